@@ -1,0 +1,58 @@
+# Compiler settings shared by every target of the project.
+
+option(LUMO_WERROR "Treat warnings as errors" OFF)
+set(LUMO_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan+UBSan) or 'thread' (TSan)")
+option(LUMO_BUILD_GUI "Build the targets that need JUCE (plug-in bundle, UI library)" ON)
+option(LUMO_BUILD_BENCHMARKS "Build the benchmarks" ON)
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+find_program(LUMO_CCACHE ccache)
+if(LUMO_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${LUMO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LUMO_CCACHE})
+endif()
+
+# Warnings for our own code (JUCE and other third-party code get their own flags).
+add_library(lumo_warnings INTERFACE)
+target_compile_options(lumo_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(LUMO_WERROR)
+  target_compile_options(lumo_warnings INTERFACE -Werror)
+endif()
+
+if(LUMO_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(LUMO_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT LUMO_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "LUMO_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# Shared libraries resolve every symbol at link time; only their entry points are exported.
+set(LUMO_SHARED_LINK_FLAGS "-Wl,--no-undefined")
+if(NOT LUMO_SANITIZE STREQUAL "")
+  set(LUMO_SHARED_LINK_FLAGS "")   # sanitizer runtimes are provided by the executable
+endif()
+
+# lumo_add_test(NAME SOURCES ... LIBS ... LABELS ...): one GoogleTest executable registered with CTest.
+# Labels in use: "threads" (also run under ThreadSanitizer), "gui" (needs JUCE), "audio" (renders).
+include(GoogleTest)
+function(lumo_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
+  if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
+  target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()

@@ -1,0 +1,53 @@
+# JUCE 7 from Debian's juce-modules-source, compiled once into one static library.
+# Every target that needs JUCE links lumo_juce; nothing else compiles JUCE modules.
+
+set(LUMO_JUCE_MODULES_DIR "/usr/share/juce/modules" CACHE PATH "Folder of the JUCE modules")
+if(NOT EXISTS "${LUMO_JUCE_MODULES_DIR}/juce_core/juce_core.h")
+  message(FATAL_ERROR "JUCE modules not found in ${LUMO_JUCE_MODULES_DIR}: run scripts/setup")
+endif()
+
+set(LUMO_JUCE_MODULE_LIST
+  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+  juce_opengl juce_audio_basics juce_audio_devices juce_audio_formats)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LUMO_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(LUMO_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(LUMO_ALSA REQUIRED IMPORTED_TARGET alsa)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
+
+set(_juce_sources "")
+set(_juce_defs
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  JUCE_STANDALONE_APPLICATION=0
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=0
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  JUCE_USE_FLAC=0
+  JUCE_USE_OGGVORBIS=0
+  JUCE_USE_MP3AUDIOFORMAT=1
+  JUCE_JACK=0
+  JUCE_ALSA=1
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+  $<$<CONFIG:Debug>:DEBUG=1>
+  $<$<CONFIG:Debug>:_DEBUG=1>
+  $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
+foreach(m IN LISTS LUMO_JUCE_MODULE_LIST)
+  list(APPEND _juce_sources "${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp")
+  string(TOUPPER ${m} _upper)
+  list(APPEND _juce_defs JUCE_MODULE_AVAILABLE_${m}=1)
+endforeach()
+
+add_library(lumo_juce STATIC ${_juce_sources})
+target_include_directories(lumo_juce SYSTEM PUBLIC "${LUMO_JUCE_MODULES_DIR}")
+target_compile_definitions(lumo_juce PUBLIC ${_juce_defs})
+target_compile_options(lumo_juce PRIVATE -w)
+target_link_libraries(lumo_juce PUBLIC
+  PkgConfig::LUMO_FREETYPE PkgConfig::LUMO_FONTCONFIG PkgConfig::LUMO_ALSA
+  ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS} rt)
