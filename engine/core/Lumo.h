@@ -1,0 +1,143 @@
+#pragma once
+// Processor::Lumo: the top engine module, wrapped by the processor adapter.
+//
+// It owns every part of the engine and its parameter table 0..6854, and drives the parts once
+// per block in a fixed order:
+//   sequencer -> note handling -> matrix -> global generators -> synth and voices -> output
+//   stages -> effect rack -> master volume -> display data -> CPU limiter.
+// Parts exchange signals only through the modulation matrix's buffers and the engine's two
+// buffer pools (scratch and effect), which Configure sizes and binds. Parameter access and
+// set-up run on the audio thread between blocks; nothing here locks, and after Configure
+// nothing allocates.
+//
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/CpuUsageLimiter.h"
+#include "engine/core/LumoParameterTable.h"
+#include "engine/core/LumoTables.h"
+#include "engine/core/MtsEspClient.h"
+#include "engine/framework/Module.h"
+#include "engine/framework/ModuleParam.h"
+#include "engine/framework/SmootherLPF.h"
+#include "engine/modulation/LumoModulations.h"
+#include "processorsdk/EventQueue.h"
+#include "processorsdk/tools/OutputPacketManager.h"
+#include "processorsdk/tools/OutputParameterList.h"
+
+namespace Corvane::Processor {
+
+class Lumo final : public dsp::Module, public engine::CpuUsageLimiter::Target
+{
+public:
+    // What the processor adapter needs to know of the index space.
+    static constexpr uint32_t kParameterCount = LumoParams::kEngineCount;
+    static constexpr uint32_t kFirstDisplayParameter = LumoParams::kFirstDisplay;
+    static constexpr uint32_t kNumDisplayParameters = LumoParams::kNumDisplays;
+    static constexpr uint32_t kDisplayBytes = LumoParams::kDisplayFloats * sizeof(float);
+    static constexpr uint32_t kFirstFeedbackParameter = LumoParams::kFirstFeedback;
+    static constexpr uint32_t kNumFeedbackParameters = LumoParams::kNumFeedbacks;
+    static constexpr uint32_t kFeedbackBytes = LumoParams::kFeedbackBytes;
+
+    static constexpr uint32_t kNumVoices = 32;
+    static constexpr uint32_t kSources = 28;
+    static constexpr uint32_t kDestinations = 58;
+
+    Lumo();
+    ~Lumo() override;
+
+    // dsp::Module
+    void Reset() override;
+    bool SetParameterValue(uint32_t index, float normalized) override;
+    float GetParameterValue(uint32_t index) override;
+    void GetParameterName(uint32_t index, dsp::ParamNameBuffer& buffer) override;
+    void Configure(uint32_t blockLength, float sampleRate) override;
+    void Initialize(bool reset) override;
+    bool PreProcess(const dsp::ProcessArgs&) override { return true; }
+    void SetAllChanged(bool) override {}
+    void Process(const dsp::ProcessArgs& args) override;
+
+    // CpuUsageLimiter::Target
+    uint32_t NumProcessedVoices() override;
+    uint32_t NumPlayingVoices() override;
+    uint32_t NumFadingVoices() override;
+    uint32_t NumExtraVoices() override { return 0; }
+
+    // Adapter access.
+    OutputParameterList& GetOutputParameterList() { return mOutputParameters; }
+    OutputPacketManager& GetOutputPacketManager() { return mOutputData; }
+    const void* GetDisplayData(uint32_t k) const { return mDisplay[k]; }
+    const void* GetFeedbackData(uint32_t k) const { return mFeedback[k][mDisplayBank]; }
+
+    // Switches a matrix source between shared by all voices and per voice.
+    void SetSourceShared(uint32_t source, bool shared);
+
+    // Read-only views for tests of the engine itself.
+    const dsp::LumoModulations& Matrix() const { return mMatrix; }
+    const SyncRateTable& SyncRates() const { return mSyncRates; }
+    const TuningTable& Tuning() const { return mTuning; }
+    const std::vector<dsp::ModuleParam>& OwnParameters() const { return mParams; }
+    const engine::CpuUsageLimiter& Limiter() const { return mLimiter; }
+    bool IsReady() const { return mReady; }
+    bool IsGuiVisible() const { return mGuiVisible; }
+    uint32_t DisplayBank() const { return mDisplayBank; }
+    uint32_t DisplayCounter() const { return mDisplayCounter; }
+    const engine::MtsEspClient* MtsClient() const { return mMts.get(); }
+
+private:
+    // Parameter access (by block) and the effects of the own parameters.
+    bool SetOwnParameter(uint32_t index, float normalized);
+    float GetOwnParameter(uint32_t index);
+    void ApplyOwnParameter(uint32_t index, float v, float oldPlain);
+    void ApplyLineParameter(uint32_t line, uint32_t offset, float v, float plain);
+    void ApplyVoiceAllocation();
+    void ApplySourceSelector(uint32_t index, float v, float plain, float oldPlain);
+    void ResolveCombinatorSharing();
+    void ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t count, bool shared);
+    void SetSharedSourceValue(uint32_t source, float value, bool compare);
+    void ClearSharedBuffers();
+    void HandleAllNotesOff();
+    void ApplyMatrixAmountRule(uint32_t matrixIndex);
+    float Plain(uint32_t index) { return mParams[index].GetValue(); }
+    float Normalized(uint32_t index) { return mParams[index].GetNormalizedValue(); }
+
+    // Block steps.
+    void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
+    void RunDisplayStep();
+    void ShedOneVoice();
+
+    SyncRateTable mSyncRates;
+    TuningTable mTuning;
+    std::vector<dsp::ModuleParam> mParams;
+    bool mReady = false;
+    bool mPresetLoading = false;
+    float mSampleRate = 44100.0f;
+    std::vector<float> mScratch;
+    float* mScratchChannels[6] = {};
+    OutputParameterList mOutputParameters;
+    OutputPacketManager mOutputData;
+    std::vector<float*> mInputBindings[8];
+    std::vector<float*> mOutputBindings[8];
+    dsp::LumoModulations mMatrix;
+    alignas(16) float mDisplay[LumoParams::kNumDisplays][LumoParams::kDisplayFloats] = {};
+    uint8_t mFeedback[LumoParams::kNumFeedbacks][3][LumoParams::kFeedbackBytes] = {};
+    bool mGuiVisible = false;
+    uint32_t mDisplayCounter = 0;
+    uint32_t mDisplayBank = 0;
+    dsp::SmootherLPF mMasterVolume;
+    std::vector<float> mFxPool;
+    float* mFxChannels[8] = {};
+    std::vector<float*> mFxInputs;
+    std::unique_ptr<engine::MtsEspClient> mMts;
+    engine::CpuUsageLimiter mLimiter;
+
+    bool mMpeEnabled = false;
+    bool mMtsRetuningMode = false;
+    float mNoiseLevel = 0.0f;
+    int32_t mLineMode = 0;
+    bool mWasPlaying = false;
+};
+
+} // namespace Corvane::Processor

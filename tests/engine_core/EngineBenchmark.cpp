@@ -1,0 +1,61 @@
+// Rendering cost of the engine library through the processor interface at 48 kHz, with 1, 8
+// and 32 sounding voices (both lines, standard waveforms, effect rack active). Each iteration
+// renders 64 frames as a host block does, rebuffered into engine blocks.
+// Counters: real-time factor, voices per core and nanoseconds per voice-sample.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "tests/engine_core/EngineHost.h"
+
+namespace Corvane::Test {
+namespace {
+
+constexpr double kSampleRate = 48000.0;
+constexpr int kHostBlock = 64;
+
+void BM_EngineVoices(benchmark::State& state)
+{
+    const int voices = static_cast<int>(state.range(0));
+    EngineLibrary library;
+    if (!library.IsLoaded())
+    {
+        state.SkipWithError(library.Error().c_str());
+        return;
+    }
+    EngineHost host(library);
+    host.Initialize();
+    const uint32_t block = host.SetUp(static_cast<float>(kSampleRate));
+    host.LoadPreset({});
+    for (int v = 0; v < voices; ++v)
+        host.Midi(0x90, static_cast<uint8_t>(36 + v), 100);
+    host.RenderBlocks(100);
+
+    // Engine blocks owed to the host blocks rendered so far.
+    int64_t frames = 0;
+    int64_t rendered = 0;
+    for (auto _ : state)
+    {
+        frames += kHostBlock;
+        while (rendered < frames)
+        {
+            host.RenderBlock();
+            rendered += block;
+        }
+        if (host.Left().size() > 1 << 16)
+            host.ClearAudio();
+    }
+    const double seconds = double(frames) / kSampleRate;
+    state.counters["realtime_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+    state.counters["voices_per_core"] = benchmark::Counter(seconds * voices, benchmark::Counter::kIsRate);
+    state.counters["ns_per_voice_sample"] =
+        benchmark::Counter(double(frames) * voices * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_EngineVoices)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace Corvane::Test
+
+BENCHMARK_MAIN();

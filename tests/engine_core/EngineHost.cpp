@@ -1,0 +1,165 @@
+#include "tests/engine_core/EngineHost.h"
+
+#include <dlfcn.h>
+#include <optional>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tests/common/AllocationCounter.h"
+
+namespace Corvane::Test {
+
+using namespace Processor;
+
+std::string EngineLibraryPath()
+{
+    return std::string(LUMO_BINARY_DIR) + "/out/lib/libLumoProcessor.so";
+}
+
+EngineLibrary::EngineLibrary(const std::string& path)
+{
+    mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (mHandle == nullptr)
+    {
+        const char* e = dlerror();
+        mError = e != nullptr ? e : "dlopen failed";
+        return;
+    }
+    auto get = reinterpret_cast<GetProcessorFactoryFunction>(dlsym(mHandle, kGetProcessorFactoryName));
+    if (get == nullptr)
+    {
+        mError = "GetProcessorFactory missing";
+        return;
+    }
+    mFactory = get();
+    if (mFactory == nullptr)
+        mError = "null factory";
+}
+
+EngineLibrary::~EngineLibrary()
+{
+    delete mFactory;
+    if (mHandle != nullptr)
+        dlclose(mHandle);
+}
+
+EngineHost::EngineHost(EngineLibrary& library)
+{
+    if (library.Factory() != nullptr)
+        mProcessor = static_cast<IProcessor_V9*>(library.Factory()->CreateProcessor());
+}
+
+EngineHost::~EngineHost()
+{
+    if (mProcessor != nullptr)
+    {
+        mProcessor->Terminate();
+        delete mProcessor;
+    }
+}
+
+bool EngineHost::Initialize()
+{
+    return mProcessor->Initialize(&mHandler);
+}
+
+uint32_t EngineHost::SetUp(float sampleRate)
+{
+    mSampleRate = sampleRate;
+    mBlockSize = mProcessor->GetPreferredBlockSize(sampleRate);
+    Info_V6* info = mProcessor->GetInfo_V6();
+    info->mBlockSize = mBlockSize;
+    mProcessor->SetUpProcessing(&sampleRate);
+    mBlockLeft.assign(mBlockSize, 0.0f);
+    mBlockRight.assign(mBlockSize, 0.0f);
+    return mBlockSize;
+}
+
+void EngineHost::RenderBlock()
+{
+    const unsigned int savedCsr = _mm_getcsr();
+    _mm_setcsr(savedCsr | 0x8040); // flush-to-zero and denormals-are-zero, as hosts set them
+
+    float* outputs[2] = {mBlockLeft.data(), mBlockRight.data()};
+    mData = CorvaneProcessData{};
+    mData.mOutputs = outputs;
+    mData.mNumOutputs = 2;
+    mData.mNumSamples = mBlockSize;
+    mData.mSampleRate = mSampleRate;
+    mData.mTempo = 120.0f;
+    OutputParameter* params = nullptr;
+    int32_t paramCount = 0;
+    ParameterDataPacket* packets = nullptr;
+    int32_t packetCount = 0;
+
+    // Only the processor's calls are counted, not the host's own bookkeeping around them.
+    std::optional<ScopedAllocationCounter> counter;
+    if (mCountAllocations)
+        counter.emplace();
+    mProcessor->ResetEventQueues();
+    for (const auto& [index, value] : mPendingParameters)
+        mProcessor->SetParameterValue(index, value);
+    mProcessor->BeginMidiInput();
+    for (const HostMidi& m : mPendingMidi)
+    {
+        CorvaneMIDIPacket p{};
+        p.mBytes[0] = m.status;
+        p.mBytes[1] = m.data1;
+        p.mBytes[2] = m.data2;
+        p.mByteCount = 3;
+        mProcessor->PushMidiEvent(&p);
+    }
+    mLastProcessResult = mProcessor->Process_V8(&mData);
+    const bool haveParams = mProcessor->GetOutputParameters(&params, &paramCount) && params != nullptr;
+    const bool havePackets = mProcessor->GetOutputParameterData(&packets, &packetCount) && packets != nullptr;
+    if (counter)
+    {
+        mAllocationsInProcess += counter->Count();
+        counter.reset();
+    }
+    mPendingParameters.clear();
+    mPendingMidi.clear();
+    mData.mOutputs = nullptr;
+
+    if (mData.mOutputMidiEvents != nullptr)
+        mOutputMidi.assign(mData.mOutputMidiEvents, mData.mOutputMidiEvents + std::min<uint32_t>(mData.mNumOutputMidiEvents, 1024));
+    mOutputParameters.clear();
+    if (haveParams)
+        mOutputParameters.assign(params, params + paramCount);
+    if (havePackets)
+        for (int32_t i = 0; i < packetCount; ++i)
+        {
+            mOutputData.push_back(packets[i]);
+            const auto* bytes = static_cast<const uint8_t*>(packets[i].mData);
+            mOutputDataBytes.emplace_back(bytes, bytes + packets[i].mSize);
+        }
+
+    _mm_setcsr(savedCsr);
+    mLeft.insert(mLeft.end(), mBlockLeft.begin(), mBlockLeft.end());
+    mRight.insert(mRight.end(), mBlockRight.begin(), mBlockRight.end());
+}
+
+void EngineHost::RenderBlocks(uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        RenderBlock();
+}
+
+void EngineHost::LoadPreset(const std::vector<std::pair<uint32_t, float>>& values)
+{
+    SetParameter(EngineIndex::kPresetLoading, 1.0f);
+    for (const auto& v : values)
+        SetParameter(v.first, v.second);
+    SetParameter(EngineIndex::kPresetLoading, 0.0f);
+    RenderBlock();
+}
+
+void EngineHost::ClearAudio()
+{
+    mLeft.clear();
+    mRight.clear();
+}
+
+} // namespace Corvane::Test

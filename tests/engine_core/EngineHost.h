@@ -1,0 +1,124 @@
+#pragma once
+// A minimal host of the engine library for tests and benchmarks: it opens the built library
+// with dlopen, as the plug-in does, and drives one processor only through the processor
+// interface, following the host's per-block sequence.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "processorsdk/IProcessor.h"
+#include "processorsdk/IProcessorFactory.h"
+
+namespace Corvane::Test {
+
+// Where the build puts the engine library.
+std::string EngineLibraryPath();
+
+class RecordingHandler final : public Processor::IProcessorHandler
+{
+public:
+    void Log(const char* text, int type) override { mLines.emplace_back(type, text); }
+    void DumpData(const void*, size_t) override {}
+    std::vector<std::pair<int, std::string>> mLines;
+};
+
+// The library and its factory; released in reverse order.
+class EngineLibrary
+{
+public:
+    explicit EngineLibrary(const std::string& path = EngineLibraryPath());
+    ~EngineLibrary();
+    EngineLibrary(const EngineLibrary&) = delete;
+    EngineLibrary& operator=(const EngineLibrary&) = delete;
+
+    bool IsLoaded() const { return mFactory != nullptr; }
+    const std::string& Error() const { return mError; }
+    void* Handle() const { return mHandle; }
+    Processor::IProcessorFactory* Factory() const { return mFactory; }
+
+private:
+    void* mHandle = nullptr;
+    Processor::IProcessorFactory* mFactory = nullptr;
+    std::string mError;
+};
+
+struct HostMidi
+{
+    uint8_t status;
+    uint8_t data1;
+    uint8_t data2;
+};
+
+// One processor driven like a version-9 host.
+class EngineHost
+{
+public:
+    explicit EngineHost(EngineLibrary& library);
+    ~EngineHost();
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    Processor::IProcessor_V9* Processor() { return mProcessor; }
+    RecordingHandler& Handler() { return mHandler; }
+
+    // Initialize with the recording handler.
+    bool Initialize();
+    // Set-up as a version-9 host: block size from the engine, written back into Info_V6, then
+    // SetUpProcessing. Returns the block size.
+    uint32_t SetUp(float sampleRate);
+    uint32_t BlockSize() const { return mBlockSize; }
+
+    void SetParameter(uint32_t index, float value) { mPendingParameters.emplace_back(index, value); }
+    void Midi(uint8_t status, uint8_t data1, uint8_t data2) { mPendingMidi.push_back({status, data1, data2}); }
+
+    // One engine block with the queued parameter changes and MIDI; appends the rendered audio.
+    // Flush-to-zero is on during the calls, as hosts set it.
+    void RenderBlock();
+    void RenderBlocks(uint32_t count);
+    // Sends "PresetLoading" 1, the given values, then "PresetLoading" 0, as the plug-in does.
+    void LoadPreset(const std::vector<std::pair<uint32_t, float>>& values);
+
+    std::vector<float>& Left() { return mLeft; }
+    std::vector<float>& Right() { return mRight; }
+    void ClearAudio();
+
+    // Output lists read after the last block.
+    std::vector<Processor::ParameterDataPacket> mOutputData;
+    std::vector<std::vector<uint8_t>> mOutputDataBytes;
+    std::vector<Processor::CorvaneMIDIPacket> mOutputMidi;
+    std::vector<Processor::OutputParameter> mOutputParameters;
+    bool mLastProcessResult = false;
+
+    // When set, allocations made by the processor's calls in RenderBlock are counted.
+    bool mCountAllocations = false;
+    size_t mAllocationsInProcess = 0;
+
+    // The last block's process record (fields the engine writes can be checked).
+    Processor::CorvaneProcessData mData{};
+
+private:
+    Processor::IProcessor_V9* mProcessor = nullptr;
+    RecordingHandler mHandler;
+    uint32_t mBlockSize = 0;
+    float mSampleRate = 48000.0f;
+    std::vector<std::pair<uint32_t, float>> mPendingParameters;
+    std::vector<HostMidi> mPendingMidi;
+    std::vector<float> mBlockLeft;
+    std::vector<float> mBlockRight;
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+};
+
+// Parameter indices the tests use (the engine's published table).
+namespace EngineIndex {
+constexpr uint32_t kGuiVisible = 0;
+constexpr uint32_t kPresetLoading = 8;
+constexpr uint32_t kMasterVolume = 10;
+constexpr uint32_t kToolTipUpdate = 6855;
+constexpr uint32_t kToolTipText = 6856;
+constexpr uint32_t kCount = 6857;
+} // namespace EngineIndex
+
+} // namespace Corvane::Test
