@@ -1,0 +1,152 @@
+#include "engine/framework/ModuleParam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Corvane::dsp {
+
+namespace {
+inline float Clamp01(float x) { return std::min(1.0f, std::max(0.0f, x)); }
+} // namespace
+
+ModuleParam::ModuleParam(std::string name) : mName(std::move(name)) {}
+
+ModuleParam::ModuleParam(std::string name, uint32_t count, float first, float step) : mName(std::move(name))
+{
+    DeclareStepped(count, first, step);
+}
+
+ModuleParam::ModuleParam(std::string name, MappingTools::PotardMappingType type, bool reversed, float min,
+                         float max, float p1, float p2)
+    : mName(std::move(name))
+{
+    DeclareMapped(type, reversed, min, max, p1, p2);
+}
+
+void ModuleParam::DeclareStepped(uint32_t count, float first, float step)
+{
+    mMapping = MappingTools::MappingVariant();
+    mKind = kSteppedKind;
+    mStepCount = float(count);
+    mStepSize = step;
+    const float e = first + float(int64_t(count) - 1) * step;
+    if (step >= 0.0f) {
+        mStepLow = first;
+        mStepHigh = e;
+    } else {
+        mStepLow = e;
+        mStepHigh = first;
+    }
+    mNormalized = 0.0f;
+    mPlain = first;
+    mValueState = kBothCurrent;
+}
+
+void ModuleParam::DeclareMapped(MappingTools::PotardMappingType type, bool reversed, float min, float max, float p1,
+                                float p2)
+{
+    MappingTools::CreatePotardMapping(mMapping, type, -1, min, max, p1, p2);
+    mMapping.reversed = reversed;
+    mKind = uint32_t(type);
+    mStepCount = 2.0f;
+    mStepSize = 1.0f;
+    mStepLow = min;
+    mStepHigh = max;
+    mNormalized = 0.0f;
+    mPlain = min;
+    mValueState = kBothCurrent;
+}
+
+float ModuleParam::ToNormalized(float v) const
+{
+    if (mKind == kPlainKind)
+        return v;
+    if (mKind == kSteppedKind) {
+        const float span = mStepHigh - mStepLow;
+        return mStepSize >= 0.0f ? (v - mStepLow) / span : (mStepHigh - v) / span;
+    }
+    return mMapping.ToNormalized(v);
+}
+
+float ModuleParam::ToPlain(float n) const
+{
+    if (mKind == kPlainKind)
+        return n;
+    if (mKind == kSteppedKind) {
+        // Normalised 1 gives the last step, not one beyond it.
+        const float g = std::min(std::floor(n * mStepCount) * std::abs(mStepSize), mStepHigh - mStepLow);
+        return mStepSize >= 0.0f ? mStepLow + g : mStepHigh - g;
+    }
+    return mMapping.ToPlain(n);
+}
+
+float ModuleParam::GetNormalizedValue()
+{
+    if (mValueState == kPlainSet) {
+        mNormalized = ToNormalized(mPlain);
+        mValueState = kBothCurrent;
+    }
+    return mNormalized;
+}
+
+float ModuleParam::GetValue()
+{
+    if (mValueState == kNormalizedSet) {
+        mPlain = ToPlain(mNormalized);
+        mValueState = kBothCurrent;
+    }
+    return mPlain;
+}
+
+float ModuleParam::PeekPlainValue() const { return mValueState == kNormalizedSet ? ToPlain(mNormalized) : mPlain; }
+
+float ModuleParam::GetModulatedValue(const ProcessArgs& args, uint32_t input)
+{
+    if (IsInputModulated(args, input))
+        return ToPlain(Clamp01(GetNormalizedValue() + args.mInputs[input][0]));
+    return GetValue();
+}
+
+float* ModuleParam::GetModulatedBlock(const ProcessArgs& args, uint32_t input, float* out)
+{
+    const uint32_t n = args.mNumSamples;
+    if (IsInputModulated(args, input)) {
+        const float base = GetNormalizedValue();
+        const float* mod = args.mInputs[input];
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = Clamp01(base + mod[i]);
+        ToPlainBlock(out, out, n);
+    } else {
+        const float v = GetValue();
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = v;
+    }
+    return out;
+}
+
+void ModuleParam::ToPlainBlock(float* out, const float* in, uint32_t count) const
+{
+    if (mKind == kPlainKind) {
+        if (out != in)
+            std::copy(in, in + count, out);
+        return;
+    }
+    if (mKind == kSteppedKind) {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = ToPlain(in[i]);
+        return;
+    }
+    const bool reversed = mMapping.reversed;
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = Clamp01(reversed ? 1.0f - in[i] : in[i]);
+    mMapping.mapping->MapBlock(out, count);
+    if (!mMapping.hasOwnRange) {
+        const float lo = mMapping.min;
+        const float span = mMapping.max - mMapping.min;
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = lo + span * out[i];
+    }
+}
+
+} // namespace Corvane::dsp

@@ -1,0 +1,71 @@
+#pragma once
+// One engine parameter: its value curve, its name, its kind (plain, stepped or mapped) and a
+// cached pair of normalised and plain values. Only the stale one of the pair is converted, and
+// only when it is read, so repeated reads on the audio thread cost no conversion.
+
+#include <cstdint>
+#include <string>
+
+#include "basictools/math/mapping/PotardMappingFactory.h"
+#include "engine/framework/ProcessArgs.h"
+
+namespace Corvane::dsp {
+
+struct ModuleParam
+{
+    static constexpr uint32_t kPlainKind = 0;
+    static constexpr uint32_t kSteppedKind = 18;
+
+    // Which value is authoritative.
+    enum ValueState : uint32_t { kBothCurrent = 0, kNormalizedSet = 1, kPlainSet = 2 };
+
+    ModuleParam() = default;
+    explicit ModuleParam(std::string name);
+    // Stepped: count values first, first + step, ...; a negative step descends.
+    ModuleParam(std::string name, uint32_t count, float first, float step);
+    // Mapped through CreatePotardMapping (type, precision -1, min, max, p1, p2).
+    ModuleParam(std::string name, MappingTools::PotardMappingType type, bool reversed, float min, float max,
+                float p1, float p2);
+
+    void DeclareStepped(uint32_t count, float first, float step);
+    void DeclareMapped(MappingTools::PotardMappingType type, bool reversed, float min, float max, float p1, float p2);
+
+    float GetNormalizedValue();
+    float GetValue();
+    // The plain value without storing a conversion (used by the changed-flag rule).
+    float PeekPlainValue() const;
+
+    void SetNormalized(float x)
+    {
+        mNormalized = x;
+        mValueState = kNormalizedSet;
+    }
+    void SetPlain(float v)
+    {
+        mPlain = v;
+        mValueState = kPlainSet;
+    }
+
+    float ToNormalized(float plain) const;
+    float ToPlain(float normalized) const;
+
+    // Value of the parameter modulated by input j of the record, stored nowhere.
+    float GetModulatedValue(const ProcessArgs& args, uint32_t input);
+    // Per-sample form; out is 16-byte aligned with room for args.mNumSamples values.
+    float* GetModulatedBlock(const ProcessArgs& args, uint32_t input, float* out);
+    // Converts count (a multiple of 4) normalised values into plain values.
+    void ToPlainBlock(float* out, const float* in, uint32_t count) const;
+
+    MappingTools::MappingVariant mMapping;
+    std::string mName;
+    uint32_t mKind = kPlainKind;
+    float mStepCount = 2.0f;
+    float mStepSize = 1.0f;
+    float mStepLow = 0.0f;
+    float mStepHigh = 1.0f;
+    float mNormalized = 0.0f;
+    float mPlain = 0.0f;
+    uint32_t mValueState = kBothCurrent;
+};
+
+} // namespace Corvane::dsp
