@@ -1,0 +1,428 @@
+#include "engine/modulation/IGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Corvane::dsp {
+
+namespace {
+
+constexpr auto kLinear = MappingTools::PotardMappingType(1);
+
+double Frac(double v) { return v - std::trunc(v); }
+
+} // namespace
+
+const std::vector<float>& IGenerator::DefaultSyncedList()
+{
+    // Built once (thread-safe static initialisation), read-only afterwards; the chorus reads it too.
+    static const std::vector<float> list{8.0f, 4.0f, 2.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f};
+    return list;
+}
+
+void IGenerator::BuildAllTypesList(const std::vector<float>& list, std::vector<float>& out)
+{
+    out.clear();
+    out.reserve(list.size() * 3);
+    for (float v : list)
+    {
+        out.push_back(v * 1.5f);
+        out.push_back(v);
+        out.push_back(v * 0.6666667f);
+    }
+    std::sort(out.begin(), out.end(), std::greater<float>());
+}
+
+IGenerator::IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs,
+                       const std::vector<std::string>& extraNames)
+    : UnitModule(std::move(name), numInputs, numOutputs, uint32_t(kBaseParamCount + extraNames.size())),
+      mSyncedList(DefaultSyncedList())
+{
+    BuildAllTypesList(mSyncedList, mAllTypesList);
+    mActiveList = &mSyncedList;
+
+    AddParameter(ModuleParam("Mode", 3, 0.0f, 1.0f));
+    AddParameter(ModuleParam("MidiSync"));
+    AddParameter(ModuleParam("RateUnSynced"));
+    AddParameter(ModuleParam("RateSynced", uint32_t(mSyncedList.size()), 0.0f, 1.0f));
+    AddParameter(ModuleParam("AllRateSynced", uint32_t(mAllTypesList.size()), 0.0f, 1.0f));
+    AddParameter(ModuleParam("RateSyncedType", 3, 0.0f, 1.0f));
+    AddParameter(ModuleParam("PhaseInit", kLinear, false, 0.0f, 360.0f, 1.0f, 0.0f));
+    AddParameter(ModuleParam("KbTracking"));
+    AddParameter(ModuleParam("KbTrackingAmount"));
+    AddParameter(ModuleParam("KbTrackingFreq", kLinear, false, 1.0f, 40000.0f, 1.0f, 0.0f));
+    AddParameter(ModuleParam("GateIn"));
+    AddParameter(ModuleParam("ControlRate"));
+    AddParameter(ModuleParam("SppHardFollow"));
+    AddParameter(ModuleParam("Swing", kLinear, false, 50.0f, 75.0f, 1.0f, 0.0f));
+    for (const auto& n : extraNames)
+        AddParameter(ModuleParam(n));
+
+    UnitModule::SetParameterValue(kControlRate, 0.0f);
+    UnitModule::SetParameterValue(kKbTracking, 0.0f);
+    UnitModule::SetParameterValue(kSwing, 0.0f);
+}
+
+void IGenerator::SetStepTables(const std::vector<float>& list, const std::vector<float>& allList)
+{
+    mSyncedList = list;
+    DeclareSteppedParameter(kRateSynced, uint32_t(mSyncedList.size()), 0.0f, 1.0f);
+    BuildAllTypesList(allList.empty() ? mSyncedList : allList, mAllTypesList);
+    DeclareSteppedParameter(kAllRateSynced, uint32_t(mAllTypesList.size()), 0.0f, 1.0f);
+}
+
+void IGenerator::Configure(uint32_t blockSize, float sampleRate)
+{
+    mSampleRate = sampleRate;
+    mBlockSize = blockSize;
+    mBeatsPerSamplePerBpm = 0.016666666666666666 / double(sampleRate);
+    mBeatsPerSample = double(mTempo) * mBeatsPerSamplePerBpm;
+    const uint32_t r = blockSize == 0 ? 0 : ((blockSize - 1) & ~3u) + 4;
+    if (r != mBufferLength || mWork.Empty() != (r == 0))
+        mWork.Resize(size_t(4) * r);
+    mBufferLength = r;
+    float* base = mWork.Data();
+    mRateBuffer = base;
+    mPhaseBuffer = base != nullptr ? base + r : nullptr;
+    mTriggerBuffer = base != nullptr ? base + 2 * r : nullptr;
+    mCycleBuffer = base != nullptr ? base + 3 * r : nullptr;
+}
+
+void IGenerator::Initialize(bool)
+{
+    mLastPlaying = false;
+    ResetState();
+}
+
+void IGenerator::ResetState()
+{
+    if (mPhaseBuffer != nullptr && mCycleBuffer != nullptr)
+    {
+        const uint32_t n = std::min(mBlockSize, mBufferLength);
+        std::fill(mPhaseBuffer, mPhaseBuffer + n, 0.0f);
+        std::fill(mCycleBuffer, mCycleBuffer + n, 0.0f);
+    }
+    mCycleCounter = -1.0f;
+    mClockBeat = 0.0;
+    mAnchorBeat = 0.0;
+    mRestartPending = true;
+}
+
+bool IGenerator::PreProcess(const ProcessArgs& args)
+{
+    if (args.mTempo != mTempo)
+    {
+        mTempo = args.mTempo;
+        mBeatsPerSample = double(mTempo) * mBeatsPerSamplePerBpm;
+    }
+    if (!mAnyChanged)
+        return true;
+
+    if (IsParameterChanged(kMode))
+    {
+        mMode = int32_t(GetParameterPlainValue(kMode));
+        if (mMode == 2)
+            mAnchorBeat = 0.0;
+    }
+
+    const bool s = IsParameterChanged(kMidiSync);
+    const bool typeChanged = IsParameterChanged(kRateSyncedType);
+    const bool r = IsParameterChanged(kRateUnSynced) || IsParameterChanged(kRateSynced) ||
+                   IsParameterChanged(kAllRateSynced) || typeChanged;
+    const int32_t type = int32_t(GetParameterPlainValue(kRateSyncedType));
+    if (s || (mSyncTypeMode == 1 && typeChanged))
+    {
+        mIsSynced = mParams[kMidiSync].GetNormalizedValue() >= 0.5f;
+        if (mSyncTypeMode == 1 && type != 0)
+            mIsSynced = true;
+        ResetState();
+        if (mSyncTypeMode == 1 && mIsSynced)
+        {
+            if (type == 1)
+            {
+                mActiveList = &mAllTypesList;
+                mRateParamIndex = kAllRateSynced;
+            }
+            else
+            {
+                mActiveList = &mSyncedList;
+                mRateParamIndex = kRateSynced;
+            }
+        }
+    }
+    if (s || typeChanged)
+    {
+        if (mSyncTypeMode == 1)
+            mTypeMultiplier = 1.0f;
+        else
+            mTypeMultiplier = mParams[kMidiSync].GetNormalizedValue() > 0.5f ? kTypeMultipliers[std::clamp(type, 0, 2)]
+                                                                              : 1.0f;
+    }
+    if (s || r)
+        UpdateRate();
+
+    if (IsParameterChanged(kPhaseInit))
+    {
+        const float e = GetParameterPlainValue(kPhaseInit) * 0.0027777778f;
+        auto shift = [&](double p) {
+            const float v = float(p) + (1.0f + e) - mPhaseInit;
+            return double(v - std::trunc(v));
+        };
+        mSyncPhase = shift(mSyncPhase);
+        mFreePhase = shift(mFreePhase);
+        mPhaseInit = e;
+        mPhaseInitD = e;
+        mPhaseInitComplement = 1.0 - double(e);
+    }
+    if (IsParameterChanged(kGateIn) && GetParameterPlainValue(kGateIn) > 0.5f && mMode != 2)
+    {
+        mIsDone = false;
+        ResetState();
+    }
+    if (IsParameterChanged(kControlRate))
+        mControlRate = GetParameterPlainValue(kControlRate) >= 0.5f;
+    if (IsParameterChanged(kSppHardFollow))
+        mSppHardFollow = GetParameterPlainValue(kSppHardFollow) >= 0.5f;
+    if (IsParameterChanged(kSwing))
+    {
+        mSwingOn = mParams[kSwing].GetNormalizedValue() > 0.0f;
+        mSwing = GetParameterPlainValue(kSwing) * 0.01f;
+    }
+    return true;
+}
+
+float IGenerator::SyncedValue(float index) const
+{
+    const auto& list = *mActiveList;
+    const auto i = std::clamp<int64_t>(int64_t(index), 0, int64_t(list.size()) - 1);
+    return mTypeMultiplier * list[size_t(i)];
+}
+
+void IGenerator::UpdateRate()
+{
+    if (mIsSynced)
+        mRateValue = SyncedValue(GetParameterPlainValue(mRateParamIndex));
+    else
+        mRateValue = GetParameterPlainValue(kRateUnSynced);
+}
+
+void IGenerator::ApplyModulations(const ProcessArgs& args)
+{
+    const uint32_t n = std::min(args.mNumSamples, mBufferLength);
+    const bool live = mRateModMode != 0 && IsInputModulated(args, mRateModRow);
+    const uint32_t param = mIsSynced ? mRateParamIndex : uint32_t(kRateUnSynced);
+    if (live && mRateModMode == 2)
+    {
+        float x = mParams[param].GetModulatedValue(args, mRateModRow);
+        if (mIsSynced)
+            x = SyncedValue(x);
+        std::fill(mRateBuffer, mRateBuffer + n, x);
+    }
+    else if (live && mRateModMode == 1)
+    {
+        ProcessArgs copy = args;
+        copy.mNumSamples = n;
+        mParams[param].GetModulatedBlock(copy, mRateModRow, mRateBuffer);
+        if (mIsSynced)
+            for (uint32_t i = 0; i < n; ++i)
+                mRateBuffer[i] = SyncedValue(mRateBuffer[i]);
+    }
+    else if (mRateBuffer != nullptr)
+        std::fill(mRateBuffer, mRateBuffer + n, mRateValue);
+}
+
+double IGenerator::SwingWarp(double x) const
+{
+    const double s2 = 2.0 * double(mSwing);
+    const double f = 2.0 * (x / 2.0 - std::trunc(x / 2.0));
+    const double w = f < s2 ? f / s2 : 1.0 + (f - s2) / (2.0 - s2);
+    return x - f + w;
+}
+
+void IGenerator::Process(const ProcessArgs& args)
+{
+    // Buffers hold the configured block; a longer record is evaluated up to that size only.
+    const uint32_t n = std::min(args.mNumSamples, mBufferLength);
+    const uint32_t steps = n == 0 ? 0 : (mControlRate ? 1 : n);
+    const bool playing = args.mPlaying != 0;
+    const float pos = args.mSongPosition;
+    if (mTriggerBuffer != nullptr)
+        std::fill(mTriggerBuffer, mTriggerBuffer + n, 0.0f);
+
+    const bool prev = mLastPlaying;
+    if (playing != prev)
+    {
+        mLastPlaying = playing;
+        if (playing && mMode == 2)
+            ResetState();
+    }
+
+    ApplyModulations(args);
+
+    if (pos != mLastSongPosition)
+    {
+        if ((playing == prev || !playing) && pos < mLastSongPosition && !(mMode == 2 && !playing))
+        {
+            const float h = (mLastSongPosition - pos) + float(mBeatsPerSample) * float(n);
+            mClockBeat -= h;
+            if (mMode != 2)
+                mAnchorBeat -= h;
+        }
+        mLastSongPosition = std::max(pos, 0.0f);
+    }
+    const double q = mLastSongPosition;
+    const float dt = steps != 0 ? float(n) / float(steps) : 0.0f;
+    const double stepBeats = double(dt) * mBeatsPerSample;
+
+    if (playing != prev && mMode != 2)
+    {
+        if (playing)
+            mAnchorBeat = mAnchorBeat + q - (mClockBeat + stepBeats);
+        mClockBeat = q - stepBeats;
+    }
+    const double b0 = playing ? q : mClockBeat + stepBeats;
+
+    double k = 1.0;
+    if (mParams[kKbTracking].GetNormalizedValue() > 0.5f)
+    {
+        const float amount = mKeyTrackModMode == 2 ? mParams[kKbTrackingAmount].GetModulatedValue(args, mKeyTrackModRow)
+                                                   : GetParameterPlainValue(kKbTrackingAmount);
+        double t = double(amount * 0.01f) * std::log2(double(GetParameterPlainValue(kKbTrackingFreq)) * 0.003822256);
+        if (mIsSynced)
+            t = std::round(t);
+        k = std::exp2(t);
+    }
+
+    if (mRestartPending && mRateBuffer != nullptr)
+    {
+        const double r0 = mRateBuffer[0];
+        const double u = mSwingOn ? 0.5 / double(mSwing) : 1.0;
+        mCurrentRate = float(r0);
+        if (mIsSynced)
+        {
+            if (mMode == 2 && playing)
+            {
+                mAnchorBeat = 0.0;
+                mClockBeat = b0 - k * stepBeats;
+                mSyncPhase = Frac(double(mPhaseInit) + b0 * k / (4.0 * r0)) - u * stepBeats * k / (4.0 * r0);
+            }
+            else
+            {
+                mAnchorBeat = (mSppHardFollow && playing) ? 0.0 : b0;
+                mClockBeat = b0 - k * stepBeats;
+                mSyncPhase = (mMode == 0 && mIsDone) ? Frac(mPhaseInitD + 0.999999)
+                                                     : double(mPhaseInit) - u * stepBeats * k / (4.0 * r0);
+            }
+        }
+        else if (mMode != 2 || !playing || playing != prev)
+        {
+            mFreePhase = (mMode == 0 && mIsDone) ? Frac(mPhaseInitD + 0.999999)
+                                                 : double(mPhaseInit) - r0 * u * k * double(dt) / double(mSampleRate);
+        }
+        mRestartPending = false;
+    }
+
+    const double K = double(dt) * k;
+    double prevBeat = mClockBeat;
+    for (uint32_t i = 0; i < steps; ++i)
+    {
+        const double beat = b0 + double(i) * stepBeats;
+        double phase;
+        if (mMode == 0 && mIsDone)
+        {
+            phase = mIsSynced ? mSyncPhase : mFreePhase;
+            mCycleBuffer[i] = 0.0f;
+        }
+        else if (!mIsSynced)
+        {
+            double inc = double(mCurrentRate) * K / double(mSampleRate);
+            if (mSwingOn)
+            {
+                const auto cycle = int64_t(std::trunc(mCycleCounter));
+                inc /= (cycle == -1 || cycle % 2 == 0) ? 2.0 * double(mSwing) : 2.0 - 2.0 * double(mSwing);
+            }
+            const double p = mPhaseInitComplement + mFreePhase;
+            if (std::trunc(p) != std::trunc(p + inc))
+            {
+                mTriggerBuffer[i] = 1.0f;
+                mCycleCounter += 1.0f;
+                if (mCycleCounter > 0.0f)
+                    mIsDone = true;
+            }
+            if (mMode == 0 && mIsDone)
+            {
+                mFreePhase = Frac(mPhaseInitD + 0.999999);
+                mTriggerBuffer[i] = 0.0f;
+            }
+            else
+                mFreePhase = Frac(mFreePhase + inc + 1.0);
+            mCycleBuffer[i] = mCycleCounter;
+            mCurrentRate = mRateBuffer[i];
+            phase = mFreePhase;
+        }
+        else if (mMode == 0)
+        {
+            const double inc = K / (4.0 * double(mRateBuffer[i])) * mBeatsPerSample;
+            const double p = mSyncPhase - double(mPhaseInit) + 1.0;
+            if (std::trunc(p) != std::trunc(p + inc))
+            {
+                mTriggerBuffer[i] = 1.0f;
+                mCycleCounter += 1.0f;
+                mCycleBuffer[i] = mCycleCounter;
+                if (mCycleCounter > 0.0f)
+                {
+                    mIsDone = true;
+                    mSyncPhase = Frac(mPhaseInitD + 0.999999);
+                    mTriggerBuffer[i] = 0.0f;
+                    mCycleBuffer[i] = 0.0f;
+                }
+                else
+                    mSyncPhase = Frac(mSyncPhase + inc);
+            }
+            else
+                mSyncPhase = Frac(mSyncPhase + inc);
+            phase = mSyncPhase;
+        }
+        else
+        {
+            const double c = k / (4.0 * double(mRateBuffer[i]));
+            double x = (beat - mAnchorBeat) * c;
+            double y = (prevBeat - mAnchorBeat) * c;
+            if (mSwingOn)
+            {
+                x = SwingWarp(x);
+                y = SwingWarp(y);
+            }
+            const double fx = std::floor(x);
+            mCycleBuffer[i] = float(fx);
+            if (fx != std::floor(y))
+            {
+                mTriggerBuffer[i] = 1.0f;
+                mSyncPhase = Frac(x + double(mPhaseInit));
+                if (fx > 0.0)
+                    mIsDone = true;
+            }
+            else if (mMode == 2 && mSppHardFollow)
+                mSyncPhase = Frac(x + double(mPhaseInit));
+            else
+            {
+                double inc = K / (4.0 * double(mRateBuffer[i])) * mBeatsPerSample;
+                if (mSwingOn)
+                    inc /= (int64_t(fx) % 2 == 0) ? 2.0 * double(mSwing) : 2.0 - 2.0 * double(mSwing);
+                mSyncPhase = Frac(mSyncPhase + inc);
+            }
+            phase = mSyncPhase;
+        }
+        mPhaseBuffer[i] = std::clamp(float(phase), 0.0f, kMaxPhase);
+        prevBeat = beat;
+    }
+    if (steps > 0)
+        mClockBeat = b0 + double(steps - 1) * stepBeats;
+
+    ProcessArgs copy = args;
+    copy.mNumSamples = steps;
+    Generate(copy);
+}
+
+} // namespace Corvane::dsp

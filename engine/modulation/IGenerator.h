@@ -1,0 +1,112 @@
+#pragma once
+// Base of every clocked modulation source (LFOs, sample-and-hold, function generators and
+// envelopes, the arpeggiator's clock). It owns what they share: a free rate in hertz or a
+// tempo-synced note value (straight, triplet, dotted), key tracking of the rate, start phase,
+// swing, restart by a gate, one-shot operation, one evaluation per sample or per block, and
+// following the host transport. Each block it produces a phase ramp (0..1) with cycle-start
+// triggers and cycle indexes; the derived class turns them into output in Generate.
+//
+// Time: a beat is a quarter note; a synced value v (in whole notes) is a cycle of 4 v beats.
+// Threads: audio thread only. Configure allocates the four work buffers; nothing else does.
+
+#include "engine/framework/UnitModule.h"
+#include "engine/modulation/AlignedFloats.h"
+
+#include <string>
+#include <vector>
+
+namespace Corvane::dsp {
+
+class IGenerator : public UnitModule
+{
+public:
+    enum Param : uint32_t
+    {
+        kMode = 0,
+        kMidiSync,
+        kRateUnSynced,
+        kRateSynced,
+        kAllRateSynced,
+        kRateSyncedType,
+        kPhaseInit,
+        kKbTracking,
+        kKbTrackingAmount,
+        kKbTrackingFreq,
+        kGateIn,
+        kControlRate,
+        kSppHardFollow,
+        kSwing,
+        kBaseParamCount
+    };
+
+    // The process-wide synced list (whole notes, longest first): 8 .. 1/32.
+    static const std::vector<float>& DefaultSyncedList();
+    // For each entry v: v x 1.5, v, v x 2/3; sorted descending.
+    static void BuildAllTypesList(const std::vector<float>& list, std::vector<float>& out);
+    static constexpr float kTypeMultipliers[3] = {1.0f, 0.6666667f, 1.5f};
+    static constexpr float kMaxPhase = 0.99999994f;
+
+    IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs, const std::vector<std::string>& extraNames);
+
+    // Replaces the synced list (never empty) and the all-types list (from allList, or from list
+    // when allList is empty); "RateSynced" and "AllRateSynced" get one step per entry.
+    void SetStepTables(const std::vector<float>& list, const std::vector<float>& allList);
+
+    void Configure(uint32_t blockSize, float sampleRate) override;
+    void Initialize(bool flag) override;
+    bool PreProcess(const ProcessArgs& args) override;
+    void Process(const ProcessArgs& args) override;
+
+    virtual void ResetState();
+    virtual bool Generate(const ProcessArgs& args) = 0;
+    virtual void UpdateRate();
+    virtual void ApplyModulations(const ProcessArgs& args);
+
+    double mClockBeat = 0.0;
+    double mSyncPhase = 0.0;
+    double mFreePhase = 0.0;
+    uint32_t mBlockSize = 1;
+    uint32_t mBufferLength = 0; // R: the block size rounded up to a multiple of 4
+    float mRateValue = 1.0f;
+    float* mRateBuffer = nullptr;
+    std::vector<float> mSyncedList;
+    AlignedFloats mWork;
+    float* mPhaseBuffer = nullptr;
+    float* mTriggerBuffer = nullptr;
+    float* mCycleBuffer = nullptr;
+    double mBeatsPerSamplePerBpm = 0.0;
+    double mBeatsPerSample = 0.0;
+    double mAnchorBeat = 0.0;
+    float mLastSongPosition = 0.0f;
+    int32_t mMode = 0;
+    float mTypeMultiplier = 1.0f;
+    float mSampleRate = 1.0f;
+    float mCurrentRate = 1.0f;
+    float mPhaseInit = 0.0f;
+    double mPhaseInitD = 0.0;
+    double mPhaseInitComplement = 1.0;
+    float mTempo = 1.0f;
+    float mCycleCounter = 0.0f;
+    int32_t mRateModMode = 0; // 0 none, 1 per sample, 2 once per block
+    uint32_t mRateModRow = 0;
+    std::vector<float> mAllTypesList;
+    const std::vector<float>* mActiveList = nullptr;
+    uint32_t mRateParamIndex = kRateSynced;
+    int32_t mKeyTrackModMode = 0;
+    uint32_t mKeyTrackModRow = 0;
+    float mSwing = 0.5f;
+    bool mSwingOn = false;
+    bool mRestartPending = false;
+    bool mIsSynced = false;
+    int32_t mSyncTypeMode = 0;
+    bool mIsDone = false;
+    bool mLastPlaying = false;
+    bool mControlRate = false;
+    bool mSppHardFollow = false;
+
+protected:
+    float SyncedValue(float index) const;
+    double SwingWarp(double x) const;
+};
+
+} // namespace Corvane::dsp

@@ -1,0 +1,261 @@
+// Generator base: trigger spacing at free and synced rates, swing, restarts, one-shot,
+// start phase, key tracking and control rate.
+#include "engine/modulation/IGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Corvane::dsp;
+
+namespace {
+
+class ProbeGenerator : public IGenerator
+{
+public:
+    ProbeGenerator() : IGenerator("Probe", 1, 0, {}) {}
+    bool Generate(const ProcessArgs& args) override
+    {
+        mLastCount = args.mNumSamples;
+        return true;
+    }
+    uint32_t mLastCount = 0;
+};
+
+constexpr float kRate = 48000.0f;
+constexpr uint32_t kBlock = 64;
+
+struct Trace
+{
+    std::vector<uint64_t> triggers; // absolute sample positions of cycle starts
+    std::vector<float> firstPhase;  // phase at each trigger
+    float lastPhase = 0.0f;
+};
+
+Trace RunFor(ProbeGenerator& g, uint64_t samples, uint64_t& clock, float tempo = 120.0f)
+{
+    Trace r;
+    ProcessArgs args;
+    args.mNumSamples = kBlock;
+    args.mTempo = tempo;
+    for (uint64_t done = 0; done < samples; done += kBlock)
+    {
+        RunModule(g, args);
+        const uint32_t steps = g.mLastCount;
+        for (uint32_t i = 0; i < steps; ++i)
+            if (g.mTriggerBuffer[i] > 0.5f)
+            {
+                r.triggers.push_back(clock + i);
+                r.firstPhase.push_back(g.mPhaseBuffer[i]);
+            }
+        r.lastPhase = g.mPhaseBuffer[steps - 1];
+        clock += kBlock;
+    }
+    return r;
+}
+
+std::vector<int64_t> Spacings(const std::vector<uint64_t>& t)
+{
+    std::vector<int64_t> s;
+    for (size_t i = 1; i < t.size(); ++i)
+        s.push_back(int64_t(t[i] - t[i - 1]));
+    return s;
+}
+
+class GeneratorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g.UnitModule::SetParameterPlainValue(IGenerator::kMode, 1.0f); // looping
+        g.SetUpAndReset(kBlock, kRate);
+    }
+    void FreeRate(float hz) { g.SetParameterPlainValue(IGenerator::kRateUnSynced, hz); }
+    void Synced(float index, float type)
+    {
+        g.SetParameterValue(IGenerator::kMidiSync, 1.0f);
+        g.SetParameterPlainValue(IGenerator::kRateSynced, index);
+        g.SetParameterPlainValue(IGenerator::kRateSyncedType, type);
+    }
+
+    ProbeGenerator g;
+    uint64_t clock = 0;
+};
+
+TEST(GeneratorListsTest, DefaultAndAllTypesLists)
+{
+    ProbeGenerator g;
+    EXPECT_EQ(g.mParams[IGenerator::kRateSynced].mStepCount, 9.0f);
+    EXPECT_EQ(g.mParams[IGenerator::kAllRateSynced].mStepCount, 27.0f);
+    ASSERT_EQ(g.mAllTypesList.size(), 27u);
+    EXPECT_FLOAT_EQ(g.mAllTypesList.front(), 12.0f);
+    EXPECT_FLOAT_EQ(g.mAllTypesList[3], 16.0f / 3.0f);
+    EXPECT_FLOAT_EQ(g.mAllTypesList.back(), 1.0f / 48.0f);
+    EXPECT_FLOAT_EQ(IGenerator::DefaultSyncedList()[0], 8.0f);
+
+    g.SetStepTables({0.5f, 0.25f}, {});
+    EXPECT_EQ(g.mParams[IGenerator::kRateSynced].mStepCount, 2.0f);
+    EXPECT_EQ(g.mAllTypesList.size(), 6u);
+    EXPECT_TRUE(g.IsParameterChanged(IGenerator::kAllRateSynced));
+}
+
+TEST_F(GeneratorTest, SyncedQuarterNoteAt120BpmWithItsTypes)
+{
+    struct Case
+    {
+        float type;
+        int64_t spacing;
+    } cases[] = {{0, 24000}, {1, 16000}, {2, 36000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        Synced(5, c.type); // 1/4 of a whole note = one beat
+        const Trace r = RunFor(g, 160000, clock);
+        ASSERT_GE(r.triggers.size(), 4u);
+        for (int64_t s : Spacings(r.triggers))
+            EXPECT_NEAR(s, c.spacing, 1);
+        g.SetParameterValue(IGenerator::kMidiSync, 0.0f);
+        RunFor(g, kBlock, clock);
+    }
+}
+
+TEST_F(GeneratorTest, FreeRateOneHertzAndSwing)
+{
+    FreeRate(1.0f);
+    Trace r = RunFor(g, 200000, clock);
+    ASSERT_GE(r.triggers.size(), 3u);
+    for (int64_t s : Spacings(r.triggers))
+        EXPECT_NEAR(s, 48000, 1);
+
+    g.SetParameterPlainValue(IGenerator::kSwing, 75.0f);
+    g.SetParameterValue(IGenerator::kGateIn, 1.0f); // restart so the pairs start aligned
+    r = RunFor(g, 400000, clock);
+    const auto s = Spacings(r.triggers);
+    ASSERT_GE(s.size(), 4u);
+    for (size_t i = 0; i < s.size(); ++i)
+        EXPECT_NEAR(s[i], i % 2 == 0 ? 72000 : 24000, 2) << i;
+}
+
+TEST_F(GeneratorTest, SyncedSwingAlternatesLongAndShortCycles)
+{
+    Synced(5, 0);
+    g.SetParameterPlainValue(IGenerator::kSwing, 75.0f);
+    const Trace r = RunFor(g, 200000, clock);
+    const auto s = Spacings(r.triggers);
+    ASSERT_GE(s.size(), 4u);
+    for (size_t i = 0; i < s.size(); ++i)
+        EXPECT_NEAR(s[i], i % 2 == 0 ? 36000 : 12000, 2) << i;
+}
+
+TEST_F(GeneratorTest, RestartStartsACycleAtTheStartPhase)
+{
+    FreeRate(3.0f);
+    g.SetParameterPlainValue(IGenerator::kPhaseInit, 90.0f);
+    RunFor(g, 3000, clock);
+    g.SetParameterValue(IGenerator::kGateIn, 1.0f);
+    const uint64_t restartAt = clock;
+    const Trace r = RunFor(g, kBlock, clock);
+    ASSERT_FALSE(r.triggers.empty());
+    EXPECT_EQ(r.triggers[0], restartAt);
+    EXPECT_NEAR(r.firstPhase[0], 0.25f, 1e-6);
+}
+
+TEST_F(GeneratorTest, OneShotGivesOneTriggerPerGateAndParks)
+{
+    g.SetParameterPlainValue(IGenerator::kMode, 0.0f);
+    FreeRate(10.0f);
+    g.SetParameterValue(IGenerator::kGateIn, 1.0f);
+    Trace r = RunFor(g, 48000, clock);
+    EXPECT_EQ(r.triggers.size(), 1u);
+    EXPECT_TRUE(g.mIsDone);
+    EXPECT_GT(r.lastPhase, 0.9999f);
+
+    g.SetParameterValue(IGenerator::kGateIn, 0.3f); // stays at or below 0.5: nothing
+    r = RunFor(g, 4800, clock);
+    EXPECT_TRUE(r.triggers.empty());
+    g.SetParameterValue(IGenerator::kGateIn, 0.9f);
+    r = RunFor(g, 48000, clock);
+    EXPECT_EQ(r.triggers.size(), 1u);
+}
+
+TEST_F(GeneratorTest, ChangingThePhaseInitShiftsTheRunningPhase)
+{
+    FreeRate(0.5f);
+    Trace r = RunFor(g, 6400, clock);
+    const float before = r.lastPhase;
+    g.SetParameterPlainValue(IGenerator::kPhaseInit, 90.0f);
+    r = RunFor(g, kBlock, clock);
+    EXPECT_TRUE(r.triggers.empty());
+    EXPECT_NEAR(r.lastPhase, before + 0.25f + 0.5f * kBlock / kRate, 1e-5);
+}
+
+TEST_F(GeneratorTest, KeyTrackingScalesTheRate)
+{
+    struct Case
+    {
+        bool synced;
+        float amount, freq;
+        double spacing;
+    } cases[] = {
+        {false, 100.0f, 523.2511f, 24000.0},
+        {false, 40.0f, 1046.502f, 48000.0 / std::pow(2.0, 0.8)},
+        {true, 40.0f, 1046.502f, 12000.0}, // synced rates move by whole octaves
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.spacing);
+        ProbeGenerator k;
+        k.UnitModule::SetParameterPlainValue(IGenerator::kMode, 1.0f);
+        k.SetUpAndReset(kBlock, kRate);
+        if (c.synced)
+        {
+            k.SetParameterValue(IGenerator::kMidiSync, 1.0f);
+            k.SetParameterPlainValue(IGenerator::kRateSynced, 5.0f);
+        }
+        else
+            k.SetParameterPlainValue(IGenerator::kRateUnSynced, 1.0f);
+        k.SetParameterValue(IGenerator::kKbTracking, 1.0f);
+        k.SetParameterPlainValue(IGenerator::kKbTrackingAmount, c.amount);
+        k.SetParameterPlainValue(IGenerator::kKbTrackingFreq, c.freq);
+        uint64_t t = 0;
+        const Trace r = RunFor(k, 150000, t);
+        const auto s = Spacings(r.triggers);
+        ASSERT_GE(s.size(), 2u);
+        for (int64_t x : s)
+            EXPECT_NEAR(double(x), c.spacing, 1.5);
+    }
+}
+
+TEST_F(GeneratorTest, ControlRateEvaluatesOncePerBlock)
+{
+    g.SetParameterValue(IGenerator::kControlRate, 1.0f);
+    FreeRate(100.0f);
+    uint64_t triggers = 0;
+    ProcessArgs args;
+    args.mNumSamples = kBlock;
+    args.mTempo = 120.0f;
+    for (int b = 0; b < 100; ++b)
+    {
+        RunModule(g, args);
+        EXPECT_EQ(g.mLastCount, 1u);
+        for (uint32_t i = 1; i < kBlock; ++i)
+            ASSERT_EQ(g.mTriggerBuffer[i], 0.0f);
+        triggers += g.mTriggerBuffer[0] > 0.5f ? 1 : 0;
+    }
+    // 100 blocks of 64 samples at 100 Hz: 6400 / 480 cycles, one evaluation per block.
+    EXPECT_NEAR(double(triggers), 6400.0 / 480.0, 1.0);
+}
+
+TEST(GeneratorSetupTest, UnconfiguredGeneratorDoesNotDivideByZero)
+{
+    ProbeGenerator g;
+    EXPECT_EQ(g.mTempo, 1.0f);
+    EXPECT_EQ(g.mSampleRate, 1.0f);
+    ProcessArgs args;
+    args.mNumSamples = 0;
+    RunModule(g, args);
+    EXPECT_EQ(g.mLastCount, 0u);
+}
+
+} // namespace
