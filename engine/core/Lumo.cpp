@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cmath>
+#include <ctime>
+#include <string>
 
 namespace Corvane::Processor {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr uint32_t kInitialBlockLength = 44;
 constexpr float kInitialSampleRate = 44100.0f;
+constexpr uint32_t kCombinateOperation = 66;
 
 // Matrix sources behind the feedback records 383..388.
 constexpr uint32_t kFeedbackSources[kNumFeedbacks] = {19, 17, 18, 20, 21, 22};
@@ -18,6 +21,20 @@ constexpr uint32_t kFeedbackSources[kNumFeedbacks] = {19, 17, 18, 20, 21, 22};
 uint8_t EncodeFeedback(float v)
 {
     return static_cast<uint8_t>(static_cast<int>(v * 127.5f + 127.5f));
+}
+
+// Re-describes a generator parameter with a power curve ("X") of the given order.
+void SetPowerCurve(dsp::UnitModule& module, uint32_t index, float min, float max, float order)
+{
+    module.mParams[index].DeclareMapped(MappingTools::PotardMappingType::X, false, min, max, order, 0.5f);
+    module.mChanged[index] = 1;
+    module.mAnyChanged = true;
+}
+
+void AddToSourceMasks(dsp::LumoModulations& matrix, uint32_t source)
+{
+    matrix.mChangedSources |= uint64_t(1) << source;
+    matrix.mContinuousSources |= uint64_t(1) << source;
 }
 
 } // namespace
@@ -46,20 +63,39 @@ Lumo::Lumo() : dsp::Module("Lumo", 0, 2), mMatrix("Modulations")
     // Voice 0 is the display voice from the start, so per-voice reads always name a voice.
     mMatrix.SetCurrentVoice(0);
 
-    // LFO1, LFO2 and the voice noise change every block.
-    for (uint32_t s : {17u, 18u, 25u})
+    for (uint32_t k = 0; k < 2; ++k)
     {
-        mMatrix.mChangedSources |= uint64_t(1) << s;
-        mMatrix.mContinuousSources |= uint64_t(1) << s;
+        auto lfo = std::make_unique<LumoVLfo>(k == 0 ? "LFO1" : "LFO2");
+        SetPowerCurve(*lfo, dsp::IGenerator::kRateUnSynced, 0.01f, 200.0f, 5.0f);
+        SetPowerCurve(*lfo, dsp::LFO::kFade, 0.0f, 20.0f, 4.0f);
+        lfo->SetParameterValue(dsp::IGenerator::kControlRate, 1.0f);
+        mLfo[k] = std::move(lfo);
+        AddToSourceMasks(mMatrix, 17 + k);
     }
+
+    mSampleAndHold = std::make_unique<dsp::SampleAndHold>("SampleAndHold", static_cast<uint32_t>(std::time(nullptr)));
+    SetPowerCurve(*mSampleAndHold, dsp::IGenerator::kRateUnSynced, 0.01f, 40.0f, 5.0f);
+    mSampleAndHold->SetParameterValue(dsp::IGenerator::kControlRate, 1.0f);
+    mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kLinkTimes, 1.0f);
+    SetPowerCurve(*mSampleAndHold, dsp::SampleAndHold::kRiseTime, 0.0f, 0.3f, 3.0f);
+    mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kUseWhiteNoise, 0.0f);
+    AddToSourceMasks(mMatrix, 25);
+    SetSourceShared(25, false);
+
+    for (uint32_t k = 0; k < 3; ++k)
+    {
+        mCombinate[k] = std::make_unique<dsp::Combinate>("Combinate" + std::to_string(k + 1));
+        mCombinate[k]->DeclareSteppedParameter(kCombinateOperation, 5, 0.0f, 1.0f);
+    }
+
+    mArpSeq.ApplyProductSettings();
+
     // The line outputs are per voice and change every block.
     for (uint32_t s : {26u, 27u})
     {
-        mMatrix.mChangedSources |= uint64_t(1) << s;
-        mMatrix.mContinuousSources |= uint64_t(1) << s;
+        AddToSourceMasks(mMatrix, s);
         SetSourceShared(s, false);
     }
-    SetSourceShared(25, false);
 
     for (uint32_t k = 0; k < kNumFeedbacks; ++k)
     {

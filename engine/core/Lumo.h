@@ -22,7 +22,12 @@
 #include "engine/framework/Module.h"
 #include "engine/framework/ModuleParam.h"
 #include "engine/framework/SmootherLPF.h"
+#include "engine/effects/FXContainer.h"
+#include "engine/modulation/ArpSeq.h"
+#include "engine/modulation/Combinate.h"
 #include "engine/modulation/LumoModulations.h"
+#include "engine/modulation/LumoVLfo.h"
+#include "engine/modulation/SampleAndHold.h"
 #include "processorsdk/EventQueue.h"
 #include "processorsdk/tools/OutputPacketManager.h"
 #include "processorsdk/tools/OutputParameterList.h"
@@ -76,6 +81,8 @@ public:
 
     // Read-only views for tests of the engine itself.
     const dsp::LumoModulations& Matrix() const { return mMatrix; }
+    engine::FXContainer& EffectRack() { return mFx; }
+    engine::ArpSeq<1u>& Sequencer() { return mArpSeq; }
     const SyncRateTable& SyncRates() const { return mSyncRates; }
     const TuningTable& Tuning() const { return mTuning; }
     const std::vector<dsp::ModuleParam>& OwnParameters() const { return mParams; }
@@ -104,6 +111,14 @@ private:
     float Normalized(uint32_t index) { return mParams[index].GetNormalizedValue(); }
 
     // Block steps.
+    void RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, Processor::EventQueue& events);
+    void RunGlobalGenerators(const dsp::ProcessArgs& context);
+    void RunSampleAndHold(const dsp::ProcessArgs& context);
+    void RunEffectRack(const dsp::ProcessArgs& args);
+    void RunEffectSlotDisplays();
+    float SourceDisplayValue(uint32_t source);
+    void SetFxRateType(uint32_t slot, uint32_t midiSyncIndex, uint32_t rateTypeIndex, float plain);
+    void SetGeneratorRateType(dsp::UnitModule& generator, float plain);
     void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
     void RunDisplayStep();
     void ShedOneVoice();
@@ -118,6 +133,11 @@ private:
     float* mScratchChannels[6] = {};
     OutputParameterList mOutputParameters;
     OutputPacketManager mOutputData;
+    // Global generators: LFO1, LFO2, sample-and-hold, Combinate1..3 (voices hold their own).
+    std::unique_ptr<LumoVLfo> mLfo[2];
+    std::unique_ptr<dsp::SampleAndHold> mSampleAndHold;
+    std::unique_ptr<dsp::Combinate> mCombinate[3];
+    engine::ArpSeq<1u> mArpSeq;
     std::vector<float*> mInputBindings[8];
     std::vector<float*> mOutputBindings[8];
     dsp::LumoModulations mMatrix;
@@ -127,6 +147,7 @@ private:
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;
     dsp::SmootherLPF mMasterVolume;
+    engine::FXContainer mFx;
     std::vector<float> mFxPool;
     float* mFxChannels[8] = {};
     std::vector<float*> mFxInputs;

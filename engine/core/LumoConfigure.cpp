@@ -65,9 +65,18 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
     for (uint32_t k = 0; k < 8; ++k)
         mFxInputs[6 + k] = dst(kFxModulation[k]);
 
+    mFx.SetUpAndReset(blockLength, sampleRate);
+
     ResizePool(mScratch, 6 * e);
     for (uint32_t k = 0; k < 6; ++k)
         mScratchChannels[k] = mScratch.data() + k * e;
+
+    for (auto& lfo : mLfo)
+        lfo->SetUpAndReset(blockLength, sampleRate);
+    mSampleAndHold->SetUpAndReset(blockLength, sampleRate);
+    mArpSeq.SetUpAndReset(blockLength, sampleRate);
+    for (auto& c : mCombinate)
+        c->SetUpAndReset(blockLength, sampleRate);
 
     for (auto& d : mDisplay)
         std::fill(std::begin(d), std::end(d), 0.0f);
@@ -82,6 +91,14 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
 
 void Lumo::Initialize(bool reset)
 {
+    for (auto& lfo : mLfo)
+        lfo->ResetWithFlag(reset);
+    mFx.ResetWithFlag(reset);
+    mSampleAndHold->ResetWithFlag(reset);
+    mArpSeq.ResetWithFlag(reset);
+    for (auto& c : mCombinate)
+        c->ResetWithFlag(reset);
+
     mMatrix.Initialize(reset);
     mMatrix.mModuleChanged = true;
 
@@ -89,6 +106,15 @@ void Lumo::Initialize(bool reset)
     mMasterVolume.SetValue(gain);
 }
 
-void Lumo::Reset() {}
+void Lumo::Reset()
+{
+    for (auto& lfo : mLfo)
+        lfo->Reset();
+    mFx.Reset();
+    mSampleAndHold->Reset();
+    mArpSeq.Reset();
+    for (auto& c : mCombinate)
+        c->Reset();
+}
 
 } // namespace Corvane::Processor

@@ -21,6 +21,19 @@ uint32_t SampleAndHoldSourceColumn(int choice)
 }
 
 constexpr uint32_t kSampleAndHoldDestination = 51;
+constexpr uint32_t kArpGateLengthContainerIndex = 83; // own parameter "GateLength1"
+constexpr uint32_t kArpModeContainerIndex = 15;       // own parameter "ArpMode"
+
+// "ArpSeq_ArpModeInternal" 0..5 -> "ArpMode" plain value (1 is never produced).
+constexpr float kArpModes[6] = {0, 2, 3, 4, 5, 6};
+
+// Slot parameter indices of "MidiSync" and "RateSyncedType" of the delay, phaser and flanger.
+struct SyncIndices
+{
+    uint32_t midiSync;
+    uint32_t rateType;
+};
+constexpr SyncIndices kFxSyncIndices[3] = {{27, 28}, {49, 53}, {89, 90}};
 constexpr uint32_t kCombinateSelectorDestination = 52; // 52..57 for the six selectors
 
 uint32_t Cell(uint32_t destination, uint32_t source)
@@ -116,7 +129,41 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         return;
     case kLineMode:
         mLineMode = static_cast<int32_t>(P);
+        mFx.mLineMode = static_cast<uint32_t>(mLineMode);
         return;
+    case kLfo1KeyRetrig:
+    case kLfo2KeyRetrig:
+        mLfo[index - kLfo1KeyRetrig]->mRunning = true;
+        return;
+    case kLfo1MonoPoly:
+    case kLfo2MonoPoly:
+    {
+        const uint32_t k = index - kLfo1MonoPoly;
+        const uint32_t destinations[2] = {26 + 2 * k, 25 + 2 * k};
+        ApplyMonoPoly(17 + k, destinations, 2, P == 0.0f);
+        ResolveCombinatorSharing();
+        return;
+    }
+    case kSampleAndHoldKeyRetrig:
+        mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kUseClock, P >= 0.5f ? 0.0f : 1.0f);
+        return;
+    case kLfo1RateType:
+    case kLfo1RateType + 1:
+        SetGeneratorRateType(*mLfo[index - kLfo1RateType], P);
+        return;
+    case kSampleAndHoldRateType:
+        SetGeneratorRateType(*mSampleAndHold, P);
+        return;
+    case kArpSeqGateLength:
+        mArpSeq.SetParameterValue(kArpGateLengthContainerIndex, v);
+        return;
+    case kArpModeInternal:
+    {
+        const int mode = static_cast<int>(P);
+        if (mode >= 0 && mode <= 5)
+            mArpSeq.SetParameterPlainValue(kArpModeContainerIndex, kArpModes[mode]);
+        return;
+    }
     case kSampleAndHoldSource:
     case kCombinate1Source:
     case kCombinate1Source + 1:
@@ -136,12 +183,34 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
     default:
         break;
     }
+    if (index >= kFxDelayRateType && index < kLfo1RateType)
+    {
+        const uint32_t effect = (index - kFxDelayRateType) / 4;
+        const uint32_t slot = (index - kFxDelayRateType) % 4;
+        SetFxRateType(slot, kFxSyncIndices[effect].midiSync, kFxSyncIndices[effect].rateType, P);
+        return;
+    }
     if (index >= kFirstLineParameter && index < kMtsHasMaster)
     {
         const uint32_t line = (index - kFirstLineParameter) / kLineParameterCount;
         const uint32_t offset = (index - kFirstLineParameter) % kLineParameterCount;
         ApplyLineParameter(line, offset, v, P);
     }
+}
+
+void Lumo::SetGeneratorRateType(dsp::UnitModule& generator, float plain)
+{
+    const int r = static_cast<int>(plain);
+    generator.SetParameterPlainValue(dsp::IGenerator::kMidiSync, r != 0 ? 1.0f : 0.0f);
+    generator.SetParameterPlainValue(dsp::IGenerator::kRateSyncedType, r != 0 ? float(r - 1) : 0.0f);
+}
+
+void Lumo::SetFxRateType(uint32_t slot, uint32_t midiSyncIndex, uint32_t rateTypeIndex, float plain)
+{
+    const int r = static_cast<int>(plain);
+    const uint32_t base = slot * engine::FXVariant::kNumParameters;
+    mFx.SetParameterPlainValue(base + midiSyncIndex, r != 0 ? 1.0f : 0.0f);
+    mFx.SetParameterPlainValue(base + rateTypeIndex, r != 0 ? float(r - 1) : 0.0f);
 }
 
 void Lumo::ApplyLineParameter(uint32_t line, uint32_t offset, float v, float plain)

@@ -14,8 +14,39 @@ using namespace LumoParams;
 namespace {
 
 constexpr uint32_t kMasterVolumeDestination = 8;
+constexpr uint32_t kArpGateDestination = 44;
+constexpr uint32_t kArpGateOwnIndex = 69; // "GateLength1"
+constexpr uint32_t kLfoSources[2] = {17, 18};
+constexpr uint32_t kSampleAndHoldOutput = 19; // matrix source of the sample-and-hold
+constexpr uint32_t kCombinateSources[3] = {20, 21, 22};
+
+uint32_t SampleAndHoldSourceColumn(int choice)
+{
+    static constexpr uint32_t kColumns[16] = {26, 27, 25, 17, 18, 0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22};
+    return (choice >= 0 && choice < 16) ? kColumns[choice] : 17;
+}
+
+// A copy of the reference record with its own buffer lists.
+dsp::ProcessArgs WithBuffers(const dsp::ProcessArgs& reference, std::vector<float*>& inputs, uint32_t numInputs,
+                             float** outputs, uint32_t numOutputs)
+{
+    dsp::ProcessArgs record = reference;
+    record.mInputs = inputs.empty() ? nullptr : inputs.data();
+    record.mNumInputs = numInputs;
+    record.mOutputs = outputs;
+    record.mNumOutputs = numOutputs;
+    return record;
+}
 
 } // namespace
+
+float Lumo::SourceDisplayValue(uint32_t source)
+{
+    const int32_t cv = mMatrix.CurrentVoice();
+    if (mMatrix.IsSourceGlobal(source) || cv < 0)
+        return mMatrix.GetGlobalSourceBuffer(source).data[0];
+    return mMatrix.GetVoiceSourceBuffer(uint32_t(cv), source).data[0];
+}
 
 void Lumo::Process(const dsp::ProcessArgs& args)
 {
@@ -32,14 +63,19 @@ void Lumo::Process(const dsp::ProcessArgs& args)
 
     mParams[kMtsHasMaster].SetNormalized(mMts != nullptr && mMts->IsLibraryLoaded() && mMts->HasMaster() ? 1.0f : 0.0f);
 
-    dsp::RunModule(mMatrix, context);
+    EventQueue sequencerEvents;
+    sequencerEvents.Init();
+    RunSequencerAndNotes(args, context, sequencerEvents);
 
-    // Output stage and effect rack: until the synth renders, the mix is silent.
+    dsp::RunModule(mMatrix, context);
+    RunGlobalGenerators(context);
+    RunSampleAndHold(context);
+
+    // The voices' mix: silent until the synth is composed.
     std::fill_n(mScratchChannels[0], n, 0.0f);
     std::fill_n(mScratchChannels[1], n, 0.0f);
-    std::memcpy(mFxChannels[6], mScratchChannels[0], sizeof(float) * n);
-    std::memcpy(mFxChannels[7], mScratchChannels[1], sizeof(float) * n);
 
+    RunEffectRack(args);
     ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7]);
 
     if (args.mOffline != 1 && !mPresetLoading && mReady && mGuiVisible)
@@ -47,6 +83,122 @@ void Lumo::Process(const dsp::ProcessArgs& args)
 
     if (mLimiter.EndBlockAndCheckShedding())
         ShedOneVoice();
+}
+
+void Lumo::RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, EventQueue& events)
+{
+    if (!mArpSeq.mOwnParams.empty() && mArpSeq.Norm(0) == 1.0f)
+    {
+        const float v = std::clamp(Normalized(kArpSeqGateLength) +
+                                       mMatrix.GetGlobalDestinationBuffer(kArpGateDestination).data[0],
+                                   0.0f, 1.0f);
+        dsp::ApplyChangedRule(mArpSeq.mOwnChanged[kArpGateOwnIndex], mArpSeq.mAnyChanged, v,
+                              mArpSeq.mOwnParams[kArpGateOwnIndex].GetNormalizedValue());
+        mArpSeq.mOwnParams[kArpGateOwnIndex].SetNormalized(v);
+        for (uint32_t link : mArpSeq.mLinks[kArpGateOwnIndex])
+            mArpSeq.SetParameterValue(link, v);
+    }
+
+    dsp::ProcessArgs record = WithBuffers(context, mInputBindings[7], 2, nullptr, 0);
+    record.mInputEvents = args.mInputEvents;
+    record.mOutputEvents = &events;
+    dsp::RunModule(mArpSeq, record);
+
+    const uint32_t count = std::min(events.mCount, kEventQueueCapacity);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const QueuedEvent& e = events.mEvents[i];
+        const uint8_t status = e.mBytes[0];
+        if ((status & 0xE0) != 0x80)
+            continue;
+        const int8_t channel = static_cast<int8_t>(status & 0x0F);
+        if (mMts != nullptr && mMts->ShouldFilterNote(e.mBytes[1], channel))
+            continue;
+        const bool noteOn = (status & 0xF0) == 0x90 && e.mBytes[2] != 0;
+        if (!noteOn)
+            continue;
+        for (uint32_t k = 0; k < 2; ++k)
+            if (Normalized(kLfo1MonoPoly + k) < 0.5f && Normalized(kLfo1KeyRetrig + k) > 0.5f)
+                mLfo[k]->ResetWithFlag(false);
+        if (Plain(kSampleAndHoldKeyRetrig) >= 0.5f)
+            mSampleAndHold->SetParameterValue(dsp::IGenerator::kGateIn, 1.0f);
+    }
+}
+
+void Lumo::RunGlobalGenerators(const dsp::ProcessArgs& context)
+{
+    for (uint32_t k = 0; k < 2; ++k)
+    {
+        const bool wanted = mMatrix.NonZero(kLfoSources[k]) != 0 || mGuiVisible;
+        if (wanted && Normalized(kLfo1MonoPoly + k) < 0.5f)
+            dsp::RunModule(*mLfo[k], WithBuffers(context, mInputBindings[k], 2, mOutputBindings[k].data(), 1));
+    }
+    for (uint32_t k = 0; k < 3; ++k)
+    {
+        const uint32_t s = kCombinateSources[k];
+        if ((mMatrix.NonZero(s) == 0 && !mGuiVisible) || !mMatrix.IsSourceGlobal(s))
+            continue;
+        float* out = mMatrix.GetGlobalSourceBuffer(s).data;
+        const float before = out[0];
+        dsp::RunModule(*mCombinate[k], WithBuffers(context, mInputBindings[4 + k], 3, mOutputBindings[4 + k].data(), 1));
+        if (out[0] != before)
+            mMatrix.MarkSourceChanged(s);
+    }
+}
+
+void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
+{
+    if (mMatrix.NonZero(kSampleAndHoldOutput) == 0 && !mGuiVisible)
+        return;
+    float* out = mMatrix.GetGlobalSourceBuffer(kSampleAndHoldOutput).data;
+    const float before = out[0];
+    const uint32_t n = context.mNumSamples;
+    if (mSampleAndHold->GetParameterValue(dsp::IGenerator::kGateIn) > 0.5f)
+    {
+        const uint32_t s = SampleAndHoldSourceColumn(static_cast<int>(Plain(LumoParams::kSampleAndHoldSource)));
+        if ((mMatrix.mChangedSources >> s & 1u) != 0 || mMatrix.mLastLength != n)
+        {
+            mMatrix.mChangedSources &= ~(uint64_t(1) << s);
+            mMatrix.UpdateSource(s, n);
+        }
+    }
+    dsp::RunModule(*mSampleAndHold, WithBuffers(context, mInputBindings[2], 4, mOutputBindings[2].data(), 1));
+    if (out[0] != before)
+        mMatrix.MarkSourceChanged(kSampleAndHoldOutput);
+    if (mSampleAndHold->GetParameterValue(dsp::IGenerator::kGateIn) > 0.5f)
+        mSampleAndHold->SetParameterValue(dsp::IGenerator::kGateIn, 0.0f);
+}
+
+void Lumo::RunEffectRack(const dsp::ProcessArgs& args)
+{
+    const uint32_t n = args.mNumSamples;
+    const int routing =
+        mFx.mOwnParams.empty() ? 0 : static_cast<int>(mFx.mOwnParams[engine::FXContainer::kRouting].GetValue());
+    if (routing > 0)
+    {
+        // Per-line output stages feed the two buses; the serial input stays silent.
+        std::fill_n(mFxChannels[0], n, 0.0f);
+        std::fill_n(mFxChannels[1], n, 0.0f);
+    }
+    else
+    {
+        std::memcpy(mFxChannels[0], mScratchChannels[0], sizeof(float) * n);
+        std::memcpy(mFxChannels[1], mScratchChannels[1], sizeof(float) * n);
+    }
+    for (uint32_t k = 2; k < 6; ++k)
+        std::memcpy(mFxChannels[k], mScratchChannels[k], sizeof(float) * n);
+
+    float* outputs[2] = {mFxChannels[6], mFxChannels[7]};
+    dsp::ProcessArgs record = args;
+    record.mInputs = mFxInputs.data();
+    record.mNumInputs = engine::FXContainer::kNumInputs;
+    record.mOutputs = outputs;
+    record.mNumOutputs = 2;
+    if (!dsp::RunModule(mFx, record))
+    {
+        std::fill_n(mFxChannels[6], n, 0.0f);
+        std::fill_n(mFxChannels[7], n, 0.0f);
+    }
 }
 
 void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right)
