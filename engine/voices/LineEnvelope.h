@@ -1,0 +1,129 @@
+#pragma once
+// Line envelopes: eight per voice (pitch, DCW, amplitude, modulation for each line), in one of
+// three modes: hardware-style eight-stage rates and levels, ADSR with a delay stage, or a
+// multi-point envelope run by one of the voice's function generators. The definition is shared
+// by every voice; the state is per voice. Envelope index e = 2 k + (line - 1) with k = 0 pitch,
+// 1 DCW, 2 amplitude, 3 modulation; it writes matrix source e and reads destination e as its
+// rate modulation. Audio thread only.
+
+#include <cstdint>
+
+namespace Corvane::Lumo {
+
+class LumoSynth;
+class LumoVoice;
+
+enum EnvelopeMode : int32_t
+{
+    kEightStage = 0,
+    kAdsr = 1,
+    kMultiPoint = 2,
+};
+
+namespace EnvelopeStage {
+constexpr int32_t kRelease = -3; // eight-stage release, or the forced (fast) release
+constexpr int32_t kRetriggerFade = -2;
+constexpr int32_t kIdle = -1;
+} // namespace EnvelopeStage
+
+struct EnvelopeState
+{
+    float position = 0.0f;
+    int32_t stage = EnvelopeStage::kIdle;
+    float velocityScale = 0.0f;
+    float pendingVelocity = 0.0f;
+    float level = 0.0f;
+    float output = 0.0f;
+    float releaseStartLevel = 0.0f;
+    float rateFactor = 1.0f;
+    bool released = false;
+    float segmentStart = 0.0f;
+    float segmentTarget = 0.0f;
+    float distance = 0.0f;
+    float direction = 1.0f;
+    float smoothedSustain = 0.0f;
+    float* oscillatorPhase1 = nullptr; // amplitude envelopes only
+    float* oscillatorPhase2 = nullptr;
+    int32_t endStage = 0;
+    int32_t sustainStage = -1;
+    // Eight-stage release forced by Stop (fast): runs at the fast-release step.
+    bool forcedRelease = false;
+    // Rows of the current block: rate modulation read, envelope value written.
+    const float* rateRow = nullptr;
+    float* sourceRow = nullptr;
+
+    void MakeIdle()
+    {
+        stage = EnvelopeStage::kIdle;
+        position = 0.0f;
+        level = 0.0f;
+        output = 0.0f;
+        forcedRelease = false;
+    }
+};
+
+struct EnvelopeDefinition
+{
+    int32_t kind = 0;
+    int32_t index = 0;
+    int32_t source = 0;
+    int32_t rateDestination = 0;
+    float fastReleaseStep = 50.0f / 44100.0f;
+    float fadeStep = (1000.0f / 7.0f) / 44100.0f;
+    int32_t mode = kEightStage;
+    float rateBase = 1.0f;
+    int32_t firstStage = 0;
+    int32_t endStage = 7;
+    int32_t sustainStage = -1;
+    bool loop = false;
+    float levels[8] = {};
+    float rates[8] = {};
+    bool phaseReset = true;
+    float delayRate = 0.0f;
+    float attackRate = 0.0f;
+    float decayCoefficient = 0.0f;
+    float releaseCoefficient = 0.0f;
+    float sustainLevel = 0.0f;
+    float peakLevel = 1.0f;
+    float sustainSmoothed = 0.0f;
+    float peakSmoothed = 1.0f;
+    bool synced = false;
+    float sampleRate = 44100.0f;
+    LumoSynth* synth = nullptr;
+
+    void Init(int32_t id, LumoSynth* owner);
+    // rate, fast-release step and retrigger fade step.
+    void SetSampleRate(float rate, float fastRelease, float fade);
+    void SetMode(int32_t newMode);
+
+    bool IsAmplitude() const { return index == 4 || index == 5; }
+    bool IsModulation() const { return index == 6 || index == 7; }
+    int Line() const { return index & 1; }
+
+    // v is the voice's index in the synth (-1 when absent); r the rate scale.
+    void NoteOn(EnvelopeState& state, int v, LumoVoice& voice, float velocity, float r);
+    void NoteOff(EnvelopeState& state, int v, LumoVoice& voice);
+    void Retrigger(EnvelopeState& state, int v, LumoVoice& voice, float velocity, float r);
+    // Forced stop: fast true fades out over 20 ms from full level, false silences at once.
+    void Stop(EnvelopeState& state, bool fast);
+    // One sample at block position j; returns level x velocity scale, also written to the row.
+    float Tick(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
+    // Multi-point mode, once per block before the ticks.
+    void RunMultiPoint(EnvelopeState& state, int v, LumoVoice& voice);
+    // Level i of an eight-stage envelope changed: running segments of stage i aim at it.
+    void UpdateLevel(int stage);
+
+    // Normalised position inside the envelope for the editor.
+    float FeedbackPosition(const EnvelopeState& state) const;
+
+private:
+    float RateMultiplier(const EnvelopeState& state, uint32_t j) const;
+    float TickEightStage(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
+    float TickAdsr(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
+    float TickMultiPoint(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
+    void Finished(int v, LumoVoice& voice);
+    void RestartPhases(EnvelopeState& state);
+    static void AimAt(EnvelopeState& state, float start, float target);
+};
+
+} // namespace Corvane::Lumo

@@ -1,0 +1,543 @@
+#include "engine/voices/LumoSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/voices/CurveTable.h"
+#include "engine/voices/PhaseDistortionWaveforms.h"
+#include "engine/voices/SynthTables.h"
+
+namespace Corvane::Lumo {
+
+namespace {
+
+inline float FlushDenormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL ? 0.0f : x; }
+
+// Float lookup of a curve clamped to its ends (entry 0 at or below 0, entry 127 at or above).
+inline float CurveAt(const CurveTable& curve, float value) { return curve.Lookup(value); }
+
+} // namespace
+
+LumoSynth::LumoSynth(void* engineLink1, void* engineLink2, void* engineLink3, const float* tuningTable_,
+                     const float* syncRateTable_, uint32_t randomSeed)
+    : MidiSynth(kDefaultBlockSize, 1), tuningTable(tuningTable_), syncRateTable(syncRateTable_),
+      panTable(kSineTable.data()), engineLinks{engineLink1, engineLink2, engineLink3}, mRandom(randomSeed)
+{
+    for (int i = 0; i < 8; ++i)
+        envelopes[i].Init(i, this);
+    lines[0] = std::make_unique<PhaseDistortionLine>("PhaseDistortionLine1", kCosineTable.data(), kWaveTableSize);
+    lines[1] = std::make_unique<PhaseDistortionLine>("PhaseDistortionLine2", kCosineTable.data(), kWaveTableSize);
+    vibrato.sineTable = kSineTable.data();
+    vibratoClock.noiseRegister = mRandom.Next() * 536835968u;
+    noise.SetSampleRate(44100.0f);
+    noise.SetFrequency(5500.0f);
+    noise.levels[0] = 0.0f;
+    noise.levels[1] = 24.0f;
+    noise.value = 0.0f;
+    for (auto& unit : delayUnitsA) {
+        unit = std::make_unique<ModulatedDelayUnitA>(kTriangleTable.data(), kWaveTableSize);
+        SetUnitSampleRate(*unit, 44100.0f, allocateDelayUnitLines);
+    }
+    delayUnitB = std::make_unique<ModulatedDelayUnitB>(kTriangleTable.data(), kWaveTableSize);
+    SetUnitSampleRate(*delayUnitB, 44100.0f, allocateDelayUnitLines);
+    retriggerCallback = [this]() { RetriggerSavedNotes(); };
+    AllocateBuffers(kDefaultBlockSize);
+}
+
+LumoSynth::~LumoSynth() = default;
+
+void LumoSynth::CreateVoices()
+{
+    for (int i = 0; i < kNumVoices; ++i)
+        AddVoice(std::make_unique<LumoVoice>(*this));
+}
+
+void LumoSynth::AllocateBuffers(int maxBlockSize)
+{
+    // Five modulation buffers, four line buffers, a zero row and a scratch row, 16-byte aligned.
+    const size_t n = (size_t(std::max(maxBlockSize, 4)) + 3) / 4 * 4;
+    mBufferStorage.assign(11 * n + 4, 0.0f);
+    float* base = mBufferStorage.data();
+    while ((reinterpret_cast<uintptr_t>(base) & 15) != 0)
+        ++base;
+    for (int k = 0; k < 5; ++k)
+        mModulationBuffers[k] = base + size_t(k) * n;
+    for (int k = 0; k < 4; ++k)
+        mLineBuffers[k] = base + size_t(5 + k) * n;
+    mZeroRow = base + 9 * n;
+    mScratchRow = base + 10 * n;
+    mMaxBlockSize = int(n);
+}
+
+void LumoSynth::SetSampleRate(int maxBlockSize, double rate)
+{
+    MidiSynth::SetSampleRate(maxBlockSize, rate);
+    const float r = float(rate);
+    for (auto& line : lines)
+        line->SetSamplePeriod(1.0f / r);
+    for (auto& def : envelopes)
+        def.SetSampleRate(r, 50.0f / r, (1000.0f / 7.0f) / r);
+    noise.SetSampleRate(r);
+    vibratoClock.samplePeriod = 1.0f / r;
+    for (auto& unit : delayUnitsA)
+        SetUnitSampleRate(*unit, r, allocateDelayUnitLines);
+    SetUnitSampleRate(*delayUnitB, r, allocateDelayUnitLines);
+    fadeStep = 1.0f / (fadeMs * 0.001f * r);
+    SetPortamento(settings.portamento);
+    vibratoDelayStep = vibratoDelayMs == 0.0f ? 0.0f : 1.0f / (vibratoDelayMs * 0.001f * r);
+    pressureRiseSamples = pressureFallSamples = r * 0.2f;
+    smoothA = std::exp(-1.0 / (0.001 * rate * smoothMs));
+    smoothB = 1.0 - smoothA;
+    AllocateBuffers(maxBlockSize);
+}
+
+void LumoSynth::SetPlayMode(int mode)
+{
+    if (mode != pendingPlayMode) {
+        pendingPlayMode = mode;
+        StartFade();
+    }
+}
+
+void LumoSynth::AllNotesOff()
+{
+    allNotesOffPending = true;
+    StartFade();
+}
+
+double LumoSynth::NoteToPitch(int note)
+{
+    const int n = std::clamp(note, 0, 127);
+    if (!tuningTable)
+        return double(n) - 12.0; // equal temperament: 57 is 440 Hz, note 69
+    return 12.0 * std::log2(double(tuningTable[n + 256]) / 440.0) + 57.0;
+}
+
+double LumoSynth::NoteToPitchForChannel(int note, int channel)
+{
+    double p = NoteToPitch(note);
+    if (mtsClient)
+        p += mtsClient->RetuningSemitones(int8_t(note), int8_t(channel));
+    return p;
+}
+
+void LumoSynth::RetriggerSavedNotes()
+{
+    for (const NoteEntry& e : savedNotes) {
+        const int velocity = std::clamp(int(std::lround(e.velocity * 127.0)), 0, 127);
+        eventQueue.Push({0, 0x90, uint8_t(e.note & 0x7F), uint8_t(velocity), 0});
+    }
+    savedNotes.clear();
+}
+
+void LumoSynth::SetPortamento(float value)
+{
+    settings.portamento = value;
+    const float ms = std::clamp(CurveAt(glideTimeCurve, value), 0.0f, 60000.0f);
+    const int32_t samples = int32_t(sampleRate * 0.001 * double(ms));
+    const int count = std::min(kNumVoices, VoiceCount());
+    for (int i = 0; i < count; ++i) {
+        auto* voice = static_cast<LumoVoice*>(VoiceAt(i));
+        if (samples < 2) {
+            voice->glideSamples = 0;
+            voice->glideInverse = 0.0f;
+        } else {
+            voice->glideSamples = samples;
+            voice->glideInverse = 1.0f / float(samples);
+        }
+    }
+}
+
+void LumoSynth::SetVibratoDelay(float value)
+{
+    const float ms = CurveAt(vibratoDelayCurve, value);
+    if (ms > 0.0f) {
+        vibratoDelayMs = ms;
+        vibratoDelayStep = float(1.0 / (double(ms) * 0.001 * sampleRate));
+    } else {
+        vibratoDelayMs = 0.0f;
+        vibratoDelayStep = 0.0f;
+    }
+}
+
+void LumoSynth::SetEnvelopeTime(int id, int kind, float value)
+{
+    if (id < 0 || id > 7)
+        return;
+    EnvelopeDefinition& def = envelopes[id];
+    const double rate = def.sampleRate;
+    const double ms = std::clamp(double(value), 0.022675738, 60000.0);
+    const double perSample = 1.0 / (ms * 0.001 * rate);
+    // Reaches -60 dB after ms milliseconds: 6907.755... = 1000 ln 1000.
+    const double coefficient = std::min(1.0, 1.0 - std::exp(-6907.755278982137 / (ms * rate)));
+    switch (kind) {
+    case 0:
+        def.delayRate = float(perSample);
+        break;
+    case 1:
+        def.attackRate = float(perSample);
+        break;
+    case 2:
+        def.decayCoefficient = float(coefficient);
+        break;
+    case 3:
+        def.sustainLevel = value * 0.01f;
+        break;
+    case 4:
+        def.releaseCoefficient = float(coefficient);
+        break;
+    default:
+        break;
+    }
+}
+
+void LumoSynth::SetEnvelopeStageLevel(int id, int stage, float value)
+{
+    if (id < 0 || id > 7)
+        return;
+    const int st = std::clamp(stage, 0, 7);
+    const int index = std::clamp(int(value), 0, 99);
+    envelopes[id].levels[st] = id < 2 ? pitchLevelTable[index] : float(0.010101010101010102 * double(value));
+    envelopes[id].UpdateLevel(st);
+}
+
+void LumoSynth::SetEnvelopeStageRate(int id, int stage, float value)
+{
+    if (id < 0 || id > 7)
+        return;
+    const int st = std::clamp(stage, 0, 7);
+    const int index = std::clamp(int(value), 0, 99);
+    const double rate = envelopes[id].sampleRate;
+    float perSample;
+    if (id < 2) {
+        perSample = float(1.0 / (double(pitchRateTable[index]) * 0.001 * rate));
+    } else {
+        const double ms = double(rateTable[index]) - 0.5;
+        perSample = ms > 0.0 ? float(1.0 / (ms * 0.001 * rate)) : 0.0f;
+    }
+    envelopes[id].rates[st] = perSample;
+}
+
+void LumoSynth::SetLineWave(int line, int slot, int wave)
+{
+    if (line < 0 || line > 1 || slot < 0 || slot > 1)
+        return;
+    settings.waveSelection[line][slot] = wave;
+    if (lineMode == 3) {
+        if (line == 1)
+            return; // kept for when line 2 plays its own waveforms again
+        lines[0]->SetWaveform(slot, wave);
+        lines[1]->SetWaveform(slot, wave);
+        return;
+    }
+    lines[line]->SetWaveform(slot, wave);
+}
+
+void LumoSynth::ApplySettingsNow()
+{
+    StopAllVoices();
+    allNotesOffPending = false;
+    retriggerCallback();
+    fadeGain = 1.0f;
+    fadeIncrement = 0.0f;
+    savedNotes.clear();
+    ApplyPendingSettings();
+}
+
+bool LumoSynth::ApplyPendingSettings()
+{
+    bool changed = false;
+    modMode = pendingModMode;
+    if (pendingLineMode != lineMode) {
+        lineMode = pendingLineMode;
+        lines[0]->SetWaveform(0, settings.waveSelection[0][0]);
+        lines[0]->SetWaveform(1, settings.waveSelection[0][1]);
+        const int source = lineMode == 3 ? 0 : 1;
+        lines[1]->SetWaveform(0, settings.waveSelection[source][0]);
+        lines[1]->SetWaveform(1, settings.waveSelection[source][1]);
+        changed = true;
+    }
+    if (pendingPlayMode != playMode) {
+        playMode = pendingPlayMode;
+        changed = true;
+    }
+    const int wantedVoices = std::clamp<int>(pendingVoiceCount, 1, std::max(1, VoiceCount()));
+    if (wantedVoices != numVoices) {
+        StopAllVoices();
+        numVoices = wantedVoices;
+        changed = false; // the voices are gone: no key is played again for this alone
+    }
+    if (pendingUnisonVoices != unisonVoices) {
+        unisonVoices = uint16_t(std::min(std::max<int>(pendingUnisonVoices, 1), numVoices));
+        unisonEven = pendingUnisonVoices % 2 == 0;
+        unisonGain = 1.0f / std::sqrt(float(unisonVoices));
+        changed = true;
+    }
+    for (int e = 0; e < 8; ++e) {
+        if (pendingEnvelopeModes[e] == envelopeModes[e])
+            continue;
+        envelopeModes[e] = pendingEnvelopeModes[e];
+        envelopes[e].SetMode(envelopeModes[e]);
+        for (int i = 0; i < numVoices && i < VoiceCount(); ++i) {
+            EnvelopeState& s = static_cast<LumoVoice*>(VoiceAt(i))->envelopeStates[e];
+            if (s.stage != EnvelopeStage::kIdle)
+                s.MakeIdle();
+        }
+    }
+    envelopes[4].endStage = std::min<int>(ampStageLimits[0], 7);
+    envelopes[5].endStage = std::min<int>(ampStageLimits[1], 7);
+    return changed;
+}
+
+void LumoSynth::StartModEnvelopes()
+{
+    if (VoiceCount() == 0)
+        return;
+    auto* voice0 = static_cast<LumoVoice*>(VoiceAt(0));
+    for (int k = 0; k < 2; ++k) {
+        const int id = 6 + k;
+        if (IsSourceRouted(id) && !voice0->UsesVoiceModEnvelope(k))
+            envelopes[id].NoteOn(voice0->envelopeStates[id], 0, *voice0, 1.0f, 1.0f);
+    }
+}
+
+void LumoSynth::ReleaseModEnvelopes()
+{
+    if (VoiceCount() == 0)
+        return;
+    auto* voice0 = static_cast<LumoVoice*>(VoiceAt(0));
+    for (int k = 0; k < 2; ++k) {
+        const int id = 6 + k;
+        if (IsSourceRouted(id) && !voice0->UsesVoiceModEnvelope(k))
+            envelopes[id].NoteOff(voice0->envelopeStates[id], 0, *voice0);
+    }
+}
+
+void LumoSynth::RenderGlobalModEnvelopes(int frames)
+{
+    if (VoiceCount() == 0)
+        return;
+    mCurrentFrames = frames;
+    auto* voice0 = static_cast<LumoVoice*>(VoiceAt(0));
+    for (int k = 0; k < 2; ++k) {
+        const int id = 6 + k;
+        if (!IsSourceRouted(id) || voice0->UsesVoiceModEnvelope(k))
+            continue;
+        voice0->BindEnvelopeRows(id, 0);
+        EnvelopeState& s = voice0->envelopeStates[id];
+        envelopes[id].RunMultiPoint(s, 0, *voice0);
+        float* out = GlobalSourceRow(id);
+        const float depth = std::clamp(settings.lines[k].modEnvDepth + GlobalDestinationValue(49 + k), -1.0f, 1.0f);
+        for (int i = 0; i < frames; ++i) {
+            const float value = envelopes[id].Tick(s, 0, uint32_t(i), *voice0);
+            out[i] = value * depth;
+        }
+    }
+}
+
+void LumoSynth::FinishVoice(int voiceIndex)
+{
+    if (voiceIndex < 0 || voiceIndex >= VoiceCount())
+        return;
+    auto* voice = static_cast<LumoVoice*>(VoiceAt(voiceIndex));
+    bool done;
+    switch (lineMode) {
+    case 1:
+        done = voice->lineFinished[1];
+        break;
+    case 2:
+        done = voice->lineFinished[0] && voice->lineFinished[1];
+        break;
+    default:
+        done = voice->lineFinished[0];
+        break;
+    }
+    if (!done)
+        return;
+    if (modulations && voiceIndex < int(LumoModulations::kVoices))
+        modulations->StopVoice(uint32_t(voiceIndex));
+    voice->lineFinished[0] = voice->lineFinished[1] = false;
+    for (int id : {0, 1, 2, 3, 6, 7}) {
+        if (dsp::Module* generator = voice->GetFunctionGenerator(envelopes[id].synced, id)) {
+            generator->Initialize(false);
+            generator->mModuleChanged = true;
+        }
+    }
+    if (voice->note != -1) {
+        voice->NoteOff();
+        voice->previousNote = voice->note;
+        voice->note = -1;
+        voice->pressure = 0.0;
+    }
+}
+
+void LumoSynth::GetEnvelopeFeedback(int voiceIndex, int id, int& stage, float& position)
+{
+    stage = -1;
+    position = 0.0f;
+    if (voiceIndex < 0 || voiceIndex >= VoiceCount() || id < 0 || id > 7)
+        return;
+    auto* voice = static_cast<LumoVoice*>(VoiceAt(voiceIndex));
+    if (!voice->IsActive())
+        return;
+    const EnvelopeState& s = voice->envelopeStates[id];
+    stage = s.stage;
+    position = envelopes[id].FeedbackPosition(s);
+}
+
+bool LumoSynth::RowsUsable(uint32_t length) const { return length >= uint32_t(mCurrentFrames) && length > 0; }
+
+const float* LumoSynth::VoiceDestinationRow(int v, int d)
+{
+    if (!modulations || v < 0 || v >= int(LumoModulations::kVoices))
+        return mZeroRow;
+    if (modulations->IsDestinationGlobal(uint32_t(d)))
+        return GlobalDestinationRow(d);
+    const dsp::ModulationBuffer b = modulations->GetVoiceDestinationBuffer(uint32_t(v), uint32_t(d));
+    return RowsUsable(b.length) ? b.data : mZeroRow;
+}
+
+float* LumoSynth::VoiceSourceRow(int v, int s)
+{
+    if (!modulations || v < 0 || v >= int(LumoModulations::kVoices))
+        return mScratchRow;
+    const dsp::ModulationBuffer b = modulations->GetVoiceSourceBuffer(uint32_t(v), uint32_t(s));
+    return RowsUsable(b.length) ? b.data : mScratchRow;
+}
+
+const float* LumoSynth::GlobalDestinationRow(int d)
+{
+    if (!modulations)
+        return mZeroRow;
+    const dsp::ModulationBuffer b = modulations->GetGlobalDestinationBuffer(uint32_t(d));
+    return RowsUsable(b.length) ? b.data : mZeroRow;
+}
+
+float* LumoSynth::GlobalSourceRow(int s)
+{
+    if (!modulations)
+        return mScratchRow;
+    const dsp::ModulationBuffer b = modulations->GetGlobalSourceBuffer(uint32_t(s));
+    return RowsUsable(b.length) ? b.data : mScratchRow;
+}
+
+float LumoSynth::VibratoRateFor(float rateMod) const
+{
+    if (vibratoRateMode == 1) {
+        const int k = std::max(0, vibratoSyncRate + int(std::trunc(13.0f * rateMod)));
+        if (!syncRateTable)
+            return 1.0f;
+        return k > 14 ? syncRateTable[0] : syncRateTable[14 - k];
+    }
+    const int k = int(std::trunc(std::clamp(vibratoRate + 99.0f * rateMod, 0.0f, 99.0f)));
+    return 500.0f / vibratoRateCurve[k];
+}
+
+bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
+{
+    if (frames > mMaxBlockSize)
+        frames = mMaxBlockSize; // never past the buffers sized at set-up
+    mCurrentFrames = frames;
+    const double samplesPerBeat = sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0);
+    const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];
+    for (auto* b : mLineBuffers)
+        std::memset(b, 0, sizeof(float) * size_t(frames));
+
+    const float rateMod = GlobalDestinationValue(ModDestination::kVibratoRate);
+    const float pan1Mod = GlobalDestinationValue(ModDestination::kPan1);
+    const float pan2Mod = GlobalDestinationValue(ModDestination::kPan2);
+    vibratoClock.tempo = tempo;
+    vibrato.tempoSync = vibratoRateMode == 1 ? 1 : 0;
+    const float vibRate = VibratoRateFor(rateMod);
+    const bool noiseOn = modMode == 2 && lineMode >= 2;
+    float* vibBuf = mModulationBuffers[0];
+    float* noiseBuf = mModulationBuffers[1];
+    float* bendBuf = mModulationBuffers[2];
+    float* pan1Buf = mModulationBuffers[3];
+    float* pan2Buf = mModulationBuffers[4];
+    for (int i = 0; i < frames; ++i) {
+        if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
+            vibBuf[i] = 0.0f;
+        else
+            vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate, beatStart + double(i) / samplesPerBeat);
+        vibratoDelayRamp += vibratoDelayStep;
+
+        bendSmoothed = FlushDenormal(float(smoothA * bendSmoothed + smoothB * (double(bendRange) * pitchBend)));
+        bendBuf[i] = bendSmoothed + octaveOffset;
+
+        if (noiseOn) {
+            noise.phase += noise.increment;
+            if (noise.phase > 1.0f) {
+                noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
+                while (noise.phase >= 1.0f)
+                    noise.phase -= 1.0f;
+            }
+            noiseBuf[i] = noise.amplitude * noise.value;
+        } else {
+            noiseBuf[i] = 0.0f;
+        }
+
+        const float t1 = std::clamp(pan1 + pan1Mod, 0.0f, 1.0f);
+        pan1Smoothed = FlushDenormal(float(smoothA * pan1Smoothed + smoothB * t1));
+        pan1Buf[i] = pan1Smoothed;
+        const float t2 = std::clamp(pan2 + pan2Mod, 0.0f, 1.0f);
+        pan2Smoothed = FlushDenormal(float(smoothA * pan2Smoothed + smoothB * t2));
+        pan2Buf[i] = pan2Smoothed;
+
+        for (auto& def : envelopes) {
+            if (def.mode != kAdsr)
+                continue;
+            def.sustainSmoothed = FlushDenormal(0.99f * def.sustainSmoothed + 0.01f * def.sustainLevel);
+            def.peakSmoothed = FlushDenormal(0.99f * def.peakSmoothed + 0.01f * def.peakLevel);
+        }
+    }
+
+    const bool silent = MidiSynth::Process(inputs, outputs, numInputs, numOutputs, frames);
+    float* left = outputs[0];
+    float* right = outputs[1];
+    if (silent) {
+        if (modulations) {
+            const int current = modulations->CurrentVoice();
+            if (current >= 0 && current < VoiceCount())
+                static_cast<LumoVoice*>(VoiceAt(current))->UpdateModulators();
+        }
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            gainSmoothed = FlushDenormal(float(smoothA * gainSmoothed + smoothB * (double(masterVolume) * 0.11)));
+            const float g = gainSmoothed * unisonGain;
+            left[i] *= g;
+            right[i] *= g;
+            for (auto* b : mLineBuffers)
+                b[i] *= g;
+        }
+        beatPosition[1] += double(frames) / samplesPerBeat;
+    }
+
+    for (int i = 0; i < frames; ++i) {
+        if (fadeGain < 0.00001f) {
+            if (allNotesOffPending) {
+                StopAllVoices();
+                allNotesOffPending = false;
+            }
+            if (ApplyPendingSettings()) {
+                savedNotes = heldNotes;
+                StopAllVoices();
+            }
+        }
+        if (fadeGain > 1.0f) {
+            retriggerCallback();
+            fadeGain = 1.0f;
+            fadeIncrement = 0.0f;
+        } else if (fadeGain < 0.00001f) {
+            fadeGain = 0.0f;
+            fadeIncrement = fadeStep;
+        }
+        left[i] *= fadeGain;
+        right[i] *= fadeGain;
+        fadeGain += fadeIncrement;
+    }
+    return silent;
+}
+
+} // namespace Corvane::Lumo

@@ -1,0 +1,199 @@
+#pragma once
+// The product synth: a MidiSynth that owns everything its voices share: the two phase-distortion
+// lines, the eight envelope definitions, the global vibrato with its delay, the noise of the
+// noise modulation mode, the smoothed bend, pan and output-gain signals, the tempo position, the
+// microtuning link, and the voice-structure settings that only change while the output is faded
+// out (a 20 ms fade-out, the change, a 20 ms fade-in).
+//
+// Threads: built and destroyed on the engine's creating thread; everything else on the audio
+// thread (settings written between blocks). SetSampleRate allocates; Process never does.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/framework/ProcessArgs.h"
+#include "engine/voices/LFNoise.h"
+#include "engine/voices/LineEnvelope.h"
+#include "engine/voices/LumoVoice.h"
+#include "engine/voices/MidiSynth.h"
+#include "engine/voices/ModulatedDelayUnits.h"
+#include "engine/voices/PhaseDistortionLine.h"
+#include "engine/voices/SynthModulations.h"
+#include "engine/voices/SynthRandom.h"
+#include "engine/voices/VibratoLfo.h"
+
+namespace Corvane::Lumo {
+
+// Per-note microtuning (the MTS-ESP client connection, when the engine has one).
+class IMicroTuning
+{
+public:
+    virtual ~IMicroTuning() = default;
+    // Retuning of (note, channel) in semitones. Audio thread.
+    virtual double RetuningSemitones(int8_t note, int8_t channel) = 0;
+};
+
+// Settings the engine writes and the voices read.
+struct VoiceSettings
+{
+    struct Line
+    {
+        float dcwBase = 0.0f;
+        float ampVelocity = 0.0f;   // velocity sensitivities 0..1
+        float dcwVelocity = 0.0f;
+        float pitchVelocity = 0.0f;
+        float ampKeyFollow = 1.0f;  // 1: no key scaling of the amplitude envelope times
+        float dcwKeyFollow = 0.0f;
+        float level = 1.0f;
+        float dcwEnvDepth = 0.0f;   // -1..1
+        float pitchEnvDepth = 0.0f; // -84..84 semitones
+        float modEnvDepth = 0.0f;   // -1..1
+    };
+
+    float line2DetuneOctave = 0.0f; // -3..3
+    float line2DetuneSemi = 0.0f;   // -11..11
+    float line2DetuneFine = 0.0f;   // -60..60 sixtieths of a semitone
+    int32_t waveSelection[2][2] = {};
+    float modAmount = 0.0f;
+    float masterTune = 0.0f; // semitones
+    float unisonDetune = 0.0f;
+    float vibratoDepth = 0.0f; // 0..99
+    float portamento = 0.0f;   // 0..99
+    float pressureToAmp = 0.0f;
+    float pressureToVibrato = 0.0f;
+    float pressureToDcw = 0.0f;
+    float noiseLevel = 0.0f;
+    Line lines[2];
+};
+
+class LumoSynth : public MidiSynth
+{
+public:
+    static constexpr int kNumVoices = 32;
+    static constexpr int kDefaultBlockSize = 44;
+
+    // engineLink*: engine objects handed on to the envelope definitions and voices (not read
+    // here). tuningTable: Hz per note, note n at index n + 256. syncRateTable: 15 synced rates.
+    LumoSynth(void* engineLink1, void* engineLink2, void* engineLink3, const float* tuningTable,
+              const float* syncRateTable, uint32_t randomSeed = 0);
+    ~LumoSynth() override;
+
+    void SetSampleRate(int maxBlockSize, double rate) override;
+    void SetPlayMode(int mode) override;
+    void SetPressureMode(int mode) override { mPressureModeSetting = mode; }
+    void AllNotesOff() override;
+    bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
+    void PreRenderChunk(float**, float**, int, int, int, int) override {}
+    double NoteToPitch(int note) override;
+    double NoteToPitchForChannel(int note, int channel) override;
+    // Appends 32 plain voices (the engine appends its own voice class instead).
+    virtual void CreateVoices();
+
+    void RetriggerSavedNotes();
+    void SetPortamento(float value);
+    void SetVibratoDelay(float value);
+    void SetEnvelopeTime(int id, int kind, float ms);
+    void SetEnvelopeStageLevel(int id, int stage, float value);
+    void SetEnvelopeStageRate(int id, int stage, float value);
+    void SetLineWave(int line, int slot, int wave);
+    void ApplySettingsNow();
+    bool ApplyPendingSettings();
+    void StartModEnvelopes();
+    void ReleaseModEnvelopes();
+    void RenderGlobalModEnvelopes(int frames);
+    void FinishVoice(int voiceIndex);
+    // stage -1 and position 0 for voices that are not active.
+    void GetEnvelopeFeedback(int voiceIndex, int id, int& stage, float& position);
+
+    // Starts the 20 ms fade-out that hides a voice-structure change.
+    void StartFade() { fadeIncrement = -fadeStep; }
+
+    // Matrix access of the voices and envelopes; without a matrix the rows read 0 and writes
+    // go to scratch rows.
+    bool IsSourceRouted(int s) const { return modulations && modulations->NonZero(uint32_t(s)) != 0; }
+    const float* VoiceDestinationRow(int v, int d);
+    float* VoiceSourceRow(int v, int s);
+    const float* GlobalDestinationRow(int d);
+    float* GlobalSourceRow(int s);
+    float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
+    float GlobalDestinationValue(int d) { return GlobalDestinationRow(d)[0]; }
+
+    float* ModulationBuffer(int k) { return mModulationBuffers[k]; }
+    float* LineOutputBuffer(int k) { return mLineBuffers[k]; }
+    SynthRandom& Random() { return mRandom; }
+
+    // Voice-structure settings.
+    uint16_t lineMode = 0, pendingLineMode = 0;
+    int32_t envelopeModes[8] = {}, pendingEnvelopeModes[8] = {};
+    int32_t modMode = 0, pendingModMode = 0;
+    uint16_t ampStageLimits[2] = {1, 1};
+    int32_t pendingPlayMode = 0;
+    uint16_t pendingUnisonVoices = 1;
+    uint16_t pendingVoiceCount = 32;
+    FixedList<NoteEntry, 128> savedNotes;
+    bool unisonEven = false;
+    float unisonGain = 1.0f;
+
+    // Global signals.
+    float vibratoDelayStep = 0.0f, vibratoDelayMs = 0.0f;
+    float vibratoDelayRamp = 1.0f;
+    float bendRange = 12.0f;
+    float octaveOffset = 0.0f;
+    float masterVolume = 1.0f;
+    bool resetPhaseOnNote = true;
+    bool usesHostPosition = false;
+    double beatPosition[2] = {0.0, 0.0};
+    double tempo = 120.0;
+    VoiceSettings settings;
+    const float* tuningTable;
+    const float* syncRateTable;
+    EnvelopeDefinition envelopes[8];
+    std::unique_ptr<PhaseDistortionLine> lines[2];
+    VibratoLfoClock vibratoClock;
+    VibratoLfoState vibrato;
+    int32_t vibratoRateMode = 0; // 0 free, 1 synced
+    float vibratoRate = 0.0f;    // 0..99
+    int32_t vibratoSyncRate = 0; // 0..13
+    LFNoiseBinary noise;
+    double smoothA = 0.9775794252591526, smoothB = 0.022420574740847354, smoothMs = 1.0;
+    float pressureRiseSamples = 8820.0f, pressureFallSamples = 8820.0f;
+    float fadeGain = 0.0f, fadeStep = 1.0f / (0.02f * 44100.0f), fadeIncrement = 0.0f, fadeMs = 20.0f;
+    std::function<void()> retriggerCallback;
+    float panSpread = 1.0f;
+    const float* panTable;
+    float panTableSize = 512.0f;
+    float pan1 = 0.5f, pan2 = 0.5f;
+    float pan1Smoothed = 0.5f, pan2Smoothed = 0.5f;
+    float bendSmoothed = 0.0f, gainSmoothed = 0.0f;
+    void* engineLinks[3];
+    LumoModulations* modulations = nullptr;
+    bool allNotesOffPending = false;
+    IMicroTuning* mtsClient = nullptr;
+    bool continuousRetuning = false;
+    bool forceAllModulators = false;
+    bool vibratoRestartInhibit = false;
+    const dsp::ProcessArgs* currentBlock = nullptr;
+    // Built and re-rated with the synth; nothing reads them.
+    std::unique_ptr<ModulatedDelayUnitA> delayUnitsA[3];
+    std::unique_ptr<ModulatedDelayUnitB> delayUnitB;
+    bool allocateDelayUnitLines = false;
+
+private:
+    void AllocateBuffers(int maxBlockSize);
+    float VibratoRateFor(float rateMod) const;
+    bool RowsUsable(uint32_t length) const;
+
+    int mPressureModeSetting = 0;
+    int mMaxBlockSize = 0;
+    int mCurrentFrames = 0; // frames of the block being processed: rows must hold them
+    std::vector<float> mBufferStorage;
+    float* mModulationBuffers[5] = {};
+    float* mLineBuffers[4] = {};
+    float* mZeroRow = nullptr;
+    float* mScratchRow = nullptr;
+    SynthRandom mRandom;
+};
+
+} // namespace Corvane::Lumo

@@ -1,0 +1,78 @@
+#pragma once
+// One voice of the product synth: plays its note on the synth's two phase-distortion lines.
+// Owns the per-note state (oscillator state per line, the eight envelope states, glide, smoothed
+// pressure, unison detune and pan) and per sample sums the pitch contributions of each line,
+// computes the DCW amounts, steps the lines, applies the amplitude envelopes, levels, ring or
+// noise modulation and pan, and adds into the synth's outputs and line buffers.
+//
+// The engine plays a subclass that owns the per-voice modulators; the hooks below marked
+// "modulator hook" are where it joins: the base does nothing there.
+// Threads: audio thread only, called from MidiSynth::Process.
+
+#include <cstdint>
+
+#include "engine/framework/Module.h"
+#include "engine/voices/LineEnvelope.h"
+#include "engine/voices/MidiSynth.h"
+#include "engine/voices/PhaseDistortionLine.h"
+
+namespace Corvane::Lumo {
+
+class LumoSynth;
+
+class LumoVoice : public MidiSynth::Voice
+{
+public:
+    explicit LumoVoice(LumoSynth& owner);
+    ~LumoVoice() override = default;
+
+    bool IsActive() override;
+    bool IsReleasing() override;
+    void NoteOn(bool retrigger, double velocity) override;
+    void NoteOff() override;
+    void Stop(bool fast) override;
+    void Render(float** inputs, float** outputs, int numInputs, int numOutputs, int offset, double pitchBend,
+                int frames) override;
+    void SetSampleRate(double rate) override {}
+    // Modulator hook: runs the voice's own modulators once per rendered block.
+    virtual void UpdateModulators() {}
+    // Modulator hook: modulation envelope k (0, 1) runs in this voice rather than once for all.
+    virtual bool UsesVoiceModEnvelope(int k) { return false; }
+
+    // Modulator hooks of the multi-point envelope mode (function generator index = envelope
+    // index; synced picks the tempo-synced set).
+    virtual void SetFunctionRate(int index, float multiplier) {}
+    virtual bool SetModuleParameter(bool synced, int module, int param, float value) { return true; }
+    virtual dsp::Module* GetFunctionGenerator(bool synced, int index) { return nullptr; }
+    virtual bool IsFunctionDone(bool synced, int index) { return true; }
+
+    // Envelope e of this voice runs (line mode, matrix routing, per-voice modulation envelope).
+    bool EnvelopeRuns(int e);
+    // The voice's index in the synth's list, -1 when absent.
+    int VoiceIndex() const;
+    // Both oscillators restart at phase 0 or at random phases, as the synth asks.
+    void RestartOscillatorPhases(bool resetToZero);
+    // Resolves the rows envelope e reads and writes in the current block.
+    void BindEnvelopeRows(int e, int v);
+
+    double ampSmoothed[2] = {0.0, 0.0};
+    LineOscillatorState oscillators[2];
+    EnvelopeState envelopeStates[8]; // indexed by envelope index
+    float dcwDisplay[2] = {0.0f, 0.0f};
+    bool lineFinished[2] = {false, false};
+    float glideCurrent = 0.0f;
+    float glideTarget = 0.0f;
+    float glideIncrement = 0.0f;
+    float glideInverse = 0.0f;
+    int32_t glideSamples = 0;
+    int32_t glideRemaining = 0;
+    float pressureSmoothed = 0.0f;
+    float unisonPan = 0.0f;
+    int32_t unisonSlot = -1;
+    // Multi-point amplitude retrigger: output muted while the counter runs.
+    bool retriggerMute = false;
+    float muteCounter = 0.0f;
+    LumoSynth* synth;
+};
+
+} // namespace Corvane::Lumo

@@ -1,0 +1,94 @@
+#pragma once
+// A synthesis line: what every voice shares for one of the synth's two lines (cosine table, the
+// two waveform slots, the two custom-curve generators, sample period, call counter). Each voice
+// keeps one LineOscillatorState per line and calls Step once per output sample.
+// Audio thread only; voices render one after another through the same line.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/framework/ProcessArgs.h"
+#include "engine/voices/PhaseDistortionGenerator.h"
+
+namespace Corvane::Lumo {
+
+class PhaseDistortionLine;
+
+// A waveform: one sample from the line, the phase and the shape parameter.
+using WaveformFunction = float (*)(PhaseDistortionLine& line, float phase, float shape);
+
+struct LineOscillatorState
+{
+    LineOscillatorState();
+    // Note start: phase set, DC blocker, outputs and decimator cleared, output 1 selected.
+    void Restart(float startPhase);
+
+    float phase = 0.0f;
+    float increment = 0.0f;
+    float frequencyRatio = 1.0f;
+    float amount1 = 0.0f;
+    float amount2 = 0.0f;
+    float dcInput = 0.0f;
+    float dcOutput = 0.0f;
+    float output1 = 0.0f;
+    float output2 = 0.0f;
+    int current = 0; // 0: output 1, 1: output 2
+    int32_t decimatorToggle = 0;
+    float decimatedOutput = 0.0f;
+    float decimatorInput[2] = {};
+    float coefficients[12];
+    float sectionInputs[6][2] = {};
+    float sectionOutputs[6][2] = {};
+};
+
+class PhaseDistortionLine
+{
+public:
+    static constexpr int kProcessingBufferLength = 44;
+
+    PhaseDistortionLine(const std::string& name, const float* table, uint32_t size);
+
+    PhaseDistortionLine(const PhaseDistortionLine&) = delete;
+    PhaseDistortionLine& operator=(const PhaseDistortionLine&) = delete;
+
+    // k: pitch in semitones as a note number; x: DCW amount; b: DCW key-follow depth.
+    float Step(LineOscillatorState& state, float k, float x, float b);
+    float Sample(LineOscillatorState& state, float k, float x, float b);
+    void Decimate(LineOscillatorState& state, float subSample);
+
+    // Selects waveform number (clamped to 0..10) for slot 0 or 1 and updates the dual flag.
+    void SetWaveform(int slot, int number);
+    void SetSamplePeriod(float period) { samplePeriod = period; }
+
+    // Runs one custom-curve generator for one sample: phi' of phase and morph.
+    float RunGenerator(int which, float phase, float morph);
+
+    Processor::PhaseDistortionGenerator& Generator(int which) { return which == 0 ? generatorA : generatorB; }
+
+    uint32_t callCounter = 0;
+    WaveformFunction waveform1;
+    WaveformFunction waveform2;
+    bool dual = false;
+    uint32_t waveformNumber1 = 0;
+    uint32_t waveformNumber2 = 0;
+    const float* table;
+    uint32_t tableSize;
+    uint32_t tableMask;
+    float tableScale;
+    float samplePeriod = 1.0f / 44100.0f;
+
+private:
+    alignas(16) float mProcessingBuffers[3 * kProcessingBufferLength] = {};
+    float* mInputList[2];
+    float* mOutputList[1];
+    dsp::ProcessArgs mRecord;
+
+public:
+    Processor::PhaseDistortionGenerator generatorA;
+    Processor::PhaseDistortionGenerator generatorB;
+};
+
+// Equal-tempered frequencies of notes 0..11 (A = 440 Hz).
+extern const double kNoteFrequencies[12];
+
+} // namespace Corvane::Lumo

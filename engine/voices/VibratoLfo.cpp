@@ -1,0 +1,93 @@
+#include "engine/voices/VibratoLfo.h"
+
+#include <cmath>
+
+namespace Corvane::Lumo {
+
+namespace {
+
+inline float Wrap01(float p)
+{
+    while (p >= 1.0f)
+        p -= 1.0f;
+    while (p < 0.0f)
+        p += 1.0f;
+    return p;
+}
+
+float DrawRandom(VibratoLfoClock& clock)
+{
+    VibratoLfo::StepRegister(clock.noiseRegister);
+    return float(double(clock.noiseRegister) * (1.0 / 2147483648.0) - 1.0);
+}
+
+float ShapeAt(VibratoLfoClock& clock, VibratoLfoState& s, float phi)
+{
+    const float a = s.amplitude;
+    switch (s.shape) {
+    case VibratoLfoState::kSquare:
+        return phi > 0.5f ? a : 0.0f;
+    case VibratoLfoState::kTriangle: {
+        const float g = Wrap01(phi + 0.25f);
+        return (2.0f - a) - 2.0f * std::abs(2.0f * g - 1.0f);
+    }
+    case VibratoLfoState::kFallingSaw:
+        return float(double(a) * (1.0 - double(phi)));
+    case VibratoLfoState::kRisingSaw:
+        return a * phi;
+    case VibratoLfoState::kRandomSteps:
+        if (phi - s.previousPhase < -0.5f)
+            s.random = DrawRandom(clock);
+        return a * s.random;
+    case VibratoLfoState::kSmoothRandom:
+        if (phi - s.previousPhase < -0.5f) {
+            s.previousRandom = s.random;
+            s.random = DrawRandom(clock);
+        }
+        return a * (s.previousRandom + (s.random - s.previousRandom) * phi);
+    default: {
+        const float x = 512.0f * phi;
+        const int i = int(x);
+        const float f = x - float(i);
+        const float t0 = s.sineTable[i];
+        const float t1 = s.sineTable[i + 1];
+        return a * (t0 + f * (t1 - t0));
+    }
+    }
+}
+
+} // namespace
+
+void VibratoLfo::StepRegister(uint32_t& reg)
+{
+    const uint32_t bit = (reg ^ (reg >> 1) ^ (reg >> 27) ^ (reg >> 28)) & 1u;
+    reg = (reg >> 1) | (bit << 31);
+}
+
+float VibratoLfo::Step(VibratoLfoClock& clock, VibratoLfoState& s, float rate, double songPosition)
+{
+    if (!s.enabled)
+        return 0.0f;
+    float phi;
+    if (s.songPositionLock == 1) {
+        const float e = float(s.tempoSync == 1 ? 1.0 / double(rate) : (clock.tempo / 60.0) / double(rate));
+        phi = Wrap01(float(std::fmod(songPosition, double(e)) / double(e)) + s.phaseOffset);
+        s.phase = phi;
+        const float v = ShapeAt(clock, s, phi);
+        if (s.shape != VibratoLfoState::kSine)
+            s.previousPhase = phi;
+        return v;
+    }
+    float r = rate;
+    if (s.tempoSync == 1)
+        r = float(double(r) * clock.tempo / 60.0);
+    s.increment = r * clock.samplePeriod;
+    phi = Wrap01(s.phase);
+    const float v = ShapeAt(clock, s, phi);
+    if (s.shape != VibratoLfoState::kSine)
+        s.previousPhase = phi;
+    s.phase = phi + s.increment;
+    return v;
+}
+
+} // namespace Corvane::Lumo

@@ -1,0 +1,298 @@
+// Line envelopes (stage timing in samples), the vibrato step, the output converter stage and the
+// synth's modulated-delay units, against their constants and closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SynthFixture.h"
+#include "engine/voices/LumoDAC.h"
+#include "engine/voices/ModulatedDelayUnits.h"
+#include "engine/voices/SynthTables.h"
+#include "engine/voices/VibratoLfo.h"
+
+using namespace Corvane::Lumo;
+using Corvane::Lumo::Test::SynthHarness;
+
+namespace {
+
+// Ticks envelope e of voice 0 until its stage differs from `stage`; returns the tick count.
+int TicksInStage(SynthHarness& h, int e, int stage, int limit = 100000)
+{
+    LumoVoice& v = h.Voice(0);
+    EnvelopeState& s = v.envelopeStates[e];
+    int ticks = 0;
+    while (s.stage == stage && ticks < limit) {
+        h.synth->envelopes[e].Tick(s, 0, 0, v);
+        ++ticks;
+    }
+    return ticks;
+}
+
+} // namespace
+
+TEST(LineEnvelope, EightStageTimingInSamples)
+{
+    // Stage k moves by rate x N per tick and hands over on the first tick past its distance:
+    // ticks = floor(distance / rate) + 2 (the tick that reaches it, the tick that moves on).
+    struct Case { float level; float rate; int expectedTicks; };
+    const Case cases[] = {{1.0f, 1.0f / 128, 130}, {0.5f, 1.0f / 64, 34}, {1.0f, 0.0f, 1}, {0.25f, 1.0f / 256, 66}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " at " << c.rate);
+        SynthHarness h;
+        EnvelopeDefinition& def = h.synth->envelopes[2];
+        def.mode = kEightStage;
+        def.levels[0] = c.level;
+        def.levels[1] = c.level;
+        def.rates[0] = c.rate;
+        def.rates[1] = 1.0f / 16;
+        def.endStage = 7;
+        def.sustainStage = -1;
+        EnvelopeState& s = h.Voice(0).envelopeStates[2];
+        def.NoteOn(s, 0, h.Voice(0), 1.0f, 1.0f);
+        EXPECT_EQ(TicksInStage(h, 2, 0), c.expectedTicks);
+        EXPECT_EQ(s.stage, 1);
+        EXPECT_FLOAT_EQ(s.level, c.level);
+    }
+}
+
+TEST(LineEnvelope, RateScaleAndModulationChangeTheTiming)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[2];
+    def.mode = kEightStage;
+    def.levels[0] = 1.0f;
+    def.rates[0] = 1.0f / 128;
+    EnvelopeState& s = h.Voice(0).envelopeStates[2];
+    def.NoteOn(s, 0, h.Voice(0), 1.0f, 0.5f); // rate factor 1/r = 2: twice as fast
+    EXPECT_EQ(TicksInStage(h, 2, 0), 66);
+    def.rateBase = 4.0f;
+    def.NoteOn(s, 0, h.Voice(0), 1.0f, 1.0f);
+    EXPECT_EQ(TicksInStage(h, 2, 0), 34);
+}
+
+TEST(LineEnvelope, AllZeroLevelsIgnoreNoteOnAndRetrigger)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[2];
+    def.mode = kEightStage;
+    EnvelopeState& s = h.Voice(0).envelopeStates[2];
+    def.NoteOn(s, 0, h.Voice(0), 1.0f, 1.0f);
+    EXPECT_EQ(s.stage, EnvelopeStage::kIdle);
+    def.Retrigger(s, 0, h.Voice(0), 1.0f, 1.0f);
+    EXPECT_EQ(s.stage, EnvelopeStage::kIdle);
+}
+
+TEST(LineEnvelope, SustainLevelChangeGlidesWithOneMillisecond)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[2];
+    def.mode = kEightStage;
+    def.levels[0] = 0.5f;
+    def.rates[0] = 0.25f;
+    def.sustainStage = 0;
+    EnvelopeState& s = h.Voice(0).envelopeStates[2];
+    def.NoteOn(s, 0, h.Voice(0), 1.0f, 1.0f);
+    for (int i = 0; i < 10; ++i)
+        def.Tick(s, 0, 0, h.Voice(0));
+    EXPECT_NEAR(s.level, 0.5f, 1e-6);
+    def.levels[0] = 1.0f;
+    for (int i = 0; i < 48; ++i) // 1 ms at 48 kHz: e^-1 of the way left
+        def.Tick(s, 0, 0, h.Voice(0));
+    EXPECT_NEAR(s.level, 1.0 - 0.5 * std::exp(-1.0), 1e-4);
+}
+
+TEST(LineEnvelope, AdsrStagesEndWhereStated)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[4];
+    ASSERT_EQ(def.mode, kAdsr);
+    h.synth->SetEnvelopeTime(4, 1, 10.0f); // 480 samples
+    h.synth->SetEnvelopeTime(4, 2, 50.0f);
+    h.synth->SetEnvelopeTime(4, 3, 40.0f);
+    def.sustainSmoothed = def.sustainLevel;
+    LumoVoice& v = h.Voice(0);
+    EnvelopeState& s = v.envelopeStates[4];
+    def.NoteOn(s, 0, v, 1.0f, 1.0f);
+    EXPECT_EQ(TicksInStage(h, 4, 0), 1); // no delay
+    // Attack ends at the first tick where the position exceeds 0.999.
+    EXPECT_EQ(TicksInStage(h, 4, 1), 480);
+    EXPECT_FLOAT_EQ(s.level, 1.0f);
+    // Decay: -60 dB of the distance to sustain after 50 ms, ended below 1e-6 (twice that time).
+    for (int i = 0; i < 2400; ++i)
+        def.Tick(s, 0, 0, v);
+    EXPECT_NEAR(s.level, 0.4 + 0.6 * 0.001, 2e-4);
+    const int rest = TicksInStage(h, 4, 2);
+    EXPECT_NEAR(2400 + rest, 4800, 2);
+    EXPECT_FLOAT_EQ(s.level, 0.4f);
+    def.NoteOff(s, 0, v);
+    EXPECT_EQ(s.stage, 4);
+    EXPECT_TRUE(s.released);
+}
+
+TEST(LineEnvelope, FastStopSilencesWithin20Ms)
+{
+    SynthHarness h;
+    h.NoteOn(60);
+    h.Render(4800);
+    LumoVoice& v = h.Voice(0);
+    ASSERT_TRUE(v.IsActive());
+    v.Stop(true);
+    EXPECT_TRUE(v.IsActive());
+    h.Render(960 + 64);
+    EXPECT_FALSE(v.IsActive());
+    v.Stop(false);
+    EXPECT_EQ(v.envelopeStates[4].stage, EnvelopeStage::kIdle);
+}
+
+TEST(VibratoLfo, ShapesAndRegister)
+{
+    VibratoLfoClock clock;
+    clock.samplePeriod = 1.0f / 1000.0f;
+    struct Case { int shape; float phase; float expected; };
+    const Case cases[] = {
+        {0, 0.25f, 1.0f}, {0, 0.75f, -1.0f}, {1, 0.6f, 1.0f}, {1, 0.4f, 0.0f}, {2, 0.0f, 0.0f},
+        {2, 0.25f, 1.0f}, {2, 0.75f, -1.0f}, {3, 0.25f, 0.75f}, {4, 0.25f, 0.25f}, {9, 0.25f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " at " << c.phase);
+        VibratoLfoState s;
+        s.sineTable = kSineTable.data();
+        s.shape = c.shape;
+        s.phase = c.phase;
+        EXPECT_NEAR(VibratoLfo::Step(clock, s, 10.0f, 0.0), c.expected, 1e-5);
+        EXPECT_NEAR(s.phase, c.phase + 0.01f, 1e-6);
+    }
+    // Disabled: 0 and the phase does not move.
+    VibratoLfoState off;
+    off.sineTable = kSineTable.data();
+    off.enabled = false;
+    off.phase = 0.3f;
+    EXPECT_EQ(VibratoLfo::Step(clock, off, 10.0f, 0.0), 0.0f);
+    EXPECT_EQ(off.phase, 0.3f);
+    // Song-position lock: the same position gives the same phase.
+    VibratoLfoState locked;
+    locked.sineTable = kSineTable.data();
+    locked.songPositionLock = 1;
+    locked.tempoSync = 1;
+    const float a = VibratoLfo::Step(clock, locked, 0.5f, 3.5);
+    locked.phase = 0.9f;
+    EXPECT_EQ(VibratoLfo::Step(clock, locked, 0.5f, 3.5), a);
+    EXPECT_NEAR(locked.phase, 0.75f, 1e-6); // fmod(3.5, 2) / 2
+    // Register: feedback of bits 0, 1, 27 and 28 into the top.
+    uint32_t reg = 0b11u;
+    VibratoLfo::StepRegister(reg);
+    EXPECT_EQ(reg, 0b1u); // 1 ^ 1 = 0 shifted in
+    reg = 0b1u;
+    VibratoLfo::StepRegister(reg);
+    EXPECT_EQ(reg, 0x80000000u);
+    // Random steps draw once per cycle.
+    VibratoLfoState random;
+    random.sineTable = kSineTable.data();
+    random.shape = 5;
+    int draws = 0;
+    float last = random.random;
+    for (int i = 0; i < 1000; ++i) { // ten cycles at 10 Hz and 1 kHz
+        VibratoLfo::Step(clock, random, 10.0f, 0.0);
+        if (random.random != last)
+            ++draws;
+        last = random.random;
+    }
+    EXPECT_NEAR(draws, 10, 1);
+}
+
+TEST(LumoDAC, QuantiserAndShapingConstants)
+{
+    using Corvane::dsp::LumoDAC;
+    struct Case { float x; float q; };
+    const Case cases[] = {
+        {0.0f, 0.0f},
+        {0.03f, std::trunc(0.03f * 8192.0f) / 8192.0f},
+        {-0.3f, -2457.0f / 8192.0f},              // negative: always the fine grid
+        {0.05f, 204.0f * 0.00024367188f},          // trunc(204.8) on the 4096 grid
+        {0.12675f, 519.0f * 0.00024367188f},
+        {0.5f, 2044.0f * 0.00024268676f},           // trunc(trunc(2048) x 0.99808)
+        {2.0f, std::trunc(8192.0f * 0.99808f) * 0.00024268676f}, // not clamped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_FLOAT_EQ(LumoDAC::Quantize(c.x), c.q);
+        const double q = c.q;
+        EXPECT_NEAR(LumoDAC::Shape(c.q), q - 0.004499972 * q * q - 0.06499994 * q * q * q - 0.19200015 * q * q * q * q,
+                    1e-6);
+    }
+}
+
+TEST(LumoDAC, FilterCoefficientsBypassAndDcGain)
+{
+    using Corvane::dsp::LumoDAC;
+    LumoDAC dac;
+    EXPECT_EQ(dac.mName, "LumoDAC");
+    dac.SetUpAndReset(64, 48000.0f);
+    const double w = 1.9634954;
+    const double alpha = std::sin(w) * 0.70710677;
+    const double d = 1 / (1 + alpha);
+    EXPECT_NEAR(dac.b1, (1 - std::cos(w)) * d, 1e-6);
+    EXPECT_NEAR(dac.b0, 0.5 * (1 - std::cos(w)) * d, 1e-6);
+    EXPECT_NEAR(dac.a1, -2 * std::cos(w) * d, 1e-6);
+    EXPECT_NEAR(dac.a2, (1 - alpha) * d, 1e-6);
+
+    alignas(16) float inL[64], inR[64], outL[64], outR[64];
+    float* ins[2] = {inL, inR};
+    float* outs[2] = {outL, outR};
+    Corvane::dsp::ProcessArgs args;
+    args.mInputs = ins;
+    args.mOutputs = outs;
+    args.mNumInputs = 2;
+    args.mNumOutputs = 2;
+    args.mNumSamples = 64;
+    // A constant input settles on its quantised and shaped value (unit gain at DC).
+    for (int i = 0; i < 64; ++i) {
+        inL[i] = 0.03f;
+        inR[i] = 0.5f;
+    }
+    for (int b = 0; b < 20; ++b)
+        Corvane::dsp::RunModule(dac, args);
+    EXPECT_NEAR(outL[63], LumoDAC::Shape(LumoDAC::Quantize(0.03f)), 1e-6);
+    EXPECT_NEAR(outR[63], LumoDAC::Shape(LumoDAC::Quantize(0.5f)), 1e-6);
+
+    dac.SetParameterValue(0, 1.0f);
+    for (int i = 0; i < 64; ++i)
+        inL[i] = inR[i] = 0.123f * float(i % 7) - 0.3f;
+    Corvane::dsp::RunModule(dac, args);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(outL[i], inL[i]);
+        EXPECT_EQ(outR[i], inR[i]);
+    }
+    char name[32];
+    Corvane::dsp::ParamNameBuffer buffer(name, sizeof(name));
+    dac.GetParameterName(0, buffer);
+    EXPECT_STREQ(name, "LumoDAC_Bypass");
+}
+
+TEST(ModulatedDelayUnits, BiquadDesignTableAndLineSizes)
+{
+    ModulatedDelayUnitB unit(kTriangleTable.data(), 512);
+    SetUnitSampleRate(unit, 44100.0f, false);
+    const BiquadSection& hp = unit.filters[1];
+    EXPECT_NEAR(hp.b0, 0.7253066784901895, 1e-6);
+    EXPECT_NEAR(hp.b2, 0.7253066784901895, 1e-6);
+    EXPECT_NEAR(hp.b1, -1.450613356980379, 1e-6);
+    EXPECT_NEAR(hp.a1, -1.326144961937931, 1e-6);
+    EXPECT_EQ(unit.lines[0].size, 0u); // no memory unless asked for
+    EXPECT_EQ(DelayLine::SizeForRate(44100.0f), 65536u);
+    EXPECT_EQ(DelayLine::SizeForRate(96000.0f), 131072u);
+    EXPECT_EQ(DelayLine::SizeForRate(0.5f), 2u);
+    SetUnitSampleRate(unit, 44100.0f, true);
+    EXPECT_EQ(unit.lines[1].size, 65536u);
+    EXPECT_EQ(unit.lines[1].buffer[100], 0.0f);
+    EXPECT_FLOAT_EQ(unit.crossfade[64], 0.5f);
+    EXPECT_FLOAT_EQ(unit.crossfade[511 - 64], 0.5f);
+    EXPECT_EQ(unit.crossfade[512], 0.0f);
+
+    ModulatedDelayUnitA a(kTriangleTable.data(), 512);
+    SetUnitSampleRate(a, 44100.0f, false);
+    EXPECT_FLOAT_EQ(a.oscillators[0].sampleRate, 5512.5f);
+    EXPECT_NEAR(a.oscillators[1].increment, 7.14f / 5512.5f, 1e-9);
+    EXPECT_FLOAT_EQ(a.oscillators[0].phaseSpacing, 1.0f / 3.0f);
+}
