@@ -1,0 +1,49 @@
+// Two plug-in instances reading their parameter files at the same time.
+
+#include "ParamsTestUtils.h"
+#include "vodizivudo/src/Params/ProcessorDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace ParamsTest;
+using namespace Corvane::VodizivUdo;
+
+TEST(ParamsThreads, InstancesLoadAtOnce)
+{
+    ScratchFolder folder;
+    constexpr int kFiles = 4;
+    constexpr int kReadersPerFile = 2;
+    std::vector<std::string> paths;
+    std::vector<uint32_t> instruments;
+    for (int f = 0; f < kFiles; ++f)
+    {
+        std::string vst;
+        for (int p = 0; p < 50; ++p)
+            vst += "<param name=\"P" + std::to_string(p) + "\"/>";
+        paths.push_back(folder.Write("File" + std::to_string(f) + ".xml", MainDocument(NextProcessorName(), vst)));
+        instruments.push_back(NextInstrumentId());
+    }
+    std::atomic<int> go{0};
+    std::vector<int> results(kFiles * kReadersPerFile, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kFiles * kReadersPerFile; ++i)
+        threads.emplace_back([&, i] {
+            const int f = i % kFiles;
+            while (go.load() == 0)
+                std::this_thread::yield();
+            ContentLoader loader(instruments[f], true, {});
+            results[i] = loader.LoadOnce(paths[f], "TestHost");
+            // Readers of other tables meanwhile.
+            InstrumentParamDescArray::GetInstance()->FindParamIndexByName(instruments[(f + 1) % kFiles], "P1");
+        });
+    go = 1;
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int result : results)
+        EXPECT_EQ(result, 1);
+    for (uint32_t instrument : instruments)
+        EXPECT_EQ(InstrumentParamDescArray::GetInstance()->GetVstParamCount(instrument), 52u + 94u + 2080u);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Interface of objects that hear parameter changes. The parameter model records each
+// registration in the listener's map, so a listener can unregister itself from every parameter
+// when it is destroyed. Notifications, registration changes and destruction of one listener
+// must not overlap; the parameter model owns the threading of those calls.
+
+#include "vodizivudo/src/Params/ParamValue.h"
+
+#include <tsl/robin_map.h>
+
+#include <cstdint>
+
+namespace Corvane::VodizivUdo
+{
+
+class IParamListener;
+
+// What a listener needs of the parameter that holds its registration (the parameter model's
+// BaseParameter implements it).
+class IParamListenerHost
+{
+public:
+    virtual ~IParamListenerHost() = default;
+    // Does nothing while the parameter is being destroyed; logs when the registration is unknown.
+    virtual void RemoveListener(uint32_t inParamId, IParamListener* inListener) = 0;
+};
+
+class IParamListener
+{
+public:
+    using Registrations = tsl::robin_map<uint32_t, IParamListenerHost*>;
+
+    IParamListener() = default;
+    IParamListener(const IParamListener&) = delete;
+    IParamListener& operator=(const IParamListener&) = delete;
+    // Marks the listener dead, then removes it from every parameter it is registered with.
+    virtual ~IParamListener();
+
+    virtual void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) = 0;
+
+    IParamListenerHost* GetRegisteredParameter(uint32_t inParamId) const;
+
+    // Written by the parameter model. While the listener is dead the model leaves it alone.
+    Registrations mRegistrations;
+    bool mDead = false;
+};
+
+} // namespace Corvane::VodizivUdo
