@@ -1,5 +1,6 @@
 #include "engine/core/Lumo.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <ctime>
@@ -39,7 +40,10 @@ void AddToSourceMasks(dsp::LumoModulations& matrix, uint32_t source)
 
 } // namespace
 
-Lumo::Lumo() : dsp::Module("Lumo", 0, 2), mMatrix("Modulations")
+Lumo::Lumo()
+    : dsp::Module("Lumo", 0, 2),
+      mSynth(this, &mMatrix, &mLimiter, mTuning.mSynthFrequencies.data(), mSyncRates.mFactors.data()),
+      mMatrix("Modulations")
 {
     mParams = BuildFixedParameters();
 
@@ -56,9 +60,17 @@ Lumo::Lumo() : dsp::Module("Lumo", 0, 2), mMatrix("Modulations")
             mParams.push_back(std::move(p));
 
     mMts = std::make_unique<engine::MtsEspClient>();
+    if (mMts->IsLibraryLoaded())
+    {
+        mMicroTuning = std::make_unique<MtsMicroTuning>(*mMts);
+        mSynth.mtsClient = mMicroTuning.get();
+    }
 
     for (auto& p : BuildTuningAndMpeParameters())
         mParams.push_back(std::move(p));
+
+    mSynth.modulations = &mMatrix;
+    mSynth.CreateVoices();
 
     // Voice 0 is the display voice from the start, so per-voice reads always name a voice.
     mMatrix.SetCurrentVoice(0);
@@ -110,13 +122,14 @@ Lumo::Lumo() : dsp::Module("Lumo", 0, 2), mMatrix("Modulations")
     }
 
     mLimiter.SetTarget(this);
+    mSynth.cpuLimiter = &mLimiterProbe;
 }
 
 Lumo::~Lumo() = default;
 
 uint32_t Lumo::NumProcessedVoices()
 {
-    return 0;
+    return static_cast<uint32_t>(__builtin_popcount(static_cast<uint32_t>(mSynth.activeVoiceMask)));
 }
 
 uint32_t Lumo::NumPlayingVoices()
@@ -126,7 +139,48 @@ uint32_t Lumo::NumPlayingVoices()
 
 uint32_t Lumo::NumFadingVoices()
 {
-    return 0;
+    return static_cast<uint32_t>(__builtin_popcount(static_cast<uint32_t>(mSynth.fastReleaseMask)));
+}
+
+::Corvane::Lumo::LumoVoice* Lumo::DisplayVoice()
+{
+    const int32_t v = mMatrix.CurrentVoice();
+    if (v < 0 || v >= mSynth.VoiceCount())
+        return nullptr;
+    return static_cast<::Corvane::Lumo::LumoVoice*>(mSynth.VoiceAt(v));
+}
+
+int Lumo::OldestActiveVoice()
+{
+    int oldest = -1;
+    const int inUse = std::min<int>(mSynth.numVoices, mSynth.VoiceCount());
+    for (int i = 0; i < inUse; ++i)
+    {
+        auto* v = mSynth.VoiceAt(i);
+        if (!v->IsActive())
+            continue;
+        if (oldest < 0 || v->startTime < mSynth.VoiceAt(oldest)->startTime)
+            oldest = i;
+    }
+    return oldest;
+}
+
+void Lumo::StopVoice(int i, bool fade)
+{
+    auto* v = mSynth.VoiceAt(i);
+    v->Stop(fade);
+    v->previousNote = v->note;
+    v->note = -1;
+    const uint64_t bit = uint64_t(1) << i;
+    if (fade)
+        mSynth.fastReleaseMask |= bit;
+    else
+        mSynth.fastReleaseMask &= ~bit;
+}
+
+void Lumo::QueueSynthEvent(uint8_t status, uint8_t data1, uint8_t data2)
+{
+    mSynth.eventQueue.Push(::Corvane::Lumo::MidiEvent{0, status, data1, data2, 0});
 }
 
 void Lumo::SetSourceShared(uint32_t source, bool shared)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/CpuUsageLimiter.h"
+#include "engine/core/EngineLinks.h"
 #include "engine/core/LumoParameterTable.h"
 #include "engine/core/LumoTables.h"
 #include "engine/core/MtsEspClient.h"
@@ -28,6 +29,8 @@
 #include "engine/modulation/LumoModulations.h"
 #include "engine/modulation/LumoVLfo.h"
 #include "engine/modulation/SampleAndHold.h"
+#include "engine/voices/LumoDAC.h"
+#include "engine/voices/LumoSynth.h"
 #include "processorsdk/EventQueue.h"
 #include "processorsdk/tools/OutputPacketManager.h"
 #include "processorsdk/tools/OutputParameterList.h"
@@ -81,6 +84,7 @@ public:
 
     // Read-only views for tests of the engine itself.
     const dsp::LumoModulations& Matrix() const { return mMatrix; }
+    ::Corvane::Lumo::LumoSynth& Synth() { return mSynth; }
     engine::FXContainer& EffectRack() { return mFx; }
     engine::ArpSeq<1u>& Sequencer() { return mArpSeq; }
     const SyncRateTable& SyncRates() const { return mSyncRates; }
@@ -100,6 +104,9 @@ private:
     void ApplyOwnParameter(uint32_t index, float v, float oldPlain);
     void ApplyLineParameter(uint32_t line, uint32_t offset, float v, float plain);
     void ApplyVoiceAllocation();
+    // Writes a pending voice-structure setting of the synth; a change starts its output fade.
+    template <class T>
+    void SetPending(T& field, T value);
     void ApplySourceSelector(uint32_t index, float v, float plain, float oldPlain);
     void ResolveCombinatorSharing();
     void ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t count, bool shared);
@@ -107,6 +114,8 @@ private:
     void ClearSharedBuffers();
     void HandleAllNotesOff();
     void ApplyMatrixAmountRule(uint32_t matrixIndex);
+    Processor::PhaseDistortionGenerator& LineGenerator(uint32_t g);
+    dsp::Module* FunctionModuleFor(uint32_t p, bool forValue);
     float Plain(uint32_t index) { return mParams[index].GetValue(); }
     float Normalized(uint32_t index) { return mParams[index].GetNormalizedValue(); }
 
@@ -122,9 +131,25 @@ private:
     void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
     void RunDisplayStep();
     void ShedOneVoice();
+    void RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
+                                  const EventQueue& events);
+    void RefreshMpeSources(const EventQueue& events);
+    void DrawLineDisplays();
+
+    // Voices.
+    ::Corvane::Lumo::MidiSynth::Voice* VoiceAt(uint32_t i) { return mSynth.VoiceAt(int(i)); }
+    ::Corvane::Lumo::LumoVoice* DisplayVoice();
+    // The active voice with the smallest start time among the voices in use; -1 when none.
+    int OldestActiveVoice();
+    // Stops voice i (fade or at once) and marks it free as the synth does.
+    void StopVoice(int i, bool fade);
+    void QueueSynthEvent(uint8_t status, uint8_t data1, uint8_t data2);
+    void SetChannelSource(uint32_t channel, uint32_t source, float value);
 
     SyncRateTable mSyncRates;
     TuningTable mTuning;
+    ::Corvane::Lumo::LumoSynth mSynth;
+    dsp::LumoDAC mDac[3];
     std::vector<dsp::ModuleParam> mParams;
     bool mReady = false;
     bool mPresetLoading = false;
@@ -153,6 +178,8 @@ private:
     std::vector<float*> mFxInputs;
     std::unique_ptr<engine::MtsEspClient> mMts;
     engine::CpuUsageLimiter mLimiter;
+    std::unique_ptr<MtsMicroTuning> mMicroTuning;
+    LimiterProbe mLimiterProbe{mLimiter};
 
     bool mMpeEnabled = false;
     bool mMtsRetuningMode = false;

@@ -65,12 +65,18 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
     for (uint32_t k = 0; k < 8; ++k)
         mFxInputs[6 + k] = dst(kFxModulation[k]);
 
+    mSynth.SetSampleRate(int(blockLength), double(sampleRate));
+    mSynth.subBlockSize = int32_t(blockLength);
+    for (auto& dac : mDac)
+        dac.SetUpAndReset(blockLength, sampleRate);
     mFx.SetUpAndReset(blockLength, sampleRate);
 
     ResizePool(mScratch, 6 * e);
     for (uint32_t k = 0; k < 6; ++k)
         mScratchChannels[k] = mScratch.data() + k * e;
 
+    for (uint32_t g = 0; g < 4; ++g)
+        LineGenerator(g).SetUpAndReset(blockLength, sampleRate);
     for (auto& lfo : mLfo)
         lfo->SetUpAndReset(blockLength, sampleRate);
     mSampleAndHold->SetUpAndReset(blockLength, sampleRate);
@@ -91,8 +97,12 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
 
 void Lumo::Initialize(bool reset)
 {
+    for (uint32_t g = 0; g < 4; ++g)
+        LineGenerator(g).ResetWithFlag(reset);
     for (auto& lfo : mLfo)
         lfo->ResetWithFlag(reset);
+    for (auto& dac : mDac)
+        dac.ResetWithFlag(reset);
     mFx.ResetWithFlag(reset);
     mSampleAndHold->ResetWithFlag(reset);
     mArpSeq.ResetWithFlag(reset);
@@ -104,6 +114,9 @@ void Lumo::Initialize(bool reset)
 
     const float gain = MasterGainFromDecibels(Plain(kMasterVolume));
     mMasterVolume.SetValue(gain);
+
+    for (auto& list : mSynth.channelVoices)
+        list.clear();
 }
 
 void Lumo::Reset()

@@ -54,6 +54,27 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     }
     if (InBlock(index, kFxBlock, kFxParams))
         return mFx.SetParameterValue(index - kFxBlock, normalized);
+    if (InBlock(index, kFunctionBlock, 2 * kFunctionModules * kFunctionParams))
+    {
+        const uint32_t p = index - kFunctionBlock;
+        const bool synced = p >= kFunctionModules * kFunctionParams;
+        const uint32_t local = p % (kFunctionModules * kFunctionParams);
+        for (int v = 0; v < mSynth.VoiceCount(); ++v)
+            static_cast<::Corvane::Lumo::LumoVoice*>(mSynth.VoiceAt(v))
+                ->SetModuleParameter(synced, int(local / kFunctionParams), int(local % kFunctionParams), normalized);
+        return true;
+    }
+    if (InBlock(index, kGeneratorBlock, 4 * kGeneratorParams))
+    {
+        const uint32_t p = index - kGeneratorBlock;
+        return LineGenerator(p / kGeneratorParams).SetParameterValue(p % kGeneratorParams, normalized);
+    }
+    if (index == kDacBypass)
+    {
+        mDac[1].SetParameterValue(0, normalized);
+        mDac[2].SetParameterValue(0, normalized);
+        return mDac[0].SetParameterValue(0, normalized);
+    }
     return false;
 }
 
@@ -79,6 +100,18 @@ float Lumo::GetParameterValue(uint32_t index)
         return mArpSeq.GetParameterValue(index - kArpSeqBlock);
     if (InBlock(index, kFxBlock, kFxParams))
         return mFx.GetParameterValue(index - kFxBlock);
+    if (InBlock(index, kFunctionBlock, 2 * kFunctionModules * kFunctionParams))
+    {
+        dsp::Module* module = FunctionModuleFor(index - kFunctionBlock, true);
+        return module != nullptr ? module->GetParameterValue((index - kFunctionBlock) % kFunctionParams) : 0.0f;
+    }
+    if (InBlock(index, kGeneratorBlock, 4 * kGeneratorParams))
+    {
+        const uint32_t p = index - kGeneratorBlock;
+        return LineGenerator(p / kGeneratorParams).GetParameterValue(p % kGeneratorParams);
+    }
+    if (index == kDacBypass)
+        return mDac[0].GetParameterValue(0);
     return 0.0f;
 }
 
@@ -101,6 +134,36 @@ void Lumo::GetParameterName(uint32_t index, dsp::ParamNameBuffer& buffer)
         mArpSeq.GetParameterName(index - kArpSeqBlock, buffer);
     else if (InBlock(index, kFxBlock, kFxParams))
         mFx.GetParameterName(index - kFxBlock, buffer);
+    else if (InBlock(index, kFunctionBlock, 2 * kFunctionModules * kFunctionParams))
+    {
+        if (dsp::Module* module = FunctionModuleFor(index - kFunctionBlock, false))
+            module->GetParameterName((index - kFunctionBlock) % kFunctionParams, buffer);
+    }
+    else if (InBlock(index, kGeneratorBlock, 4 * kGeneratorParams))
+        LineGenerator((index - kGeneratorBlock) / kGeneratorParams)
+            .GetParameterName((index - kGeneratorBlock) % kGeneratorParams, buffer);
+    else if (index == kDacBypass)
+        mDac[0].GetParameterName(0, buffer);
+}
+
+Processor::PhaseDistortionGenerator& Lumo::LineGenerator(uint32_t g)
+{
+    return mSynth.lines[g / 2]->Generator(int(g % 2));
+}
+
+// The function module behind offset p of the function blocks, from the display voice; the
+// function-4 modules of a line in shared mode are read from voice 0, which carries them.
+dsp::Module* Lumo::FunctionModuleFor(uint32_t p, bool forValue)
+{
+    const bool synced = p >= kFunctionModules * kFunctionParams;
+    const uint32_t q = (p % (kFunctionModules * kFunctionParams)) / kFunctionParams;
+    int32_t voice = mMatrix.CurrentVoice();
+    if (forValue && ((q == 6 && Normalized(kFirstLineParameter + Line::kFunction4MonoPoly) == 0.0f) ||
+                     (q == 7 && Normalized(kFirstLineParameter + kLineParameterCount + Line::kFunction4MonoPoly) == 0.0f)))
+        voice = 0;
+    if (voice < 0 || voice >= mSynth.VoiceCount())
+        return nullptr;
+    return static_cast<::Corvane::Lumo::LumoVoice*>(mSynth.VoiceAt(voice))->GetFunctionGenerator(synced, int(q));
 }
 
 bool Lumo::SetOwnParameter(uint32_t index, float normalized)
@@ -114,7 +177,24 @@ bool Lumo::SetOwnParameter(uint32_t index, float normalized)
 
 float Lumo::GetOwnParameter(uint32_t index)
 {
-    return mParams[index].GetNormalizedValue();
+    const uint32_t offset = (index - kFirstLineParameter) % kLineParameterCount;
+    if (index < kFirstLineParameter || index >= kMtsHasMaster || offset < Line::kFeedbackCurrentPhase ||
+        offset >= Line::kEndStage)
+        return mParams[index].GetNormalizedValue();
+
+    // Envelope feedback, computed on every read from the display voice.
+    const uint32_t line = (index - kFirstLineParameter) / kLineParameterCount;
+    const uint32_t kind = (offset - Line::kFeedbackCurrentPhase) % 4;
+    const int envelope = int(2 * kind + line);
+    int stage = -1;
+    float position = 0.0f;
+    const int32_t voice = mMatrix.CurrentVoice();
+    if (voice >= 0 && voice < mSynth.VoiceCount())
+        mSynth.GetEnvelopeFeedback(voice, envelope, stage, position);
+    if (offset >= Line::kFeedbackPhasePosition)
+        return stage < 0 ? 0.0f : position;
+    const float plain = stage < 0 ? 1.0f : float(stage + 2);
+    return mParams[index].ToNormalized(plain);
 }
 
 // After a matrix amount into an LFO's amplitude row: the LFO's "Amp" becomes clamp(1 - S, 0, 1),

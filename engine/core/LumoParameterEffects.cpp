@@ -82,21 +82,42 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         mDisplayCounter = 0;
         return;
     case kPitchBend:
+    {
         SetSharedSourceValue(14, v, true);
+        int bend = static_cast<int>((2.0f * P - 1.0f) * 8192.0f);
+        if (bend < -8191)
+            bend = -8192;
+        const int b = std::min(bend + 8192, 16383);
+        QueueSynthEvent(0xE0, uint8_t(b & 0x7F), uint8_t(b >> 7));
         return;
+    }
     case kModWheel:
         SetSharedSourceValue(13, v, true);
+        QueueSynthEvent(0xB0, 1, uint8_t(static_cast<int>(P * 127.0f) & 0xFF));
+        return;
+    case kSustain:
+        QueueSynthEvent(0xB0, 64, uint8_t(static_cast<int>(P * 127.0f) & 0xFF));
         return;
     case kAfterTouch:
         SetSharedSourceValue(15, v, true);
+        if (mMpeEnabled)
+            for (uint32_t c = 0; c < 16; ++c)
+                SetChannelSource(c, 15, v);
         return;
     case kExpression:
         SetSharedSourceValue(16, v, true);
+        QueueSynthEvent(0xB0, 11, uint8_t(static_cast<int>(P * 127.0f) & 0xFF));
         return;
     case kAllNotesOff:
     case kPanic:
         if (v > 0.0f)
+        {
+            mSynth.heldNotes.clear();
+            mSynth.soundingNotes.clear();
+            mSynth.sustainPedal = false;
+            mSynth.AllNotesOff();
             HandleAllNotesOff();
+        }
         return;
     case kPresetLoading:
         mPresetLoading = v > 0.0f;
@@ -111,6 +132,7 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         SetSharedSourceValue(13, Normalized(kModWheel), false);
         SetSharedSourceValue(16, Normalized(kExpression), false);
         ResetWithFlag(false);
+        mSynth.ApplySettingsNow();
         mReady = true;
         if (mLimiter.IsEnabled())
             mLimiter.ResetHistories();
@@ -126,10 +148,69 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         return;
     case kNoiseLevel:
         mNoiseLevel = v;
+        mSynth.settings.noiseLevel = v;
         return;
     case kLineMode:
         mLineMode = static_cast<int32_t>(P);
         mFx.mLineMode = static_cast<uint32_t>(mLineMode);
+        SetPending(mSynth.pendingLineMode, static_cast<uint16_t>(mLineMode));
+        return;
+    case kMasterTuneCents:
+        mSynth.settings.masterTune = P * 0.01f;
+        return;
+    case kModMode:
+        SetPending(mSynth.pendingModMode, static_cast<int32_t>(P));
+        return;
+    case kModAmount:
+        mSynth.settings.modAmount = v;
+        return;
+    case kPortamento:
+        mSynth.settings.portamento = P;
+        mSynth.SetPortamento(P);
+        return;
+    case kBendRange:
+        mSynth.bendRange = float(static_cast<int>(P));
+        return;
+    case kOctaveShift:
+        mSynth.octaveOffset = float(static_cast<int>(P) * 12 + 12);
+        return;
+    case kPolyMode:
+    case kPolyVoices:
+    case kUnisonVoices:
+        ApplyVoiceAllocation();
+        return;
+    case kUnisonDetuneAmount:
+        mSynth.settings.unisonDetune = P * 0.5f * 0.01f;
+        mSynth.panSpread = std::clamp(P * 0.01f, 0.0f, 1.0f);
+        return;
+    case kLine2DetuneOctave:
+    case kLine2DetuneSemi:
+    case kLine2DetuneFine:
+        mSynth.settings.line2DetuneOctave = Plain(kLine2DetuneOctave);
+        mSynth.settings.line2DetuneSemi = Plain(kLine2DetuneSemi);
+        mSynth.settings.line2DetuneFine = Plain(kLine2DetuneFine);
+        return;
+    case kVibratoWave:
+        mSynth.vibrato.shape = std::clamp(static_cast<int32_t>(P), 0, 6);
+        return;
+    case kVibratoRateMode:
+        mSynth.vibratoRateMode = static_cast<int32_t>(P) > 0 ? 1 : 0;
+        return;
+    case kVibratoRate:
+        mSynth.vibratoRate = P;
+        return;
+    case kVibratoSyncRate:
+        mSynth.vibratoSyncRate = static_cast<int32_t>(P);
+        return;
+    case kVibratoDelay:
+        mSynth.SetVibratoDelay(P);
+        return;
+    case kVibratoDepth:
+        mSynth.settings.vibratoDepth = P;
+        return;
+    case kOsc1ModEgDepth:
+    case kOsc1ModEgDepth + 1:
+        mSynth.settings.lines[index - kOsc1ModEgDepth].modEnvDepth = P * 0.01f;
         return;
     case kLfo1KeyRetrig:
     case kLfo2KeyRetrig:
@@ -178,7 +259,13 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         return;
     case kMpeEnabled:
         mMpeEnabled = v > 0.5f;
+        mSynth.mpeEnabled = mMpeEnabled;
         SetSourceShared(15, v < 0.5f);
+        return;
+    case kMpeGlobalBrightness:
+        if (mMpeEnabled)
+            for (uint32_t c = 0; c < 16; ++c)
+                SetChannelSource(c, 24, P);
         return;
     default:
         break;
@@ -190,11 +277,45 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         SetFxRateType(slot, kFxSyncIndices[effect].midiSync, kFxSyncIndices[effect].rateType, P);
         return;
     }
+    if (index >= kMpePitchBend && index < kMpePitchBend + 16)
+    {
+        if (!mMpeEnabled)
+            return;
+        const uint32_t c = index - kMpePitchBend;
+        const float bend = P * Plain(kMpePitchRange);
+        mSynth.channelPitchOffsets[c] = bend;
+        for (int32_t voice : mSynth.channelVoices[c])
+            if (voice >= 0 && voice < mSynth.VoiceCount())
+                mSynth.VoiceAt(voice)->channelPitchOffset = bend;
+        return;
+    }
+    if (index >= kMpeAftertouch && index < kMpeAftertouch + 16)
+    {
+        if (mMpeEnabled)
+            SetChannelSource(index - kMpeAftertouch, 15, Plain(kAfterTouch));
+        return;
+    }
+    if (index >= kMpeBrightness && index < kMpeBrightness + 16)
+    {
+        if (mMpeEnabled)
+            SetChannelSource(index - kMpeBrightness, 24, Plain(kMpeGlobalBrightness));
+        return;
+    }
     if (index >= kFirstLineParameter && index < kMtsHasMaster)
     {
         const uint32_t line = (index - kFirstLineParameter) / kLineParameterCount;
         const uint32_t offset = (index - kFirstLineParameter) % kLineParameterCount;
         ApplyLineParameter(line, offset, v, P);
+    }
+}
+
+template <class T>
+void Lumo::SetPending(T& field, T value)
+{
+    if (field != value)
+    {
+        field = value;
+        mSynth.StartFade();
     }
 }
 
@@ -213,16 +334,128 @@ void Lumo::SetFxRateType(uint32_t slot, uint32_t midiSyncIndex, uint32_t rateTyp
     mFx.SetParameterPlainValue(base + rateTypeIndex, r != 0 ? float(r - 1) : 0.0f);
 }
 
+void Lumo::ApplyVoiceAllocation()
+{
+    const int voices = static_cast<int>(Plain(kPolyVoices));
+    const int notes = voices == 9 ? 16 : voices == 10 ? 32 : voices;
+    const int unison = static_cast<int>(Plain(kUnisonVoices));
+    SetPending(mSynth.pendingUnisonVoices, static_cast<uint16_t>(unison));
+    int32_t mode = 0;
+    int count = std::clamp(notes * unison, 1, 32);
+    if (notes == 1)
+    {
+        mode = 2;
+        count = 16;
+    }
+    else if (static_cast<int>(Plain(kPolyMode)) == 1)
+    {
+        mode = 1;
+        count = 16;
+    }
+    SetPending(mSynth.pendingPlayMode, mode);
+    SetPending(mSynth.pendingVoiceCount, static_cast<uint16_t>(count));
+}
+
+void Lumo::SetChannelSource(uint32_t channel, uint32_t source, float value)
+{
+    const uint32_t own = source == 15 ? kMpeAftertouch : kMpeBrightness;
+    const float x = std::clamp(Plain(own + channel) + value, 0.0f, 1.0f);
+    for (int32_t voice : mSynth.channelVoices[channel])
+        if (voice >= 0 && voice < int32_t(kNumVoices) && mMatrix.BlockLength() != 0)
+            mMatrix.GetVoiceSourceBuffer(uint32_t(voice), source).data[0] = x;
+    mMatrix.MarkSourceChanged(source);
+}
+
 void Lumo::ApplyLineParameter(uint32_t line, uint32_t offset, float v, float plain)
 {
-    if (offset == Line::kFunction4MonoPoly)
+    auto& settings = mSynth.settings.lines[line];
+    // Envelope number e = 2 g + line, g = 0 pitch, 1 DCW, 2 amp, 3 mod.
+    auto envelope = [&](uint32_t first) { return int(2 * (offset - first) + line); };
+    if (offset == Line::kWaveA || offset == Line::kWaveB)
+    {
+        int wave = static_cast<int>(plain);
+        if (offset == Line::kWaveB && wave == 8)
+            wave = 9;
+        mSynth.settings.waveSelection[line][offset] = wave;
+        mSynth.SetLineWave(int(line), int(offset), wave);
+    }
+    else if (offset == Line::kPan)
+        (line == 0 ? mSynth.pan1 : mSynth.pan2) = plain * 0.005f + 0.5f;
+    else if (offset == Line::kDcwBase)
+        settings.dcwBase = v;
+    else if (offset == Line::kPitchEgDepth)
+        settings.pitchEnvDepth = plain * 0.84f;
+    else if (offset == Line::kDcwEgDepth)
+        settings.dcwEnvDepth = plain * 0.01f;
+    else if (offset == Line::kAmpEgLevel)
+        settings.level = std::exp2((30.0f * v - 30.0f) * 0.16609640474436813f);
+    else if (offset == Line::kVelocity)
+        settings.pitchVelocity = plain / 15.0f;
+    else if (offset == Line::kVelocity + 1)
+        settings.dcwVelocity = plain / 15.0f;
+    else if (offset == Line::kVelocity + 2)
+        settings.ampVelocity = plain / 15.0f;
+    else if (offset == Line::kDcwKeyFollow)
+        settings.dcwKeyFollow = plain / 9.0f;
+    else if (offset == Line::kAmpKeyFollow)
+        settings.ampKeyFollow = 1.0f - plain / 9.0f;
+    else if (offset < Line::kMode)
+    {
+        const int e = envelope(Line::kRateMult);
+        mSynth.envelopes[e].rateBase = plain;
+        for (int i = 0; i < mSynth.VoiceCount(); ++i)
+            static_cast<::Corvane::Lumo::LumoVoice*>(mSynth.VoiceAt(i))->SetFunctionRate(e, plain);
+    }
+    else if (offset < Line::kAdsrDelay)
+        SetPending(mSynth.pendingEnvelopeModes[envelope(Line::kMode)], static_cast<int32_t>(plain));
+    else if (offset < Line::kAdsrAttack)
+        mSynth.SetEnvelopeTime(envelope(Line::kAdsrDelay), 0, plain * 1000.0f);
+    else if (offset < Line::kAdsrPeak)
+        mSynth.SetEnvelopeTime(envelope(Line::kAdsrAttack), 1, plain * 1000.0f);
+    else if (offset < Line::kAdsrDecay)
+        mSynth.envelopes[envelope(Line::kAdsrPeak)].peakLevel = v;
+    else if (offset < Line::kAdsrSustain)
+        mSynth.SetEnvelopeTime(envelope(Line::kAdsrDecay), 2, plain * 1000.0f);
+    else if (offset < Line::kAdsrRelease)
+        mSynth.SetEnvelopeTime(envelope(Line::kAdsrSustain), 3, v * 100.0f);
+    else if (offset < Line::kFeedbackCurrentPhase)
+        mSynth.SetEnvelopeTime(envelope(Line::kAdsrRelease), 4, plain * 1000.0f);
+    else if (offset < Line::kEndStage)
+        return; // feedback values: stored only
+    else if (offset < Line::kSustainStage)
+    {
+        const int e = envelope(Line::kEndStage);
+        if (mSynth.envelopes[e].IsAmplitude())
+        {
+            mSynth.ampStageLimits[line] = static_cast<uint16_t>(static_cast<int>(plain) + 1);
+            mSynth.StartFade();
+        }
+        else
+            mSynth.envelopes[e].endStage = std::clamp(static_cast<int>(plain), -1, 6) + 1;
+    }
+    else if (offset < Line::kMseg)
+        mSynth.envelopes[envelope(Line::kSustainStage)].sustainStage = std::clamp(static_cast<int>(plain), 0, 8) - 1;
+    else if (offset < Line::kSyncMode)
+    {
+        const uint32_t group = (offset - Line::kMseg) / 15;
+        const uint32_t j = (offset - Line::kMseg) % 15;
+        const int e = int(2 * group + line);
+        if (j == 14)
+            mSynth.SetEnvelopeStageRate(e, 7, plain);
+        else if (j % 2 == 0)
+            mSynth.SetEnvelopeStageLevel(e, int(j / 2), plain);
+        else
+            mSynth.SetEnvelopeStageRate(e, int(j / 2), plain);
+    }
+    else if (offset < Line::kFunction4MonoPoly)
+        mSynth.envelopes[envelope(Line::kSyncMode)].synced = plain != 0.0f;
+    else
     {
         const bool shared = plain == 0.0f;
         const uint32_t destinations[2] = {6 + line, 49 + line};
         ApplyMonoPoly(6 + line, destinations, 2, shared);
         ResolveCombinatorSharing();
     }
-    (void)v;
 }
 
 void Lumo::ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t count, bool shared)

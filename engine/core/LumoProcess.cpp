@@ -59,7 +59,14 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     context.mTempo = args.mTempo;
     context.mSongPosition = args.mSongPosition;
     context.mPlaying = args.mPlaying;
+
+    // Transport into the synth; the host position drives synced parts while the transport runs.
+    mSynth.usesHostPosition = args.mPlaying != 0;
+    mSynth.beatPosition[0] = static_cast<double>(args.mSongPosition);
+    if (args.mTempo != 0.0f)
+        mSynth.tempo = static_cast<double>(args.mTempo);
     mWasPlaying = args.mPlaying != 0;
+    mSynth.currentBlock = &context;
 
     mParams[kMtsHasMaster].SetNormalized(mMts != nullptr && mMts->IsLibraryLoaded() && mMts->HasMaster() ? 1.0f : 0.0f);
 
@@ -71,10 +78,7 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
 
-    // The voices' mix: silent until the synth is composed.
-    std::fill_n(mScratchChannels[0], n, 0.0f);
-    std::fill_n(mScratchChannels[1], n, 0.0f);
-
+    RunVoicesAndOutputStages(args, context, sequencerEvents);
     RunEffectRack(args);
     ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7]);
 
@@ -116,7 +120,19 @@ void Lumo::RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::Process
             continue;
         const bool noteOn = (status & 0xF0) == 0x90 && e.mBytes[2] != 0;
         if (!noteOn)
+        {
+            QueueSynthEvent(uint8_t(0x80 | channel), e.mBytes[1], 0);
+            mSynth.ReleaseModEnvelopes();
             continue;
+        }
+        if (mLimiter.CheckNewVoice(false) != 0 && mSynth.numVoices > 0)
+        {
+            const int oldest = OldestActiveVoice();
+            if (oldest >= 0)
+                StopVoice(oldest, false);
+        }
+        QueueSynthEvent(uint8_t(0x90 | channel), e.mBytes[1], e.mBytes[2]);
+        mSynth.StartModEnvelopes();
         for (uint32_t k = 0; k < 2; ++k)
             if (Normalized(kLfo1MonoPoly + k) < 0.5f && Normalized(kLfo1KeyRetrig + k) > 0.5f)
                 mLfo[k]->ResetWithFlag(false);
@@ -169,21 +185,71 @@ void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
         mSampleAndHold->SetParameterValue(dsp::IGenerator::kGateIn, 0.0f);
 }
 
+void Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
+                                    const EventQueue& events)
+{
+    const uint32_t n = args.mNumSamples;
+    mSynth.RenderGlobalModEnvelopes(int(n));
+    float* mix[2] = {mScratchChannels[0], mScratchChannels[1]};
+    mSynth.Process(nullptr, mix, 1, 2, int(n));
+    if (mMpeEnabled)
+        RefreshMpeSources(events);
+
+    const int routing =
+        mFx.mOwnParams.empty() ? 0 : static_cast<int>(mFx.mOwnParams[engine::FXContainer::kRouting].GetValue());
+    dsp::ProcessArgs record = args;
+    record.mNumInputs = 2;
+    record.mNumOutputs = 2;
+    if (routing > 0)
+    {
+        float* in2[2] = {mSynth.LineOutputBuffer(0), mSynth.LineOutputBuffer(1)};
+        float* out2[2] = {mScratchChannels[2], mScratchChannels[3]};
+        record.mInputs = in2;
+        record.mOutputs = out2;
+        dsp::RunModule(mDac[1], record);
+        float* in3[2] = {mSynth.LineOutputBuffer(2), mSynth.LineOutputBuffer(3)};
+        float* out3[2] = {mScratchChannels[4], mScratchChannels[5]};
+        record.mInputs = in3;
+        record.mOutputs = out3;
+        dsp::RunModule(mDac[2], record);
+    }
+    else if (args.mOutputs != nullptr && args.mNumOutputs >= 2)
+    {
+        float* in1[2] = {mScratchChannels[0], mScratchChannels[1]};
+        record.mInputs = in1;
+        record.mOutputs = args.mOutputs;
+        dsp::RunModule(mDac[0], record);
+    }
+    (void)context;
+}
+
+void Lumo::RefreshMpeSources(const EventQueue& events)
+{
+    const uint32_t count = std::min(events.mCount, kEventQueueCapacity);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const QueuedEvent& e = events.mEvents[i];
+        if ((e.mBytes[0] & 0xF0) != 0x90 || e.mBytes[2] == 0)
+            continue;
+        const uint32_t c = e.mBytes[0] & 0x0F;
+        const float x = std::clamp(Plain(kMpeGlobalBrightness) + Plain(kMpeBrightness + c), 0.0f, 1.0f);
+        for (int32_t voice : mSynth.channelVoices[c])
+            if (voice >= 0 && voice < int32_t(kNumVoices))
+                mMatrix.GetVoiceSourceBuffer(uint32_t(voice), 24).data[0] = x;
+        mMatrix.MarkSourceChanged(24);
+    }
+}
+
 void Lumo::RunEffectRack(const dsp::ProcessArgs& args)
 {
     const uint32_t n = args.mNumSamples;
-    const int routing =
-        mFx.mOwnParams.empty() ? 0 : static_cast<int>(mFx.mOwnParams[engine::FXContainer::kRouting].GetValue());
-    if (routing > 0)
+    for (uint32_t k = 0; k < 2; ++k)
     {
-        // Per-line output stages feed the two buses; the serial input stays silent.
-        std::fill_n(mFxChannels[0], n, 0.0f);
-        std::fill_n(mFxChannels[1], n, 0.0f);
-    }
-    else
-    {
-        std::memcpy(mFxChannels[0], mScratchChannels[0], sizeof(float) * n);
-        std::memcpy(mFxChannels[1], mScratchChannels[1], sizeof(float) * n);
+        const bool have = args.mOutputs != nullptr && k < args.mNumOutputs && args.mOutputs[k] != nullptr;
+        if (have)
+            std::memcpy(mFxChannels[k], args.mOutputs[k], sizeof(float) * n);
+        else
+            std::fill_n(mFxChannels[k], n, 0.0f);
     }
     for (uint32_t k = 2; k < 6; ++k)
         std::memcpy(mFxChannels[k], mScratchChannels[k], sizeof(float) * n);
@@ -229,6 +295,11 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
     }
 }
 
-void Lumo::ShedOneVoice() {}
+void Lumo::ShedOneVoice()
+{
+    const int oldest = OldestActiveVoice();
+    if (oldest >= 0)
+        StopVoice(oldest, true);
+}
 
 } // namespace Corvane::Processor

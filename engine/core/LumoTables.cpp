@@ -14,10 +14,12 @@ SyncRateTable::SyncRateTable()
 TuningTable::TuningTable()
     : mReferenceFrequency(kReferenceFrequency), mCentOffset(0.0), mName("Standard 12-TET Tuning Table")
 {
+    mSynthFrequencies.fill(0.0f);
     for (int n = 0; n < kNotes; ++n)
     {
         mCents[n] = 100.0 * n;
         mFrequencies[n] = static_cast<float>(mReferenceFrequency * std::pow(2.0, (mCents[n] + mCentOffset) / 1200.0));
+        mSynthFrequencies[256 + n] = mFrequencies[n];
     }
 }
 

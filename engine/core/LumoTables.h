@@ -27,6 +27,8 @@ struct TuningTable
     double mReferenceFrequency;
     double mCentOffset;
     std::string mName;
+    // The synth's view: 256 leading entries, then the frequency of note n at index n + 256.
+    std::array<float, 256 + kNotes> mSynthFrequencies;
 };
 
 } // namespace Corvane::Processor

@@ -5,6 +5,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tests/common/AllocationCounter.h"
@@ -154,6 +155,57 @@ void EngineHost::LoadPreset(const std::vector<std::pair<uint32_t, float>>& value
         SetParameter(v.first, v.second);
     SetParameter(EngineIndex::kPresetLoading, 0.0f);
     RenderBlock();
+}
+
+float MasterVolumeNormalized(float decibels)
+{
+    // plain = -80 + 104 y, y = (e^(-2x) - 1) / (e^(-2) - 1)
+    const double y = (double(decibels) + 80.0) / 104.0;
+    return float(-std::log(1.0 + y * (std::exp(-2.0) - 1.0)) / 2.0);
+}
+
+float EnvelopeTimeNormalized(float seconds)
+{
+    return float(std::cbrt(double(seconds) / 30.0));
+}
+
+std::vector<std::pair<uint32_t, float>> InitPatch(const std::vector<std::pair<uint32_t, float>>& overrides)
+{
+    using namespace EngineIndex;
+    std::vector<std::pair<uint32_t, float>> values = {
+        {kMasterVolume, MasterVolumeNormalized(0.0f)},
+        {kPitchBend, 0.5f},
+        {kMasterTuneCents, 0.5f}, // 0 cents of -100..100
+        {kOctaveShift, 0.5f},     // 0 of -2..2
+        {kPolyVoices, 1.0f},      // 32 notes
+        {kLineMode, 0.0f},
+        {kMod1Depth, 0.5f},
+        {kMod1Depth + 1, 0.5f},
+    };
+    for (uint32_t line : {kLine1, kLine2})
+    {
+        using namespace LineOffset;
+        values.insert(values.end(), {
+                                        {line + kPitchEgDepth, 0.5f},
+                                        {line + kDcwEgDepth, 0.5f},
+                                        {line + kAmpLevel, 1.0f},
+                                        {line + kAmpMode, 0.5f}, // ADSR
+                                        {line + kAmpAttack, 0.0f},
+                                        {line + kAmpPeak, 1.0f},
+                                        {line + kAmpDecay, 0.0f},
+                                        {line + kAmpSustain, 1.0f},
+                                        {line + kAmpRelease, EnvelopeTimeNormalized(0.05f)},
+                                    });
+    }
+    for (const auto& o : overrides)
+    {
+        auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == o.first; });
+        if (it != values.end())
+            it->second = o.second;
+        else
+            values.push_back(o);
+    }
+    return values;
 }
 
 void EngineHost::ClearAudio()

@@ -111,11 +111,37 @@ private:
     std::vector<float> mRight;
 };
 
+// A plain starting patch, sent inside the "PresetLoading" bracket as the plug-in sends a preset:
+// master volume 0 dB, no tuning offsets, line 1 alone with waveform 0 and DCW 0, an ADSR
+// amplitude envelope (instant attack, full sustain, short release), up to 32 voices. Further
+// values override entries of the same index.
+std::vector<std::pair<uint32_t, float>> InitPatch(const std::vector<std::pair<uint32_t, float>>& overrides = {});
+
+// Normalized value of a "MasterVolume" level: exponential curve with k = -2 over -80..24 dB.
+float MasterVolumeNormalized(float decibels);
+// Normalized value of an envelope time in seconds (power curve of order 3 over 0..30 s).
+float EnvelopeTimeNormalized(float seconds);
+
 // Parameter indices the tests use (the engine's published table).
 namespace EngineIndex {
 constexpr uint32_t kGuiVisible = 0;
 constexpr uint32_t kPresetLoading = 8;
 constexpr uint32_t kMasterVolume = 10;
+constexpr uint32_t kPitchBend = 1;
+constexpr uint32_t kMasterTuneCents = 11;
+constexpr uint32_t kOctaveShift = 17;
+constexpr uint32_t kPolyVoices = 18;
+constexpr uint32_t kLineMode = 21;
+constexpr uint32_t kMod1Depth = 50;
+constexpr uint32_t kLine1 = 71; // first parameter of "Osc1", 125 per line
+constexpr uint32_t kLine2 = 196;
+namespace LineOffset {
+constexpr uint32_t kWaveA = 0, kWaveB = 1, kDcwBase = 3, kPitchEgDepth = 4, kDcwEgDepth = 5, kAmpLevel = 6;
+constexpr uint32_t kAmpMode = 18, kAmpAttack = 26, kAmpPeak = 30, kAmpDecay = 34, kAmpSustain = 38, kAmpRelease = 42;
+} // namespace LineOffset
+constexpr uint32_t kFx1 = 6180;        // slot parameters 0..167
+constexpr uint32_t kFxModuleType = 162;
+constexpr uint32_t kFxDryWet = 167;
 constexpr uint32_t kToolTipUpdate = 6855;
 constexpr uint32_t kToolTipText = 6856;
 constexpr uint32_t kCount = 6857;

@@ -102,12 +102,14 @@ TEST_F(EngineRender, NoteRendersAtItsPitch)
 {
     if (!IsComposed("voices"))
         GTEST_SKIP() << "the synth is not composed in this build: " << LUMO_ENGINE_MISSING_PARTS;
-    mHost->LoadPreset({});
+    mHost->LoadPreset(InitPatch());
     mHost->Midi(0x90, 69, 100);
     mHost->RenderBlocks(400);
     const std::vector<float> tail(mHost->Left().begin() + 4800, mHost->Left().end());
     EXPECT_GT(Rms(tail), 1e-3);
-    EXPECT_NEAR(FrequencyByZeroCrossings(tail, 48000.0), 440.0, 2.0);
+    EXPECT_NEAR(FrequencyByZeroCrossings(tail, 48000.0), 440.0, 1.0);
+    std::string error;
+    WriteWav(TestAudioPath("engine_core_a4"), AudioBuffer{1, 48000, mHost->Left()}, &error);
 }
 
 } // namespace

@@ -16,11 +16,10 @@ using namespace Processor;
 // Which module library owns each index block (the engine core owns the rest).
 const char* OwnerOf(uint32_t index)
 {
-    if (index >= 389 && index <= 2164)
-        return "voices";
+    // The voices' own modulators: function modules and the voice noise generator.
+    if ((index >= 389 && index <= 2164) || (index >= 5871 && index <= 5872))
+        return "voicemodulators";
     if (index >= 5465 && index <= 5849)
-        return "voices";
-    if (index >= 5871 && index <= 5872)
         return "voices";
     if ((index >= 5413 && index <= 5464) || (index >= 5850 && index <= 5870) || (index >= 5873 && index <= 6179))
         return "modulation";
