@@ -1,0 +1,358 @@
+#include "basictools/xml_tools.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/XMLUtils.h"
+
+#include <cstdio>
+#include <utf8.h>
+
+namespace xml_tools
+{
+
+namespace
+{
+
+constexpr int kFullParseFlags = rapidxml::parse_comment_nodes | rapidxml::parse_declaration_node |
+                                rapidxml::parse_doctype_node | rapidxml::parse_pi_nodes;
+constexpr size_t kMaxErrorExcerpt = 100;
+
+std::string_view NameOf(const Node* node)
+{
+    return std::string_view(node->name(), node->name_size());
+}
+
+std::string_view ValueOf(const Node* node)
+{
+    return std::string_view(node->value(), node->value_size());
+}
+
+void ParseBuffer(Document& document, std::string& buffer, bool full, const std::string& path)
+{
+    try
+    {
+        if (full)
+            document.parse<kFullParseFlags>(&buffer[0]);
+        else
+            document.parse<0>(&buffer[0]);
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        ThrowParseError(error, buffer, path);
+    }
+}
+
+} // namespace
+
+void CheckRequiredNode(const Node* node, const char* file, int line, std::string_view name, std::string_view context)
+{
+    if (node != nullptr)
+        return;
+    std::string message;
+    if (!context.empty())
+        message.append(context).append(": ");
+    message.append("Node (").append(name).append(") required not defined ");
+    throw Corvane::CException(message, file, line);
+}
+
+bool ParseBool(std::string_view value, std::string_view nodeName, std::string_view attributeName)
+{
+    if (value == "true" || value == "1")
+        return true;
+    if (value == "false" || value == "0")
+        return false;
+    throw Corvane::CException("Invalid argument for attribute " + std::string(attributeName) + " in node " +
+                                  std::string(nodeName) + ": required one of 0, false, 1, true instead of : " +
+                                  std::string(value),
+                              __FILE__, __LINE__);
+}
+
+bool GetBoolAttribute(const Attribute* attribute, std::string_view nodeName)
+{
+    if (attribute == nullptr)
+        throw Corvane::CException("Attribute empty for node " + std::string(nodeName), __FILE__, __LINE__);
+    return ParseBool(std::string_view(attribute->value(), attribute->value_size()), nodeName,
+                     std::string_view(attribute->name(), attribute->name_size()));
+}
+
+std::string GetAttribute(const Node* node, std::string_view name)
+{
+    const Attribute* attribute =
+        name.empty() ? node->first_attribute() : node->first_attribute(name.data(), name.size());
+    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, name, "");
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+bool GetVersionAttribute(const Node* node, int32_t& major, int32_t& minor, int32_t& patch)
+{
+    const std::string value = GetAttribute(node, "version");
+    const size_t first = value.find('.');
+    if (first == std::string::npos)
+        throw Corvane::CException("Version without . : " + value, __FILE__, __LINE__);
+    const size_t second = value.find('.', first + 1);
+    if (second == std::string::npos)
+        throw Corvane::CException("Version without 2 . : " + value, __FILE__, __LINE__);
+    major = std::stoi(value);
+    minor = std::stoi(value.substr(first + 1));
+    patch = std::stoi(value.substr(second + 1));
+    return true;
+}
+
+std::string GetPredefinedStyleName(const Node* node)
+{
+    if (node == nullptr)
+        return {};
+    const bool isStyle = NameOf(node) == "predefined-style";
+    const Attribute* attribute = node->first_attribute(isStyle ? "title" : "predefined-style");
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+std::string ReadFileToString(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return {};
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+    {
+        std::fclose(file);
+        return {};
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    const size_t read = size > 0 ? std::fread(&text[0], 1, text.size(), file) : 0;
+    if (read < text.size())
+    {
+        if (std::feof(file))
+            CLOG_ERROR("description", "Unexpected end of file while reading: ", path);
+        else
+            CLOG_ERROR("description", "Error reading: ", path);
+    }
+    std::fclose(file);
+    return text;
+}
+
+void ThrowParseError(const rapidxml::parse_error& error, const std::string& buffer, const std::string& path)
+{
+    std::string excerpt;
+    const char* where = error.where<char>();
+    if (where != nullptr && where >= buffer.data() && where <= buffer.data() + buffer.size())
+    {
+        for (size_t i = static_cast<size_t>(where - buffer.data()); i < buffer.size(); ++i)
+        {
+            const char c = buffer[i];
+            if (c == '\0' || c == '\n' || excerpt.size() >= kMaxErrorExcerpt)
+                break;
+            excerpt += c;
+            if (c == '>')
+                break;
+        }
+    }
+    throw Corvane::CException("Failed to parse file: " + path + "\nwith message: \"" + error.what() +
+                                  "\"\nat location: " + excerpt,
+                              __FILE__, __LINE__);
+}
+
+bool LoadDocument(const std::string& path, DocumentPtr& document, std::string& buffer, bool full)
+{
+    buffer = ReadFileToString(path);
+    if (buffer.empty() || !document)
+        return false;
+    ParseBuffer(*document, buffer, full, path);
+    return true;
+}
+
+Node* LoadRootNode(const std::string& path, DocumentPtr& document, std::string& buffer, bool full)
+{
+    if (!LoadDocument(path, document, buffer, full))
+        return nullptr;
+    return document->first_node("rootnode");
+}
+
+std::unique_ptr<TextDocument> MakeDocumentFromText(std::string text, bool full)
+{
+    auto document = std::make_unique<TextDocument>();
+    document->text = std::move(text);
+    ParseBuffer(*document, document->text, full, "<string>");
+    return document;
+}
+
+Node* CreateDocument(DocumentPtr& document)
+{
+    if (!document)
+        return nullptr;
+    Node* declaration = document->allocate_node(rapidxml::node_declaration);
+    document->append_node(declaration);
+    AddAttribute(*document, declaration, "version", "1.0");
+    AddAttribute(*document, declaration, "encoding", "utf-8");
+    return AddElement(*document, "rootnode", document.get());
+}
+
+Node* AddElement(Document& document, std::string_view name, Node* parent)
+{
+    char* copy = document.allocate_string(name.data(), name.size());
+    Node* element = document.allocate_node(rapidxml::node_element, copy, nullptr, name.size(), 0);
+    if (parent != nullptr)
+        parent->append_node(element);
+    return element;
+}
+
+void AddAttribute(Document& document, Node* node, std::string_view name, std::string_view value)
+{
+    char* nameCopy = document.allocate_string(name.data(), name.size());
+    char* valueCopy = document.allocate_string(value.data(), value.size());
+    node->append_attribute(document.allocate_attribute(nameCopy, valueCopy, name.size(), value.size()));
+}
+
+Node* CopyElementTree(Document& document, std::string_view name, Node* parent, const Node* source)
+{
+    Node* copy = AddElement(document, name, parent);
+    for (const Attribute* a = source->first_attribute(); a != nullptr; a = a->next_attribute())
+        AddAttribute(document, copy, std::string_view(a->name(), a->name_size()),
+                     std::string_view(a->value(), a->value_size()));
+    for (const Node* child = source->first_node(); child != nullptr; child = child->next_sibling())
+        CopyElementTree(document, NameOf(child), copy, child);
+    return copy;
+}
+
+// ---- printing -------------------------------------------------------------------------------
+
+namespace
+{
+
+// quote: the attribute's delimiter, left unescaped when it is the other quote; 0 for text.
+void AppendEscaped(std::string& out, std::string_view text, char quote)
+{
+    static const char kHex[] = "0123456789abcdef";
+    auto it = text.begin();
+    const auto end = text.end();
+    while (it != end)
+    {
+        const char c = *it;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 128)
+        {
+            uint32_t codePoint = utf8::next(it, end);   // throws on invalid UTF-8
+            std::string digits;
+            do
+            {
+                digits.insert(digits.begin(), kHex[codePoint & 0xF]);
+                codePoint >>= 4;
+            } while (codePoint != 0);
+            out += "&#x" + digits + ";";
+            continue;
+        }
+        switch (c)
+        {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += (quote == '\'') ? "\"" : "&quot;"; break;
+        case '\'': out += (quote == '"') ? "'" : "&apos;"; break;
+        case '\n': out += "&#10;"; break;
+        default: out += c; break;
+        }
+        ++it;
+    }
+}
+
+void AppendAttributes(std::string& out, const Node* node)
+{
+    for (const Attribute* a = node->first_attribute(); a != nullptr; a = a->next_attribute())
+    {
+        const std::string_view value(a->value(), a->value_size());
+        const char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+        out += ' ';
+        out.append(a->name(), a->name_size());
+        out += '=';
+        out += quote;
+        AppendEscaped(out, value, quote);
+        out += quote;
+    }
+}
+
+void PrintElement(std::string& out, const Node* node, int flags, int depth)
+{
+    const std::string_view name = NameOf(node);
+    const Node* child = node->first_node();
+    out += '<';
+    out.append(name);
+    AppendAttributes(out, node);
+    if (child == nullptr && node->value_size() == 0)
+    {
+        out += "/>";
+        return;
+    }
+    const bool onlyText = child != nullptr && child->type() == rapidxml::node_data && child->next_sibling() == nullptr;
+    if (child == nullptr || onlyText)
+    {
+        out += '>';
+        AppendEscaped(out, child == nullptr ? ValueOf(node) : ValueOf(child), 0);
+        out += "</";
+        out.append(name);
+        out += '>';
+        return;
+    }
+    out += ">\n";
+    for (; child != nullptr; child = child->next_sibling())
+        PrintNode(out, child, flags, depth + 1);
+    out.append(static_cast<size_t>(depth), '\t');
+    out += "</";
+    out.append(name);
+    out += '>';
+}
+
+} // namespace
+
+void PrintNode(std::string& out, const Node* node, int flags, int depth)
+{
+    if (node->type() == rapidxml::node_document)
+    {
+        for (const Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
+            PrintNode(out, child, flags, depth);
+        return;
+    }
+    out.append(static_cast<size_t>(depth), '\t');
+    switch (node->type())
+    {
+    case rapidxml::node_element: PrintElement(out, node, flags, depth); break;
+    case rapidxml::node_data: AppendEscaped(out, ValueOf(node), 0); break;
+    case rapidxml::node_cdata: out.append("<![CDATA[").append(ValueOf(node)).append("]]>"); break;
+    case rapidxml::node_comment: out.append("<!--").append(ValueOf(node)).append("-->"); break;
+    case rapidxml::node_declaration:
+        out += "<?xml";
+        AppendAttributes(out, node);
+        out += "?>";
+        break;
+    case rapidxml::node_doctype: out.append("<!DOCTYPE ").append(ValueOf(node)).append(">"); break;
+    case rapidxml::node_pi: out.append("<?").append(NameOf(node)).append(" ").append(ValueOf(node)).append("?>"); break;
+    default: break;
+    }
+    out += '\n';
+}
+
+std::string DocumentToString(const Document& document)
+{
+    std::string out;
+    PrintNode(out, &document, 0, 0);
+    return out;
+}
+
+bool SaveDocument(const std::string& path, const DocumentPtr& document)
+{
+    if (!document)
+        return false;
+    // Printed before the file is opened: a document that cannot be printed (invalid UTF-8)
+    // must not leave a truncated file behind.
+    const std::string text = DocumentToString(*document);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+    std::fclose(file);
+    return true;
+}
+
+} // namespace xml_tools
