@@ -328,6 +328,14 @@ float EnvelopeDefinition::TickEightStage(EnvelopeState& s, int v, uint32_t j, Lu
             }
         } else if (moving(stage)) {
             move(stage);
+        } else if (stage >= 7) {
+            // Past the last stage without meeting the end stage (an end stage set beyond 7):
+            // the envelope ends instead of counting stages forever.
+            s.position = 0.0f;
+            L = s.segmentTarget;
+            s.stage = EnvelopeStage::kIdle;
+            s.level = L;
+            Finished(v, voice);
         } else {
             s.position = 0.0f;
             L = s.segmentTarget;

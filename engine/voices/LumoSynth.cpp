@@ -436,8 +436,22 @@ float LumoSynth::VibratoRateFor(float rateMod) const
 
 bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
 {
-    if (frames > mMaxBlockSize)
-        frames = mMaxBlockSize; // never past the buffers sized at set-up
+    if (frames <= mMaxBlockSize)
+        return ProcessBlock(inputs, outputs, numInputs, numOutputs, frames);
+    // Longer than the buffers sized at set-up: rendered as consecutive blocks (the line buffers
+    // then hold the last of them).
+    bool silent = true;
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, mMaxBlockSize);
+        float* outs[2] = {outputs[0] + done, outputs[1] + done};
+        silent = ProcessBlock(inputs, outs, numInputs, numOutputs, n) && silent;
+        done += n;
+    }
+    return silent;
+}
+
+bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
+{
     mCurrentFrames = frames;
     const double samplesPerBeat = sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0);
     const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];

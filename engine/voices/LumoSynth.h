@@ -182,6 +182,7 @@ public:
 
 private:
     void AllocateBuffers(int maxBlockSize);
+    bool ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames);
     float VibratoRateFor(float rateMod) const;
     bool RowsUsable(uint32_t length) const;
 

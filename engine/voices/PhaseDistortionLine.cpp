@@ -133,18 +133,20 @@ void PhaseDistortionLine::Decimate(LineOscillatorState& state, float v)
     state.decimatorToggle = 1 - slot;
     if (slot == 0)
         return;
-    float path[2] = {state.decimatorInput[1], state.decimatorInput[0]};
-    for (int p = 0; p < 2; ++p) {
-        float in = path[p];
-        for (int s = 0; s < 6; ++s) {
-            const float a = state.coefficients[2 * s + p];
-            const float out = a * (in - state.sectionOutputs[s][p]) + state.sectionInputs[s][p];
-            state.sectionInputs[s][p] = in;
-            state.sectionOutputs[s][p] = out;
-            in = out;
-        }
-        path[p] = in;
+    // The two paths are independent chains: stepping them together lets both run at once.
+    float in0 = state.decimatorInput[1];
+    float in1 = state.decimatorInput[0];
+    for (int s = 0; s < 6; ++s) {
+        const float out0 = state.coefficients[2 * s] * (in0 - state.sectionOutputs[s][0]) + state.sectionInputs[s][0];
+        const float out1 = state.coefficients[2 * s + 1] * (in1 - state.sectionOutputs[s][1]) + state.sectionInputs[s][1];
+        state.sectionInputs[s][0] = in0;
+        state.sectionInputs[s][1] = in1;
+        state.sectionOutputs[s][0] = out0;
+        state.sectionOutputs[s][1] = out1;
+        in0 = out0;
+        in1 = out1;
     }
+    const float path[2] = {in0, in1};
     state.decimatedOutput = 0.5f * (path[0] + path[1]);
 }
 

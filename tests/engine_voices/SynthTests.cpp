@@ -218,3 +218,19 @@ TEST(LumoSynth, EnvelopeStageRateAndLevelTables)
     h.synth->SetEnvelopeTime(4, 1, 0.0f); // clamped to 1/44100 s
     EXPECT_NEAR(h.synth->envelopes[4].attackRate, 1.0 / (0.022675738e-3 * 48000), 1e-3);
 }
+
+TEST(LumoSynth, BlockLongerThanSetUpIsRenderedInPieces)
+{
+    SynthHarness h; // set up for 64-sample blocks
+    h.NoteOn(69);
+    h.Render(4800);
+    alignas(16) float l[256];
+    alignas(16) float r[256];
+    std::fill(l, l + 256, 99.0f);
+    std::fill(r, r + 256, 99.0f);
+    float* outs[2] = {l, r};
+    EXPECT_FALSE(h.synth->Process(nullptr, outs, 0, 2, 256));
+    for (int i = 0; i < 256; ++i)
+        EXPECT_LT(std::abs(l[i]), 1.0f) << i;
+    EXPECT_EQ(h.synth->sampleCounter, 4800 + 256);
+}
