@@ -1,0 +1,176 @@
+#include "tools/host/Vst2Plugin.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Corvane::Host {
+namespace {
+
+constexpr const char* kHostProduct = "Lumo Headless Host";
+
+VstIntPtr HostCallback(AEffect*, int opcode, int, VstIntPtr, void* const ptr, float)
+{
+    switch (opcode)
+    {
+    case audioMasterVersion: return kVstVersion;
+    case audioMasterGetProductString:
+        if (ptr)
+        {
+            std::strncpy(static_cast<char*>(ptr), kHostProduct, 63);
+            static_cast<char*>(ptr)[63] = 0;
+        }
+        return 1;
+    case audioMasterCanDo:
+    {
+        if (!ptr)
+            return 0;
+        const auto& caps = Vst2Plugin::HostCapabilities();
+        return std::find(caps.begin(), caps.end(), std::string(static_cast<const char*>(ptr))) != caps.end() ? 1 : 0;
+    }
+    default: return 0;
+    }
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string>& Vst2Plugin::HostCapabilities()
+{
+    static std::vector<std::string> caps{"sendVstEvents", "sendVstMidiEvent", "sizeWindow"};
+    return caps;
+}
+
+std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& modulePath, std::string* error)
+{
+    std::unique_ptr<Vst2Plugin> plugin(new Vst2Plugin);
+    plugin->mHandle = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!plugin->mHandle)
+    {
+        const char* why = dlerror();
+        Fail(error, "cannot load " + modulePath + ": " + (why ? why : "unknown error"));
+        return nullptr;
+    }
+    using MainProc = AEffect* (*)(audioMasterCallback);
+    auto main = reinterpret_cast<MainProc>(dlsym(plugin->mHandle, "VSTPluginMain"));
+    if (!main)
+    {
+        Fail(error, modulePath + " exports no VSTPluginMain");
+        return nullptr;
+    }
+    plugin->mEffect = main(HostCallback);
+    if (!plugin->mEffect || plugin->mEffect->magic != kEffectMagic)
+    {
+        plugin->mEffect = nullptr;
+        Fail(error, modulePath + ": VSTPluginMain gave no effect");
+        return nullptr;
+    }
+    plugin->Dispatch(effOpen);
+    return plugin;
+}
+
+Vst2Plugin::~Vst2Plugin()
+{
+    Unprepare();
+    if (mEffect)
+        Dispatch(effClose);
+    mEffect = nullptr;
+    if (mHandle)
+        dlclose(mHandle);
+}
+
+VstIntPtr Vst2Plugin::Dispatch(int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    return mEffect ? mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt) : 0;
+}
+
+std::string Vst2Plugin::GetString(int opcode, int index, size_t size)
+{
+    std::vector<char> buffer(size + 1, 0);
+    Dispatch(opcode, index, 0, buffer.data());
+    buffer[size] = 0;
+    return buffer.data();
+}
+
+bool Vst2Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error)
+{
+    Unprepare();
+    if (!(mEffect->flags & effFlagsCanReplacing))
+        return Fail(error, "the effect cannot process replacing");
+    Dispatch(effSetSampleRate, 0, 0, nullptr, float(sampleRate));
+    Dispatch(effSetBlockSize, 0, maxBlock);
+    Dispatch(effMainsChanged, 0, 1);
+    mMaxBlock = maxBlock;
+    mInputs.assign(size_t(std::max(0, mEffect->numInputs)), std::vector<float>(size_t(maxBlock), 0.f));
+    mInputPointers.clear();
+    for (auto& in : mInputs)
+        mInputPointers.push_back(in.data());
+    mActive = true;
+    return true;
+}
+
+void Vst2Plugin::Unprepare()
+{
+    if (!mActive)
+        return;
+    Dispatch(effMainsChanged, 0, 0);
+    mActive = false;
+}
+
+bool Vst2Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector<ParameterChange>& changes,
+                         float* const* outputs, int32_t numSamples)
+{
+    if (!mActive || numSamples <= 0 || numSamples > mMaxBlock)
+        return false;
+    for (const ParameterChange& c : changes)
+        mEffect->setParameter(mEffect, int(c.id), float(c.value));
+    if (!midi.empty())
+    {
+        mMidiEvents.assign(midi.size(), VstMidiEvent{});
+        mEventsBlock.assign(sizeof(VstEvents) + midi.size() * sizeof(VstEvent*), 0);
+        auto* events = reinterpret_cast<VstEvents*>(mEventsBlock.data());
+        events->numEvents = int(midi.size());
+        for (size_t i = 0; i < midi.size(); ++i)
+        {
+            VstMidiEvent& e = mMidiEvents[i];
+            e.type = kVstMidiType;
+            e.byteSize = sizeof(VstMidiEvent);
+            e.deltaFrames = std::clamp(midi[i].sampleOffset, 0, numSamples - 1);
+            std::memcpy(e.midiData, midi[i].bytes, 3);
+            events->events[i] = reinterpret_cast<VstEvent*>(&e);
+        }
+        Dispatch(effProcessEvents, 0, 0, events);
+    }
+    for (int32_t c = 0; c < mEffect->numOutputs; ++c)
+        std::fill(outputs[c], outputs[c] + numSamples, 0.f);
+    mEffect->processReplacing(mEffect, mInputPointers.data(), const_cast<float**>(outputs), numSamples);
+    return true;
+}
+
+bool Vst2Plugin::GetState(std::vector<uint8_t>& state)
+{
+    void* data = nullptr;
+    const VstIntPtr size = Dispatch(effGetChunk, 0, 0, &data);
+    if (size <= 0 || !data)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    state.assign(bytes, bytes + size);
+    return true;
+}
+
+bool Vst2Plugin::SetState(const std::vector<uint8_t>& state)
+{
+    if (state.empty())
+        return false;
+    std::vector<uint8_t> copy = state;
+    return Dispatch(effSetChunk, 0, VstIntPtr(copy.size()), copy.data()) != 0;
+}
+
+} // namespace Corvane::Host

@@ -1,0 +1,60 @@
+// Entry points a host calls right after dlopen and right before dlclose. Both count, so that a
+// host calling them more than once (several scanners in one process) is answered consistently.
+// Called on the host's main thread.
+
+#include "vodizivudo/src/VST3/sdk/FUnknown.h"
+#include "vodizivudo/src/VST3/sdk/ModuleEntry.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+std::atomic<int> gModuleCounter{0};
+void* gModuleHandle = nullptr;
+} // namespace
+
+namespace Corvane::VodizivUdo {
+
+void* GetModuleHandle() { return gModuleHandle; }
+
+const char* GetModulePath()
+{
+    static const std::string path = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&GetModulePath), &info) && info.dli_fname)
+            return std::string(info.dli_fname);
+        return std::string();
+    }();
+    return path.c_str();
+}
+
+} // namespace Corvane::VodizivUdo
+
+extern "C" {
+
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
+{
+    if (gModuleCounter.fetch_add(1) == 0)
+        gModuleHandle = sharedLibraryHandle;
+    return true;
+}
+
+SMTG_EXPORT_SYMBOL bool ModuleExit()
+{
+    const int before = gModuleCounter.fetch_sub(1);
+    if (before <= 0)
+    {
+        gModuleCounter.store(0);
+        return false;
+    }
+    if (before == 1)
+        gModuleHandle = nullptr;
+    return true;
+}
+
+// The names other platforms use; some Linux hosts look for them too.
+SMTG_EXPORT_SYMBOL bool bundleEntry(void* bundleRef) { return ModuleEntry(bundleRef); }
+SMTG_EXPORT_SYMBOL bool bundleExit() { return ModuleExit(); }
+}

@@ -1,0 +1,171 @@
+#pragma once
+// Presents a VST3 component to a VST2 host: the AEffect the host sees forwards to the component,
+// processor and edit controller created from the module's factory.
+//
+// Threads: dispatcher calls and getParameter on the host's main thread; processReplacing and
+// effProcessEvents on the audio thread; setParameter on either. Values the host sets are handed
+// to the audio thread through a fixed-size single-producer ring (full: the oldest waiting values
+// stay, the new one is dropped and counted).
+
+#include "vodizivudo/src/VST3/sdk/AudioEffectX.h"
+#include "vodizivudo/src/VST3/sdk/HostProcessing.h"
+#include "vodizivudo/src/VST3/sdk/IEditController.h"
+#include "vodizivudo/src/VST3/sdk/IMessage.h"
+#include "vodizivudo/src/VST3/sdk/IPluginFactory.h"
+#include "vodizivudo/src/VST3/sdk/MemoryStream.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Steinberg::Vst {
+
+class Vst2Wrapper : public AudioEffectX, public IHostApplication, public IComponentHandler
+{
+public:
+    // The name the wrapper gives itself as host application of the component.
+    static constexpr const char* kWrapperName = "VST2 Wrapper";
+
+    // A wrapper of class W initialised with init(); null when the host answers no VST version or
+    // init fails.
+    template <class W = Vst2Wrapper>
+    static AudioEffect* create(IPluginFactory* factory, const TUID vst3ComponentID, VstInt32 vst2ID,
+                               audioMasterCallback audioMaster)
+    {
+        if (!factory || !audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.f) == 0)
+            return nullptr;
+        auto* wrapper = new W(factory, vst3ComponentID, vst2ID, audioMaster);
+        if (!wrapper->init())
+        {
+            delete wrapper;
+            return nullptr;
+        }
+        return wrapper;
+    }
+
+    Vst2Wrapper(IPluginFactory* factory, const TUID vst3ComponentID, VstInt32 vst2ID, audioMasterCallback audioMaster);
+    ~Vst2Wrapper() override;
+
+    // Creates and initialises component, processor and controller, reads the class record and
+    // fills the AEffect (ids, buses, parameters, programs). False when the component cannot be made.
+    virtual bool init();
+    // Sets an editor wrapper around the controller's view (no editor when there is no controller).
+    void createEditorWrapper();
+
+    // FUnknown of the two host interfaces; the wrapper lives as long as its AEffect, so the counts
+    // are not used for its lifetime.
+    tresult queryInterface(const TUID iid, void** obj) override;
+    uint32 addRef() override { return 1; }
+    uint32 release() override { return 1; }
+
+    // IHostApplication
+    tresult getName(String128 name) override;
+    tresult createInstance(TUID cid, TUID iid, void** obj) override;
+
+    // IComponentHandler: edits made by the controller go to the host and to the processor.
+    tresult beginEdit(ParamID id) override;
+    tresult performEdit(ParamID id, ParamValue valueNormalized) override;
+    tresult endEdit(ParamID id) override;
+    tresult restartComponent(int32 flags) override;
+
+    // AudioEffect
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float rate) override;
+    void setBlockSize(VstInt32 size) override;
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void setProgram(VstInt32 program) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    VstInt32 getChunk(void** data, bool isPreset = false) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset = false) override;
+
+    // AudioEffectX
+    VstInt32 processEvents(VstEvents* events) override;
+    bool canParameterBeAutomated(VstInt32 index) override;
+    bool string2parameter(VstInt32 index, char* text) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstInt32 canDo(char* text) override;
+    VstInt32 getGetTailSize() override;
+
+    IEditController* getController() const { return mController.get(); }
+    IComponent* getComponent() const { return mComponent.get(); }
+    // VST3 id of a VST2 parameter index; throws std::out_of_range beyond the table.
+    ParamID getParameterId(VstInt32 index) const { return mParameterMap.at(size_t(index)); }
+    VstInt32 getNumPrograms() const { return mNumPrograms; }
+    const std::string& getSubCategories() const { return mSubCategories; }
+    void setHostProductString(const char* text) { mHostProductString = text ? text : ""; }
+    const std::string& getHostProductString() const { return mHostProductString; }
+    int32 getDroppedParameterChanges() const { return mDroppedChanges.load(); }
+
+protected:
+    static constexpr int32 kMaxEvents = 2048;
+    static constexpr size_t kRingSize = 1024;
+
+    bool getInfo(VstInt32 index, ParameterInfo& info);
+    void setupBuses();
+    void setupParameters();
+    void setupPrograms();
+    void startProcessing();
+    void stopProcessing();
+    void queueParameterChange(ParamID id, ParamValue value);
+    void processChunk(float** inputs, float** outputs, int32 offset, int32 frames, bool lastChunk);
+
+    IPtr<IPluginFactory> mFactory;
+    TUID mVst3EffectClassID;
+    IPtr<IComponent> mComponent;
+    IPtr<IAudioProcessor> mProcessor;
+    IPtr<IEditController> mController;
+    IPtr<IUnitInfo> mUnitInfo;
+    IPtr<IMidiMapping> mMidiMapping;
+    bool mControllerIsComponent = false;
+
+    std::string mName;
+    std::string mVendor;
+    std::string mVersion;
+    std::string mSubCategories;
+    std::string mHostProductString;
+
+    std::vector<ParamID> mParameterMap;
+    std::vector<int32> mInfoIndex; // VST2 index -> index of the controller's parameter information
+    std::unordered_map<ParamID, VstInt32> mParameterIndex;
+    ParamID mProgramParameterId = kNoParamId;
+    ProgramListID mProgramListId = kNoProgramListId;
+    VstInt32 mNumPrograms = 0;
+
+    int32 mNumInputChannels = 0;
+    int32 mNumOutputChannels = 0;
+    bool mHasEventInput = false;
+    bool mProcessing = false;
+    ProcessContext mContext{};
+    ParameterChanges* mInputChanges = nullptr;
+    EventList* mInputEvents = nullptr;
+    EventList* mChunkEvents = nullptr;
+    std::vector<float*> mInputPointers;
+    std::vector<float*> mOutputPointers;
+    std::vector<float> mSilentInput;
+
+    struct PendingChange
+    {
+        ParamID id;
+        ParamValue value;
+    };
+    std::array<PendingChange, kRingSize> mRing{};
+    std::atomic<size_t> mRingWrite{0};
+    std::atomic<size_t> mRingRead{0};
+    std::atomic<int32> mDroppedChanges{0};
+
+    MemoryStream* mChunk = nullptr;
+};
+
+} // namespace Steinberg::Vst
