@@ -27,7 +27,17 @@ void BM_EngineVoices(benchmark::State& state)
     EngineHost host(library);
     host.Initialize();
     const uint32_t block = host.SetUp(static_cast<float>(kSampleRate));
-    host.LoadPreset({});
+    // Both lines with their standard waveforms (saw on A, square on B), a chorus in slot 1.
+    using namespace EngineIndex;
+    host.LoadPreset(InitPatch({
+        {kLineMode, 0.5f}, // both lines
+        {kLine1 + LineOffset::kWaveB, 0.15f},
+        {kLine2 + LineOffset::kWaveB, 0.15f},
+        {kLine1 + LineOffset::kDcwBase, 0.5f},
+        {kLine2 + LineOffset::kDcwBase, 0.5f},
+        {kFx1 + kFxModuleType, 0.35f}, // chorus
+        {kFx1 + kFxDryWet, 0.5f},
+    }));
     for (int v = 0; v < voices; ++v)
         host.Midi(0x90, static_cast<uint8_t>(36 + v), 100);
     host.RenderBlocks(100);
