@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -137,6 +138,55 @@ TEST(EngineParameterTable, PublishedNamesAtTheirIndices)
     if (skipped > 0)
         GTEST_SKIP() << skipped << " names belong to module libraries not composed in this build: "
                      << LUMO_ENGINE_MISSING_PARTS;
+}
+
+} // namespace
+} // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+// Every value parameter, set to its ends and a middle value, reads back a finite normalized
+// value in 0..1 (one-value stepped parameters included).
+TEST(EngineParameterTable, EveryValueReadsBackFiniteAndInRange)
+{
+    EngineLibrary library;
+    ASSERT_TRUE(library.IsLoaded()) << library.Error();
+    EngineHost host(library);
+    ASSERT_TRUE(host.Initialize());
+    host.SetUp(48000.0f);
+    IProcessor_V9* p = host.Processor();
+    uint32_t bad = 0;
+    // Starting values first: some are set as plain values at construction ("SeqLength1" and the
+    // other one-value lanes), whose normalized form must not divide by their empty range.
+    for (uint32_t i = 0; i < 6855; ++i)
+    {
+        float v = -2.0f;
+        if (i >= 375 && i <= 388)
+            continue;
+        EXPECT_TRUE(p->GetParameterValue(i, &v)) << i;
+        EXPECT_TRUE(std::isfinite(v) && v >= 0.0f && v <= 1.0f) << "index " << i << " starts at " << v;
+    }
+    for (float x : {0.0f, 0.37f, 1.0f})
+        for (uint32_t i = 0; i < 6855; ++i)
+        {
+            if (i >= 375 && i <= 388)
+                continue;
+            if (i == 4 || i == 5 || i == 8)
+                continue; // all-notes-off, panic and the preset bracket act rather than store
+            p->SetParameterValue(i, x);
+            float v = -2.0f;
+            const bool ok = p->GetParameterValue(i, &v);
+            if (!ok || !std::isfinite(v) || v < 0.0f || v > 1.0f)
+            {
+                ++bad;
+                ADD_FAILURE() << "index " << i << " set " << x << " reads " << v << (ok ? "" : " (refused)");
+            }
+            if (bad > 20)
+                return;
+        }
+    host.RenderBlocks(4);
+    EXPECT_TRUE(host.mLastProcessResult);
 }
 
 } // namespace
