@@ -1,0 +1,314 @@
+#include "engine/effects/Chorus.h"
+
+#include "engine/effects/SmootherSetUp.h"
+
+#include <cmath>
+
+namespace Corvane::dsp {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+std::vector<ModuleParam> MakeParams()
+{
+    std::vector<ModuleParam> p;
+    p.reserve(Chorus::kNumParams);
+    p.push_back(MappedParam("DryWet", kMapLinear, 0.0f, 1.0f));
+    p.push_back(MappedParam("Delay", kMapLinear, 0.6f, 20.0f));
+    p.push_back(MappedParam("Depth", kMapLinear, 0.0f, 10.0f));
+    p.push_back(MappedParam("Freq", kMapExponential, 0.1f, 5.0f, 1.0f));
+    p.push_back(MappedParam("Feedback", kMapLinear, 0.0f, 0.9f));
+    p.push_back(SteppedParam("FBPolarity", 2, 0.0f, 1.0f));
+    p.push_back(SteppedParam("StereoMode", 2, 0.0f, 1.0f));
+    p.push_back(SteppedParam("Voices", 3, 1.0f, 1.0f));
+    p.push_back(SteppedParam("LFOShape", 2, 0.0f, 1.0f));
+    p.push_back(SteppedParam("MidiSync", 2, 0.0f, 1.0f));
+    p.push_back(SteppedParam("RateSyncedType", 3, 0.0f, 1.0f));
+    p.push_back(SteppedParam("RateSynced", 9, 0.0f, 1.0f));
+    p.push_back(MappedParam("LPFfc", kMapLinear, 20.0f, 20000.0f));
+    p.push_back(MappedParam("HPFfc", kMapLinear, 20.0f, 10000.0f));
+    p.push_back(SteppedParam("LPFOn", 2, 0.0f, 1.0f));
+    p.push_back(SteppedParam("HPFOn", 2, 0.0f, 1.0f));
+    return p;
+}
+
+} // namespace
+
+OnePole OnePole::LowPass(float fc, float fs)
+{
+    const float J = std::tan(kPi * fc / fs);
+    OnePole f;
+    f.b0 = f.b1 = 1.0f / (1.0f / J + 1.0f);
+    f.a1 = f.b0 * (1.0f - 1.0f / J);
+    return f;
+}
+
+OnePole OnePole::HighPass(float fc, float fs)
+{
+    const float R = fs / (kPi * fc);
+    OnePole f;
+    f.b0 = R / (R + 1.0f);
+    f.b1 = -f.b0;
+    f.a1 = (1.0f - R) / (R + 1.0f);
+    return f;
+}
+
+Chorus::Chorus(const std::string& name)
+    : EffectUnit(name, 5, 2, MakeParams())
+{
+    for (auto& lfo : mLfos)
+    {
+        lfo.SetParameterValue(LFO::kGateIn, 1.0f);
+        lfo.SetParameterValue(LFO::kStereo, 0.0f);
+        lfo.SetParameterValue(LFO::kControlRate, 1.0f);
+    }
+    SetParameterPlainValue(kDryWet, 0.5f);
+    SetParameterPlainValue(kDelay, 5.0f);
+    SetParameterPlainValue(kDepth, 2.2f);
+    SetParameterPlainValue(kFreq, 0.99f);
+    SetParameterPlainValue(kFeedback, 0.0f);
+    SetParameterPlainValue(kVoices, 1.0f);
+    SetParameterPlainValue(kLFOShape, 0.0f);
+    SetParameterValue(kMidiSync, 0.0f);
+    SetParameterValue(kFBPolarity, 0.0f);
+    mMixSmoother.mTime = 0.01;
+    mDelaySmoother.mTime = 0.2;
+    mDepthSmoother.mTime = 0.2;
+    mFeedbackSmoother.mTime = 0.01;
+    mLpSmoother.mTime = 0.1f;
+    mHpSmoother.mTime = 0.1f;
+    for (auto& row : mLfoSmoothers)
+        for (auto& s : row)
+            s.mTime = 0.01;
+}
+
+void Chorus::Configure(uint32_t blockLength, float sampleRate)
+{
+    mSampleRate = sampleRate;
+    mInvSampleRate = 1.0f / sampleRate;
+    mSamplesPerMs = 0.001f * sampleRate;
+    mBlockLength = blockLength;
+    const float freqLow = ParamAt(kFreq).mStepLow, freqHigh = ParamAt(kFreq).mStepHigh;
+    for (auto& lfo : mLfos)
+    {
+        lfo.SetUpAndReset(blockLength, sampleRate);
+        lfo.mParams[LFO::kRateUnSynced].DeclareMapped(kMapExponential, false, freqLow, freqHigh, 1.0f, 0.5f);
+        lfo.mChanged[LFO::kRateUnSynced] = 1;
+        lfo.mAnyChanged = true;
+        lfo.SetParameterPlainValue(LFO::kStereoSpread, 90.0f);
+    }
+    const float F = std::ceil((ParamAt(kDelay).mStepHigh + ParamAt(kDepth).mStepHigh) * mSamplesPerMs);
+    const uint32_t I = uint32_t(std::ceil(0.005f * sampleRate));
+    for (auto& channel : mLines)
+        for (uint32_t v = 0; v < kMaxVoices; ++v)
+            channel[v].Resize(uint32_t(F) + 5 + v * I);
+    for (uint32_t v = 0; v < kMaxVoices; ++v)
+        mOffsets[v] = v * I;
+    mWork.Resize(12 * std::size_t(AlignedBuffer::Padded(blockLength)));
+    SmootherSetUp::InterpLPF(mMixSmoother, 0.01, sampleRate, blockLength);
+    SmootherSetUp::LPF(mDelaySmoother, 0.2, sampleRate);
+    SmootherSetUp::LPF(mDepthSmoother, 0.2, sampleRate);
+    SmootherSetUp::LPF(mFeedbackSmoother, 0.01, sampleRate);
+    SmootherSetUp::SRL(mLpSmoother, 0.1f, sampleRate, 19980.0f, blockLength);
+    SmootherSetUp::SRL(mHpSmoother, 0.1f, sampleRate, 9980.0f, blockLength);
+    for (auto& row : mLfoSmoothers)
+        for (auto& s : row)
+            SmootherSetUp::InterpLPF(s, 0.01, sampleRate, blockLength);
+}
+
+void Chorus::Initialize(bool reset)
+{
+    for (auto& channel : mLines)
+        for (auto& line : channel)
+            line.Reset();
+    for (int m = 0; m < 2; ++m)
+        for (uint32_t v = 0; v < kMaxVoices; ++v)
+            mLpState[m][v] = mHpState[m][v] = 0.0f;
+    for (auto& lfo : mLfos)
+        lfo.ResetWithFlag(reset);
+    mMixSmoother.SetValue(Plain(kDryWet));
+    const float D = DelaySamples();
+    mDelaySmoother.SetValue(D);
+    mDepthSmoother.SetValue(DepthSamples(D));
+    mLpCutoff = Plain(kLPFfc);
+    mHpCutoff = Plain(kHPFfc);
+    mLpSmoother.SetValue(mLpCutoff);
+    mHpSmoother.SetValue(mHpCutoff);
+    mLp = OnePole::LowPass(mLpCutoff, mSampleRate);
+    mHp = OnePole::HighPass(mHpCutoff, mSampleRate);
+    mFeedbackSmoother.SetValue(Norm(kFBPolarity) < 0.5f ? Plain(kFeedback) : -Plain(kFeedback));
+    mGainsCurrent = false;
+}
+
+bool Chorus::PreProcess(const ProcessArgs&)
+{
+    bool retune = false;
+    if (Changed(kDelay) || Changed(kDepth))
+    {
+        const float D = DelaySamples();
+        const float P = DepthSamples(D);
+        if (Changed(kDepth) || P != Plain(kDepth) * mSamplesPerMs)
+            mDepthSmoother.SetTarget(P);
+        if (Changed(kDelay))
+            mDelaySmoother.SetTarget(D);
+        retune = true;
+    }
+    if (Changed(kFreq))
+    {
+        mRate = Plain(kFreq);
+        retune = true;
+    }
+    if (Changed(kVoices))
+    {
+        // The flanger declares more voice steps than there are voice slots; more voices than
+        // slots would write past the line and LFO arrays.
+        mVoices = std::clamp(uint32_t(Plain(kVoices)), 1u, kMaxVoices);
+        mInvVoices = 1.0f / float(mVoices);
+        mVoiceNorm = std::sqrt(mInvVoices);
+        for (uint32_t v = 0; v < mVoices; ++v)
+            mLfos[v].ResetWithFlag(false);
+        retune = true;
+    }
+    if (retune)
+        for (uint32_t v = 0; v < mVoices; ++v)
+        {
+            mLfos[v].SetParameterPlainValue(LFO::kRateUnSynced,
+                                            std::clamp(mRate, ParamAt(kFreq).mStepLow, ParamAt(kFreq).mStepHigh));
+            mLfos[v].SetParameterPlainValue(LFO::kPhaseInit, float(v) * 360.0f / float(mVoices));
+        }
+    if (Changed(kDryWet))
+        mMixSmoother.SetTarget(Plain(kDryWet));
+    if (Changed(kFBPolarity))
+        mFeedbackSign = Norm(kFBPolarity) < 0.5f ? 1.0f : -1.0f;
+    if (Changed(kStereoMode))
+    {
+        mStereo = Norm(kStereoMode) > 0.5f;
+        for (auto& lfo : mLfos)
+            lfo.SetParameterValue(LFO::kStereo, Norm(kStereoMode));
+        mChannels = mStereo ? 2 : 1;
+    }
+    if (Changed(kLFOShape))
+        for (auto& lfo : mLfos)
+            lfo.SetParameterPlainValue(LFO::kWaveform, int(Plain(kLFOShape)) == 1 ? 1.0f : 0.0f);
+    if (Changed(kLPFOn))
+        mLpOn = Norm(kLPFOn) > 0.5f;
+    if (Changed(kHPFOn))
+        mHpOn = Norm(kHPFOn) > 0.5f;
+    if (Changed(kLPFfc))
+        mLpSmoother.SetTarget(Plain(kLPFfc));
+    if (Changed(kHPFfc))
+        mHpSmoother.SetTarget(Plain(kHPFfc));
+    if (Changed(kMidiSync))
+        for (auto& lfo : mLfos)
+            lfo.SetParameterValue(LFO::kMidiSync, Norm(kMidiSync));
+    if (Changed(kRateSynced))
+        for (auto& lfo : mLfos)
+            lfo.SetParameterPlainValue(LFO::kRateSynced, Plain(kRateSynced));
+    if (Changed(kRateSyncedType))
+        for (auto& lfo : mLfos)
+            lfo.SetParameterValue(LFO::kRateSyncedType, Norm(kRateSyncedType));
+    if (mLpOn)
+    {
+        const float fc = mLpSmoother.NextValue();
+        if (fc != mLpCutoff)
+        {
+            mLpCutoff = fc;
+            mLp = OnePole::LowPass(fc, mSampleRate);
+        }
+    }
+    if (mHpOn)
+    {
+        const float fc = mHpSmoother.NextValue();
+        if (fc != mHpCutoff)
+        {
+            mHpCutoff = fc;
+            mHp = OnePole::HighPass(fc, mSampleRate);
+        }
+    }
+    return true;
+}
+
+void Chorus::Process(const ProcessArgs& args)
+{
+    const uint32_t n = args.mNumSamples;
+    const uint32_t P = AlignedBuffer::Padded(mBlockLength);
+    float* lfoBlocks[6];
+    for (uint32_t k = 0; k < 6; ++k)
+        lfoBlocks[k] = mWork.Block(k, P);
+    float* mix = mWork.Block(6, P);
+    float* delay = mWork.Block(7, P);
+    float* depth = mWork.Block(8, P);
+    float* dry = mWork.Block(9, P);
+    float* wet = mWork.Block(10, P);
+    float* feedback = mWork.Block(11, P);
+
+    mMixSmoother.SetTarget(Modulated(args, kDryWet, 2));
+    // Gains follow the mix while it moves in this block or moved in the previous one.
+    const bool mixMoving = !SmootherSetUp::AtRest(mMixSmoother);
+    mMixSmoother.FillBlock(mix, n);
+    mFeedbackSmoother.SetTarget(Modulated(args, kFeedback, 4) * mFeedbackSign);
+    SmootherSetUp::FillLPF(mFeedbackSmoother, feedback, n);
+    SmootherSetUp::FillLPF(mDelaySmoother, delay, n);
+    SmootherSetUp::FillLPF(mDepthSmoother, depth, n);
+
+    float* lfoInputs[2] = {IsInputModulated(args, 3) ? args.mInputs[3] : nullptr, nullptr};
+    for (uint32_t v = 0; v < mVoices; ++v)
+    {
+        float* outs[2] = {lfoBlocks[v], lfoBlocks[3 + v]};
+        ProcessArgs lfoArgs = args;
+        lfoArgs.mInputs = lfoInputs;
+        lfoArgs.mNumInputs = 2;
+        lfoArgs.mOutputs = outs;
+        lfoArgs.mNumOutputs = 2;
+        RunModule(mLfos[v], lfoArgs);
+    }
+    for (uint32_t m = 0; m < 2; ++m)
+        for (uint32_t v = 0; v < mVoices; ++v)
+        {
+            float* block = lfoBlocks[3 * m + v];
+            SmootherInterpLPF& s = mLfoSmoothers[m][v];
+            if (JustReset())
+                s.SetValue(block[0]);
+            s.SetTarget(block[0]);
+            s.FillBlock(block, n);
+        }
+    if (mixMoving || mMixMovedBefore || !mGainsCurrent)
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            dry[i] = std::cos(mix[i] * kPi * 0.5f);
+            wet[i] = std::sin(mix[i] * kPi * 0.5f);
+        }
+    mGainsCurrent = true;
+    mMixMovedBefore = mixMoving;
+
+    const float* in0 = args.mInputs[0];
+    const float* in1 = HasInput(args, 1) ? args.mInputs[1] : in0;
+    float* out0 = args.mOutputs[0];
+    float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float in[2] = {in0[i], in1[i]};
+        if (!mStereo)
+            in[0] = (in0[i] + in1[i]) * 0.5f;
+        float acc[2] = {0.0f, 0.0f};
+        for (uint32_t m = 0; m < mChannels; ++m)
+            for (uint32_t v = 0; v < mVoices; ++v)
+            {
+                if (depth[i] >= delay[i])
+                    depth[i] = delay[i] - 1.0f;
+                const float p = float(mOffsets[v]) + delay[i] + depth[i] * lfoBlocks[3 * m + v][i];
+                float y = std::floor(p) < 1.0f ? in[m] : mLines[m][v].ReadAllpass(p);
+                if (mLpOn)
+                    y = mLp.Run(y, mLpState[m][v]);
+                if (mHpOn)
+                    y = mHp.Run(y, mHpState[m][v]);
+                mLines[m][v].Write(in[m] - feedback[i] * y);
+                acc[m] += dry[i] * in[m] * mInvVoices + wet[i] * y * mVoiceNorm;
+            }
+        out0[i] = acc[0];
+        if (out1)
+            out1[i] = mStereo ? acc[1] : acc[0];
+    }
+}
+
+} // namespace Corvane::dsp

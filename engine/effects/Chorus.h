@@ -1,0 +1,101 @@
+#pragma once
+// Chorus (and the flanger's engine): up to three voices per channel, each reading a modulated
+// delay line with all-pass interpolation, swept by its own LFO with phases spread over the
+// voices; optional one-pole filters and feedback in the voice loop; equal-power dry/wet mix.
+// Construction and Configure on the set-up thread; everything else on the audio thread.
+
+#include "engine/effects/AlignedBuffer.h"
+#include "engine/effects/DelayLineBase.h"
+#include "engine/effects/EffectLFO.h"
+#include "engine/effects/EffectUnit.h"
+#include "engine/framework/SmootherInterpLPF.h"
+#include "engine/framework/SmootherLPF.h"
+#include "engine/framework/SmootherSRL.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Corvane::dsp {
+
+struct OnePole
+{
+    float b0 = 1, b1 = 0, a1 = 0;
+    static OnePole LowPass(float fc, float fs);
+    static OnePole HighPass(float fc, float fs);
+    float Run(float x, float& s) const
+    {
+        const float y = b0 * x + s;
+        s = b1 * x - a1 * y;
+        return y;
+    }
+};
+
+class Chorus : public EffectUnit
+{
+public:
+    enum Param : uint32_t
+    {
+        kDryWet,
+        kDelay,
+        kDepth,
+        kFreq,
+        kFeedback,
+        kFBPolarity,
+        kStereoMode,
+        kVoices,
+        kLFOShape,
+        kMidiSync,
+        kRateSyncedType,
+        kRateSynced,
+        kLPFfc,
+        kHPFfc,
+        kLPFOn,
+        kHPFOn,
+        kNumParams
+    };
+    static constexpr uint32_t kMaxVoices = 3;
+
+    explicit Chorus(const std::string& name = "Chorus");
+
+    void Configure(uint32_t blockLength, float sampleRate) override;
+    void Initialize(bool reset) override;
+    bool PreProcess(const ProcessArgs& args) override;
+    void Process(const ProcessArgs& args) override;
+
+    uint32_t VoiceCount() const { return mVoices; }
+    uint32_t LineLength(uint32_t channel, uint32_t voice) const { return mLines[channel][voice].GetLength(); }
+    uint32_t VoiceOffset(uint32_t voice) const { return mOffsets[voice]; }
+    float TargetDepthSamples() const { return float(mDepthSmoother.mTarget); }
+    float TargetDelaySamples() const { return float(mDelaySmoother.mTarget); }
+    float FeedbackSign() const { return mFeedbackSign; }
+    EffectLFO& Lfo(uint32_t v) { return mLfos[v]; }
+
+private:
+    float DelaySamples() { return std::max(Plain(kDelay) * mSamplesPerMs, 2.0f); }
+    float DepthSamples(float delay) { return std::clamp(Plain(kDepth) * mSamplesPerMs, 0.0f, delay - 2.0f); }
+
+    EffectLFO mLfos[kMaxVoices];
+    DelayLineBase<float> mLines[2][kMaxVoices];
+    uint32_t mOffsets[kMaxVoices] = {0, 0, 0};
+    float mSampleRate = 44100.0f, mInvSampleRate = 1.0f / 44100.0f, mSamplesPerMs = 44.1f;
+    uint32_t mBlockLength = 0;
+    uint32_t mVoices = 0;
+    float mInvVoices = 1.0f, mVoiceNorm = 1.0f;
+    uint32_t mChannels = 2;
+    bool mStereo = false;
+    float mFeedbackSign = 1.0f;
+    bool mLpOn = false, mHpOn = false;
+    float mLpCutoff = 20.0f, mHpCutoff = 20.0f;
+    OnePole mLp, mHp;
+    float mLpState[2][kMaxVoices] = {}, mHpState[2][kMaxVoices] = {};
+    float mRate = 0.99f;
+    SmootherInterpLPF mMixSmoother;
+    SmootherLPF mDelaySmoother, mDepthSmoother, mFeedbackSmoother;
+    SmootherSRL mLpSmoother, mHpSmoother;
+    SmootherInterpLPF mLfoSmoothers[2][kMaxVoices];
+    bool mGainsCurrent = false;
+    bool mMixMovedBefore = false;
+    AlignedBuffer mWork; // 6 LFO blocks, mix, delay, depth, dry, wet, feedback
+};
+
+} // namespace Corvane::dsp

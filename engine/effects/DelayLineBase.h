@@ -1,0 +1,136 @@
+#pragma once
+// Ring-buffer delay line shared by every effect unit.
+//
+// A reset does not clear memory: it marks the whole ring as unwritten, and unwritten cells
+// read as the fill value (0). That keeps Reset constant-time however long the line is, which
+// matters because owners reset their lines from Initialize on the audio thread.
+// Resize allocates and is called only from an owner's Configure; every other operation is
+// real-time safe. Audio thread only (or the set-up thread while processing is stopped).
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Corvane::dsp {
+
+template <typename T>
+class DelayLineBase
+{
+public:
+    DelayLineBase() = default;
+    virtual ~DelayLineBase() = default;
+
+    void Resize(uint32_t length)
+    {
+        mStorage.assign(length, T(0));
+        mData = mStorage.data();
+        mLength = length;
+        mWritePos = 0;
+        mAllpassState = T(0);
+        mUnwrittenBegin = 0;
+        mUnwrittenEnd = int32_t(length);
+    }
+
+    void Reset()
+    {
+        mWritePos = 0;
+        mAllpassState = T(0);
+        mUnwrittenBegin = 0;
+        mUnwrittenEnd = int32_t(mLength);
+        mFill = T(0);
+    }
+
+    uint32_t GetLength() const { return mLength; }
+
+    void Write(T x)
+    {
+        mData[mWritePos] = x;
+        if (mWritePos == mUnwrittenBegin && mWritePos < mUnwrittenEnd)
+            mUnwrittenBegin = mWritePos + 1;
+        if (++mWritePos >= int32_t(mLength))
+            mWritePos -= int32_t(mLength);
+    }
+
+    // The sample written d writes ago (d = 1: the most recent one).
+    T Tap(int32_t d) const { return ReadCell(CellIndex(d)); }
+
+    // Replaces the sample written d writes ago. A cell inside the unwritten window becomes
+    // written; the window keeps its larger side and the smaller side gets the fill value, so
+    // no other cell changes what it reads.
+    void OverwriteTap(int32_t d, T v)
+    {
+        const int32_t i = CellIndex(d);
+        if (i >= mUnwrittenBegin && i < mUnwrittenEnd)
+        {
+            const int32_t below = i - mUnwrittenBegin;
+            const int32_t above = mUnwrittenEnd - i - 1;
+            if (below < above)
+            {
+                for (int32_t k = mUnwrittenBegin; k < i; ++k)
+                    mData[k] = mFill;
+                mUnwrittenBegin = i + 1;
+            }
+            else
+            {
+                for (int32_t k = i + 1; k < mUnwrittenEnd; ++k)
+                    mData[k] = mFill;
+                mUnwrittenEnd = i;
+            }
+        }
+        mData[i] = v;
+    }
+
+    // 4-point, fifth-order (2nd-order-osculating) interpolation at delay d + x, x in 0..1.
+    // Needs d >= 1 and d + 2 < length.
+    T ReadInterpolated(int32_t d, T x) const
+    {
+        const T s0 = Tap(d - 1), s1 = Tap(d), s2 = Tap(d + 1), s3 = Tap(d + 2);
+        const T c0 = s1;
+        const T c1 = T(0.5) * (s2 - s0);
+        const T c2 = T(0.5) * (s0 + s2) - s1;
+        const T c3 = T(4.5) * (s2 - s1) - T(1.5) * (s3 - s0);
+        const T c4 = T(2.5) * (s3 - s0) - T(7.5) * (s2 - s1);
+        const T c5 = T(3) * (s2 - s1) + s0 - s3;
+        return ((((c5 * x + c4) * x + c3) * x + c2) * x + c1) * x + c0;
+    }
+
+    // First-order all-pass fractional read at delay p >= 0; the state lives in the line, so a
+    // line serves one all-pass read position per sample. Needs floor(p) + 1 < length.
+    T ReadAllpass(T p)
+    {
+        const int32_t m = int32_t(std::floor(p));
+        const T f = p - T(m);
+        const T a = (T(1) - f) / (T(1) + f);
+        const T y = (Tap(m) - mAllpassState) * a + Tap(m + 1);
+        mAllpassState = y;
+        return y;
+    }
+
+private:
+    int32_t CellIndex(int32_t d) const
+    {
+        const int64_t len = int64_t(mLength);
+        int64_t i = (int64_t(mWritePos) - int64_t(d)) % len;
+        if (i < 0)
+            i += len;
+        return int32_t(i);
+    }
+
+    T ReadCell(int32_t i) const
+    {
+        if (i >= mUnwrittenBegin && i < mUnwrittenEnd)
+            return mFill;
+        return mData[i];
+    }
+
+    std::vector<T> mStorage;
+    T* mData = nullptr;
+    uint32_t mLength = 0;
+    int32_t mWritePos = 0;
+    T mAllpassState = T(0);
+    int32_t mUnwrittenBegin = 0;
+    int32_t mUnwrittenEnd = 0;
+    T mFill = T(0);
+};
+
+} // namespace Corvane::dsp

@@ -1,0 +1,59 @@
+#pragma once
+// The engine's effect rack: four effect slots "FX1".."FX4" run in series, or split into two
+// buses (A: FX1 then FX4 on inputs 2-3; B: FX2 then FX3 on inputs 4-5), each bus scaled by
+// its own smoothed output gain.
+//
+// Rack indices: 0..671 the four slots (168 each), 672 "FX_Routing", 673 "FX_BusA_OutGain",
+// 674 "FX_BusB_OutGain"; the engine exposes them as its indices 6180..6854.
+// Inputs (14): 0-1 serial input, 2-3 bus A input, 4-5 bus B input, then per slot k its
+// modulation inputs A and B at 6 + 2k and 7 + 2k. Outputs: 0-1.
+//
+// Threads: constructed with the engine; SetUpAndReset (allocates the work area) while
+// processing is stopped; everything else, including writes of mLineMode, on the audio thread.
+
+#include "engine/effects/AlignedBuffer.h"
+#include "engine/effects/EffectContainer.h"
+#include "engine/effects/FXVariant.h"
+#include "engine/framework/SmootherLPF.h"
+
+#include <cstdint>
+
+namespace Corvane::engine {
+
+class FXContainer : public dsp::EffectContainer<FXVariant, FXVariant, FXVariant, FXVariant>
+{
+public:
+    enum Own : uint32_t
+    {
+        kRouting,
+        kBusAOutGain,
+        kBusBOutGain,
+        kNumOwn
+    };
+    static constexpr uint32_t kNumSlots = 4;
+    static constexpr uint32_t kNumParameters = 675;
+    static constexpr uint32_t kNumInputs = 14;
+    static constexpr uint32_t kSlotInputs = 15;
+
+    FXContainer();
+
+    void Configure(uint32_t blockLength, float sampleRate) override;
+    void Initialize(bool reset) override;
+    bool PreProcess(const dsp::ProcessArgs& args) override;
+    void Process(const dsp::ProcessArgs& args) override;
+
+    FXVariant& Slot(uint32_t k);
+    float BusGain(uint32_t bus) const { return float(mGainSmoother[bus].mCurrent); }
+
+    // Which buses run in parallel routing: 0 bus A only, 1 bus B only, 2 and 3 both.
+    uint32_t mLineMode = 0;
+
+private:
+    void RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, float* in1, float* out0, float* out1);
+
+    dsp::SmootherLPF mGainSmoother[2];
+    dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp
+    uint32_t mPadded = 0;
+};
+
+} // namespace Corvane::engine

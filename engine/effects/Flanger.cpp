@@ -1,0 +1,45 @@
+#include "engine/effects/Flanger.h"
+
+namespace Corvane::dsp {
+
+Flanger::Flanger(const std::string& name)
+    : EffectContainer<Chorus>(name, 5, 2, std::in_place, std::string("Chorus"))
+{
+    AddOwnParameter(PlainParam("MinDelay"));
+    AddOwnParameter(PlainParam("DepthFlanger"));
+    DeclareMappedParameter(Chorus::kDelay, kMapLinear, 0.0f, 30.0f, 1.0f);
+    DeclareMappedParameter(Chorus::kDepth, kMapLinear, 0.0f, 10.0f, 1.0f);
+    DeclareMappedParameter(Chorus::kDryWet, kMapLinear, 0.0f, 1.0f, 1.0f);
+    DeclareMappedParameter(Chorus::kFeedback, kMapLinear, -1.0f, 1.0f, 1.0f);
+    DeclareSteppedParameter(Chorus::kVoices, 8, 1.0f, 1.0f);
+    GetChorus().SetParameterPlainValue(Chorus::kVoices, 1.0f);
+    GetChorus().SetParameterValue(Chorus::kLPFOn, 1.0f);
+    GetChorus().SetParameterValue(Chorus::kHPFOn, 1.0f);
+}
+
+void Flanger::ApplyOwnParameters()
+{
+    const float m = OwnPlain(kMinDelay);
+    const float d = OwnPlain(kDepthFlanger);
+    GetChorus().SetParameterPlainValue(Chorus::kDepth, d);
+    GetChorus().SetParameterPlainValue(Chorus::kDelay, m + d);
+}
+
+void Flanger::Initialize(bool)
+{
+    ApplyOwnParameters();
+}
+
+bool Flanger::PreProcess(const ProcessArgs&)
+{
+    if (OwnChanged(kMinDelay) || OwnChanged(kDepthFlanger))
+        ApplyOwnParameters();
+    return true;
+}
+
+void Flanger::Process(const ProcessArgs& args)
+{
+    RunModule(GetChorus(), args);
+}
+
+} // namespace Corvane::dsp

@@ -1,0 +1,276 @@
+#pragma once
+// A container that holds one ready-built instance of each of its module types and runs one of
+// them, the active type. Around that choice: a type selector that switches at once or with a
+// 25 ms fade-out/fade-in, and a bypass that passes the dry input or silence, at once or with a
+// 50 ms crossfade. Switching types never creates or destroys anything.
+//
+// Inputs: every type receives the first min(its input count, Shared) inputs; a type with more
+// inputs receives the rest from a block of its own placed after the shared ones, blocks
+// assigned in type order.
+// Construction and set-up on the set-up thread; everything else on the audio thread.
+
+#include "engine/effects/AlignedBuffer.h"
+#include "engine/effects/EffectContainer.h"
+#include "engine/effects/SmootherSetUp.h"
+#include "engine/framework/SmootherSRL.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace Corvane::engine {
+
+template <uint32_t Shared, uint32_t Outputs, typename... Types>
+class ModuleVariant : public dsp::EffectContainer<Types...>
+{
+public:
+    using Base = dsp::EffectContainer<Types...>;
+    static constexpr uint32_t kNumTypes = sizeof...(Types);
+    static constexpr uint32_t kMaxTypeInputs = 16;
+
+    // Own parameters, in this order after the types' parameter blocks.
+    enum Own : uint32_t
+    {
+        kModuleType,
+        kBypass,
+        kCopyOnBypass,
+        kCrossfadeOnBypass,
+        kFadeOnModuleChange,
+        kNumVariantOwn
+    };
+
+    template <typename... Args>
+    ModuleVariant(const std::string& name, Args&&... typeArgs)
+        : Base(name, 0, Outputs, std::in_place, std::forward<Args>(typeArgs)...)
+    {
+        uint32_t next = Shared;
+        uint32_t k = 0;
+        this->ForEachChild([&](auto& module) {
+            const uint32_t n = module.mNumInputs < kMaxTypeInputs ? module.mNumInputs : kMaxTypeInputs;
+            mTypeInputs[k] = n;
+            for (uint32_t i = 0; i < n; ++i)
+                mRoute[k][i] = i < Shared ? i : next++;
+            ++k;
+        });
+        this->mNumInputs = next;
+        this->AddOwnParameter(dsp::SteppedParam("ModuleType", kNumTypes, 0.0f, 1.0f));
+        this->AddOwnParameter(dsp::SteppedParam("Bypass", 2, 0.0f, 1.0f));
+        this->AddOwnParameter(dsp::SteppedParam("CopyOnBypass", 2, 0.0f, 1.0f));
+        this->AddOwnParameter(dsp::SteppedParam("CrossfadeOnBypass", 2, 0.0f, 1.0f));
+        this->AddOwnParameter(dsp::SteppedParam("FadeOnModuleChange", 2, 0.0f, 1.0f));
+        mBypassRamp.mTime = 0.05f;
+        mChangeRamp.mTime = 0.025f;
+        mBypassRamp.SetValue(0.0f);
+        mChangeRamp.SetValue(1.0f);
+        this->SetParameterValue(this->OwnIndex(kCopyOnBypass), 1.0f);
+        this->SetParameterValue(this->OwnIndex(kCrossfadeOnBypass), 1.0f);
+    }
+
+    void ResetWithFlag(bool flag) override
+    {
+        ResolveActiveType();
+        ResetTable()[mActive](*this, flag);
+        Initialize(flag);
+        this->mModuleChanged = true;
+        if (flag)
+            this->MarkAllOwnChanged();
+    }
+
+    void Configure(uint32_t blockLength, float sampleRate) override
+    {
+        dsp::SmootherSetUp::SRL(mBypassRamp, 0.05f, sampleRate, 1.0f);
+        dsp::SmootherSetUp::SRL(mChangeRamp, 0.025f, sampleRate, 1.0f);
+        mBypassRamp.SetValue(0.0f);
+        mChangeRamp.SetValue(1.0f);
+        mActive = SelectedType();
+        mBlockLength = blockLength;
+        mPadded = dsp::AlignedBuffer::Padded(blockLength);
+        mScratch.Resize(2 * std::size_t(mPadded));
+    }
+
+    void Initialize(bool) override
+    {
+        mBypassRamp.SetValue(On(kCrossfadeOnBypass) && !On(kBypass) ? 1.0f : 0.0f);
+        mChangeRamp.SetValue(1.0f);
+        mActive = SelectedType();
+    }
+
+    bool PreProcess(const dsp::ProcessArgs&) override
+    {
+        if (this->OwnChanged(kFadeOnModuleChange) && !On(kFadeOnModuleChange))
+        {
+            mChangeRamp.SetValue(1.0f);
+            mActive = SelectedType();
+        }
+        const bool bypassChanged = this->OwnChanged(kBypass);
+        if (this->OwnChanged(kModuleType) || (bypassChanged && !On(kBypass)))
+        {
+            const uint32_t previous = mActive;
+            const uint32_t selected = SelectedType();
+            if (this->OwnChanged(kModuleType) && selected != previous)
+            {
+                if (On(kFadeOnModuleChange))
+                    mChangeRamp.SetTarget(0.0f);
+                else
+                {
+                    mActive = selected;
+                    mChangeRamp.SetTarget(1.0f);
+                }
+            }
+            if (!this->JustReset() || selected != previous)
+                ResetTable()[selected](*this, false);
+        }
+        if (On(kCrossfadeOnBypass) && bypassChanged)
+            mBypassRamp.SetTarget(On(kBypass) ? 0.0f : 1.0f);
+        else if (this->OwnChanged(kCrossfadeOnBypass) && !On(kCrossfadeOnBypass))
+            mBypassRamp.SetValue(0.0f);
+        if (bypassChanged && this->OwnNorm(kBypass) > 0.5f)
+            OnBypassTurnedOn();
+        return true;
+    }
+
+    void Process(const dsp::ProcessArgs& args) override
+    {
+        if (args.mNumInputs < this->mNumInputs)
+            return;
+        const bool moving = !dsp::SmootherSetUp::AtRest(mBypassRamp);
+        if (On(kCrossfadeOnBypass) && moving)
+        {
+            ResolveActiveType();
+            RunActive(args);
+        }
+        if (!moving && !On(kBypass))
+        {
+            ResolveActiveType();
+            RunActive(args);
+            return;
+        }
+        const uint32_t n = args.mNumSamples;
+        float* ramp = mScratch.Block(0, mPadded);
+        if (moving)
+            mBypassRamp.FillRamp(ramp, n);
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            const float* in = args.mInputs[c];
+            float* out = args.mOutputs[c];
+            if (On(kCopyOnBypass))
+            {
+                if (moving)
+                    for (uint32_t i = 0; i < n; ++i)
+                        out[i] = in[i] + (out[i] - in[i]) * ramp[i];
+                else if (in != out)
+                    std::memcpy(out, in, n * sizeof(float));
+            }
+            else if (moving)
+                for (uint32_t i = 0; i < n; ++i)
+                    out[i] *= ramp[i];
+            else
+                std::memset(out, 0, n * sizeof(float));
+        }
+    }
+
+    uint32_t ActiveType() const { return mActive; }
+    // The type the next run uses: the stored type, or the selected one when no fade is on.
+    uint32_t ResolveActiveType()
+    {
+        const uint32_t t = SelectedType();
+        if (t != mActive && !On(kFadeOnModuleChange))
+            mActive = t;
+        return mActive;
+    }
+    float BypassRamp() const { return mBypassRamp.mCurrent; }
+    float ChangeRamp() const { return mChangeRamp.mCurrent; }
+    // Whether the last run of the active module ran its Process.
+    bool LastRunProcessed() const { return mLastRunProcessed; }
+
+protected:
+    // Called from PreProcess in the block in which "Bypass" is turned on.
+    virtual void OnBypassTurnedOn() {}
+
+    bool On(uint32_t own) { return this->OwnPlain(own) > 0.5f; }
+    uint32_t SelectedType()
+    {
+        const uint32_t t = uint32_t(this->OwnPlain(kModuleType));
+        return t < kNumTypes ? t : kNumTypes - 1;
+    }
+
+private:
+    using Resetter = void (*)(ModuleVariant&, bool);
+    using Runner = bool (*)(ModuleVariant&, const dsp::ProcessArgs&);
+
+    template <size_t I>
+    static void ResetType(ModuleVariant& self, bool flag)
+    {
+        std::get<I>(self.mChildren).ResetWithFlag(flag);
+    }
+
+    template <size_t I>
+    static bool RunType(ModuleVariant& self, const dsp::ProcessArgs& args)
+    {
+        auto& module = std::get<I>(self.mChildren);
+        float* inputs[kMaxTypeInputs];
+        const uint32_t count = self.mTypeInputs[I];
+        for (uint32_t i = 0; i < count; ++i)
+            inputs[i] = self.mRoute[I][i] < args.mNumInputs ? args.mInputs[self.mRoute[I][i]] : nullptr;
+        dsp::ProcessArgs routed = args;
+        routed.mInputs = inputs;
+        routed.mNumInputs = count;
+        return dsp::RunModule(module, routed);
+    }
+
+    template <size_t... I>
+    static constexpr std::array<Resetter, kNumTypes> MakeResetTable(std::index_sequence<I...>)
+    {
+        return {&ResetType<I>...};
+    }
+    template <size_t... I>
+    static constexpr std::array<Runner, kNumTypes> MakeRunTable(std::index_sequence<I...>)
+    {
+        return {&RunType<I>...};
+    }
+    static const std::array<Resetter, kNumTypes>& ResetTable()
+    {
+        static constexpr auto table = MakeResetTable(std::index_sequence_for<Types...>{});
+        return table;
+    }
+    static const std::array<Runner, kNumTypes>& RunTable()
+    {
+        static constexpr auto table = MakeRunTable(std::index_sequence_for<Types...>{});
+        return table;
+    }
+
+    void RunActive(const dsp::ProcessArgs& args)
+    {
+        mLastRunProcessed = RunTable()[mActive](*this, args);
+        if (On(kFadeOnModuleChange) && !dsp::SmootherSetUp::AtRest(mChangeRamp))
+        {
+            const uint32_t n = args.mNumSamples;
+            float* ramp = mScratch.Block(1, mPadded);
+            mChangeRamp.FillRamp(ramp, n);
+            for (uint32_t c = 0; c < 2; ++c)
+            {
+                float* out = args.mOutputs[c];
+                for (uint32_t i = 0; i < n; ++i)
+                    out[i] *= ramp[i];
+            }
+            if (dsp::SmootherSetUp::AtRest(mChangeRamp) && mChangeRamp.mCurrent == 0.0f)
+            {
+                mActive = SelectedType();
+                mChangeRamp.SetTarget(1.0f);
+            }
+        }
+    }
+
+    uint32_t mActive = 0;
+    dsp::SmootherSRL mBypassRamp, mChangeRamp;
+    uint32_t mBlockLength = 0;
+    uint32_t mPadded = 0;
+    dsp::AlignedBuffer mScratch;
+    uint32_t mTypeInputs[kNumTypes] = {};
+    uint32_t mRoute[kNumTypes][kMaxTypeInputs] = {};
+    bool mLastRunProcessed = false;
+};
+
+} // namespace Corvane::engine

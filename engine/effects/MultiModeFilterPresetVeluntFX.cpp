@@ -1,0 +1,84 @@
+#include "engine/effects/MultiModeFilterPresetVeluntFX.h"
+
+#include "engine/effects/SmootherSetUp.h"
+
+#include <algorithm>
+
+namespace Corvane::dsp {
+
+MultiModeFilterPresetVeluntFX::MultiModeFilterPresetVeluntFX(const std::string& name)
+    : EffectContainer<MultiModeFilter>(name, 5, 2)
+{
+    AddOwnParameter(PlainParam("Wet"));
+    AddOwnParameter(SteppedParam("Mode", 5, 0.0f, 1.0f));
+    AddOwnParameter(MappedParam("Freq", kMapExponential, 20.0f, 20000.0f, 6.0f), {MultiModeFilter::kFreq});
+    AddOwnParameter(MappedParam("Q", kMapExponential, 0.5f, 15.0f, 5.0f), {MultiModeFilter::kQ});
+    AddOwnParameter(SteppedParam("Slope", 3, 12.0f, 12.0f));
+    AddOwnParameter(MappedParam("CombFreq", kMapExponential, 20.0f, 2000.0f, 6.0f), {MultiModeFilter::kCombFreq});
+    Filter().SetModeList({1, 2, 3, 5, 6, 7, 9, 10, 11, 19, 20});
+    Filter().SetParameterValue(MultiModeFilter::kStereo, 1.0f);
+    Filter().SetParameterValue(MultiModeFilter::kFMAmount, 0.0f);
+    mWetSmoother.mTime = 0.01;
+}
+
+int MultiModeFilterPresetVeluntFX::InnerMode(int family, int slope)
+{
+    const int stages = std::clamp(slope / 12, 1, 3);
+    switch (family)
+    {
+    case 0: return stages;
+    case 1: return 4 + stages;
+    case 2: return 8 + stages;
+    case 3: return 19;
+    default: return 20;
+    }
+}
+
+void MultiModeFilterPresetVeluntFX::Configure(uint32_t blockLength, float sampleRate)
+{
+    mWet.Resize(AlignedBuffer::Padded(blockLength));
+    SmootherSetUp::InterpLPF(mWetSmoother, 0.01, sampleRate, blockLength);
+}
+
+void MultiModeFilterPresetVeluntFX::Initialize(bool)
+{
+    mWetSmoother.SetValue(OwnPlain(kWet));
+}
+
+bool MultiModeFilterPresetVeluntFX::PreProcess(const ProcessArgs& args)
+{
+    mWetSmoother.SetTarget(OwnModulated(args, kWet, 2));
+    mWetSmoother.FillBlock(mWet.Data(), args.mNumSamples);
+    if (OwnChanged(kMode) || OwnChanged(kSlope))
+    {
+        const int mode = InnerMode(int(OwnPlain(kMode)), int(OwnPlain(kSlope)));
+        const float step = std::max(Filter().GetModeStep(mode), 0.0f);
+        Filter().SetParameterPlainValue(MultiModeFilter::kMode, step);
+    }
+    return true;
+}
+
+void MultiModeFilterPresetVeluntFX::Process(const ProcessArgs& args)
+{
+    float* inputs[5] = {HasInput(args, 0) ? args.mInputs[0] : nullptr, HasInput(args, 1) ? args.mInputs[1] : nullptr,
+                        nullptr, HasInput(args, 3) ? args.mInputs[3] : nullptr,
+                        HasInput(args, 4) ? args.mInputs[4] : nullptr};
+    ProcessArgs inner = args;
+    inner.mInputs = inputs;
+    inner.mNumInputs = 5;
+    RunModule(Filter(), inner);
+
+    const float* wet = mWet.Data();
+    const uint32_t n = args.mNumSamples;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        if (!HasInput(args, c) || !HasOutput(args, c))
+            continue;
+        const float* in = args.mInputs[c];
+        float* out = args.mOutputs[c];
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = in[i] + (out[i] - in[i]) * wet[i];
+    }
+}
+
+} // namespace Corvane::dsp

@@ -1,0 +1,100 @@
+#include "engine/effects/DelayLineBase.h"
+
+#include <gtest/gtest.h>
+
+using Corvane::dsp::DelayLineBase;
+
+TEST(DelayLineTest, UnwrittenCellsReadZeroAfterResizeAndReset)
+{
+    DelayLineBase<float> line;
+    line.Resize(8);
+    for (int d = 1; d <= 8; ++d)
+        EXPECT_EQ(line.Tap(d), 0.0f);
+    for (int i = 0; i < 20; ++i)
+        line.Write(float(i + 1));
+    line.Reset();
+    for (int d = 1; d <= 8; ++d)
+        EXPECT_EQ(line.Tap(d), 0.0f) << "d=" << d;
+}
+
+TEST(DelayLineTest, TapsAfterThreeWritesFollowTheRing)
+{
+    DelayLineBase<float> line;
+    line.Resize(8);
+    for (int i = 0; i < 8; ++i)
+        line.Write(100.0f + float(i)); // memory holds older values
+    line.Reset();
+    line.Write(1.0f);
+    line.Write(2.0f);
+    line.Write(3.0f);
+    EXPECT_EQ(line.Tap(1), 3.0f);
+    EXPECT_EQ(line.Tap(3), 1.0f);
+    EXPECT_EQ(line.Tap(4), 0.0f); // unwritten although memory holds 107
+    EXPECT_EQ(line.Tap(11), 1.0f); // same cell as d = 3
+}
+
+TEST(DelayLineTest, NoCellUnwrittenOnceWrapped)
+{
+    DelayLineBase<float> line;
+    line.Resize(5);
+    for (int i = 0; i < 5; ++i)
+        line.Write(7.0f);
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_EQ(line.Tap(d), 7.0f);
+}
+
+TEST(DelayLineTest, InterpolatedReadHitsTapsAndKeepsConstants)
+{
+    DelayLineBase<float> line;
+    line.Resize(16);
+    for (int i = 0; i < 16; ++i)
+        line.Write(float(i * i));
+    EXPECT_EQ(line.ReadInterpolated(4, 0.0f), line.Tap(4));
+    EXPECT_FLOAT_EQ(line.ReadInterpolated(4, 1.0f), line.Tap(5));
+    DelayLineBase<float> flat;
+    flat.Resize(16);
+    for (int i = 0; i < 16; ++i)
+        flat.Write(0.25f);
+    for (float x : {0.0f, 0.3f, 0.5f, 0.9f})
+        EXPECT_NEAR(flat.ReadInterpolated(3, x), 0.25f, 1e-6f);
+}
+
+TEST(DelayLineTest, AllpassReadIntegerPositionStillFiltersAndPassesConstant)
+{
+    DelayLineBase<float> line;
+    line.Resize(16);
+    for (int i = 0; i < 16; ++i)
+        line.Write(float(i));
+    // a = 1 at an integer position: tap(M) - state + tap(M + 1).
+    const float first = line.ReadAllpass(2.0f);
+    EXPECT_FLOAT_EQ(first, line.Tap(2) - 0.0f + line.Tap(3));
+    const float second = line.ReadAllpass(2.0f);
+    EXPECT_FLOAT_EQ(second, line.Tap(2) - first + line.Tap(3));
+
+    DelayLineBase<float> flat;
+    flat.Resize(16);
+    float y = 0.0f;
+    for (int i = 0; i < 400; ++i)
+    {
+        y = flat.ReadAllpass(3.4f);
+        flat.Write(0.5f);
+    }
+    EXPECT_NEAR(y, 0.5f, 1e-4f);
+}
+
+TEST(DelayLineTest, OverwriteInsideUnwrittenWindowKeepsOtherCellsUnwritten)
+{
+    DelayLineBase<float> line;
+    line.Resize(10);
+    for (int i = 0; i < 10; ++i)
+        line.Write(50.0f);
+    line.Reset();
+    line.Write(1.0f);
+    line.Write(2.0f);
+    // Cell of d = 5 lies in the unwritten window.
+    line.OverwriteTap(5, 9.0f);
+    EXPECT_EQ(line.Tap(5), 9.0f);
+    for (int d : {3, 4, 6, 7, 8, 9, 10})
+        EXPECT_EQ(line.Tap(d), 0.0f) << "d=" << d;
+    EXPECT_EQ(line.Tap(1), 2.0f);
+}

@@ -1,0 +1,239 @@
+// Chorus, flanger and phaser: delays, voices, sweep ranges, notches and their movement.
+#include "engine/effects/Chorus.h"
+#include "engine/effects/Flanger.h"
+#include "engine/effects/Phaser.h"
+#include "tests/engine_effects/EffectTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Corvane::dsp::Chorus;
+using Corvane::dsp::Flanger;
+using Corvane::dsp::LFO;
+using Corvane::dsp::Phaser;
+using Corvane::Test::BlockRig;
+using Corvane::Test::MagnitudeAt;
+using Corvane::Test::Render;
+using Corvane::Test::ToDb;
+
+constexpr float kFs = 44100.0f;
+constexpr uint32_t kBlock = 64;
+
+TEST(ChorusTest, DryWetZeroGivesTheDryInput)
+{
+    Chorus chorus;
+    chorus.SetParameterPlainValue(Chorus::kDryWet, 0.0f);
+    chorus.SetParameterValue(Chorus::kStereoMode, 1.0f);
+    chorus.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(5, 2, kBlock);
+    const auto left = Corvane::Test::Sine(4096, 440.0, kFs);
+    const auto right = Corvane::Test::Sine(4096, 660.0, kFs);
+    const auto out = Render(chorus, rig, left, right);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_FLOAT_EQ(out.left[i], left[i]);
+        ASSERT_FLOAT_EQ(out.right[i], right[i]);
+    }
+}
+
+TEST(ChorusTest, MonoModeSumsTheInputs)
+{
+    Chorus chorus;
+    chorus.SetParameterPlainValue(Chorus::kDryWet, 0.0f);
+    chorus.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(5, 2, kBlock);
+    const auto left = Corvane::Test::Sine(1024, 440.0, kFs);
+    const std::vector<float> right(1024, 0.25f);
+    const auto out = Render(chorus, rig, left, right);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_FLOAT_EQ(out.left[i], (left[i] + 0.25f) * 0.5f);
+        ASSERT_EQ(out.right[i], out.left[i]);
+    }
+}
+
+TEST(ChorusTest, ThreeVoicesSpreadPhasesAndOffsets)
+{
+    Chorus chorus;
+    chorus.SetParameterPlainValue(Chorus::kVoices, 3.0f);
+    chorus.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(5, 2, kBlock);
+    rig.Run(chorus);
+    EXPECT_EQ(chorus.VoiceCount(), 3u);
+    for (uint32_t v = 0; v < 3; ++v)
+    {
+        EXPECT_FLOAT_EQ(chorus.Lfo(v).GetParameterPlainValue(LFO::kPhaseInit), 120.0f * float(v)) << v;
+        EXPECT_EQ(chorus.VoiceOffset(v), 221u * v);
+    }
+    // Lines: ceil((20 + 10) ms) = 1324 samples, plus 5, plus the voice offset.
+    EXPECT_EQ(chorus.LineLength(0, 0), 1329u);
+    EXPECT_EQ(chorus.LineLength(1, 2), 1329u + 442u);
+}
+
+TEST(ChorusTest, DepthLargerThanDelayIsLimited)
+{
+    Chorus chorus;
+    chorus.SetParameterPlainValue(Chorus::kDelay, 1.0f);
+    chorus.SetParameterPlainValue(Chorus::kDepth, 10.0f);
+    chorus.SetUpAndReset(kBlock, kFs);
+    EXPECT_NEAR(chorus.TargetDelaySamples(), 44.1, 1e-3);
+    EXPECT_NEAR(chorus.TargetDepthSamples(), 44.1 - 2.0, 1e-3);
+}
+
+TEST(ChorusTest, FeedbackPolaritySwitchesTheSign)
+{
+    Chorus chorus;
+    chorus.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(5, 2, kBlock);
+    rig.Run(chorus);
+    EXPECT_EQ(chorus.FeedbackSign(), 1.0f);
+    chorus.SetParameterValue(Chorus::kFBPolarity, 1.0f);
+    rig.Run(chorus);
+    EXPECT_EQ(chorus.FeedbackSign(), -1.0f);
+}
+
+TEST(FlangerTest, OwnParametersSetChorusDelayAndDepth)
+{
+    Flanger flanger;
+    flanger.SetParameterPlainValue(flanger.OwnIndex(Flanger::kMinDelay), 1.0f);
+    flanger.SetParameterPlainValue(flanger.OwnIndex(Flanger::kDepthFlanger), 2.0f);
+    flanger.SetUpAndReset(kBlock, kFs);
+    EXPECT_FLOAT_EQ(flanger.GetChorus().GetParameterPlainValue(Chorus::kDelay), 3.0f);
+    EXPECT_FLOAT_EQ(flanger.GetChorus().GetParameterPlainValue(Chorus::kDepth), 2.0f);
+    // Lines hold the re-ranged 30 ms delay plus 10 ms depth.
+    EXPECT_EQ(flanger.GetChorus().LineLength(0, 0), uint32_t(std::ceil(40.0f * 0.001f * kFs)) + 5);
+}
+
+TEST(FlangerTest, VoiceCountBeyondTheChorusSlotsIsClamped)
+{
+    Flanger flanger;
+    flanger.SetUpAndReset(kBlock, kFs);
+    flanger.SetParameterPlainValue(Chorus::kVoices, 8.0f);
+    BlockRig rig(5, 2, kBlock);
+    const auto in = Corvane::Test::Sine(2048, 300.0, kFs);
+    Render(flanger, rig, in, in);
+    EXPECT_EQ(flanger.GetChorus().VoiceCount(), Chorus::kMaxVoices);
+}
+
+TEST(FlangerTest, SweepMovesTheEchoBetweenMinAndMinPlusTwiceDepth)
+{
+    Flanger flanger;
+    Chorus& chorus = flanger.GetChorus();
+    flanger.SetParameterPlainValue(flanger.OwnIndex(Flanger::kMinDelay), 1.0f);
+    flanger.SetParameterPlainValue(flanger.OwnIndex(Flanger::kDepthFlanger), 2.0f);
+    chorus.SetParameterPlainValue(Chorus::kDryWet, 1.0f);
+    chorus.SetParameterPlainValue(Chorus::kFeedback, 0.0f);
+    chorus.SetParameterValue(Chorus::kLPFOn, 0.0f);
+    chorus.SetParameterValue(Chorus::kHPFOn, 0.0f);
+    chorus.SetParameterPlainValue(Chorus::kFreq, 2.0f);
+    flanger.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(5, 2, kBlock);
+    // Impulses every 1024 samples; the echo's position tracks the sweep.
+    std::vector<float> in(44100 * 2, 0.0f);
+    for (size_t i = 0; i < in.size(); i += 1024)
+        in[i] = 1.0f;
+    const auto out = Render(flanger, rig, in, in);
+    double lo = 1e9, hi = 0.0;
+    for (size_t start = 22 * 1024; start + 1024 <= out.left.size(); start += 1024)
+    {
+        double best = 0.0, at = 0.0;
+        for (size_t i = 0; i < 400; ++i)
+            if (std::fabs(out.left[start + i]) > best)
+            {
+                best = std::fabs(out.left[start + i]);
+                at = double(i);
+            }
+        lo = std::min(lo, at);
+        hi = std::max(hi, at);
+    }
+    const double k = kFs / 1000.0;
+    EXPECT_GE(lo, 1.0 * k - 2.0);
+    EXPECT_LE(hi, 5.0 * k + 2.0);
+    EXPECT_GT(hi - lo, 0.8 * 4.0 * k); // the sweep covers most of its 4 ms range
+}
+
+class PhaserTest : public ::testing::Test
+{
+protected:
+    void Set(uint32_t own, float plain) { phaser.SetParameterPlainValue(phaser.OwnIndex(own), plain); }
+    Phaser phaser;
+    BlockRig rig{6, 2, kBlock};
+};
+
+TEST_F(PhaserTest, GainZeroPassesTheInput)
+{
+    phaser.SetUpAndReset(kBlock, kFs);
+    const auto in = Corvane::Test::Sine(2048, 1234.0, kFs);
+    const auto out = Render(phaser, rig, in, in);
+    for (size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(out.left[i], in[i]);
+}
+
+TEST_F(PhaserTest, TwoPolesGiveOneNotchAtTheStageFrequency)
+{
+    Set(Phaser::kGain, 1.0f);
+    Set(Phaser::kFreq, 1000.0f);
+    Set(Phaser::kNPoles, 2.0f);
+    phaser.SetUpAndReset(kBlock, kFs);
+    const auto ir = Render(phaser, rig, Corvane::Test::Impulse(16384), Corvane::Test::Impulse(16384)).left;
+    double minDb = 1e9, minF = 0.0;
+    for (double f = 500.0; f <= 2000.0; f += 2.0)
+    {
+        const double db = ToDb(MagnitudeAt(ir, f, kFs));
+        if (db < minDb)
+        {
+            minDb = db;
+            minF = f;
+        }
+    }
+    // Two stages reach -180 degrees where each is at -90: the bilinear image of 1 kHz.
+    const double expected = kFs / M_PI * std::atan(M_PI * 1000.0 / kFs);
+    EXPECT_NEAR(minF, expected, 4.0);
+    EXPECT_LT(minDb, -30.0);
+    // Far below the stages' frequency the all-pass signal is nearly in phase: (1 + c) / 2.
+    EXPECT_NEAR(ToDb(MagnitudeAt(ir, 20.0, kFs)), ToDb((1.0 + 1.05925) / 2.0), 0.1);
+}
+
+TEST_F(PhaserTest, CompensationTable)
+{
+    EXPECT_FLOAT_EQ(Phaser::Compensation(0.0f), 1.05925f);
+    EXPECT_FLOAT_EQ(Phaser::Compensation(0.5f), 0.97499f);
+    EXPECT_FLOAT_EQ(Phaser::Compensation(0.995f), 0.28730f);
+    EXPECT_NEAR(Phaser::Compensation(0.255f), 1.03912f + 0.5f * (1.03648f - 1.03912f), 1e-5f);
+}
+
+TEST_F(PhaserTest, WithoutSweepTheCoefficientStaysAtTheCentre)
+{
+    Set(Phaser::kFreq, 800.0f);
+    phaser.SetUpAndReset(kBlock, kFs);
+    for (int b = 0; b < 20; ++b)
+        rig.Run(phaser);
+    EXPECT_FLOAT_EQ(phaser.CoefficientNow(0), phaser.Coefficient(800.0f));
+    EXPECT_FLOAT_EQ(phaser.CoefficientNow(1), phaser.Coefficient(800.0f));
+}
+
+TEST_F(PhaserTest, LfoMovesTheNotchAroundTheCentre)
+{
+    Set(Phaser::kGain, 1.0f);
+    Set(Phaser::kFreq, 1000.0f);
+    Set(Phaser::kLFOAmount, 1.0f);
+    phaser.SetParameterPlainValue(LFO::kRateUnSynced, 5.0f);
+    phaser.SetUpAndReset(kBlock, kFs);
+    const float centre = phaser.Coefficient(1000.0f);
+    float lo = 1.0f, hi = -1.0f;
+    for (int b = 0; b < 2000; ++b)
+    {
+        rig.Run(phaser);
+        lo = std::min(lo, phaser.CoefficientNow(0));
+        hi = std::max(hi, phaser.CoefficientNow(0));
+    }
+    // A higher stage frequency gives a smaller coefficient: the sweep crosses the centre both ways.
+    EXPECT_LT(lo, centre - 0.05f);
+    EXPECT_GT(hi, centre + 0.01f);
+}
+
+} // namespace
