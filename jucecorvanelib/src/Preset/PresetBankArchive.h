@@ -1,0 +1,54 @@
+#pragma once
+
+// Bank archives: a list of presets leaves as one zip archive (one member per preset, its
+// carried files inside the member, plus the bank image) and comes back the same way.
+// Both run synchronously on the calling thread.
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using ImportHandler = std::function<void(PresetData&, std::vector<FileToImport>&)>;
+using ExportHandler = std::function<void(PresetData&, std::vector<FileToExport>&)>;
+
+// Where an import or export finds and puts its files.
+struct BankArchiveFolders
+{
+    // Folder of the bank images; may throw when it cannot be found.
+    std::function<std::string()> bankImageFolder;
+    // Carried files are written below this folder and never outside it.
+    std::function<std::string()> carriedFilesRoot;
+
+    // The shared folder's "/images/norl8_images/packs", and the user data folder that holds
+    // the presets folder.
+    static BankArchiveFolders Defaults();
+};
+
+extern const char* const kTemporaryBankImageName;   // "__Bank_Image"
+constexpr std::size_t kMaxBankNameLength = 24;
+
+// Reads the archive's presets (appended to `presets`) and writes their carried files.
+// Presets whose files cannot be written are reported in failedIds. Throws CException for a
+// malformed zip structure.
+bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds,
+            const ImportHandler& handler, const BankArchiveFolders& folders = BankArchiveFolders::Defaults());
+
+// Writes the presets into one archive at the target path. Nothing at the target is removed
+// unless the new archive is complete.
+std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<PresetData>& presets,
+                                    const ExportHandler& handler,
+                                    const BankArchiveFolders& folders = BankArchiveFolders::Defaults());
+
+// "Bass_12" -> "Bass"; "Bass_", "Bass_1a" unchanged; "_7" -> "".
+std::string StripIndexSuffix(const std::string& name);
+
+// A name that can stand as one file or folder name: not empty, no separator, not "." or "..".
+bool IsSinglePathComponent(const std::string& name);
+
+} // namespace Corvane::JuceCorvaneLib

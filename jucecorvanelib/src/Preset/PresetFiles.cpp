@@ -1,0 +1,166 @@
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+
+#include "basictools/PathUtils.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetConversions.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
+#include "jucecorvanelib/src/Preset/PresetTextArchive.h"
+#include "jucecorvanelib/src/Preset/PresetUpgrade.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+bool WritePresetFile(const std::string& path, const PresetData& preset)
+{
+    if (path.empty())
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Couldn't write preset file, empty path");
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(path, error))
+        PresetLog("preset", 1, "Writing preset to a file that already exists.", QuotePath(path));
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::exists(parent, error))
+        fs::create_directories(parent);
+
+    PresetData written = preset;
+    try
+    {
+        WriteFileReplacing(path, [&written](std::ostream& out) { WritePresetArchive(out, written); });
+        PresetLog("preset", 2, "save preset to file : ", QuotePath(path));
+    }
+    catch (const TextArchiveError& e)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset for save for error checking permissions: ",
+                         QuotePath(path));
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
+        return false;
+    }
+    catch (...)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path));
+        return false;
+    }
+
+    try
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset after save for error checking: ",
+                             QuotePath(path));
+        const PresetData back = ReadPresetDataFromStream(in);
+        if (ArePresetsEqual(written, back))
+            return true;
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "error while writing preset ", written.mId.ToString());
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path),
+                         " with error : ", e.what());
+    }
+    catch (...)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path));
+    }
+    return false;
+}
+
+bool ReadPresetFile(const std::string& path, PresetData& preset, int options)
+{
+    try
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+        {
+            PRESET_LOG_ERROR("preset", "ReadPresetFile", "Could not read preset. File not found: ", QuotePath(path));
+            return false;
+        }
+        preset = ReadPresetDataFromStream(in);
+        in.close();
+        if ((options & eReadPreset_CheckFileSystem) != 0)
+            CheckPresetDataAgainstFileSystem(path, preset.mId);
+        if (preset.mId.mIsFactory)
+            ReadFavoriteSideCar(path, preset.mId);
+
+        auto& id = preset.mId;
+        if (id.mVariationIndex == -1)
+        {
+            id.mVariationIndex = 0;
+            const auto& table = GetInstrumentVariationTable();
+            const auto entry = id.mInstrument < 0 ? table.end() : table.find(static_cast<InstrumentId>(id.mInstrument));
+            if (entry != table.end())
+            {
+                const auto value = preset.mValues.find(entry->second.first);
+                if (value != preset.mValues.end())
+                {
+                    id.mVariationIndex = ComputeVariationIndex(entry->second.second.size(), value->second);
+                    if (id.mInstrument == 7)
+                        id.mMode = id.mVariationIndex != 0 ? eMode_Multi : eMode_Single;
+                }
+            }
+        }
+        if (IsMultiContainer(id.mInstrument))
+        {
+            const bool part1Known = id.mInstrumentPart1 != 0 && !id.mInstVersionPart1.empty();
+            const bool part2Known = id.mInstrumentPart2 != 0 && !id.mInstVersionPart2.empty();
+            if (!part1Known && !part2Known)
+                RefreshPartInstruments(preset);
+        }
+        if ((options & eReadPreset_Upgrade) != 0)
+            UpdatePresetData(preset);
+        PresetLog("preset", 1, "+ preset ", id.mName, " in bank ", id.mBank, " from file ", QuotePath(path));
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG_ERROR("preset", "ReadPresetFile", "Invalid preset : could not read data \"", QuotePath(path),
+                         "\" with error : ", e.what());
+    }
+    catch (...)
+    {
+        PRESET_LOG_ERROR("preset", "ReadPresetFile", "Invalid preset : could not read data \"", QuotePath(path), "\"");
+    }
+    return false;
+}
+
+std::string GetPresetsFolderPath()
+{
+    auto* resources = Resources::GetInstance();
+    const std::string a = GetParentFolder(resources->GetResourcesFolder()) + "/preset";
+    std::error_code error;
+    std::string folder = a;
+    if (!fs::exists(a, error))
+    {
+        const std::string b = resources->GetProgramDataFolder() + "/" + "Corvane" + "/" + "Presets";
+        if (fs::exists(b, error))
+            folder = b;
+    }
+    if (!fs::exists(folder, error))
+        fs::create_directories(folder, error);
+    PresetLog("description", 1, "[CONF] Presets located on ", folder);
+    return folder;
+}
+
+bool RemoveTempPresetFolder()
+{
+    const std::string folder = GetPresetsFolderPath() + "/" + "tmp";
+    if (!fs::exists(folder))
+        return false;
+    return fs::remove_all(folder) > 0;
+}
+
+} // namespace Corvane::JuceCorvaneLib

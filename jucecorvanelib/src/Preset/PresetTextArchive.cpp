@@ -1,0 +1,196 @@
+#include "jucecorvanelib/src/Preset/PresetTextArchive.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+const std::string kSignature = "serialization::archive";
+constexpr std::size_t kReadChunk = 1 << 16;
+} // namespace
+
+TextOArchive::TextOArchive(std::ostream& out) : mOut(out)
+{
+    Text(kSignature);
+    Unsigned(kLibraryVersion);
+}
+
+void TextOArchive::Check()
+{
+    if (!mOut)
+        throw TextArchiveError("output stream error");
+}
+
+void TextOArchive::Token(const char* data, std::size_t size)
+{
+    if (!mFirst)
+        mOut.put(' ');
+    mFirst = false;
+    mOut.write(data, static_cast<std::streamsize>(size));
+    Check();
+}
+
+void TextOArchive::Unsigned(uint64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    Token(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+void TextOArchive::Signed(int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    Token(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+void TextOArchive::Float(float value)
+{
+    // Eight significant digits in the shortest general form: 0.3f is written 0.30000001.
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof(buffer), "%.8g", static_cast<double>(value));
+    Token(buffer, static_cast<std::size_t>(n));
+}
+
+void TextOArchive::Text(const std::string& value)
+{
+    Unsigned(value.size());
+    mOut.put(' ');
+    mOut.write(value.data(), static_cast<std::streamsize>(value.size()));
+    Check();
+}
+
+void TextOArchive::ClassInfo(const std::string& classKey, uint32_t version)
+{
+    if (mClasses.emplace(classKey, version).second)
+    {
+        Unsigned(0);
+        Unsigned(version);
+    }
+}
+
+void TextOArchive::Close()
+{
+    mOut.put('\n');
+    mOut.flush();
+    Check();
+}
+
+TextIArchive::TextIArchive(std::istream& in) : mIn(in)
+{
+    std::string signature;
+    try
+    {
+        signature = Text();
+    }
+    catch (const TextArchiveError&)
+    {
+        throw TextArchiveError("invalid signature");
+    }
+    if (signature != kSignature)
+        throw TextArchiveError("invalid signature");
+    const uint64_t version = Unsigned();
+    if (version > TextOArchive::kLibraryVersion)
+        throw TextArchiveError("unsupported version");
+    mLibraryVersion = static_cast<uint32_t>(version);
+}
+
+std::string TextIArchive::NextToken()
+{
+    std::string token;
+    int c = mIn.get();
+    while (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+        c = mIn.get();
+    while (c != std::char_traits<char>::eof() && c != ' ' && c != '\n' && c != '\r' && c != '\t')
+    {
+        token.push_back(static_cast<char>(c));
+        if (token.size() > 64)
+            throw TextArchiveError("input stream error");
+        c = mIn.get();
+    }
+    if (c != std::char_traits<char>::eof())
+        mIn.unget();
+    else
+        mIn.clear(mIn.rdstate() & ~std::ios::failbit);
+    if (token.empty())
+        throw TextArchiveError("input stream error");
+    return token;
+}
+
+uint64_t TextIArchive::Unsigned(uint64_t max)
+{
+    const std::string token = NextToken();
+    uint64_t value = 0;
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (result.ec != std::errc() || result.ptr != token.data() + token.size() || value > max)
+        throw TextArchiveError("input stream error");
+    return value;
+}
+
+int64_t TextIArchive::Signed(int64_t min, int64_t max)
+{
+    const std::string token = NextToken();
+    int64_t value = 0;
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (result.ec != std::errc() || result.ptr != token.data() + token.size() || value < min || value > max)
+        throw TextArchiveError("input stream error");
+    return value;
+}
+
+float TextIArchive::Float()
+{
+    const std::string token = NextToken();
+    float value = 0.0f;
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (result.ec != std::errc() || result.ptr != token.data() + token.size())
+        throw TextArchiveError("input stream error");
+    return value;
+}
+
+bool TextIArchive::Bool()
+{
+    const uint64_t value = Unsigned();
+    if (value > 1)
+        throw TextArchiveError("input stream error");
+    return value == 1;
+}
+
+std::string TextIArchive::Text()
+{
+    const uint64_t size = Unsigned();
+    if (mIn.get() == std::char_traits<char>::eof())
+        throw TextArchiveError("input stream error");
+    // Grown chunk by chunk, so a declared length never allocates more than the input holds.
+    std::string text;
+    while (text.size() < size)
+    {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, size - text.size()));
+        const std::size_t old = text.size();
+        text.resize(old + chunk);
+        mIn.read(text.data() + old, static_cast<std::streamsize>(chunk));
+        if (static_cast<std::size_t>(mIn.gcount()) != chunk)
+            throw TextArchiveError("input stream error");
+    }
+    return text;
+}
+
+uint32_t TextIArchive::ClassVersion(const std::string& classKey)
+{
+    const auto found = mClasses.find(classKey);
+    if (found != mClasses.end())
+        return found->second;
+    Unsigned();   // tracking level
+    const auto version = static_cast<uint32_t>(Unsigned(UINT32_MAX));
+    mClasses.emplace(classKey, version);
+    return version;
+}
+
+uint32_t TextIArchive::ItemVersion()
+{
+    return mLibraryVersion >= 4 ? static_cast<uint32_t>(Unsigned(UINT32_MAX)) : 0u;
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,45 @@
+#pragma once
+
+// Findings of a pack validation: problem number to the findings of that number, in the
+// order they were added. A finding may keep a copy of the preset it is about.
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct PresetValidationFinding
+{
+    int32_t errorType = 0;
+    std::string message;
+    std::string path;
+    std::string fullPath;
+    bool hasPreset = false;
+    PresetData preset;
+};
+
+struct PresetValidationReport
+{
+    std::map<int32_t, std::list<PresetValidationFinding>> mFindings;
+    std::string mBaseFolder;
+
+    bool Empty() const { return mFindings.empty(); }
+    std::size_t Count(int32_t errorType) const;
+    // Messages of one problem number, in order.
+    std::list<std::string> Messages(int32_t errorType) const;
+};
+
+PresetValidationFinding& AddValidationEntry(PresetValidationReport& report, int32_t errorType,
+                                            const std::string& message, const PresetData& preset);
+PresetValidationFinding& AddValidationMessage(PresetValidationReport& report, int32_t errorType,
+                                              const std::string& message);
+
+// Label shown for a problem number; the empty text for a number without a label.
+std::string GetValidationErrorLabel(int32_t errorType);
+
+} // namespace Corvane::JuceCorvaneLib
