@@ -3,7 +3,11 @@
 // global modulation sources (published every 32 blocks into one of three banks, so the host
 // reads a bank the engine no longer writes) and the modulated filter value of each effect slot.
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/core/Lumo.h"
+#include "engine/voices/PhaseDistortionWaveforms.h"
 
 namespace Corvane::Processor {
 
@@ -22,8 +26,53 @@ uint8_t EncodeFeedback(float v)
 
 } // namespace
 
+void Lumo::DrawLineDisplays()
+{
+    ::Corvane::Lumo::LumoVoice* voice = DisplayVoice();
+    const bool active = voice != nullptr && voice->IsActive();
+    const int m = mLineMode;
+    const float x1 = (!active || m == 1) ? Normalized(kFirstLineParameter + Line::kDcwBase) : voice->dcwDisplay[0];
+    const float x2 = (!active || m == 0 || m == 3)
+                         ? Normalized(kFirstLineParameter + kLineParameterCount + Line::kDcwBase)
+                         : voice->dcwDisplay[1];
+
+    // Buffers: 0/1 line 1 waves A/B, 2/3 line 2 waves, 4/5 line 1 functions, 6/7 line 2 functions.
+    for (int slot = 0; slot < 2; ++slot)
+        ::Corvane::Lumo::RenderWaveformDisplay(*mSynth.lines[0], slot, mDisplay[slot], mDisplay[4 + slot], x1);
+    if (m == 3)
+    {
+        for (int k : {0, 1, 4, 5})
+            std::memcpy(mDisplay[k + 2], mDisplay[k], sizeof(mDisplay[k]));
+        return;
+    }
+    for (int slot = 0; slot < 2; ++slot)
+        ::Corvane::Lumo::RenderWaveformDisplay(*mSynth.lines[1], slot, mDisplay[2 + slot], mDisplay[6 + slot], x2);
+}
+
+// The modulated frequency control of each slot that holds the multimode filter, for its
+// "FX<k>_ModParamDisplay" parameter.
+void Lumo::RunEffectSlotDisplays()
+{
+    constexpr uint32_t kFirstDisplayDestination = 37;
+    for (uint32_t k = 0; k < engine::FXContainer::kNumSlots; ++k)
+    {
+        engine::FXVariant& slot = mFx.Slot(k);
+        if (slot.ResolveActiveType() != engine::FXVariant::kFilter)
+            continue;
+        auto& filter = slot.Module<engine::FXVariant::kFilter>();
+        // Filter parameter 1 is its mode; modes 3 and 4 show the comb frequency (17), the others
+        // the cut-off (14).
+        const float mode = filter.Filter().GetParameterPlainValue(1);
+        const uint32_t q = (mode == 3.0f || mode == 4.0f) ? 17 : 14;
+        const float value = filter.GetParameterValue(q);
+        const float shown = std::clamp(value + mMatrix.CurrentValue(kFirstDisplayDestination + k), 0.0f, 1.0f);
+        mParams[kFxModParamDisplay + k].SetNormalized(shown);
+    }
+}
+
 void Lumo::RunDisplayStep()
 {
+    DrawLineDisplays();
     if (mDisplayCounter % kBlocksPerSample == 0)
     {
         const int32_t cv = mMatrix.CurrentVoice();
@@ -48,6 +97,7 @@ void Lumo::RunDisplayStep()
     {
         ++mDisplayCounter;
     }
+    RunEffectSlotDisplays();
 }
 
 } // namespace Corvane::Processor

@@ -112,5 +112,110 @@ TEST_F(EngineRender, NoteRendersAtItsPitch)
     WriteWav(TestAudioPath("engine_core_a4"), AudioBuffer{1, 48000, mHost->Left()}, &error);
 }
 
+std::vector<float> Window(const std::vector<float>& v, double fromSeconds, double toSeconds)
+{
+    const size_t a = std::min(v.size(), size_t(fromSeconds * 48000.0));
+    const size_t b = std::min(v.size(), size_t(toSeconds * 48000.0));
+    return std::vector<float>(v.begin() + long(a), v.begin() + long(b));
+}
+
+// Renders note 57 (220 Hz) for `holdSeconds`, then its release for `tailSeconds`.
+void PlayNote(EngineHost& host, double holdSeconds, double tailSeconds)
+{
+    host.ClearAudio();
+    host.Midi(0x90, 57, 110);
+    host.RenderBlocks(uint32_t(holdSeconds * 1000.0));
+    host.Midi(0x80, 57, 0);
+    host.RenderBlocks(uint32_t(tailSeconds * 1000.0));
+}
+
+TEST_F(EngineRender, AmplitudeEnvelopeShapesTheNote)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    using namespace EngineIndex;
+    // Attack 0.2 s, release 0.1 s.
+    mHost->LoadPreset(InitPatch({{kLine1 + LineOffset::kAmpAttack, EnvelopeTimeNormalized(0.2f)},
+                                 {kLine1 + LineOffset::kAmpRelease, EnvelopeTimeNormalized(0.1f)}}));
+    PlayNote(*mHost, 0.5, 0.5);
+    const auto& out = mHost->Left();
+    const double early = Rms(Window(out, 0.0, 0.02));
+    const double held = Rms(Window(out, 0.3, 0.5));
+    const double tail = Rms(Window(out, 0.8, 1.0));
+    EXPECT_GT(held, 0.01);
+    EXPECT_LT(early, 0.2 * held) << "the attack ramps up over 0.2 s";
+    EXPECT_LT(tail, 0.01 * held) << "the release ends within 0.3 s of the note-off";
+    EXPECT_GT(Rms(Window(out, 0.5, 0.55)), 0.05 * held) << "the release has not ended at once";
+}
+
+TEST_F(EngineRender, ReverbInTheRackKeepsSoundingAfterTheVoiceEnds)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    using namespace EngineIndex;
+    mHost->LoadPreset(InitPatch());
+    PlayNote(*mHost, 0.3, 0.7);
+    const double dryTail = Rms(Window(mHost->Left(), 0.6, 1.0));
+    const double dryHeld = Rms(Window(mHost->Left(), 0.1, 0.3));
+
+    // Reverb with a long decay, a mid size and an open low-pass (slot indices 4, 11, 14).
+    mHost->LoadPreset(InitPatch({{kFx1 + kFxModuleType, 0.15f},
+                                 {kFx1 + kFxDryWet, 1.0f},
+                                 {kFx1 + 4, 0.7f},
+                                 {kFx1 + 11, 0.5f},
+                                 {kFx1 + 14, 1.0f}}));
+    PlayNote(*mHost, 0.3, 0.7);
+    const double wetTail = Rms(Window(mHost->Left(), 0.6, 1.0));
+    EXPECT_GT(dryHeld, 0.01);
+    EXPECT_LT(dryTail, 1e-4);
+    EXPECT_GT(wetTail, 100.0 * std::max(dryTail, 1e-7)) << "the reverb tail outlasts the voice";
+}
+
+TEST_F(EngineRender, MasterVolumeScalesTheOutput)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    using namespace EngineIndex;
+    mHost->LoadPreset(InitPatch());
+    PlayNote(*mHost, 0.4, 0.0);
+    const double full = Rms(Window(mHost->Left(), 0.2, 0.4));
+    mHost->LoadPreset(InitPatch({{kMasterVolume, MasterVolumeNormalized(-12.0f)}}));
+    PlayNote(*mHost, 0.4, 0.0);
+    const double quieter = Rms(Window(mHost->Left(), 0.2, 0.4));
+    EXPECT_NEAR(quieter / full, std::pow(10.0, -12.0 / 20.0), 0.02);
+}
+
+TEST_F(EngineRender, WaveformDisplaysAreDrawnWhileTheInterfaceIsOpen)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    using namespace EngineIndex;
+    auto display = [&](uint32_t index) {
+        std::vector<float> v(128, -9.0f);
+        int32_t size = 512;
+        EXPECT_TRUE(mHost->Processor()->GetParameterData(index, v.data(), &size));
+        return v;
+    };
+    mHost->LoadPreset(InitPatch({{kLineMode, 0.8f}})); // line 2 plays line 1's waveforms
+    EXPECT_EQ(Peak(display(375)), 0.0) << "nothing is drawn while the interface is hidden";
+    mHost->SetParameter(kGuiVisible, 1.0f);
+    mHost->RenderBlocks(2);
+    const auto wave = display(375);
+    EXPECT_GT(Peak(wave), 0.1);
+    EXPECT_EQ(display(377), wave) << "with line mode 3 line 2 shows line 1's waveform";
+}
+
+TEST_F(EngineRender, FilterSlotShowsItsFrequencyControl)
+{
+    using namespace EngineIndex;
+    mHost->LoadPreset(InitPatch({{kFx1 + kFxModuleType, 0.65f}, // multimode filter
+                                 {kFx1 + 98 + 14, 0.3f}}));     // its cut-off control
+    mHost->SetParameter(kGuiVisible, 1.0f);
+    mHost->RenderBlocks(2);
+    float shown = -1.0f;
+    ASSERT_TRUE(mHost->Processor()->GetParameterValue(67, &shown)); // "FX1_ModParamDisplay"
+    EXPECT_FLOAT_EQ(shown, 0.3f);
+}
+
 } // namespace
 } // namespace Corvane::Test
