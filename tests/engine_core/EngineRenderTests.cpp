@@ -219,3 +219,82 @@ TEST_F(EngineRender, FilterSlotShowsItsFrequencyControl)
 
 } // namespace
 } // namespace Corvane::Test
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+namespace Corvane::Test {
+namespace {
+
+// The microtuning layer with a fake master library in place of the client library.
+class EngineWithTuningMaster : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!IsComposed("voices"))
+            GTEST_SKIP() << "the synth is not composed in this build";
+        ASSERT_TRUE(mLibrary.IsLoaded()) << mLibrary.Error();
+        setenv("LUMO_MTS_ESP_LIBRARY", LUMO_FAKE_MTS_LIBRARY, 1);
+        mHost = std::make_unique<EngineHost>(mLibrary);
+        unsetenv("LUMO_MTS_ESP_LIBRARY");
+        ASSERT_TRUE(mHost->Initialize());
+        mHost->SetUp(48000.0f);
+        mHost->LoadPreset(InitPatch());
+        mFake = dlopen(LUMO_FAKE_MTS_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    }
+    void TearDown() override
+    {
+        if (mFake != nullptr)
+            dlclose(mFake);
+    }
+    int Clients()
+    {
+        auto f = reinterpret_cast<int (*)()>(dlsym(mFake, "FakeMts_Clients"));
+        return f != nullptr ? f() : -1;
+    }
+
+    EngineLibrary mLibrary;
+    std::unique_ptr<EngineHost> mHost;
+    void* mFake = nullptr;
+};
+
+TEST_F(EngineWithTuningMaster, ReportsTheMasterAndRegistersOnce)
+{
+    ASSERT_NE(mFake, nullptr) << "the engine did not load the client library";
+    EXPECT_EQ(Clients(), 1);
+    float hasMaster = 0.0f;
+    ASSERT_TRUE(mHost->Processor()->GetParameterValue(321, &hasMaster)); // "MTS_HasMaster"
+    EXPECT_EQ(hasMaster, 1.0f);
+    mHost.reset();
+    EXPECT_EQ(Clients(), 0) << "the engine deregisters when destroyed";
+}
+
+TEST_F(EngineWithTuningMaster, FilteredNotesAreDroppedAndOthersRetuned)
+{
+    mHost->Midi(0x90, 61, 100);
+    mHost->RenderBlocks(200);
+    EXPECT_EQ(Peak(mHost->Left()), 0.0) << "the master filters note 61";
+
+    mHost->ClearAudio();
+    mHost->Midi(0x90, 69, 100);
+    mHost->RenderBlocks(400);
+    const std::vector<float> tail(mHost->Left().begin() + 4800, mHost->Left().end());
+    EXPECT_NEAR(FrequencyByZeroCrossings(tail, 48000.0), 440.0 * std::pow(2.0, 1.0 / 12.0), 1.0);
+}
+
+TEST(EngineWithoutTuningMaster, ReportsNoMaster)
+{
+    EngineLibrary library;
+    ASSERT_TRUE(library.IsLoaded()) << library.Error();
+    EngineHost host(library);
+    ASSERT_TRUE(host.Initialize());
+    host.SetUp(48000.0f);
+    host.RenderBlock();
+    float hasMaster = -1.0f;
+    ASSERT_TRUE(host.Processor()->GetParameterValue(321, &hasMaster));
+    EXPECT_EQ(hasMaster, 0.0f);
+}
+
+} // namespace
+} // namespace Corvane::Test

@@ -1,0 +1,16 @@
+# The engine library exports GetProcessorFactory and nothing else.
+# Usage: cmake -DLIBRARY=<path> -DNM=<nm> -P CheckExports.cmake
+execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE _symbols RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _lines "${_symbols}")
+set(_exported "")
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES " [TtDdBbRrVvWwiu] ([^ ]+)$")
+    list(APPEND _exported "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT _exported STREQUAL "GetProcessorFactory")
+  message(FATAL_ERROR "unexpected exports: ${_exported}")
+endif()
