@@ -296,3 +296,94 @@ TEST(ModulatedDelayUnits, BiquadDesignTableAndLineSizes)
     EXPECT_NEAR(a.oscillators[1].increment, 7.14f / 5512.5f, 1e-9);
     EXPECT_FLOAT_EQ(a.oscillators[0].phaseSpacing, 1.0f / 3.0f);
 }
+
+TEST(LineEnvelope, LoopCyclesToSustainAndContinuesAfterIt)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[2];
+    def.mode = kEightStage;
+    def.levels[0] = 1.0f;
+    def.levels[1] = 0.5f;
+    def.levels[2] = 0.25f;
+    for (int i = 0; i < 8; ++i)
+        def.rates[i] = 1.0f / 16;
+    def.sustainStage = 1;
+    def.endStage = 3;
+    def.loop = true;
+    LumoVoice& v = h.Voice(0);
+    EnvelopeState& s = v.envelopeStates[2];
+    def.NoteOn(s, 0, v, 1.0f, 1.0f);
+    int returnsToFirst = 0;
+    int previous = s.stage;
+    for (int i = 0; i < 400; ++i) {
+        def.Tick(s, 0, 0, v);
+        if (s.stage == 0 && previous == 1)
+            ++returnsToFirst;
+        EXPECT_LE(s.stage, 1);
+        previous = s.stage;
+    }
+    EXPECT_GE(returnsToFirst, 3);
+    while (s.stage != 1)
+        def.Tick(s, 0, 0, v);
+    def.NoteOff(s, 0, v);
+    EXPECT_EQ(s.stage, 2);
+    EXPECT_TRUE(s.released);
+}
+
+TEST(LineEnvelope, UpdateLevelRetargetsOnlyRunningSegments)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[2];
+    def.mode = kEightStage;
+    def.levels[0] = 1.0f;
+    def.rates[0] = 1.0f / 64;
+    LumoVoice& v = h.Voice(0);
+    EnvelopeState& s = v.envelopeStates[2];
+    h.NoteOn(60); // makes voice 0 active (amplitude envelope)
+    h.Render(64);
+    def.NoteOn(s, 0, v, 1.0f, 1.0f);
+    for (int i = 0; i < 16; ++i)
+        def.Tick(s, 0, 0, v);
+    def.levels[0] = 0.5f;
+    def.UpdateLevel(0);
+    EXPECT_FLOAT_EQ(s.segmentTarget, 0.5f);
+    EXPECT_FLOAT_EQ(s.distance, 0.5f);
+    // A stage other than the running one is left alone.
+    def.levels[3] = 0.9f;
+    def.UpdateLevel(3);
+    EXPECT_FLOAT_EQ(s.segmentTarget, 0.5f);
+}
+
+TEST(LineEnvelope, AmplitudeRetriggerRestartsOscillatorPhases)
+{
+    for (bool reset : {true, false}) {
+        SCOPED_TRACE(reset);
+        SynthHarness h;
+        EnvelopeDefinition& def = h.synth->envelopes[4];
+        def.phaseReset = reset;
+        LumoVoice& v = h.Voice(0);
+        EnvelopeState& s = v.envelopeStates[4];
+        def.NoteOn(s, 0, v, 1.0f, 1.0f);
+        for (int i = 0; i < 100; ++i)
+            def.Tick(s, 0, 0, v);
+        v.oscillators[0].phase = 0.3f;
+        v.oscillators[1].phase = 0.3f;
+        def.Retrigger(s, 0, v, 0.5f, 1.0f);
+        EXPECT_EQ(s.stage, EnvelopeStage::kRetriggerFade);
+        int ticks = 0;
+        while (s.stage == EnvelopeStage::kRetriggerFade && ticks < 10000) {
+            def.Tick(s, 0, 0, v);
+            ++ticks;
+        }
+        // The fade runs at (1000/7)/rate per tick: 7 ms.
+        EXPECT_NEAR(ticks, 7e-3 * SynthHarness::kRate, 2);
+        EXPECT_FLOAT_EQ(s.velocityScale, 0.5f);
+        if (reset) {
+            EXPECT_EQ(v.oscillators[0].phase, 0.0f);
+            EXPECT_EQ(v.oscillators[1].phase, 0.0f);
+        } else {
+            EXPECT_NE(v.oscillators[0].phase, 0.3f);
+            EXPECT_NE(v.oscillators[0].phase, v.oscillators[1].phase);
+        }
+    }
+}

@@ -26,6 +26,7 @@ public:
         synth = std::make_unique<LumoSynth>(nullptr, nullptr, nullptr, tuning.data(), syncRates, seed);
         synth->CreateVoices();
         synth->SetSampleRate(kBlock, kRate);
+        synth->subBlockSize = kBlock; // the engine's chunk length is its block size
         synth->octaveOffset = 12.0f; // "OctaveShift" 0
         for (int e : {4, 5}) {
             synth->pendingEnvelopeModes[e] = kAdsr;

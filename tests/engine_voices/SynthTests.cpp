@@ -234,3 +234,94 @@ TEST(LumoSynth, BlockLongerThanSetUpIsRenderedInPieces)
         EXPECT_LT(std::abs(l[i]), 1.0f) << i;
     EXPECT_EQ(h.synth->sampleCounter, 4800 + 256);
 }
+
+TEST(LumoVoice, LineModeDecidesWhichEnvelopesRun)
+{
+    SynthHarness h; // line mode 0
+    h.NoteOn(60);
+    h.Render(64);
+    LumoVoice& v = h.Voice(0);
+    EXPECT_NE(v.envelopeStates[4].stage, EnvelopeStage::kIdle);
+    EXPECT_EQ(v.envelopeStates[5].stage, EnvelopeStage::kIdle); // line 2 silent in mode 0
+    EXPECT_TRUE(v.IsActive());
+    EXPECT_EQ(Corvane::Test::Rms(std::vector<float>(h.synth->LineOutputBuffer(2), h.synth->LineOutputBuffer(2) + 64)), 0.0);
+    int stage = 0;
+    float position = 1.0f;
+    h.synth->GetEnvelopeFeedback(0, 4, stage, position);
+    EXPECT_GE(stage, 0);
+    h.synth->GetEnvelopeFeedback(5, 4, stage, position); // an idle voice
+    EXPECT_EQ(stage, -1);
+    EXPECT_EQ(position, 0.0f);
+}
+
+TEST(LumoVoice, RingModulationWithAmountZeroSilencesLine2)
+{
+    SynthHarness h;
+    h.synth->pendingLineMode = 2;
+    h.synth->pendingModMode = 1;
+    h.synth->ApplySettingsNow();
+    h.synth->settings.modAmount = 0.0f;
+    h.NoteOn(60);
+    h.Render(2048);
+    const float* l2 = h.synth->LineOutputBuffer(2);
+    const float* l1 = h.synth->LineOutputBuffer(0);
+    EXPECT_EQ(Corvane::Test::Rms(l2, 64), 0.0);
+    EXPECT_GT(Corvane::Test::Rms(l1, 64), 0.0);
+}
+
+TEST(LumoVoice, NoteStartsAtIdenticalPhasesAndKeyScaling)
+{
+    // The same key twice starts two voices; with phase reset they run in step, without it not
+    // (chunks of a multiple of 16 samples keep the line's shared increment counter aligned).
+    for (bool reset : {true, false}) {
+        SynthHarness h;
+        h.synth->resetPhaseOnNote = reset;
+        h.NoteOn(60);
+        h.NoteOn(60);
+        h.Render(64);
+        EXPECT_EQ(h.Voice(0).oscillators[0].phase == h.Voice(1).oscillators[0].phase, reset);
+    }
+    // Amplitude key follow 0: the envelope rate scales from 1 at key 36 to 0.1 at key 96.
+    struct Case { int note; float rateFactor; };
+    const Case cases[] = {{36, 1.0f}, {20, 1.0f}, {96, 10.0f}, {127, 10.0f}, {66, 1.0f / 0.55f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        SynthHarness k;
+        k.synth->settings.lines[0].ampKeyFollow = 0.0f;
+        k.NoteOn(c.note);
+        k.Render(64);
+        EXPECT_NEAR(k.Voice(0).envelopeStates[4].rateFactor, c.rateFactor, 1e-4);
+    }
+}
+
+TEST(LumoSynth, VibratoDelayAndNoiseBuffer)
+{
+    SynthHarness h;
+    h.synth->settings.vibratoDepth = 99.0f;
+    h.synth->vibratoRate = 60.0f;
+    h.synth->SetVibratoDelay(10.0f); // 76.87 ms
+    EXPECT_FLOAT_EQ(h.synth->vibratoDelayMs, 76.87f);
+    h.NoteOn(60);
+    h.Render(64);
+    const int delaySamples = int(0.07687 * SynthHarness::kRate);
+    h.Render(delaySamples / 64 * 64 - 128);
+    EXPECT_EQ(h.synth->ModulationBuffer(0)[63], 0.0f);
+    h.Render(512);
+    EXPECT_NE(h.synth->ModulationBuffer(0)[63], 0.0f);
+    // Noise modulation needs both lines: with line mode 0 its buffer stays 0.
+    h.synth->pendingModMode = 2;
+    h.synth->ApplySettingsNow();
+    h.Render(256);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(h.synth->ModulationBuffer(1)[i], 0.0f);
+    h.synth->pendingLineMode = 2;
+    h.synth->ApplySettingsNow();
+    h.Render(256);
+    float sum = 0.0f;
+    for (int i = 0; i < 64; ++i) {
+        const float n = h.synth->ModulationBuffer(1)[i];
+        EXPECT_TRUE(n == 0.0f || n == 24.0f);
+        sum += n;
+    }
+    EXPECT_GT(sum, 0.0f);
+}
