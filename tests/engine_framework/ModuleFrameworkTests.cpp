@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <mutex>
 
 #include <string>
 #include <vector>
 
+#include "basictools/Log.h"
 #include "engine/framework/ModuleContainer.h"
 #include "engine/framework/ModuleParam.h"
 #include "engine/framework/ParamNameBuffer.h"
@@ -337,4 +340,48 @@ TEST(ModuleContainer, DeclareSteppedParameterReachesChildAndLinks)
     EXPECT_EQ(box.Child<1>().mParams[1].mKind, 18u);
     box.SetParameterValue(16, 1.0f);
     EXPECT_FLOAT_EQ(box.Child<0>().GetParameterPlainValue(3), 2.0f);
+}
+
+namespace {
+
+class CapturingOutput : public CLog::Output
+{
+public:
+    void Write(const std::string& line) override { mLines.push_back(line); }
+    std::vector<std::string> mLines;
+};
+
+} // namespace
+
+TEST(ModuleContainer, OutOfRangeNameIsLoggedAsEngineError)
+{
+    // Logging is off unless a configuration switches it on; this one admits errors of the
+    // engine's category.
+    const std::string conf = std::string(LUMO_BINARY_DIR) + "/engine_framework_log.conf";
+    {
+        std::ofstream file(conf);
+        file << "LogInRelease 1\naudio_engine error\n";
+    }
+    CLog* log = CLog::GetInstance();
+    {
+        std::lock_guard<std::mutex> lock(log->mMutex);
+        log->ReadConfigFile(conf, "", false, false);
+    }
+    CapturingOutput sink;
+    log->SetOutput(&sink);
+
+    TestContainer box;
+    EXPECT_EQ(NameOf(box, 25), "");
+    log->SetOutput(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(log->mMutex);
+        std::ofstream(conf) << "LogInRelease 0\n";
+        log->ReadConfigFile(conf, "", false, false);
+    }
+    ASSERT_EQ(sink.mLines.size(), 1u);
+    EXPECT_NE(sink.mLines[0].find("audio_engine"), std::string::npos);
+    EXPECT_NE(sink.mLines[0].find("ModuleContainer::GetParameterName: paramId 25 out of bounds. Accessing 10 "
+                                  "additional parameters but only 4 ModuleParam are initialized"),
+              std::string::npos)
+        << sink.mLines[0];
 }
