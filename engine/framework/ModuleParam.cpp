@@ -64,6 +64,8 @@ float ModuleParam::ToNormalized(float v) const
         return v;
     if (mKind == kSteppedKind) {
         const float span = mStepHigh - mStepLow;
+        if (span == 0.0f)
+            return 0.0f; // a parameter with a single value sits at normalized 0
         return mStepSize >= 0.0f ? (v - mStepLow) / span : (mStepHigh - v) / span;
     }
     return mMapping.ToNormalized(v);
