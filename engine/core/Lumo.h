@@ -96,6 +96,12 @@ public:
     uint32_t DisplayBank() const { return mDisplayBank; }
     uint32_t DisplayCounter() const { return mDisplayCounter; }
     const engine::MtsEspClient* MtsClient() const { return mMts.get(); }
+    size_t EffectPoolSize() const { return mFxPool.size(); }
+    size_t ScratchSize() const { return mScratch.size(); }
+    const std::vector<float*>& InputBindings(uint32_t list) const { return mInputBindings[list]; }
+    double MasterGain() const { return mMasterVolume.mCurrent; }
+    LumoVLfo& Lfo(uint32_t k) { return *mLfo[k]; }
+    dsp::LumoDAC& OutputStage(uint32_t k) { return mDac[k]; }
 
 private:
     // Parameter access (by block) and the effects of the own parameters.

@@ -227,3 +227,167 @@ TEST_F(LumoModule, MasterVolumeGainReachedThroughTheSmoother)
 
 } // namespace
 } // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+// A configured engine whose own parameters are set by plain choice values.
+class LumoEffects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mEngine->Configure(48, 48000.0f);
+        mEngine->Initialize(true);
+    }
+    // Normalized value that selects value `choice` of a stepped parameter with `count` values.
+    static float Choice(int choice, int count) { return (float(choice) + 0.5f) / float(count); }
+    void Set(uint32_t index, float normalized) { EXPECT_TRUE(mEngine->SetParameterValue(index, normalized)); }
+    const ::Corvane::Lumo::MidiEvent& LastSynthEvent()
+    {
+        auto& q = mEngine->Synth().eventQueue;
+        return q.events[q.writeCount - 1];
+    }
+
+    std::unique_ptr<Processor::Lumo> mEngine = std::make_unique<Processor::Lumo>();
+};
+
+TEST_F(LumoEffects, PitchBendBecomesAMidiMessageForTheSynth)
+{
+    struct Case { float value; uint8_t lsb; uint8_t msb; };
+    for (const Case& c : {Case{1.0f, 127, 127}, Case{0.0f, 0, 0}, Case{0.5f, 0, 64}})
+    {
+        SCOPED_TRACE(c.value);
+        Set(1, c.value);
+        const auto& e = LastSynthEvent();
+        EXPECT_EQ(e.status, 0xE0);
+        EXPECT_EQ(e.data1, c.lsb);
+        EXPECT_EQ(e.data2, c.msb);
+        EXPECT_EQ(e.offset, 0);
+    }
+}
+
+TEST_F(LumoEffects, VoiceAllocationFromPolyphonyAndUnison)
+{
+    auto& synth = mEngine->Synth();
+    Set(12, 0.0f);                 // PolyMode off
+    Set(19, Choice(3, 8));         // UnisonVoices 4
+    Set(18, 1.0f);                 // PolyVoices 10: 32 notes
+    EXPECT_EQ(synth.pendingPlayMode, 0);
+    EXPECT_EQ(synth.pendingVoiceCount, 32);
+    EXPECT_EQ(synth.pendingUnisonVoices, 4);
+    Set(12, 1.0f);
+    Set(18, 0.0f);                 // PolyVoices 1: monophonic whatever PolyMode is
+    EXPECT_EQ(synth.pendingPlayMode, 2);
+    EXPECT_EQ(synth.pendingVoiceCount, 16);
+    EXPECT_LT(synth.fadeIncrement, 0.0f) << "the change waits behind the output fade";
+}
+
+TEST_F(LumoEffects, LineWavesAndAmpEndStage)
+{
+    auto& synth = mEngine->Synth();
+    Set(71, Choice(8, 9)); // Osc1_WaveA 8
+    Set(72, Choice(8, 9)); // Osc1_WaveB 8 selects wave 9
+    EXPECT_EQ(synth.settings.waveSelection[0][0], 8);
+    EXPECT_EQ(synth.settings.waveSelection[0][1], 9);
+    for (int i = 0; i < 2; ++i)
+    {
+        synth.fadeIncrement = 0.0f;
+        Set(250, Choice(2, 7)); // Osc2_AMPEGEndStage, the same value twice
+        EXPECT_LT(synth.fadeIncrement, 0.0f) << i;
+    }
+    EXPECT_EQ(synth.ampStageLimits[1], 3);
+}
+
+TEST_F(LumoEffects, SourceSelectorsMoveTheirMatrixCell)
+{
+    const auto& m = mEngine->Matrix();
+    Set(39, Choice(1, 16)); // SampleAndHold_Source 1: source 27
+    EXPECT_EQ(m.Amount(51, 27), 1.0f);
+    Set(39, Choice(15, 16)); // 15: source 22
+    EXPECT_EQ(m.Amount(51, 27), 0.0f);
+    EXPECT_EQ(m.Amount(51, 22), 1.0f);
+
+    // Combinate1 modulated by Combinate3 while Combinate3 reads Combinate1: both per voice.
+    Set(43, Choice(23, 26));
+    Set(46, Choice(21, 26));
+    EXPECT_FALSE(m.IsSourceGlobal(20));
+    EXPECT_FALSE(m.IsSourceGlobal(22));
+    EXPECT_TRUE(m.IsSourceGlobal(21));
+    EXPECT_EQ(m.Amount(53, 22), 1.0f);
+    EXPECT_EQ(m.Amount(56, 20), 1.0f);
+}
+
+TEST_F(LumoEffects, MacrosWriteTheirSharedSourceOnlyWhenChanged)
+{
+    auto& m = const_cast<dsp::LumoModulations&>(mEngine->Matrix());
+    Set(32, 0.75f); // Macro2 at plain 50
+    EXPECT_FLOAT_EQ(m.GetGlobalSourceBuffer(9).data[0], 0.5f);
+    EXPECT_TRUE((m.mChangedSources >> 9) & 1u);
+    m.mChangedSources = 0;
+    Set(32, 0.75f);
+    EXPECT_FALSE((m.mChangedSources >> 9) & 1u);
+}
+
+TEST_F(LumoEffects, ArpModeChoiceAndMpeOff)
+{
+    Set(49, Choice(1, 6)); // ArpSeq_ArpModeInternal 1 -> ArpMode 2
+    EXPECT_FLOAT_EQ(mEngine->Sequencer().Plain(1), 2.0f);
+    Set(330, 1.0f); // MPE_PitchBend_3 without MPE: stored only
+    EXPECT_EQ(mEngine->Synth().channelPitchOffsets[3], 0.0f);
+    EXPECT_EQ(mEngine->GetParameterValue(330), 1.0f);
+}
+
+TEST_F(LumoEffects, LfoAmplitudeFollowsTheAmountsIntoItsRow)
+{
+    // Amounts are -1..1 over normalized 0..1; destination 26 is LFO1's amplitude row.
+    const uint32_t row = 2165 + 26 * 28;
+    Set(row + 0, 0.875f); // +0.75
+    Set(row + 1, 0.875f); // +0.75: sum 1.5
+    EXPECT_EQ(mEngine->Lfo(0).GetParameterValue(dsp::LFO::kAmp), 0.0f);
+    Set(row + 0, 0.25f); // -0.5
+    Set(row + 1, 0.5f);  //  0: sum -0.5
+    EXPECT_EQ(mEngine->Lfo(0).GetParameterValue(dsp::LFO::kAmp), 1.0f);
+}
+
+TEST_F(LumoEffects, ActivationThresholdAndOutputStageBypass)
+{
+    const uint32_t activation = 2165 + 1624 + 5; // destination 0, source 5
+    Set(activation, 0.5f);
+    EXPECT_EQ(mEngine->GetParameterValue(activation), 0.0f);
+    Set(activation, 0.51f);
+    EXPECT_EQ(mEngine->GetParameterValue(activation), 1.0f);
+
+    Set(5849, 1.0f);
+    for (uint32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(mEngine->OutputStage(k).GetParameterValue(0), 1.0f) << k;
+    EXPECT_EQ(mEngine->GetParameterValue(5849), 1.0f);
+}
+
+TEST_F(LumoEffects, ConfigureSizesPoolsAndBindings)
+{
+    struct Case { uint32_t block; size_t pool; size_t scratch; };
+    for (const Case& c : {Case{44, 352, 264}, Case{45, 384, 288}, Case{44, 352, 264}})
+    {
+        SCOPED_TRACE(c.block);
+        mEngine->Configure(c.block, 44100.0f);
+        EXPECT_EQ(mEngine->EffectPoolSize(), c.pool);
+        EXPECT_EQ(mEngine->ScratchSize(), c.scratch);
+    }
+    EXPECT_EQ(mEngine->InputBindings(2).size(), 4u);
+    EXPECT_EQ(mEngine->InputBindings(2)[2], nullptr);
+    EXPECT_EQ(mEngine->InputBindings(2)[3], nullptr);
+    EXPECT_EQ(mEngine->InputBindings(7).size(), 2u);
+    EXPECT_EQ(mEngine->InputBindings(7)[1], nullptr);
+    EXPECT_TRUE(mEngine->InputBindings(3).empty());
+}
+
+TEST_F(LumoEffects, InitializeStartsTheMasterVolumeAtItsGain)
+{
+    Set(10, 0.0f); // -80 dB
+    mEngine->Initialize(false);
+    EXPECT_NEAR(mEngine->MasterGain(), 0.0001, 1e-7);
+}
+
+} // namespace
+} // namespace Corvane::Test
