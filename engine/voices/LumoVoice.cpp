@@ -53,7 +53,16 @@ bool LumoVoice::IsActive()
            envelopeStates[kAmp[1]].stage != EnvelopeStage::kIdle;
 }
 
-bool LumoVoice::IsReleasing() { return envelopeStates[kAmp[0]].released && envelopeStates[kAmp[1]].released; }
+bool LumoVoice::IsReleasing()
+{
+    // An amplitude envelope that does not run (the silent line of line modes 0 and 1) never sees
+    // the note-off, so only the running ones decide.
+    auto released = [this](int e) {
+        const EnvelopeState& s = envelopeStates[e];
+        return s.stage == EnvelopeStage::kIdle || s.released;
+    };
+    return released(kAmp[0]) && released(kAmp[1]);
+}
 
 bool LumoVoice::EnvelopeRuns(int e)
 {

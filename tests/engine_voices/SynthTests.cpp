@@ -325,3 +325,24 @@ TEST(LumoSynth, VibratoDelayAndNoiseBuffer)
     }
     EXPECT_GT(sum, 0.0f);
 }
+
+TEST(LumoVoice, MonoLegatoRestartsAVoiceThatIsReleasing)
+{
+    // Line mode 0: only line 1's amplitude envelope runs, and its release alone makes the voice
+    // count as releasing, so a new key restarts the envelopes instead of gliding into silence.
+    SynthHarness h;
+    h.synth->SetPlayMode(1);
+    h.synth->ApplySettingsNow();
+    h.NoteOn(60);
+    h.Render(960);
+    h.NoteOff(60);
+    h.Render(64);
+    LumoVoice& v = h.Voice(0);
+    ASSERT_TRUE(v.IsActive());
+    EXPECT_TRUE(v.IsReleasing());
+    h.NoteOn(64);
+    h.Render(64);
+    EXPECT_EQ(v.note, 64);
+    EXPECT_FALSE(v.IsReleasing());
+    EXPECT_EQ(v.envelopeStates[4].stage, EnvelopeStage::kRetriggerFade); // fading into its restart
+}
