@@ -1,0 +1,147 @@
+// The shipped parameter XML: it loads, every engine binding names a parameter of the engine
+// library, every parameter of the engine is bound, and the init patch is audible.
+
+#include "ParamsTestUtils.h"
+#include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+using namespace ParamsTest;
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+const std::string kProductXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
+const std::string kEngineLibrary = std::string(LUMO_BINARY_DIR) + "/out/lib/libLumoProcessor.so";
+// The processor adapter's own entries.
+const std::set<std::string> kAdapterNames = {"ToolTipUpdate", "ToolTipText"};
+// Automatic parameters that the loader sends to the engine although the engine's parameter table
+// has no such entry (the engine decides what to do with them).
+const std::set<std::string> kLoaderOnlyNames = {"PolyLimiter", "PolyBudget"};
+
+class ProductXml : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sInstrument = NextInstrumentId();
+        ContentLoader loader(sInstrument, true, {});
+        sResult = loader.LoadOnce(kProductXml, "TestHost");
+        sTable = InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(sInstrument);
+    }
+
+    static const ParamDescriptor& Get(const std::string& inName)
+    {
+        const auto index = sTable->FindParamIndexByName(inName);
+        if (!index)
+            throw std::runtime_error("missing " + inName);
+        return sTable->GetDescriptor(*index);
+    }
+
+    // Every descriptor with its index.
+    template <class F>
+    static void ForEach(F inF)
+    {
+        const auto& vst = sTable->GetVstDescriptors();
+        for (size_t i = 0; i < vst.size(); ++i)
+            inF(static_cast<uint32_t>(i), vst[i]);
+        const auto& internal = sTable->GetInternalDescriptors();
+        for (size_t i = 0; i < internal.size(); ++i)
+            inF(static_cast<uint32_t>(i) | kInternalParamBit, internal[i]);
+    }
+
+    static inline uint32_t sInstrument = 0;
+    static inline int sResult = 0;
+    static inline ParameterDescriptors* sTable = nullptr;
+};
+} // namespace
+
+TEST_F(ProductXml, LoadsWithSuccess)
+{
+    ASSERT_EQ(sResult, 1);
+    ASSERT_NE(sTable, nullptr);
+    // The automatable host parameters come first and name what a host shows.
+    EXPECT_TRUE(sTable->GetVstDescriptors().front().IsAutomatable());
+    EXPECT_EQ(sTable->GetFirstMIDIHelper() + 2080, sTable->GetVstParamCount());
+}
+
+TEST_F(ProductXml, BindingsMatchTheEngineLibrary)
+{
+    ASSERT_EQ(sResult, 1);
+    if (!std::filesystem::exists(kEngineLibrary))
+        GTEST_SKIP() << "engine library not built: " << kEngineLibrary;
+    std::vector<EngineParam> engine;
+    std::string error;
+    ASSERT_TRUE(ReadEngineParams(kEngineLibrary, engine, error)) << error;
+    std::map<std::string, const EngineParam*> byName;
+    for (const EngineParam& param : engine)
+        if (!param.mName.empty())
+            byName.emplace(param.mName, &param);
+
+    std::set<std::string> bound;
+    ForEach([&](uint32_t, const ParamDescriptor& d) {
+        if (d.mTransmission == kNotTransmitted || kLoaderOnlyNames.count(d.mName) != 0)
+            return;
+        SCOPED_TRACE(d.mName);
+        auto found = byName.find(d.mProcessorParamName);
+        ASSERT_NE(found, byName.end()) << d.mProcessorParamName << " is no engine parameter";
+        // Data stay data and values stay values on both sides.
+        EXPECT_EQ(found->second->mIsData, !d.mDefaultValue.IsFloat());
+        EXPECT_TRUE(bound.insert(d.mProcessorParamName).second) << "bound twice";
+    });
+    for (const auto& [name, param] : byName)
+        if (kAdapterNames.count(name) == 0)
+            EXPECT_EQ(bound.count(name), 1u) << "engine parameter " << name << " is not bound";
+}
+
+TEST_F(ProductXml, ParametersAreDescribed)
+{
+    ASSERT_EQ(sResult, 1);
+    ForEach([&](uint32_t inIndex, const ParamDescriptor& d) {
+        SCOPED_TRACE(d.mName);
+        EXPECT_FALSE(d.mDisplayName.empty());
+        // What the file declares is grouped; the loader's own parameters are not.
+        if (!sTable->IsReservedParam(inIndex))
+            EXPECT_FALSE(d.mGroupName.empty());
+        if (d.mHasItems)
+            EXPECT_TRUE(d.mItemList != nullptr && !d.mItemList->mTexts.empty());
+    });
+    EXPECT_EQ(Get("MasterVolume").mUnit, "dB");
+    EXPECT_EQ(Get("Osc1_AMPEGADSRAttack").mUnit, "s");
+    EXPECT_EQ(Get("LFO1_Waveform").mItemList->mTexts.size(), 6u);
+    EXPECT_EQ(Get("FX1_ModuleType").mItemList->mTexts.size(), 10u);
+    EXPECT_EQ(Get("MasterTuneCents").mItemList->mTexts.size(), 201u);
+    // The host sees the controls users play, the editors keep their drawings internal.
+    EXPECT_FALSE(IsInternalIndex(*sTable->FindParamIndexByName("Modulations_AudioDst1_AudioSrc1_Amount")));
+    EXPECT_TRUE(IsInternalIndex(*sTable->FindParamIndexByName("PhaseDistortionLine1_WaveA_APointX1")));
+    EXPECT_TRUE(IsInternalIndex(*sTable->FindParamIndexByName("Osc1_WaveADisplay")));
+}
+
+TEST_F(ProductXml, InitPatchIsAudible)
+{
+    ASSERT_EQ(sResult, 1);
+    auto display = [](const std::string& inName) {
+        const ParamDescriptor& d = Get(inName);
+        return d.GetDisplayValue(ParamValue::GetFloat(&d.mDefaultValue));
+    };
+    auto item = [](const std::string& inName) {
+        const ParamDescriptor& d = Get(inName);
+        const size_t count = d.mItemList->mTexts.size();
+        const float value = ParamValue::GetFloat(&d.mDefaultValue);
+        return d.mItemList->mTexts[std::min(count - 1, static_cast<size_t>(value * count))];
+    };
+    EXPECT_NEAR(display("MasterVolume"), -6.0f, 0.05f);
+    EXPECT_NEAR(display("Osc1_AMPEGLevel"), 80.0f, 0.01f);
+    EXPECT_NEAR(display("Osc1_AMPEGADSRPeak"), 100.0f, 0.01f);
+    EXPECT_NEAR(display("Osc1_AMPEGADSRSustain"), 70.0f, 0.01f);
+    EXPECT_NEAR(display("Osc1_AMPEGADSRRelease"), 0.35f, 0.001f);
+    EXPECT_NEAR(display("Osc1_Pan"), 0.0f, 0.01f);
+    EXPECT_EQ(item("PolyVoices"), "8");
+    EXPECT_EQ(item("MasterTuneCents"), "0");
+    EXPECT_EQ(item("Line2DetuneOctave"), "0");
+    EXPECT_EQ(item("OctaveShift"), "0");
+    EXPECT_NEAR(ParamValue::GetFloat(&Get("VST3_PitchBend").mDefaultValue), 0.5f, 1e-6f);
+}

@@ -1,0 +1,556 @@
+#!/usr/bin/env python3
+"""Writes the product's parameter XML ("Lumo V.xml") from the engine's own parameter list.
+
+Input: the output of lumo_dump_engine_params (index, kind, starting normalised value, name per
+line), so every bound name is the engine's. Each engine parameter gets a plug-in parameter of the
+same name: host-visible and automatable when users play with it, internal when it is edited by a
+dedicated editor or only carries engine feedback to the interface. Ranges, units and item lists
+follow the engine's own descriptors; where the engine keeps a module's range to itself the value is
+shown in percent of its travel. Defaults are the engine's starting values, except for the init
+patch below, which makes the first note audible (the engine itself starts silent).
+
+  generate_lumo_params.py DUMP OUTPUT          write OUTPUT
+  generate_lumo_params.py DUMP OUTPUT --check  exit 1 when OUTPUT differs from what would be written
+"""
+
+import argparse
+import re
+import sys
+from xml.sax.saxutils import quoteattr
+
+# Names the loader adds itself (bound to the engine by the loader); never declared here.
+LOADER_NAMES = {"GUI Visible", "PolyMaxAllowedCPU", "MPE_GlobalBrightness"}
+LOADER_PREFIXES = ("MPE_PitchBend_", "MPE_Aftertouch_", "MPE_Brightness_")
+# The processor adapter's own entries, not parameters of the synth.
+ADAPTER_NAMES = {"ToolTipUpdate", "ToolTipText"}
+# Host MIDI controllers: declared for the host's MIDI mapping, never automated.
+HOST_CONTROLLERS = ["VST3_PitchBend", "VST3_CtrlModWheel", "VST3_CtrlSustainOnOff", "VST3_CtrlAllNotesOff",
+                    "VST3_AfterTouch", "VST3_CtrlExpression"]
+
+OFF_ON = ["Off", "On"]
+SYNC_RATES = ["8/1", "4/1", "2/1", "1/1", "1/2", "1/4", "1/8", "1/16", "1/32"]
+ARP_RATES = ["1/2", "1/4", "1/8", "1/16", "1/32", "1/64"]
+RATE_TYPES = ["Free", "Sync", "Sync Dotted", "Sync Triplet"]
+FX_TYPES = ["None", "Reverb", "Delay", "Chorus", "Phaser", "Flanger", "Filter", "Overdrive", "Compressor",
+            "Bit Crusher"]
+NOTE_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+EG_MODES = ["Mode 1", "Mode 2", "Mode 3"]
+MONO_POLY = ["Mono", "Poly"]
+# Lists used by many parameters are declared once at the root and referenced by name.
+SHARED_LISTS = {
+    tuple(OFF_ON): "OffOn",
+    tuple(SYNC_RATES): "SyncRates",
+    tuple(RATE_TYPES): "RateTypes",
+    tuple(FX_TYPES): "EffectTypes",
+    tuple(NOTE_NAMES): "NoteNames",
+    tuple(EG_MODES): "EnvelopeModes",
+    tuple(MONO_POLY): "MonoPoly",
+}
+
+
+class Param:
+    def __init__(self, name, display, group, parent):
+        self.name = name
+        self.display = display
+        self.group = group
+        self.parent = parent
+        self.attrs = {}
+        self.items = None          # list of texts
+        self.range = None          # (first, last) of a generated run of numbered items
+        self.host = True           # in the "vst" list
+        self.automatable = True
+        self.unsaved = False       # engine feedback: neither in state nor in presets
+        self.datasize = None
+
+    def continuous(self, mapping, low, high, unit="", precision=None):
+        self.attrs["mapping"] = mapping
+        self.attrs["mapping-min"] = fmt(low)
+        self.attrs["mapping-max"] = fmt(high)
+        if unit:
+            self.attrs["unit"] = unit
+        if precision is not None:
+            self.attrs["mapping-precision"] = str(precision)
+        return self
+
+    def percent(self):
+        return self.continuous("linear", 0, 100, "%", 0)
+
+    def discrete(self, items):
+        self.items = list(items)
+        return self
+
+    def stepped(self, count, first=0, unit=""):
+        self.range = (first, first + count - 1)
+        if unit:
+            self.attrs["unit"] = unit
+        return self
+
+
+def fmt(value):
+    if float(value).is_integer():
+        return str(int(value))
+    return repr(float(value))
+
+
+def humanize(name):
+    """Display name from an engine name: Osc1_AMPEGADSRAttack -> Line 1 Amp EG Attack."""
+    words = []
+    for part in name.split("_"):
+        replacements = [
+            (r"^Osc(\d)$", r"Line \1"), (r"^FX(\d)$", r"FX \1"), (r"^LFO(\d)$", r"LFO \1"),
+            (r"^Combinate(\d)$", r"Combinator \1"), (r"^PhaseDistortionLine(\d)$", r"PD Line \1"),
+            (r"^Macro(\d)$", r"Macro \1"),
+        ]
+        for pattern, repl in replacements:
+            part = re.sub(pattern, repl, part)
+        for token, text in (("AMPEG", "Amp EG "), ("DCWEG", "DCW EG "), ("MODEG", "Mod EG "), ("PitchEG", "Pitch EG "),
+                            ("ADSR", ""), ("MSEG", "MSEG "), ("TS808", "Overdrive"), ("Dattorro", "Reverb"),
+                            ("MultiModeFilter", "Filter"), ("SampleAndHold", "Sample & Hold")):
+            part = part.replace(token, text)
+        part = re.sub(r"(?<=[a-z])(?=[A-Z0-9])", " ", part)
+        part = re.sub(r"(?<=[0-9])(?=[A-Z][a-z])", " ", part)
+        words.append(part.strip())
+    text = " ".join(w for w in words if w)
+    return re.sub(r"\s+", " ", text)
+
+
+def group_of(name):
+    head = name.split("_")[0]
+    for pattern, group in ((r"^Osc(\d)$", r"Line \1"), (r"^FX\d$", "Effects"), (r"^FX$", "Effects"),
+                           (r"^LFO\d$", "LFOs"), (r"^Combinate\d$", "Combinators"), (r"^Modulations$", "Modulation"),
+                           (r"^ArpSeq$", "Arpeggiator"), (r"^SampleAndHold$", "Sample & Hold"),
+                           (r"^PhaseDistortionLine(\d)$", r"Line \1"), (r"^MPE$", "MPE"), (r"^MTS$", "Tuning")):
+        if re.match(pattern, head):
+            return re.sub(pattern, group, head)
+    return "Global"
+
+
+# --- Engine parameters the engine core describes itself ---------------------------------------
+
+def describe_own(p, name):
+    line = re.match(r"^Osc(\d)_(.*)$", name)
+    if line:
+        return describe_line(p, line.group(2))
+    table = {
+        "MasterVolume": lambda: p.continuous("Exp(-2)", -80, 24, "dB", 1),
+        "MasterTuneCents": lambda: p.stepped(201, -100, "cents"),
+        "PolyMode": lambda: p.discrete(["Poly", "Mode 2"]),
+        "ModMode": lambda: p.stepped(3, 1),
+        "ModAmount": lambda: p.percent(),
+        "Portamento": lambda: p.stepped(100),
+        "BendRange": lambda: p.stepped(12, 1, "st"),
+        "OctaveShift": lambda: p.stepped(5, -2),
+        "PolyVoices": lambda: p.discrete(["1", "2", "3", "4", "5", "6", "7", "8", "16", "32"]),
+        "UnisonVoices": lambda: p.stepped(8, 1),
+        "UnisonDetuneAmount": lambda: p.stepped(101),
+        "LineMode": lambda: p.stepped(4, 1),
+        "Line2DetuneOctave": lambda: p.stepped(7, -3),
+        "Line2DetuneSemi": lambda: p.stepped(23, -11, "st"),
+        "Line2DetuneFine": lambda: p.stepped(121, -60, "cents"),
+        "VibratoWave": lambda: p.stepped(7, 1),
+        "VibratoRateMode": lambda: p.discrete(["Free", "Sync"]),
+        "VibratoRate": lambda: p.stepped(100),
+        "VibratoSyncRate": lambda: p.stepped(14, 1),
+        "VibratoDelay": lambda: p.stepped(100),
+        "VibratoDepth": lambda: p.stepped(100),
+        "SampleAndHold_Source": lambda: p.stepped(16, 1),
+        "SampleAndHold_KeyRetrig": lambda: p.discrete(OFF_ON),
+        "NoiseGenerator_NoiseLevel": lambda: p.continuous("X(3)", 0, 100, "%", 0),
+        "ArpSeq_GateLength": lambda: p.percent(),
+        "ArpSeq_ArpModeInternal": lambda: p.discrete(["Up", "Down", "Up/Down", "Order", "Random", "Chord"]),
+        "MTS_Retuning_Mode": lambda: p.discrete(OFF_ON),
+        "MPE_Enabled": lambda: p.discrete(OFF_ON),
+        "MPE_PitchRange": lambda: p.continuous("linear", 2, 96, "st", 0),
+        "MPE_SlideMode": lambda: p.percent(),
+        "LumoDAC_Bypass": lambda: p.discrete(OFF_ON),
+    }
+    if name in table:
+        table[name]()
+        return True
+    if re.match(r"^Macro\d$", name):
+        p.continuous("linear", -100, 100, "%", 0)
+        return True
+    if re.match(r"^(LFO\d|SampleAndHold)_KeyRetrig$", name) or re.match(r"^LFO\d_MonoPoly$", name):
+        p.discrete(OFF_ON if "KeyRetrig" in name else MONO_POLY)
+        return True
+    if re.match(r"^Combinate\d_(Source|Mod)$", name):
+        p.discrete(["None"] + ["Source %d" % k for k in range(1, 26)])
+        return True
+    if re.match(r"^(FX\d_(Delay|Phaser|Flanger)|LFO\d|SampleAndHold)_RateType$", name):
+        p.discrete(RATE_TYPES)
+        return True
+    return False
+
+
+def describe_line(p, suffix):
+    eg = r"(Pitch|DCW|AMP|MOD)EG"
+    if suffix in ("WaveA", "WaveB"):
+        p.stepped(9, 1)
+    elif suffix == "Pan":
+        p.continuous("linear", -100, 100, "%", 0)
+    elif suffix in ("DCWBase", "AMPEGLevel"):
+        p.percent()
+    elif re.match(r"^(PitchEG|DCWEG|MODEG)Depth$", suffix):
+        p.stepped(201, -100, "%")
+    elif re.match(r"^(PitchEG|DCWEG|AMPEG)Velocity$", suffix):
+        p.stepped(16)
+    elif re.match(r"^(DCWEG|AMPEG)KeyFollow$", suffix):
+        p.stepped(10)
+    elif re.match("^" + eg + "RateMult$", suffix):
+        p.continuous("linear", 0.1, 10, "x", 2)
+    elif re.match("^" + eg + "Mode$", suffix):
+        p.discrete(EG_MODES)
+    elif re.match("^" + eg + "ADSR(Delay|Attack|Decay|Release)$", suffix):
+        p.continuous("X(3)", 0, 30, "s", 3)
+    elif re.match("^" + eg + "ADSR(Peak|Sustain)$", suffix):
+        p.percent()
+    elif re.match("^" + eg + "EndStage$", suffix):
+        p.stepped(7, 1)
+    elif re.match("^" + eg + "SustainStage$", suffix):
+        p.discrete(["None"] + [str(k) for k in range(1, 8)])
+    elif re.match(r"^MSEG(Pitch|DCW|AMP|MOD)Stage\d_(Level|Rate)$", suffix):
+        p.stepped(100)
+    elif re.match(r"^Function\d_SyncMode$", suffix):
+        p.discrete(OFF_ON)
+    elif suffix == "Function4_MonoPoly":
+        p.discrete(MONO_POLY)
+    elif re.match("^" + eg + "Feedback(CurrentPhase|PhasePosition)$", suffix):
+        p.percent()
+        feedback(p)
+    else:
+        return False
+    return True
+
+
+def feedback(p):
+    """Engine-to-interface values: internal, never saved, never marking a preset modified."""
+    p.host = False
+    p.unsaved = True
+
+
+# --- Module parameters ------------------------------------------------------------------------
+
+GENERATOR_BASE = {
+    "Mode": lambda p: p.discrete(EG_MODES),
+    "MidiSync": lambda p: p.discrete(OFF_ON),
+    "RateSyncedType": lambda p: p.discrete(["Straight", "Dotted", "Triplet"]),
+    "PhaseInit": lambda p: p.continuous("linear", 0, 360, "deg", 0),
+    "KbTracking": lambda p: p.discrete(OFF_ON),
+    "KbTrackingAmount": lambda p: p.percent(),
+    "KbTrackingFreq": lambda p: p.continuous("linear", 1, 40000, "Hz", 0),
+    "GateIn": lambda p: p.discrete(OFF_ON),
+    "ControlRate": lambda p: p.discrete(OFF_ON),
+    "SppHardFollow": lambda p: p.discrete(OFF_ON),
+    "Swing": lambda p: p.continuous("linear", 50, 75, "%", 0),
+}
+
+
+def describe_generator(p, module, param):
+    if param in ("RateSynced", "AllRateSynced"):
+        p.discrete(ARP_RATES if module == "ArpSeq" else SYNC_RATES)
+        return True
+    if param == "RateUnSynced":
+        high = {"ArpSeq": 50, "SampleAndHold": 40}.get(module, 200)
+        low = 0.1 if module == "ArpSeq" else 0.01
+        p.continuous("X(5)", low, high, "Hz", 2)
+        return True
+    if param in GENERATOR_BASE:
+        GENERATOR_BASE[param](p)
+        return True
+    return False
+
+
+LFO_PARAMS = {
+    "Waveform": lambda p: p.discrete(["Sine", "Triangle", "Saw Down", "Saw Up", "Square", "Random"]),
+    "Amp": lambda p: p.percent(),
+    "Smooth": lambda p: p.percent(),
+    "SmoothRateLinked": lambda p: p.discrete(OFF_ON),
+    "Fade": lambda p: p.continuous("X(4)", 0, 20, "s", 2),
+    "Stereo": lambda p: p.discrete(OFF_ON),
+    "StereoSpread": lambda p: p.continuous("linear", 0, 360, "deg", 0),
+    "SnHStereoMode": lambda p: p.discrete(OFF_ON),
+    "Unipolar": lambda p: p.discrete(OFF_ON),
+    "RetrigCount": lambda p: p.stepped(9, 1),
+}
+
+SAMPLE_HOLD_PARAMS = {
+    "RiseTime": lambda p: p.continuous("X(3)", 0, 0.3, "s", 3),
+    "FallTime": lambda p: p.percent(),
+    "LinkTimes": lambda p: p.discrete(OFF_ON),
+    "UseClock": lambda p: p.discrete(OFF_ON),
+    "UseWhiteNoise": lambda p: p.discrete(OFF_ON),
+    "GateOut": lambda p: p.percent(),
+    "ConfSmoothMode": lambda p: p.discrete(OFF_ON),
+}
+
+ARP_OWN = {
+    "ArpSeqMode": lambda p: p.discrete(["Arpeggiator", "Sequencer"]),
+    "ArpMode": lambda p: p.stepped(7),
+    "PlayMode": lambda p: p.stepped(3, 1),
+    "PlaybackMode": lambda p: p.stepped(4, 1),
+    "AllowDuplicatedNotes": lambda p: p.discrete(OFF_ON),
+    "Hold": lambda p: p.discrete(OFF_ON),
+    "PitchScale": lambda p: p.stepped(27, 1),
+    "PitchScaleTranspose": lambda p: p.percent(),
+    "UserScale": lambda p: p.stepped(4096),
+    "VelocityAmount": lambda p: p.percent(),
+    "PolyRhythm": lambda p: p.discrete(OFF_ON),
+    "Realign": lambda p: p.discrete(["Off", "1/2", "1", "2", "4", "8"]),
+    "Randomize": lambda p: p.discrete(OFF_ON),
+    "Apply": lambda p: p.discrete(OFF_ON),
+    "RandomizeRate": lambda p: p.discrete(["Off", "1/16", "1/8", "1/4", "1/2", "1", "2", "4", "8"]),
+    "RandomizeMode": lambda p: p.stepped(2, 1),
+    "Pitch1": lambda p: p.discrete(NOTE_NAMES),
+    "PitchGen1": lambda p: p.discrete(NOTE_NAMES),
+    "Octave1": lambda p: p.continuous("linear", -1, 1, "", 2),
+    "Velocity1": lambda p: p.stepped(127, 1),
+    "TrigProba1": lambda p: p.percent(),
+    "GateLength1": lambda p: p.continuous("linear", 6, 100, "%", 0),
+    "OctaveRepeat": lambda p: p.stepped(4, 1),
+    "Spread": lambda p: p.continuous("linear", 0, 60, "%", 0),
+    "SequenceLoading": lambda p: p.discrete(OFF_ON),
+    "RepeatCycles": lambda p: p.stepped(7),
+}
+ARP_FEEDBACK = re.compile(r"^(GateClockOut|GateStartOut|RealignFeedback|CurrentStep\d?|CurrentStepIsOn)$")
+
+
+def describe_module(p, name):
+    parts = name.split("_")
+    module, param = parts[0], "_".join(parts[1:])
+    if name.startswith("Modulations_"):
+        if name.endswith("_Amount"):
+            p.continuous("linear", -100, 100, "%", 0)
+        else:
+            p.discrete(OFF_ON)
+            p.host = False
+        return
+    if re.match(r"^(LFO\d|SampleAndHold|ArpSeq)$", module):
+        if param in ("CurrentPhaseFeedback", "CurrentValueLFeedback") or (module == "ArpSeq" and ARP_FEEDBACK.match(param)):
+            p.percent()
+            feedback(p)
+            return
+        if describe_generator(p, module, param):
+            return
+        table = {"ArpSeq": ARP_OWN, "SampleAndHold": SAMPLE_HOLD_PARAMS}.get(module, LFO_PARAMS)
+        if param in table:
+            table[param](p)
+            return
+        if module == "ArpSeq" and re.match(r"^(SeqLength|ClockDivider)\d$", param):
+            p.stepped(16 if param.startswith("Clock") else 1, 1)
+            return
+        if module == "ArpSeq" and re.match(r"^(UserScaleWeight)\d+$", param):
+            p.stepped(6, 1)
+            return
+        if module == "ArpSeq" and re.match(r"^.*Dev1$", param):
+            p.continuous("linear", -100, 100, "%", 0)
+            return
+        p.percent()
+        return
+    if re.match(r"^Combinate\d$", module):
+        if param == "Operation":
+            p.stepped(5, 1)
+        elif param == "BipolarRemap":
+            p.discrete(OFF_ON)
+        elif param == "Amount":
+            p.percent()
+        else:
+            # The combinator's shaping function: drawn in its editor.
+            p.percent()
+            p.host = False
+        return
+    if module.startswith("PhaseDistortionLine"):
+        # Phase-distortion shapes are drawn in the phase-distortion editor.
+        p.percent()
+        p.host = False
+        return
+    if re.match(r"^FX\d$", module) or module == "FX":
+        describe_effect(p, param)
+        return
+    p.percent()
+
+
+def describe_effect(p, param):
+    if param == "ModuleType":
+        p.discrete(FX_TYPES)
+    elif param in ("Bypass", "CopyOnBypass", "CrossfadeOnBypass", "FadeOnModuleChange"):
+        p.discrete(OFF_ON)
+    elif param == "Routing":
+        p.discrete(["Serial", "Parallel"])
+    elif param in ("BusA_OutGain", "BusB_OutGain"):
+        p.continuous("Exp(-2)", -80, 24, "dB", 1)
+    elif param == "Dummy" or param.endswith("ClippingLED") or param.endswith("OutGainReduction"):
+        p.percent()
+        feedback(p)
+    elif param == "ModParamDisplay":
+        p.percent()
+        feedback(p)
+    else:
+        p.percent()
+
+
+# --- Init patch -------------------------------------------------------------------------------
+
+# Plain (mapped) values or item texts that make the first note audible and centred.
+INIT_MAPPED = {
+    "MasterVolume": -6,
+    "Osc1_Pan": 0, "Osc2_Pan": 0,
+    "Osc1_AMPEGLevel": 80, "Osc2_AMPEGLevel": 70,
+    "Osc1_DCWBase": 35, "Osc2_DCWBase": 20,
+    "Osc1_AMPEGADSRPeak": 100, "Osc2_AMPEGADSRPeak": 100,
+    "Osc1_AMPEGADSRAttack": 0.005, "Osc2_AMPEGADSRAttack": 0.005,
+    "Osc1_AMPEGADSRDecay": 0.6, "Osc2_AMPEGADSRDecay": 0.6,
+    "Osc1_AMPEGADSRSustain": 70, "Osc2_AMPEGADSRSustain": 70,
+    "Osc1_AMPEGADSRRelease": 0.35, "Osc2_AMPEGADSRRelease": 0.35,
+    "Macro1": 0, "Macro2": 0, "Macro3": 0, "Macro4": 0,
+    "MPE_PitchRange": 48,
+    "FX_BusA_OutGain": 0, "FX_BusB_OutGain": 0,
+}
+for _line in ("Osc1", "Osc2"):
+    for _eg in ("Pitch", "DCW", "AMP", "MOD"):
+        INIT_MAPPED["%s_%sEGRateMult" % (_line, _eg)] = 1
+INIT_ITEMS = {
+    "MasterTuneCents": "0", "OctaveShift": "0", "BendRange": "2", "PolyVoices": "8",
+    "Line2DetuneOctave": "0", "Line2DetuneSemi": "0", "Line2DetuneFine": "0",
+    "Osc1_PitchEGDepth": "0", "Osc2_PitchEGDepth": "0", "Osc1_DCWEGDepth": "0", "Osc2_DCWEGDepth": "0",
+    "Osc1_MODEGDepth": "0", "Osc2_MODEGDepth": "0",
+}
+INIT_NORMALIZED = {"VST3_PitchBend": 0.5}
+
+
+def build(params_in):
+    params = []
+    for index, kind, start, name in params_in:
+        if not name or name in ADAPTER_NAMES or name in LOADER_NAMES or name.startswith(LOADER_PREFIXES):
+            continue
+        p = Param(name, humanize(name), group_of(name), "")
+        if kind == "data":
+            p.datasize = None
+            p.host = False
+            p.unsaved = True
+        elif name in HOST_CONTROLLERS:
+            p.automatable = False
+            p.attrs["defaultvalnorm"] = fmt(INIT_NORMALIZED.get(name, start))
+        elif name in ("Panic", "PresetLoading", "MTS_HasMaster"):
+            p.discrete(OFF_ON)
+            p.host = False
+            p.unsaved = name != "PresetLoading"
+        elif index < 375:
+            if not describe_own(p, name):
+                p.percent()
+        else:
+            describe_module(p, name)
+        params.append((index, kind, start, p))
+    return params
+
+
+def default_attributes(p, start):
+    if p.name in INIT_NORMALIZED or "defaultvalnorm" in p.attrs:
+        return
+    if p.items is not None or p.range is not None:
+        texts = p.items if p.items is not None else [str(v) for v in range(p.range[0], p.range[1] + 1)]
+        n = len(texts)
+        index = min(n - 1, max(0, int(round(start * (n - 1)))))
+        if p.name in INIT_ITEMS:
+            index = texts.index(INIT_ITEMS[p.name])
+        p.attrs["default_item"] = str(index)
+        return
+    if p.name in INIT_MAPPED:
+        p.attrs["defaultvalmapped"] = fmt(INIT_MAPPED[p.name])
+        return
+    p.attrs["defaultvalnorm"] = fmt(round(start, 6))
+
+
+DATA_SIZES = {"Display": 512, "Feedback": 8}
+
+
+def render(params):
+    lines = ['<?xml version="1.0" encoding="utf-8"?>',
+             "<!-- Written by vodizivudo/src/Params/tools/generate_lumo_params.py from the engine's parameter list;"
+             " edit the generator, not this file. -->",
+             '<rootnode version="1.0.0" instrument_version_generated="1.9.4">',
+             '\t<processor instance="Lumo" libname="LumoProcessor" libpath="." is_main="true"/>']
+    for items, name in SHARED_LISTS.items():
+        lines.append("\t<item_list name=%s>%s</item_list>"
+                     % (quoteattr(name), "".join("<item text=%s/>" % quoteattr(t) for t in items)))
+    lines.append("\t<vst>")
+    vst_auto, vst_fixed, internal = [], [], []
+    for index, kind, start, p in params:
+        if kind == "data":
+            size = next((v for k, v in DATA_SIZES.items() if p.name.endswith(k)), 8)
+            element = ('<param name=%s display_name=%s group_name=%s datasize="%d" savedinstate="0" savedinpreset="0" '
+                       'notsetmodified="1"/>' % (quoteattr(p.name), quoteattr(p.display), quoteattr(p.group), size))
+            internal.append(element)
+            continue
+        default_attributes(p, start)
+        attrs = dict(p.attrs)
+        if p.unsaved:
+            attrs["savedinstate"] = "0"
+            attrs["savedinpreset"] = "0"
+            attrs["notsetmodified"] = "1"
+            if p.host:
+                attrs["automatable"] = "0"
+        if p.host and not p.automatable:
+            attrs["automatable"] = "0"
+        head = "<param name=%s display_name=%s group_name=%s" % (quoteattr(p.name), quoteattr(p.display),
+                                                                 quoteattr(p.group))
+        body = "".join(" %s=%s" % (k, quoteattr(v)) for k, v in attrs.items())
+        if p.range is not None:
+            element = head + body + '><item from="%d" to="%d"/></param>' % p.range
+        elif p.items is not None:
+            shared = SHARED_LISTS.get(tuple(p.items))
+            if shared is not None:
+                children = "<item_list name=%s/>" % quoteattr(shared)
+            else:
+                children = "".join("<item text=%s/>" % quoteattr(t) for t in p.items)
+            element = head + body + ">" + children + "</param>"
+        else:
+            element = head + body + "/>"
+        if not p.host:
+            internal.append(element)
+        elif p.automatable and not p.unsaved:
+            vst_auto.append(element)
+        else:
+            vst_fixed.append(element)
+    lines += ["\t\t" + e for e in vst_auto]
+    lines.append('\t\t<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Global" '
+                 'automatable="0" transmittedtoprocessor="0"/>')
+    lines += ["\t\t" + e for e in vst_fixed]
+    lines.append("\t</vst>")
+    lines.append("\t<internal>")
+    lines += ["\t\t" + e for e in internal]
+    lines.append("\t</internal>")
+    lines.append("</rootnode>")
+    return "\n".join(lines) + "\n"
+
+
+def read_dump(path):
+    params = []
+    with open(path, encoding="utf-8") as dump:
+        for line in dump:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 4:
+                continue
+            params.append((int(fields[0]), fields[1], float(fields[2]), fields[3]))
+    return params
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("dump")
+    parser.add_argument("output")
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    text = render(build(read_dump(args.dump)))
+    if args.check:
+        with open(args.output, encoding="utf-8") as current:
+            if current.read() != text:
+                print("%s is out of date: run %s" % (args.output, " ".join(sys.argv[:3])), file=sys.stderr)
+                return 1
+        return 0
+    with open(args.output, "w", encoding="utf-8") as out:
+        out.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
