@@ -113,7 +113,9 @@ struct ToolRun
 // Runs the tool without a shell, capturing its standard output and error.
 ToolRun RunTool(std::vector<std::string> args)
 {
-    const std::string log = Corvane::Test::TestAudioPath("lumo-render-log") + ".txt";
+    // One log per run: CTest runs the tests of this file in parallel processes.
+    static int runs = 0;
+    const std::string log = Corvane::Test::TestAudioPath("lumo-render-log-" + std::to_string(getpid()) + "-" + std::to_string(++runs)) + ".txt";
     args.insert(args.begin(), LUMO_RENDER_TOOL);
     std::vector<char*> argv;
     for (auto& a : args)
@@ -134,6 +136,7 @@ ToolRun RunTool(std::vector<std::string> args)
     posix_spawn_file_actions_destroy(&actions);
     std::ifstream in(log);
     run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(log.c_str());
     return run;
 }
 

@@ -8,7 +8,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using Corvane::Host::Vst2Plugin;
 
@@ -118,6 +120,31 @@ TEST_F(Vst2Synth, ProcessesNotesAndKeepsItsChunk)
     ASSERT_TRUE(plugin->SetState(chunk));
     EXPECT_NEAR(effect->getParameter(effect, kGainIndex), 0.25, 1e-6);
     EXPECT_FALSE(plugin->SetState({1, 2, 3}));
+    plugin->Unprepare();
+}
+
+// Automation from the host's thread while the audio thread processes: the values reach the
+// processor through the wrapper's ring, and the last one wins.
+TEST_F(Vst2Synth, ParameterValuesFromAnotherThreadReachTheProcessor)
+{
+    std::string error;
+    ASSERT_TRUE(plugin->Prepare(44100.0, 64, &error)) << error;
+    std::vector<float> l(64), r(64);
+    float* out[2] = {l.data(), r.data()};
+    std::atomic<bool> done{false};
+    std::thread automation([&] {
+        for (int i = 0; i <= 2000; ++i)
+            effect->setParameter(effect, kGainIndex, float(i % 2));
+        effect->setParameter(effect, kGainIndex, 0.f); // -60 dB
+        done = true;
+    });
+    ASSERT_TRUE(plugin->Process({{0, {0x90, 69, 127}}}, {}, out, 64));
+    while (!done)
+        ASSERT_TRUE(plugin->Process({}, {}, out, 64));
+    automation.join();
+    for (int i = 0; i < 20; ++i) // drain what is still queued
+        ASSERT_TRUE(plugin->Process({}, {}, out, 64));
+    EXPECT_NEAR(Corvane::Test::Peak(l), 1e-3, 1e-4);
     plugin->Unprepare();
 }
 

@@ -7,6 +7,8 @@
 #include "tools/render/MidiFile.h"
 #include "tools/render/Renderer.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,7 +78,10 @@ std::string DefaultPlugin(bool vst2)
     {
         const std::string path = vst2 ? out + "/vst/" + name + ".so" : out + "/vst3/" + name + ".vst3";
         if (Exists(path))
-            return path;
+        {
+            char resolved[PATH_MAX];
+            return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+        }
     }
     return {};
 }

@@ -256,6 +256,13 @@ void Vst2Wrapper::setupParameters()
         mInfoIndex.push_back(i);
     }
     numParams = cEffect.numParams = VstInt32(mParameterMap.size());
+    mPendingValues.reset(new std::atomic<double>[mParameterMap.size()]);
+    mPendingDirty.reset(new std::atomic<bool>[mParameterMap.size()]);
+    for (size_t i = 0; i < mParameterMap.size(); ++i)
+    {
+        mPendingValues[i].store(0.0);
+        mPendingDirty[i].store(false);
+    }
 }
 
 void Vst2Wrapper::setupPrograms()
@@ -324,27 +331,43 @@ void Vst2Wrapper::setBlockSize(VstInt32 size)
         startProcessing();
 }
 
-void Vst2Wrapper::queueParameterChange(ParamID id, ParamValue value)
+void Vst2Wrapper::queueParameterChange(VstInt32 index, ParamValue value)
 {
-    const size_t w = mRingWrite.load(std::memory_order_relaxed);
-    const size_t next = (w + 1) % kRingSize;
-    if (next == mRingRead.load(std::memory_order_acquire))
-    {
-        mDroppedChanges.fetch_add(1);
+    if (index < 0 || index >= VstInt32(mParameterMap.size()))
         return;
+    mPendingValues[size_t(index)].store(value, std::memory_order_relaxed);
+    mPendingDirty[size_t(index)].store(true, std::memory_order_release);
+    mAnyPending.store(true, std::memory_order_release);
+}
+
+void Vst2Wrapper::takePendingChanges()
+{
+    if (!mAnyPending.exchange(false, std::memory_order_acq_rel))
+        return;
+    for (size_t i = 0; i < mParameterMap.size(); ++i)
+    {
+        if (!mPendingDirty[i].exchange(false, std::memory_order_acq_rel))
+            continue;
+        int32 index = 0;
+        IParamValueQueue* q = mInputChanges->addParameterData(mParameterMap[i], index);
+        if (!q)
+        {
+            // The block's list is full: the value waits for the next block.
+            mPendingDirty[i].store(true, std::memory_order_release);
+            mAnyPending.store(true, std::memory_order_release);
+            continue;
+        }
+        q->addPoint(0, mPendingValues[i].load(std::memory_order_relaxed), index);
     }
-    mRing[w] = {id, value};
-    mRingWrite.store(next, std::memory_order_release);
 }
 
 void Vst2Wrapper::setParameter(VstInt32 index, float value)
 {
     if (index < 0 || index >= VstInt32(mParameterMap.size()))
         return;
-    const ParamID id = mParameterMap[size_t(index)];
     if (mController)
-        mController->setParamNormalized(id, value);
-    queueParameterChange(id, value);
+        mController->setParamNormalized(mParameterMap[size_t(index)], value);
+    queueParameterChange(index, value);
 }
 
 float Vst2Wrapper::getParameter(VstInt32 index)
@@ -458,13 +481,7 @@ void Vst2Wrapper::processReplacing(float** inputs, float** outputs, VstInt32 sam
     if (!mProcessing || sampleFrames <= 0 || !outputs)
         return;
     // Values set by the host since the last block arrive at its start.
-    for (size_t r = mRingRead.load(std::memory_order_relaxed); r != mRingWrite.load(std::memory_order_acquire); r = (r + 1) % kRingSize)
-    {
-        int32 index = 0;
-        if (IParamValueQueue* q = mInputChanges->addParameterData(mRing[r].id, index))
-            q->addPoint(0, mRing[r].value, index);
-        mRingRead.store((r + 1) % kRingSize, std::memory_order_release);
-    }
+    takePendingChanges();
     const int32 maxBlock = std::max<int32>(1, int32(mSilentInput.size()));
     for (int32 done = 0; done < sampleFrames;)
     {
@@ -485,7 +502,7 @@ void Vst2Wrapper::setProgram(VstInt32 program)
         return;
     const ParamValue value = double(program) / double(mNumPrograms - 1);
     mController->setParamNormalized(mProgramParameterId, value);
-    queueParameterChange(mProgramParameterId, value);
+    queueParameterChange(mParameterIndex[mProgramParameterId], value);
 }
 
 void Vst2Wrapper::getProgramName(char* name)
@@ -641,7 +658,7 @@ tresult Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized)
     auto it = mParameterIndex.find(id);
     if (it == mParameterIndex.end())
         return kResultFalse;
-    queueParameterChange(id, valueNormalized);
+    queueParameterChange(it->second, valueNormalized);
     if (audioMaster)
         audioMaster(&cEffect, audioMasterAutomate, it->second, 0, nullptr, float(valueNormalized));
     return kResultOk;

@@ -3,9 +3,9 @@
 // processor and edit controller created from the module's factory.
 //
 // Threads: dispatcher calls and getParameter on the host's main thread; processReplacing and
-// effProcessEvents on the audio thread; setParameter on either. Values the host sets are handed
-// to the audio thread through a fixed-size single-producer ring (full: the oldest waiting values
-// stay, the new one is dropped and counted).
+// effProcessEvents on the audio thread; setParameter on any thread. A value set by the host (or
+// edited in the controller) waits in a per-parameter slot with a dirty flag until the next block:
+// no lock, no allocation, and the latest value of every parameter always arrives.
 
 #include "vodizivudo/src/VST3/sdk/AudioEffectX.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
@@ -14,8 +14,8 @@
 #include "vodizivudo/src/VST3/sdk/IPluginFactory.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
-#include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -106,11 +106,9 @@ public:
     const std::string& getSubCategories() const { return mSubCategories; }
     void setHostProductString(const char* text) { mHostProductString = text ? text : ""; }
     const std::string& getHostProductString() const { return mHostProductString; }
-    int32 getDroppedParameterChanges() const { return mDroppedChanges.load(); }
 
 protected:
     static constexpr int32 kMaxEvents = 2048;
-    static constexpr size_t kRingSize = 1024;
 
     bool getInfo(VstInt32 index, ParameterInfo& info);
     void setupBuses();
@@ -118,7 +116,8 @@ protected:
     void setupPrograms();
     void startProcessing();
     void stopProcessing();
-    void queueParameterChange(ParamID id, ParamValue value);
+    void queueParameterChange(VstInt32 index, ParamValue value);
+    void takePendingChanges();
     void processChunk(float** inputs, float** outputs, int32 offset, int32 frames, bool lastChunk);
 
     IPtr<IPluginFactory> mFactory;
@@ -155,15 +154,10 @@ protected:
     std::vector<float*> mOutputPointers;
     std::vector<float> mSilentInput;
 
-    struct PendingChange
-    {
-        ParamID id;
-        ParamValue value;
-    };
-    std::array<PendingChange, kRingSize> mRing{};
-    std::atomic<size_t> mRingWrite{0};
-    std::atomic<size_t> mRingRead{0};
-    std::atomic<int32> mDroppedChanges{0};
+    // Pending values by VST2 index, sized by setupParameters.
+    std::unique_ptr<std::atomic<double>[]> mPendingValues;
+    std::unique_ptr<std::atomic<bool>[]> mPendingDirty;
+    std::atomic<bool> mAnyPending{false};
 
     MemoryStream* mChunk = nullptr;
 };
