@@ -471,6 +471,8 @@ void EnvelopeDefinition::RunMultiPoint(EnvelopeState& s, int v, LumoVoice& voice
     dsp::ProcessArgs args;
     if (synth->currentBlock)
         args = *synth->currentBlock;
+    else
+        args.mNumSamples = uint32_t(synth->CurrentFrames()); // no engine block record: this block
     float* inputs[1] = {const_cast<float*>(s.rateRow)};
     float* outputs[1] = {s.sourceRow};
     args.mInputs = inputs;

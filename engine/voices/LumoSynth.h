@@ -123,6 +123,8 @@ public:
     float* ModulationBuffer(int k) { return mModulationBuffers[k]; }
     float* LineOutputBuffer(int k) { return mLineBuffers[k]; }
     SynthRandom& Random() { return mRandom; }
+    // Frames of the block being processed.
+    int CurrentFrames() const { return mCurrentFrames; }
 
     // Voice-structure settings.
     uint16_t lineMode = 0, pendingLineMode = 0;
