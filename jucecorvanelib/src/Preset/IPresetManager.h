@@ -1,0 +1,247 @@
+#pragma once
+
+// The one object through which the rest of the system reads, changes, saves, converts,
+// imports and exports presets. It holds the edited preset and owns its loader, the preset
+// browser controller and the parameter wrapper. Preset operations run on the message thread
+// or on the derived manager's loader thread (which serialises loads); listeners always hear
+// of changes on the message thread.
+
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class UIBuilder;
+
+// Runs preset notifications on the message thread. The user-interface library installs one
+// over its message loop; without one, notifications run at once on the calling thread.
+class IPresetMessageDispatcher
+{
+public:
+    virtual ~IPresetMessageDispatcher() = default;
+    virtual bool IsMessageThread() const = 0;
+    virtual void Post(std::function<void()> message) = 0;
+};
+void SetPresetMessageDispatcher(IPresetMessageDispatcher* dispatcher);
+
+// The controller's undo transactions as the preset manager uses them.
+class IPresetUndoTransactions
+{
+public:
+    virtual ~IPresetUndoTransactions() = default;
+    virtual bool IsTransactionOpen() const = 0;
+    virtual void BeginTransaction(const std::string& name, bool flag) = 0;
+    virtual void EndTransaction(bool flag) = 0;
+};
+
+struct SaveCheckResult
+{
+    bool ok = true;
+    std::string title;
+    std::string message;
+};
+
+class IPresetManager
+{
+public:
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+        virtual void OnCurrentPresetChanged() = 0;
+        virtual void OnPresetLoadFinished() {}
+        virtual void OnPresetSelected(const PresetDataId& id, int32_t slot, int32_t child) {}
+    };
+
+    enum MessageKind : int32_t
+    {
+        eMessage_PresetSelected = 0,
+        eMessage_CurrentPresetChanged = 1,
+    };
+
+    explicit IPresetManager(std::unique_ptr<PresetLoader> loader);
+    virtual ~IPresetManager();
+    IPresetManager(const IPresetManager&) = delete;
+    IPresetManager& operator=(const IPresetManager&) = delete;
+
+    // Listener registry (message thread).
+    void AddListener(IListener* listener);
+    void RemoveListener(IListener* listener);
+    void NotifyCurrentPresetChanged();
+    void PostPresetMessage(int32_t kind);
+
+    IPresetBrowserController& GetPresetBrowserController();
+    void SetPresetBrowserController(std::unique_ptr<IPresetBrowserController> controller);
+    void CheckPresetParamWrapper() const;
+    void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper);
+    IPresetParamWrapper* GetPresetParamWrapper() const { return mPresetParamWrapper.get(); }
+    std::string GetPresetFolder();
+    void NotifyCurrentPresetSelected(int32_t slot);
+    void SetCurrentPresetId(const PresetDataId& id, int32_t container);
+    void UpdateInstrumentVersions(IPresetParamWrapper& wrapper, PresetData& preset);
+    void LoadSingleIntoPart(const PresetDataId& single, int32_t fromPart, int32_t toPart);
+    std::optional<std::string> SavePresetFileAndUpdatePresetList(const PresetData& preset, uint32_t slot,
+                                                                 bool skipVersionStamp, bool select);
+    bool PresetFileExists(const PresetDataId& id);
+    std::optional<PresetData> ReadPresetFromId(const PresetDataId& id);
+    bool IsPresetVersionSupported(const PresetData& preset, InstrumentId instrument);
+
+    bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds);
+    void AddPresetsToDataBase(std::vector<PresetData>& presets, bool skipVersionStamp);
+    std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<PresetData> presets) const;
+
+    // Where bank archives find and put their files (tests point them at private folders).
+    void SetBankArchiveFolders(BankArchiveFolders folders) { mBankArchiveFolders = std::move(folders); }
+
+    const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
+    const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    bool IsModified() const { return mModified; }
+    void SetModified(bool modified) { mModified = modified; }
+    int32_t GetCurrentPart() const { return mCurrentPart; }
+    void SetPresetRootFolder(const std::string& folder) { mPresetRootFolder = folder; }
+
+    // Virtual operations; the plug-in's manager replaces many of the neutral bodies.
+    virtual UIBuilder* GetUIBuilder() { return nullptr; }
+    // A new builder for a slot, owned by the caller.
+    virtual UIBuilder* CreateUIBuilder(int32_t slot) { return nullptr; }
+    virtual bool CanOverwritePreset(const PresetDataId& id);
+    virtual void MergeUsageData(const nlohmann::json& data) {}
+    virtual void SendUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content) {}
+    virtual void SendUsageEventSimple(const std::string& category, const std::string& event, bool flag) {}
+    virtual bool IsSoundDesignMode() { return false; }
+    virtual void SetSoundDesignMode(bool on) {}
+    virtual bool IsSoundDesignModeAvailable() { return false; }
+    virtual bool IsValidatorMode() { return false; }
+    virtual void SetReservedParam11(float value) {}
+    virtual void SetReservedParam12(int32_t index) {}
+    virtual void DisplayTextOnControllerScreens(const std::string& text) {}
+    virtual void SetReservedParam13(float value) {}
+    virtual float GetReservedParam13() { return 0.0f; }
+    virtual bool IsControllerRestoring() { return false; }
+    virtual bool IsApplyingPreset() { return false; }
+    virtual bool IsPresetLoading() { return false; }
+    virtual bool IsPresetLoadingOrBusy() { return false; }
+    virtual void SetApplyingPreset(bool applying) {}
+    virtual void SetPresetLoading(bool loading, bool quiet) {}
+    virtual int32_t GetUserIndex() { return mUserIndex; }
+    virtual void SetUserIndex(int32_t index) { mUserIndex = index; }
+    virtual void SetReservedParam5(int32_t part) {}
+    virtual bool GetControllerFlag2() { return false; }
+    virtual bool LoadThroughPresetLoader(const PresetLoadRequest& request);
+    virtual void SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot);
+    virtual void SetCurrentPresetFavoriteFlag(bool favourite) { mCurrentPreset.mId.mIsFavorite = favourite; }
+    virtual void ClearCurrentPresetComment() { mCurrentPreset.mId.mComment.clear(); }
+    virtual void SelectPart(uint32_t parameterId, int32_t slot, int32_t child);
+    virtual bool LoadPresetData(PresetData& preset, const PresetLoadRequest& request);
+    virtual bool SaveCurrentPreset(const PresetData& info, uint32_t slot, bool select);
+    virtual std::string GetInstrumentDisplayName(int32_t slot);
+    virtual bool ConvertSingleOnSlot1ToMulti();
+    virtual bool TurnMultiToSingle(uint32_t slotToRemove);
+    virtual void SetCurrentPart(int32_t part) { mCurrentPart = part; }
+    virtual bool SetParamMapping() { return true; }
+    virtual bool AddParamMapping() { return true; }
+    virtual int32_t UpdateParamMappings() { return 0; }
+    virtual bool ApplyPresetData(const PresetData& preset) { return true; }
+    virtual PresetData GetDefaultPreset() { return PresetData(); }
+    virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool copyToAllParts);
+    virtual void ConvertCurrentEditedPresetFromMultiToSingle();
+    virtual PresetData GetCurrentPresetData() { return GetCurrentPresetDataForSlot(0); }
+    virtual PresetData GetCurrentPresetDataForSlot(uint32_t slot);
+    virtual bool WriteCurrentPresetToTemp(std::string& outPath);
+    virtual bool WritePartToTemp(std::string& outPath, uint32_t part);
+    virtual bool WritePartOfFileToTemp(std::string& outPath, uint32_t part, const std::string& sourcePath, bool keepNames);
+    virtual bool WritePresetToTemp(std::string& outPath, const PresetData& preset);
+    virtual void ConvertSysexToPresets(const std::string& sysexData, const std::string& target) {}
+    virtual void* GetSysexConvertor() { return nullptr; }
+    virtual bool GetSlotValue(const std::string& name, float& value, int32_t slot) { return false; }
+    virtual void SetSlotValue(const std::string& name, bool notify, int32_t slot, float value) {}
+    virtual bool GetSlotText(const std::string& name, std::string& text, int32_t slot) { return false; }
+    virtual void SetSlotText(const std::string& name, const std::string& text, bool notify, int32_t slot) {}
+    virtual void MoveSlotText(const std::string& name, std::string text, bool notify, int32_t slot) {}
+    virtual bool GetControllerFlag3() { return false; }
+    virtual int32_t GetControllerQuery() { return 0; }
+    virtual void ExportNKSPages() {}
+    virtual void* GetHardwareOutputManager() { return nullptr; }
+    virtual void SendPresetNameToController(const std::string& name) {}
+    virtual int32_t GetControllerQuery2() { return 0; }
+    virtual std::string GetDisplayName(const std::string& name) { return name; }
+    virtual void CollectAdditionalFiles(PresetData& preset, std::vector<FileToExport>& files, bool flag) {}
+    virtual void WriteAdditionalFiles(PresetData& preset, std::vector<FileToImport>& files, bool flag) {}
+    virtual std::string GetParamDisplayName(uint32_t paramId);
+    virtual std::string GetParamName(uint32_t paramId);
+    virtual std::vector<uint32_t> GetParamIds(uint32_t slot);
+    virtual std::pair<std::string, std::string> GetParamDisplayTexts(InstrumentId instrument, const std::string& name,
+                                                                     float value);
+    virtual std::string GetParamDisplayNameByName(InstrumentId instrument, const std::string& name) { return name; }
+    virtual std::vector<uint32_t> GetTransferParamIds(uint32_t slot);
+    virtual void SendTextToPreview(const std::string& text) {}
+    virtual void ResetReservedParam56() {}
+    virtual IPresetUndoTransactions* GetUndoSystem() { return nullptr; }
+    virtual void* GetControllerInterface() { return nullptr; }
+    virtual void BeginPresetUndoStep(int32_t part) {}
+    virtual void EndPresetUndoStep() {}
+    virtual void CommitUndoStep() {}
+
+    const std::string mBankImageName = kTemporaryBankImageName;
+
+protected:
+    std::set<IListener*> mListeners;
+    std::string mPresetRootFolder = "./";
+    std::unique_ptr<IPresetBrowserController> mPresetBrowserController;
+    std::unique_ptr<PresetLoader> mPresetLoader;
+    PresetData mCurrentPreset;
+    bool mModified = false;
+    std::string mCurrentPresetPath;
+    uint32_t mCurrentPresetSlot = 0;
+    int32_t mCurrentPart = 0;
+    std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
+    bool mImporting = false;
+    PresetDataId mSelectedPresetId;
+    int32_t mSelectedSlot = 0;
+    int32_t mSelectedChild = -1;
+    int32_t mUserIndex = 0;
+    std::string mResourcesFolder;
+    bool mUndoRedoInProgress = false;
+    // Set by a successful import that left a bank image for the bank it brings.
+    bool mPendingBankImage = false;
+    BankArchiveFolders mBankArchiveFolders = BankArchiveFolders::Defaults();
+
+private:
+    void HandleMessage(int32_t kind);
+    // Queued notifications hold this weakly and are dropped once the manager is gone.
+    std::shared_ptr<IPresetManager*> mAlive;
+};
+
+// The save dialog's check of a preset id.
+SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataId& id);
+// A copy of the edited preset holding the current parameter values of a slot.
+PresetData BuildPresetDataFromParams(IPresetParamWrapper& wrapper, uint32_t slot, int32_t variant);
+bool SaveToFile(const PresetData& preset, const std::string& root);
+// Copies the parameters of part `from` to part `to` of the edited preset's slot.
+bool CopyPartParameters(IPresetParamWrapper& wrapper, int32_t from, int32_t to, uint32_t slot, int32_t variant);
+void BuildPartPresetFromParams(PresetData& out, IPresetParamWrapper& wrapper, int32_t part, uint32_t slot);
+
+// Marker files of the sound designer's and the validator's modes.
+struct SpecialModeMarkers
+{
+    bool soundDesignMarkerFound = false;
+    bool soundDesignMode = false;
+    bool validatorMode = false;
+};
+SpecialModeMarkers ReadSpecialModeMarkers();
+
+} // namespace Corvane::JuceCorvaneLib
