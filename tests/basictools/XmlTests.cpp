@@ -9,7 +9,6 @@
 #include <Poco/DOM/DOMParser.h>
 #include <Poco/DOM/Document.h>
 #include <Poco/DOM/Element.h>
-#include <Poco/DOM/NodeList.h>
 #include <gtest/gtest.h>
 
 #include <utf8.h>
@@ -261,7 +260,7 @@ TEST(XmlWrite, AnotherParserReadsBackWhatWasWritten)
 
     Poco::XML::DOMParser parser;
     Poco::AutoPtr<Poco::XML::Document> parsed = parser.parseString(DocumentToString(*document));
-    auto* element = static_cast<Poco::XML::Element*>(parsed->documentElement()->getElementsByTagName("item")->item(0));
+    Poco::XML::Element* element = parsed->documentElement()->getChildElement("item");
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->getAttribute("nasty"), nasty);
     EXPECT_EQ(element->getAttribute("mixed"), mixed);
