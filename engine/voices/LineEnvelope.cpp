@@ -232,6 +232,15 @@ void EnvelopeDefinition::Finished(int v, LumoVoice& voice)
         synth->FinishVoice(v);
 }
 
+float EnvelopeDefinition::Emit(EnvelopeState& s, uint32_t j, float level)
+{
+    s.level = level;
+    s.output = level * s.velocityScale;
+    if (s.sourceRow)
+        s.sourceRow[j] = s.output;
+    return s.output;
+}
+
 float EnvelopeDefinition::Tick(EnvelopeState& s, int v, uint32_t j, LumoVoice& voice)
 {
     switch (mode) {
@@ -345,11 +354,7 @@ float EnvelopeDefinition::TickEightStage(EnvelopeState& s, int v, uint32_t j, Lu
         break;
     }
     }
-    s.level = L;
-    s.output = L * s.velocityScale;
-    if (s.sourceRow)
-        s.sourceRow[j] = s.output;
-    return s.output;
+    return Emit(s, j, L);
 }
 
 float EnvelopeDefinition::TickAdsr(EnvelopeState& s, int v, uint32_t j, LumoVoice& voice)
@@ -431,11 +436,7 @@ float EnvelopeDefinition::TickAdsr(EnvelopeState& s, int v, uint32_t j, LumoVoic
         }
         break;
     }
-    s.level = L;
-    s.output = L * s.velocityScale;
-    if (s.sourceRow)
-        s.sourceRow[j] = s.output;
-    return s.output;
+    return Emit(s, j, L);
 }
 
 float EnvelopeDefinition::TickMultiPoint(EnvelopeState& s, int v, uint32_t j, LumoVoice& voice)

@@ -124,6 +124,8 @@ private:
     void Finished(int v, LumoVoice& voice);
     void RestartPhases(EnvelopeState& state);
     static void AimAt(EnvelopeState& state, float start, float target);
+    // Level out: scaled by velocity, written to the source row at j.
+    static float Emit(EnvelopeState& state, uint32_t j, float level);
 };
 
 } // namespace Corvane::Lumo

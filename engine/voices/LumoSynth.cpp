@@ -290,50 +290,46 @@ bool LumoSynth::ApplyPendingSettings()
     return changed;
 }
 
-void LumoSynth::StartModEnvelopes()
+template <typename F>
+void LumoSynth::ForEachSharedModEnvelope(F&& f)
 {
+    // Modulation envelopes that the matrix uses and voice 0 does not run per voice run once for
+    // the synth, on voice 0's state.
     if (VoiceCount() == 0)
         return;
     auto* voice0 = static_cast<LumoVoice*>(VoiceAt(0));
     for (int k = 0; k < 2; ++k) {
         const int id = 6 + k;
         if (IsSourceRouted(id) && !voice0->UsesVoiceModEnvelope(k))
-            envelopes[id].NoteOn(voice0->envelopeStates[id], 0, *voice0, 1.0f, 1.0f);
+            f(k, id, *voice0);
     }
+}
+
+void LumoSynth::StartModEnvelopes()
+{
+    ForEachSharedModEnvelope([this](int, int id, LumoVoice& voice0) {
+        envelopes[id].NoteOn(voice0.envelopeStates[id], 0, voice0, 1.0f, 1.0f);
+    });
 }
 
 void LumoSynth::ReleaseModEnvelopes()
 {
-    if (VoiceCount() == 0)
-        return;
-    auto* voice0 = static_cast<LumoVoice*>(VoiceAt(0));
-    for (int k = 0; k < 2; ++k) {
-        const int id = 6 + k;
-        if (IsSourceRouted(id) && !voice0->UsesVoiceModEnvelope(k))
-            envelopes[id].NoteOff(voice0->envelopeStates[id], 0, *voice0);
-    }
+    ForEachSharedModEnvelope(
+        [this](int, int id, LumoVoice& voice0) { envelopes[id].NoteOff(voice0.envelopeStates[id], 0, voice0); });
 }
 
 void LumoSynth::RenderGlobalModEnvelopes(int frames)
 {
-    if (VoiceCount() == 0)
-        return;
     mCurrentFrames = frames;
-    auto* voice0 = static_cast<LumoVoice*>(VoiceAt(0));
-    for (int k = 0; k < 2; ++k) {
-        const int id = 6 + k;
-        if (!IsSourceRouted(id) || voice0->UsesVoiceModEnvelope(k))
-            continue;
-        voice0->BindEnvelopeRows(id, 0);
-        EnvelopeState& s = voice0->envelopeStates[id];
-        envelopes[id].RunMultiPoint(s, 0, *voice0);
+    ForEachSharedModEnvelope([&](int k, int id, LumoVoice& voice0) {
+        voice0.BindEnvelopeRows(id, 0);
+        EnvelopeState& s = voice0.envelopeStates[id];
+        envelopes[id].RunMultiPoint(s, 0, voice0);
         float* out = GlobalSourceRow(id);
         const float depth = std::clamp(settings.lines[k].modEnvDepth + GlobalDestinationValue(49 + k), -1.0f, 1.0f);
-        for (int i = 0; i < frames; ++i) {
-            const float value = envelopes[id].Tick(s, 0, uint32_t(i), *voice0);
-            out[i] = value * depth;
-        }
-    }
+        for (int i = 0; i < frames; ++i)
+            out[i] = envelopes[id].Tick(s, 0, uint32_t(i), voice0) * depth;
+    });
 }
 
 void LumoSynth::FinishVoice(int voiceIndex)

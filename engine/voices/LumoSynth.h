@@ -187,6 +187,8 @@ private:
     bool ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames);
     float VibratoRateFor(float rateMod) const;
     bool RowsUsable(uint32_t length) const;
+    template <typename F>
+    void ForEachSharedModEnvelope(F&& f);
 
     int mPressureModeSetting = 0;
     int mMaxBlockSize = 0;
