@@ -10,6 +10,7 @@
 #include "vodizivudo/src/VST3/sdk/PluginFactory.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "vodizivudo/src/VST3/sdk/UpdateHandler.h"
+#include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,71 @@ TEST(PluginLayerUpdates, DeferredNoticesAreMergedUntilTriggered)
     p->removeDependent(&dep);
     UpdateHandler::instance()->triggerDeferedUpdates();
     EXPECT_EQ(dep.notices.size(), 1u);
+}
+
+// A VST2 container as hosts store it: big-endian header, name or bank fields, chunk size, chunk.
+std::vector<uint8> Vst2Container(const char magic[4], const std::string& chunk, int32 declaredSize = -1)
+{
+    std::vector<uint8> out;
+    auto word = [&](uint32 v) {
+        for (int s = 24; s >= 0; s -= 8)
+            out.push_back(uint8(v >> s));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const bool bank = magic[1] == 'B';
+    tag("CcnK");
+    word(0);
+    tag(magic);
+    word(1);
+    tag("VxLm");
+    word(7);
+    word(1);
+    out.resize(out.size() + (bank ? 128 : 28), 0);
+    word(uint32(declaredSize >= 0 ? declaredSize : int32(chunk.size())));
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
+TEST(PluginLayerVst2State, OpaqueChunksOfPresetsAndBanks)
+{
+    for (const char* magic : {"FPCh", "FBCh"})
+    {
+        SCOPED_TRACE(magic);
+        const auto bytes = Vst2Container(magic, "22 serialization::archive");
+        IPtr<MemoryStream> s = owned(new MemoryStream(bytes.data(), bytes.size()));
+        Vst2State state;
+        ASSERT_TRUE(TryReadVst2State(s, state));
+        EXPECT_EQ(state.isBank, magic[1] == 'B');
+        EXPECT_EQ(state.pluginId, int32(0x56784C6D)); // 'VxLm'
+        EXPECT_EQ(state.pluginVersion, 7);
+        EXPECT_EQ(std::string(state.chunk.begin(), state.chunk.end()), "22 serialization::archive");
+    }
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8> bytes;
+    } notContainers[] = {
+        {"parameter preset", Vst2Container("FxCk", "")},
+        {"chunk past the end", Vst2Container("FPCh", "abc", 100)},
+        {"archive text", {'2', '2', ' ', 's', 'e', 'r', 'i', 'a', 'l'}},
+        {"empty", {}},
+    };
+    for (const Case& c : notContainers)
+    {
+        SCOPED_TRACE(c.what);
+        IPtr<MemoryStream> s = owned(new MemoryStream(c.bytes.data(), c.bytes.size()));
+        s->seek(0, IBStream::kIBSeekSet);
+        Vst2State state;
+        EXPECT_FALSE(TryReadVst2State(s, state));
+        int64 pos = -1;
+        s->tell(&pos);
+        EXPECT_EQ(pos, 0);
+    }
+    const auto empty = Vst2Container("FPCh", "");
+    IPtr<MemoryStream> s = owned(new MemoryStream(empty.data(), empty.size()));
+    Vst2State state;
+    ASSERT_TRUE(TryReadVst2State(s, state));
+    EXPECT_TRUE(state.chunk.empty());
 }
 
 } // namespace

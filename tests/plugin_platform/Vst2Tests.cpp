@@ -39,7 +39,7 @@ TEST_F(Vst2Synth, DescribesItselfToTheHost)
     EXPECT_TRUE(effect->flags & effFlagsIsSynth);
     EXPECT_TRUE(effect->flags & effFlagsCanReplacing);
     EXPECT_TRUE(effect->flags & effFlagsProgramChunks);
-    EXPECT_FALSE(effect->flags & effFlagsHasEditor);
+    EXPECT_TRUE(effect->flags & effFlagsHasEditor);
     EXPECT_EQ(effect->numInputs, 0);
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_EQ(effect->numParams, 5);
@@ -146,6 +146,21 @@ TEST_F(Vst2Synth, ParameterValuesFromAnotherThreadReachTheProcessor)
         ASSERT_TRUE(plugin->Process({}, {}, out, 64));
     EXPECT_NEAR(Corvane::Test::Peak(l), 1e-3, 1e-4);
     plugin->Unprepare();
+}
+
+TEST_F(Vst2Synth, EditorThroughTheDispatcher)
+{
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 400);
+    EXPECT_EQ(rect->bottom - rect->top, 300);
+    int window = 0;
+    EXPECT_EQ(plugin->Dispatch(effEditOpen, 0, 0, &window), 1);
+    plugin->Dispatch(effEditIdle);
+    plugin->Dispatch(effEditClose);
+    EXPECT_EQ(plugin->Dispatch(effEditOpen, 0, 0, &window), 1); // a closed editor opens again
+    plugin->Dispatch(effEditClose);
 }
 
 TEST(Vst2Entry, NoEffectForAHostWithoutVersion)

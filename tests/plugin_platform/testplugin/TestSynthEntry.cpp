@@ -34,6 +34,20 @@ public:
     }
 };
 
+// The product's wrapper adds its editor after the base initialisation; the test synth does the same.
+class TestVst2Wrapper : public Vst::Vst2Wrapper
+{
+public:
+    using Vst2Wrapper::Vst2Wrapper;
+    bool init() override
+    {
+        if (!Vst2Wrapper::init())
+            return false;
+        createEditorWrapper();
+        return true;
+    }
+};
+
 PClassInfo2 MakeClassInfo(const TUID cid, const char* category)
 {
     PClassInfo2 info{};
@@ -74,7 +88,7 @@ SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory()
 SMTG_EXPORT_SYMBOL AEffect* VSTPluginMain(audioMasterCallback audioMaster)
 {
     IPtr<IPluginFactory> factory = owned(GetPluginFactory());
-    AudioEffect* effect = Vst::Vst2Wrapper::create(factory, Corvane::Test::TestSynth::kClassId, CCONST('L', 't', 'S', 'y'), audioMaster);
+    AudioEffect* effect = Vst::Vst2Wrapper::create<TestVst2Wrapper>(factory, Corvane::Test::TestSynth::kClassId, CCONST('L', 't', 'S', 'y'), audioMaster);
     return effect ? effect->getAeffect() : nullptr;
 }
 }

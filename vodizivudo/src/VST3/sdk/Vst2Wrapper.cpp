@@ -62,6 +62,8 @@ Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, const TUID vst3ComponentID, Vs
     mInputEvents = new EventList(kMaxEvents);
     mChunkEvents = new EventList(kMaxEvents);
     mChunk = new MemoryStream;
+    if (mFactory)
+        readClassInfo();
 }
 
 Vst2Wrapper::~Vst2Wrapper()
@@ -114,11 +116,8 @@ tresult Vst2Wrapper::getName(String128 name)
 
 tresult Vst2Wrapper::createInstance(TUID cid, TUID iid, void** obj) { return CreateHostObject(cid, iid, obj); }
 
-bool Vst2Wrapper::init()
+void Vst2Wrapper::readClassInfo()
 {
-    if (!mFactory)
-        return false;
-    // Class record: names, version and sub-categories of the wrapped class.
     FUnknownPtr<IPluginFactory2> factory2(mFactory.get());
     for (int32 i = 0; i < mFactory->countClasses(); ++i)
     {
@@ -142,6 +141,12 @@ bool Vst2Wrapper::init()
             mVendor.assign(factoryInfo.vendor, strnlen(factoryInfo.vendor, sizeof(factoryInfo.vendor)));
     }
 
+}
+
+bool Vst2Wrapper::init()
+{
+    if (!mFactory)
+        return false;
     void* obj = nullptr;
     if (mFactory->createInstance(reinterpret_cast<FIDString>(mVst3EffectClassID), reinterpret_cast<FIDString>(IComponent::iid), &obj) != kResultOk || !obj)
         return false;

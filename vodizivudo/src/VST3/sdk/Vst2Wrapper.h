@@ -103,6 +103,7 @@ public:
     // VST3 id of a VST2 parameter index; throws std::out_of_range beyond the table.
     ParamID getParameterId(VstInt32 index) const { return mParameterMap.at(size_t(index)); }
     VstInt32 getNumPrograms() const { return mNumPrograms; }
+    // The wrapped class's sub-categories ("Instrument|Synth"), known from construction on.
     const std::string& getSubCategories() const { return mSubCategories; }
     void setHostProductString(const char* text) { mHostProductString = text ? text : ""; }
     const std::string& getHostProductString() const { return mHostProductString; }
@@ -110,6 +111,8 @@ public:
 protected:
     static constexpr int32 kMaxEvents = 2048;
 
+    // Names, version and sub-categories of the wrapped class from the factory (constructor).
+    void readClassInfo();
     bool getInfo(VstInt32 index, ParameterInfo& info);
     void setupBuses();
     void setupParameters();
