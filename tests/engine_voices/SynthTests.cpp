@@ -346,3 +346,36 @@ TEST(LumoVoice, MonoLegatoRestartsAVoiceThatIsReleasing)
     EXPECT_FALSE(v.IsReleasing());
     EXPECT_EQ(v.envelopeStates[4].stage, EnvelopeStage::kRetriggerFade); // fading into its restart
 }
+
+TEST(LumoSynth, TwoLineUnisonChordStaysInRangeAndSoundsOnBothLines)
+{
+    SynthHarness h;
+    h.synth->pendingLineMode = 2;
+    h.synth->pendingUnisonVoices = 3;
+    h.synth->ApplySettingsNow();
+    h.synth->settings.unisonDetune = 0.3f;
+    h.synth->SetLineWave(0, 0, 0);
+    h.synth->SetLineWave(0, 1, 5);
+    h.synth->SetLineWave(1, 0, 3);
+    h.synth->settings.lines[0].dcwBase = 0.7f;
+    h.synth->settings.lines[1].dcwBase = 0.3f;
+    h.synth->settings.line2DetuneSemi = 7.0f;
+    h.synth->pan1 = 0.2f;
+    h.synth->pan2 = 0.8f;
+    for (int note : {48, 55, 60, 64})
+        h.NoteOn(note);
+    h.Render(48000);
+    for (int note : {48, 55, 60, 64})
+        h.NoteOff(note);
+    h.Render(9600);
+    double line2 = 0.0;
+    for (int i = 0; i < 64; ++i)
+        line2 += std::abs(h.synth->LineOutputBuffer(2)[i]);
+    EXPECT_EQ(line2, 0.0); // released and silent after the 10 ms release
+    EXPECT_LT(Corvane::Test::Peak(h.left), 1.0);
+    EXPECT_GT(Corvane::Test::Rms(std::vector<float>(h.left.begin() + 4800, h.left.begin() + 48000)), 0.01);
+    EXPECT_GT(Corvane::Test::Rms(std::vector<float>(h.right.begin() + 4800, h.right.begin() + 48000)), 0.01);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FALSE(h.Voice(i).IsActive()) << i;
+    WriteStereo("voices_two_line_unison_chord", h);
+}
