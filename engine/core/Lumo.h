@@ -187,6 +187,14 @@ private:
     std::unique_ptr<MtsMicroTuning> mMicroTuning;
     LimiterProbe mLimiterProbe{mLimiter};
 
+    // The synth's per-channel voice lists as last seen, to notice voices joining a channel.
+    struct ChannelVoices
+    {
+        size_t count = 0;
+        int32_t voices[kNumVoices] = {};
+    };
+    ChannelVoices mSeenChannelVoices[16];
+
     bool mMpeEnabled = false;
     bool mMtsRetuningMode = false;
     float mNoiseLevel = 0.0f;

@@ -238,6 +238,36 @@ void Lumo::RefreshMpeSources(const EventQueue& events)
                 mMatrix.GetVoiceSourceBuffer(uint32_t(voice), 24).data[0] = x;
         mMatrix.MarkSourceChanged(24);
     }
+
+    // When a voice joined a channel's list since the last block, every listed voice gets its
+    // channel's aftertouch and brightness again.
+    bool changed = false;
+    for (uint32_t c = 0; c < 16; ++c)
+    {
+        const auto& list = mSynth.channelVoices[c];
+        auto& seen = mSeenChannelVoices[c];
+        if (list.size() != seen.count || !std::equal(list.begin(), list.end(), seen.voices))
+        {
+            changed = true;
+            seen.count = std::min<size_t>(list.size(), kNumVoices);
+            std::copy_n(list.begin(), seen.count, seen.voices);
+        }
+    }
+    if (!changed)
+        return;
+    for (uint32_t c = 0; c < 16; ++c)
+    {
+        const float aftertouch = std::clamp(Plain(kAfterTouch) + Plain(kMpeAftertouch + c), 0.0f, 1.0f);
+        const float brightness = std::clamp(Plain(kMpeGlobalBrightness) + Plain(kMpeBrightness + c), 0.0f, 1.0f);
+        for (int32_t voice : mSynth.channelVoices[c])
+            if (voice >= 0 && voice < int32_t(kNumVoices))
+            {
+                mMatrix.GetVoiceSourceBuffer(uint32_t(voice), 15).data[0] = aftertouch;
+                mMatrix.GetVoiceSourceBuffer(uint32_t(voice), 24).data[0] = brightness;
+            }
+    }
+    mMatrix.MarkSourceChanged(15);
+    mMatrix.MarkSourceChanged(24);
 }
 
 void Lumo::RunEffectRack(const dsp::ProcessArgs& args)

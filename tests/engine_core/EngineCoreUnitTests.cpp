@@ -391,3 +391,47 @@ TEST_F(LumoEffects, InitializeStartsTheMasterVolumeAtItsGain)
 
 } // namespace
 } // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+TEST_F(LumoEffects, MpeChannelValuesReachTheVoicesOfTheirChannel)
+{
+    // Both the line-1 amplitude envelope and a note are needed for a voice to start.
+    Set(71 + 6, 1.0f);
+    Set(323, 1.0f);        // MPE_Enabled
+    Set(6, 0.2f);          // VST3_AfterTouch
+    Set(343 + 2, 0.3f);    // MPE_Aftertouch_2
+    Set(359 + 2, 0.4f);    // MPE_Brightness_2
+    Set(325, 0.1f);        // MPE_GlobalBrightness
+
+    Processor::EventQueue in, out;
+    in.Init();
+    out.Init();
+    in.PushMidi(0x92, 60, 100); // channel 2
+    alignas(16) float left[48] = {}, right[48] = {};
+    float* outputs[2] = {left, right};
+    dsp::ProcessArgs args;
+    args.mOutputs = outputs;
+    args.mNumOutputs = 2;
+    args.mNumSamples = 48;
+    args.mTempo = 120.0f;
+    args.mInputEvents = &in;
+    args.mOutputEvents = &out;
+    mEngine->Process(args);
+    in.Clear();
+    mEngine->Process(args);
+
+    const auto& list = mEngine->Synth().channelVoices[2];
+    ASSERT_FALSE(list.empty());
+    auto& m = const_cast<dsp::LumoModulations&>(mEngine->Matrix());
+    for (int32_t v : list)
+    {
+        SCOPED_TRACE(v);
+        EXPECT_NEAR(m.GetVoiceSourceBuffer(uint32_t(v), 15).data[0], 0.5f, 1e-6f);
+        EXPECT_NEAR(m.GetVoiceSourceBuffer(uint32_t(v), 24).data[0], 0.5f, 1e-6f);
+    }
+}
+
+} // namespace
+} // namespace Corvane::Test

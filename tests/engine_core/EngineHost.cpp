@@ -81,7 +81,8 @@ uint32_t EngineHost::SetUp(float sampleRate)
 void EngineHost::RenderBlock()
 {
     const unsigned int savedCsr = _mm_getcsr();
-    _mm_setcsr(savedCsr | 0x8040); // flush-to-zero and denormals-are-zero, as hosts set them
+    if (mFlushDenormals)
+        _mm_setcsr(savedCsr | 0x8040); // flush-to-zero and denormals-are-zero, as hosts set them
 
     float* outputs[2] = {mBlockLeft.data(), mBlockRight.data()};
     mData = CorvaneProcessData{};

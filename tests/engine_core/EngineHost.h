@@ -91,6 +91,9 @@ public:
     std::vector<Processor::OutputParameter> mOutputParameters;
     bool mLastProcessResult = false;
 
+    // Hosts set flush-to-zero for the duration of the calls; a test may leave it off.
+    bool mFlushDenormals = true;
+
     // When set, allocations made by the processor's calls in RenderBlock are counted.
     bool mCountAllocations = false;
     size_t mAllocationsInProcess = 0;

@@ -129,6 +129,20 @@ void PlayNote(EngineHost& host, double holdSeconds, double tailSeconds)
     host.RenderBlocks(uint32_t(tailSeconds * 1000.0));
 }
 
+TEST_F(EngineRender, RendersTheSameWithoutFlushToZero)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    mHost->mFlushDenormals = false;
+    mHost->LoadPreset(InitPatch({{EngineIndex::kFx1 + EngineIndex::kFxModuleType, 0.15f},
+                                 {EngineIndex::kFx1 + EngineIndex::kFxDryWet, 0.5f}}));
+    PlayNote(*mHost, 0.3, 2.0);
+    const auto& out = mHost->Left();
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); }));
+    const std::vector<float> held(out.begin() + 4800, out.begin() + 14400);
+    EXPECT_NEAR(FrequencyByZeroCrossings(held, 48000.0), 220.0, 1.0);
+}
+
 TEST_F(EngineRender, AmplitudeEnvelopeShapesTheNote)
 {
     if (!IsComposed("voices"))
