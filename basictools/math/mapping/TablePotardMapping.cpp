@@ -21,7 +21,7 @@ float TablePotardMapping::Map(float x) const
     const size_t n = mTable.size() - 1;
     const float t = static_cast<float>(n - 1) * x;
     // The segment index stays inside the table for any position.
-    const float segment = std::min(std::max(t, 0.0f), static_cast<float>(n - 1));
+    const float segment = t > 0.0f ? std::min(t, static_cast<float>(n - 1)) : 0.0f;
     const size_t i = static_cast<size_t>(segment);
     return mTable[i] + (mTable[i + 1] - mTable[i]) * (t - static_cast<float>(i));
 }
