@@ -147,7 +147,9 @@ bool Resources::SearchFile(const std::string& name, std::string& folder, bool wa
     if (!name.empty() && (name[0] == '~' || name[0] == '/'))
     {
         folder.clear();
-        const bool exists = Exists(name);
+        // A "~" name is not expanded: tested as it stands it would name a folder inside the
+        // process's current folder, which is never searched.
+        const bool exists = name[0] == '/' && Exists(name);
         if (exists || quiet)
             return exists;
         CLOG(kCategory, missingLevel, "[CONF] File not found: ", name);

@@ -194,9 +194,11 @@ TEST(ResourceFolders, TheCurrentFolderIsNeverSearched)
     stray.Write("libstray.so", "not a library");
     stray.Write("stray.conf", "LogInRelease 1\n");
     stray.Write("Shared/libstray.so", "not a library");
+    stray.Write("~/home.conf", "LogInRelease 1\n");
     CurrentFolder inside(stray.Path());
     std::string path;
     EXPECT_FALSE(Resources::GetInstance()->FindFile("stray.conf", path, false, true));
+    EXPECT_FALSE(Resources::GetInstance()->FindFile("~/home.conf", path, false, true));
     try
     {
         Resources::FindLibraryFolder("libstray");
