@@ -2,6 +2,7 @@
 // function rates, and an LFO on pitch heard in a rendered note.
 #include "engine/modulation/voice/LumoVVoice.h"
 #include "engine/voices/LumoSynth.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/AudioTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,27 @@ TEST(VoiceModulatorsTest, CombinatorMarksItsSourceOnlyWhenItsOutputChanges)
     rig.matrix.mChangedSources = rig.matrix.mContinuousSources;
     rig.Voice(0).UpdateModulators(); // same output: not marked
     EXPECT_EQ(rig.matrix.mChangedSources & (uint64_t(1) << 20), 0u);
+}
+
+TEST(VoiceModulatorsTest, RunningEveryModulatorAllocatesNothing)
+{
+    VoiceRig rig;
+    rig.VoiceLfo1(3.0f);
+    rig.synth->forceAllModulators = true;
+    for (int c = 0; c < 3; ++c)
+        rig.matrix.SetSourceGlobal(20 + uint32_t(c), false);
+    for (int i = 0; i < rig.synth->VoiceCount(); ++i)
+        rig.Voice(i).combinators[1]->SetParameterPlainValue(dsp::Combinate::kOperation, 8.0f);
+    rig.matrix.SetParameterValue(Amount(kPitch1, kLfo1), 0.8f);
+    rig.left.reserve(size_t(kRate));
+    Corvane::Test::ScopedAllocationCounter counter;
+    for (int n = 0; n < 8; ++n)
+        rig.NoteOn(60 + n);
+    rig.Render(0.5);
+    for (int i = 0; i < 8; ++i)
+        rig.Voice(i).Stop(false);
+    rig.Render(0.1);
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 // Renders a held note with the voice's LFO1 routed to the pitch of line 1 and returns the ratio
