@@ -3,6 +3,7 @@
 
 #include "tests/common/AudioTestUtils.h"
 #include "tests/plugin_platform/TestBundle.h"
+#include "tools/host/HostPlugFrame.h"
 #include "tools/host/Vst3Module.h"
 #include "tools/render/Renderer.h"
 
@@ -287,6 +288,21 @@ TEST_F(HostedSynth, UnitsProgramsAndEditorView)
     int fakeWindow = 0;
     EXPECT_EQ(view->attached(&fakeWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
     EXPECT_EQ(view->canResize(), kResultFalse);
+
+    // The frame the host gives the view carries the view's resize requests back to the host.
+    IPtr<Corvane::Host::HostPlugFrame> frame = owned(new Corvane::Host::HostPlugFrame);
+    ASSERT_EQ(view->setFrame(frame), kResultTrue);
+    ViewRect bigger(0, 0, 640, 480);
+    EXPECT_EQ(frame->resizeView(view, &bigger), kResultTrue);
+    ASSERT_EQ(view->getSize(&r), kResultTrue);
+    EXPECT_EQ(r.getWidth(), 640);
+    frame->SetRefuseResize(true);
+    ViewRect smaller(0, 0, 10, 10);
+    EXPECT_EQ(frame->resizeView(view, &smaller), kResultFalse);
+    ASSERT_EQ(view->getSize(&r), kResultTrue);
+    EXPECT_EQ(r.getWidth(), 640);
+    EXPECT_EQ(frame->GetRequests().size(), 2u);
+    EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
     EXPECT_EQ(view->removed(), kResultOk);
 }
 

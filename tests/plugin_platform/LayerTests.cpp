@@ -8,6 +8,7 @@
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 #include "vodizivudo/src/VST3/sdk/ParameterContainer.h"
 #include "vodizivudo/src/VST3/sdk/PluginFactory.h"
+#include "vodizivudo/src/VST3/sdk/PluginView.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "vodizivudo/src/VST3/sdk/UpdateHandler.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
@@ -386,6 +387,40 @@ TEST(PluginLayerVst2State, OpaqueChunksOfPresetsAndBanks)
     Vst2State state;
     ASSERT_TRUE(TryReadVst2State(s, state));
     EXPECT_TRUE(state.chunk.empty());
+}
+
+struct RecordingController : EditController
+{
+    std::string calls;
+    void editorAttached(EditorView*) override { calls += 'a'; }
+    void editorRemoved(EditorView*) override { calls += 'r'; }
+    void editorDestroyed(EditorView*) override { calls += 'd'; }
+};
+
+struct X11View : EditorView
+{
+    using EditorView::EditorView;
+    tresult isPlatformTypeSupported(FIDString type) override
+    {
+        return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+    }
+};
+
+TEST(PluginLayerEditorView, TellsItsControllerAndHoldsAReference)
+{
+    IPtr<RecordingController> controller = owned(new RecordingController);
+    auto* view = new X11View(controller);
+    EXPECT_EQ(controller->getRefCount(), 2u);
+    int window = 0;
+    EXPECT_EQ(view->attached(&window, kPlatformTypeNSView), kResultFalse); // unsupported: nothing happens
+    EXPECT_FALSE(view->isAttached());
+    EXPECT_EQ(view->attached(&window, kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->getSystemWindow(), &window);
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->getSystemWindow(), nullptr);
+    view->release();
+    EXPECT_EQ(controller->calls, "ard");
+    EXPECT_EQ(controller->getRefCount(), 1u);
 }
 
 } // namespace

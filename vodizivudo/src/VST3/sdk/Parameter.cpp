@@ -121,15 +121,6 @@ void RangeParameter::toString(ParamValue v, String128 string) const
     PrintPlain(toPlain(v), info.stepCount > 0 && precision > 0 ? 0 : precision, string);
 }
 
-bool RangeParameter::fromString(const TChar* string, ParamValue& v) const
-{
-    double plain = 0;
-    if (!ParseDouble(string, plain))
-        return false;
-    v = toNormalized(plain);
-    return true;
-}
-
 StringListParameter::StringListParameter(const ParameterInfo& paramInfo) : Parameter(paramInfo) {}
 
 StringListParameter::StringListParameter(const TChar* title, ParamID tag, const TChar* units, int32 flags,

@@ -65,7 +65,6 @@ public:
     virtual void setMax(ParamValue value) { maxPlain = value; }
 
     void toString(ParamValue valueNormalized, String128 string) const override;
-    bool fromString(const TChar* string, ParamValue& valueNormalized) const override;
     ParamValue toPlain(ParamValue valueNormalized) const override;
     ParamValue toNormalized(ParamValue plainValue) const override;
 

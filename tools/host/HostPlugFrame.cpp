@@ -1,0 +1,24 @@
+#include "tools/host/HostPlugFrame.h"
+
+using namespace Steinberg;
+
+namespace Corvane::Host {
+
+tresult HostPlugFrame::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+    return FObject::queryInterface(iid, obj);
+}
+
+tresult HostPlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
+{
+    if (!view || !newSize)
+        return kInvalidArgument;
+    mRequests.push_back(*newSize);
+    if (mRefuse)
+        return kResultFalse;
+    view->onSize(newSize);
+    return kResultTrue;
+}
+
+} // namespace Corvane::Host

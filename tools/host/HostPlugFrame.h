@@ -1,0 +1,30 @@
+#pragma once
+// The frame the headless host gives an editor view: it grants every resize the view asks for
+// (telling the view its new size, as a host does) and records the requests.
+
+#include "vodizivudo/src/VST3/sdk/FObject.h"
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
+
+#include <vector>
+
+namespace Corvane::Host {
+
+// Host main thread only.
+class HostPlugFrame : public Steinberg::FObject, public Steinberg::IPlugFrame
+{
+public:
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(FObject)
+
+    Steinberg::tresult resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+
+    // A refusing frame answers kResultFalse and leaves the view's size alone.
+    void SetRefuseResize(bool refuse) { mRefuse = refuse; }
+    const std::vector<Steinberg::ViewRect>& GetRequests() const { return mRequests; }
+
+private:
+    bool mRefuse = false;
+    std::vector<Steinberg::ViewRect> mRequests;
+};
+
+} // namespace Corvane::Host
