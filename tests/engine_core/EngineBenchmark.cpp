@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <memory>
 
 #include "tests/engine_core/EngineHost.h"
@@ -14,6 +15,13 @@ namespace {
 
 constexpr double kSampleRate = 48000.0;
 constexpr int kHostBlock = 64;
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void BM_EngineVoices(benchmark::State& state)
 {
@@ -45,6 +53,8 @@ void BM_EngineVoices(benchmark::State& state)
     // Engine blocks owed to the host blocks rendered so far.
     int64_t frames = 0;
     int64_t rendered = 0;
+    // Thread CPU time: the cost on one core, whatever else the machine runs.
+    const double start = ThreadCpuSeconds();
     for (auto _ : state)
     {
         frames += kHostBlock;
@@ -56,11 +66,11 @@ void BM_EngineVoices(benchmark::State& state)
         if (host.Left().size() > 1 << 16)
             host.ClearAudio();
     }
-    const double seconds = double(frames) / kSampleRate;
-    state.counters["realtime_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
-    state.counters["voices_per_core"] = benchmark::Counter(seconds * voices, benchmark::Counter::kIsRate);
-    state.counters["ns_per_voice_sample"] =
-        benchmark::Counter(double(frames) * voices * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double elapsed = ThreadCpuSeconds() - start;
+    const double audioSeconds = double(frames) / kSampleRate;
+    state.counters["realtime_factor"] = audioSeconds / elapsed;
+    state.counters["voices_per_core"] = audioSeconds / elapsed * voices;
+    state.counters["ns_per_voice_sample"] = elapsed * 1e9 / (double(frames) * voices);
 }
 
 BENCHMARK(BM_EngineVoices)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
