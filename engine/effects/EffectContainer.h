@@ -55,6 +55,7 @@ public:
         if (j >= this->mOwnParams.size())
             return;
         this->mOwnParams[j].DeclareMapped(type, false, min, max, c, 0.5f);
+        this->mOwnParams[j].SetNormalized(0.0f);
         this->mOwnChanged[j] = 1;
         this->mAnyChanged = true;
         for (uint32_t link : this->mLinks[j])
@@ -70,6 +71,7 @@ private:
         if constexpr (std::is_base_of_v<UnitModule, Child>)
         {
             child.mParams[local].DeclareMapped(type, false, min, max, c, 0.5f);
+            child.mParams[local].SetNormalized(0.0f); // plain from the curve (a reversed curve starts at max)
             child.mChanged[local] = 1;
             child.mAnyChanged = true;
         }

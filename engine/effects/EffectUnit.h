@@ -45,7 +45,11 @@ inline ModuleParam SteppedParam(const std::string& name, uint32_t count, float f
 inline ModuleParam MappedParam(const std::string& name, MappingTools::PotardMappingType type, float min, float max,
                                float c = 1.0f)
 {
-    return ModuleParam(name, type, false, min, max, c, 0.5f);
+    ModuleParam param(name, type, false, min, max, c, 0.5f);
+    // The plain value follows from normalised 0 through the curve; "min" is wrong for a
+    // reversed curve, whose normalised 0 is its maximum.
+    param.SetNormalized(0.0f);
+    return param;
 }
 
 class EffectUnit : public UnitModule

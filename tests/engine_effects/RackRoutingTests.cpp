@@ -1,0 +1,156 @@
+// Rack routing: the serial chain, the two buses by line mode, bus gains and their smoothing.
+#include "engine/effects/FXContainer.h"
+#include "tests/engine_effects/EffectTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Corvane::dsp::DbToGain;
+using Corvane::engine::FXContainer;
+using Corvane::engine::FXVariant;
+using Corvane::Test::BlockRig;
+
+constexpr float kFs = 44100.0f;
+constexpr uint32_t kBlock = 64;
+
+class RackTest : public ::testing::Test
+{
+protected:
+    RackTest()
+    {
+        for (uint32_t c = 0; c < 6; ++c)
+            std::fill(rig.In(c), rig.In(c) + kBlock, kInputs[c]);
+    }
+    // Slot k as an exact gain stage (the reverb with "Wet" 0), or a pass-through for 0 dB.
+    void Gain(uint32_t k, float db)
+    {
+        FXVariant& slot = rack->Slot(k);
+        slot.SetParameterPlainValue(FXVariant::kModuleTypeIndex, float(FXVariant::kReverb));
+        slot.SetParameterValue(16, 0.0f);
+        slot.SetParameterPlainValue(17, db);
+    }
+    void BusGains(float a, float b)
+    {
+        rack->SetParameterPlainValue(673, a);
+        rack->SetParameterPlainValue(674, b);
+    }
+    void Parallel() { rack->SetParameterValue(672, 1.0f); }
+    void Start() { rack->SetUpAndReset(kBlock, kFs); }
+    float Run()
+    {
+        rig.Run(*rack);
+        EXPECT_FLOAT_EQ(rig.Out(0)[kBlock - 1], rig.Out(0)[0]);
+        return rig.Out(0)[0];
+    }
+
+    static constexpr float kInputs[6] = {1.0f, 1.0f, 0.8f, 0.8f, 0.5f, 0.5f};
+    std::unique_ptr<FXContainer> rack = std::make_unique<FXContainer>();
+    BlockRig rig{FXContainer::kNumInputs, 2, kBlock};
+};
+
+TEST_F(RackTest, SerialChainRunsAllFourSlotsAndIgnoresBusGains)
+{
+    Gain(0, -6.0f);
+    Gain(2, -6.0f);
+    BusGains(-80.0f, -80.0f);
+    for (uint32_t lineMode : {0u, 1u, 3u})
+    {
+        rack->mLineMode = lineMode;
+        Start();
+        EXPECT_NEAR(Run(), DbToGain(-6.0f) * DbToGain(-6.0f), 1e-6) << lineMode;
+    }
+}
+
+TEST_F(RackTest, ParallelBusesByLineMode)
+{
+    Gain(0, -6.0f);  // bus A: FX1 then FX4
+    Gain(2, -12.0f); // bus B: FX2 then FX3
+    BusGains(0.0f, -6.0f);
+    Parallel();
+    const double busA = 0.8 * DbToGain(-6.0f);
+    const double busB = 0.5 * DbToGain(-12.0f) * DbToGain(-6.0f);
+    struct Case
+    {
+        uint32_t lineMode;
+        double expected;
+    };
+    for (const Case& c : {Case{0, busA}, Case{1, busB}, Case{2, busA + busB}, Case{3, busA + busB}})
+    {
+        rack->mLineMode = c.lineMode;
+        Start();
+        EXPECT_NEAR(Run(), c.expected, 1e-5) << c.lineMode;
+    }
+}
+
+TEST_F(RackTest, BusBAloneDoesNotRunBusA)
+{
+    Parallel();
+    rack->mLineMode = 1;
+    Start();
+    rack->Slot(0).SetParameterPlainValue(FXVariant::kModuleTypeIndex, float(FXVariant::kDelay));
+    Run();
+    EXPECT_EQ(rack->Slot(0).ActiveType(), 0u); // never resolved: FX1 did not run
+}
+
+TEST_F(RackTest, BothGainsAtMinus80Db)
+{
+    BusGains(-80.0f, -80.0f);
+    Parallel();
+    rack->mLineMode = 2;
+    Start();
+    EXPECT_NEAR(Run(), (0.8 + 0.5) * 1e-4, 1e-8);
+}
+
+TEST_F(RackTest, BusGainChangeRampsWithTheSmoother)
+{
+    BusGains(-80.0f, -80.0f);
+    Parallel();
+    rack->mLineMode = 0;
+    Start();
+    Run();
+    rack->SetParameterPlainValue(673, 0.0f);
+    rig.Run(*rack);
+    const double a = std::exp(-5.0 / (0.01 * kFs));
+    for (uint32_t k = 0; k < kBlock; k += 9)
+    {
+        const double gain = 1.0 + (1e-4 - 1.0) * std::pow(a, double(k + 1));
+        EXPECT_NEAR(rig.Out(0)[k], 0.8 * gain, 2e-5) << k;
+    }
+    // After a reset the gain jumps.
+    rack->ResetWithFlag(true);
+    EXPECT_NEAR(rack->BusGain(0), 1.0f, 1e-6f);
+}
+
+TEST_F(RackTest, ModulationInputBReachesTheDelayTime)
+{
+    FXVariant& slot = rack->Slot(0);
+    slot.SetParameterPlainValue(FXVariant::kModuleTypeIndex, float(FXVariant::kDelay));
+    slot.SetParameterValue(21, 1.0f);           // echo only
+    slot.SetParameterPlainValue(19, 10.0f);     // 441 samples
+    Start();
+    rig.Run(*rack);
+    // Slot input 3 of the delay acts through its time: a connected modulation moves the echo.
+    rig.SetModulation(7, 0.2f);
+    std::vector<float> echo;
+    for (int b = 0; b < 200; ++b)
+    {
+        std::fill(rig.In(0), rig.In(0) + kBlock, b == 100 ? 1.0f : 0.0f);
+        std::fill(rig.In(1), rig.In(1) + kBlock, 0.0f);
+        rig.Run(*rack);
+        echo.insert(echo.end(), rig.Out(0), rig.Out(0) + kBlock);
+    }
+    size_t first = 0;
+    for (size_t i = 100 * kBlock; i < echo.size(); ++i)
+        if (std::fabs(echo[i]) > 1e-3f)
+        {
+            first = i - 100 * kBlock;
+            break;
+        }
+    EXPECT_GT(first, 1000u); // far beyond the unmodulated 441 samples
+}
+
+} // namespace
