@@ -159,6 +159,36 @@ TEST(FunctionGeneratorTest, SmoothLimitsTheSlewAndGateOutMarksCycleStarts)
     EXPECT_NEAR(all[start + 7200], 0.5f, 1e-3);
 }
 
+TEST(FunctionGeneratorTest, ListenersHearEveryParameterWriteAndAreUnlinked)
+{
+    struct Recorder : Generator::Listener
+    {
+        void OnParameterChanged(uint32_t index, float normalized) override { calls.push_back({index, normalized}); }
+        std::vector<std::pair<uint32_t, float>> calls;
+    } recorder;
+    {
+        Generator g("F", {});
+        g.AddListener(recorder);
+        g.SetParameterValue(Generator::kSmooth, 0.5f);
+        g.SetParameterPlainValue(Generator::kBipolar, 1.0f);
+        ASSERT_EQ(recorder.calls.size(), 2u);
+        EXPECT_EQ(recorder.calls[0], std::make_pair(Generator::kSmooth, 0.5f));
+        EXPECT_EQ(recorder.calls[1], std::make_pair(Generator::kBipolar, 1.0f));
+        ProcessArgs args;
+        g.SetUpAndReset(kBlock, kRate);
+        std::vector<float> out(kBlock);
+        float* outs[1] = {out.data()};
+        args.mNumSamples = kBlock;
+        args.mOutputs = outs;
+        args.mNumOutputs = 1;
+        recorder.calls.clear();
+        RunModule(g, args); // feedback writes notify too
+        EXPECT_FALSE(recorder.calls.empty());
+    }
+    EXPECT_EQ(recorder.mObserved, nullptr);
+    EXPECT_EQ(recorder.mNext, nullptr);
+}
+
 // ---- multi-point envelope ----
 
 class EnvelopeTest : public ::testing::Test

@@ -247,6 +247,24 @@ TEST_F(GeneratorTest, ControlRateEvaluatesOncePerBlock)
     EXPECT_NEAR(double(triggers), 6400.0 / 480.0, 1.0);
 }
 
+TEST_F(GeneratorTest, SongLockedModeFollowsTheSongPosition)
+{
+    g.SetParameterPlainValue(IGenerator::kMode, 2.0f);
+    g.SetParameterValue(IGenerator::kSppHardFollow, 1.0f);
+    Synced(5, 0); // one cycle per beat
+    ProcessArgs args;
+    args.mNumSamples = kBlock;
+    args.mTempo = 120.0f;
+    args.mPlaying = 1;
+    args.mSongPosition = 2.5f;
+    RunModule(g, args); // the transport start realigns to the song
+    EXPECT_NEAR(g.mPhaseBuffer[0], 0.5f, 1e-4);
+    args.mSongPosition = 10.25f; // a jump: the next step takes the new position's phase
+    RunModule(g, args);
+    EXPECT_NEAR(g.mPhaseBuffer[0], 0.25f, 1e-4);
+    EXPECT_NEAR(g.mPhaseBuffer[kBlock - 1], 0.25f + (kBlock - 1) / 24000.0f, 1e-4);
+}
+
 TEST(GeneratorSetupTest, UnconfiguredGeneratorDoesNotDivideByZero)
 {
     ProbeGenerator g;
