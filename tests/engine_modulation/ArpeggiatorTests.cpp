@@ -321,6 +321,33 @@ TEST_F(ArpTest, TriangularDeviationAtTheTopOnlyGoesDown)
     }
 }
 
+TEST_F(ArpTest, RandomizeDrawsDeviationsAndApplyCommitsOrClearsThem)
+{
+    Block();
+    OwnNorm(Randomize, 1.0f);
+    Block();
+    bool anyDeviation = false;
+    for (uint32_t dev : {OctaveDev1, VelocityDev1, GateLengthDev1, SlideDev1})
+    {
+        const float d = arp.Plain(dev);
+        EXPECT_GE(d, -1.0f);
+        EXPECT_LE(d, 1.0f);
+        anyDeviation = anyDeviation || d != 0.0f;
+    }
+    EXPECT_TRUE(anyDeviation);
+
+    // With the column locked, Apply clears the deviations and keeps the programmed values.
+    OwnNorm(ColumnLocked1, 1.0f);
+    OwnNorm(Random1Amount + 2, 1.0f); // velocity lane amount
+    Block();
+    const float velocity = arp.Plain(Velocity1);
+    OwnNorm(Apply, 1.0f);
+    Block();
+    EXPECT_EQ(arp.Plain(Velocity1), velocity);
+    for (uint32_t dev : {OctaveDev1, VelocityDev1, GateLengthDev1, SlideDev1})
+        EXPECT_EQ(arp.Plain(dev), 0.0f);
+}
+
 TEST_F(ArpTest, WithoutSpreadThePitchDrawReturnsTheProgrammedClass)
 {
     Own(Pitch1, 5);
