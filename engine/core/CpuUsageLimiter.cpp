@@ -24,7 +24,13 @@ int64_t CpuUsageLimiter::History::Max() const
     return m;
 }
 
-CpuUsageLimiter::CpuUsageLimiter(Target* target) : mTarget(target) {}
+CpuUsageLimiter::CpuUsageLimiter(Target* target)
+    : mTarget(target),
+      mMeasurePoint(PerfLogger::Register({kColumnNames[0], kColumnNames[1], kColumnNames[2]}, 1))
+{
+}
+
+CpuUsageLimiter::~CpuUsageLimiter() = default;
 
 void CpuUsageLimiter::SetLimitFromNormalized(float normalized)
 {
@@ -55,8 +61,7 @@ void CpuUsageLimiter::BeginMeasure(Column c)
 {
     if (!mEnabled)
         return;
-    mStart[c] = Clock::now();
-    mRunning[c] = true;
+    mMeasurePoint->Start(c);
 }
 
 void CpuUsageLimiter::CountVoiceStart()
@@ -69,9 +74,9 @@ void CpuUsageLimiter::EndMeasure(Column c)
 {
     if (!mEnabled)
         return;
-    int64_t t = 0;
-    if (mRunning[c])
-        t = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - mStart[c]).count();
+    // The point's stop value (which also feeds the logger's statistics); no timing runs after.
+    const int64_t t = mMeasurePoint->Stop(c);
+    mMeasurePoint->Columns()[c].start = 0;
     Record(c, t);
 }
 
@@ -83,7 +88,6 @@ void CpuUsageLimiter::EndMeasureWith(Column c, int64_t nanoseconds)
 
 void CpuUsageLimiter::Record(Column c, int64_t t)
 {
-    mRunning[c] = false;
     mRaw[c].Add(t);
     if (c == kVoicesProcess)
     {

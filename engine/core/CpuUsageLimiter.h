@@ -8,8 +8,10 @@
 // Threads: audio thread only (inside the engine's Process and the synth's block); no lock, no
 // allocation after construction.
 
-#include <chrono>
 #include <cstdint>
+#include <memory>
+
+#include "basictools/PerfLogger.h"
 
 namespace Corvane::engine {
 
@@ -41,7 +43,12 @@ public:
         int64_t Newest() const { return mCount == 0 ? 0 : mValues[mCount - 1]; }
     };
 
+    // Registers the measure point "FullProcess", "VoicesProcess", "StartVoice" (microseconds)
+    // with the performance logger, which reports it when switched on.
     explicit CpuUsageLimiter(Target* target = nullptr);
+    ~CpuUsageLimiter();
+    CpuUsageLimiter(const CpuUsageLimiter&) = delete;
+    CpuUsageLimiter& operator=(const CpuUsageLimiter&) = delete;
 
     void SetTarget(Target* target) { mTarget = target; }
     // limit = max(100 x normalized, 0); enabled when that is above 0.
@@ -79,8 +86,6 @@ public:
     bool IsMeasuring() const { return mMeasuring; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     void Record(Column c, int64_t t);
 
     Target* mTarget = nullptr;
@@ -88,8 +93,7 @@ private:
     float mLimit = 0.0f;
     bool mEnabled = false;
     float mLoadFactor = 0.0f;
-    Clock::time_point mStart[kNumColumns];
-    bool mRunning[kNumColumns] = {false, false, false};
+    std::unique_ptr<PerfLogger::MeasurePoint> mMeasurePoint;
     History mRaw[kNumColumns];
     History mVoiceCost;
     History mFixedCost;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/CpuUsageLimiter.h"
@@ -431,6 +432,52 @@ TEST_F(LumoEffects, MpeChannelValuesReachTheVoicesOfTheirChannel)
         EXPECT_NEAR(m.GetVoiceSourceBuffer(uint32_t(v), 15).data[0], 0.5f, 1e-6f);
         EXPECT_NEAR(m.GetVoiceSourceBuffer(uint32_t(v), 24).data[0], 0.5f, 1e-6f);
     }
+}
+
+} // namespace
+} // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+// With a limit far below any voice's cost, each new note takes the place of the oldest voice,
+// and shedding fades what stays above the limit.
+TEST_F(LumoEffects, ATinyCpuLimitStealsVoicesForNewNotes)
+{
+    Set(71 + 6, 1.0f);     // Osc1_AMPEGLevel
+    Set(71 + 18, 0.5f);    // ADSR amplitude envelope
+    Set(71 + 38, 1.0f);    // full sustain
+    Set(18, 1.0f);         // 32 notes
+    Set(8, 1.0f);
+    Set(8, 0.0f);
+    Set(9, 0.0001f);       // PolyMaxAllowedCPU 0.01 %
+    ASSERT_TRUE(mEngine->Limiter().IsEnabled());
+
+    Processor::EventQueue in, out;
+    in.Init();
+    out.Init();
+    alignas(16) float left[48] = {}, right[48] = {};
+    float* outputs[2] = {left, right};
+    dsp::ProcessArgs args;
+    args.mOutputs = outputs;
+    args.mNumOutputs = 2;
+    args.mNumSamples = 48;
+    args.mTempo = 120.0f;
+    args.mInputEvents = &in;
+    args.mOutputEvents = &out;
+    uint32_t most = 0;
+    for (int note = 0; note < 12; ++note)
+    {
+        in.Clear();
+        in.PushMidi(0x90, uint8_t(48 + note), 100);
+        for (int block = 0; block < 3; ++block)
+        {
+            mEngine->Process(args);
+            in.Clear();
+            most = std::max(most, mEngine->NumPlayingVoices() - mEngine->NumFadingVoices());
+        }
+    }
+    EXPECT_LE(most, 2u);
 }
 
 } // namespace

@@ -81,7 +81,8 @@ TEST_F(EngineRender, PerBlockCallsAllocateNothingAfterWarmUp)
         std::vector<int> v(3);
         ASSERT_GT(probe.Count(), 0u) << "allocation counting is not active in this executable";
     }
-    mHost->LoadPreset({});
+    // The CPU limiter measures too (limit 50 %), and the GUI is open.
+    mHost->LoadPreset(InitPatch({{9, 0.5f}}));
     mHost->SetParameter(EngineIndex::kGuiVisible, 1.0f);
     mHost->RenderBlocks(40);
 
