@@ -387,3 +387,30 @@ TEST(LineEnvelope, AmplitudeRetriggerRestartsOscillatorPhases)
         }
     }
 }
+
+TEST(LineEnvelope, ForcedReleaseTakes20MsFromFullLevelInEveryMode)
+{
+    for (int mode : {kEightStage, kAdsr}) {
+        SCOPED_TRACE(mode);
+        SynthHarness h;
+        EnvelopeDefinition& def = h.synth->envelopes[2];
+        def.mode = mode;
+        def.levels[0] = 1.0f;
+        def.rates[0] = 1.0f / 4;
+        def.sustainStage = 0;
+        def.endStage = 7;
+        def.rates[7] = 1.0f / 100000; // a slow release must not slow the forced one
+        def.attackRate = 0.5f;
+        def.sustainLevel = def.sustainSmoothed = 1.0f;
+        LumoVoice& v = h.Voice(0);
+        EnvelopeState& s = v.envelopeStates[2];
+        def.NoteOn(s, 0, v, 1.0f, 1.0f);
+        for (int i = 0; i < 50; ++i)
+            def.Tick(s, 0, 0, v);
+        ASSERT_NEAR(s.level, 1.0f, 1e-6);
+        def.Stop(s, true);
+        const int ticks = TicksInStage(h, 2, EnvelopeStage::kRelease);
+        EXPECT_NEAR(ticks, 0.02 * SynthHarness::kRate, 2);
+        EXPECT_EQ(s.stage, EnvelopeStage::kIdle);
+    }
+}
