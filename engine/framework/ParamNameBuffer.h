@@ -1,7 +1,7 @@
 #pragma once
 // Bounded text sink of every parameter-name query. The caller owns the storage; a name longer
 // than the room left is truncated, and mRequiredSize still counts every character appended, so
-// the caller can tell truncation from capacity.
+// the caller can tell truncation from capacity. Threads: whichever thread owns the storage.
 
 #include <cstdint>
 #include <string_view>

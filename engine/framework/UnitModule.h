@@ -1,6 +1,6 @@
 #pragma once
 // Leaf module: owns its parameters and one changed flag per parameter. Indices are not checked
-// here; every caller checks the range first.
+// here; every caller checks the range first. Threads: as dsp::Module.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Low-frequency noise sources of the synth. LFNoiseBinary jumps between two levels at random;
-// the synth uses it as the noise of its noise modulation mode.
+// the synth uses it as the noise of its noise modulation mode. Audio thread of the synth.
 
 namespace Corvane::Lumo {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The synth's own random numbers, in place of the C library's rand(): same range (0 .. 2^31-1),
 // seeded from the clock by default, but lock-free and reproducible when a test fixes the seed.
+// Threads: the audio thread of its synth.
 
 #include <cstdint>
 
