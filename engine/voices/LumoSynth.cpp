@@ -268,8 +268,11 @@ bool LumoSynth::ApplyPendingSettings()
         numVoices = wantedVoices;
         changed = false; // the voices are gone: no key is played again for this alone
     }
-    if (pendingUnisonVoices != unisonVoices) {
-        unisonVoices = uint16_t(std::min(std::max<int>(pendingUnisonVoices, 1), numVoices));
+    // Compared after the limit to the voices in use, so a request above it does not count as a
+    // change at every later fade.
+    const uint16_t wantedUnison = uint16_t(std::min(std::max<int>(pendingUnisonVoices, 1), numVoices));
+    if (wantedUnison != unisonVoices || (pendingUnisonVoices % 2 == 0) != unisonEven) {
+        unisonVoices = wantedUnison;
         unisonEven = pendingUnisonVoices % 2 == 0;
         unisonGain = 1.0f / std::sqrt(float(unisonVoices));
         changed = true;

@@ -109,6 +109,7 @@ TEST(LumoSynth, UnisonDetuneRatiosPansAndGain)
     h.synth->pendingUnisonVoices = 8;
     h.synth->ApplySettingsNow();
     EXPECT_EQ(h.synth->unisonVoices, 4);
+    EXPECT_FALSE(h.synth->ApplyPendingSettings()); // nothing left to change
 }
 
 TEST(LumoSynth, ConstantPowerPan)
