@@ -482,3 +482,54 @@ TEST_F(LumoEffects, ATinyCpuLimitStealsVoicesForNewNotes)
 
 } // namespace
 } // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+TEST_F(LumoEffects, FullOutputDataListDropsWhatDoesNotFit)
+{
+    Set(8, 1.0f);
+    Set(8, 0.0f); // ready
+    Set(0, 1.0f); // GUI visible
+    auto& list = mEngine->GetOutputPacketManager();
+    list.Clear();
+    for (uint32_t k = 0; k < 5; ++k)
+        ASSERT_TRUE(list.Push(9000 + k, 1, nullptr));
+
+    Processor::EventQueue in, out;
+    in.Init();
+    out.Init();
+    alignas(16) float left[48] = {}, right[48] = {};
+    float* outputs[2] = {left, right};
+    dsp::ProcessArgs args;
+    args.mOutputs = outputs;
+    args.mNumOutputs = 2;
+    args.mNumSamples = 48;
+    args.mTempo = 120.0f;
+    args.mInputEvents = &in;
+    args.mOutputEvents = &out;
+    const uint32_t bank = mEngine->DisplayBank();
+    for (int block = 0; block < 32; ++block)
+        mEngine->Process(args);
+    ASSERT_EQ(list.Count(), 10u);
+    for (uint32_t k = 0; k < 5; ++k)
+        EXPECT_EQ(list.Entries()[5 + k].mIndex, 383u + k);
+    EXPECT_EQ(mEngine->DisplayBank(), (bank + 1) % 3);
+    EXPECT_EQ(mEngine->DisplayCounter(), 0u);
+}
+
+TEST(LumoFeedback, FreshRecordsHoldTheCodedSilentSource)
+{
+    // b = trunc(v x 127.5 + 127.5): a silent source (0) codes as 127; a fresh engine's
+    // records hold 8 equal bytes in each bank.
+    auto engine = std::make_unique<Processor::Lumo>();
+    for (uint32_t k = 0; k < 6; ++k)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(engine->GetFeedbackData(k));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(bytes[i], 127u) << k;
+    }
+}
+
+} // namespace
+} // namespace Corvane::Test
