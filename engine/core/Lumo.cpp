@@ -70,7 +70,7 @@ Lumo::Lumo()
         mParams.push_back(std::move(p));
 
     mSynth.modulations = &mMatrix;
-    mSynth.CreateVoices();
+    AppendLumoVVoices(mSynth);
 
     // Voice 0 is the display voice from the start, so per-voice reads always name a voice.
     mMatrix.SetCurrentVoice(0);

@@ -29,6 +29,7 @@
 #include "engine/modulation/LumoModulations.h"
 #include "engine/modulation/LumoVLfo.h"
 #include "engine/modulation/SampleAndHold.h"
+#include "engine/modulation/voice/LumoVVoice.h"
 #include "engine/voices/LumoDAC.h"
 #include "engine/voices/LumoSynth.h"
 #include "processorsdk/EventQueue.h"
@@ -122,6 +123,7 @@ private:
     void ApplyMatrixAmountRule(uint32_t matrixIndex);
     Processor::PhaseDistortionGenerator& LineGenerator(uint32_t g);
     dsp::Module* FunctionModuleFor(uint32_t p, bool forValue);
+    dsp::NoiseGenerator& DisplayNoise();
     float Plain(uint32_t index) { return mParams[index].GetValue(); }
     float Normalized(uint32_t index) { return mParams[index].GetNormalizedValue(); }
 
@@ -145,6 +147,13 @@ private:
     // Voices.
     ::Corvane::Lumo::MidiSynth::Voice* VoiceAt(uint32_t i) { return mSynth.VoiceAt(int(i)); }
     ::Corvane::Lumo::LumoVoice* DisplayVoice();
+    LumoVVoice& VoiceModulators(uint32_t i) { return static_cast<LumoVVoice&>(*mSynth.VoiceAt(int(i))); }
+    template <class F>
+    void ForEachVoice(F&& f)
+    {
+        for (int i = 0; i < mSynth.VoiceCount(); ++i)
+            f(static_cast<LumoVVoice&>(*mSynth.VoiceAt(i)));
+    }
     // The active voice with the smallest start time among the voices in use; -1 when none.
     int OldestActiveVoice();
     // Stops voice i (fade or at once) and marks it free as the synth does.

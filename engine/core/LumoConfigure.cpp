@@ -77,6 +77,7 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
 
     for (uint32_t g = 0; g < 4; ++g)
         LineGenerator(g).SetUpAndReset(blockLength, sampleRate);
+    ForEachVoice([&](LumoVVoice& voice) { voice.ConfigureModules(blockLength, sampleRate); });
     for (auto& lfo : mLfo)
         lfo->SetUpAndReset(blockLength, sampleRate);
     mSampleAndHold->SetUpAndReset(blockLength, sampleRate);
@@ -99,6 +100,7 @@ void Lumo::Initialize(bool reset)
 {
     for (uint32_t g = 0; g < 4; ++g)
         LineGenerator(g).ResetWithFlag(reset);
+    ForEachVoice([&](LumoVVoice& voice) { voice.InitializeModules(reset); });
     for (auto& lfo : mLfo)
         lfo->ResetWithFlag(reset);
     for (auto& dac : mDac)
@@ -121,6 +123,7 @@ void Lumo::Initialize(bool reset)
 
 void Lumo::Reset()
 {
+    ForEachVoice([](LumoVVoice& voice) { voice.ResetModules(); });
     for (auto& lfo : mLfo)
         lfo->Reset();
     mFx.Reset();

@@ -38,6 +38,9 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     if (InBlock(index, kLfoBlock, 2 * kLfoParams))
     {
         const uint32_t p = index - kLfoBlock;
+        ForEachVoice([&](LumoVVoice& v) {
+            v.SetModuleParameter(false, LumoVVoice::kFirstLfoModule + int(p / kLfoParams), int(p % kLfoParams), normalized);
+        });
         return mLfo[p / kLfoParams]->SetParameterValue(p % kLfoParams, normalized);
     }
     if (InBlock(index, kSampleAndHoldBlock, kSampleAndHoldParams))
@@ -45,7 +48,18 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     if (InBlock(index, kCombinateBlock, 3 * kCombinateParams))
     {
         const uint32_t p = index - kCombinateBlock;
+        ForEachVoice([&](LumoVVoice& v) {
+            v.SetModuleParameter(false, LumoVVoice::kFirstCombinatorModule + int(p / kCombinateParams),
+                                 int(p % kCombinateParams), normalized);
+        });
         return mCombinate[p / kCombinateParams]->SetParameterValue(p % kCombinateParams, normalized);
+    }
+    if (InBlock(index, kNoiseBlock, kNoiseParams))
+    {
+        ForEachVoice([&](LumoVVoice& v) {
+            v.SetModuleParameter(false, LumoVVoice::kNoiseModule, int(index - kNoiseBlock), normalized);
+        });
+        return true;
     }
     if (InBlock(index, kArpSeqBlock, kArpSeqParams))
     {
@@ -112,6 +126,8 @@ float Lumo::GetParameterValue(uint32_t index)
     }
     if (index == kDacBypass)
         return mDac[0].GetParameterValue(0);
+    if (InBlock(index, kNoiseBlock, kNoiseParams))
+        return DisplayNoise().GetParameterValue(index - kNoiseBlock);
     return 0.0f;
 }
 
@@ -144,6 +160,14 @@ void Lumo::GetParameterName(uint32_t index, dsp::ParamNameBuffer& buffer)
             .GetParameterName((index - kGeneratorBlock) % kGeneratorParams, buffer);
     else if (index == kDacBypass)
         mDac[0].GetParameterName(0, buffer);
+    else if (InBlock(index, kNoiseBlock, kNoiseParams))
+        DisplayNoise().GetParameterName(index - kNoiseBlock, buffer);
+}
+
+dsp::NoiseGenerator& Lumo::DisplayNoise()
+{
+    const int32_t v = mMatrix.CurrentVoice();
+    return *VoiceModulators(v >= 0 && v < mSynth.VoiceCount() ? uint32_t(v) : 0u).noise;
 }
 
 Processor::PhaseDistortionGenerator& Lumo::LineGenerator(uint32_t g)

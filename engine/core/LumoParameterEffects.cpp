@@ -214,14 +214,22 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         return;
     case kLfo1KeyRetrig:
     case kLfo2KeyRetrig:
-        mLfo[index - kLfo1KeyRetrig]->mRunning = true;
+    {
+        const uint32_t k = index - kLfo1KeyRetrig;
+        mLfo[k]->mRunning = true;
+        ForEachVoice([&](LumoVVoice& voice) {
+            voice.lfoRetrigger[k] = P != 0.0f;
+            voice.lfos[k]->mRunning = true;
+        });
         return;
+    }
     case kLfo1MonoPoly:
     case kLfo2MonoPoly:
     {
         const uint32_t k = index - kLfo1MonoPoly;
         const uint32_t destinations[2] = {26 + 2 * k, 25 + 2 * k};
         ApplyMonoPoly(17 + k, destinations, 2, P == 0.0f);
+        ForEachVoice([&](LumoVVoice& voice) { voice.lfoPerVoice[k] = P != 0.0f; });
         ResolveCombinatorSharing();
         return;
     }
@@ -231,6 +239,7 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
     case kLfo1RateType:
     case kLfo1RateType + 1:
         SetGeneratorRateType(*mLfo[index - kLfo1RateType], P);
+        ForEachVoice([&](LumoVVoice& voice) { SetGeneratorRateType(*voice.lfos[index - kLfo1RateType], P); });
         return;
     case kSampleAndHoldRateType:
         SetGeneratorRateType(*mSampleAndHold, P);
@@ -454,6 +463,7 @@ void Lumo::ApplyLineParameter(uint32_t line, uint32_t offset, float v, float pla
         const bool shared = plain == 0.0f;
         const uint32_t destinations[2] = {6 + line, 49 + line};
         ApplyMonoPoly(6 + line, destinations, 2, shared);
+        ForEachVoice([&](LumoVVoice& voice) { voice.voiceModEnvelope[line] = !shared; });
         ResolveCombinatorSharing();
     }
 }

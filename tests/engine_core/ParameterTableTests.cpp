@@ -106,6 +106,8 @@ TEST(EngineParameterTable, PublishedNamesAtTheirIndices)
         {342, "MPE_PitchBend_15"}, {359, "MPE_Brightness_0"}, {374, "MPE_Brightness_15"},
         {375, "Osc1_WaveADisplay"}, {382, "Osc2_DCWFunctionBDisplay"}, {383, "SampleAndHold_Feedback"},
         {384, "LFO1_Feedback"}, {388, "Combinate3_Feedback"},
+        {389, "Osc1_Function1_Mode"}, {390, "Osc1_Function1_MidiSync"}, {500, "Osc2_Function1_Mode"},
+        {1055, "Osc1_Function4_Mode"}, {1277, "Osc1_SyncFunction1_Mode"}, {1388, "Osc2_SyncFunction1_Mode"},
         {2165, "Modulations_AudioDst1_AudioSrc1_Amount"}, {2166, "Modulations_AudioDst1_AudioSrc2_Amount"},
         {2173, "Modulations_AudioDst1_ControlSrc1_Amount"}, {2193, "Modulations_AudioDst2_AudioSrc1_Amount"},
         {3788, "Modulations_ControlDst50_ControlSrc20_Amount"}, {3789, "Modulations_AudioDst1_AudioSrc1_Activated"},
