@@ -9,6 +9,7 @@
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "tools/host/HostContext.h"
+#include "tools/host/HostPlugFrame.h"
 
 #include <travesty/audio_processor.h>
 #include <travesty/component.h>
@@ -17,6 +18,7 @@
 #include <travesty/host.h>
 #include <travesty/message.h>
 #include <travesty/unit.h>
+#include <travesty/view.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -169,6 +171,29 @@ TEST_F(ModuleFixture, FactoryAndComponentThroughTheCTables)
     ASSERT_EQ(ctrl->ctrl.get_parameter_string_for_value(controller, 101, 1.0, text), V3_OK);
     EXPECT_EQ(text[0], 'S');
     EXPECT_EQ(ctrl->ctrl.create_view(controller, "nothing"), nullptr);
+
+    // The editor view and the host's frame, each called through the other side's C table.
+    v3_plugin_view** view = ctrl->ctrl.create_view(controller, "editor");
+    ASSERT_NE(view, nullptr);
+    auto* v = Vtbl<v3_plugin_view_cpp>(view);
+    EXPECT_EQ(v->view.is_platform_type_supported(view, V3_VIEW_PLATFORM_TYPE_X11), V3_OK);
+    EXPECT_EQ(v->view.is_platform_type_supported(view, V3_VIEW_PLATFORM_TYPE_HWND), V3_FALSE);
+    v3_view_rect rect{};
+    ASSERT_EQ(v->view.get_size(view, &rect), V3_OK);
+    EXPECT_EQ(rect.right - rect.left, 400);
+    EXPECT_EQ(v->view.can_resize(view), V3_FALSE);
+    IPtr<Corvane::Host::HostPlugFrame> frame = owned(new Corvane::Host::HostPlugFrame);
+    void* hostFrame = static_cast<IPlugFrame*>(frame.get());
+    ASSERT_EQ(v->view.set_frame(view, reinterpret_cast<v3_plugin_frame**>(hostFrame)), V3_OK);
+    v3_view_rect wide{0, 0, 800, 300};
+    ASSERT_EQ(Vtbl<v3_plugin_frame_cpp>(hostFrame)->frame.resize_view(hostFrame, view, &wide), V3_OK);
+    ASSERT_EQ(v->view.get_size(view, &rect), V3_OK);
+    EXPECT_EQ(rect.right, 800);
+    int window = 0;
+    EXPECT_EQ(v->view.attached(view, &window, V3_VIEW_PLATFORM_TYPE_X11), V3_OK);
+    EXPECT_EQ(v->view.removed(view), V3_OK);
+    v->view.set_frame(view, nullptr);
+    EXPECT_EQ(v->unref(view), 0u);
 
     void* units = nullptr;
     ASSERT_EQ(ctrl->query_interface(controller, v3_unit_information_iid, &units), V3_OK);
