@@ -195,6 +195,14 @@ TEST_F(ModuleFixture, FactoryAndComponentThroughTheCTables)
     v->view.set_frame(view, nullptr);
     EXPECT_EQ(v->unref(view), 0u);
 
+    void* mapping = nullptr;
+    ASSERT_EQ(ctrl->query_interface(controller, v3_midi_mapping_iid, &mapping), V3_OK);
+    v3_param_id mapped = 0;
+    ASSERT_EQ(Vtbl<v3_midi_mapping_cpp>(mapping)->map.get_midi_controller_assignment(mapping, 0, 5, 7, &mapped), V3_OK);
+    EXPECT_EQ(mapped, 100u);
+    EXPECT_EQ(Vtbl<v3_midi_mapping_cpp>(mapping)->map.get_midi_controller_assignment(mapping, 0, 5, 8, &mapped), V3_FALSE);
+    Vtbl<v3_funknown>(mapping)->unref(mapping);
+
     void* units = nullptr;
     ASSERT_EQ(ctrl->query_interface(controller, v3_unit_information_iid, &units), V3_OK);
     auto* u = Vtbl<v3_unit_information_cpp>(units);

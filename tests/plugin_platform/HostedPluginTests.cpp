@@ -122,7 +122,7 @@ TEST_F(HostedSynth, EveryInterfaceLeadsToTheSameObject)
     ASSERT_EQ(component->queryInterface(FUnknown::iid, reinterpret_cast<void**>(&identity)), kResultOk);
     const TUID* iids[] = {&IComponent::iid, &IAudioProcessor::iid, &IEditController::iid, &IEditController2::iid,
                           &IUnitInfo::iid, &IConnectionPoint::iid, &IPluginBase::iid, &IProcessContextRequirements::iid,
-                          &IDependent::iid};
+                          &IDependent::iid, &IMidiMapping::iid};
     for (const TUID* iid : iids)
     {
         SCOPED_TRACE(FUID(*iid).toString());
@@ -145,7 +145,7 @@ TEST_F(HostedSynth, EveryInterfaceLeadsToTheSameObject)
     component->release();
 
     void* unknown = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(component->queryInterface(IMidiMapping::iid, &unknown), kNoInterface);
+    EXPECT_EQ(component->queryInterface(IPlugView::iid, &unknown), kNoInterface);
     EXPECT_EQ(unknown, nullptr);
     identity->release();
 }

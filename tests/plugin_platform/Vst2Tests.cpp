@@ -113,6 +113,16 @@ TEST_F(Vst2Synth, ProcessesNotesAndKeepsItsChunk)
         ASSERT_EQ(bl[size_t(s)], 0.f) << s;
     EXPECT_GT(Corvane::Test::Peak({bl.begin() + 300, bl.end()}), 0.4);
 
+    // Controller 7 reaches the gain through the plug-in's MIDI mapping: value 0 is -60 dB.
+    ASSERT_TRUE(plugin->Process({{0, {0xB3, 7, 0}}}, {}, big, 1024));
+    EXPECT_NEAR(Corvane::Test::Peak(bl), 1e-3, 1e-4);
+    ASSERT_TRUE(plugin->Process({{0, {0xB3, 1, 127}}}, {}, big, 1024)); // an unmapped controller changes nothing
+    EXPECT_NEAR(Corvane::Test::Peak(bl), 1e-3, 1e-4);
+    // At offset 550 the full level comes back in the piece that holds sample 550, not before.
+    ASSERT_TRUE(plugin->Process({{550, {0xB3, 7, 127}}}, {}, big, 1024));
+    EXPECT_NEAR(Corvane::Test::Peak({bl.begin(), bl.begin() + 500}), 1e-3, 1e-4);
+    EXPECT_NEAR(Corvane::Test::Peak({bl.begin() + 600, bl.end()}), 1.0, 1e-3);
+
     effect->setParameter(effect, kGainIndex, 0.25f);
     std::vector<uint8_t> chunk;
     ASSERT_TRUE(plugin->GetState(chunk));

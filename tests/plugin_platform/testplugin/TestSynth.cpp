@@ -35,6 +35,20 @@ double GainFromNormalized(double n) { return std::pow(10.0, (-60.0 + 60.0 * n) /
 
 FUnknown* TestSynth::Create(void*) { return static_cast<IAudioProcessor*>(new TestSynth); }
 
+tresult TestSynth::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+tresult TestSynth::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber cc, ParamID& id)
+{
+    if (busIndex != 0 || channel < 0 || channel > 15 || cc != 7)
+        return kResultFalse;
+    id = kGainId;
+    return kResultTrue;
+}
+
 tresult TestSynth::initialize(FUnknown* context)
 {
     const tresult result = SingleComponentEffect::initialize(context);

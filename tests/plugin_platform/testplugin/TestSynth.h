@@ -21,11 +21,17 @@ enum TestSynthParams : Steinberg::Vst::ParamID
     kProgramId = 0      // program change of the root unit's program list
 };
 
-class TestSynth : public Steinberg::Vst::SingleComponentEffect
+// MIDI controller 7 (volume) on any channel drives the gain.
+class TestSynth : public Steinberg::Vst::SingleComponentEffect, public Steinberg::Vst::IMidiMapping
 {
 public:
     static constexpr Steinberg::TUID kClassId = {'C', 'o', 'r', 'v', 'T', 'e', 's', 't', 'S', 'y', 'n', 't', 'h', 'P', 'r', 'c'};
     static Steinberg::FUnknown* Create(void*);
+
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(SingleComponentEffect)
+    Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                   Steinberg::Vst::CtrlNumber cc, Steinberg::Vst::ParamID& id) override;
 
     Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult setActive(Steinberg::TBool state) override;

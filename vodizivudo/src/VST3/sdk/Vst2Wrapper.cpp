@@ -59,6 +59,7 @@ Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, const TUID vst3ComponentID, Vs
     setUniqueID(vst2ID);
     canProcessReplacing(true);
     mInputChanges = new ParameterChanges(512, 16);
+    mChunkChanges = new ParameterChanges(512, 16);
     mInputEvents = new EventList(kMaxEvents);
     mChunkEvents = new EventList(kMaxEvents);
     mChunk = new MemoryStream;
@@ -85,6 +86,7 @@ Vst2Wrapper::~Vst2Wrapper()
     mProcessor.reset();
     mComponent.reset();
     mInputChanges->release();
+    mChunkChanges->release();
     mInputEvents->release();
     mChunkEvents->release();
     mChunk->release();
@@ -472,7 +474,23 @@ void Vst2Wrapper::processChunk(float** inputs, float** outputs, int32 offset, in
     data.numOutputs = mNumOutputChannels > 0 ? 1 : 0;
     data.inputs = mNumInputChannels > 0 ? &in : nullptr;
     data.outputs = mNumOutputChannels > 0 ? &out : nullptr;
-    data.inputParameterChanges = offset == 0 ? mInputChanges : nullptr;
+    // Parameter points go to the piece of the block they fall in (past the end: the last piece).
+    mChunkChanges->clear();
+    for (int32 i = 0; i < mInputChanges->getParameterCount(); ++i)
+    {
+        IParamValueQueue* from = mInputChanges->getParameterData(i);
+        for (int32 k = 0; from && k < from->getPointCount(); ++k)
+        {
+            int32 at = 0, index = 0;
+            ParamValue value = 0;
+            from->getPoint(k, at, value);
+            if (at < offset || (at >= offset + frames && !lastChunk))
+                continue;
+            if (IParamValueQueue* to = mChunkChanges->addParameterData(from->getParameterId(), index))
+                to->addPoint(std::min(at - offset, frames - 1), value, index);
+        }
+    }
+    data.inputParameterChanges = mChunkChanges;
     data.inputEvents = mChunkEvents;
     mContext.sampleRate = sampleRate;
     data.processContext = &mContext;

@@ -151,6 +151,7 @@ protected:
     bool mProcessing = false;
     ProcessContext mContext{};
     ParameterChanges* mInputChanges = nullptr;
+    ParameterChanges* mChunkChanges = nullptr;
     EventList* mInputEvents = nullptr;
     EventList* mChunkEvents = nullptr;
     std::vector<float*> mInputPointers;

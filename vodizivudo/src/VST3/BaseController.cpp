@@ -1,0 +1,412 @@
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathUtils.h"
+#include "basictools/Resources.h"
+#include "vodizivudo/src/Params/ContentLoader.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/HostDetection.h"
+#include "vodizivudo/src/VST3/sdk/StringConvert.h"
+#include "vodizivudo/src/VST3/sdk/Unit.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+int gLiveControllers = 0;   // message thread only
+
+const char* const kWrapperNames[] = {"VST2 Wrapper", "VST3-AU Wrapper", "Standalone Corvane", "Corvane AAX Wrapper"};
+
+bool IsMakerWrapper(const std::string& inHostName)
+{
+    for (const char* name : kWrapperNames)
+        if (inHostName == name)
+            return true;
+    return false;
+}
+
+std::string Address(const void* inObject)
+{
+    std::ostringstream text;
+    text << inObject;
+    return text.str();
+}
+
+EngineHostingFactory& EngineFactory()
+{
+    static EngineHostingFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetEngineHostingFactory(EngineHostingFactory inFactory)
+{
+    EngineFactory() = std::move(inFactory);
+}
+
+const EngineHostingFactory& GetEngineHostingFactory()
+{
+    return EngineFactory();
+}
+
+BaseControllerInitFirst::BaseControllerInitFirst()
+{
+    ++gLiveControllers;
+}
+
+BaseControllerInitFirst::~BaseControllerInitFirst()
+{
+    --gLiveControllers;
+}
+
+int BaseControllerInitFirst::GetLiveCount()
+{
+    return gLiveControllers;
+}
+
+BaseController::BaseController()
+    : mMessageThread(std::this_thread::get_id()),
+      mUndoSystem({}, [this](std::function<void()> inTask) {
+          PostMessageToMessageQueue(-1, 0, kNoParamId, ParamValue(0.0f));
+          std::lock_guard<std::mutex> lock(mMessageMutex);
+          mUndoRetries.push_back(std::move(inTask));
+      })
+{
+    CLog::Acquire();
+    CLOG("init", 0, "In : BaseController:", __LINE__, " [BaseController] ", Address(this));
+    std::string name = GetFileName(GetDyLibFullPath());
+    if (name.rfind("lib", 0) == 0)
+        name.erase(0, 3);
+    LoadXMLFiles(name);
+}
+
+BaseController::~BaseController()
+{
+    CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this));
+    if (mInitialised)
+        terminate();
+    CLog::Release();
+}
+
+Steinberg::tresult BaseController::queryInterface(const Steinberg::TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, Steinberg::Vst::IMidiMapping::iid, Steinberg::Vst::IMidiMapping)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+void BaseController::LoadXMLFiles(const std::string& inName)
+{
+    const std::string base = RemoveFileExtension(inName);
+    Resources* resources = Resources::GetInstance();
+    mParamXML.clear();
+    mParamActionsXML.clear();
+    mGUIXML.clear();
+    if (!resources->FindFile(base + ".xml", mParamXML, true, false))
+        CLOG("description", 4, "Condition failed  => fileStatus\nin file : BaseController:", __LINE__,
+             "\n[XML] File not found, unlock and exit.\n[LOG] ## filename = ", base + ".xml",
+             "\n[LOG] ## mParamXML = ", mParamXML);
+    if (!resources->FindFile(base + "_actions.xml", mParamActionsXML, false, true))
+        CLOG("description", 2, "There's no parameter actions XML.");
+    const std::string folder = GetParentFolder(mParamXML);
+    mControllersXML = folder + "/controllers/controllers.prefmidi.xml";
+    if (!std::filesystem::exists(mControllersXML))
+    {
+        mControllersXML = folder + "/controllers/controllers-common.prefmidi.xml";
+        if (!std::filesystem::exists(mControllersXML))
+            mControllersXML.clear();
+    }
+    if (!resources->FindFile(base + "_gui.xml", mGUIXML, true, false))
+        CLOG("description", 4, "Condition failed  => fileStatus\nin file : BaseController:", __LINE__,
+             "\n[XML] File not found, unlock and exit.\n[LOG] ## filename_gui = ", base + "_gui.xml",
+             "\n[LOG] ## mGUIXML = ", mGUIXML);
+    if (!folder.empty())
+    {
+        CLOG("description", 2, "Set Resources Folder to : ", folder);
+        resources->SetResourcesFolder(folder);
+    }
+}
+
+Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
+{
+    if (mInitialised && !IsMakerWrapper(mHostName))
+        return Steinberg::kResultOk;
+    CLOG("init", 0, "In : BaseController:", __LINE__, " [initialize] ");
+    // Each step names itself so that a log shows how far initialisation went.
+    auto step = [](const char* inName) { CLOG("init", 2, "[initialize] step: ", inName); };
+
+    step("ui toolkit");
+    CLOG("gui", 4, "UI toolkit message system not linked in this build: no editor can open.");
+
+    step("message listener");
+    {
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        mMessages.clear();
+    }
+    mInstrumentId = kInstrumentId;
+
+    step("host context");
+    if (hostContext)
+        return Steinberg::kResultFalse;
+    if (SingleComponentEffect::initialize(context) != Steinberg::kResultOk)
+        return Steinberg::kResultFalse;
+
+    step("tmp folder");
+    {
+        const std::string tmp = GetParentFolder(Resources::GetInstance()->GetResourcesFolder()) + "/tmp";
+        std::error_code error;
+        std::filesystem::create_directories(tmp, error);
+        if (error)
+            CLOG("init", 4, "[initialize] cannot create ", tmp, ": ", error.message());
+    }
+
+    step("preset manager");
+    CLOG("init", 4, "[initialize] preset manager not available: skipped");
+    step("preferences");
+    CLOG("init", 4, "[initialize] preferences of slot 0 not available: skipped");
+    step("preset browser");
+    CLOG("init", 4, "[initialize] preset browser controller not available: skipped");
+    step("hardware controllers");
+    CLOG("init", 4, "[initialize] hardware-controller manager not available: skipped");
+
+    step("content loader");
+    if (mSlots[0].mInstrumentId == 0)
+        mSlots[0].mInstrumentId = 0;   // registered below
+    mContentLoader = std::make_unique<ContentLoader>(uint32_t(mInstrumentId), true, std::vector<std::string>{});
+
+    step("host name");
+    mHostName.clear();
+    {
+        Steinberg::FUnknownPtr<Steinberg::Vst::IHostApplication> application(context);
+        Steinberg::Vst::String128 name{};
+        if (application && application->getName(name) == Steinberg::kResultOk)
+            mHostName = Steinberg::Vst::StringConvert::convert(name, 128);
+    }
+
+    step("parameter xml");
+    {
+        const int status = mContentLoader->LoadOnce(mParamXML, mHostName);
+        ParameterDescriptors* descriptors = InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(mInstrumentId);
+        if (status == 2 || mParamXML.empty() || descriptors == nullptr)
+        {
+            CLOG("init", 4, "[initialize] parameter XML cannot be read: ", mParamXML);
+            return Steinberg::kResultFalse;
+        }
+        mResourcesVersion = descriptors->GetGeneratedVersion();
+    }
+    CLOG("init", 4, "[initialize] default preset not available: skipped");
+
+    step("slot 0 parameters");
+    RegisterSlotParameters(0, mInstrumentId);
+    CLOG("init", 4, "[initialize] macro mapping slot not available: skipped");
+
+    step("units and program lists");
+    AddUnitsAndProgramLists();
+
+    step("parameter actions");
+    if (!mParamActionsXML.empty())
+        CLOG("init", 4, "[initialize] parameter actions not available: ", mParamActionsXML, " skipped");
+
+    step("processing");
+    if (!InitProcessing())
+        return Steinberg::kResultFalse;
+
+    step("state or defaults");
+    step("preference parameters");
+    step("reserved parameter listening");
+    if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())
+        if (const auto panic = descriptors->FindParamIndexByName("Panic"))
+            mPanicParamIndex = int32_t(*panic);
+
+    step("host family");
+    mHostCode = DetectHostApplication();
+    mPluginHostType = HostFamilyFromCode(mHostCode);
+
+    step("midi configurations");
+    CLOG("init", 4, "[initialize] MIDI configuration files and output devices not available: skipped");
+    step("soft connect");
+    CLOG("init", 4, "[initialize] hardware soft connect not available: skipped");
+
+    mInitialised = true;
+    mTerminating = false;
+    step("macros");
+    CLOG("init", 4, "[initialize] macros not available: skipped");
+    step("accessibility");
+    OnInitialized();
+    CLOG("init", 0, "Out : BaseController:", __LINE__, " [initialize] ");
+    return Steinberg::kResultOk;
+}
+
+bool BaseController::InitProcessing()
+{
+    removeAllBusses();
+    addEventInput(u"Event In", 16);
+    addAudioOutput(u"Stereo Out", Steinberg::Vst::SpeakerArr::kStereo);
+    mEngine.reset();
+    if (!GetEngineHostingFactory())
+    {
+        CLOG("init", 4, "[InitProcessing] engine hosting not available: the engine is not run");
+        return true;
+    }
+    mEngine = GetEngineHostingFactory()();
+    if (!mEngine || !mEngine->Initialize())
+    {
+        CLOG("init", 4, "[InitProcessing] engine hosting failed to start");
+        mEngine.reset();
+        return false;
+    }
+    return true;
+}
+
+Steinberg::tresult BaseController::terminate()
+{
+    CLOG("exit", 0, "In : BaseController:", __LINE__, " [terminate] ");
+    mTerminating = true;
+    Steinberg::tresult result = Steinberg::kResultOk;
+    try
+    {
+        mEngine.reset();
+        mListeners.clear();
+        ReleaseParameters();
+        mContentLoader.reset();
+        {
+            std::lock_guard<std::mutex> lock(mMessageMutex);
+            mMessages.clear();
+            mUndoRetries.clear();
+        }
+        mUndoSystem.Clear();
+        CLOG("exit", 0, "Out : BaseController:", __LINE__, " [terminate] ");
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("internal", 4, "could not terminate with exception : ", error.what());
+        result = Steinberg::kResultFalse;
+    }
+    SingleComponentEffect::terminate();
+    mStateRecord = JuceCorvaneLib::PresetData();
+    mInitialised = false;
+    return result;
+}
+
+void BaseController::AddUnitsAndProgramLists()
+{
+    using namespace Steinberg::Vst;
+    addUnit(new Unit(u"Root", kRootUnitId, kNoParentUnitId, kNoProgramListId));
+    const auto programChange = GetReservedHostParamId(ReservedHost::kProgramChange, 0);
+    if (!programChange)
+        return;
+    for (int32_t channel = 1; channel <= 16; ++channel)
+    {
+        const std::u16string unitName = StringConvert::toUtf16("Program Ch" + std::to_string(channel));
+        addUnit(new Unit(unitName.c_str(), channel, kRootUnitId, channel - 1));
+        if (Parameter* parameter = getParameterObject(*programChange + uint32_t(channel) - 1))
+            parameter->setUnitID(channel);
+        const std::u16string listName = StringConvert::toUtf16("ProgramList Ch" + std::to_string(channel));
+        auto* list = new ProgramList(listName.c_str(), channel - 1, channel);
+        for (int k = 1; k <= 128; ++k)
+            list->addProgram(StringConvert::toUtf16("ProgramChange " + std::to_string(k)).c_str());
+        addProgramList(list);
+    }
+}
+
+Steinberg::tresult BaseController::getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                                Steinberg::Vst::UnitID& unitId)
+{
+    if (type == Steinberg::Vst::kEvent && dir == Steinberg::Vst::kInput && busIndex == 0 && channel >= 0 &&
+        channel < 16)
+    {
+        unitId = channel + 1;
+        return Steinberg::kResultOk;
+    }
+    return Steinberg::kResultFalse;
+}
+
+Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup& setup)
+{
+    const Steinberg::tresult result = SingleComponentEffect::setupProcessing(setup);
+    mSampleRateSupported = setup.sampleRate >= mSampleRateMin && setup.sampleRate <= mSampleRateMax;
+    if (!mSampleRateSupported)
+        CLOG("process", 4, "[setupProcessing] unsupported sample rate ", setup.sampleRate);
+    if (mEngine)
+        mEngine->SetupProcessing(setup.sampleRate, setup.maxSamplesPerBlock);
+    return result;
+}
+
+Steinberg::uint32 BaseController::getLatencySamples()
+{
+    return mEngine ? mEngine->GetLatencySamples() : 0;
+}
+
+Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
+{
+    if (mEngine && mSampleRateSupported)
+    {
+        mEngine->Process(data);
+        return Steinberg::kResultOk;
+    }
+    // No engine: the instrument is silent.
+    for (Steinberg::int32 bus = 0; bus < data.numOutputs; ++bus)
+    {
+        Steinberg::Vst::AudioBusBuffers& buffers = data.outputs[bus];
+        for (Steinberg::int32 channel = 0; channel < buffers.numChannels; ++channel)
+            if (buffers.channelBuffers32 != nullptr && buffers.channelBuffers32[channel] != nullptr)
+                std::fill(buffers.channelBuffers32[channel], buffers.channelBuffers32[channel] + data.numSamples,
+                          0.0f);
+        buffers.silenceFlags = (uint64_t(1) << buffers.numChannels) - 1;
+    }
+    return Steinberg::kResultOk;
+}
+
+void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inValue, uint32_t inTarget,
+                                               const ParamValue& inValue)
+{
+    std::lock_guard<std::mutex> lock(mMessageMutex);
+    mMessages.push_back(PostedMessage{inKind, inValue, inTarget, inValue});
+}
+
+size_t BaseController::DispatchMessages()
+{
+    if (!IsMessageThread())
+        return 0;
+    size_t handled = 0;
+    for (;;)
+    {
+        PostedMessage message{-1, 0, kNoParamId, ParamValue(0.0f)};
+        std::function<void()> retry;
+        {
+            std::lock_guard<std::mutex> lock(mMessageMutex);
+            if (mMessages.empty())
+                break;
+            message = std::move(mMessages.front());
+            mMessages.pop_front();
+            if (message.mKind == -1 && !mUndoRetries.empty())
+            {
+                retry = std::move(mUndoRetries.front());
+                mUndoRetries.pop_front();
+            }
+        }
+        if (retry)
+            retry();
+        else
+            HandleMessage(message);
+        ++handled;
+    }
+    return handled;
+}
+
+void BaseController::HandleMessage(PostedMessage& ioMessage)
+{
+    switch (ioMessage.mKind)
+    {
+    case kForceParam: ApplyParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
+    case kSetParam: SetParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
+    case kApplyState: ApplyRestoredState(); break;
+    default: break;
+    }
+}
+
+} // namespace Corvane::VodizivUdo

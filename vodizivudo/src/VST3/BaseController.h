@@ -1,0 +1,269 @@
+#pragma once
+// The plug-in controller: one object per plug-in instance that is at once the VST3 component,
+// audio processor and edit controller. It owns the parameters of its three slots (slot 0 the
+// instrument itself), applies every parameter change on the message thread, keeps the undo
+// history and the MIDI assignments, saves and restores the plug-in state and drives the engine
+// through engine hosting.
+//
+// Threads: construction, initialize, terminate, parameter application and the editor run on the
+// host's main (message) thread, the thread that constructed the controller. setState and
+// setParamNormalized may arrive on other threads: they hand their work to the message thread as
+// messages (DispatchMessages runs them). process runs on the audio thread and touches only the
+// engine hosting.
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "vodizivudo/src/Params/ParamValue.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
+#include "vodizivudo/src/VST3/IEngineHosting.h"
+#include "vodizivudo/src/VST3/MidiAssignmentTable.h"
+#include "vodizivudo/src/VST3/ReservedParams.h"
+#include "vodizivudo/src/VST3/UndoSystem.h"
+#include "vodizivudo/src/VST3/sdk/SingleComponentEffect.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+
+class ContentLoader;
+
+// Source kinds of a parameter change: who made it decides undo recording and whether the host
+// or the engine is told.
+namespace SourceKind
+{
+constexpr int32_t kHost = 0, kSilent = 1, kFramework = 2, kGui = 3, kRule = 4, kMidi = 5, kGhost = 6,
+                  kPresetLoad = 8, kHostGesture = 10, kRpn = 12;
+}
+
+// Keeps the UI toolkit's process-wide set-up alive while any controller exists: first base of
+// the controller, so built first and destroyed last.
+class BaseControllerInitFirst
+{
+public:
+    BaseControllerInitFirst();
+    ~BaseControllerInitFirst();
+    static int GetLiveCount();
+};
+
+class IControllerParamListener
+{
+public:
+    virtual ~IControllerParamListener() = default;
+    virtual void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inSourceKind) = 0;
+};
+
+struct InstrumentSlot
+{
+    int32_t mInstrumentId = 0;
+    std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
+    std::vector<Steinberg::IPtr<VstParam>> mVstParameters;   // slots 1 and 2
+};
+
+class BaseController : public BaseControllerInitFirst,
+                       public Steinberg::Vst::SingleComponentEffect,
+                       public Steinberg::Vst::IMidiMapping
+{
+public:
+    static constexpr int32_t kInstrumentId = 37;
+    static constexpr uint32_t kMidiHelperControllers = 130;
+    static constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControllers;
+
+    // Message kinds handed to the message thread.
+    enum MessageKind : int32_t
+    {
+        kForceParam = 0,
+        kSetParam = 1,
+        kApplyState = 2,
+    };
+
+    BaseController();
+    ~BaseController() override;
+
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(SingleComponentEffect)
+
+    // IPluginBase
+    Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult terminate() override;
+
+    // State (any thread)
+    Steinberg::tresult getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
+
+    // Host parameter edits (host UI thread)
+    Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+
+    // IMidiMapping (host UI thread)
+    Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                   Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                   Steinberg::Vst::ParamID& id) override;
+
+    // Processing
+    Steinberg::tresult getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                    Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                    Steinberg::Vst::UnitID& unitId) override;
+    Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult setProcessing(Steinberg::TBool state) override { return Steinberg::kResultOk; }
+    Steinberg::tresult process(Steinberg::Vst::ProcessData& data) override;   // audio thread
+    Steinberg::uint32 getLatencySamples() override;
+
+    // Installation files, derived from the plug-in file's base name.
+    virtual void LoadXMLFiles(const std::string& inName);
+    const std::string& GetParamXMLPath() const { return mParamXML; }
+
+    // Parameter access (message thread unless said otherwise)
+    BaseParameter* GetParameterById(uint32_t inId) const;
+    BaseParameter& GetParamInterface(uint32_t inId) const;   // throws std::out_of_range
+    float GetParamValue(uint32_t inId) const;                // -1.0 when absent
+    std::optional<uint32_t> GetParamIdFromName(const std::string& inName, uint32_t inSlot = 0) const;
+    const ParamDescriptor* GetSlotParamDescriptor(uint32_t inId) const;
+    // Applies a changed value only; any thread (posted off the message thread).
+    bool SetParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
+    // Applies unconditionally; any thread (posted off the message thread).
+    bool ForceParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
+    bool ApplyParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
+    void BeginEdit(int32_t inSourceKind, uint32_t inId);
+    void EndEdit(int32_t inSourceKind, uint32_t inId);
+    void AddParamListener(uint32_t inId, IControllerParamListener* inListener);
+    void RemoveParamListener(uint32_t inId, IControllerParamListener* inListener);
+
+    // Reserved parameters
+    std::optional<uint32_t> GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const;
+    std::optional<uint32_t> GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const;
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const;
+    BaseParameter* GetReservedSlotParamInterface(uint32_t inIndex, uint32_t inSlot) const;
+    BaseParameter& GetReservedHostParamInterface(uint32_t inIndex, uint32_t inSlot) const;       // throws
+    BaseParameter& GetReservedInternalParamInterface(uint32_t inIndex, uint32_t inSlot) const;   // throws
+    bool SetMonoConfiguration(bool inMonoInput, bool inMonoOutput);
+    uint32_t GetFirstMidiHelperId() const { return mFirstMidiHelperId; }
+
+    // MIDI learn
+    bool IsMidiLearnModeOn() const;
+    void SetMidiLearnMode(bool inOn);
+    void SelectParamForMidiLearn(uint32_t inId);
+    void SetLastSelectedParameterId(uint32_t inId, bool inRemove, bool inSwitch);
+    uint32_t MIDICCAssignmentParamChanged() const;
+    bool AssignMidiController(uint32_t inId, int32_t inController, int32_t inChannel, bool inNotifyHost);
+    void LearnMidiController(int32_t inController, int32_t inChannel);
+    uint32_t GetParamAssignedToController(int32_t inController, int32_t inChannel) const;
+    MidiAssignmentTable& GetMidiAssignments() { return mMidiAssignments; }
+
+    // Presets and state
+    int32_t setStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, bool inRestoreModified);
+    JuceCorvaneLib::PresetData BuildStateRecord() const;
+    // Applies a preset's values to slot 0 as one undoable step.
+    bool LoadPresetData(const JuceCorvaneLib::PresetData& inPreset, int32_t inPart = 0);
+    bool IsPresetModified() const { return mPresetModified; }
+    void SetPresetModified(bool inModified) { mPresetModified = inModified; }
+    bool IsLoadingPreset() const { return mPresetLoading || mStateBeingApplied; }
+
+    // Undo
+    UndoSystem& GetUndoSystem() { return mUndoSystem; }
+
+    // Cross-thread messages: runs the messages posted to the message thread; message thread only.
+    size_t DispatchMessages();
+    bool IsMessageThread() const { return std::this_thread::get_id() == mMessageThread; }
+
+    bool IsInitialized() const { return mInitialised; }
+    const std::string& GetHostName() const { return mHostName; }
+    int32_t GetPluginHostType() const { return mPluginHostType; }
+    int32_t GetInstrumentId() const { return mInstrumentId; }
+    const ParameterDescriptors* GetInstrumentDescriptors() const;
+    bool IsEngineRunning() const { return mEngine != nullptr; }
+
+protected:
+    virtual bool InitProcessing();
+    virtual void OnInitialized() {}
+
+private:
+    struct PostedMessage
+    {
+        int32_t mKind;
+        int32_t mValue;
+        uint32_t mTarget;
+        ParamValue mParamValue;
+    };
+
+    void RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId);
+    void FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors);
+    void AddUnitsAndProgramLists();
+    void ReleaseParameters();
+    void PostMessageToMessageQueue(int32_t inKind, int32_t inValue, uint32_t inTarget, const ParamValue& inValue);
+    void HandleMessage(PostedMessage& ioMessage);
+    void ApplyRestoredState();
+    void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue);
+    void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    void TellHost(uint32_t inId, float inValue, int32_t inSourceKind);
+    Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
+    void WriteAssignmentChange(uint32_t inId, int32_t inController, int32_t inChannel);
+    void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
+    Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
+    void UpdateMpeSetting(uint32_t inId);
+
+    std::thread::id mMessageThread;
+    bool mInitialised = false;
+    std::atomic<bool> mTerminating{false};
+    ReservedIdSet mCurrentReserved{0};
+    ReservedIdSet mStandbyReserved{1};
+
+    std::string mParamXML;
+    std::string mParamActionsXML;
+    std::string mControllersXML;
+    std::string mGUIXML;
+
+    bool mStateBeingApplied = false;
+    bool mStateRestored = false;
+    bool mPresetLoading = false;
+    bool mPresetModified = false;
+    bool mApplyingUndo = false;
+    uint32_t mParamIdAutomation = kNoParamId;
+    uint32_t mEditedParamId = kNoParamId;
+    uint32_t mPerformEditParamId = kNoParamId;
+
+    std::array<InstrumentSlot, kControllerSlotCount> mSlots;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    std::string mHostName;
+    int32_t mPluginHostType = 0;
+    int32_t mHostCode = 0;
+    int32_t mInstrumentId = 0;
+    int32_t mPanicParamIndex = -1;
+    uint32_t mFirstMidiHelperId = kNoParamId;
+    int32_t mMidiChannelIndex = 0;
+    bool mMpeEnabled = false;
+    int32_t mMpeGlobalChannel = 0;
+    int32_t mMpeSlideCC = 74;
+    int32_t mMpeNoteChannels = 15;
+
+    JuceCorvaneLib::PresetData mStateRecord;
+    JuceCorvaneLib::PresetData mLastPresetData;
+    std::string mResourcesVersion;
+    bool mStateApplied = true;
+
+    UndoSystem mUndoSystem;
+    std::map<uint32_t, ParamValue> mGestureStartValues;
+    MidiAssignmentTable mMidiAssignments;
+    std::map<uint32_t, std::vector<IControllerParamListener*>> mListeners;
+
+    std::mutex mMessageMutex;   // guards mMessages; never taken on the audio thread
+    std::deque<PostedMessage> mMessages;
+    std::deque<std::function<void()>> mUndoRetries;
+
+    std::unique_ptr<IEngineHosting> mEngine;
+    double mSampleRateMin = 44100.0;
+    double mSampleRateMax = 384000.0;
+    std::atomic<bool> mSampleRateSupported{true};
+};
+
+} // namespace Corvane::VodizivUdo

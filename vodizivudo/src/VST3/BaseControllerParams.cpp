@@ -1,0 +1,517 @@
+// Parameter registration of the slots, parameter access, the one operation that applies every
+// change, host reads and writes of normalized values, and undo recording of parameter changes.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+uint32_t SlotOf(uint32_t inId)
+{
+    return (inId & ~kInternalParamBit) / kParamIdSlotFactor;
+}
+
+uint32_t IndexOf(uint32_t inId)
+{
+    return (inId & ~kInternalParamBit) % kParamIdSlotFactor;
+}
+
+std::string ValueText(const BaseParameter& inParam, const ParamValue& inValue)
+{
+    const ParamDescriptor& descriptor = inParam.GetDescriptor();
+    const float value = inValue.GetFloat();
+    if (DescriptorItemCount(descriptor) == 0 && IsInternalIndex(inParam.GetId()))
+    {
+        std::string text = std::to_string(value);   // six decimals; three are shown
+        return text.substr(0, text.size() - 3);
+    }
+    return DescriptorValueText(descriptor, value);
+}
+
+class ParameterUndoableChange : public UndoableChange
+{
+public:
+    ParameterUndoableChange(BaseController& inController, const BaseParameter& inParam, ParamValue inPrevious,
+                            ParamValue inNew)
+        : mController(inController), mId(inParam.GetId()), mPrevious(std::move(inPrevious)), mNew(std::move(inNew))
+    {
+        BuildText(inParam);
+    }
+
+    bool Redo() override { return Apply(mNew); }
+    bool Undo() override { return Apply(mPrevious); }
+    bool IsNoOp() const override { return mPrevious == mNew; }
+
+    bool TryMerge(const UndoableChange& inOther) override
+    {
+        const auto* other = dynamic_cast<const ParameterUndoableChange*>(&inOther);
+        if (other == nullptr || other->mId != mId)
+            return false;
+        mNew = other->mNew;
+        if (const BaseParameter* param = mController.GetParameterById(mId))
+            BuildText(*param);
+        return true;
+    }
+
+private:
+    bool Apply(const ParamValue& inValue)
+    {
+        mController.BeginEdit(SourceKind::kFramework, mId);
+        mController.ForceParamValue(SourceKind::kFramework, mId, inValue);
+        mController.EndEdit(SourceKind::kFramework, mId);
+        mController.SetPresetModified(true);
+        return true;
+    }
+
+    void BuildText(const BaseParameter& inParam)
+    {
+        const std::string& name = inParam.GetDescriptor().mName;
+        if (mPrevious.IsFloat() && mNew.IsFloat())
+            mText = name + " : " + ValueText(inParam, mPrevious) + " > " + ValueText(inParam, mNew);
+        else
+            mText = name + " modified";
+    }
+
+    BaseController& mController;
+    uint32_t mId;
+    ParamValue mPrevious;
+    ParamValue mNew;
+};
+} // namespace
+
+const ParameterDescriptors* BaseController::GetInstrumentDescriptors() const
+{
+    return mInstrumentId == 0 ? nullptr : InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(mInstrumentId);
+}
+
+void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId)
+{
+    InstrumentSlot& slot = mSlots.at(inSlot);
+    if (inInstrumentId != 0 && inInstrumentId == slot.mInstrumentId && !slot.mInternalParameters.empty())
+        return;
+    slot.mInternalParameters.clear();
+    slot.mVstParameters.clear();
+    if (inSlot == 0)
+        parameters.removeAll();
+    mCurrentReserved.ClearSlot(inSlot);
+    slot.mInstrumentId = inInstrumentId;
+    if (inInstrumentId == 0)
+        return;
+    const ParameterDescriptors* descriptors =
+        InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(inInstrumentId));
+    if (descriptors == nullptr)
+        return;
+    const uint32_t base = inSlot * kParamIdSlotFactor;
+    const auto& internal = descriptors->GetInternalDescriptors();
+    slot.mInternalParameters.reserve(internal.size());
+    for (size_t i = 0; i < internal.size(); ++i)
+        slot.mInternalParameters.push_back(
+            std::make_unique<InternalParam>((base + uint32_t(i)) | kInternalParamBit, internal[i]));
+    const auto& vst = descriptors->GetVstDescriptors();
+    if (inSlot == 0)
+        parameters.init(int32_t(vst.size()));
+    else
+        slot.mVstParameters.reserve(vst.size());
+    for (size_t i = 0; i < vst.size(); ++i)
+    {
+        auto* param = new VstParam(base + uint32_t(i), vst[i]);
+        if (inSlot == 0)
+            parameters.addParameter(param);   // the container takes the reference
+        else
+            slot.mVstParameters.emplace_back(param, false);
+    }
+    FillReservedIds(inSlot, *descriptors);
+    if (inSlot == 0)
+        mFirstMidiHelperId = descriptors->GetFirstMIDIHelper();
+}
+
+void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors)
+{
+    for (ReservedTable table : {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal})
+        for (uint32_t i = 0; i < GetReservedCount(table); ++i)
+        {
+            const std::string_view name = GetReservedName(table, i);
+            const auto index = name.empty() ? std::nullopt : inDescriptors.FindParamIndexByName(name);
+            mCurrentReserved.Set(table, i, inSlot, index ? inSlot * kParamIdSlotFactor + *index : kNoParamId);
+        }
+    if (inSlot != 0)
+        return;
+    for (uint32_t i = 0; i < kVst3MidiControllerCount; ++i)
+    {
+        MidiControllerIds& ids = mCurrentReserved.MidiController(i);
+        const std::string name(GetVst3MidiControllerName(i));
+        const auto index = inDescriptors.FindParamIndexByName(name);
+        ids.mFound = index.has_value();
+        ids.mId = index.value_or(kNoParamId);
+        for (uint32_t channel = 0; channel < kMidiChannelCount; ++channel)
+        {
+            const auto channelIndex =
+                inDescriptors.FindParamIndexByName("Channel" + std::to_string(channel + 1) + "_" + name);
+            ids.mChannelFound[channel] = channelIndex.has_value();
+            ids.mChannelIds[channel] = channelIndex.value_or(kNoParamId);
+        }
+    }
+}
+
+void BaseController::ReleaseParameters()
+{
+    for (InstrumentSlot& slot : mSlots)
+    {
+        slot.mInternalParameters.clear();
+        slot.mVstParameters.clear();
+        slot.mInstrumentId = 0;
+    }
+    parameters.removeAll();
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        mCurrentReserved.ClearSlot(slot);
+}
+
+BaseParameter* BaseController::GetParameterById(uint32_t inId) const
+{
+    if (inId == kNoParamId)
+        return nullptr;
+    const uint32_t slotIndex = SlotOf(inId);
+    if (slotIndex >= kControllerSlotCount)
+        return nullptr;
+    const InstrumentSlot& slot = mSlots[slotIndex];
+    const uint32_t index = IndexOf(inId);
+    if (IsInternalIndex(inId))
+        return index < slot.mInternalParameters.size() ? slot.mInternalParameters[index].get() : nullptr;
+    if (slotIndex == 0)
+        return dynamic_cast<VstParam*>(parameters.getParameter(inId));
+    return index < slot.mVstParameters.size() ? slot.mVstParameters[index].get() : nullptr;
+}
+
+BaseParameter& BaseController::GetParamInterface(uint32_t inId) const
+{
+    if (BaseParameter* param = GetParameterById(inId))
+        return *param;
+    CLOG("internal", 4, "paraminterface is null \n[LOG] ## inParamId = ", inId,
+         "\n[LOG] ## InternalParamIds::IsInternalParam(inParamId) = ", IsInternalIndex(inId) ? 1 : 0);
+    throw std::out_of_range("ParamInterface " + std::to_string(inId) + " not found");
+}
+
+float BaseController::GetParamValue(uint32_t inId) const
+{
+    const BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr || !param->GetValue().IsFloat())
+        return -1.0f;
+    return param->GetValue().GetFloat();
+}
+
+std::optional<uint32_t> BaseController::GetParamIdFromName(const std::string& inName, uint32_t inSlot) const
+{
+    if (inSlot >= kControllerSlotCount || mSlots[inSlot].mInstrumentId == 0)
+        return std::nullopt;
+    const ParameterDescriptors* descriptors =
+        InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(mSlots[inSlot].mInstrumentId));
+    if (descriptors == nullptr)
+        return std::nullopt;
+    const auto index = descriptors->FindParamIndexByName(inName);
+    if (!index)
+        return std::nullopt;
+    return inSlot * kParamIdSlotFactor + *index;
+}
+
+const ParamDescriptor* BaseController::GetSlotParamDescriptor(uint32_t inId) const
+{
+    const BaseParameter* param = GetParameterById(inId);
+    return param != nullptr ? &param->GetDescriptor() : nullptr;
+}
+
+bool BaseController::SetParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue)
+{
+    if (!IsMessageThread())
+    {
+        PostMessageToMessageQueue(kSetParam, inSourceKind, inId, inValue);
+        return true;
+    }
+    const BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr || param->GetValue() == inValue)
+        return false;
+    return ApplyParamValue(inSourceKind, inId, inValue);
+}
+
+bool BaseController::ForceParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue)
+{
+    if (!IsMessageThread())
+    {
+        PostMessageToMessageQueue(kForceParam, inSourceKind, inId, inValue);
+        return true;
+    }
+    return ApplyParamValue(inSourceKind, inId, inValue);
+}
+
+bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue)
+{
+    BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr)
+        return false;
+    const ParamDescriptor& descriptor = param->GetDescriptor();
+    if (inSourceKind == SourceKind::kHostGesture && componentHandler)
+        componentHandler->beginEdit(inId);
+    if (inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule &&
+        inSourceKind != SourceKind::kPresetLoad)
+        RecordParameterUndo(inSourceKind, inId, inValue);
+
+    const ParamValue& reference = descriptor.mDefaultValue;
+    if (reference.IsFloat() != inValue.IsFloat())
+    {
+        CLOG("parameters", 4, "Invalid parameter type ", descriptor.mName);
+        return false;
+    }
+    if (!inValue.IsFloat() && !descriptor.HasFlag(kFlagVariableSize) && inValue.GetSize() > reference.GetSize())
+    {
+        CLOG("parameters", 4, "parameter value size set (", inValue.GetSize(),
+             ") is bigger than the param data descriptor size (", reference.GetSize(), ") ", descriptor.mName);
+        return false;
+    }
+    const bool hostAutomation = inSourceKind == SourceKind::kHost && !IsInternalIndex(inId) &&
+                                mParamIdAutomation == kNoParamId;
+    if (hostAutomation)
+        mParamIdAutomation = inId;
+
+    const bool marksModified = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule &&
+                               inSourceKind != SourceKind::kPresetLoad && !descriptor.HasFlag(kFlagNotSetModified) &&
+                               (descriptor.mFlags & (kFlagSavedInState | kFlagSavedInPreset | kFlagSavedInPrefFile)) != 0;
+    if (marksModified && !IsLoadingPreset() && (inSourceKind == SourceKind::kHost || param->GetValue() != inValue))
+        mPresetModified = true;
+
+    param->StoreValue(inValue);
+    if (inValue.IsFloat())
+        UpdateMpeSetting(inId);
+    if (inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule)
+        NotifyListeners(inId, inValue, inSourceKind);
+
+    if (inSourceKind != SourceKind::kGhost)
+    {
+        const bool send = (descriptor.mFlags & kFlagAudioSamplePath) != 0 ||
+                          (mInitialised && !mTerminating &&
+                           (inSourceKind >= 11 || inSourceKind == SourceKind::kFramework || inSourceKind == 9 ||
+                            inSourceKind == SourceKind::kHostGesture));
+        if (send && inValue.IsFloat())
+            TellHost(inId, inValue.GetFloat(), inSourceKind);
+    }
+    if (inSourceKind == SourceKind::kHostGesture && componentHandler)
+        componentHandler->endEdit(inId);
+    if (hostAutomation)
+        mParamIdAutomation = kNoParamId;
+    return inSourceKind != SourceKind::kGhost;
+}
+
+void BaseController::TellHost(uint32_t inId, float inValue, int32_t /*inSourceKind*/)
+{
+    if (SlotOf(inId) == 0 && !IsInternalIndex(inId))
+    {
+        mPerformEditParamId = inId;
+        const Steinberg::tresult result = performEdit(inId, double(inValue));
+        mPerformEditParamId = kNoParamId;
+        if (result != Steinberg::kResultOk && componentHandler)
+            CLOG("message", 3, "could not send vst param perform edit : id ", inId, " value ", inValue);
+        return;
+    }
+    const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
+    if (mEngine && descriptor != nullptr && descriptor->mEngineParamIndex != ~0u)
+        mEngine->PushParameter(descriptor->mEngineParamIndex, inValue);
+}
+
+void BaseController::BeginEdit(int32_t /*inSourceKind*/, uint32_t inId)
+{
+    mUndoSystem.OpenGesture(inId);
+    if (!IsInternalIndex(inId) && SlotOf(inId) == 0)
+        mEditedParamId = inId;
+}
+
+void BaseController::EndEdit(int32_t /*inSourceKind*/, uint32_t inId)
+{
+    mUndoSystem.CloseGesture(inId);
+    if (mEditedParamId == inId)
+        mEditedParamId = kNoParamId;
+}
+
+void BaseController::AddParamListener(uint32_t inId, IControllerParamListener* inListener)
+{
+    auto& list = mListeners[inId];
+    if (std::find(list.begin(), list.end(), inListener) == list.end())
+        list.push_back(inListener);
+}
+
+void BaseController::RemoveParamListener(uint32_t inId, IControllerParamListener* inListener)
+{
+    const auto it = mListeners.find(inId);
+    if (it == mListeners.end())
+        return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), inListener), list.end());
+}
+
+void BaseController::NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind)
+{
+    const auto it = mListeners.find(inId);
+    if (it == mListeners.end())
+        return;
+    const std::vector<IControllerParamListener*> listeners = it->second;   // a listener may unregister
+    for (IControllerParamListener* listener : listeners)
+        listener->OnParamChanged(inId, inValue, inSourceKind);
+}
+
+void BaseController::RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue)
+{
+    if (inSourceKind == SourceKind::kGhost || mUndoSystem.IsApplying() || IsLoadingPreset())
+        return;
+    const BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr || param->GetValue() == inNewValue)
+        return;
+    const ParamDescriptor& descriptor = param->GetDescriptor();
+    if (!descriptor.HasFlag(kFlagSavedInPreset) || descriptor.HasFlag(kFlagHistoryIgnoreFromUI))
+        return;
+    mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(*this, *param, param->GetValue(), inNewValue));
+}
+
+void BaseController::UpdateMpeSetting(uint32_t inId)
+{
+    const float value = GetParamValue(inId);
+    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeEnabled, 0))
+        mMpeEnabled = value > 0.5f;
+    else if (inId == GetReservedSlotParamId(ReservedSlot::kMpeGlobalChannel, 0))
+        mMpeGlobalChannel = std::clamp(int32_t(std::lround(value * 15.0f)), 0, 15);
+    else if (inId == GetReservedSlotParamId(ReservedSlot::kMpeSlideCC, 0))
+        mMpeSlideCC = std::clamp(int32_t(std::lround(value * 127.0f)), 0, 127);
+    else if (inId == GetReservedSlotParamId(ReservedSlot::kMpeNoteChannelsNb, 0))
+        mMpeNoteChannels = std::clamp(int32_t(std::lround(value * 15.0f)), 0, 15);
+    else if (inId == GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0))
+    {
+        const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
+        const int32_t count = descriptor != nullptr ? int32_t(DescriptorItemCount(*descriptor)) : 0;
+        const int32_t index = std::min(count - 1, int32_t(float(count) * value));
+        mMidiChannelIndex = index < 1 ? 0 : index;
+    }
+}
+
+std::optional<uint32_t> BaseController::GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const
+{
+    return mCurrentReserved.Get(ReservedTable::kSlot, inIndex, inSlot);
+}
+
+std::optional<uint32_t> BaseController::GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const
+{
+    return mCurrentReserved.Get(ReservedTable::kHost, inIndex, inSlot);
+}
+
+std::optional<uint32_t> BaseController::GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const
+{
+    return mCurrentReserved.Get(ReservedTable::kInternal, inIndex, inSlot);
+}
+
+BaseParameter* BaseController::GetReservedSlotParamInterface(uint32_t inIndex, uint32_t inSlot) const
+{
+    const auto id = GetReservedSlotParamId(inIndex, inSlot);
+    return id ? &GetParamInterface(*id) : nullptr;
+}
+
+BaseParameter& BaseController::GetReservedHostParamInterface(uint32_t inIndex, uint32_t inSlot) const
+{
+    const auto id = GetReservedHostParamId(inIndex, inSlot);
+    if (!id)
+        throw std::out_of_range("ParamInterface for reserved vst " +
+                                std::string(GetReservedName(ReservedTable::kHost, inIndex)) + " not found");
+    return GetParamInterface(*id);
+}
+
+BaseParameter& BaseController::GetReservedInternalParamInterface(uint32_t inIndex, uint32_t inSlot) const
+{
+    const auto id = GetReservedInternalParamId(inIndex, inSlot);
+    if (!id)
+        throw std::out_of_range("ParamInterface for reserved internal " +
+                                std::string(GetReservedName(ReservedTable::kInternal, inIndex)) + " not found");
+    return GetParamInterface(*id);
+}
+
+bool BaseController::SetMonoConfiguration(bool inMonoInput, bool inMonoOutput)
+{
+    bool any = false;
+    const std::pair<uint32_t, bool> entries[] = {{ReservedSlot::kMono, inMonoInput && inMonoOutput},
+                                                 {ReservedSlot::kMonoInput, inMonoInput},
+                                                 {ReservedSlot::kMonoOutput, inMonoOutput}};
+    for (const auto& [index, on] : entries)
+        if (const auto id = GetReservedSlotParamId(index, 0))
+        {
+            any = true;
+            ForceParamValue(SourceKind::kGui, *id, ParamValue(on ? 1.0f : 0.0f));
+        }
+    return any;
+}
+
+Steinberg::Vst::ParamValue BaseController::getParamNormalized(Steinberg::Vst::ParamID id)
+{
+    const BaseParameter* param = GetParameterById(id);
+    if (param == nullptr)
+        return 0.0;
+    if (!param->GetValue().IsFloat())
+    {
+        CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
+        return 0.0;
+    }
+    return double(param->GetValue().GetFloat());
+}
+
+Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
+{
+    try
+    {
+        if (IsLoadingPreset())
+        {
+            CLOG("parameters", 1, "Preset is loading : do not process host event.");
+            return Steinberg::kResultFalse;
+        }
+        CLOG("parameters", 1, "Controller::setParamNormalized(cc:", id, ") ", value);
+        if (value == -1.0 || std::isnan(value))
+            return Steinberg::kResultOk;
+        if (value < 0.0 || value > 1.0)
+            return Steinberg::kResultFalse;
+        if (mFirstMidiHelperId != kNoParamId && id >= mFirstMidiHelperId && id < mFirstMidiHelperId + kMidiHelperCount)
+            return HandleMidiHelperChange(id, value);
+        for (const auto& [controller, channel] : mMidiAssignments.FindControllersOf(id))
+        {
+            CLOG("midi", 1, "setParamNormalized[", __LINE__, "] Unassigned param id ", id, " cc ", controller,
+                 " chan ", channel);
+            ForceParamValue(SourceKind::kHost,
+                            mFirstMidiHelperId + uint32_t(channel) * kMidiHelperControllers + uint32_t(controller),
+                            ParamValue(-1.0f));
+        }
+        const BaseParameter* param = GetParameterById(id);
+        if (param != nullptr && param->GetValue().IsFloat() && double(param->GetValue().GetFloat()) == value)
+        {
+            CLOG("parameters", 1, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
+            return Steinberg::kResultOk;
+        }
+        if (id == mEditedParamId)
+        {
+            CLOG("parameters", 1, " setParamNormalized ", id, "] IGNORED (param under edition) ");
+            return Steinberg::kResultOk;
+        }
+        Steinberg::Vst::Parameter* object = getParameterObject(id);
+        if (object == nullptr)
+            return Steinberg::kResultFalse;
+        if (IsMessageThread())
+            object->setNormalized(value);
+        ForceParamValue(SourceKind::kHost, id, ParamValue(float(value)));
+        return Steinberg::kResultOk;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", __LINE__, "\n", error.what());
+        return Steinberg::kResultFalse;
+    }
+}
+
+} // namespace Corvane::VodizivUdo

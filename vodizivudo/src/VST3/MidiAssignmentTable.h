@@ -1,0 +1,53 @@
+#pragma once
+// The instance's current MIDI assignments: which parameter each (controller number, channel)
+// drives, with its target range. Stands in for the MIDI configuration manager until that
+// subsystem exists; its text form is what the plug-in state carries.
+// Threads: message thread only.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+
+struct MidiAssignment
+{
+    uint32_t mParamId = 0xFFFFFFFFu;
+    float mMin = 0.0f;   // normalized target range
+    float mMax = 1.0f;
+
+    bool operator==(const MidiAssignment& inOther) const
+    {
+        return mParamId == inOther.mParamId && mMin == inOther.mMin && mMax == inOther.mMax;
+    }
+};
+
+class MidiAssignmentTable
+{
+public:
+    // Controller numbers 120 and above are channel-mode messages and cannot be assigned.
+    static constexpr int32_t kFirstReservedController = 120;
+
+    bool Assign(uint32_t inParamId, int32_t inController, int32_t inChannel);
+    void RemoveParam(uint32_t inParamId);
+    std::optional<MidiAssignment> Find(int32_t inController, int32_t inChannel) const;
+    std::vector<std::pair<int32_t, int32_t>> FindControllersOf(uint32_t inParamId) const;
+    bool SetRange(int32_t inController, int32_t inChannel, float inMin, float inMax);
+    void Clear() { mAssignments.clear(); }
+    bool IsEmpty() const { return mAssignments.empty(); }
+
+    std::string ToText() const;
+    // Strict: any malformed line refuses the whole text and leaves the table unchanged.
+    bool FromText(const std::string& inText);
+
+    bool operator==(const MidiAssignmentTable& inOther) const { return mAssignments == inOther.mAssignments; }
+
+private:
+    std::map<std::pair<int32_t, int32_t>, MidiAssignment> mAssignments;   // (controller, channel)
+};
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,90 @@
+#pragma once
+// Parameters with fixed names that the framework addresses by a reserved index in one of three
+// name tables (slot parameters, reserved host parameters, reserved internal parameters), and the
+// per-slot id rows that the controller fills when a slot's parameters are registered.
+// Threads: the name tables are constant; a ReservedIdSet is written on the message thread (or by
+// the preset loader for the standby set) and read without locking.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Corvane::VodizivUdo
+{
+
+enum class ReservedTable
+{
+    kSlot,      // table A: 69 slot parameters
+    kHost,      // table B: 34 reserved host-visible parameters
+    kInternal,  // table C: 25 reserved internal parameters
+};
+
+constexpr uint32_t kControllerSlotCount = 3;
+constexpr uint32_t kReservedSlotParamCount = 69;
+constexpr uint32_t kReservedHostParamCount = 34;
+constexpr uint32_t kReservedInternalParamCount = 25;
+constexpr uint32_t kNoParamId = 0xFFFFFFFFu;
+constexpr uint32_t kMidiChannelCount = 16;
+constexpr uint32_t kVst3MidiControllerCount = 14;
+
+// Reserved indices used by the controller itself.
+namespace ReservedSlot
+{
+constexpr uint32_t kKeyboardNote1 = 0, kNoteColor1 = 1, kSlotActive1 = 2, kControllerTabSelect1 = 3,
+                   kPresetLoading = 4, kMono = 9, kMonoInput = 10, kMonoOutput = 11, kMapAssignModeOn = 12,
+                   kMpeEnabled = 44, kMpeGlobalChannel = 45, kMpeNoteChannelsNb = 46, kMpeSlideCC = 47;
+}
+namespace ReservedHost
+{
+constexpr uint32_t kMpePitchBend = 0, kMpeAftertouch = 1, kMpeBrightness = 2, kProgramChange = 3, kBrowsePreset = 5,
+                   kBrowseFilter = 7;
+}
+namespace ReservedInternal
+{
+constexpr uint32_t kMapped = 0, kHwMapped = 1, kMidiAssign = 2, kCurrentParamIdSelected = 3,
+                   kParamIdMidiAssignmentChanged = 4, kMidiChannel = 5, kMidiController = 7,
+                   kMidiControllerName = 8, kGuiVisible = 14, kEnableAccessibility = 20;
+}
+
+uint32_t GetReservedCount(ReservedTable inTable) noexcept;
+// Empty for an index beyond the table (and for the one unnamed entry of table C).
+std::string_view GetReservedName(ReservedTable inTable, uint32_t inIndex) noexcept;
+std::string_view GetVst3MidiControllerName(uint32_t inIndex) noexcept;
+
+struct MidiControllerIds
+{
+    uint32_t mId = kNoParamId;
+    bool mFound = false;
+    std::array<uint32_t, kMidiChannelCount> mChannelIds{};
+    std::array<bool, kMidiChannelCount> mChannelFound{};
+};
+
+// Ids of the reserved parameters of the three slots; kNoParamId marks an absent parameter.
+class ReservedIdSet
+{
+public:
+    explicit ReservedIdSet(int inMode = 0);
+
+    std::optional<uint32_t> Get(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept;
+    void Set(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot, uint32_t inId) noexcept;
+    void ClearSlot(uint32_t inSlot) noexcept;
+    // Exchanges one slot's rows with another set (a committed standby load).
+    void SwapSlot(ReservedIdSet& ioOther, uint32_t inSlot) noexcept;
+
+    MidiControllerIds& MidiController(uint32_t inIndex) { return mMidiControllers.at(inIndex); }
+    const MidiControllerIds& MidiController(uint32_t inIndex) const { return mMidiControllers.at(inIndex); }
+    int GetMode() const noexcept { return mMode; }
+
+private:
+    uint32_t* Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) noexcept;
+    const uint32_t* Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept;
+
+    std::array<uint32_t, kControllerSlotCount * kReservedSlotParamCount> mSlotIds{};
+    std::array<uint32_t, kControllerSlotCount * kReservedHostParamCount> mHostIds{};
+    std::array<uint32_t, kControllerSlotCount * kReservedInternalParamCount> mInternalIds{};
+    std::array<MidiControllerIds, kVst3MidiControllerCount> mMidiControllers{};
+    int mMode;
+};
+
+} // namespace Corvane::VodizivUdo
