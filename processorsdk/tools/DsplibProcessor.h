@@ -98,6 +98,7 @@ public:
         mSetUp = true;
         const float rate = ClampRate(sampleRate != nullptr ? *sampleRate : kMinSampleRate);
         const uint32_t blockSize = GetPreferredBlockSize(rate);
+        mConfiguredBlockSize = blockSize;
         mEngine.Configure(blockSize, rate);
         mEngine.Initialize(true);
         mEngine.mModuleChanged = true;
@@ -364,7 +365,10 @@ public:
         args.mTransportValue1 = data->mTransportValue1;
         args.mTransportValue2 = data->mTransportValue2;
 
-        if (mEngine.PreProcess(args) && args.mNumInputs <= mEngine.mNumInputs &&
+        // The engine's buffers hold one configured block: a longer block from a faulty host is
+        // left silent rather than written past them.
+        const bool fits = args.mNumSamples <= mConfiguredBlockSize;
+        if (fits && mEngine.PreProcess(args) && args.mNumInputs <= mEngine.mNumInputs &&
             args.mNumOutputs <= mEngine.mNumOutputs)
         {
             mEngine.Process(args);
@@ -504,6 +508,7 @@ private:
     char mToolTipText[kToolTipBytes];
     bool mToolTipPending = false;
     bool mSetUp = false;
+    uint32_t mConfiguredBlockSize = 0;
 };
 
 } // namespace Corvane::Processor

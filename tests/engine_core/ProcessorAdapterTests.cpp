@@ -132,6 +132,18 @@ TEST_F(ProcessorAdapter, RefusedBlockStaysSilent)
     EXPECT_EQ(mLeft[47], 0.5f);
 }
 
+TEST_F(ProcessorAdapter, BlockLongerThanTheConfiguredOneStaysSilent)
+{
+    std::vector<float> left(96, 1.0f), right(96, 1.0f);
+    float* outputs[2] = {left.data(), right.data()};
+    CorvaneProcessData data{};
+    data.mOutputs = outputs;
+    data.mNumOutputs = 2;
+    data.mNumSamples = 96; // configured for 48
+    EXPECT_TRUE(mAdapter->Process_V8(&data));
+    EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float x) { return x == 0.0f; }));
+}
+
 TEST_F(ProcessorAdapter, EngineMidiBecomesPacketsUpToTheQueueSize)
 {
     mAdapter->GetEngine().mEventsToProduce = 300; // the queue keeps 256
