@@ -109,10 +109,17 @@ public:
 private:
     int32_t CellIndex(int32_t d) const
     {
+        // Owners read within one ring length; the division is only for delays outside it.
         const int64_t len = int64_t(mLength);
-        int64_t i = (int64_t(mWritePos) - int64_t(d)) % len;
+        int64_t i = int64_t(mWritePos) - int64_t(d);
         if (i < 0)
             i += len;
+        if (i < 0 || i >= len)
+        {
+            i %= len;
+            if (i < 0)
+                i += len;
+        }
         return int32_t(i);
     }
 

@@ -181,3 +181,79 @@ TEST(FilterTest, FadeOnModeChangeReachesZeroAtTheLastSampleOfTheTwentyFifthBlock
 }
 
 } // namespace
+
+namespace {
+
+// The bare filter with first-order modes in its list.
+struct BareFilter
+{
+    explicit BareFilter(std::vector<int> modes)
+    {
+        filter.SetModeList(modes);
+        filter.SetParameterPlainValue(MultiModeFilter::kFreq, 1000.0f);
+    }
+    void Select(int mode)
+    {
+        filter.SetParameterPlainValue(MultiModeFilter::kMode, filter.GetModeStep(mode));
+        filter.SetUpAndReset(kBlock, 44100.0f);
+        rig.Run(filter);
+    }
+    MultiModeFilter filter;
+    BlockRig rig{7, 2, kBlock};
+};
+
+TEST(BareFilterTest, FirstOrderSections)
+{
+    BareFilter f({0, 4, 8});
+    f.Select(4);
+    const float hpA1 = f.filter.FirstOrderA1(0);
+    f.Select(8);
+    EXPECT_FLOAT_EQ(f.filter.FirstOrderA1(1), 0.5f * hpA1); // mode 8's high-pass feedback is halved
+    f.Select(0);
+    for (int b = 0; b < 4; ++b)
+        f.rig.Run(f.filter);
+    const auto ir = Render(f.filter, f.rig, Corvane::Test::Impulse(8192), {}).left;
+    EXPECT_NEAR(ToDb(MagnitudeAt(ir, 1000.0, 44100.0)), -3.0103, 0.01); // pre-warped: -3 dB at fc
+}
+
+TEST(BareFilterTest, MonoWritesOnlyOutputZeroAndModesOutsideTheListHaveNoStep)
+{
+    BareFilter f({1, 19});
+    EXPECT_EQ(f.filter.GetModeStep(5), -1.0f);
+    f.Select(1);
+    f.rig.Out(1)[3] = 9.0f;
+    f.rig.In(0)[3] = 1.0f;
+    f.rig.Run(f.filter);
+    EXPECT_EQ(f.rig.Out(1)[3], 9.0f);
+    // The list is frozen once configured.
+    f.filter.SetModeList({5});
+    EXPECT_EQ(f.filter.GetModeStep(1), 0.0f);
+}
+
+TEST(BareFilterTest, BassCompensationTable)
+{
+    EXPECT_FLOAT_EQ(MultiModeFilter::BassGainDb(0.5f), -31.0f);
+    EXPECT_NEAR(MultiModeFilter::BassGainDb(0.75f), (-31.0f - 23.7272701f) / 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(MultiModeFilter::BassGainDb(15.0f), -6.0f);
+}
+
+TEST(BareFilterTest, AudioRateFmIsClampedToTheCutoffBounds)
+{
+    // A full-scale FM source with depth 1 asks for 1 kHz x 2^10: clamped to 20 kHz, the filter
+    // then matches one set to 20 kHz.
+    BareFilter fm({1});
+    fm.filter.SetParameterPlainValue(MultiModeFilter::kFMAmount, 1.0f);
+    fm.filter.SetParameterPlainValue(MultiModeFilter::kConfFMAudioRate, 1.0f);
+    fm.Select(1);
+    std::fill(fm.rig.In(2), fm.rig.In(2) + kBlock, 1.0f);
+    BareFilter reference({1});
+    reference.filter.SetParameterPlainValue(MultiModeFilter::kFreq, 20000.0f);
+    reference.Select(1);
+    const auto in = Corvane::Test::Sine(8192, 3000.0, 44100.0);
+    const auto a = Render(fm.filter, fm.rig, in, {}).left;
+    const auto b = Render(reference.filter, reference.rig, in, {}).left;
+    for (size_t i = 4096; i < in.size(); i += 11)
+        ASSERT_NEAR(a[i], b[i], 1e-4f) << i;
+}
+
+} // namespace
