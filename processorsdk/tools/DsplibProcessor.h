@@ -285,14 +285,7 @@ public:
 
     bool GetOutputParameters(OutputParameter** list, int32_t* count) override
     {
-        OutputParameterList& out = mEngine.GetOutputParameterList();
-        const uint64_t n = out.mCount;
-        if (list != nullptr)
-            *list = n > 0 ? out.mEntries : nullptr;
-        if (count != nullptr)
-            *count = static_cast<int32_t>(n);
-        out.mCount = 0;
-        return n > 0;
+        return HandOut(mEngine.GetOutputParameterList(), list, count);
     }
 
     bool GetOutputParameterData(ParameterDataPacket** list, int32_t* count) override
@@ -307,14 +300,7 @@ public:
                 *count = 1;
             return true;
         }
-        OutputPacketManager& out = mEngine.GetOutputPacketManager();
-        const uint64_t n = out.mCount;
-        if (list != nullptr)
-            *list = n > 0 ? out.mEntries : nullptr;
-        if (count != nullptr)
-            *count = static_cast<int32_t>(n);
-        out.mCount = 0;
-        return n > 0;
+        return HandOut(mEngine.GetOutputPacketManager(), list, count);
     }
 
     // The engine's MIDI output reaches the host through the process data instead.
@@ -458,6 +444,20 @@ private:
         if (!(rate >= mInfoV6->mMinSampleRate))
             return mInfoV6->mMinSampleRate;
         return rate;
+    }
+
+    // Hands the entries of one of the engine's output lists to the host and empties the list;
+    // the entries stay valid until the engine's next block.
+    template <class List, class Entry>
+    static bool HandOut(List& out, Entry** list, int32_t* count)
+    {
+        const uint64_t n = out.mCount;
+        if (list != nullptr)
+            *list = n > 0 ? out.mEntries : nullptr;
+        if (count != nullptr)
+            *count = static_cast<int32_t>(n);
+        out.mCount = 0;
+        return n > 0;
     }
 
     static bool IsValidValue(float v) { return v != -1.0f && !std::isnan(v); }

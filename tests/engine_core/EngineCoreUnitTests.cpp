@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 
 #include "engine/core/CpuUsageLimiter.h"
@@ -244,6 +246,23 @@ protected:
     // Normalized value that selects value `choice` of a stepped parameter with `count` values.
     static float Choice(int choice, int count) { return (float(choice) + 0.5f) / float(count); }
     void Set(uint32_t index, float normalized) { EXPECT_TRUE(mEngine->SetParameterValue(index, normalized)); }
+    // One 48-sample block with the given MIDI messages, as the adapter runs it.
+    void Block(std::initializer_list<std::array<uint8_t, 3>> midi = {})
+    {
+        mIn.Clear();
+        mOut.Clear();
+        for (const auto& m : midi)
+            mIn.PushMidi(m[0], m[1], m[2]);
+        float* outputs[2] = {mLeft, mRight};
+        dsp::ProcessArgs args;
+        args.mOutputs = outputs;
+        args.mNumOutputs = 2;
+        args.mNumSamples = 48;
+        args.mTempo = 120.0f;
+        args.mInputEvents = &mIn;
+        args.mOutputEvents = &mOut;
+        mEngine->Process(args);
+    }
     const ::Corvane::Lumo::MidiEvent& LastSynthEvent()
     {
         auto& q = mEngine->Synth().eventQueue;
@@ -251,6 +270,10 @@ protected:
     }
 
     std::unique_ptr<Processor::Lumo> mEngine = std::make_unique<Processor::Lumo>();
+    Processor::EventQueue mIn{};
+    Processor::EventQueue mOut{};
+    alignas(16) float mLeft[48] = {};
+    alignas(16) float mRight[48] = {};
 };
 
 TEST_F(LumoEffects, PitchBendBecomesAMidiMessageForTheSynth)
@@ -406,22 +429,8 @@ TEST_F(LumoEffects, MpeChannelValuesReachTheVoicesOfTheirChannel)
     Set(359 + 2, 0.4f);    // MPE_Brightness_2
     Set(325, 0.1f);        // MPE_GlobalBrightness
 
-    Processor::EventQueue in, out;
-    in.Init();
-    out.Init();
-    in.PushMidi(0x92, 60, 100); // channel 2
-    alignas(16) float left[48] = {}, right[48] = {};
-    float* outputs[2] = {left, right};
-    dsp::ProcessArgs args;
-    args.mOutputs = outputs;
-    args.mNumOutputs = 2;
-    args.mNumSamples = 48;
-    args.mTempo = 120.0f;
-    args.mInputEvents = &in;
-    args.mOutputEvents = &out;
-    mEngine->Process(args);
-    in.Clear();
-    mEngine->Process(args);
+    Block({{0x92, 60, 100}}); // channel 2
+    Block();
 
     const auto& list = mEngine->Synth().channelVoices[2];
     ASSERT_FALSE(list.empty());
@@ -453,30 +462,16 @@ TEST_F(LumoEffects, ATinyCpuLimitStealsVoicesForNewNotes)
     Set(9, 0.0001f);       // PolyMaxAllowedCPU 0.01 %
     ASSERT_TRUE(mEngine->Limiter().IsEnabled());
 
-    Processor::EventQueue in, out;
-    in.Init();
-    out.Init();
-    alignas(16) float left[48] = {}, right[48] = {};
-    float* outputs[2] = {left, right};
-    dsp::ProcessArgs args;
-    args.mOutputs = outputs;
-    args.mNumOutputs = 2;
-    args.mNumSamples = 48;
-    args.mTempo = 120.0f;
-    args.mInputEvents = &in;
-    args.mOutputEvents = &out;
     uint32_t most = 0;
     for (int note = 0; note < 12; ++note)
-    {
-        in.Clear();
-        in.PushMidi(0x90, uint8_t(48 + note), 100);
         for (int block = 0; block < 3; ++block)
         {
-            mEngine->Process(args);
-            in.Clear();
+            if (block == 0)
+                Block({{0x90, uint8_t(48 + note), 100}});
+            else
+                Block();
             most = std::max(most, mEngine->NumPlayingVoices() - mEngine->NumFadingVoices());
         }
-    }
     EXPECT_LE(most, 2u);
 }
 
@@ -496,21 +491,9 @@ TEST_F(LumoEffects, FullOutputDataListDropsWhatDoesNotFit)
     for (uint32_t k = 0; k < 5; ++k)
         ASSERT_TRUE(list.Push(9000 + k, 1, nullptr));
 
-    Processor::EventQueue in, out;
-    in.Init();
-    out.Init();
-    alignas(16) float left[48] = {}, right[48] = {};
-    float* outputs[2] = {left, right};
-    dsp::ProcessArgs args;
-    args.mOutputs = outputs;
-    args.mNumOutputs = 2;
-    args.mNumSamples = 48;
-    args.mTempo = 120.0f;
-    args.mInputEvents = &in;
-    args.mOutputEvents = &out;
     const uint32_t bank = mEngine->DisplayBank();
     for (int block = 0; block < 32; ++block)
-        mEngine->Process(args);
+        Block();
     ASSERT_EQ(list.Count(), 10u);
     for (uint32_t k = 0; k < 5; ++k)
         EXPECT_EQ(list.Entries()[5 + k].mIndex, 383u + k);
