@@ -172,11 +172,10 @@ void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
     if (mSampleAndHold->GetParameterValue(dsp::IGenerator::kGateIn) > 0.5f)
     {
         const uint32_t s = SampleAndHoldSourceColumn(static_cast<int>(Plain(LumoParams::kSampleAndHoldSource)));
+        // Refreshes what the sampled source feeds (clearing its changed bit) so the sample
+        // takes this block's value.
         if ((mMatrix.mChangedSources >> s & 1u) != 0 || mMatrix.mLastLength != n)
-        {
-            mMatrix.mChangedSources &= ~(uint64_t(1) << s);
             mMatrix.UpdateSource(s, n);
-        }
     }
     dsp::RunModule(*mSampleAndHold, WithBuffers(context, mInputBindings[2], 4, mOutputBindings[2].data(), 1));
     if (out[0] != before)

@@ -516,3 +516,21 @@ TEST(LumoFeedback, FreshRecordsHoldTheCodedSilentSource)
 
 } // namespace
 } // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+TEST_F(LumoEffects, KeyRetriggeredSampleAndHoldTriggersForOneBlock)
+{
+    Set(0, 1.0f);  // GUI visible: the sample-and-hold runs without routes
+    Set(40, 1.0f); // SampleAndHold_KeyRetrig: the clock is off, notes trigger
+    EXPECT_EQ(mEngine->GetParameterValue(5850 + dsp::SampleAndHold::kUseClock), 0.0f);
+    Block({{0x90, 60, 100}});
+    EXPECT_EQ(mEngine->GetParameterValue(5850 + dsp::IGenerator::kGateIn), 0.0f) << "the trigger lasts one block";
+    // A note-off does not trigger.
+    Block({{0x80, 60, 0}});
+    EXPECT_EQ(mEngine->GetParameterValue(5850 + dsp::IGenerator::kGateIn), 0.0f);
+}
+
+} // namespace
+} // namespace Corvane::Test
