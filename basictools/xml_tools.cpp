@@ -170,12 +170,27 @@ Node* LoadRootNode(const std::string& path, DocumentPtr& document, std::string& 
     return document->first_node("rootnode");
 }
 
-std::unique_ptr<TextDocument> MakeDocumentFromText(std::string text, bool full)
+namespace
+{
+
+struct TextDocument : Document
+{
+    std::string text;
+};
+
+void DeleteTextDocument(Document* document)
+{
+    delete static_cast<TextDocument*>(document);
+}
+
+} // namespace
+
+DocumentPtr MakeDocumentFromText(std::string text, bool full)
 {
     auto document = std::make_unique<TextDocument>();
     document->text = std::move(text);
     ParseBuffer(*document, document->text, full, "<string>");
-    return document;
+    return DocumentPtr(document.release(), DocumentDeleter(&DeleteTextDocument));
 }
 
 Node* CreateDocument(DocumentPtr& document)

@@ -20,14 +20,22 @@ namespace xml_tools
 using Document = rapidxml::xml_document<char>;
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
-using DocumentPtr = std::unique_ptr<Document>;
 
-// A document that owns the text it was parsed from.
-class TextDocument : public Document
+// rapidxml's document has no virtual destructor: the holder remembers how to delete what it
+// holds, so a document that owns its text can be held as a plain document.
+struct DocumentDeleter
 {
-public:
-    std::string text;
+    using Destroy = void (*)(Document*);
+    DocumentDeleter() = default;
+    DocumentDeleter(std::default_delete<Document>) {}
+    explicit DocumentDeleter(Destroy how) : destroy(how) {}
+    void operator()(Document* document) const { destroy(document); }
+    static void DeletePlain(Document* document) { delete document; }
+    Destroy destroy = &DeletePlain;
 };
+
+// Document holder: std::make_unique<Document>() converts to it.
+using DocumentPtr = std::unique_ptr<Document, DocumentDeleter>;
 
 // Throws CException(context + ": " + "Node (" + name + ") required not defined ", file, line)
 // when node is null (the context part only when the context is not empty).
@@ -50,7 +58,8 @@ bool LoadDocument(const std::string& path, DocumentPtr& document, std::string& b
                                   const std::string& path);
 // LoadDocument, then the first top-level element named "rootnode" (null when absent).
 Node* LoadRootNode(const std::string& path, DocumentPtr& document, std::string& buffer, bool full);
-std::unique_ptr<TextDocument> MakeDocumentFromText(std::string text, bool full);
+// A document that takes the text over and keeps it alive with the tree.
+DocumentPtr MakeDocumentFromText(std::string text, bool full);
 
 // Appends the declaration (version "1.0", encoding "utf-8") and a "rootnode" element.
 Node* CreateDocument(DocumentPtr& document);
