@@ -34,25 +34,6 @@ std::vector<ModuleParam> MakeParams()
 
 } // namespace
 
-OnePole OnePole::LowPass(float fc, float fs)
-{
-    const float J = std::tan(kPi * fc / fs);
-    OnePole f;
-    f.b0 = f.b1 = 1.0f / (1.0f / J + 1.0f);
-    f.a1 = f.b0 * (1.0f - 1.0f / J);
-    return f;
-}
-
-OnePole OnePole::HighPass(float fc, float fs)
-{
-    const float R = fs / (kPi * fc);
-    OnePole f;
-    f.b0 = R / (R + 1.0f);
-    f.b1 = -f.b0;
-    f.a1 = (1.0f - R) / (R + 1.0f);
-    return f;
-}
-
 Chorus::Chorus(const std::string& name)
     : EffectUnit(name, 5, 2, MakeParams())
 {

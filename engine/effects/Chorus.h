@@ -8,6 +8,7 @@
 #include "engine/effects/DelayLineBase.h"
 #include "engine/effects/EffectLFO.h"
 #include "engine/effects/EffectUnit.h"
+#include "engine/effects/OnePole.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 #include "engine/framework/SmootherSRL.h"
@@ -16,19 +17,6 @@
 #include <string>
 
 namespace Corvane::dsp {
-
-struct OnePole
-{
-    float b0 = 1, b1 = 0, a1 = 0;
-    static OnePole LowPass(float fc, float fs);
-    static OnePole HighPass(float fc, float fs);
-    float Run(float x, float& s) const
-    {
-        const float y = b0 * x + s;
-        s = b1 * x - a1 * y;
-        return y;
-    }
-};
 
 class Chorus : public EffectUnit
 {

@@ -40,29 +40,16 @@ struct Range
 
 } // namespace
 
-Biquad Biquad::HighPass(float fc, float fs)
+// sign +1: high-pass, -1: low-pass (the two differ only in the numerator).
+Biquad Biquad::Design(float fc, float fs, float sign)
 {
     const float w0 = kTwoPi * fc / fs;
     const float cw = std::cos(w0);
-    const float alpha = std::sin(w0) * 0.70710355f;
+    const float alpha = std::sin(w0) * 0.70710355f; // this single-precision constant, not 1/sqrt(2)
     const float k = 1.0f / (1.0f + alpha);
     Biquad q;
-    q.b0 = q.b2 = (1.0f + cw) * k * 0.5f;
-    q.b1 = -(1.0f + cw) * k;
-    q.a1 = -2.0f * cw * k;
-    q.a2 = (1.0f - alpha) * k;
-    return q;
-}
-
-Biquad Biquad::LowPass(float fc, float fs)
-{
-    const float w0 = kTwoPi * fc / fs;
-    const float cw = std::cos(w0);
-    const float alpha = std::sin(w0) * 0.70710355f;
-    const float k = 1.0f / (1.0f + alpha);
-    Biquad q;
-    q.b0 = q.b2 = (1.0f - cw) * k * 0.5f;
-    q.b1 = (1.0f - cw) * k;
+    q.b0 = q.b2 = (1.0f + sign * cw) * k * 0.5f;
+    q.b1 = -sign * (1.0f + sign * cw) * k;
     q.a1 = -2.0f * cw * k;
     q.a2 = (1.0f - alpha) * k;
     return q;

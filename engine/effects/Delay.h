@@ -21,8 +21,9 @@ extern const std::array<float, 9> kDelayNoteTable;
 struct Biquad
 {
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    static Biquad HighPass(float fc, float fs);
-    static Biquad LowPass(float fc, float fs);
+    static Biquad HighPass(float fc, float fs) { return Design(fc, fs, 1.0f); }
+    static Biquad LowPass(float fc, float fs) { return Design(fc, fs, -1.0f); }
+    static Biquad Design(float fc, float fs, float sign);
 };
 
 class Delay : public EffectUnit

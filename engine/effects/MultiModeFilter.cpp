@@ -1,5 +1,6 @@
 #include "engine/effects/MultiModeFilter.h"
 
+#include "engine/effects/OnePole.h"
 #include "engine/effects/SmootherSetUp.h"
 
 #include <algorithm>
@@ -237,24 +238,20 @@ void MultiModeFilter::UpdateCoefficients()
         break;
     case Structure::FirstOrder:
     {
-        const float t = std::tan(kPi * mCutoff / fs);
-        const float e = fs / (kPi * mCutoff);
+        auto assign = [](FirstOrder& f, const OnePole& p) {
+            f.b0 = p.b0;
+            f.b1 = p.b1;
+            f.a1 = p.a1;
+        };
         if (m == kLowPass6 || m == kBandPass6x2)
-        {
-            mFo[0].b0 = mFo[0].b1 = t / (1.0f + t);
-            mFo[0].a1 = mFo[0].b0 * (1.0f - 1.0f / t);
-        }
+            assign(mFo[0], OnePole::LowPass(mCutoff, fs));
         if (m == kHighPass6)
-        {
-            mFo[0].b0 = e / (e + 1.0f);
-            mFo[0].b1 = -mFo[0].b0;
-            mFo[0].a1 = (1.0f - e) / (1.0f + e);
-        }
+            assign(mFo[0], OnePole::HighPass(mCutoff, fs));
         if (m == kBandPass6x2)
         {
-            mFo[1].b0 = e / (e + 1.0f);
-            mFo[1].b1 = -mFo[1].b0;
-            mFo[1].a1 = (1.0f - e) / (2.0f * (1.0f + e));
+            // The band-pass's high-pass section feeds back half as much as mode 4's.
+            assign(mFo[1], OnePole::HighPass(mCutoff, fs));
+            mFo[1].a1 *= 0.5f;
         }
         break;
     }

@@ -7,7 +7,6 @@
 namespace Corvane::dsp {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 // 0.6 x 10^(-7/20): the fixed gain of the wet signal.
 constexpr float kWetGain = 0.26801017f;
@@ -34,13 +33,8 @@ Reverb::Reverb(const std::string& name)
 
 void Reverb::UpdateFilters()
 {
-    const float g = std::tan(kPi * mLpCutoff / mFs);
-    mLpB = 1.0f / (1.0f / g + 1.0f);
-    mLpA = (1.0f - 1.0f / g) * mLpB;
-    const float c = mFs / (kPi * mHpCutoff);
-    mHpB0 = c / (c + 1.0f);
-    mHpB1 = -mHpB0;
-    mHpA1 = (1.0f - c) / (c + 1.0f);
+    mLp = OnePole::LowPass(mLpCutoff, mFs);
+    mHp = OnePole::HighPass(mHpCutoff, mFs);
 }
 
 void Reverb::Configure(uint32_t blockLength, float sampleRate)
@@ -107,16 +101,8 @@ void Reverb::Process(const ProcessArgs& args)
 
     for (uint32_t i = 0; i < n; ++i)
     {
-        float l = inL[i];
-        float y = mLpB * l + mLpState[0];
-        mLpState[0] = mLpB * l - mLpA * y;
-        l = mHpB0 * y + mHpState[0];
-        mHpState[0] = mHpB1 * y - mHpA1 * l;
-        float r = inR[i];
-        y = mLpB * r + mLpState[1];
-        mLpState[1] = mLpB * r - mLpA * y;
-        r = mHpB0 * y + mHpState[1];
-        mHpState[1] = mHpB1 * y - mHpA1 * r;
+        const float l = mHp.Run(mLp.Run(inL[i], mLpState[0]), mHpState[0]);
+        const float r = mHp.Run(mLp.Run(inR[i], mLpState[1]), mHpState[1]);
         mono[i] = (l + r) * 0.5f;
     }
 

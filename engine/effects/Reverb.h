@@ -7,6 +7,7 @@
 #include "engine/effects/AlignedBuffer.h"
 #include "engine/effects/DattorroCore.h"
 #include "engine/effects/EffectContainer.h"
+#include "engine/effects/OnePole.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 
@@ -55,7 +56,7 @@ private:
 
     float mFs = 29761.0f;
     uint32_t mBlockLength = 0;
-    float mLpB = 0, mLpA = 0, mHpB0 = 0, mHpB1 = 0, mHpA1 = 0;
+    OnePole mLp, mHp;
     float mLpState[2] = {0, 0}, mHpState[2] = {0, 0};
     float mLpCutoff = 0, mHpCutoff = 0;
     bool mCutoffRead = false;
