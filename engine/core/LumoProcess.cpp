@@ -316,12 +316,20 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
         return;
     float* outL = args.mOutputs[0];
     float* outR = args.mOutputs[1];
+    // The smoother's one-pole step, inlined: the loop runs for every output sample.
+    const double target = mMasterVolume.mTarget;
+    const double coefficient = mMasterVolume.mCoef;
+    const double threshold = mMasterVolume.mThreshold;
+    double current = mMasterVolume.mCurrent;
     for (uint32_t i = 0; i < args.mNumSamples; ++i)
     {
-        const float g = mMasterVolume.NextValue();
+        const double step = (target - current) * coefficient;
+        current = std::fabs(step) < threshold ? target : current + step;
+        const float g = static_cast<float>(current);
         outL[i] = left[i] * g;
         outR[i] = right[i] * g;
     }
+    mMasterVolume.mCurrent = current;
 }
 
 void Lumo::ShedOneVoice()
