@@ -1,0 +1,305 @@
+// The rebufferizer against a recording engine: block counts, latency, aligned mode, ramps,
+// MIDI and output events across block boundaries, refusals.
+
+#include "HostingTestUtils.h"
+#include "vodizivudo/src/CorvaneProcessor/Rebufferizer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Corvane;
+using namespace Corvane::VodizivUdo;
+using Corvane::Processor::CorvaneProcessData;
+
+namespace
+{
+
+constexpr uint32_t G = 44;
+
+// Copies its input to its output (so the output shows the delay), records what each engine
+// block received, and can emit one output parameter per block.
+struct RecordingEngine
+{
+    struct Block
+    {
+        std::vector<Processor::ParameterEvent> mParameters;
+        std::vector<Processor::CorvaneMIDIPacket> mMidi;
+    };
+    std::vector<Block> mBlocks;
+    uint32_t mValueRequests = 0;
+    float mEngineValue = 0.2f;
+    int32_t mOutputParameterOffset = -1;   // none when negative
+
+    static bool Value(void* inContext, uint32_t, float* outValue)
+    {
+        auto* engine = static_cast<RecordingEngine*>(inContext);
+        ++engine->mValueRequests;
+        *outValue = engine->mEngineValue;
+        return true;
+    }
+
+    static bool Process(void* inContext, CorvaneProcessData* ioBlock)
+    {
+        auto* engine = static_cast<RecordingEngine*>(inContext);
+        Block b;
+        b.mParameters.assign(ioBlock->mParameterEvents, ioBlock->mParameterEvents + ioBlock->mNumParameterEvents);
+        b.mMidi.assign(ioBlock->mMidiEvents, ioBlock->mMidiEvents + ioBlock->mNumMidiEvents);
+        for (uint32_t i = 0; i < ioBlock->mNumSamples; ++i)
+            ioBlock->mOutputs[0][i] = ioBlock->mInputs[0][i];
+        ioBlock->mNumOutputParameters = 0;
+        if (engine->mOutputParameterOffset >= 0)
+            ioBlock->mOutputParameters[ioBlock->mNumOutputParameters++] =
+                Processor::OutputParameter{static_cast<uint32_t>(engine->mBlocks.size()), 0.5f,
+                                           static_cast<uint32_t>(engine->mOutputParameterOffset)};
+        engine->mBlocks.push_back(std::move(b));
+        return true;
+    }
+};
+
+Processor::Info_V6 EngineInfo(uint32_t inSlotOutputs = 0)
+{
+    Processor::Info_V6 info;
+    info.mParameterNumber = 100;
+    info.mOutputChannelNumber = 1;
+    info.mInputChannelNumber = 1;
+    info.mBlockSize = G;
+    info.mVersion = 9;
+    info.mSlotMidiOutputNumber = inSlotOutputs;
+    return info;
+}
+
+// A host with one input and one output channel; the input carries the running frame number.
+class Host
+{
+public:
+    explicit Host(uint32_t inMaxFrames)
+        : mIn(inMaxFrames), mOut(inMaxFrames)
+    {
+        mInPointer = mIn.data();
+        mOutPointer = mOut.data();
+        auto& d = mRecord.Data();
+        d.mInputs = &mInPointer;
+        d.mNumInputs = 1;
+        d.mOutputs = &mOutPointer;
+        d.mNumOutputs = 1;
+    }
+
+    CorvaneProcessData& Begin(uint32_t inFrames)
+    {
+        mRecord.ClearLists();
+        auto& d = mRecord.Data();
+        d.mNumSamples = inFrames;
+        for (uint32_t i = 0; i < inFrames; ++i)
+            mIn[i] = static_cast<float>(mFrame + i + 1);
+        mFrame += inFrames;
+        return d;
+    }
+
+    bool Run(Rebufferizer& ioRebufferizer, RecordingEngine& ioEngine)
+    {
+        return ioRebufferizer.Process(mRecord.Data(), &ioEngine, &RecordingEngine::Value, &ioEngine,
+                                      &RecordingEngine::Process);
+    }
+
+    void AddParameter(int32_t inId, int32_t inOffset, float inValue)
+    {
+        auto& d = mRecord.Data();
+        d.mParameterEvents[d.mNumParameterEvents++] = Processor::ParameterEvent{inId, static_cast<uint32_t>(inOffset), inValue};
+    }
+
+    void AddMidi(uint8_t inStatus, int32_t inOffset)
+    {
+        auto& d = mRecord.Data();
+        d.mMidiEvents[d.mNumMidiEvents++] = Processor::CorvaneMIDIPacket{{inStatus, 60, 100}, 0, inOffset, 3};
+    }
+
+    std::vector<float> mIn;
+    std::vector<float> mOut;
+    uint32_t mFrame = 0;
+    ProcessDataWithBuffers mRecord;
+
+private:
+    float* mInPointer;
+    float* mOutPointer;
+};
+
+} // namespace
+
+TEST(Rebufferizer, CountsEngineBlocksAndDelaysTheOutputByOneEngineBlock)
+{
+    struct Case
+    {
+        uint32_t mHostFrames;
+        uint32_t mHostBlocks;
+        size_t mEngineCalls;
+        uint32_t mFill;
+    };
+    const Case cases[] = {{32, 1, 0, 32}, {32, 2, 1, 20}, {32, 11, 8, 0}, {100, 1, 2, 12}, {44, 3, 3, 0}, {1, 45, 1, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.mHostBlocks << " host blocks of " << c.mHostFrames);
+        Rebufferizer r;
+        ASSERT_TRUE(r.Init(EngineInfo(), 0));
+        RecordingEngine engine;
+        Host host(c.mHostFrames);
+        std::vector<float> heard;
+        for (uint32_t b = 0; b < c.mHostBlocks; ++b)
+        {
+            host.Begin(c.mHostFrames);
+            ASSERT_TRUE(host.Run(r, engine));
+            heard.insert(heard.end(), host.mOut.begin(), host.mOut.begin() + c.mHostFrames);
+        }
+        EXPECT_EQ(engine.mBlocks.size(), c.mEngineCalls);
+        EXPECT_EQ(r.GetFill(), c.mFill);
+        for (size_t t = 0; t < heard.size(); ++t)
+            ASSERT_EQ(heard[t], t < G ? 0.0f : static_cast<float>(t - G + 1)) << "frame " << t;
+    }
+}
+
+TEST(Rebufferizer, AlignedFixedBlocksAreProcessedWithoutDelay)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    ASSERT_TRUE(r.SetFixedBlockSize(88, true));
+    RecordingEngine engine;
+    Host host(88);
+    for (int b = 0; b < 3; ++b)
+    {
+        host.Begin(88);
+        ASSERT_TRUE(host.Run(r, engine));
+        for (uint32_t i = 0; i < 88; ++i)
+            ASSERT_EQ(host.mOut[i], host.mIn[i]);
+    }
+    EXPECT_EQ(engine.mBlocks.size(), 6u);
+    EXPECT_FALSE(r.SetFixedBlockSize(4096, true));
+    EXPECT_FALSE(r.IsFixedBlockMode());
+    EXPECT_TRUE(r.SetFixedBlockSize(4096, false));
+}
+
+TEST(Rebufferizer, RampValuesAreTakenAtEachEngineBlocksFirstFrame)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    Host host(128);
+    host.Begin(128);
+    host.AddParameter(7, 0, 0.0f);
+    host.AddParameter(7, 100, 1.0f);
+    ASSERT_TRUE(host.Run(r, engine));
+    ASSERT_EQ(engine.mBlocks.size(), 2u);
+    ASSERT_EQ(engine.mBlocks[0].mParameters.size(), 1u);
+    EXPECT_FLOAT_EQ(engine.mBlocks[0].mParameters[0].mValue, 0.0f);
+    ASSERT_EQ(engine.mBlocks[1].mParameters.size(), 1u);
+    EXPECT_FLOAT_EQ(engine.mBlocks[1].mParameters[0].mValue, 0.44f);
+    EXPECT_EQ(engine.mBlocks[1].mParameters[0].mUnused, 0u);
+
+    host.Begin(128);
+    ASSERT_TRUE(host.Run(r, engine));
+    ASSERT_GE(engine.mBlocks.size(), 3u);
+    ASSERT_EQ(engine.mBlocks[2].mParameters.size(), 1u);
+    EXPECT_FLOAT_EQ(engine.mBlocks[2].mParameters[0].mValue, 0.88f);
+    EXPECT_EQ(engine.mValueRequests, 0u);
+}
+
+TEST(Rebufferizer, PointsAllAtOffsetZeroAreSentInOrderAndAMissingStartAsksTheEngine)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    Host host(64);
+    host.Begin(64);
+    host.AddParameter(3, 0, 0.1f);
+    host.AddParameter(3, 0, 0.2f);
+    host.AddParameter(3, 0, 0.3f);
+    host.AddParameter(9, 50, 1.0f);
+    ASSERT_TRUE(host.Run(r, engine));
+    ASSERT_EQ(engine.mBlocks.size(), 1u);
+    const auto& sent = engine.mBlocks[0].mParameters;
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].mValue, 0.1f);
+    EXPECT_EQ(sent[1].mValue, 0.2f);
+    EXPECT_EQ(sent[2].mValue, 0.3f);
+    EXPECT_EQ(sent[3].mId, 9);
+    EXPECT_FLOAT_EQ(sent[3].mValue, engine.mEngineValue);
+    EXPECT_EQ(engine.mValueRequests, 1u);
+}
+
+TEST(Rebufferizer, MidiKeepsItsFrameAcrossHostBlocksAndLateEventsLandOnTheLastFrame)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    Host host(30);
+    host.Begin(30);
+    host.AddMidi(0x90, 10);
+    host.AddMidi(0x80, 50);   // beyond the block: its last frame
+    ASSERT_TRUE(host.Run(r, engine));
+    host.Begin(30);
+    host.AddMidi(0x90, 20);   // frame 50: the second engine block, at 6
+    ASSERT_TRUE(host.Run(r, engine));
+    host.Begin(30);
+    ASSERT_TRUE(host.Run(r, engine));
+    ASSERT_EQ(engine.mBlocks.size(), 2u);
+    ASSERT_EQ(engine.mBlocks[0].mMidi.size(), 2u);
+    EXPECT_EQ(engine.mBlocks[0].mMidi[0].mSampleOffset, 10);
+    EXPECT_EQ(engine.mBlocks[0].mMidi[1].mSampleOffset, 29);
+    ASSERT_EQ(engine.mBlocks[1].mMidi.size(), 1u);
+    EXPECT_EQ(engine.mBlocks[1].mMidi[0].mSampleOffset, 6);
+}
+
+TEST(Rebufferizer, OutputParametersReachTheHostOneEngineBlockLaterAtTheirFrame)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    engine.mOutputParameterOffset = 10;
+    Host host(32);
+    std::vector<std::pair<uint32_t, uint32_t>> heard;   // (host frame, engine block)
+    for (int b = 0; b < 4; ++b)
+    {
+        const uint32_t start = host.mFrame;
+        auto& d = host.Begin(32);
+        ASSERT_TRUE(host.Run(r, engine));
+        for (uint32_t i = 0; i < d.mNumOutputParameters; ++i)
+            heard.emplace_back(start + d.mOutputParameters[i].mExtra, d.mOutputParameters[i].mIndex);
+    }
+    // 128 host frames: engine blocks 0 and 1 have been heard, each G frames late.
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(G + 10, 0u));
+    EXPECT_EQ(heard[1], std::make_pair(2 * G + 10, 1u));
+}
+
+TEST(Rebufferizer, RefusesMismatchedHostRecordsAndAcceptsEmptyBlocks)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    Host host(16);
+    host.Begin(0);
+    EXPECT_TRUE(host.Run(r, engine));
+    EXPECT_TRUE(engine.mBlocks.empty());
+
+    float feedback[16];
+    float* feedbackPointer = feedback;
+    auto& d = host.Begin(16);
+    d.mFeedbackStreams = &feedbackPointer;
+    d.mNumFeedbackStreams = 1;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(host.Run(r, engine));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Data feedback (1) not equal to rebufferizer init (0)\n");
+    EXPECT_EQ(r.GetFill(), 0u);
+    d.mNumFeedbackStreams = 0;
+    d.mNumOutputs = 2;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(host.Run(r, engine));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Data output (2) bigger than rebufferizer init (1)\n");
+}
+
+TEST(Rebufferizer, ServesAtMostFourSlotMidiOutputs)
+{
+    HostingTest::LogCapture log;
+    Rebufferizer r;
+    EXPECT_TRUE(r.Init(EngineInfo(6), 0));
+    EXPECT_TRUE(log.Contains("The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4"));
+}

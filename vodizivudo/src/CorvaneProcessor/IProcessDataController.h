@@ -1,0 +1,50 @@
+#pragma once
+// What the process-data manager needs of the plug-in controller and of the engine slots. The
+// controller and the plug-ins manager implement these; tests use doubles.
+
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace Corvane::VodizivUdo
+{
+
+// Origin of values that come back from the engine.
+constexpr int32_t kOriginEngine = 3;
+
+class IProcessDataController
+{
+public:
+    virtual ~IProcessDataController() = default;
+
+    // Message thread: applies a value coming from the engine to the parameter and its listeners.
+    virtual void SetParamFromOrigin(int32_t inOrigin, uint32_t inParamId, float inValue) = 0;
+    virtual void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) = 0;
+    // Message thread: after each drain, re-applies engine-side values that differ.
+    virtual void RefreshAfterDrain() = 0;
+
+    // Any thread, no allocation, no lock (the audio thread asks too).
+    virtual uint32_t GetSlotCount() const = 0;
+    virtual int32_t GetSlotInstrumentId(uint32_t inSlot) const = 0;
+    // The descriptor of a parameter id, null when there is none.
+    virtual const ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const = 0;
+    // The plug-in parameter id bound to an engine index of a slot.
+    virtual std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const = 0;
+    // Set from the host's first process call on, cleared when processing stops.
+    virtual bool IsProcessing() const = 0;
+};
+
+// The engine slots as the process-data manager reaches them from the message thread while the
+// host is not processing. Implementations guard the slot against the audio thread.
+class IEngineSlots
+{
+public:
+    virtual ~IEngineSlots() = default;
+    // Message thread: converts the normalised value and sets it on the slot's engine.
+    virtual bool SetParameterValueOnSlot(uint32_t inSlot, const ParamDescriptor& inDescriptor, float inValue) = 0;
+    virtual bool SetParameterDataOnSlot(uint32_t inSlot, uint32_t inEngineIndex, const void* inData, int32_t inSize) = 0;
+};
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,190 @@
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+
+#include "basictools/Log.h"
+
+#include <cfenv>
+#include <cstring>
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace Corvane::VodizivUdo
+{
+
+using namespace Processor;
+
+namespace
+{
+
+using ProcessSlot = bool (IProcessor_V9::*)(CorvaneProcessData*);
+
+// The engine block process of each rebufferized interface version (index = version).
+constexpr ProcessSlot kProcessSlots[10] = {
+    nullptr,
+    nullptr,
+    &IProcessor_V9::Process_V2,
+    &IProcessor_V9::Process_V3,
+    &IProcessor_V9::Process_V4,
+    &IProcessor_V9::Process_V4,
+    &IProcessor_V9::Process_V6,
+    &IProcessor_V9::Process_V6,
+    &IProcessor_V9::Process_V8,
+    &IProcessor_V9::Process_V8,
+};
+
+struct ValueContext
+{
+    IProcessor* mProcessor;
+    const Rebufferizer* mRebufferizer;
+};
+
+struct ProcessContext
+{
+    uint32_t mOffset;
+    IProcessor_V9* mProcessor;
+    ProcessSlot mSlot;
+};
+
+// Default environment with denormals flushed for the engine block; restored on every path.
+class ScopedEngineFloatEnvironment
+{
+public:
+    ScopedEngineFloatEnvironment()
+    {
+        std::fegetenv(&mSaved);
+        std::fesetenv(FE_DFL_ENV);
+#if defined(__SSE__) || defined(__x86_64__)
+        _mm_setcsr(_mm_getcsr() | 0x8040u);   // flush-to-zero and denormals-are-zero
+#endif
+    }
+    ~ScopedEngineFloatEnvironment() { std::fesetenv(&mSaved); }
+    ScopedEngineFloatEnvironment(const ScopedEngineFloatEnvironment&) = delete;
+    ScopedEngineFloatEnvironment& operator=(const ScopedEngineFloatEnvironment&) = delete;
+
+private:
+    std::fenv_t mSaved;
+};
+
+bool ReadValue(void* inContext, uint32_t inId, float* outValue)
+{
+    auto* context = static_cast<ValueContext*>(inContext);
+    float value = 0.0f;
+    const bool found =
+        context->mProcessor->GetParameterValue(inId - context->mRebufferizer->GetParamIdOffset(), &value);
+    *outValue = found ? value : 0.0f;
+    return found;
+}
+
+bool ProcessEngineBlock(void* inContext, CorvaneProcessData* ioBlock)
+{
+    auto* context = static_cast<ProcessContext*>(inContext);
+    IProcessor_V9* engine = context->mProcessor;
+    const uint32_t offset = context->mOffset;
+    ScopedEngineFloatEnvironment environment;
+
+    engine->ResetEventQueues();
+    for (uint32_t i = 0; i < ioBlock->mNumParameterEvents; ++i)
+    {
+        const ParameterEvent& e = ioBlock->mParameterEvents[i];
+        if (e.mId == -1)
+        {
+            CLOG_ERROR("process", "Trying to send param id -1 to engine");
+            continue;
+        }
+        if (static_cast<uint32_t>(e.mId) < offset)
+            continue;
+        engine->SetParameterValue(static_cast<uint32_t>(e.mId) - offset, e.mValue);
+    }
+    engine->BeginMidiInput();
+    for (uint32_t i = 0; i < ioBlock->mNumMidiEvents; ++i)
+        engine->PushMidiEvent(&ioBlock->mMidiEvents[i]);
+    const bool result = (engine->*(context->mSlot))(ioBlock);
+
+    OutputParameter* list = nullptr;
+    int32_t count = 0;
+    const bool answered = engine->GetOutputParameters(&list, &count);
+    ioBlock->mNumOutputParameters = 0;
+    if (!answered || ioBlock->mOutputParameters == nullptr || list == nullptr)
+        return result;
+    for (int32_t j = 0; j < count; ++j)
+    {
+        if (ioBlock->mNumOutputParameters >= ProcessDataWithBuffers::kMaxOutputParameters)
+        {
+            CLOG_ERROR("", "Failed to push parameters from engine, queue is full. ", count - j, " packets lost.");
+            break;
+        }
+        OutputParameter entry = list[j];
+        entry.mIndex += offset;
+        ioBlock->mOutputParameters[ioBlock->mNumOutputParameters++] = entry;
+    }
+    return result;
+}
+
+} // namespace
+
+bool PlugInHandler::Process(CorvaneProcessData& ioData)
+{
+    if (!mIsInitialized || mProcessor == nullptr)
+        return false;
+    const uint32_t version = mInfo.mVersion;
+    if (version <= 1)
+        return mProcessor->Process(&ioData);
+    if (version > 9)
+        return false;
+
+    if (mRebufferizer.IsFixedBlockMode() && ioData.mNumSamples != mRebufferizer.GetFixedBlockSize())
+    {
+        CLOG_ERROR("process", "Standalone error: called setUpProcessing with a buffer size of ",
+                   mRebufferizer.GetFixedBlockSize(), ", but called process with a buffer size of ", ioData.mNumSamples,
+                   ".");
+        return false;
+    }
+
+    auto* engine = static_cast<IProcessor_V9*>(mProcessor);
+    const uint32_t offset = mRebufferizer.GetParamIdOffset();
+    for (uint32_t i = 0; ioData.mInputData != nullptr && i < ioData.mNumInputData; ++i)
+    {
+        const ParameterDataPacket& entry = ioData.mInputData[i];
+        if (entry.mIndex < offset)
+            continue;
+        int32_t size = static_cast<int32_t>(entry.mSize);
+        engine->SetParameterData(entry.mIndex - offset, entry.mData, &size);
+    }
+
+    ValueContext valueContext{mProcessor, &mRebufferizer};
+    ProcessContext processContext{offset, engine, kProcessSlots[version]};
+    const bool result = mRebufferizer.Process(ioData, &valueContext, &ReadValue, &processContext, &ProcessEngineBlock);
+
+    ParameterDataPacket* data = nullptr;
+    int32_t dataCount = 0;
+    if (engine->GetOutputParameterData(&data, &dataCount))
+    {
+        ioData.mOutputData = data;
+        ioData.mNumOutputData = static_cast<uint32_t>(dataCount);
+        if (offset != 0 && data != nullptr)
+            for (int32_t i = 0; i < dataCount; ++i)
+                data[i].mIndex += offset;
+    }
+
+    if (mInfo.mFlag != 0)
+        return result;
+
+    CorvaneMIDIPacket* events = nullptr;
+    int32_t eventCount = 0;
+    const bool answered = engine->GetOutputMidiEvents(&events, &eventCount);
+    ioData.mNumOutputMidiEvents = 0;
+    if (answered && ioData.mOutputMidiEvents != nullptr && events != nullptr && eventCount > 0)
+        for (int32_t j = 0; j < eventCount; ++j)
+        {
+            if (ioData.mNumOutputMidiEvents >= ProcessDataWithBuffers::kMaxMidiOutputEvents)
+            {
+                CLOG_ERROR("", "Failed to push Midi Output from engine, queue is full. ", eventCount - j,
+                           " packets lost.");
+                break;
+            }
+            ioData.mOutputMidiEvents[ioData.mNumOutputMidiEvents++] = events[j];
+        }
+    return result;
+}
+
+} // namespace Corvane::VodizivUdo

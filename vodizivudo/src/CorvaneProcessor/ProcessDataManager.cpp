@@ -1,0 +1,447 @@
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
+
+#include <cstring>
+#include <exception>
+
+namespace Corvane::VodizivUdo
+{
+
+using namespace Processor;
+
+namespace
+{
+constexpr uint32_t kSlotIdRange = 1000000;
+constexpr uint32_t kInternalBit = 0x80000000u;
+
+uint32_t SlotOf(uint32_t inParamId)
+{
+    return (inParamId & ~kInternalBit) / kSlotIdRange;
+}
+} // namespace
+
+ProcessDataManager::ProcessDataManager()
+    : mQueues(std::make_unique<SlotQueues[]>(kSlotCount))
+{
+}
+
+ProcessDataManager::~ProcessDataManager()
+{
+    CLOG_DEBUG("exit", "In : ");
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        FreeOutputData(slot, true);
+    CLOG_DEBUG("exit", "Out : ");
+}
+
+void ProcessDataManager::SetUp(IProcessDataController* inController, IEngineSlots* inSlots)
+{
+    if (inController == nullptr)
+        return;
+    if (mIsSetUp.load())
+        CLOG_ERROR("internal", "second call to this function processDataManager::SetUp should not happen");
+    mController = inController;
+    mEngineSlots = inSlots;
+    mIsSetUp.store(true, std::memory_order_release);
+}
+
+bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inParamId, const void* inData, uint64_t inSize)
+{
+    if (!IsSetUp() || mController == nullptr)
+    {
+        // Without a controller the parameter cannot be looked up.
+        CLOG_ERROR("message", "you need to call setup first to use the base processor ptr");
+        return false;
+    }
+    const uint32_t slot = SlotOf(inParamId);
+    if (slot >= mController->GetSlotCount())
+    {
+        CLOG_ERROR("internal", "out of range param id ", inParamId, "\n[LOG] ## slot_id = ", slot);
+        return false;
+    }
+    const ParamDescriptor* descriptor = mController->GetParamDescriptor(inParamId);
+    if (descriptor == nullptr || descriptor->mName.empty())
+    {
+        CLOG_ERROR("internal", "message could not be delivered because descriptor does not exist for param ",
+                   descriptor != nullptr ? descriptor->mName : std::string());
+        return false;
+    }
+    const std::string& name = descriptor->mName;
+    if (descriptor->mTransmission == kNotTransmitted)
+    {
+        CLOG_INFO("internal", "this message is not handled yet for param ", name);
+        return true;
+    }
+    if (inSize > descriptor->mDefaultValue.GetSize() && !descriptor->HasFlag(kFlagVariableSize))
+    {
+        CLOG_ERROR("internal", "message and data size are not coherent for param ", name);
+        return false;
+    }
+    if (slot >= kSlotCount)
+    {
+        CLOG_ERROR("process", "Slot id not defined ", slot);
+        return false;
+    }
+    SlotQueues& queues = mQueues[slot];
+    if (descriptor->mDefaultValue.IsFloat())
+    {
+        float value = 0.0f;
+        std::memcpy(&value, inData, sizeof(value));
+        if (mController->IsProcessing())
+        {
+            const ParamInputEntry entry{static_cast<uint32_t>(mController->GetSlotInstrumentId(slot)), inParamId, value};
+            if (queues.mParamInputQueue.Push(entry))
+                return true;
+            CLOG_ERROR("message", "PushParamDataToProcessorFromUIThread", " Push failed in mParamInputQueue for param ", name);
+            return false;
+        }
+        if (mEngineSlots != nullptr && mEngineSlots->SetParameterValueOnSlot(slot, *descriptor, value))
+            return true;
+        CLOG_ERROR("message", "PushParamDataToProcessorFromUIThread", " CreateParamPacket failed for param ", name);
+        return false;
+    }
+
+    CLOG_INFO("parameters", "Controller::pushToProcessQueue Data (", name, ")");
+    if (!mController->IsProcessing())
+        return mEngineSlots != nullptr &&
+               mEngineSlots->SetParameterDataOnSlot(slot, descriptor->mEngineParamIndex, inData,
+                                                    static_cast<int32_t>(inSize));
+    auto* block = new uint8_t[inSize > 0 ? inSize : 1];
+    if (inSize > 0)
+        std::memcpy(block, inData, inSize);
+    CLOG_DEBUG("message", " Push on message queue ", name, " : data ");
+    if (queues.mMessageInputQueue.Push(ParameterDataPacket{descriptor->mEngineParamIndex, 0, inSize, block}))
+        return true;
+    delete[] block;
+    CLOG_ERROR("message", "PushParamDataToProcessorFromUIThread", " Push failed in mMessageInputQueue for param ", name);
+    return false;
+}
+
+bool ProcessDataManager::AppendPacket(const ParamDescriptor& inDescriptor, PlugInHandler& inHandler,
+                                      ProcessDataWithBuffers& ioRecord, int32_t inOffset, float inValue)
+{
+    ParameterPacket packet;
+    if (!inHandler.CreateParameterPacket(inDescriptor, packet, inValue))
+        return false;
+    CorvaneProcessData& d = ioRecord.Data();
+    const uint32_t needed = inDescriptor.mSecondEngineParamIndex ? 2 : 1;
+    if (d.mNumParameterEvents + needed > ProcessDataWithBuffers::kMaxParameters)
+    {
+        CLOG_ERROR("process", "too many param messages in input, overflow, param ", inDescriptor.mName, " ignored");
+        return true;
+    }
+    d.mParameterEvents[d.mNumParameterEvents++] = ParameterEvent{packet.mId, static_cast<uint32_t>(inOffset), packet.mValue};
+    if (inDescriptor.mSecondEngineParamIndex)
+        d.mParameterEvents[d.mNumParameterEvents++] =
+            ParameterEvent{static_cast<int32_t>(*inDescriptor.mSecondEngineParamIndex), static_cast<uint32_t>(inOffset),
+                           packet.mValue};
+    return true;
+}
+
+bool ProcessDataManager::SetUpParams(ProcessDataWithBuffers& ioRecord, uint32_t inSlot, PlugInHandler& inHandler)
+{
+    if (inSlot >= kSlotCount || mController == nullptr)
+        return true;
+    SlotQueues& queues = mQueues[inSlot];
+    CorvaneProcessData& d = ioRecord.Data();
+
+    ParameterDataPacket data;
+    while (d.mNumInputData < ProcessDataWithBuffers::kMaxDataParameters && queues.mMessageInputQueue.Pop(data))
+        d.mInputData[d.mNumInputData++] = data;
+
+    const int32_t instrument = mController->GetSlotInstrumentId(inSlot);
+    while (ProcessDataWithBuffers::kMaxParameters - d.mNumParameterEvents >= 2)
+    {
+        ParamInputEntry entry;
+        ForwardParamEntry forward;
+        uint32_t id = 0;
+        float value = 0.0f;
+        int32_t offset = 0;
+        if (queues.mParamInputQueue.Pop(entry))
+        {
+            if (static_cast<int32_t>(entry.mInstrumentId) != instrument)
+            {
+                CLOG_ERROR("message", " GUI pushed an internal parameter for the wrong instrument");
+                continue;
+            }
+            id = entry.mParamId;
+            value = entry.mValue;
+        }
+        else if (queues.mForwardParamQueue.Pop(forward))
+        {
+            id = forward.mParamId;
+            value = forward.mValue;
+            offset = forward.mOffset;
+            if (SlotOf(id) >= mController->GetSlotCount())
+            {
+                CLOG_ERROR("internal", "out of range param id ", id, ". Deduced slot id :", SlotOf(id));
+                continue;
+            }
+        }
+        else
+            break;
+        if (const ParamDescriptor* descriptor = mController->GetParamDescriptor(id))
+            AppendPacket(*descriptor, inHandler, ioRecord, offset, value);
+    }
+    return true;
+}
+
+bool ProcessDataManager::AddParameterEvent(uint32_t inParamId, int32_t inOffset, uint32_t inSlot,
+                                           PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord, float inValue)
+{
+    if (!IsSetUp() || mController == nullptr)
+        return false;
+    const uint32_t target = SlotOf(inParamId);
+    if (target >= mController->GetSlotCount() || target >= kSlotCount)
+    {
+        CLOG_ERROR("internal", "out of range param id ", inParamId, ". Deduced slot id :", target);
+        return false;
+    }
+    const ParamDescriptor* descriptor = mController->GetParamDescriptor(inParamId);
+    if (descriptor == nullptr)
+        return false;
+    if (target != inSlot)
+    {
+        mQueues[target].mForwardParamQueue.Push(ForwardParamEntry{inParamId, inValue, inOffset});
+        return true;
+    }
+    if (!AppendPacket(*descriptor, inHandler, ioRecord, inOffset, inValue))
+    {
+        CLOG_ERROR("parameters", "Failed to CreateParameterPacket for param : ", descriptor->mName);
+        return false;
+    }
+    return true;
+}
+
+bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord,
+                                                    PlugInHandler& inHandler, bool inOutputs)
+{
+    if (inSlot >= kSlotCount)
+    {
+        CLOG_ERROR("process", "Wrong slot id in TearDownCorvaneProcessData: ", inSlot);
+        return false;
+    }
+    SlotQueues& queues = mQueues[inSlot];
+    CorvaneProcessData& d = ioRecord.Data();
+
+    if (inOutputs && mController != nullptr && d.mOutputData != nullptr)
+    {
+        if (d.mNumOutputData > SpscQueue<MessageOutputEntry, 512>::kCapacity)
+            CLOG_ERROR("process", "overflow too many output messages");
+        for (uint32_t i = 0; i < d.mNumOutputData; ++i)
+        {
+            const ParameterDataPacket& message = d.mOutputData[i];
+            const std::optional<uint32_t> id = mController->FindParamIdOfEngineIndex(inSlot, message.mIndex);
+            const ParamDescriptor* descriptor = id ? mController->GetParamDescriptor(*id) : nullptr;
+            if (!id || descriptor == nullptr)
+            {
+                CLOG_ERROR("parameters", "Audio Engine parameter not found on processor (ProcessorParamId =",
+                           message.mIndex, ")");
+                continue;
+            }
+            if (queues.mMessageOutputQueue.Size() >= SpscQueue<MessageOutputEntry, 512>::kCapacity)
+                continue;
+            uint8_t* block = queues.mMessageRing.Allocate(message.mSize);
+            const bool inRing = block != nullptr;
+            if (!inRing)
+            {
+                if (descriptor->mCanLoseMessageFromProcessor)
+                    continue;
+                block = new uint8_t[message.mSize > 0 ? message.mSize : 1];
+            }
+            if (message.mSize > 0 && message.mData != nullptr)
+                std::memcpy(block, message.mData, message.mSize);
+            if (!queues.mMessageOutputQueue.Push(MessageOutputEntry{static_cast<int32_t>(*id), inRing, message.mSize, block}) &&
+                !inRing)
+                delete[] block;
+        }
+    }
+    d.mNumOutputData = 0;
+
+    if (inOutputs && mController != nullptr && !queues.mParamOutputOverflow.load(std::memory_order_acquire))
+    {
+        for (uint32_t i = 0; i < d.mNumOutputParameters; ++i)
+        {
+            const OutputParameter& output = d.mOutputParameters[i];
+            const std::optional<uint32_t> id = mController->FindParamIdOfEngineIndex(inSlot, output.mIndex);
+            const ParamDescriptor* descriptor = id ? mController->GetParamDescriptor(*id) : nullptr;
+            if (!id || descriptor == nullptr)
+            {
+                CLOG_ERROR("parameters", "Audio Engine parameter not found on processor (ProcessorParamId =",
+                           output.mIndex, ")");
+                continue;
+            }
+            uint32_t valueCount = 0;
+            if (descriptor->mTransmission == kToPreProcessor)
+                valueCount = inHandler.GetParameterValueCount(output.mIndex);
+            else if (!inHandler.AreAllParametersContinuous())
+            {
+                const ParameterInfoMap& infos = inHandler.GetParameterInfoMap(0);
+                const auto found = infos.find(output.mIndex);
+                valueCount = found != infos.end() ? found->second.mFlags : 0;
+            }
+            const float value = PlugInHandler::ScaleIProcessorValueToParam(*descriptor, valueCount, output.mValue);
+            if (!queues.mParamOutputQueue.Push(
+                    ParamOutputEntry{static_cast<int32_t>(*id), static_cast<int32_t>(output.mExtra), value}))
+            {
+                CLOG_ERROR("parameters", "No more space available in the parameter output queue");
+                queues.mParamOutputOverflow.store(true, std::memory_order_release);
+                break;
+            }
+        }
+    }
+    d.mNumOutputParameters = 0;
+
+    for (uint32_t i = 0; i < d.mNumInputData; ++i)
+        if (!queues.mFreeQueue.Push(d.mInputData[i]))
+            // Never freed here: a lost block is a leak, not a free on the audio thread.
+            CLOG_ERROR("process", "free queue full, data block kept");
+    d.mNumInputData = 0;
+
+    if (inOutputs && d.mFeedbackStreams != nullptr)
+    {
+        const uint32_t streams = queues.mFeedbackCount.load(std::memory_order_acquire);
+        if (streams < d.mNumFeedbackStreams)
+            CLOG_ERROR("param", "Too many feedback streams in the engine");
+        else
+            for (uint32_t s = 0; s < d.mNumFeedbackStreams; ++s)
+                if (d.mFeedbackStreams[s] != nullptr)
+                    queues.mFeedback[s].Write(d.mFeedbackStreams[s], d.mNumSamples);
+    }
+    return true;
+}
+
+void ProcessDataManager::ReleaseMessage(SlotQueues& ioQueues, const MessageOutputEntry& inEntry)
+{
+    if (inEntry.mInRing)
+        ioQueues.mMessageRing.Release(inEntry.mData, inEntry.mSize);
+    else if (inEntry.mData == nullptr)
+        throw std::logic_error("invalid free");
+    else
+        delete[] inEntry.mData;
+}
+
+void ProcessDataManager::DrainSlot(uint32_t inSlot)
+{
+    SlotQueues& queues = mQueues[inSlot];
+    const bool setUp = IsSetUp();
+
+    ParameterDataPacket freed;
+    for (int i = 0; i < kMaxFreesPerTick && queues.mFreeQueue.Pop(freed); ++i)
+        delete[] static_cast<const uint8_t*>(freed.mData);
+
+    int budget = kMaxMessagesPerTick;
+    while (const MessageOutputEntry* front = queues.mMessageOutputQueue.Front())
+    {
+        const MessageOutputEntry entry = *front;
+        if (entry.mInRing && !queues.mMessageRing.IsNext(entry.mData))
+            throw std::logic_error("forgot to free");
+        MessageOutputEntry popped;
+        queues.mMessageOutputQueue.Pop(popped);
+        const bool overBudget = budget < 0;
+        if (setUp)
+            mController->SetParamDataFromOrigin(kOriginEngine, static_cast<uint32_t>(entry.mParamId), entry.mData,
+                                                entry.mSize);
+        ReleaseMessage(queues, entry);
+        --budget;
+        if (!setUp || overBudget)
+            break;
+    }
+    if (budget < 0)
+        CLOG_ERROR("message", "Condition failed  => ", "nb_messages_max >= 0", "\nin file : ", CLogFileName(__FILE__), ":",
+                   __LINE__, "\n", "too many messages pushed on mMessageOutputQueue by audioengine");
+
+    ParamOutputEntry output;
+    for (int i = 0; i < kMaxParamOutputsPerTick && queues.mParamOutputQueue.Pop(output); ++i)
+    {
+        if (!setUp)
+            break;
+        mController->SetParamFromOrigin(kOriginEngine, static_cast<uint32_t>(output.mParamId), output.mValue);
+    }
+    queues.mParamOutputOverflow.exchange(false);
+}
+
+void ProcessDataManager::TimerCallback()
+{
+    if (!IsSetUp())
+        CLOG_ERROR("message", "you need to call setup first");
+    CLOG_DEBUG("message", "run ProcessDataManager::timerCallback");
+    if (mController == nullptr)
+        return;
+    for (uint32_t slot = 0; slot < kDrainedSlots; ++slot)
+    {
+        try
+        {
+            DrainSlot(slot);
+        }
+        catch (const std::exception&)
+        {
+            CLOG_ERROR("message", "ProcessDataManager::timerCallback working quit unexpectedly");
+        }
+    }
+    if (IsSetUp())
+        mController->RefreshAfterDrain();
+}
+
+void ProcessDataManager::FreeOutputData(uint32_t inSlot, bool inWithMidi)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    SlotQueues& queues = mQueues[inSlot];
+    ParameterDataPacket data;
+    while (queues.mMessageInputQueue.Pop(data))
+        delete[] static_cast<const uint8_t*>(data.mData);
+    while (queues.mFreeQueue.Pop(data))
+        delete[] static_cast<const uint8_t*>(data.mData);
+    queues.mParamInputQueue.Reset();
+    queues.mForwardParamQueue.Reset();
+    queues.mParamOutputQueue.Reset();
+    if (inWithMidi)
+    {
+        queues.mUINoteQueue.Reset();
+        queues.mParkedMidiQueue.Reset();
+    }
+    MessageOutputEntry entry;
+    while (queues.mMessageOutputQueue.Pop(entry))
+    {
+        try
+        {
+            ReleaseMessage(queues, entry);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG_ERROR("message", e.what());
+        }
+    }
+}
+
+void ProcessDataManager::ResizeFeedbackStreams(uint32_t inSlot, uint32_t inCount)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    SlotQueues& queues = mQueues[inSlot];
+    const uint32_t count = std::min(inCount, kMaxFeedbackStreams);
+    const uint32_t old = queues.mFeedbackCount.load();
+    // Shrinking publishes the smaller count first; each dropped ring is then freed only while
+    // its stream's flag is held, so a writer still inside the old count never meets a freed ring.
+    queues.mFeedbackCount.store(count, std::memory_order_release);
+    for (uint32_t s = count; s < old; ++s)
+        queues.mFeedback[s].Clear();
+}
+
+void ProcessDataManager::SetFeedbackSampleRate(uint32_t inSlot, uint32_t inStream, float inSampleRate)
+{
+    if (inSlot < kSlotCount && inStream < kMaxFeedbackStreams)
+        mQueues[inSlot].mFeedback[inStream].SetSampleRate(inSampleRate);
+}
+
+std::size_t ProcessDataManager::ReadFeedback(uint32_t inSlot, uint32_t inStream, float* outSamples, std::size_t inCount)
+{
+    if (inSlot >= kSlotCount || inStream >= kMaxFeedbackStreams)
+        return 0;
+    return mQueues[inSlot].mFeedback[inStream].Read(outSamples, inCount);
+}
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,126 @@
+#pragma once
+// The meeting point of the audio thread and the message thread for the engine slots.
+//
+// For each of four slots it owns fixed single-producer single-consumer queues: the user
+// interface fills input queues that the audio thread empties at the start of a block, and the
+// audio thread fills output queues that the message thread's 20 ms timer drains into the
+// controller (TimerCallback). Data blocks go back to the side that created them through the
+// free queue; feedback audio goes to per-stream float rings.
+//
+// Threads: construction, SetUp, InitSlot, PushParamDataToProcessorFromUIThread, TimerCallback,
+// FreeOutputData, ResizeFeedbackStreams, SetFeedbackSampleRate, ReadFeedback and destruction
+// on the message thread; SetUpParams, AddParameterEvent and TearDownCorvaneProcessData on the
+// thread that processes the slot. Nothing on the audio side locks; it allocates only to carry
+// an engine message that neither fits the message ring nor may be lost.
+
+#include "processorsdk/ProcessorTypes.h"
+#include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"
+#include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
+#include "vodizivudo/src/CorvaneProcessor/MessageRing.h"
+#include "vodizivudo/src/CorvaneProcessor/SpscQueue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace Corvane::VodizivUdo
+{
+
+class PlugInHandler;
+class ProcessDataWithBuffers;
+
+class ProcessDataManager
+{
+public:
+    static constexpr uint32_t kSlotCount = 4;
+    static constexpr uint32_t kDrainedSlots = 3;
+    static constexpr uint32_t kMaxFeedbackStreams = 8;
+    static constexpr int kTimerPeriodMs = 20;
+    static constexpr int kMaxMessagesPerTick = 512;
+    static constexpr int kMaxParamOutputsPerTick = 514;
+    static constexpr int kMaxFreesPerTick = 4098;
+
+    struct ParamInputEntry
+    {
+        uint32_t mInstrumentId;
+        uint32_t mParamId;
+        float mValue;
+    };
+    struct ForwardParamEntry
+    {
+        uint32_t mParamId;
+        float mValue;
+        int32_t mOffset;
+    };
+    struct MessageOutputEntry
+    {
+        int32_t mParamId;
+        bool mInRing;
+        uint64_t mSize;
+        uint8_t* mData;
+    };
+    struct ParamOutputEntry
+    {
+        int32_t mParamId;
+        int32_t mOffset;
+        float mValue;
+    };
+
+    struct SlotQueues
+    {
+        SpscQueue<Processor::ParameterDataPacket, 4096> mMessageInputQueue;
+        SpscQueue<ParamInputEntry, 16384> mParamInputQueue;
+        SpscQueue<ForwardParamEntry, 1792> mForwardParamQueue;
+        SpscQueue<Processor::CorvaneMIDIPacket, 1024> mUINoteQueue;
+        SpscQueue<Processor::CorvaneMIDIPacket, 1024> mParkedMidiQueue;
+        SpscQueue<MessageOutputEntry, 512> mMessageOutputQueue;
+        SpscQueue<ParamOutputEntry, 4096> mParamOutputQueue;
+        SpscQueue<Processor::ParameterDataPacket, 4096> mFreeQueue;
+        MessageRing mMessageRing;
+        std::array<FeedbackStream, kMaxFeedbackStreams> mFeedback;
+        std::atomic<uint32_t> mFeedbackCount{0};
+        std::atomic<bool> mParamOutputOverflow{false};
+    };
+
+    ProcessDataManager();
+    virtual ~ProcessDataManager();
+    ProcessDataManager(const ProcessDataManager&) = delete;
+    ProcessDataManager& operator=(const ProcessDataManager&) = delete;
+
+    void SetUp(IProcessDataController* inController, IEngineSlots* inSlots);
+    bool IsSetUp() const { return mIsSetUp.load(std::memory_order_acquire); }
+
+    bool PushParamDataToProcessorFromUIThread(uint32_t inParamId, const void* inData, uint64_t inSize);
+
+    // Audio side: user-interface and forwarded values into the record's lists.
+    bool SetUpParams(ProcessDataWithBuffers& ioRecord, uint32_t inSlot, PlugInHandler& inHandler);
+    bool AddParameterEvent(uint32_t inParamId, int32_t inOffset, uint32_t inSlot, PlugInHandler& inHandler,
+                           ProcessDataWithBuffers& ioRecord, float inValue);
+    // Audio side: the engine's outputs into the slot's output queues.
+    bool TearDownCorvaneProcessData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler,
+                                    bool inOutputs);
+
+    // Message thread, every kTimerPeriodMs: delivers the slots' outputs to the controller.
+    void TimerCallback();
+    void FreeOutputData(uint32_t inSlot, bool inWithMidi);
+
+    void ResizeFeedbackStreams(uint32_t inSlot, uint32_t inCount);
+    void SetFeedbackSampleRate(uint32_t inSlot, uint32_t inStream, float inSampleRate);
+    std::size_t ReadFeedback(uint32_t inSlot, uint32_t inStream, float* outSamples, std::size_t inCount);
+
+    SlotQueues& Queues(uint32_t inSlot) { return mQueues[inSlot]; }
+
+private:
+    void DrainSlot(uint32_t inSlot);
+    void ReleaseMessage(SlotQueues& ioQueues, const MessageOutputEntry& inEntry);
+    bool AppendPacket(const ParamDescriptor& inDescriptor, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
+                      int32_t inOffset, float inValue);
+
+    std::atomic<bool> mIsSetUp{false};
+    IProcessDataController* mController = nullptr;
+    IEngineSlots* mEngineSlots = nullptr;
+    std::unique_ptr<SlotQueues[]> mQueues;
+};
+
+} // namespace Corvane::VodizivUdo

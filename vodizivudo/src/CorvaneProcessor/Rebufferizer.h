@@ -1,0 +1,116 @@
+#pragma once
+// Cuts host blocks of any length into blocks of exactly the engine's block size G.
+//
+// Host input is accumulated into an engine block; once complete, the engine runs on it through
+// the handler's process callback, and its output is played back to the host G frames later
+// (latency of exactly one engine block). In aligned mode (a fixed host block that is a multiple
+// of G) each host block is processed in place without latency. Parameter ramps, MIDI in and out,
+// output parameters and the transport travel with the audio, frame-accurately.
+//
+// Threads: Init runs while processing is stopped; Process, Reset, SetBlockSize and
+// SetFixedBlockSize on the audio thread (or while processing is stopped). Nothing here locks or
+// allocates after construction and Init.
+
+#include "processorsdk/ProcessorInfo.h"
+#include "processorsdk/ProcessorTypes.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+
+class Rebufferizer
+{
+public:
+    static constexpr uint32_t kMaxFrames = 4096;
+    static constexpr uint32_t kHistoryCapacity = 16384;
+
+    // The engine's current value of a parameter id (slot offset included); false when unknown.
+    using ValueCallback = bool (*)(void* inContext, uint32_t inId, float* outValue);
+    // Runs the engine on one complete engine block.
+    using ProcessCallback = bool (*)(void* inContext, Processor::CorvaneProcessData* ioBlock);
+
+    struct HistoryEntry
+    {
+        int32_t mId = -1;
+        int32_t mPosition = 0;
+        float mValue = 0.0f;
+        uint32_t mStamp = 0;
+    };
+
+    Rebufferizer();
+    virtual ~Rebufferizer();
+    Rebufferizer(const Rebufferizer&) = delete;
+    Rebufferizer& operator=(const Rebufferizer&) = delete;
+
+    bool Init(const Processor::Info_V6& inInfo, uint32_t inParamIdOffset);
+    void SetBlockSize(uint32_t inFrames);
+    void Reset();
+    bool SetFixedBlockSize(uint32_t inSize, bool inEnable);
+    bool Process(Processor::CorvaneProcessData& ioHost, void* inValueContext, ValueCallback inValue,
+                 void* inProcessContext, ProcessCallback inProcess);
+
+    uint32_t GetParamIdOffset() const { return mParamIdOffset; }
+    bool IsFixedBlockMode() const { return mFixedBlockMode; }
+    uint32_t GetFixedBlockSize() const { return mFixedBlockSize; }
+    uint32_t GetFill() const { return mFill; }
+    uint32_t GetBlockSize() const { return mInfo.mBlockSize; }
+    const Processor::Info_V6& GetInfo() const { return mInfo; }
+    uint32_t GetHistoryCount() const { return mHistoryCount; }
+    const HistoryEntry& GetHistoryEntry(uint32_t inIndex) const { return mHistory[inIndex]; }
+
+private:
+    struct ChannelSet
+    {
+        std::vector<std::vector<float>> mBuffers;
+        std::vector<float*> mPointers;
+        void Resize(uint32_t inCount);
+        void Zero();
+    };
+
+    // Where evaluated ramp values go: the engine block's parameter list or the history.
+    enum class Target
+    {
+        kRecord,
+        kHistory
+    };
+
+    struct StepContext;
+
+    void Evaluate(const StepContext& inStep, int32_t inPosition, int32_t inSpan, int32_t inEntryPosition,
+                  Target inTarget, uint32_t inSearchCount);
+    void Emit(Target inTarget, int32_t inId, int32_t inEntryPosition, float inValue, uint32_t inSearchCount);
+    void TransferMidiInput(const Processor::CorvaneProcessData& inHost, uint32_t inFrom, uint32_t inFrames);
+    void DeliverOutput(Processor::CorvaneProcessData& ioHost, Processor::CorvaneProcessData& ioSource,
+                       uint32_t inPos, uint32_t inFrames, bool inRemove);
+    void MoveOutputsToPending(uint32_t inSlotCount);
+    HistoryEntry* FindHistory(int32_t inId, uint32_t inSearchCount);
+    void ReleaseHistory(const Processor::CorvaneProcessData& inHost);
+    void PruneHistory();
+    void ClearTransport();
+
+    Processor::Info_V6 mInfo;
+    ChannelSet mInputs;
+    ChannelSet mSideInputs;
+    ChannelSet mOutputs;
+    ChannelSet mFeedback;
+    ProcessDataWithBuffers mBlock;
+    ProcessDataWithBuffers mPending;
+    std::unique_ptr<HistoryEntry[]> mHistory;
+    uint32_t mHistoryCount = 0;
+    uint32_t mFill = 0;
+    uint32_t mParamIdOffset = 0;
+    float mBlockTempo = 0.0f;
+    float mBlockPosition = 0.0f;
+    bool mBlockPlaying = false;
+    uint32_t mFixedBlockSize = 0;
+    bool mFixedBlockMode = false;
+    uint32_t mBlocksThisCall = 0;
+    uint32_t mStamp = 1;
+    int32_t mReleasedStamp = 0;
+};
+
+} // namespace Corvane::VodizivUdo
