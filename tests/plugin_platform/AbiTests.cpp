@@ -79,6 +79,14 @@ TEST_F(ModuleFixture, ExportsOnlyTheEntryPoints)
         SCOPED_TRACE(name);
         EXPECT_NE(dlsym(handle, name), nullptr);
     }
+    // Entries and exits are counted; an exit without an entry is refused.
+    auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "bundleEntry"));
+    auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
+    EXPECT_TRUE(entry(handle));
+    EXPECT_TRUE(exit());
+    EXPECT_TRUE(exit());
+    EXPECT_FALSE(exit());
+    EXPECT_TRUE(entry(handle)); // the fixture's own exit follows
     // The layer's own symbols stay inside the module.
     EXPECT_EQ(dlsym(handle, "_ZN9Steinberg14gPluginFactoryE"), nullptr);
 }

@@ -361,11 +361,11 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     return Steinberg::kResultOk;
 }
 
-void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inValue, uint32_t inTarget,
+void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget,
                                                const ParamValue& inValue)
 {
     std::lock_guard<std::mutex> lock(mMessageMutex);
-    mMessages.push_back(PostedMessage{inKind, inValue, inTarget, inValue});
+    mMessages.push_back(PostedMessage{inKind, inChange, inTarget, inValue});
 }
 
 size_t BaseController::DispatchMessages()

@@ -200,7 +200,7 @@ private:
     void FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors);
     void AddUnitsAndProgramLists();
     void ReleaseParameters();
-    void PostMessageToMessageQueue(int32_t inKind, int32_t inValue, uint32_t inTarget, const ParamValue& inValue);
+    void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue);
     void HandleMessage(PostedMessage& ioMessage);
     void ApplyRestoredState();
     void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue);

@@ -5,10 +5,7 @@
 #include "vodizivudo/src/VST3/sdk/FUnknown.h"
 #include "vodizivudo/src/VST3/sdk/ModuleEntry.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
-#include <string>
 
 namespace {
 std::atomic<int> gModuleCounter{0};
@@ -18,17 +15,6 @@ void* gModuleHandle = nullptr;
 namespace Corvane::VodizivUdo {
 
 void* GetModuleHandle() { return gModuleHandle; }
-
-const char* GetModulePath()
-{
-    static const std::string path = [] {
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<void*>(&GetModulePath), &info) && info.dli_fname)
-            return std::string(info.dli_fname);
-        return std::string();
-    }();
-    return path.c_str();
-}
 
 } // namespace Corvane::VodizivUdo
 

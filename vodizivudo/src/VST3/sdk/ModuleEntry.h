@@ -6,8 +6,7 @@
 namespace Corvane::VodizivUdo {
 
 // The handle the host's dlopen gave ModuleEntry, null outside ModuleEntry ... ModuleExit.
+// (The module file's path comes from the basic tools' GetDyLibFullPath.)
 void* GetModuleHandle();
-// Full path of the module file that holds this code (empty when unknown).
-const char* GetModulePath();
 
 } // namespace Corvane::VodizivUdo

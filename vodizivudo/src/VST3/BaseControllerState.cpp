@@ -1,0 +1,345 @@
+// The plug-in state that the host keeps in its projects: one preset record written as a text
+// archive, with reserved entries for what a preset does not carry. Reading is strict: a stream
+// that cannot be parsed whole is refused and nothing of it is applied.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
+
+#include <sstream>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+using JuceCorvaneLib::PresetData;
+
+constexpr std::string_view kArchiveHeader = "22 serialization::archive";
+const std::string kModifiedKey = "__STATE__RESERVED__MODIFIED";
+const std::string kLikedKey = "__STATE__RESERVED__LIKED";
+const std::string kPlaylistKey = "__STATE__RESERVED__PL";
+const std::string kPlaylistUuidKey = "__STATE__RESERVED__PL__UUID";
+const std::string kStageViewKey = "__STATE__RESERVED__STAGE_VIEW";
+const std::string kMidiConfigKey = "__STATE__RESERVED__MIDICONFIG";
+
+bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
+{
+    Steinberg::int64 start = 0, end = 0;
+    if (inStream->tell(&start) != Steinberg::kResultOk ||
+        inStream->seek(0, Steinberg::IBStream::kIBSeekEnd, &end) != Steinberg::kResultOk ||
+        inStream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr) != Steinberg::kResultOk || end < start)
+        return false;
+    outBytes.assign(size_t(end - start), '\0');
+    Steinberg::int32 read = 0;
+    if (!outBytes.empty() && inStream->read(outBytes.data(), Steinberg::int32(outBytes.size()), &read) !=
+                                 Steinberg::kResultOk)
+        return false;
+    if (size_t(read) != outBytes.size())
+    {
+        CLOG("preset", 4, "error while reading in IBstream");
+        return false;
+    }
+    return true;
+}
+
+// The whole text must be one archive: trailing garbage is as wrong as a truncated record.
+bool ParseArchive(const std::string& inText, PresetData& outRecord)
+{
+    try
+    {
+        std::istringstream in(inText);
+        PresetData parsed = JuceCorvaneLib::ReadPresetArchive(in);
+        std::string rest;
+        if (in >> rest)
+            return false;
+        outRecord = std::move(parsed);
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 3, "[readState] archive refused: ", error.what());
+        return false;
+    }
+}
+} // namespace
+
+PresetData BaseController::BuildStateRecord() const
+{
+    PresetData record;
+    auto add = [&record](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        if (!descriptor.HasFlag(kFlagSavedInState))
+            return;
+        const ParamValue& value = inParam.GetValue();
+        if (value.IsFloat())
+            record.mValues[descriptor.mName] = value.GetFloat();
+        else
+            record.mDataValues[descriptor.mName] =
+                std::string(reinterpret_cast<const char*>(value.GetData()), size_t(value.GetSize()));
+    };
+    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
+        if (const auto* param = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(i)))
+            add(*param);
+    for (const auto& param : mSlots[0].mInternalParameters)
+        add(*param);
+    record.mId = mLastPresetData.mId;
+    if (record.mId.mName.empty() || record.mId.mBank.empty())
+    {
+        record.mId.mName = "STATE";
+        record.mId.mBank = "STATE";
+    }
+    record.mId.mInstrument = mInstrumentId;
+    record.mDataValues[kModifiedKey] = mPresetModified ? "1" : "0";
+    if (mHostName != "Standalone Corvane")
+        record.mDataValues[kMidiConfigKey] = mMidiAssignments.ToText();
+    return record;
+}
+
+Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
+{
+    CLOG("state", 0, "BaseController:", __LINE__, " [getState] ");
+    if (state == nullptr)
+        return Steinberg::kInvalidArgument;
+    try
+    {
+        PresetData record = BuildStateRecord();
+        CLOG("state", 1, "[getState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        std::ostringstream out;
+        JuceCorvaneLib::WritePresetArchive(out, record);
+        std::string text = out.str();
+        Steinberg::int32 written = 0;
+        state->write(text.data(), Steinberg::int32(text.size()), &written);
+        if (size_t(written) != text.size())
+            CLOG("preset", 4, "error while writing in IBstream");
+        return Steinberg::kResultOk;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        return Steinberg::kResultFalse;
+    }
+}
+
+Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, PresetData& outRecord)
+{
+    if (inStream == nullptr)
+    {
+        CLOG("state", 2, "BaseController [readState] Empty component state");
+        return Steinberg::kInvalidArgument;
+    }
+    Steinberg::int64 start = 0;
+    inStream->tell(&start);
+    std::string bytes;
+    if (!ReadRemaining(inStream, bytes))
+        return Steinberg::kResultFalse;
+    if (bytes.empty())
+    {
+        CLOG("state", 2, "BaseController [readState] Size null");
+        return Steinberg::kInvalidArgument;
+    }
+    inStream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
+    Steinberg::Vst::Vst2State vst2;
+    if (Steinberg::Vst::TryReadVst2State(inStream, vst2))
+    {
+        if (vst2.chunk.empty())
+            return Steinberg::kResultFalse;
+        bytes.assign(vst2.chunk.begin(), vst2.chunk.end());
+    }
+    PresetData parsed;
+    bool ok = ParseArchive(bytes, parsed);
+    if (!ok && bytes.compare(0, kArchiveHeader.size(), kArchiveHeader) != 0)
+    {
+        // Other bytes before the archive: read from the header (the second when there are more).
+        std::vector<size_t> headers;
+        for (size_t at = bytes.find(kArchiveHeader); at != std::string::npos;
+             at = bytes.find(kArchiveHeader, at + 1))
+            headers.push_back(at);
+        if (headers.empty())
+            CLOG("preset", 4, "No VST3 State found in IBstream");
+        else
+            ok = ParseArchive(bytes.substr(headers.size() == 1 ? headers[0] : headers[1]), parsed);
+    }
+    if (!ok)
+        return Steinberg::kResultFalse;
+    outRecord = std::move(parsed);
+    return Steinberg::kResultOk;
+}
+
+Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
+{
+    CLOG("state", 0, "BaseController:", __LINE__, " [setState] ");
+    if (state == nullptr)
+    {
+        CLOG("state", 2, "BaseController [setState] Empty state");
+        return Steinberg::kResultOk;
+    }
+    try
+    {
+        PresetData record;
+        const Steinberg::tresult result = ReadState(state, record);
+        if (result != Steinberg::kResultOk)
+        {
+            CLOG("state", 3, "setState error", result);
+            return result == Steinberg::kInvalidArgument ? Steinberg::kResultOk : result;
+        }
+        // The MIDI configuration is checked now so that a state with a malformed one is refused whole.
+        const auto midi = record.mDataValues.find(kMidiConfigKey);
+        if (midi != record.mDataValues.end() && !MidiAssignmentTable().FromText(midi->second))
+        {
+            CLOG("state", 3, "setState error: malformed MIDI configuration");
+            return Steinberg::kResultFalse;
+        }
+        CLOG("state", 1, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        {
+            std::lock_guard<std::mutex> lock(mMessageMutex);
+            mStateRecord = std::move(record);
+        }
+        mStateRestored = true;
+        if (IsMessageThread())
+            ApplyRestoredState();
+        else
+            PostMessageToMessageQueue(kApplyState, 2, kNoParamId, ParamValue(0.0f));
+        return Steinberg::kResultOk;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        return Steinberg::kResultFalse;
+    }
+}
+
+Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* /*state*/)
+{
+    // Only one wrapper kind passes a separate component state; this one has none.
+    return Steinberg::kResultOk;
+}
+
+void BaseController::ApplyRestoredState()
+{
+    PresetData record;
+    {
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        record = mStateRecord;
+    }
+    setStateFromPresetData(record, true);
+    const auto midi = record.mDataValues.find(kMidiConfigKey);
+    if (midi != record.mDataValues.end())
+        mMidiAssignments.FromText(midi->second);
+}
+
+int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRestoreModified)
+{
+    CLOG("state", 1, "In : BaseController:", __LINE__, " [setStateFromPresetData] ");
+    mStateBeingApplied = true;
+    // Without a preset browser the browser entries have nothing to restore: they are dropped
+    // unread, so their text never reaches a query.
+    for (const std::string* key : {&kLikedKey, &kPlaylistKey, &kPlaylistUuidKey, &kStageViewKey})
+        ioRecord.mDataValues.erase(*key);
+    bool restoreModified = false;
+    const auto modified = ioRecord.mDataValues.find(kModifiedKey);
+    if (modified != ioRecord.mDataValues.end() && inRestoreModified && mInitialised)
+    {
+        restoreModified = modified->second == "1";
+        ioRecord.mDataValues.erase(modified);
+    }
+    ApplyPresetValues(ioRecord);
+    mLastPresetData = ioRecord;
+    mPresetModified = restoreModified;
+    mStateBeingApplied = false;
+    mUndoSystem.Clear();
+    CLOG("state", 1, "Out : BaseController:", __LINE__, " [setStateFromPresetData] ");
+    return 1;
+}
+
+void BaseController::ApplyPresetValues(const PresetData& inPreset)
+{
+    const bool wasLoading = mPresetLoading;
+    mPresetLoading = true;
+    auto apply = [&](BaseParameter& ioParam) {
+        const ParamDescriptor& descriptor = ioParam.GetDescriptor();
+        if (!descriptor.HasFlag(kFlagSavedInState) && !descriptor.HasFlag(kFlagSavedInPreset))
+            return;
+        ParamValue value = descriptor.mDefaultValue;
+        if (value.IsFloat())
+        {
+            const auto found = inPreset.mValues.find(descriptor.mName);
+            if (found == inPreset.mValues.end())
+                return;
+            value.SetFloat(found->second);
+        }
+        else
+        {
+            const auto found = inPreset.mDataValues.find(descriptor.mName);
+            if (found == inPreset.mDataValues.end())
+                return;
+            value.SetData(found->second.data(), found->second.size());
+        }
+        ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
+        if (mEngine && value.IsFloat() && descriptor.mEngineParamIndex != ~0u)
+            mEngine->PushParameter(descriptor.mEngineParamIndex, value.GetFloat());
+    };
+    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
+        if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
+            apply(*param);
+    for (const auto& param : mSlots[0].mInternalParameters)
+        apply(*param);
+    mPresetLoading = wasLoading;
+    if (componentHandler)
+        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+namespace
+{
+class PresetUndoableChange : public UndoableChange
+{
+public:
+    PresetUndoableChange(std::function<void(const PresetData&, bool)> inApply, PresetData inBefore, PresetData inAfter,
+                         bool inWasModified, int32_t inPart)
+        : mApply(std::move(inApply)), mBefore(std::move(inBefore)), mAfter(std::move(inAfter)),
+          mWasModified(inWasModified)
+    {
+        mText = inPart != 0 ? "Preset Load (Part " + std::to_string(inPart) + ") : " + mAfter.mId.mName
+                            : "Preset Load : " + mAfter.mId.mName;
+    }
+    bool Redo() override
+    {
+        mApply(mAfter, false);
+        return true;
+    }
+    bool Undo() override
+    {
+        mApply(mBefore, mWasModified);
+        return true;
+    }
+    bool IsPresetChange() const override { return true; }
+
+private:
+    std::function<void(const PresetData&, bool)> mApply;
+    PresetData mBefore;
+    PresetData mAfter;
+    bool mWasModified;
+};
+} // namespace
+
+bool BaseController::LoadPresetData(const PresetData& inPreset, int32_t inPart)
+{
+    if (!IsMessageThread() || !mInitialised)
+        return false;
+    PresetData before = BuildStateRecord();
+    before.mId = mLastPresetData.mId;
+    const bool wasModified = mPresetModified;
+    auto apply = [this](const PresetData& inData, bool inModified) {
+        ApplyPresetValues(inData);
+        mLastPresetData = inData;
+        mPresetModified = inModified;
+    };
+    apply(inPreset, false);
+    mUndoSystem.AddChange(
+        std::make_unique<PresetUndoableChange>(apply, std::move(before), inPreset, wasModified, inPart));
+    return true;
+}
+
+} // namespace Corvane::VodizivUdo

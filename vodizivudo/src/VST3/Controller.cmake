@@ -1,0 +1,21 @@
+# The plug-in controller beside the platform layer: the controller object, its parameters,
+# plug-in state, undo history and MIDI assignments.
+# jcl_preset is defined later (jucecorvanelib is added after vodizivudo); it is linked by name.
+if(NOT TARGET vodizivudo_params OR NOT TARGET vst3sdk_layer
+   OR NOT EXISTS "${PROJECT_SOURCE_DIR}/jucecorvanelib/src/Preset/CMakeLists.txt")
+  message(STATUS "vodizivudo/src/VST3: dependencies not available, vodizivudo_controller not built")
+  return()
+endif()
+add_library(vodizivudo_controller STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
+target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params jcl_preset basictools
+  PRIVATE lumo_warnings)
