@@ -4,6 +4,8 @@
 
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 
+#include "jucecorvanelib/src/Preset/PellinMatrix.h"
+
 #include <functional>
 #include <map>
 
@@ -18,23 +20,9 @@ std::string N(int n) { return std::to_string(n); }
 
 void FixPellinMatrix(Values& v)   // F1, instrument 3
 {
-    bool found = false;
-    int free = 0;
-    for (int k = 1; k <= 8; ++k)
-    {
-        const std::string line = "MODULATION0" + N(k);
-        if (v[line + "_INPUT"] == 0.53333336f && v[line + "_OUTPUT"] == 0.31428573f)
-            found = true;
-        if (v[line + "_INPUT"] == 0.8f)
-            free = k;
-    }
-    if (!found && free != 0)
-    {
-        const std::string line = "MODULATION0" + N(free);
-        v[line + "_INPUT"] = 0.53333336f;
-        v[line + "_AMOUNT"] = 0.5f;
-        v[line + "_OUTPUT"] = 0.31428573f;
-    }
+    const PellinMatrixState state = ScanPellinMatrix(v);
+    if (!state.lfoOnCutoff && state.lastFreeLine != 0)
+        RoutePellinLfoToCutoff(v, state.lastFreeLine);
 }
 
 void FixIvorenShelves(Values& v)   // F2, instrument 28

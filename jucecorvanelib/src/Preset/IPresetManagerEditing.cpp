@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
+#include "jucecorvanelib/src/Preset/PresetStrings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,48 +18,6 @@ namespace fs = std::filesystem;
 
 namespace Corvane::JuceCorvaneLib
 {
-
-namespace
-{
-std::size_t PartCountOf(int32_t instrument)
-{
-    switch (instrument)
-    {
-    case 1: case 7: case 50: case 60:
-        return 2;
-    case 13:
-        return 12;
-    case 26:
-        return 10;
-    default:
-        return 0;
-    }
-}
-
-// Variation index of a preset about to be saved, from its variation parameter.
-void DeriveVariation(PresetData& preset)
-{
-    auto& id = preset.mId;
-    id.mVariationIndex = 0;
-    const auto& table = GetInstrumentVariationTable();
-    const auto entry = id.mInstrument < 0 ? table.end() : table.find(static_cast<InstrumentId>(id.mInstrument));
-    if (entry == table.end())
-        return;
-    const auto value = preset.mValues.find(entry->second.first);
-    if (value == preset.mValues.end())
-        return;
-    id.mVariationIndex = ComputeVariationIndex(entry->second.second.size(), value->second);
-    if (id.mInstrument == 7)
-        id.mMode = id.mVariationIndex != 0 ? eMode_Multi : eMode_Single;
-}
-
-std::string Lower(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-} // namespace
 
 void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot)
 {
@@ -156,7 +115,7 @@ void IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool copyToAllP
         BeginPresetUndoStep(0);
         undo->BeginTransaction("Convert to Multi", false);
     }
-    const std::size_t parts = PartCountOf(target.mInstrument);
+    const std::size_t parts = GetMultiPartCount(target.mInstrument);
     const PresetDataId copy = target;
     list.assign(parts, copy);
     mCurrentPreset.mChildrenSubLists.resize(mCurrentPreset.mChildren.size());
@@ -266,7 +225,7 @@ SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataI
         return {false, "Missing information", "Bank's name is mandatory"};
     if (id.mType.empty())
         return {false, "Missing information", "Type's name is mandatory"};
-    if (!manager.IsSoundDesignMode() && Lower(id.mBank) == "factory")
+    if (!manager.IsSoundDesignMode() && ToLowerAscii(id.mBank) == "factory")
         return {false, "Reserved bank name", id.mBank + " is a reserved bank name"};
     if (const int code = CheckNameValidity(id.mBank))
         return {false, "Action canceled", GetNameValidityMessage(code, "bank")};
@@ -301,7 +260,7 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
     PresetData q = preset;
     q.mId.mIsFactory = IsSoundDesignMode();
     ConvertOrviskSlotToPluginSingle(q, slot, false);
-    DeriveVariation(q);
+    DeriveVariationIndex(q);
     RefreshPartInstruments(q);
     if (!skipVersionStamp)
     {

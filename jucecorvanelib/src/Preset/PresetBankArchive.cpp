@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
+#include "jucecorvanelib/src/Preset/PresetStrings.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <cctype>
@@ -25,17 +26,6 @@ const char* const kTemporaryBankImageName = "__Bank_Image";
 
 namespace
 {
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 bool EndsWithPng(const std::string& name)
 {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
@@ -195,8 +185,8 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
             PresetData preset = ReadPresetDataFromStream(in);
             auto& id = preset.mId;
             id.mPlaylistPreset = 0;
-            id.mBank = Trim(id.mBank);
-            id.mName = Trim(id.mName);
+            id.mBank = TrimWhiteSpace(id.mBank);
+            id.mName = TrimWhiteSpace(id.mName);
             if (id.mBank.size() > kMaxBankNameLength)
                 id.mBank.resize(kMaxBankNameLength);
             if (id.mBank.empty() || id.mName.empty())

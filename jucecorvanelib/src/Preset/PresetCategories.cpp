@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
 
+#include "jucecorvanelib/src/Preset/PresetStrings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -64,13 +66,6 @@ const StringMap kTagRenames = {
 bool Contains(const std::vector<std::string>& list, const std::string& value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-std::string Lower(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 struct TypeAndSubtype
@@ -162,7 +157,7 @@ void DeriveTypeAndSubtype(PresetDataId& id, bool effect)
             id.mSubtype = "Synth Organ";
         else if (older == "Sequence")
         {
-            if (Lower(id.mName).find("arp") != std::string::npos)
+            if (ToLowerAscii(id.mName).find("arp") != std::string::npos)
                 id.mSubtype = "Arpeggio";
             else if (Contains(id.mTextList, "Noise"))
                 id.mSubtype = "Noise Sequence";

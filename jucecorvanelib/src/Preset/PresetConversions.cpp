@@ -215,6 +215,21 @@ void ConvertPresetChildXToChildY(PresetData& preset, int32_t from, int32_t to)
     preset.mDataValues = KeepPart(preset.mDataValues, src, dst);
 }
 
+std::size_t GetMultiPartCount(int32_t instrument)
+{
+    switch (instrument)
+    {
+    case 1: case 7: case 50: case 60:
+        return 2;
+    case 13:
+        return 12;
+    case 26:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
 void RefreshPartInstruments(PresetData& preset)
 {
     if (!IsMultiContainer(preset.mId.mInstrument))

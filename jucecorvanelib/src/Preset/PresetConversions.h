@@ -16,6 +16,9 @@ bool RemoveSlot(PresetData& preset, uint32_t slot);
 bool ConvertOrviskSlotToPluginSingle(PresetData& preset, uint32_t slot, bool keepNames);
 void ConvertPresetChildXToChildY(PresetData& preset, int32_t from, int32_t to);
 
+// Number of parts of a whole preset of this instrument (0 when it has none).
+std::size_t GetMultiPartCount(int32_t instrument);
+
 // For a multi container: the part fields of the id from its children.
 void RefreshPartInstruments(PresetData& preset);
 

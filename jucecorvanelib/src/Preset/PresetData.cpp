@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
+#include "jucecorvanelib/src/Preset/PresetConversions.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <cmath>
@@ -7,24 +8,6 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-// Parts of a whole-preset identity by instrument; 0 when the instrument has none.
-std::size_t PartCount(uint32_t instrument)
-{
-    switch (instrument)
-    {
-    case 1: case 7: case 50: case 60:
-        return 2;
-    case 13:
-        return 12;
-    case 26:
-        return 10;
-    default:
-        return 0;
-    }
-}
-} // namespace
 
 PresetData::PresetData(const PresetDataId& id, const PresetData& context, uint32_t slot, uint32_t instrument)
     : mId(context.mId), mChildren(context.mChildren), mChildrenSubLists(context.mChildrenSubLists)
@@ -46,7 +29,7 @@ PresetData::PresetData(const PresetDataId& id, const PresetData& context, uint32
     {
         mId = id;
         mId.mInstrument = static_cast<int32_t>(instrument);
-        const std::size_t parts = instrument <= 60 ? PartCount(instrument) : 0;
+        const std::size_t parts = instrument <= 60 ? GetMultiPartCount(static_cast<int32_t>(instrument)) : 0;
         if (instrument == 26)
             mId.mMode = eMode_Multi;
         if (parts != 0 && mId.mMode == eMode_Multi)

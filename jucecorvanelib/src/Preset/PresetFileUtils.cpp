@@ -276,6 +276,22 @@ int32_t ComputeVariationIndex(std::size_t variationCount, float value)
     return index < 0 ? 0 : static_cast<int32_t>(index);
 }
 
+void DeriveVariationIndex(PresetData& preset)
+{
+    auto& id = preset.mId;
+    id.mVariationIndex = 0;
+    const auto& table = GetInstrumentVariationTable();
+    const auto entry = id.mInstrument < 0 ? table.end() : table.find(static_cast<InstrumentId>(id.mInstrument));
+    if (entry == table.end())
+        return;
+    const auto value = preset.mValues.find(entry->second.first);
+    if (value == preset.mValues.end())
+        return;
+    id.mVariationIndex = ComputeVariationIndex(entry->second.second.size(), value->second);
+    if (id.mInstrument == 7)
+        id.mMode = id.mVariationIndex != 0 ? eMode_Multi : eMode_Single;
+}
+
 bool UpdateVariationIndex(PresetData& preset, int part)
 {
     const auto& table = GetInstrumentVariationTable();

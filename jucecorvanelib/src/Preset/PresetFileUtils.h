@@ -48,6 +48,9 @@ void StampMultiPresetVersion(InstrumentId instrument, PresetDataId& id, bool als
 bool UpdateVariationIndex(PresetData& preset, int part);
 bool CheckVariationIndex(const PresetData& preset, int part);
 bool IsVariationIndexAvailable(InstrumentId instrument, int32_t index);
+// The variation index from the variation parameter (0 when the instrument has no variation
+// or the preset no such value); instrument 7 also takes its mode from it.
+void DeriveVariationIndex(PresetData& preset);
 // Variation of an instrument from its variation parameter's value (0 when it has none).
 int32_t ComputeVariationIndex(std::size_t variationCount, float value);
 

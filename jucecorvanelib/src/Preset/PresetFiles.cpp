@@ -98,21 +98,7 @@ bool ReadPresetFile(const std::string& path, PresetData& preset, int options)
 
         auto& id = preset.mId;
         if (id.mVariationIndex == -1)
-        {
-            id.mVariationIndex = 0;
-            const auto& table = GetInstrumentVariationTable();
-            const auto entry = id.mInstrument < 0 ? table.end() : table.find(static_cast<InstrumentId>(id.mInstrument));
-            if (entry != table.end())
-            {
-                const auto value = preset.mValues.find(entry->second.first);
-                if (value != preset.mValues.end())
-                {
-                    id.mVariationIndex = ComputeVariationIndex(entry->second.second.size(), value->second);
-                    if (id.mInstrument == 7)
-                        id.mMode = id.mVariationIndex != 0 ? eMode_Multi : eMode_Single;
-                }
-            }
-        }
+            DeriveVariationIndex(preset);
         if (IsMultiContainer(id.mInstrument))
         {
             const bool part1Known = id.mInstrumentPart1 != 0 && !id.mInstVersionPart1.empty();

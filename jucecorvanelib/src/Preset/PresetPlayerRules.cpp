@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
+#include "jucecorvanelib/src/Preset/PellinMatrix.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetValidation.h"
 
@@ -192,28 +193,16 @@ void CheckPellinFilterModulation(PresetValidationReport&, PresetValidationReport
     if (p.mId.mInstrument != 3 || p.mId.mType == "Template")
         return;
     auto& v = p.mValues;
-    bool connected = false;
-    int freeLine = 0;
-    for (int i = 1; i <= 8; ++i)
-    {
-        const std::string line = "MODULATION0" + N(i);
-        if (v[line + "_INPUT"] == 0.53333336f && v[line + "_OUTPUT"] == 0.31428573f)
-            connected = true;
-        if (v[line + "_INPUT"] == 0.8f)
-            freeLine = i;
-    }
-    if (!connected)
+    const PellinMatrixState state = ScanPellinMatrix(v);
+    if (!state.lfoOnCutoff)
     {
         std::string note = "LFO must be connected on CUTOFF on modulation matrix";
-        if (freeLine != 0)
-            note += " (Slot " + N(freeLine) + " Available)";
+        if (state.lastFreeLine != 0)
+            note += " (Slot " + N(state.lastFreeLine) + " Available)";
         AddGuidelineNote(warnings, p, note);
-        if (freeLine != 0)
+        if (state.lastFreeLine != 0)
         {
-            const std::string line = "MODULATION0" + N(freeLine);
-            v[line + "_INPUT"] = 0.53333336f;
-            v[line + "_AMOUNT"] = 0.5f;
-            v[line + "_OUTPUT"] = 0.31428573f;
+            RoutePellinLfoToCutoff(v, state.lastFreeLine);
             RepairLog("[Pellin] ", p);
             modified = 1;
         }

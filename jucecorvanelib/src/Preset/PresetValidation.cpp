@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
+#include "jucecorvanelib/src/Preset/PresetStrings.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -51,17 +52,6 @@ std::vector<std::string> SplitAtSpaces(const std::string& text)
     }
     words.push_back(current);
     return words;
-}
-
-std::string TrimSpace(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 std::string Fixed6(float value)
@@ -286,7 +276,7 @@ void ValidatePresetMetadata(PresetValidationReport& errorReport, PresetValidatio
         }
 
     // Comment wording.
-    id.mComment = TrimSpace(id.mComment);
+    id.mComment = TrimWhiteSpace(id.mComment);
     const std::string& comment = id.mComment;
     const std::size_t n = comment.size();
     if (n < 2)
@@ -310,10 +300,7 @@ void ValidatePresetMetadata(PresetValidationReport& errorReport, PresetValidatio
         error(6, id.mBank);
     if (id.mName != "Moody Vaskuy")
     {
-        std::string lower = id.mName;
-        for (auto& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("vask") != std::string::npos)
+        if (ToLowerAscii(id.mName).find("vask") != std::string::npos)
             error(29, id.mName);
     }
     if (id.mBank.size() > 24)

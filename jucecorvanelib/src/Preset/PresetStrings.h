@@ -1,0 +1,14 @@
+#pragma once
+
+// Small text helpers of the preset code ("C" locale classification).
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+// Without leading and trailing space, tab, line feed, vertical tab, form feed, return.
+std::string TrimWhiteSpace(const std::string& text);
+std::string ToLowerAscii(std::string text);
+
+} // namespace Corvane::JuceCorvaneLib
