@@ -285,6 +285,8 @@ TEST(ParamElement, MappingRoles)
          [](const LoadResult& r) { EXPECT_EQ(Get(r, "A").mMappingIndex, 2); }},
         {"macro name", "", "<param name=\"N\" datasize=\"16\" is_macro_name_param=\"1\" transmittedtoprocessor=\"0\"/>", "",
          [](const LoadResult& r) { EXPECT_EQ(Get(r, "N").mMappingRoles, kRoleMacroName); }},
+        {"negative mapping count", "<param name=\"M\" mappable=\"1\" mapping_param=\"X\" nb_mapping=\"0-1\"/>", "",
+         "M: nb_mapping must not be negative: -1", nullptr},
         {"mappable without mapping_param", "<param name=\"M\" mappable=\"1\"/>", "",
          "Attribute (mapping_param) required not defined", nullptr},
         {"mapping parameter false still needs its target", "", "<param name=\"S\" is_mapping_param=\"0\"/>",

@@ -371,9 +371,14 @@ ParamDescriptor ContentLoader::ReadParam(const XmlNode& inElement, SPredefinedIn
     {
         SetBit(d.mMappingRoles, kRoleMappable, boolOf(kMappable));
         d.mMappingParam = ReplaceBlockIndexes(Value(require(kMappingParam)), d.mName, 0);
-        d.mNbMapping = a[kNbMapping] != nullptr
-                           ? static_cast<uint64_t>(std::max(0, EvaluateInt(Value(*a[kNbMapping]), constants)))
-                           : 1;
+        d.mNbMapping = 1;
+        if (a[kNbMapping] != nullptr)
+        {
+            const int32_t count = EvaluateInt(Value(*a[kNbMapping]), constants);
+            if (count < 0)
+                LOADER_THROW(d.mName + ": nb_mapping must not be negative: " + std::to_string(count));
+            d.mNbMapping = static_cast<uint64_t>(count);
+        }
         d.mMappedSlot = a[kMappedSlot] != nullptr ? Integer(ReplaceBlockIndexes(Value(*a[kMappedSlot]), d.mName, 0))
                                                   : -1;
         SetBit(d.mMappingRoles, kRoleMapAssignable, a[kMapAssignable] == nullptr || boolOf(kMapAssignable));

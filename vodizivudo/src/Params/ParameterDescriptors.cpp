@@ -7,6 +7,22 @@
 namespace Corvane::VodizivUdo
 {
 
+namespace
+{
+// The binding setters name themselves as the origin of the message.
+void LogIndexOutOfRange(uint32_t inParamIndex, const char* inFunction)
+{
+    if (!ParamsLog::ShouldLog("parameters", 4))
+        return;
+    if (IsInternalIndex(inParamIndex))
+        ParamsLog::Write("parameters", 4, __FILE__, __LINE__, inFunction, "out of range internal param index ",
+                         ParamsLog::Value("param_index", inParamIndex & ~kInternalParamBit));
+    else
+        ParamsLog::Write("parameters", 4, __FILE__, __LINE__, inFunction, "out of range vst param index ",
+                         ParamsLog::Value("inParamId", inParamIndex));
+}
+} // namespace
+
 ParameterDescriptors::ParameterDescriptors() = default;
 ParameterDescriptors::~ParameterDescriptors() = default;
 
@@ -184,11 +200,7 @@ bool ParameterDescriptors::SetDescriptorPlugInsBinding(uint32_t inParamIndex,
     ParamDescriptor* descriptor = FindDescriptor(inParamIndex);
     if (descriptor == nullptr)
     {
-        if (IsInternalIndex(inParamIndex))
-            PARAMS_LOG("parameters", 4, "out of range internal param index ",
-                       ParamsLog::Value("param_index", inParamIndex & ~kInternalParamBit));
-        else
-            PARAMS_LOG("parameters", 4, "out of range vst param index ", ParamsLog::Value("inParamId", inParamIndex));
+        LogIndexOutOfRange(inParamIndex, __func__);
         return false;
     }
     descriptor->mEngineParamIndex = inEngineIndex;
@@ -206,11 +218,7 @@ bool ParameterDescriptors::SetShouldBeSentToEngine(uint32_t inParamIndex, bool i
     ParamDescriptor* descriptor = FindDescriptor(inParamIndex);
     if (descriptor == nullptr)
     {
-        if (IsInternalIndex(inParamIndex))
-            PARAMS_LOG("parameters", 4, "out of range internal param index ",
-                       ParamsLog::Value("param_index", inParamIndex & ~kInternalParamBit));
-        else
-            PARAMS_LOG("parameters", 4, "out of range vst param index ", ParamsLog::Value("inParamId", inParamIndex));
+        LogIndexOutOfRange(inParamIndex, __func__);
         return false;
     }
     descriptor->mTransmission = inShouldBeSent ? kToProcessor : kNotTransmitted;
