@@ -1,0 +1,89 @@
+#pragma once
+// A controller and engine-slot double for the process-data manager: a fixed table of float
+// parameters (ids 0..N-1 in slot 0, engine index = id) plus one data parameter, and counters of
+// what the manager delivered.
+
+#include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
+
+#include <atomic>
+#include <vector>
+
+namespace HostingTest
+{
+
+class TestController : public Corvane::VodizivUdo::IProcessDataController, public Corvane::VodizivUdo::IEngineSlots
+{
+public:
+    static constexpr uint32_t kFloatParams = 64;
+    static constexpr uint32_t kDataParamId = kFloatParams;   // engine index 10: refuses data
+
+    TestController()
+        : mDescriptors(kFloatParams + 1)
+    {
+        for (uint32_t i = 0; i < kFloatParams; ++i)
+        {
+            mDescriptors[i].mName = "Param" + std::to_string(i);
+            mDescriptors[i].mEngineParamIndex = i;
+        }
+        auto& data = mDescriptors[kDataParamId];
+        data.mName = "Blob";
+        data.mEngineParamIndex = 10;
+        const uint8_t bytes[64] = {};
+        data.mDefaultValue.SetData(bytes, sizeof(bytes));
+    }
+
+    void SetParamFromOrigin(int32_t inOrigin, uint32_t inParamId, float inValue) override
+    {
+        ++mFloatsDelivered;
+        mLastOrigin = inOrigin;
+        mLastId = inParamId;
+        mLastValue = inValue;
+    }
+    void SetParamDataFromOrigin(int32_t inOrigin, uint32_t, const void*, size_t inSize) override
+    {
+        ++mDataDelivered;
+        mLastOrigin = inOrigin;
+        mLastDataSize = inSize;
+    }
+    void RefreshAfterDrain() override { ++mRefreshes; }
+    uint32_t GetSlotCount() const override { return 3; }
+    int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return inSlot == 0 ? 37 : 0; }
+    const Corvane::VodizivUdo::ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const override
+    {
+        return inParamId < mDescriptors.size() ? &mDescriptors[inParamId] : nullptr;
+    }
+    std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const override
+    {
+        if (inSlot == 0 && inEngineIndex < kFloatParams)
+            return inEngineIndex;
+        return mAnyEngineIndex ? std::optional<uint32_t>(inEngineIndex % kFloatParams) : std::nullopt;
+    }
+    bool IsProcessing() const override { return mProcessing.load(); }
+
+    bool SetParameterValueOnSlot(uint32_t, const Corvane::VodizivUdo::ParamDescriptor&, float inValue) override
+    {
+        ++mDirectValues;
+        mLastValue = inValue;
+        return true;
+    }
+    bool SetParameterDataOnSlot(uint32_t, uint32_t, const void*, int32_t) override
+    {
+        ++mDirectData;
+        return true;
+    }
+
+    std::vector<Corvane::VodizivUdo::ParamDescriptor> mDescriptors;
+    std::atomic<bool> mProcessing{true};
+    bool mAnyEngineIndex = true;
+    size_t mFloatsDelivered = 0;
+    size_t mDataDelivered = 0;
+    size_t mRefreshes = 0;
+    size_t mDirectValues = 0;
+    size_t mDirectData = 0;
+    int32_t mLastOrigin = -1;
+    uint32_t mLastId = 0;
+    float mLastValue = -1.0f;
+    size_t mLastDataSize = 0;
+};
+
+} // namespace HostingTest

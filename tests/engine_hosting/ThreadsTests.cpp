@@ -1,0 +1,146 @@
+// The audio thread, the message thread and a loader thread running together on one engine
+// slot: the audio side takes no lock and allocates nothing, and the sanitizer sees no race.
+
+#include "LockCounter.h"
+#include "TestController.h"
+#include "tests/common/AllocationCounter.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace Corvane;
+using namespace Corvane::VodizivUdo;
+
+#ifdef LUMO_ENGINE_LIBRARY
+
+TEST(EngineHostingThreads, LockCounterSeesAMutexTakenOnItsThread)
+{
+    if (!HostingTest::ScopedLockCounter::Available())
+        GTEST_SKIP() << "sanitizer build: locks are not counted";
+    std::mutex m;
+    HostingTest::ScopedLockCounter counter;
+    m.lock();
+    m.unlock();
+    EXPECT_EQ(counter.Count(), 1u);
+}
+
+TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksOrAllocationsOnTheAudioThread)
+{
+    DynamicLibrary library;
+    const FactoryPair pair = PlugInHandler::LoadLibrary(library, LUMO_ENGINE_LIBRARY);
+    ASSERT_NE(pair.mProcessorFactory, nullptr);
+
+    HostingTest::TestController controller;
+    ProcessDataManager manager;
+    manager.SetUp(&controller, &controller);
+    manager.ResizeFeedbackStreams(0, 1);
+    manager.SetFeedbackSampleRate(0, 0, 44100.0f);
+
+    PlugInHandler handler("Lumo", 37, pair.mProcessorFactory, nullptr);
+    ASSERT_TRUE(handler.Initialize(false));
+    ASSERT_TRUE(handler.SetUpProcessing(44100.0f));
+
+    constexpr uint32_t kMaxFrames = 512;
+    constexpr int kWarmUpBlocks = 20;
+    constexpr int kBlocks = 1500;
+    std::vector<std::vector<float>> outputs(2, std::vector<float>(kMaxFrames));
+    std::vector<float*> outputPointers{outputs[0].data(), outputs[1].data()};
+    std::vector<float> feedback(kMaxFrames, 0.5f);
+    float* feedbackPointer = feedback.data();
+    ProcessDataWithBuffers record;
+
+    std::atomic<bool> audioDone{false};
+    std::atomic<int> failedBlocks{0};
+    size_t audioAllocations = 0;
+    size_t audioLocks = 0;
+
+    auto processBlock = [&](uint32_t frames) {
+        auto& d = record.Data();
+        record.ClearLists();
+        d.mOutputs = outputPointers.data();
+        d.mNumOutputs = 2;
+        d.mNumSamples = frames;
+        d.mFeedbackStreams = nullptr;
+        d.mNumFeedbackStreams = 0;
+        manager.SetUpParams(record, 0, handler);
+        if (!handler.Process(d))
+            ++failedBlocks;
+        d.mFeedbackStreams = &feedbackPointer;
+        d.mNumFeedbackStreams = 1;
+        manager.TearDownCorvaneProcessData(0, record, handler, true);
+    };
+
+    std::thread audio([&] {
+        for (int b = 0; b < kWarmUpBlocks; ++b)
+            processBlock(kMaxFrames);
+        Corvane::Test::ScopedAllocationCounter allocations;
+        HostingTest::ScopedLockCounter locks;
+        for (int b = 0; b < kBlocks; ++b)
+            processBlock(1 + static_cast<uint32_t>(b * 37) % kMaxFrames);
+        audioAllocations = allocations.Count();
+        audioLocks = locks.Count();
+        audioDone = true;
+    });
+
+    std::thread message([&] {
+        std::vector<float> read(4096);
+        std::vector<uint8_t> blob(32, 9);
+        for (int i = 0; !audioDone; ++i)
+        {
+            const float value = static_cast<float>(i % 100) / 100.0f;
+            manager.PushParamDataToProcessorFromUIThread(10, &value, sizeof(value));
+            manager.PushParamDataToProcessorFromUIThread(1, &value, sizeof(value));
+            if (i % 8 == 0)
+                manager.PushParamDataToProcessorFromUIThread(HostingTest::TestController::kDataParamId, blob.data(),
+                                                             blob.size());
+            if (i % 4 == 0)
+            {
+                manager.TimerCallback();
+                manager.ReadFeedback(0, 0, read.data(), read.size());
+            }
+            if (i % 16 == 0)
+                manager.SetFeedbackSampleRate(0, 0, (i / 16) % 2 == 0 ? 48000.0f : 44100.0f);
+            std::this_thread::yield();
+        }
+    });
+
+    std::thread loader([&] {
+        for (int i = 0; i < 4 && !audioDone; ++i)
+        {
+            PlugInHandler other("Lumo", 37, pair.mProcessorFactory, nullptr);
+            EXPECT_TRUE(other.Initialize(false));
+            EXPECT_TRUE(other.SetUpProcessing(48000.0f));
+        }
+    });
+
+    audio.join();
+    message.join();
+    loader.join();
+
+    EXPECT_EQ(failedBlocks.load(), 0);
+    EXPECT_EQ(audioAllocations, 0u);
+    if (HostingTest::ScopedLockCounter::Available())
+    {
+        EXPECT_EQ(audioLocks, 0u);
+    }
+
+    // What the message thread queues reaches the engine at the next block; the data blocks come
+    // back and are freed on the message thread.
+    const float last = 0.625f;
+    ASSERT_TRUE(manager.PushParamDataToProcessorFromUIThread(10, &last, sizeof(last)));
+    processBlock(64);
+    float engineValue = -1.0f;
+    ASSERT_TRUE(handler.GetParameterValue(10, &engineValue));
+    EXPECT_EQ(engineValue, last);
+    manager.TimerCallback();
+    EXPECT_TRUE(manager.Queues(0).mFreeQueue.Empty());
+    EXPECT_TRUE(manager.Queues(0).mMessageInputQueue.Empty());
+    delete pair.mProcessorFactory;
+}
+
+#endif
