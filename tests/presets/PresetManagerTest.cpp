@@ -565,3 +565,77 @@ TEST(BasicPresetWrapper, TransfersValuesAndData)
     EXPECT_EQ(descriptors[1].value, 0.2f);
     EXPECT_TRUE(multi.mId.mInstrumentVersion.empty());
 }
+
+TEST(PresetManager, LoadSingleIntoPartOfAMultiTimbralPart)
+{
+    TempFolder tmp;
+    TestManager manager;
+    PresetData single;
+    single.mId.mName = "Voice Single";
+    single.mId.mBank = "Bank";
+    single.mId.mInstrument = 26;
+    single.mValues = {{"Voice1_Level", 0.7f}, {"Voice2_Level", 0.2f}};
+    const std::string path = tmp / "Bank/Voice Single";
+    ASSERT_TRUE(WritePresetFile(path, single));
+    manager.Browser().files["Voice Single"] = path;
+
+    PresetData edited;
+    edited.mId.mInstrument = 60;
+    edited.mId.mMode = eMode_Multi;
+    edited.mChildren.resize(2);
+    edited.mChildrenSubLists = {std::vector<PresetDataId>(10), {}};
+    manager.SetCurrentPreset(edited, "/e", 0);
+    manager.SetPart(1);
+    SetParameters({{5, "_Slot1_Voice3_Level", 2, 0.0f}, {6, "_Slot1_Voice1_Level", 0, 0.0f}});
+
+    manager.LoadSingleIntoPart(single.mId, 0, 2);
+    auto& descriptors = BasicParametersDescriptors::GetInstance()->mDescriptors;
+    EXPECT_EQ(descriptors[5].value, 0.7f);   // part 0 of the single landed in part 2
+    EXPECT_EQ(descriptors[6].value, 0.0f);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildrenSubLists[0][2].mName, "Voice Single");
+
+    manager.LoadSingleIntoPart(PresetDataId(), 0, 3);   // unknown to the browser: nothing read
+    EXPECT_EQ(manager.GetCurrentPreset().mChildrenSubLists[0][3].mName, "");
+}
+
+TEST(PresetManager, CopyToAllPartsCopiesPartZero)
+{
+    TestManager manager;
+    PresetData edited;
+    edited.mId.mInstrument = 13;
+    edited.mId.mName = "Twelve";
+    manager.SetCurrentPreset(edited, "/e", 0);
+    // Part p of the instrument carries the prefix of label p + 1.
+    SetParameters({{1, "Voice1_Cutoff", 0, 0.4f}, {2, "Voice2_Cutoff", 1, 0.0f}, {3, "Voice12_Cutoff", 11, 0.0f}});
+    manager.ConvertCurrentEditedPresetFromSingleToMulti(true);
+    auto& descriptors = BasicParametersDescriptors::GetInstance()->mDescriptors;
+    EXPECT_EQ(descriptors[2].value, 0.4f);
+    EXPECT_EQ(descriptors[3].value, 0.4f);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildren.size(), 12u);
+}
+
+TEST(PresetManager, TemporaryFiles)
+{
+    TempFolder tmp;
+    TestManager manager;
+    manager.Browser().folder = tmp.Path().string();
+    SetParameters({{1, "Cutoff", 0, 0.4f}});
+    PresetData edited;
+    edited.mId.mName = "Edited";
+    edited.mId.mBank = "Bank";
+    manager.SetCurrentPreset(edited, "/e", 0);
+
+    std::string out;
+    ASSERT_TRUE(manager.WriteCurrentPresetToTemp(out));
+    EXPECT_EQ(out, tmp / "tmp/Edited");
+    PresetData back;
+    ASSERT_TRUE(ReadPresetFile(out, back, 0));
+    EXPECT_EQ(back.mValues.at("Cutoff"), 0.4f);
+
+    ASSERT_TRUE(manager.WritePresetToTemp(out, edited));
+    EXPECT_EQ(out, tmp / "tmp/Bank/Edited");
+
+    out = "unchanged";
+    EXPECT_FALSE(manager.WritePartOfFileToTemp(out, 1, tmp / "missing", false));
+    EXPECT_EQ(out, "unchanged");
+}
