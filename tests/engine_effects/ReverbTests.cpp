@@ -57,6 +57,24 @@ TEST(ReverbCoreTest, LengthsScaleWithTheRate)
     EXPECT_EQ(low.PhaseIncrement(0), reference.PhaseIncrement(0));
 }
 
+TEST(ReverbCoreTest, SizeGlidesOverTheSmoothingTimeThenSettles)
+{
+    DattorroCore core;
+    core.SetParameterPlainValue(DattorroCore::kSmoothTimeDelay, 0.1f);
+    core.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(6, 2, kBlock);
+    rig.Run(core);
+    const uint32_t before = core.ElementLength(DattorroCore::kD4217);
+    core.SetParameterPlainValue(DattorroCore::kE_Size, 1.5f);
+    rig.Run(core);
+    EXPECT_GT(core.CurrentSize(), 1.0f);
+    EXPECT_LT(core.CurrentSize(), 1.1f); // a glide, not a jump
+    for (int b = 0; b < int(0.3 * kFs / kBlock); ++b)
+        rig.Run(core);
+    EXPECT_FLOAT_EQ(core.CurrentSize(), 1.5f);
+    EXPECT_NEAR(double(core.ElementLength(DattorroCore::kD4217)), 1.5 * before, 1.5);
+}
+
 class ReverbTest : public ::testing::Test
 {
 protected:
