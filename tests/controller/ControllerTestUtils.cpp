@@ -1,0 +1,72 @@
+#include "ControllerTestUtils.h"
+
+#include "basictools/Resources.h"
+
+#include <fstream>
+
+namespace ControllerTest
+{
+
+LogCapture::LogCapture()
+{
+    CLog::Acquire();   // keeps the logger's settings while controllers come and go
+    const std::string conf = std::string(LUMO_BINARY_DIR) + "/controller-test-log.conf";
+    {
+        std::ofstream file(conf);
+        file << "LogInRelease 1\nLogOutputColors 0\n";
+    }
+    CLog* log = CLog::GetInstance();
+    log->ReadConfigFileLocked(conf, false, false);
+    for (const char* category : {"init", "exit", "state", "parameters", "midi", "internal", "description", "preset"})
+        log->SetCategoryLevel(category, std::char_traits<char>::length(category), 0);
+    log->SetOutput(this);
+}
+
+LogCapture::~LogCapture()
+{
+    CLog::GetInstance()->SetOutput(nullptr);
+    CLog::Release();
+}
+
+void LogCapture::Write(const std::string& inLine)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLines.push_back(inLine);
+}
+
+int LogCapture::Find(const std::string& inText) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (size_t i = 0; i < mLines.size(); ++i)
+        if (mLines[i].find(inText) != std::string::npos)
+            return int(i);
+    return -1;
+}
+
+void LogCapture::Clear()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLines.clear();
+}
+
+ControllerInstance::ControllerInstance()
+    : mHost(new Corvane::Host::HostContext("Lumo Test Host"), false),
+      mController(new Corvane::VodizivUdo::BaseController(), false)
+{
+    Corvane::Resources::GetInstance()->SetResourcesFolder(std::string(LUMO_SOURCE_DIR) + "/data/resources");
+    mController->LoadXMLFiles("Lumo V");
+}
+
+ControllerInstance::~ControllerInstance()
+{
+    mController->terminate();
+}
+
+Steinberg::tresult ControllerInstance::Initialize()
+{
+    const Steinberg::tresult result = mController->initialize(mHost->unknownCast());
+    mController->setComponentHandler(mHost.get());
+    return result;
+}
+
+} // namespace ControllerTest

@@ -1,0 +1,110 @@
+// Initialisation with the shipped resources runs its steps in order; terminate releases
+// everything and allows a new initialisation.
+
+#include "ControllerTestUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+
+TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    EXPECT_TRUE(instance.mController->IsInitialized());
+    EXPECT_EQ(instance.mController->GetInstrumentId(), 37);
+    EXPECT_EQ(instance.mController->GetHostName(), "Lumo Test Host");
+    const char* steps[] = {"ui toolkit",         "message listener",      "host context",
+                           "tmp folder",         "preset manager",        "preferences",
+                           "preset browser",     "hardware controllers",  "content loader",
+                           "host name",          "parameter xml",         "slot 0 parameters",
+                           "units and program lists", "parameter actions", "processing",
+                           "state or defaults",  "preference parameters", "reserved parameter listening",
+                           "host family",        "midi configurations",   "soft connect",
+                           "macros",             "accessibility"};
+    int previous = -1;
+    for (const char* step : steps)
+    {
+        SCOPED_TRACE(step);
+        const int at = instance.mLog.Find(std::string("[initialize] step: ") + step);
+        ASSERT_GT(at, previous);
+        previous = at;
+    }
+    // Subsystems that are not there say so instead of pretending.
+    EXPECT_GE(instance.mLog.Find("preset manager not available"), 0);
+    EXPECT_GE(instance.mLog.Find("engine hosting not available"), 0);
+}
+
+TEST(ControllerLifecycle, TerminateReleasesAndAllowsReinitialisation)
+{
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    const Steinberg::int32 count = controller.getParameterCount();
+    EXPECT_GT(count, 2080);
+    // A second initialize of an initialised controller outside the maker's wrappers is a no-op.
+    EXPECT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    EXPECT_EQ(controller.getParameterCount(), count);
+
+    EXPECT_EQ(controller.terminate(), Steinberg::kResultOk);
+    EXPECT_FALSE(controller.IsInitialized());
+    EXPECT_EQ(controller.getParameterCount(), 0);
+    EXPECT_EQ(controller.getUnitCount(), 0);
+    EXPECT_EQ(controller.terminate(), Steinberg::kResultOk);
+
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    EXPECT_EQ(controller.getParameterCount(), count);
+}
+
+TEST(ControllerLifecycle, MissingParameterXmlFails)
+{
+    ControllerInstance instance;
+    instance.mController->LoadXMLFiles("No Such Product");
+    EXPECT_EQ(instance.Initialize(), Steinberg::kResultFalse);
+    EXPECT_FALSE(instance.mController->IsInitialized());
+    instance.mController->LoadXMLFiles("Lumo V");
+}
+
+TEST(ControllerLifecycle, BusesAndUnits)
+{
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    EXPECT_EQ(controller.getBusCount(Steinberg::Vst::kAudio, Steinberg::Vst::kOutput), 1);
+    EXPECT_EQ(controller.getBusCount(Steinberg::Vst::kEvent, Steinberg::Vst::kInput), 1);
+    Steinberg::Vst::UnitID unit = -1;
+    EXPECT_EQ(controller.getUnitByBus(Steinberg::Vst::kEvent, Steinberg::Vst::kInput, 0, 15, unit), Steinberg::kResultOk);
+    EXPECT_EQ(unit, 16);
+    EXPECT_EQ(controller.getUnitByBus(Steinberg::Vst::kEvent, Steinberg::Vst::kInput, 0, 16, unit),
+              Steinberg::kResultFalse);
+    if (controller.GetReservedHostParamId(ReservedHost::kProgramChange, 0))
+    {
+        EXPECT_EQ(controller.getUnitCount(), 17);
+        EXPECT_EQ(controller.getProgramListCount(), 16);
+    }
+    else
+        EXPECT_EQ(controller.getUnitCount(), 1);
+}
+
+TEST(ControllerLifecycle, ProcessWithoutEngineIsSilent)
+{
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 64, 48000.0};
+    ASSERT_EQ(controller.setupProcessing(setup), Steinberg::kResultOk);
+    std::vector<float> left(64, 1.0f), right(64, 1.0f);
+    float* channels[] = {left.data(), right.data()};
+    Steinberg::Vst::AudioBusBuffers out{};
+    out.numChannels = 2;
+    out.channelBuffers32 = channels;
+    Steinberg::Vst::ProcessData data{};
+    data.numSamples = 64;
+    data.numOutputs = 1;
+    data.outputs = &out;
+    EXPECT_EQ(controller.process(data), Steinberg::kResultOk);
+    for (float sample : left)
+        ASSERT_EQ(sample, 0.0f);
+    EXPECT_EQ(out.silenceFlags, 3u);
+}

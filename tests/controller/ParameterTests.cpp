@@ -1,0 +1,212 @@
+// Parameter ids, reserved tables, host edits, normalized/plain conversions and value texts.
+
+#include "ControllerTestUtils.h"
+
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/Params/ItemList.h"
+#include "vodizivudo/src/VST3/sdk/StringConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+class ControllerParams : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(mInstance.Initialize(), Steinberg::kResultOk); }
+    BaseController& Controller() { return *mInstance.mController; }
+    const ParameterDescriptors& Descriptors() { return *Controller().GetInstrumentDescriptors(); }
+
+    ControllerInstance mInstance;
+};
+
+bool IsStepped(const VstParam& inParam)
+{
+    return DescriptorItemCount(inParam.GetDescriptor()) > 2 && inParam.GetDescriptor().IsAutomatable();
+}
+
+bool IsContinuous(const VstParam& inParam)
+{
+    return DescriptorItemCount(inParam.GetDescriptor()) == 0 && inParam.GetDescriptor().IsAutomatable() &&
+           inParam.GetDescriptor().mDefaultValue.IsFloat();
+}
+} // namespace
+
+TEST_F(ControllerParams, IdsAreSlotTimesMillionPlusIndex)
+{
+    const auto& vst = Descriptors().GetVstDescriptors();
+    ASSERT_EQ(size_t(Controller().getParameterCount()), vst.size());
+    for (Steinberg::int32 i = 0; i < Controller().getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(Controller().getParameterInfo(i, info), Steinberg::kResultOk);
+        ASSERT_EQ(info.id, Steinberg::uint32(i));
+        ASSERT_EQ(Controller().GetParameterById(info.id)->GetDescriptor().mName, vst[size_t(i)].mName);
+    }
+    const auto& internal = Descriptors().GetInternalDescriptors();
+    ASSERT_GT(internal.size(), 5u);
+    BaseParameter* fifth = Controller().GetParameterById(0x80000005u);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->GetDescriptor().mName, internal[5].mName);
+    EXPECT_EQ(Controller().GetParameterById(0x80000000u + uint32_t(internal.size())), nullptr);
+    EXPECT_EQ(Controller().GetParameterById(1000000u), nullptr);   // slot 1 holds no instrument
+    EXPECT_EQ(Controller().GetParameterById(kNoParamId), nullptr);
+    EXPECT_THROW(Controller().GetParamInterface(3999999u), std::out_of_range);
+}
+
+TEST_F(ControllerParams, ReservedTablesResolveByName)
+{
+    for (ReservedTable table : {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal})
+        for (uint32_t i = 0; i < GetReservedCount(table); ++i)
+        {
+            const std::string name(GetReservedName(table, i));
+            SCOPED_TRACE(name);
+            const auto index = name.empty() ? std::nullopt : Descriptors().FindParamIndexByName(name);
+            const auto id = table == ReservedTable::kSlot   ? Controller().GetReservedSlotParamId(i, 0)
+                            : table == ReservedTable::kHost ? Controller().GetReservedHostParamId(i, 0)
+                                                            : Controller().GetReservedInternalParamId(i, 0);
+            ASSERT_EQ(id.has_value(), index.has_value());
+            if (id)
+                EXPECT_EQ(*id, *index);
+            // Slots without an instrument have no reserved parameters.
+            EXPECT_FALSE(Controller().GetReservedSlotParamId(i, 1).has_value());
+        }
+    EXPECT_EQ(GetReservedName(ReservedTable::kInternal, 20), "EnableAccessibility");
+    EXPECT_FALSE(Controller().GetReservedInternalParamId(25, 0));
+    EXPECT_FALSE(Controller().GetReservedInternalParamId(0, 3));
+    EXPECT_EQ(Controller().GetReservedSlotParamInterface(69, 0), nullptr);
+    try
+    {
+        Controller().GetReservedInternalParamInterface(10, 0);   // the unnamed entry
+        FAIL() << "no exception";
+    }
+    catch (const std::out_of_range& error)
+    {
+        EXPECT_STREQ(error.what(), "ParamInterface for reserved internal  not found");
+    }
+}
+
+TEST_F(ControllerParams, HostEdits)
+{
+    VstParam* param = FindVstParam(Controller(), IsContinuous);
+    ASSERT_NE(param, nullptr);
+    const uint32_t id = param->GetId();
+    struct Case
+    {
+        const char* mName;
+        uint32_t mId;
+        double mValue;
+        Steinberg::tresult mResult;
+        float mExpected;   // the stored value afterwards
+    };
+    const Case cases[] = {
+        {"plain write", id, 0.25, Steinberg::kResultOk, 0.25f},
+        {"upper bound", id, 1.0, Steinberg::kResultOk, 1.0f},
+        {"lower bound", id, 0.0, Steinberg::kResultOk, 0.0f},
+        {"minus one is ignored", id, -1.0, Steinberg::kResultOk, 0.0f},
+        {"NaN is ignored", id, std::nan(""), Steinberg::kResultOk, 0.0f},
+        {"above one is refused", id, 1.5, Steinberg::kResultFalse, 0.0f},
+        {"below zero is refused", id, -0.5, Steinberg::kResultFalse, 0.0f},
+        {"0.3 differs from 0.3f", id, 0.3, Steinberg::kResultOk, 0.3f},
+        {"unknown id", 999999u, 0.5, Steinberg::kResultFalse, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ(Controller().setParamNormalized(c.mId, c.mValue), c.mResult);
+        EXPECT_EQ(Controller().GetParamValue(id), c.mExpected);
+        EXPECT_DOUBLE_EQ(Controller().getParamNormalized(id), double(c.mExpected));
+    }
+    EXPECT_EQ(Controller().getParamNormalized(999999u), 0.0);
+
+    // A write equal to the stored float is ignored; one for the parameter being edited too.
+    mInstance.mLog.Clear();
+    EXPECT_EQ(Controller().setParamNormalized(id, double(0.3f)), Steinberg::kResultOk);
+    EXPECT_GE(mInstance.mLog.Find("IGNORED (equal value)"), 0);
+    Controller().BeginEdit(SourceKind::kGui, id);
+    EXPECT_EQ(Controller().setParamNormalized(id, 0.9), Steinberg::kResultOk);
+    EXPECT_EQ(Controller().GetParamValue(id), 0.3f);
+    Controller().EndEdit(SourceKind::kGui, id);
+}
+
+TEST_F(ControllerParams, SteppedConversionsAndTexts)
+{
+    VstParam* param = FindVstParam(Controller(), IsStepped);
+    ASSERT_NE(param, nullptr);
+    const auto& texts = param->GetDescriptor().mItemList->mTexts;
+    const uint32_t n = uint32_t(texts.size());
+    EXPECT_EQ(param->getInfo().stepCount, Steinberg::int32(n - 1));
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        SCOPED_TRACE(texts[i]);
+        const double normalized = double(i) / double(n - 1);
+        EXPECT_DOUBLE_EQ(Controller().normalizedParamToPlain(param->GetId(), normalized), double(i));
+        EXPECT_NEAR(Controller().plainParamToNormalized(param->GetId(), double(i)), normalized, 1e-7);
+        Steinberg::Vst::String128 text{};
+        ASSERT_EQ(Controller().getParamStringByValue(param->GetId(), normalized, text), Steinberg::kResultOk);
+        EXPECT_EQ(Steinberg::Vst::StringConvert::convert(text, 128), texts[i]);
+        std::u16string wide = Steinberg::Vst::StringConvert::toUtf16(texts[i]);
+        Steinberg::Vst::ParamValue back = -1;
+        ASSERT_EQ(Controller().getParamValueByString(param->GetId(), wide.data(), back), Steinberg::kResultOk);
+        EXPECT_NEAR(back, normalized, 1e-7);
+    }
+    // Step index = trunc(v x n), clamped to the last step.
+    EXPECT_EQ(DescriptorValueText(param->GetDescriptor(), 1.0f), texts[n - 1]);
+    EXPECT_EQ(DescriptorValueText(param->GetDescriptor(), 0.999f / float(n)), texts[0]);
+    std::u16string unknown = u"no such value";
+    Steinberg::Vst::ParamValue ignored = 0;
+    EXPECT_NE(Controller().getParamValueByString(param->GetId(), unknown.data(), ignored), Steinberg::kResultOk);
+}
+
+TEST_F(ControllerParams, ContinuousConversionsFollowTheMapping)
+{
+    VstParam* param = FindVstParam(Controller(), IsContinuous);
+    ASSERT_NE(param, nullptr);
+    const ParamDescriptor& descriptor = param->GetDescriptor();
+    for (double v : {0.0, 0.1, 0.5, 0.9, 1.0})
+    {
+        SCOPED_TRACE(v);
+        const double plain = Controller().normalizedParamToPlain(param->GetId(), v);
+        EXPECT_FLOAT_EQ(float(plain), descriptor.mMapping.ToPlain(float(v)));
+        EXPECT_NEAR(Controller().plainParamToNormalized(param->GetId(), plain), v, 1e-4);
+        Steinberg::Vst::String128 text{};
+        Controller().getParamStringByValue(param->GetId(), v, text);
+        Steinberg::Vst::ParamValue back = -1;
+        ASSERT_EQ(Controller().getParamValueByString(param->GetId(), text, back), Steinberg::kResultOk);
+        // The text keeps two decimals of the plain value.
+        EXPECT_NEAR(descriptor.mMapping.ToPlain(float(back)), plain, 0.006);
+    }
+}
+
+TEST_F(ControllerParams, ListenersAndOffThreadWrites)
+{
+    struct Recorder : IControllerParamListener
+    {
+        void OnParamChanged(uint32_t inId, const ParamValue& inValue, int32_t inKind) override
+        {
+            mCalls.push_back({inId, inValue.GetFloat(), inKind});
+        }
+        std::vector<std::tuple<uint32_t, float, int32_t>> mCalls;
+    } recorder;
+    VstParam* param = FindVstParam(Controller(), IsContinuous);
+    ASSERT_NE(param, nullptr);
+    Controller().AddParamListener(param->GetId(), &recorder);
+    std::thread worker([&] { Controller().ForceParamValue(SourceKind::kFramework, param->GetId(), ParamValue(0.75f)); });
+    worker.join();
+    EXPECT_TRUE(recorder.mCalls.empty());   // waits for the message thread
+    EXPECT_EQ(Controller().DispatchMessages(), 1u);
+    ASSERT_EQ(recorder.mCalls.size(), 1u);
+    EXPECT_EQ(std::get<1>(recorder.mCalls[0]), 0.75f);
+    EXPECT_EQ(std::get<2>(recorder.mCalls[0]), SourceKind::kFramework);
+    // A framework change of a host-visible parameter is told to the host.
+    bool performed = false;
+    for (const auto& edit : mInstance.mHost->TakeEdits())
+        performed = performed || (edit.kind == 'p' && edit.id == param->GetId() && edit.value == 0.75);
+    EXPECT_TRUE(performed);
+    Controller().RemoveParamListener(param->GetId(), &recorder);
+}

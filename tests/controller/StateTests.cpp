@@ -1,0 +1,224 @@
+// The plug-in state: a round trip through a fresh instance restores every saved parameter and the
+// reserved entries; malformed, truncated and foreign streams are refused with nothing changed.
+
+#include "ControllerTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "vodizivudo/src/VST3/sdk/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+using Values = std::map<uint32_t, ParamValue>;
+
+Values Snapshot(BaseController& inController)
+{
+    Values values;
+    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        inController.getParameterInfo(i, info);
+        values.emplace(info.id, inController.GetParameterById(info.id)->GetValue());
+    }
+    for (uint32_t index = 0;; ++index)
+    {
+        const BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
+        if (param == nullptr)
+            break;
+        values.emplace(param->GetId(), param->GetValue());
+    }
+    return values;
+}
+
+std::string StateBytes(BaseController& inController)
+{
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(), false);
+    EXPECT_EQ(inController.getState(stream.get()), Steinberg::kResultOk);
+    return stream->toString();
+}
+
+Steinberg::tresult SetStateBytes(BaseController& inController, const std::string& inBytes)
+{
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(inBytes.data(), inBytes.size()),
+                                                         false);
+    return inController.setState(stream.get());
+}
+
+// Gives every automatable host parameter saved in the state a value away from its default.
+size_t ChangeSavedParameters(BaseController& inController)
+{
+    size_t changed = 0;
+    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        inController.getParameterInfo(i, info);
+        const BaseParameter* param = inController.GetParameterById(info.id);
+        const ParamDescriptor& descriptor = param->GetDescriptor();
+        if (!descriptor.HasFlag(kFlagSavedInState) || !param->GetValue().IsFloat() || !descriptor.IsAutomatable())
+            continue;
+        const float value = param->GetValue().GetFloat() > 0.5f ? 0.125f : 0.875f;
+        inController.ForceParamValue(SourceKind::kFramework, info.id, ParamValue(value));
+        ++changed;
+    }
+    return changed;
+}
+} // namespace
+
+TEST(ControllerState, RoundTripThroughAFreshInstance)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    ASSERT_GT(ChangeSavedParameters(*source.mController), 100u);
+    const auto learnable = source.mController->GetParamIdFromName(
+        source.mController->GetParameterById(0)->GetDescriptor().mName);
+    ASSERT_TRUE(learnable);
+    ASSERT_TRUE(source.mController->AssignMidiController(*learnable, 21, 3, false));
+    source.mController->SetPresetModified(true);
+    const std::string bytes = StateBytes(*source.mController);
+    ASSERT_EQ(bytes.rfind("22 serialization::archive", 0), 0u);
+
+    // The reserved entries travel with the parameters.
+    std::istringstream in(bytes);
+    const auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    EXPECT_EQ(record.mId.mName, "STATE");
+    EXPECT_EQ(record.mId.mBank, "STATE");
+    EXPECT_EQ(record.mDataValues.at("__STATE__RESERVED__MODIFIED"), "1");
+    EXPECT_EQ(record.mDataValues.at("__STATE__RESERVED__MIDICONFIG"), source.mController->GetMidiAssignments().ToText());
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+    const Values expected = Snapshot(*source.mController);
+    const Values restored = Snapshot(*target.mController);
+    ASSERT_EQ(expected.size(), restored.size());
+    for (const auto& [id, value] : expected)
+    {
+        const ParamDescriptor& descriptor = source.mController->GetParameterById(id)->GetDescriptor();
+        if (!descriptor.HasFlag(kFlagSavedInState))
+            continue;
+        SCOPED_TRACE(descriptor.mName);
+        EXPECT_TRUE(restored.at(id) == value);
+    }
+    EXPECT_TRUE(target.mController->GetMidiAssignments() == source.mController->GetMidiAssignments());
+    EXPECT_TRUE(target.mController->IsPresetModified());
+    // A second round trip gives the same bytes.
+    EXPECT_EQ(StateBytes(*target.mController), bytes);
+}
+
+TEST(ControllerState, StateSetOffTheMessageThreadIsAppliedThere)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    ChangeSavedParameters(*source.mController);
+    const std::string bytes = StateBytes(*source.mController);
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    const Values before = Snapshot(*target.mController);
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    std::thread host([&] { result = SetStateBytes(*target.mController, bytes); });
+    host.join();
+    EXPECT_EQ(result, Steinberg::kResultOk);
+    EXPECT_TRUE(Snapshot(*target.mController) == before);
+    EXPECT_GE(target.mController->DispatchMessages(), 1u);
+    EXPECT_FALSE(Snapshot(*target.mController) == before);
+}
+
+TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    ChangeSavedParameters(*source.mController);
+    const std::string good = StateBytes(*source.mController);
+    std::string badMidi = good;
+    const std::string header = "LUMO_MIDI_ASSIGNMENTS 1";
+    ASSERT_NE(badMidi.find(header), std::string::npos);
+
+    // A VST2 bank container ('CcnK' ... 'FBCh') whose opaque chunk is empty.
+    std::string emptyChunk = "CcnK";
+    auto be32 = [&emptyChunk](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            emptyChunk.push_back(char((v >> shift) & 0xFF));
+    };
+    be32(152);
+    emptyChunk += "FBCh";
+    be32(1);
+    emptyChunk += "VxLm";
+    be32(1);
+    be32(1);
+    emptyChunk += std::string(128, '\0');
+    be32(0);
+
+    struct Case
+    {
+        const char* mName;
+        std::string mBytes;
+        Steinberg::tresult mResult;
+    };
+    const Case cases[] = {
+        {"empty stream", "", Steinberg::kResultOk},
+        {"garbage", "this is not a plug-in state", Steinberg::kResultFalse},
+        {"header then garbage", "22 serialization::archive 19 garbage garbage", Steinberg::kResultFalse},
+        {"truncated", good.substr(0, good.size() / 2), Steinberg::kResultFalse},
+        {"cut before the end", good.substr(0, good.size() - 3), Steinberg::kResultFalse},
+        {"trailing bytes", good + " 7 7 7", Steinberg::kResultFalse},
+        {"binary noise", std::string("\x00\xff\x10\x80", 4), Steinberg::kResultFalse},
+        {"foreign prefix, no archive", "FOREIGN-PLUGIN-STATE 0001", Steinberg::kResultFalse},
+        {"VST2 container with empty chunk", emptyChunk, Steinberg::kResultFalse},
+    };
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    const Values before = Snapshot(*target.mController);
+    const std::string midiBefore = target.mController->GetMidiAssignments().ToText();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ(SetStateBytes(*target.mController, c.mBytes), c.mResult);
+        target.mController->DispatchMessages();
+        EXPECT_TRUE(Snapshot(*target.mController) == before);
+        EXPECT_EQ(target.mController->GetMidiAssignments().ToText(), midiBefore);
+    }
+    EXPECT_EQ(target.mController->setState(nullptr), Steinberg::kResultOk);
+}
+
+TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    ChangeSavedParameters(*source.mController);
+    std::istringstream in(StateBytes(*source.mController));
+    auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    const char* bad[] = {"", "LUMO_MIDI_ASSIGNMENTS 1\n7 0 12 0 1 extra\n", "LUMO_MIDI_ASSIGNMENTS 1\n121 0 12 0 1\n",
+                         "LUMO_MIDI_ASSIGNMENTS 1\n7 16 12 0 1\n", "LUMO_MIDI_ASSIGNMENTS 1\n7 0 12 0 nan\n",
+                         "LUMO_MIDI_ASSIGNMENTS 1\n7 0 -5 0 1\n'; DROP TABLE presets; --\n"};
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    const Values before = Snapshot(*target.mController);
+    for (const char* text : bad)
+    {
+        SCOPED_TRACE(text);
+        record.mDataValues["__STATE__RESERVED__MIDICONFIG"] = text;
+        std::ostringstream out;
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+        EXPECT_EQ(SetStateBytes(*target.mController, out.str()), Steinberg::kResultFalse);
+        EXPECT_TRUE(Snapshot(*target.mController) == before);
+    }
+}
+
+TEST(ControllerState, ArchiveAfterOtherBytesIsFound)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    ChangeSavedParameters(*source.mController);
+    const std::string good = StateBytes(*source.mController);
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    ASSERT_EQ(SetStateBytes(*target.mController, "wrapper prefix " + good), Steinberg::kResultOk);
+    EXPECT_TRUE(Snapshot(*target.mController) == Snapshot(*source.mController));
+}

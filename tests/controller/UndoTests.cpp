@@ -1,0 +1,191 @@
+// The undo history: time rules of transactions with a controlled clock, the bound on its size,
+// and undo/redo of parameter edits and preset loads through the controller.
+
+#include "ControllerTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+constexpr int64_t kMs = 1'000'000;
+
+// A change of an int that merges with later changes of the same int.
+struct IntChange : UndoableChange
+{
+    IntChange(int& inTarget, int inFrom, int inTo) : UndoableChange(std::to_string(inFrom) + ">" + std::to_string(inTo)),
+                                                     mTarget(inTarget), mFrom(inFrom), mTo(inTo) {}
+    bool Redo() override { mTarget = mTo; return true; }
+    bool Undo() override { mTarget = mFrom; return true; }
+    bool TryMerge(const UndoableChange& inOther) override
+    {
+        const auto* other = dynamic_cast<const IntChange*>(&inOther);
+        if (other == nullptr || &other->mTarget != &mTarget)
+            return false;
+        mTo = other->mTo;
+        mText = std::to_string(mFrom) + ">" + std::to_string(mTo);
+        return true;
+    }
+    bool IsNoOp() const override { return mFrom == mTo; }
+    int& mTarget;
+    int mFrom;
+    int mTo;
+};
+
+class UndoClock : public ::testing::Test
+{
+protected:
+    int64_t mNow = 10'000 * kMs;   // well past the guard after the (initial) clear at time 0
+    UndoSystem mUndo{[this] { return mNow; }};
+    int mA = 0;
+    int mB = 0;
+
+    void Set(int& ioTarget, int inValue)
+    {
+        mUndo.AddChange(std::make_unique<IntChange>(ioTarget, ioTarget, inValue));
+        ioTarget = inValue;
+    }
+};
+} // namespace
+
+TEST_F(UndoClock, ChangesWithinTheWindowJoinOneTransaction)
+{
+    Set(mA, 1);
+    mNow += 50 * kMs;
+    Set(mA, 2);
+    ASSERT_EQ(mUndo.GetTransactionCount(), 1);
+    EXPECT_EQ(mUndo.GetTransactionName(1), "0>2");
+    mNow += 50 * kMs;
+    Set(mA, 0);   // back to the start: the merged change is a no-op and the transaction goes away
+    EXPECT_EQ(mUndo.GetTransactionCount(), 0);
+    EXPECT_EQ(mUndo.GetCurrentTransactionNumber(), 0);
+    EXPECT_EQ(mUndo.GetTransactionName(0), "Initial State");
+}
+
+TEST_F(UndoClock, SeparateTransactionsAndRedoTail)
+{
+    Set(mA, 1);
+    mNow += 200 * kMs;
+    Set(mB, 5);
+    ASSERT_EQ(mUndo.GetTransactionCount(), 2);
+    ASSERT_TRUE(mUndo.Undo());
+    EXPECT_EQ(mB, 0);
+    EXPECT_EQ(mA, 1);
+    EXPECT_TRUE(mUndo.CanRedo());
+    mNow += 200 * kMs;
+    Set(mA, 3);   // cuts the redo tail
+    EXPECT_EQ(mUndo.GetTransactionCount(), 2);
+    EXPECT_FALSE(mUndo.CanRedo());
+    ASSERT_TRUE(mUndo.Undo());
+    EXPECT_EQ(mA, 1);
+    mNow += 200 * kMs;
+    ASSERT_TRUE(mUndo.Redo());
+    EXPECT_EQ(mA, 3);
+}
+
+TEST_F(UndoClock, GuardsAfterStepAndClear)
+{
+    Set(mA, 1);
+    mUndo.Clear();
+    mNow += 2'900 * kMs;
+    Set(mA, 2);   // within 3 s of the clear
+    EXPECT_EQ(mUndo.GetTransactionCount(), 0);
+    mNow += 200 * kMs;
+    Set(mA, 3);
+    EXPECT_EQ(mUndo.GetTransactionCount(), 1);
+    mUndo.Undo();
+    mNow += 50 * kMs;
+    Set(mB, 1);   // within 120 ms of a step
+    EXPECT_EQ(mUndo.GetTransactionCount(), 1);
+}
+
+TEST_F(UndoClock, NamedTransactionGroupsItsChanges)
+{
+    mUndo.BeginNamedTransaction("Randomize", 1);
+    Set(mA, 1);
+    mNow += 500 * kMs;
+    Set(mB, 2);
+    mUndo.EndTransaction(false);
+    mNow += 10 * kMs;
+    Set(mA, 4);
+    ASSERT_EQ(mUndo.GetTransactionCount(), 2);
+    EXPECT_EQ(mUndo.GetTransactionName(1), "Randomize");
+    EXPECT_EQ(mUndo.GetTransactionName(2), "1>4");
+}
+
+TEST_F(UndoClock, HistoryIsBounded)
+{
+    for (size_t i = 0; i < UndoSystem::kMaxTransactions + 25; ++i)
+    {
+        mNow += 200 * kMs;
+        Set(mA, int(i) + 1);
+    }
+    EXPECT_EQ(size_t(mUndo.GetTransactionCount()), UndoSystem::kMaxTransactions);
+    EXPECT_EQ(mUndo.GetCurrentTransactionNumber(), int(UndoSystem::kMaxTransactions));
+    while (mUndo.CanUndo())
+    {
+        mNow += 200 * kMs;
+        mUndo.Undo();
+    }
+    EXPECT_EQ(mA, 25);   // the oldest 25 steps were dropped
+}
+
+TEST_F(UndoClock, ChangeAskingToRetryResumesLater)
+{
+    std::vector<std::function<void()>> posted;
+    UndoSystem undo([this] { return mNow; }, [&posted](std::function<void()> inTask) { posted.push_back(inTask); });
+    int attempts = 0;
+    undo.AddFunctionChange([] { return true; }, [&attempts] { return ++attempts >= 2; }, "retry");
+    undo.Undo();
+    EXPECT_TRUE(undo.IsApplying());
+    EXPECT_EQ(undo.GetCurrentTransactionNumber(), 1);
+    ASSERT_EQ(posted.size(), 1u);
+    posted.front()();
+    EXPECT_FALSE(undo.IsApplying());
+    EXPECT_EQ(undo.GetCurrentTransactionNumber(), 0);
+}
+
+TEST(ControllerUndo, ParameterEditsAndPresetLoads)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    VstParam* param = FindVstParam(controller, [](const VstParam& p) {
+        return DescriptorItemCount(p.GetDescriptor()) == 0 && p.GetDescriptor().IsAutomatable() &&
+               p.GetDescriptor().HasFlag(kFlagSavedInPreset) && p.GetValue().IsFloat();
+    });
+    ASSERT_NE(param, nullptr);
+    const uint32_t id = param->GetId();
+    const float start = controller.GetParamValue(id);
+    UndoSystem& undo = controller.GetUndoSystem();
+
+    controller.ForceParamValue(SourceKind::kGui, id, ParamValue(0.625f));
+    ASSERT_EQ(undo.GetTransactionCount(), 1);
+    EXPECT_NE(undo.GetTransactionName(1).find(param->GetDescriptor().mName + " : "), std::string::npos);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(controller.GetParamValue(id), start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(controller.GetParamValue(id), 0.625f);
+
+    // A preset load is one undoable step that restores the values before it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    Corvane::JuceCorvaneLib::PresetData preset;
+    preset.mId.mName = "Glass Bells";
+    preset.mId.mBank = "Factory";
+    preset.mValues[param->GetDescriptor().mName] = 0.125f;
+    ASSERT_TRUE(controller.LoadPresetData(preset));
+    EXPECT_EQ(controller.GetParamValue(id), 0.125f);
+    ASSERT_EQ(undo.GetTransactionCount(), 2);
+    EXPECT_EQ(undo.GetTransactionName(2), "Preset Load : Glass Bells");
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(controller.GetParamValue(id), 0.625f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(controller.GetParamValue(id), 0.125f);
+}
