@@ -1,0 +1,461 @@
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <pthread.h>
+#include <thread>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "database";
+constexpr int kBusy = 5;
+constexpr int kMaxBusyRetries = 3;
+// The library copies bound text before the call returns.
+const auto kTransient = reinterpret_cast<void (*)(void*)>(-1);
+
+uint64_t ThisThread()
+{
+    return static_cast<uint64_t>(pthread_self());
+}
+
+template <class R, class... A>
+bool BindSymbol(DynamicLibrary& library, std::function<R(A...)>& holder, const char* name)
+{
+    void* address = library.GetSymbol(name, false);
+    if (address == nullptr)
+        return false;
+    holder = reinterpret_cast<R (*)(A...)>(address);
+    return true;
+}
+
+int LeadingInteger(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+} // namespace
+
+DatabaseError::DatabaseError(const std::string& message, int errorCode) : std::runtime_error(message), code(errorCode) {}
+DatabaseError::~DatabaseError() = default;
+
+std::string EscapeSqlQuotes(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size() + 2);
+    for (const char c : text)
+    {
+        escaped.push_back(c);
+        if (c == '\'')
+            escaped.push_back('\'');
+    }
+    return escaped;
+}
+
+Database::Database(const std::string& path, int busyTimeoutMs) : mPath(path), mBusyTimeoutMs(busyTimeoutMs)
+{
+    const std::string sqlite_lib_path = Resources::GetLibraryFilePath("libsqlite");
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(sqlite_lib_path, error) || error)
+    {
+        CLOG_ERROR(kCategory, "Failed to find sqlite dynamic library ", sqlite_lib_path);
+        return;
+    }
+    const bool loadLibrarySuccess = mSharedSQLite.Open(sqlite_lib_path.c_str(), false);
+    CLOG_CHECK(loadLibrarySuccess, kCategory, "Failed to load sqlite dynamic library from ", sqlite_lib_path);
+    if (!loadLibrarySuccess)
+        return;
+
+    bool all = true;
+    all &= BindSymbol(mSharedSQLite, sqlite3_close, "sqlite3_close");
+    all &= BindSymbol(mSharedSQLite, sqlite3_open, "sqlite3_open");
+    all &= BindSymbol(mSharedSQLite, sqlite3_busy_timeout, "sqlite3_busy_timeout");
+    all &= BindSymbol(mSharedSQLite, sqlite3_exec, "sqlite3_exec");
+    BindSymbol(mSharedSQLite, sqlite3_exec_blob, "sqlite3_exec_blob");   // optional
+    all &= BindSymbol(mSharedSQLite, sqlite3_free, "sqlite3_free");
+    all &= BindSymbol(mSharedSQLite, sqlite3_wal_checkpoint_v2, "sqlite3_wal_checkpoint_v2");
+    all &= BindSymbol(mSharedSQLite, sqlite3_errmsg, "sqlite3_errmsg");
+    all &= BindSymbol(mSharedSQLite, sqlite3_prepare, "sqlite3_prepare");
+    all &= BindSymbol(mSharedSQLite, sqlite3_prepare_v2, "sqlite3_prepare_v2");
+    all &= BindSymbol(mSharedSQLite, sqlite3_bind_blob, "sqlite3_bind_blob");
+    all &= BindSymbol(mSharedSQLite, sqlite3_step, "sqlite3_step");
+    all &= BindSymbol(mSharedSQLite, sqlite3_finalize, "sqlite3_finalize");
+    all &= BindSymbol(mSharedSQLite, sqlite3_column_bytes, "sqlite3_column_bytes");
+    all &= BindSymbol(mSharedSQLite, sqlite3_column_blob, "sqlite3_column_blob");
+    all &= BindSymbol(mSharedSQLite, sqlite3_bind_text, "sqlite3_bind_text");
+    all &= BindSymbol(mSharedSQLite, sqlite3_bind_int64, "sqlite3_bind_int64");
+    all &= BindSymbol(mSharedSQLite, sqlite3_bind_null, "sqlite3_bind_null");
+    all &= BindSymbol(mSharedSQLite, sqlite3_bind_parameter_count, "sqlite3_bind_parameter_count");
+    all &= BindSymbol(mSharedSQLite, sqlite3_column_count, "sqlite3_column_count");
+    all &= BindSymbol(mSharedSQLite, sqlite3_column_text, "sqlite3_column_text");
+    all &= BindSymbol(mSharedSQLite, sqlite3_column_name, "sqlite3_column_name");
+    if (!all)
+    {
+        CLOG_ERROR(kCategory, "Failed to load sqlite functions");
+        return;
+    }
+    mLoaded = true;
+    openDatabase(path, busyTimeoutMs);
+}
+
+Database::~Database()
+{
+    if (!mLoaded)
+        return;
+    sqlite3_close(mMainConnection);
+    for (auto& entry : mConnections)
+        sqlite3_close(entry.second);
+}
+
+void Database::openDatabase(const std::string& path, int busyTimeoutMs)
+{
+    if (!mLoaded)
+        return;
+    CLOG_NOTICE(kCategory, "openDatabase");
+    OpenConnection(path, mMainConnection, busyTimeoutMs);
+    try
+    {
+        std::string mode;
+        const int result = execute("PRAGMA journal_mode", &Database::KeepSingleColumn, &mode);
+        if (result == 0 && mode != "wal" && mode != "WAL")
+            execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA cache_size=-20000");
+    }
+    catch (const DatabaseError&)
+    {
+    }
+}
+
+void Database::OpenConnection(const std::string& path, sqlite3*& handle, int busyTimeoutMs)
+{
+    const int result = sqlite3_open(path.c_str(), &handle);
+    if (result != 0)
+    {
+        const char* message = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+        std::string text = "Failed to open/create database : " + path + " : " + (message ? message : "");
+        sqlite3_close(handle);   // a failed open still allocates a handle
+        handle = nullptr;
+        throw DatabaseError(text, result);
+    }
+    if (mLoaded)
+    {
+        mBusyTimeoutMs = busyTimeoutMs;
+        sqlite3_busy_timeout(handle, busyTimeoutMs);
+    }
+}
+
+sqlite3* Database::CurrentConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionLock);
+    const auto found = mConnections.find(ThisThread());
+    return found != mConnections.end() && found->second != nullptr ? found->second : mMainConnection;
+}
+
+int Database::RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
+                          RowCallback callback, void* userData, std::string& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (result != 0 || statement == nullptr)
+    {
+        if (const char* message = sqlite3_errmsg(connection))
+            error = message;
+        if (statement != nullptr)
+            sqlite3_finalize(statement);
+        return result != 0 ? result : 1;
+    }
+    if (sqlite3_bind_parameter_count(statement) != static_cast<int>(params.size()))
+    {
+        sqlite3_finalize(statement);
+        error = "parameter count does not match the statement";
+        return 25;   // SQLITE_RANGE
+    }
+    for (size_t i = 0; i < params.size() && result == 0; ++i)
+    {
+        const int index = static_cast<int>(i) + 1;
+        const SqlValue& value = params[i];
+        if (const auto* number = std::get_if<int64_t>(&value))
+            result = sqlite3_bind_int64(statement, index, *number);
+        else if (const auto* text = std::get_if<std::string>(&value))
+            result = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), kTransient);
+        else
+            result = sqlite3_bind_null(statement, index);
+    }
+    std::vector<char*> values;
+    std::vector<char*> names;
+    while (result == 0)
+    {
+        const int step = sqlite3_step(statement);
+        if (step == kSqliteDone)
+            break;
+        if (step != kSqliteRow)
+        {
+            result = step;
+            break;
+        }
+        if (callback == nullptr)
+            continue;
+        const int count = sqlite3_column_count(statement);
+        values.assign(static_cast<size_t>(count), nullptr);
+        names.assign(static_cast<size_t>(count), nullptr);
+        for (int c = 0; c < count; ++c)
+        {
+            values[static_cast<size_t>(c)] = reinterpret_cast<char*>(const_cast<unsigned char*>(sqlite3_column_text(statement, c)));
+            names[static_cast<size_t>(c)] = const_cast<char*>(sqlite3_column_name(statement, c));
+        }
+        if (callback(userData, count, values.data(), names.data()) != 0)
+        {
+            result = 4;   // SQLITE_ABORT, as the plain execute reports a stopped callback
+            break;
+        }
+    }
+    if (result != 0)
+        if (const char* message = sqlite3_errmsg(connection))
+            error = message;
+    sqlite3_finalize(statement);
+    return result;
+}
+
+int Database::RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
+                      RowCallback callback, void* userData, std::string& error)
+{
+    error.clear();
+    if (params != nullptr)
+        return RunPrepared(connection, sql, *params, callback, userData, error);
+    char* message = nullptr;
+    const int result = sqlite3_exec(connection, sql.c_str(), callback, userData, &message);
+    if (message != nullptr)
+    {
+        error = message;
+        sqlite3_free(message);
+    }
+    return result;
+}
+
+int Database::execute(const std::string& sql, RowCallback callback, void* userData)
+{
+    if (!mLoaded)
+        return kNotLoaded;
+    CLOG_NOTICE(kCategory, "[execute] ", sql);
+    int result = 1;
+    std::string error;
+    int runs = 0;
+    try
+    {
+        result = RunOnce(CurrentConnection(), sql, nullptr, callback, userData, error);
+        runs = 1;
+        while (result == kBusy && runs <= kMaxBusyRetries)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            result = RunOnce(CurrentConnection(), sql, nullptr, callback, userData, error);
+            ++runs;
+        }
+    }
+    catch (...)
+    {
+        CLOG_NOTICE(kCategory, "[execute] PREVIOUS CMD THROW");
+        result = runs == 0 ? 1 : kBusy;
+    }
+    if (result == 0)
+        return 0;
+    CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
+               error.empty() ? std::string("Unknown sqlite error") : error, "): ", sql);
+    return result;
+}
+
+int Database::execute(const std::string& sql, const SqlParams& params, RowCallback callback, void* userData)
+{
+    if (!mLoaded)
+        return kNotLoaded;
+    CLOG_NOTICE(kCategory, "[execute] ", sql);
+    int result = 1;
+    std::string error;
+    int runs = 0;
+    try
+    {
+        result = RunOnce(CurrentConnection(), sql, &params, callback, userData, error);
+        runs = 1;
+        while (result == kBusy && runs <= kMaxBusyRetries)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            result = RunOnce(CurrentConnection(), sql, &params, callback, userData, error);
+            ++runs;
+        }
+    }
+    catch (...)
+    {
+        CLOG_NOTICE(kCategory, "[execute] PREVIOUS CMD THROW");
+        result = runs == 0 ? 1 : kBusy;
+    }
+    if (result == 0)
+        return 0;
+    CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
+               error.empty() ? std::string("Unknown sqlite error") : error, "): ", sql);
+    return result;
+}
+
+int Database::KeepSingleColumn(void* text, int count, char** values, char**)
+{
+    if (count == 1 && text != nullptr)
+        *static_cast<std::string*>(text) = values[0] != nullptr ? values[0] : "";
+    return 0;
+}
+
+int Database::CollectFirstColumn(void* list, int count, char** values, char**)
+{
+    if (count >= 1 && list != nullptr && values[0] != nullptr)
+        static_cast<std::vector<std::string>*>(list)->emplace_back(values[0]);
+    return 0;
+}
+
+bool Database::EmptyDatabase()
+{
+    if (!mLoaded)
+        return false;
+    CLOG_NOTICE(kCategory, "EmptyDatabase");
+    ScopedTransaction transaction(*this);
+    struct Kind
+    {
+        const char* query;
+        const char* drop;
+    };
+    static const Kind kKinds[] = {
+        {"SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC", "DROP INDEX "},
+        {"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC", "DROP TABLE "},
+    };
+    for (const Kind& kind : kKinds)
+    {
+        std::vector<std::string> names;
+        execute(kind.query, &Database::CollectFirstColumn, &names);
+        for (const std::string& name : names)
+        {
+            CLOG_DEBUG(kCategory, kind.drop, name);
+            // Names come from the file itself: quoted as identifiers so that none is read as SQL.
+            std::string quoted = "\"";
+            for (const char c : name)
+            {
+                quoted.push_back(c);
+                if (c == '"')
+                    quoted.push_back('"');
+            }
+            execute(kind.drop + quoted + "\"");
+        }
+    }
+    bool result = transaction.Commit();
+    if (!result)
+        CLOG_WARNING(kCategory, "Database was not cleaned correctly.");
+    execute("VACUUM");
+    return result;
+}
+
+int Database::GetUserVersion()
+{
+    std::string text;
+    execute("PRAGMA user_version", &Database::KeepSingleColumn, &text);
+    return LeadingInteger(text);
+}
+
+void Database::SetUserVersion(int version)
+{
+    execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+void Database::Checkpoint(uint8_t mode)
+{
+    if (!mLoaded)
+        return;
+    sqlite3_wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr);
+}
+
+bool Database::BeginTransaction()
+{
+    sqlite3* connection = CurrentConnection();
+    std::lock_guard<std::mutex> lock(mTransactionLock);
+    if (mTransactions.count(connection) != 0)
+    {
+        CLOG_ERROR(kCategory, "ScopedTransaction: could not begin a transaction on this connection.");
+        return false;
+    }
+    execute("BEGIN");
+    mTransactions[connection] = true;
+    return true;
+}
+
+bool Database::CommitTransaction()
+{
+    std::lock_guard<std::mutex> lock(mTransactionLock);
+    const int result = execute("COMMIT");
+    mTransactions.erase(CurrentConnection());
+    return result == 0;
+}
+
+void Database::RollbackTransaction()
+{
+    std::lock_guard<std::mutex> lock(mTransactionLock);
+    execute("ROLLBACK");
+    mTransactions.erase(CurrentConnection());
+}
+
+void Database::CommitAndBegin()
+{
+    std::lock_guard<std::mutex> lock(mTransactionLock);
+    execute("COMMIT");
+    execute("BEGIN");
+}
+
+void Database::OpenThreadConnection()
+{
+    // Without a library there is nothing to open: the thread goes on with the main (absent)
+    // connection and every statement reports that the library is not loaded.
+    if (!sqlite3_open)
+        return;
+    std::lock_guard<std::mutex> lock(mConnectionLock);
+    sqlite3*& handle = mConnections[ThisThread()];
+    if (handle == nullptr)
+        OpenConnection(mPath, handle, mBusyTimeoutMs);
+}
+
+void Database::CloseThreadConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionLock);
+    const auto found = mConnections.find(ThisThread());
+    if (found == mConnections.end())
+        return;
+    if (sqlite3_close && found->second != nullptr)
+        sqlite3_close(found->second);
+    mConnections.erase(found);
+}
+
+ScopedTransaction::ScopedTransaction(Database& database) : mDatabase(database)
+{
+    mStarted = mDatabase.BeginTransaction();
+}
+
+ScopedTransaction::~ScopedTransaction()
+{
+    if (mStarted && !mCommitted)
+    {
+        try
+        {
+            mDatabase.RollbackTransaction();
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+bool ScopedTransaction::Commit()
+{
+    if (mStarted)
+        mCommitted = mDatabase.CommitTransaction();
+    return mCommitted;
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,154 @@
+#pragma once
+
+// The preset database connection. SQLite is bound at run time by symbol name; the owner builds
+// one Database, after which any thread may call it. A thread that registered a connection of its
+// own (OpenThreadConnection) runs on it, every other thread shares the main connection, which is
+// why the library must run in its serialized threading mode.
+//
+// Values from outside never become SQL text: they travel as bound parameters of the
+// parameterised execute. The plain execute is for fixed statement texts only.
+
+#include "basictools/DynamicLibrary.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(const std::string& message, int code);
+    ~DatabaseError() override;
+    int code = 0;
+};
+
+// One bound value: integer, text or SQL NULL.
+using SqlValue = std::variant<std::nullptr_t, int64_t, std::string>;
+using SqlParams = std::vector<SqlValue>;
+
+class Database
+{
+public:
+    using RowCallback = int (*)(void* userData, int columnCount, char** values, char** names);
+    static constexpr int kNotLoaded = 0xDEAD;   // execute's code when the library is not loaded
+    static constexpr int kSqliteRow = 100;
+    static constexpr int kSqliteDone = 101;
+
+    // Any thread, once: binds the library and opens the main connection. Throws what the
+    // library lookup throws and DatabaseError when the file cannot be opened.
+    Database(const std::string& path, int busyTimeoutMs);
+    ~Database();   // after every other thread has stopped using it
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void OpenConnection(const std::string& path, sqlite3*& handle, int busyTimeoutMs);
+
+    // Any thread. Fixed statement texts; never throws a statement failure (logged, code returned).
+    int execute(const std::string& sql, RowCallback callback = nullptr, void* userData = nullptr);
+    // Any thread. One statement whose "?" placeholders take the parameters in order; rows are
+    // handed to the callback in the same form as the plain execute.
+    int execute(const std::string& sql, const SqlParams& params, RowCallback callback = nullptr,
+                void* userData = nullptr);
+
+    bool EmptyDatabase();
+    int GetUserVersion();
+    void SetUserVersion(int version);
+    void Checkpoint(uint8_t mode);
+
+    bool BeginTransaction();
+    bool CommitTransaction();
+    void RollbackTransaction();
+    void CommitAndBegin();
+
+    // Worker threads: before the first statement and before the thread ends.
+    void OpenThreadConnection();
+    void CloseThreadConnection();
+
+    bool IsLoaded() const { return mLoaded; }
+    const std::string& GetPath() const { return mPath; }
+
+    // Callback helpers: keep the text of a one-column row; append every first column.
+    static int KeepSingleColumn(void* text, int count, char** values, char** names);
+    static int CollectFirstColumn(void* list, int count, char** values, char** names);
+
+private:
+    void openDatabase(const std::string& path, int busyTimeoutMs);
+    sqlite3* CurrentConnection();
+    int RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
+                RowCallback callback, void* userData, std::string& error);
+    int RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
+                    RowCallback callback, void* userData, std::string& error);
+
+    using ExecCallback = int (*)(void*, int, char**, char**);
+    using ExecBlobCallback = int (*)(void*, int, char**, char**, int*);
+    using Destructor = void (*)(void*);
+
+    std::function<int(sqlite3*)> sqlite3_close;
+    std::function<int(const char*, sqlite3**)> sqlite3_open;
+    std::function<int(sqlite3*, int)> sqlite3_busy_timeout;
+    std::function<int(sqlite3*, const char*, ExecCallback, void*, char**)> sqlite3_exec;
+    std::function<int(sqlite3*, const char*, ExecBlobCallback, void*, char**)> sqlite3_exec_blob;
+    std::function<void(void*)> sqlite3_free;
+    std::function<int(sqlite3*, const char*, int, int*, int*)> sqlite3_wal_checkpoint_v2;
+    std::function<const char*(sqlite3*)> sqlite3_errmsg;
+    std::function<int(sqlite3*, const char*, int, sqlite3_stmt**, const char**)> sqlite3_prepare;
+    std::function<int(sqlite3*, const char*, int, sqlite3_stmt**, const char**)> sqlite3_prepare_v2;
+    std::function<int(sqlite3_stmt*, int, const void*, int, Destructor)> sqlite3_bind_blob;
+    std::function<int(sqlite3_stmt*)> sqlite3_step;
+    std::function<int(sqlite3_stmt*)> sqlite3_finalize;
+    std::function<int(sqlite3_stmt*, int)> sqlite3_column_bytes;
+    std::function<const void*(sqlite3_stmt*, int)> sqlite3_column_blob;
+    // Parameter binding and row reading of the parameterised execute.
+    std::function<int(sqlite3_stmt*, int, const char*, int, Destructor)> sqlite3_bind_text;
+    std::function<int(sqlite3_stmt*, int, int64_t)> sqlite3_bind_int64;
+    std::function<int(sqlite3_stmt*, int)> sqlite3_bind_null;
+    std::function<int(sqlite3_stmt*)> sqlite3_bind_parameter_count;
+    std::function<int(sqlite3_stmt*)> sqlite3_column_count;
+    std::function<const unsigned char*(sqlite3_stmt*, int)> sqlite3_column_text;
+    std::function<const char*(sqlite3_stmt*, int)> sqlite3_column_name;
+
+    DynamicLibrary mSharedSQLite;
+    sqlite3* mMainConnection = nullptr;
+    std::mutex mConnectionLock;
+    std::unordered_map<uint64_t, sqlite3*> mConnections;
+    std::string mPath;
+    int mBusyTimeoutMs = 0;
+    bool mLoaded = false;
+    std::mutex mTransactionLock;
+    std::unordered_map<sqlite3*, bool> mTransactions;
+};
+
+// Copy in which every single quote is doubled.
+std::string EscapeSqlQuotes(std::string_view text);
+
+// Begins a transaction on the calling thread's connection unless one is open there already;
+// rolls back on destruction unless committed.
+class ScopedTransaction
+{
+public:
+    explicit ScopedTransaction(Database& database);
+    ~ScopedTransaction();
+    ScopedTransaction(const ScopedTransaction&) = delete;
+    ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+    bool Commit();
+
+private:
+    Database& mDatabase;
+    bool mCommitted = false;
+    bool mStarted = false;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,420 @@
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "database";
+constexpr int kBusyTimeoutMs = 1000;
+// Rows per multi-row insert: keeps each statement well inside the library's parameter limit.
+constexpr size_t kRowsPerStatement = 400;
+
+int KeepStatusRow(void* out, int count, char** values, char**)
+{
+    if (count == 2 && out != nullptr)
+    {
+        auto* row = static_cast<std::pair<std::string, uint64_t>*>(out);
+        row->first = values[0] != nullptr ? values[0] : "";
+        row->second = values[1] != nullptr ? std::strtoull(values[1], nullptr, 10) : 0;
+    }
+    return 0;
+}
+
+int CountTables(void* out, int count, char** values, char**)
+{
+    if (count == 1 && out != nullptr && values[0] != nullptr)
+        *static_cast<unsigned long*>(out) = std::strtoul(values[0], nullptr, 10);
+    return 0;
+}
+
+// The last row's first column, as the key readers expect when several rows come back.
+int KeepLastKey(void* out, int count, char** values, char**)
+{
+    if (count >= 1 && out != nullptr)
+        *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+    return 0;
+}
+
+template <class Map>
+int FillNameKey(void* out, int count, char** values, char**)
+{
+    if (count == 2 && values[0] != nullptr && values[1] != nullptr)
+        (*static_cast<Map*>(out))[values[0]] = std::atoi(values[1]);
+    return 0;
+}
+
+int FillPacks(void* out, int count, char** values, char**)
+{
+    if (count == 3 && values[0] != nullptr && values[2] != nullptr)
+        (*static_cast<decltype(PresetCatalogueMaps::packs)*>(out))[{values[0], values[1] != nullptr && std::string(values[1]) == "1"}] = std::atoi(values[2]);
+    return 0;
+}
+
+int FillSubtypes(void* out, int count, char** values, char**)
+{
+    if (count == 3 && values[0] != nullptr && values[1] != nullptr && values[2] != nullptr)
+        (*static_cast<decltype(PresetCatalogueMaps::subtypes)*>(out))[{values[0], std::atoi(values[1])}] = std::atoi(values[2]);
+    return 0;
+}
+
+int FillCharacteristics(void* out, int count, char** values, char**)
+{
+    if (count == 3 && values[0] != nullptr && values[1] != nullptr && values[2] != nullptr)
+        (*static_cast<decltype(PresetCatalogueMaps::characteristics)*>(out))[{values[0], values[1]}] = std::atoi(values[2]);
+    return 0;
+}
+
+std::string NowSeconds()
+{
+    using namespace std::chrono;
+    return std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() / 1000000);
+}
+
+// "(?, ?), (?, ?)" for a multi-row insert.
+std::string Placeholders(size_t rows, const char* tuple)
+{
+    std::string text;
+    text.reserve(rows * (std::char_traits<char>::length(tuple) + 2));
+    for (size_t i = 0; i < rows; ++i)
+    {
+        if (i != 0)
+            text += ", ";
+        text += tuple;
+    }
+    return text;
+}
+
+// Runs prefix + tuples in statements of at most kRowsPerStatement rows.
+void RunBatches(Database& database, const std::string& prefix, const char* tuple, size_t valuesPerRow,
+                const SqlParams& values)
+{
+    const size_t rows = values.size() / valuesPerRow;
+    for (size_t first = 0; first < rows; first += kRowsPerStatement)
+    {
+        const size_t count = std::min(kRowsPerStatement, rows - first);
+        SqlParams chunk(values.begin() + static_cast<std::ptrdiff_t>(first * valuesPerRow),
+                        values.begin() + static_cast<std::ptrdiff_t>((first + count) * valuesPerRow));
+        database.execute(prefix + Placeholders(count, tuple), chunk);
+    }
+}
+} // namespace
+
+PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames)
+    : mDatabase(std::make_unique<Database>(databasePath, kBusyTimeoutMs)), mDatabasePath(databasePath)
+{
+    mDatabaseFolder = boost::filesystem::canonical(databasePath).parent_path().string();
+    {
+        std::random_device device("/dev/urandom");
+        mRandom.seed(device());
+    }
+
+    const int version = mDatabase->GetUserVersion();
+    if (version < kPresetDatabaseVersion)
+    {
+        if (version == 0)
+            CreateTables();
+        else if (mDatabase->EmptyDatabase())
+            CreateTables();
+    }
+    unsigned long tables = 0;
+    mDatabase->execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", &CountTables, &tables);
+    if (tables == 0)
+        CreateTables();
+
+    RegisterInstruments(instrumentNames);
+}
+
+void PresetBrowserModel::CreateTables()
+{
+    ScopedTransaction transaction(*mDatabase);
+    try
+    {
+        for (const SchemaTable& table : GetSchemaTables())
+        {
+            CLOG_NOTICE(kCategory, "Creating table ", table.label, " : ");
+            const int result = mDatabase->execute(table.statement);
+            CLOG_NOTICE(kCategory, result == 0 ? "-> success" : "-> fail");
+        }
+        for (const std::string& index : GetSchemaIndexes())
+            mDatabase->execute(index);
+        mDatabase->SetUserVersion(kPresetDatabaseVersion);
+        if (!transaction.Commit())
+            CLOG_ERROR(kCategory, "Tables not created correctly :(");
+    }
+    catch (const std::runtime_error&)
+    {
+        CLOG_NOTICE(kCategory, "-> fail");
+        throw;
+    }
+}
+
+void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& instrumentNames)
+{
+    mInstrumentIds.clear();
+    if (instrumentNames.empty())
+        return;
+    CLOG_NOTICE(kCategory, "Adding Instruments : ");
+    for (const std::string& name : instrumentNames)
+    {
+        InstrumentId id = GetInstrumentIdFromName(name);
+        if (id == 0)
+        {
+            for (InstrumentId candidate = 0; candidate < kInstrumentCount; ++candidate)
+            {
+                const InstrumentInfo* info = GetInstrumentInfo(candidate);
+                if (info != nullptr && info->name == name)
+                {
+                    id = candidate;
+                    break;
+                }
+            }
+        }
+        if (id == 0)
+        {
+            CLOG_NOTICE(kCategory, "No valid instrument id found for instrument: ", name);
+            continue;
+        }
+        const InstrumentInfo* info = GetInstrumentInfo(id);
+        const uint32_t majorVersion = info != nullptr ? info->majorVersion : 0;
+        if (name.empty())
+            throw CException("ERROR: Instrument name is not defined", __FILE__, __LINE__);
+        if (majorVersion == 0)
+            throw CException("ERROR: Instrument major version will never be 0", __FILE__, __LINE__);
+        const std::string displayName = info != nullptr ? info->name : std::string();
+        const int64_t category = info != nullptr ? static_cast<int64_t>(info->kind) : 0;
+        mDatabase->execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (?, ?, ?, ?, ?)",
+                           {static_cast<int64_t>(id), name, displayName, std::to_string(majorVersion), category});
+        mInstrumentIds.push_back(std::to_string(id));
+    }
+    CLOG_NOTICE(kCategory, "-> success");
+}
+
+int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
+{
+    return mDatabase->execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
+                              {name, value, NowSeconds()});
+}
+
+int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, uint64_t& timestamp)
+{
+    std::pair<std::string, uint64_t> row{std::string(), 0};
+    const int result = mDatabase->execute("SELECT value,timestamp FROM Status WHERE name = ?", {name}, &KeepStatusRow, &row);
+    value = row.first;
+    timestamp = row.second;
+    return result;
+}
+
+void PresetBrowserModel::AddInstrument(InstrumentId id)
+{
+    if (id == 0)
+        return;
+    const InstrumentInfo* info = GetInstrumentInfo(id);
+    const std::string name = info != nullptr ? info->name : std::string();
+    const int64_t version = info != nullptr ? info->majorVersion : 0;
+    const int64_t category = info != nullptr ? static_cast<int64_t>(info->kind) : 0;
+    mDatabase->execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (?, ?, ?, ?, ?)",
+                       {static_cast<int64_t>(id), name, name, std::to_string(version), category});
+}
+
+std::string PresetBrowserModel::SelectKey(const std::string& sql, const SqlParams& params)
+{
+    std::string key;
+    mDatabase->execute(sql, params, &KeepLastKey, &key);
+    return key;
+}
+
+int PresetBrowserModel::GetOrAddByName(const char* insert, const char* select, const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    mDatabase->execute(insert, {name});
+    return std::atoi(SelectKey(select, {name}).c_str());
+}
+
+int PresetBrowserModel::GetOrAddSoundDesigner(const std::string& name)
+{
+    return GetOrAddByName("INSERT OR IGNORE INTO Sound_Designers (name) VALUES (?)",
+                          "SELECT key_id FROM Sound_Designers WHERE name = ?", name);
+}
+
+int PresetBrowserModel::GetOrAddArtist(const std::string& name)
+{
+    return GetOrAddByName("INSERT OR IGNORE INTO Artists (name) VALUES (?)", "SELECT key_id FROM Artists WHERE name = ?", name);
+}
+
+int PresetBrowserModel::GetOrAddType(const std::string& name)
+{
+    return GetOrAddByName("INSERT OR IGNORE INTO Types_V2 (name) VALUES (?)", "SELECT key_id FROM Types_V2 WHERE name = ?", name);
+}
+
+int PresetBrowserModel::GetOrAddPack(const std::string& name, bool factory)
+{
+    if (name.empty())
+        return 0;
+    const int64_t flag = factory ? 1 : 0;
+    mDatabase->execute("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {name, flag});
+    return std::atoi(SelectKey("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {name, flag}).c_str());
+}
+
+int PresetBrowserModel::GetOrAddSubtype(const std::string& subtypeName, const std::string& typeName)
+{
+    if (typeName.empty())
+        return 0;
+    const std::string typeKey = GetTypeKey(typeName);
+    if (typeKey.empty())
+        return 0;   // the type must exist: nothing is written under a missing one
+    const int64_t type = std::atoll(typeKey.c_str());
+    mDatabase->execute("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (?, ?)", {subtypeName, type});
+    return std::atoi(SelectKey("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtypeName, type}).c_str());
+}
+
+std::string PresetBrowserModel::GetTypeKey(const std::string& name)
+{
+    return name.empty() ? std::string() : SelectKey("SELECT key_id FROM Types_V2 WHERE name = ?", {name});
+}
+
+std::string PresetBrowserModel::GetCharacteristicTypeKey(const std::string& name)
+{
+    return SelectKey("SELECT key_id FROM Characteristics_Types WHERE name = ?", {name});
+}
+
+std::string PresetBrowserModel::GetPackKey(const std::string& name, bool factory)
+{
+    if (name.empty())
+        return std::string();
+    return SelectKey("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {name, int64_t(factory ? 1 : 0)});
+}
+
+PresetCatalogueMaps PresetBrowserModel::LoadCatalogueMaps()
+{
+    PresetCatalogueMaps maps;
+    mDatabase->execute("SELECT name, factory, key_id FROM Packs", &FillPacks, &maps.packs);
+    mDatabase->execute("SELECT name, key_id FROM Sound_Designers", &FillNameKey<std::map<std::string, int>>, &maps.soundDesigners);
+    mDatabase->execute("SELECT name, key_id FROM Artists", &FillNameKey<std::map<std::string, int>>, &maps.artists);
+    mDatabase->execute("SELECT name, key_id FROM Types_V2", &FillNameKey<std::map<std::string, int>>, &maps.types);
+    mDatabase->execute("SELECT name, key_id FROM Types", &FillNameKey<std::map<std::string, int>>, &maps.olderTypes);
+    mDatabase->execute("SELECT name, type_key, key_id FROM Subtypes_V2", &FillSubtypes, &maps.subtypes);
+    maps.characteristics = LoadCharacteristicKeys();
+    return maps;
+}
+
+std::map<std::pair<std::string, std::string>, int> PresetBrowserModel::LoadCharacteristicKeys()
+{
+    std::map<std::pair<std::string, std::string>, int> keys;
+    mDatabase->execute("SELECT c.name, ct.name, c.key_id FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = c.type_key",
+                       &FillCharacteristics, &keys);
+    return keys;
+}
+
+void PresetBrowserModel::AddNames(const char* prefix, const std::set<std::string>& names)
+{
+    SqlParams values(names.begin(), names.end());
+    RunBatches(*mDatabase, prefix, "(?)", 1, values);
+}
+
+void PresetBrowserModel::AddSoundDesigners(const std::set<std::string>& names)
+{
+    AddNames("INSERT OR IGNORE INTO Sound_Designers (name) VALUES ", names);
+}
+
+void PresetBrowserModel::AddArtists(std::set<std::string>& names)
+{
+    names.erase(std::string());
+    AddNames("INSERT OR IGNORE INTO Artists (name) VALUES ", names);
+}
+
+void PresetBrowserModel::AddTypes(const std::set<std::string>& names)
+{
+    AddNames("INSERT OR IGNORE INTO Types_V2 (name) VALUES ", names);
+}
+
+void PresetBrowserModel::AddOlderTypes(const std::set<std::string>& names)
+{
+    AddNames("INSERT OR IGNORE INTO Types (name) VALUES ", names);
+}
+
+void PresetBrowserModel::AddPacks(const std::set<std::pair<std::string, bool>>& packs)
+{
+    SqlParams values;
+    values.reserve(packs.size() * 2);
+    for (const auto& [name, factory] : packs)
+    {
+        values.emplace_back(name);
+        values.emplace_back(int64_t(factory ? 1 : 0));
+    }
+    RunBatches(*mDatabase, "INSERT OR IGNORE INTO Packs (name,factory) VALUES ", "(?, ?)", 2, values);
+}
+
+void PresetBrowserModel::AddSubtypes(const std::set<std::pair<std::string, std::string>>& subtypes)
+{
+    SqlParams values;
+    values.reserve(subtypes.size() * 2);
+    for (const auto& [subtype, type] : subtypes)
+    {
+        const std::string typeKey = GetTypeKey(type);
+        if (typeKey.empty())
+            continue;   // a subtype needs its type's row
+        values.emplace_back(subtype);
+        values.emplace_back(static_cast<int64_t>(std::atoll(typeKey.c_str())));
+    }
+    RunBatches(*mDatabase, "INSERT OR IGNORE INTO Subtypes_V2 (name,type_key) VALUES ", "(?, ?)", 2, values);
+}
+
+template <class Container>
+void PresetBrowserModel::AddCharacteristicLists(const std::map<std::string, Container>& characteristics)
+{
+    SqlParams values;
+    for (const auto& [typeName, names] : characteristics)
+    {
+        if (names.empty())
+            continue;
+        std::string typeKey = GetCharacteristicTypeKey(typeName);
+        if (typeKey.empty())
+        {
+            mDatabase->execute("INSERT OR IGNORE INTO Characteristics_Types (name) VALUES (?)", {typeName});
+            typeKey = GetCharacteristicTypeKey(typeName);
+        }
+        if (typeKey.empty())
+            continue;
+        for (const std::string& name : names)
+        {
+            values.emplace_back(name);
+            values.emplace_back(static_cast<int64_t>(std::atoll(typeKey.c_str())));
+        }
+    }
+    RunBatches(*mDatabase, "INSERT OR IGNORE INTO Characteristics (name, type_key) VALUES ", "(?, ?)", 2, values);
+}
+
+void PresetBrowserModel::AddCharacteristics(const std::map<std::string, std::set<std::string>>& characteristics)
+{
+    AddCharacteristicLists(characteristics);
+}
+
+void PresetBrowserModel::AddPresetCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics)
+{
+    AddCharacteristicLists(characteristics);
+}
+
+int PresetBrowserModel::DeleteUnreferencedRows(const std::string& table, const std::string& referencedColumn,
+                                               const std::string& referencingTable, const std::string& extraCondition,
+                                               const std::string& column)
+{
+    std::string sql = "DELETE FROM " + table + " WHERE " + (column.empty() ? std::string("key_id") : column) +
+                      " NOT IN (SELECT DISTINCT " + referencedColumn + " FROM " + referencingTable + ")";
+    if (!extraCondition.empty())
+        sql += " AND " + extraCondition;
+    return mDatabase->execute(sql);
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,93 @@
+#pragma once
+
+// The database side of the preset-browser controller: it opens the preset database, keeps its
+// schema current, registers the instruments and writes and reads the catalogue's reference rows.
+// Built on the thread that initialises the plug-in; afterwards each operation runs on the calling
+// thread's connection (a worker registers its own with Database::OpenThreadConnection).
+
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct PresetCatalogueMaps
+{
+    std::map<std::pair<std::string, bool>, int> packs;
+    std::map<std::string, int> soundDesigners;
+    std::map<std::string, int> artists;
+    std::map<std::string, int> types;
+    std::map<std::string, int> olderTypes;
+    std::map<std::pair<std::string, int>, int> subtypes;
+    std::map<std::pair<std::string, std::string>, int> characteristics;
+};
+
+class PresetBrowserModel
+{
+public:
+    // Throws what Database throws, the file-system error of a path that cannot be made
+    // canonical, and CException for an instrument without name or major version.
+    PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
+
+    void CreateTables();
+
+    int SetStatus(const std::string& name, const std::string& value);
+    int GetStatus(const std::string& name, std::string& value, uint64_t& timestamp);
+
+    void AddInstrument(InstrumentId id);
+    int GetOrAddPack(const std::string& name, bool factory);
+    int GetOrAddSoundDesigner(const std::string& name);
+    int GetOrAddArtist(const std::string& name);
+    int GetOrAddType(const std::string& name);
+    int GetOrAddSubtype(const std::string& subtypeName, const std::string& typeName);
+
+    std::string GetTypeKey(const std::string& name);
+    std::string GetCharacteristicTypeKey(const std::string& name);
+    std::string GetPackKey(const std::string& name, bool factory);
+    PresetCatalogueMaps LoadCatalogueMaps();
+    std::map<std::pair<std::string, std::string>, int> LoadCharacteristicKeys();
+
+    void AddPacks(const std::set<std::pair<std::string, bool>>& packs);
+    void AddSoundDesigners(const std::set<std::string>& names);
+    void AddArtists(std::set<std::string>& names);
+    void AddTypes(const std::set<std::string>& names);
+    void AddOlderTypes(const std::set<std::string>& names);
+    void AddSubtypes(const std::set<std::pair<std::string, std::string>>& subtypes);
+    void AddCharacteristics(const std::map<std::string, std::set<std::string>>& characteristics);
+    void AddPresetCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics);
+
+    // Table and column texts are built-in texts of the callers, never values from outside.
+    int DeleteUnreferencedRows(const std::string& table, const std::string& referencedColumn,
+                               const std::string& referencingTable, const std::string& extraCondition,
+                               const std::string& column);
+
+    Database& GetDatabase() { return *mDatabase; }
+    const std::string& GetDatabasePath() const { return mDatabasePath; }
+    const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
+    const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
+
+private:
+    void RegisterInstruments(const std::vector<std::string>& instrumentNames);
+    int GetOrAddByName(const char* insert, const char* select, const std::string& name);
+    std::string SelectKey(const std::string& sql, const SqlParams& params);
+    void AddNames(const char* prefix, const std::set<std::string>& names);
+    template <class Container>
+    void AddCharacteristicLists(const std::map<std::string, Container>& characteristics);
+
+    std::unique_ptr<Database> mDatabase;
+    std::string mDatabasePath;
+    std::string mDatabaseFolder;
+    std::mt19937 mRandom;
+    std::vector<std::string> mInstrumentIds;
+};
+
+} // namespace Corvane::JuceCorvaneLib
