@@ -2,6 +2,7 @@
 
 #include "basictools/Resources.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace ControllerTest
@@ -53,7 +54,17 @@ ControllerInstance::ControllerInstance()
     : mHost(new Corvane::Host::HostContext("Lumo Test Host"), false),
       mController(new Corvane::VodizivUdo::BaseController(), false)
 {
-    Corvane::Resources::GetInstance()->SetResourcesFolder(std::string(LUMO_SOURCE_DIR) + "/data/resources");
+    // A copy of the shipped resources under the build tree: initialisation creates a "tmp" folder
+    // beside the resources folder, which must not land in the source tree.
+    static const std::string folder = [] {
+        const std::filesystem::path target = std::filesystem::path(LUMO_BINARY_DIR) / "controller-test" / "resources";
+        std::filesystem::create_directories(target);
+        std::filesystem::copy(std::filesystem::path(LUMO_SOURCE_DIR) / "data" / "resources", target,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        return target.string();
+    }();
+    Corvane::Resources::GetInstance()->SetResourcesFolder(folder);
     mController->LoadXMLFiles("Lumo V");
 }
 

@@ -221,4 +221,24 @@ TEST(ControllerState, ArchiveAfterOtherBytesIsFound)
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     ASSERT_EQ(SetStateBytes(*target.mController, "wrapper prefix " + good), Steinberg::kResultOk);
     EXPECT_TRUE(Snapshot(*target.mController) == Snapshot(*source.mController));
+
+    // The same archive as the opaque chunk of a VST2 program container ('CcnK' ... 'FPCh').
+    ControllerInstance fromVst2;
+    ASSERT_EQ(fromVst2.Initialize(), Steinberg::kResultOk);
+    std::string container = "CcnK";
+    auto be32 = [&container](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            container.push_back(char((v >> shift) & 0xFF));
+    };
+    be32(uint32_t(52 + good.size()));
+    container += "FPCh";
+    be32(1);
+    container += "VxLm";
+    be32(1);
+    be32(0);
+    container += std::string(28, '\0');
+    be32(uint32_t(good.size()));
+    container += good;
+    ASSERT_EQ(SetStateBytes(*fromVst2.mController, container), Steinberg::kResultOk);
+    EXPECT_TRUE(Snapshot(*fromVst2.mController) == Snapshot(*source.mController));
 }
