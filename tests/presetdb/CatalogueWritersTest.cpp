@@ -1,0 +1,153 @@
+#include "PresetDbTestUtils.h"
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TempFolder;
+
+namespace
+{
+std::string Trim(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+class CatalogueWriters : public ::testing::Test
+{
+protected:
+    std::string Sql(const std::string& query) { return Trim(RunSqlite3(path, query)); }
+
+    TempFolder folder;
+    std::string path = folder.File("presets.db");
+    PresetBrowserModel model{path, {}};
+};
+
+// Names that would break or change a statement built from text are stored as they are.
+const char* const kAwkwardNames[] = {"it's", "''", "50%_off", "a\"b", "x'); DROP TABLE Packs; --", "Ünïcødé"};
+} // namespace
+
+TEST_F(CatalogueWriters, GetOrAddGivesOneKeyPerName)
+{
+    using GetOrAdd = int (PresetBrowserModel::*)(const std::string&);
+    const std::pair<const char*, GetOrAdd> writers[] = {{"Sound_Designers", &PresetBrowserModel::GetOrAddSoundDesigner},
+                                                         {"Artists", &PresetBrowserModel::GetOrAddArtist},
+                                                         {"Types_V2", &PresetBrowserModel::GetOrAddType}};
+    for (const auto& [table, writer] : writers)
+    {
+        SCOPED_TRACE(table);
+        EXPECT_EQ((model.*writer)(""), 0);
+        int expectedKey = 0;
+        for (const char* name : kAwkwardNames)
+        {
+            SCOPED_TRACE(name);
+            const int key = (model.*writer)(name);
+            EXPECT_EQ(key, ++expectedKey);
+            EXPECT_EQ((model.*writer)(name), key);
+        }
+        EXPECT_EQ(Sql(std::string("SELECT COUNT(*) FROM ") + table), std::to_string(std::size(kAwkwardNames)));
+        EXPECT_EQ(Sql(std::string("SELECT name FROM ") + table + " WHERE key_id = 5"), kAwkwardNames[4]);
+    }
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), "37");
+}
+
+TEST_F(CatalogueWriters, PacksAreKeyedByNameAndFactoryFlag)
+{
+    const int user = model.GetOrAddPack("Bank", false);
+    const int factory = model.GetOrAddPack("Bank", true);
+    EXPECT_NE(user, factory);
+    EXPECT_EQ(model.GetOrAddPack("Bank", false), user);
+    EXPECT_EQ(model.GetPackKey("Bank", true), std::to_string(factory));
+    EXPECT_EQ(model.GetPackKey("Other", true), "");
+    EXPECT_EQ(model.GetPackKey("", true), "");
+    EXPECT_EQ(model.GetOrAddPack("", true), 0);
+
+    model.AddPacks({});
+    model.AddPacks({{"it's", false}, {"Bank", false}, {"Fac", true}});
+    EXPECT_EQ(Sql("SELECT name || ':' || factory FROM Packs ORDER BY key_id"), "Bank:0\nBank:1\nFac:1\nit's:0");
+}
+
+TEST_F(CatalogueWriters, SubtypesNeedTheirType)
+{
+    EXPECT_EQ(model.GetOrAddSubtype("Sub", ""), 0);
+    EXPECT_EQ(model.GetOrAddSubtype("Sub", "Missing"), 0);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Subtypes_V2"), "0");
+    const int bass = model.GetOrAddType("Bass");
+    const int lead = model.GetOrAddType("Lead");
+    const int empty = model.GetOrAddSubtype("", "Bass");
+    EXPECT_GT(empty, 0);
+    EXPECT_EQ(model.GetOrAddSubtype("", "Bass"), empty);
+    EXPECT_NE(model.GetOrAddSubtype("Sub", "Bass"), model.GetOrAddSubtype("Sub", "Lead"));
+
+    model.AddSubtypes({{"Deep", "Bass"}, {"Deep", "Lead"}, {"Orphan", "Nowhere"}});
+    const PresetCatalogueMaps maps = model.LoadCatalogueMaps();
+    EXPECT_EQ(maps.subtypes.count({"Deep", bass}), 1u);
+    EXPECT_EQ(maps.subtypes.count({"Deep", lead}), 1u);
+    EXPECT_EQ(maps.subtypes.size(), 5u);   // the orphan is not written
+    EXPECT_EQ(maps.types.at("Lead"), lead);
+}
+
+TEST_F(CatalogueWriters, BatchesOfNames)
+{
+    std::set<std::string> artists = {""};
+    model.AddArtists(artists);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Artists"), "0");
+    artists = {"", "Someone's"};
+    model.AddArtists(artists);
+    EXPECT_EQ(artists, std::set<std::string>{"Someone's"});
+    EXPECT_EQ(Sql("SELECT name FROM Artists"), "Someone's");
+
+    std::set<std::string> many;
+    for (int i = 0; i < 1000; ++i)   // more rows than one statement takes
+        many.insert("designer " + std::to_string(i));
+    model.AddSoundDesigners(many);
+    model.AddSoundDesigners(many);
+    model.AddTypes({"", "Pad"});
+    model.AddOlderTypes({"Pad"});
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Sound_Designers"), "1000");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Types_V2"), "2");
+    const PresetCatalogueMaps maps = model.LoadCatalogueMaps();
+    EXPECT_EQ(maps.soundDesigners.size(), 1000u);
+    EXPECT_EQ(maps.olderTypes.count("Pad"), 1u);
+    EXPECT_EQ(maps.artists.at("Someone's"), 1);
+}
+
+TEST_F(CatalogueWriters, CharacteristicNamesKeepTheirFirstType)
+{
+    model.AddCharacteristics({{"Timbre", {"Warm", "Bright"}}, {"Empty", {}}});
+    model.AddPresetCharacteristics({{"Mood", {"Warm", "Dark"}}});
+    const auto keys = model.LoadCharacteristicKeys();
+    EXPECT_EQ(keys.count({"Warm", "Timbre"}), 1u);
+    EXPECT_EQ(keys.count({"Warm", "Mood"}), 0u);
+    EXPECT_EQ(keys.count({"Dark", "Mood"}), 1u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Characteristics_Types"), "2");   // no row for a type without names
+}
+
+TEST_F(CatalogueWriters, StatusRowsAreReplacedWhole)
+{
+    std::string value = "x";
+    uint64_t stamp = 7;
+    EXPECT_EQ(model.GetStatus("DBUpdate", value, stamp), 0);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(stamp, 0u);
+    model.SetStatus("DBUpdate", "1");
+    model.SetStatus("DBUpdate", "0");
+    EXPECT_EQ(model.GetStatus("DBUpdate", value, stamp), 0);
+    EXPECT_EQ(value, "0");
+    EXPECT_GT(stamp, 1700000000u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Status"), "1");
+}
+
+TEST_F(CatalogueWriters, UnreferencedRowsAreDeleted)
+{
+    model.GetOrAddType("Used");
+    model.GetOrAddType("Unused");
+    model.GetDatabase().execute(
+        "INSERT INTO Preset_Id (name, type_v2, instrument_key, sound_designer, pack, file_path, time_last_save) VALUES ('p', 1, 37, 0, 0, '/p', '0')");
+    EXPECT_EQ(model.DeleteUnreferencedRows("Types_V2", "type_v2", "Preset_Id", "", ""), 0);
+    EXPECT_EQ(Sql("SELECT name FROM Types_V2"), "Used");
+}
