@@ -313,6 +313,93 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
     return true;
 }
 
+void ProcessDataManager::AddMidiEvent(uint32_t inSlot, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
+                                      const CorvaneMIDIPacket& inPacket, int32_t& ioHandOver)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    SlotQueues& queues = mQueues[inSlot];
+    CorvaneMIDIPacket parked = inPacket;
+    parked.mSampleOffset = 0;
+    if (ioHandOver == 2)
+    {
+        queues.mParkedMidiQueue.Push(parked);
+        return;
+    }
+    const uint8_t kind = inPacket.mBytes[0] & 0xF0;
+    const bool noteOn = kind == 0x90 && inPacket.mBytes[2] != 0;
+    const bool noteOff = kind == 0x80 || (kind == 0x90 && inPacket.mBytes[2] == 0);
+    bool accepted = true;
+    if (noteOn || noteOff)
+    {
+        HeldNotes& held = mHeldNotes[inSlot];
+        const uint8_t note = inPacket.mBytes[1] & 0x7F;
+        const uint64_t bit = uint64_t{1} << (note % 64);
+        uint64_t& mask = held.mMasks[note / 64];
+        if (noteOn && (mask & bit) == 0)
+        {
+            mask |= bit;
+            ++held.mCount;
+        }
+        else if (noteOff && (mask & bit) != 0)
+        {
+            mask &= ~bit;
+            --held.mCount;
+        }
+    }
+    else
+        accepted = MidiHook(inSlot, inHandler, ioRecord, inPacket);
+
+    if (inSlot != 0 && (mController == nullptr || mController->GetSlotInstrumentId(inSlot) == 0) &&
+        mEngineSlots == nullptr)
+        return;
+
+    CorvaneProcessData& d = ioRecord.Data();
+    const bool refused = (ioHandOver == 4 && !noteOff) || (ioHandOver == 1 && noteOn) || !accepted;
+    if (!refused && d.mNumMidiEvents < ProcessDataWithBuffers::kMaxMidiEvents)
+        d.mMidiEvents[d.mNumMidiEvents++] = inPacket;
+    if (noteOn && ioHandOver == 1)
+    {
+        queues.mParkedMidiQueue.Push(parked);
+        ioHandOver = 2;
+    }
+}
+
+void ProcessDataManager::SetUpMidi(ProcessDataWithBuffers& ioRecord, uint32_t inSlot, PlugInHandler& inHandler,
+                                   int32_t& ioHandOver, const CorvaneMIDIPacket* inHostEvents, uint32_t inHostCount,
+                                   uint32_t inSelectedChannel)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    SlotQueues& queues = mQueues[inSlot];
+    CorvaneMIDIPacket packet;
+    // Events parked during this pass go back on the same queue: replay only those there now.
+    for (size_t n = queues.mParkedMidiQueue.Size(); n > 0 && ioHandOver != 2 && queues.mParkedMidiQueue.Pop(packet); --n)
+        AddMidiEvent(inSlot, inHandler, ioRecord, packet, ioHandOver);
+    BeforeHostMidi(inSlot, inHandler, ioRecord, ioHandOver);
+    while (ioHandOver != 2 && queues.mUINoteQueue.Pop(packet))
+        AddMidiEvent(inSlot, inHandler, ioRecord, packet, ioHandOver);
+
+    CorvaneProcessData& d = ioRecord.Data();
+    uint32_t count = inHostEvents != nullptr ? inHostCount : 0;
+    const uint32_t room = ProcessDataWithBuffers::kMaxMidiEvents - std::min(d.mNumMidiEvents, ProcessDataWithBuffers::kMaxMidiEvents);
+    if (count > room)
+    {
+        count = room;
+        CLOG_ERROR("process", "too many midi messages in input, overflow, some message are ignored");
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const CorvaneMIDIPacket& e = inHostEvents[i];
+        const uint8_t kind = e.mBytes[0] & 0xF0;
+        if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
+            continue;
+        const uint32_t channel = e.mBytes[0] & 0x0F;
+        if (inSelectedChannel == 0 || inSelectedChannel == channel + 1)
+            AddMidiEvent(inSlot, inHandler, ioRecord, e, ioHandOver);
+    }
+}
+
 void ProcessDataManager::ReleaseMessage(SlotQueues& ioQueues, const MessageOutputEntry& inEntry)
 {
     if (inEntry.mInRing)

@@ -101,6 +101,20 @@ public:
     bool TearDownCorvaneProcessData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler,
                                     bool inOutputs);
 
+    // Audio side: MIDI of the block. The hand-over state is the mixer's: 1 waits for the first
+    // note-on, 2 holds (MIDI is parked and replayed at frame 0 later), 4 lets note-offs only
+    // through, anything else lets everything through. Host events come converted, with the
+    // channel selected by the "MIDI Channel" parameter (0 = all).
+    void SetUpMidi(ProcessDataWithBuffers& ioRecord, uint32_t inSlot, PlugInHandler& inHandler, int32_t& ioHandOver,
+                   const Processor::CorvaneMIDIPacket* inHostEvents, uint32_t inHostCount, uint32_t inSelectedChannel);
+    void AddMidiEvent(uint32_t inSlot, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
+                      const Processor::CorvaneMIDIPacket& inPacket, int32_t& ioHandOver);
+    uint32_t GetHeldNoteCount(uint32_t inSlot) const { return mHeldNotes[inSlot].mCount; }
+    bool IsNoteHeld(uint32_t inSlot, uint8_t inNote) const
+    {
+        return (mHeldNotes[inSlot].mMasks[inNote / 64] >> (inNote % 64)) & 1u;
+    }
+
     // Message thread, every kTimerPeriodMs: delivers the slots' outputs to the controller.
     void TimerCallback();
     void FreeOutputData(uint32_t inSlot, bool inWithMidi);
@@ -111,7 +125,22 @@ public:
 
     SlotQueues& Queues(uint32_t inSlot) { return mQueues[inSlot]; }
 
+protected:
+    // Hooks for subclasses (audio side). The MIDI hook answers whether a non-note message is
+    // passed on to the engine.
+    virtual void BeforeHostMidi(uint32_t, PlugInHandler&, ProcessDataWithBuffers&, int32_t&) {}
+    virtual bool MidiHook(uint32_t, PlugInHandler&, ProcessDataWithBuffers&, const Processor::CorvaneMIDIPacket&)
+    {
+        return true;
+    }
+
 private:
+    struct HeldNotes
+    {
+        uint64_t mMasks[2] = {0, 0};
+        uint32_t mCount = 0;
+    };
+
     void DrainSlot(uint32_t inSlot);
     void ReleaseMessage(SlotQueues& ioQueues, const MessageOutputEntry& inEntry);
     bool AppendPacket(const ParamDescriptor& inDescriptor, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
@@ -121,6 +150,7 @@ private:
     IProcessDataController* mController = nullptr;
     IEngineSlots* mEngineSlots = nullptr;
     std::unique_ptr<SlotQueues[]> mQueues;
+    std::array<HeldNotes, kSlotCount> mHeldNotes{};
 };
 
 } // namespace Corvane::VodizivUdo
