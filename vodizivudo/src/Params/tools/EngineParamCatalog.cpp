@@ -27,6 +27,7 @@ bool ReadEngineParams(const std::string& inLibraryPath, std::vector<EngineParam>
     if (processor == nullptr)
     {
         outError = "no processor from " + inLibraryPath;
+        delete factory;
         ::dlclose(handle);
         return false;
     }
@@ -48,6 +49,8 @@ bool ReadEngineParams(const std::string& inLibraryPath, std::vector<EngineParam>
         outParams.push_back(std::move(param));
     }
     delete processor;
+    // The export hands out a new factory each call; the host owns it.
+    delete factory;
     ::dlclose(handle);
     return true;
 }

@@ -346,6 +346,13 @@ def describe_module(p, name):
             return
         p.percent()
         return
+    if re.match(r"^Osc\d$", module) and re.match(r"^(Sync)?Function\d_", param):
+        # The voices' function generators are drawn in the function editors.
+        inner = param.split("_", 1)[1]
+        if not describe_generator(p, "Function", inner):
+            p.percent()
+        p.host = False
+        return
     if re.match(r"^Combinate\d$", module):
         if param == "Operation":
             p.stepped(5, 1)
