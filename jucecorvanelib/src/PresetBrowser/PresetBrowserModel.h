@@ -6,6 +6,7 @@
 // thread's connection (a worker registers its own with Database::OpenThreadConnection).
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
 #include <cstdint>
@@ -49,6 +50,21 @@ public:
     int GetOrAddArtist(const std::string& name);
     int GetOrAddType(const std::string& name);
     int GetOrAddSubtype(const std::string& subtypeName, const std::string& typeName);
+
+    int GetOrAddVariation(int index, InstrumentId id, bool add);
+
+    // Preset rows and their links. Key texts are decimal row keys, empty for none; paths are
+    // stored and looked up in canonical form, so one file keeps one row (and its tags).
+    int AddOrUpdatePreset(const PresetDataId& id, const std::string& filePath, uint64_t saveTime);
+    void LinkPresetToCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics,
+                                     const std::string& presetKey,
+                                     const std::map<std::pair<std::string, std::string>, int>& keys);
+    void SetPresetProductIds(const std::string& presetKey, const std::vector<int32_t>& productIds);
+    void SetPresetMetadata(const std::string& presetKey, const std::map<std::string, std::string>& metadata);
+    void DeletePresetLinks(const std::string& presetKey, bool ownTransaction);
+    void SetFavoriteByKeys(const std::vector<std::string>& presetKeys, bool favorite);
+    std::string GetPresetKeyByPath(const std::string& filePath);
+    std::string GetPresetFilePath(const PresetDataId& id, bool matchFactory);
 
     std::string GetTypeKey(const std::string& name);
     std::string GetCharacteristicTypeKey(const std::string& name);
