@@ -233,3 +233,52 @@ TEST(HandlerFixedBlock, RefusesAHostBlockOfAnotherSizeAndSizesOfAnEngineBlockOrM
 }
 
 #endif
+
+#ifdef LUMO_ENGINE_LIBRARY
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+TEST(HandlerInfo, LegacyInfoReadsOnlyTheFirstRecordAndTheEngineDataDumpStopsAtZero)
+{
+    DynamicLibrary library;
+    const FactoryPair pair = PlugInHandler::LoadLibrary(library, LUMO_ENGINE_LIBRARY);
+    ASSERT_NE(pair.mProcessorFactory, nullptr);
+    {
+        PlugInHandler handler("Lumo", 37, pair.mProcessorFactory, nullptr);
+        ASSERT_TRUE(handler.Initialize(true));
+        const Processor::Info_V6& info = handler.GetInfo();
+        EXPECT_EQ(info.mParameterNumber, 6857u);
+        EXPECT_EQ(info.mOutputChannelNumber, 2u);
+        EXPECT_EQ(info.mVersion, 0u);
+        EXPECT_EQ(info.mBlockSize, 0u);
+        EXPECT_EQ(info.mMinSampleRate, 44100.0f);
+        EXPECT_EQ(info.mMaxSampleRate, 384000.0f);
+        EXPECT_EQ(handler.GetRebufferizer().GetBlockSize(), 0u);
+        EXPECT_EQ(handler.GetParameterIds().at("MasterVolume"), 10u);
+        EXPECT_FALSE(handler.CheckAsyncLoading());
+
+        // The dump goes to the working folder, named after the time, up to the first zero byte.
+        const std::filesystem::path folder = std::filesystem::path(LUMO_BINARY_DIR) / "hosting-dump";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        const char data[10] = {'a', 'b', 0, 'c', 'd', 'e', 'f', 'g', 'h', 'i'};
+        handler.DumpData(data, sizeof(data));
+        std::filesystem::current_path(previous);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            ++files;
+            EXPECT_EQ(entry.path().extension(), ".dumplog");
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 2u);
+            EXPECT_EQ(entry.path().filename().string().find(' '), std::string::npos);
+        }
+        EXPECT_EQ(files, 1u);
+        EXPECT_TRUE(handler.Terminate());
+        EXPECT_FALSE(handler.IsInitialized());
+    }
+    delete pair.mProcessorFactory;
+}
+#endif

@@ -29,7 +29,7 @@ public:
     void Clear();
     // Audio thread: appends what fits; answers the count written (0 while the flag is held).
     std::size_t Write(const float* inSamples, std::size_t inCount);
-    // Reader thread (one): takes up to inCount samples.
+    // Message thread (the thread that swaps rings): takes up to inCount samples.
     std::size_t Read(float* outSamples, std::size_t inCount);
     float GetSampleRate() const { return mSampleRate; }
     std::size_t GetCapacity() const;
