@@ -17,6 +17,7 @@
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/IEngineHosting.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
+#include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 #include "vodizivudo/src/VST3/sdk/SingleComponentEffect.h"
@@ -182,6 +183,7 @@ public:
     int32_t GetInstrumentId() const { return mInstrumentId; }
     const ParameterDescriptors* GetInstrumentDescriptors() const;
     bool IsEngineRunning() const { return mEngine != nullptr; }
+    NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
 
 protected:
     virtual bool InitProcessing();
@@ -261,6 +263,7 @@ private:
     std::deque<std::function<void()>> mUndoRetries;
 
     std::unique_ptr<IEngineHosting> mEngine;
+    NKSHostNotifier mNKSHostNotifier;
     double mSampleRateMin = 44100.0;
     double mSampleRateMax = 384000.0;
     std::atomic<bool> mSampleRateSupported{true};

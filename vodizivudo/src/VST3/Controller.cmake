@@ -11,9 +11,11 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")

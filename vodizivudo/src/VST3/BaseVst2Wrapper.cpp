@@ -1,0 +1,70 @@
+#include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
+
+#include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
+#include "vodizivudo/src/VST3/sdk/StringConvert.h"
+
+#include <cstring>
+
+namespace Corvane::VodizivUdo
+{
+
+bool BaseVst2Wrapper::init()
+{
+    if (!Vst2Wrapper::init())
+        return false;
+    auto* controller = dynamic_cast<BaseController*>(getController());
+    if (controller != nullptr)
+        controller->GetNKSHostNotifier().SetVst2(this, getAudioMaster());
+    cEffect.numPrograms = getNumPrograms();
+    if (getController() != nullptr)
+    {
+        bool editor = true;
+        if (canHostDo(NKSHostNotifier::kCapability))
+        {
+            Steinberg::IPlugView* view = getController()->createView("editor");
+            editor = view != nullptr;
+            if (view != nullptr)
+                view->release();
+        }
+        if (editor)
+            createEditorWrapper();
+        else
+            setEditor(nullptr);
+    }
+    char product[64] = {};
+    if (AudioEffectX::getHostProductString(product))
+        setHostProductString(product);
+    return true;
+}
+
+void BaseVst2Wrapper::getParameterLabel(VstInt32 index, char* label)
+{
+    label[0] = '\0';
+    if (getController() == nullptr)
+        return;
+    Steinberg::Vst::ParameterInfo info{};
+    const Steinberg::Vst::ParamID id = getParameterId(index);
+    bool found = false;
+    for (Steinberg::int32 i = 0; i < getController()->getParameterCount() && !found; ++i)
+        found = getController()->getParameterInfo(i, info) == Steinberg::kResultOk && info.id == id;
+    if (!found)
+        return;
+    std::string units = Steinberg::Vst::StringConvert::convert(info.units, 128);
+    auto* controller = dynamic_cast<BaseController*>(getController());
+    if (controller != nullptr && controller->GetNKSHostNotifier().IsNKSHost() && units.find("semitone") != std::string::npos)
+        units = "semi";
+    std::strncpy(label, units.c_str(), 8);
+    label[8] = '\0';
+}
+
+AEffect* CreateVst2Effect(Steinberg::IPluginFactory* inFactory, audioMasterCallback inAudioMaster)
+{
+    Steinberg::TUID classId{};
+    std::memcpy(classId, BaseVst2Wrapper::kProcessorClassId, sizeof(classId));
+    AudioEffect* effect =
+        Steinberg::Vst::Vst2Wrapper::create<BaseVst2Wrapper>(inFactory, classId, BaseVst2Wrapper::kUniqueId, inAudioMaster);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+} // namespace Corvane::VodizivUdo
