@@ -26,6 +26,9 @@ TEST(ParamsThreads, InstancesLoadAtOnce)
         paths.push_back(folder.Write("File" + std::to_string(f) + ".xml", MainDocument(NextProcessorName(), vst)));
         instruments.push_back(NextInstrumentId());
     }
+    // A table filled before the readings start: tables are only read once they are complete.
+    const LoadResult done = LoadMain(folder, "<param name=\"Done\"/>");
+    ASSERT_EQ(done.mCode, 1);
     std::atomic<int> go{0};
     std::vector<int> results(kFiles * kReadersPerFile, 0);
     std::vector<std::thread> threads;
@@ -36,8 +39,8 @@ TEST(ParamsThreads, InstancesLoadAtOnce)
                 std::this_thread::yield();
             ContentLoader loader(instruments[f], true, {});
             results[i] = loader.LoadOnce(paths[f], "TestHost");
-            // Readers of other tables meanwhile.
-            InstrumentParamDescArray::GetInstance()->FindParamIndexByName(instruments[(f + 1) % kFiles], "P1");
+            // Readers of a finished table meanwhile.
+            EXPECT_EQ(InstrumentParamDescArray::GetInstance()->FindParamIndexByName(done.mInstrument, "Done"), 0u);
         });
     go = 1;
     for (std::thread& thread : threads)
