@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,12 +67,24 @@ public:
     std::string GetPresetKeyByPath(const std::string& filePath);
     std::string GetPresetFilePath(const PresetDataId& id, bool matchFactory);
 
+    // Folder scan: file path (as stored) -> (save stamp text, key text).
+    using PathsAndStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+    void FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey);
+    // Brings the rows of one instrument folder (group folders, then bank folders, then preset
+    // files) in step with the files; true when a file was added or changed.
+    bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
+                             const std::string& bankFilter, bool hidden);
+    void RemoveMissingPresets();
+    void RemoveUnusedEntries(bool ownTransaction);
+    void SetInstrumentIds(std::vector<std::string> ids) { mInstrumentIds = std::move(ids); }
+
     std::string GetTypeKey(const std::string& name);
     std::string GetCharacteristicTypeKey(const std::string& name);
     std::string GetPackKey(const std::string& name, bool factory);
     PresetCatalogueMaps LoadCatalogueMaps();
     std::map<std::pair<std::string, std::string>, int> LoadCharacteristicKeys();
 
+    void AddInstruments(const std::set<InstrumentId>& ids);
     void AddPacks(const std::set<std::pair<std::string, bool>>& packs);
     void AddSoundDesigners(const std::set<std::string>& names);
     void AddArtists(std::set<std::string>& names);

@@ -1,0 +1,277 @@
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
+
+#include <boost/filesystem.hpp>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+constexpr size_t kRowsPerFlush = 33;
+constexpr int32_t kAllInstruments = 105;
+
+struct ScannedValues
+{
+    std::set<InstrumentId> instruments;
+    std::set<std::pair<std::string, bool>> packs;
+    std::set<std::string> types;
+    std::map<std::string, std::set<std::string>> characteristics;
+    std::set<std::string> soundDesigners;
+    std::set<std::string> artists;
+    std::set<std::pair<std::string, std::string>> subtypes;
+};
+
+struct PendingPresetFile
+{
+    PresetDataId id;
+    std::string path;
+    uint64_t stamp = 0;
+};
+
+bool SameBankName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+int ReadPathAndStampRow(void* out, int count, char** values, char**)
+{
+    if (count != 3 || values[0] == nullptr || values[0][0] == '\0')
+        return 0;
+    auto& paths = *static_cast<PresetBrowserModel::PathsAndStamps*>(out);
+    paths.emplace(values[0], std::make_pair(std::string(values[1] ? values[1] : ""), std::string(values[2] ? values[2] : "")));
+    return 0;
+}
+
+int ReadKeyAndPathRow(void* out, int count, char** values, char**)
+{
+    if (count == 2 && values[0] != nullptr && values[1] != nullptr)
+        static_cast<std::vector<std::pair<int64_t, std::string>>*>(out)->emplace_back(std::atoll(values[0]), values[1]);
+    return 0;
+}
+
+void Collect(ScannedValues& values, const PresetDataId& id)
+{
+    values.instruments.insert(ToInstrumentId(id.mInstrument));
+    if (IsMultiContainer(id.mInstrument))
+        for (const int32_t part : {id.mInstrumentPart1, id.mInstrumentPart2})
+            if (part != 0)
+                values.instruments.insert(ToInstrumentId(part));
+    values.packs.insert({id.mBank, id.mIsFactory});
+    values.types.insert(id.mType);
+    for (const auto& [type, names] : id.mCharacteristics)
+        values.characteristics[type].insert(names.begin(), names.end());
+    values.soundDesigners.insert(id.mSoundDesigner);
+    if (!id.mArtist.empty())
+        values.artists.insert(id.mArtist);
+    values.subtypes.insert({id.mSubtype, id.mType});
+}
+} // namespace
+
+void PresetBrowserModel::FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey)
+{
+    if (instrumentKey == kAllInstruments)
+        mDatabase->execute("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id", &ReadPathAndStampRow, &paths);
+    else
+        mDatabase->execute("SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id WHERE instrument_key = ?",
+                           {int64_t(instrumentKey)}, &ReadPathAndStampRow, &paths);
+}
+
+bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
+                                             const std::string& bankFilter, bool hidden)
+{
+    boost::system::error_code error;
+    if (!fs::is_directory(instrumentFolder, error))
+    {
+        CLOG_ERROR("preset", "PresetBrowserController:", __LINE__, " [processPresetsFiles] ",
+                   "[DIR NOT FOUND] Cannot process presets ", instrumentFolder);
+        return false;
+    }
+    // Rows hold canonical paths; walking the canonical folder makes the stamp look-ups match.
+    const fs::path root = fs::canonical(instrumentFolder);
+
+    ScannedValues values;
+    std::vector<PendingPresetFile> updates;
+    std::vector<PendingPresetFile> additions;
+    auto scanFile = [&](const fs::directory_entry& entry) {
+        if (!fs::is_regular_file(entry.status()))
+            return false;
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= 2 && name[0] == '.')
+            return false;
+        const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
+        const std::string path = entry.path().string();
+        const auto stored = paths.find(path);
+        if (stored != paths.end())
+        {
+            const std::string& text = stored->second.first;
+            char* end = nullptr;
+            const unsigned long long storedStamp = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || end == nullptr || *end != '\0')
+                return false;
+            if (storedStamp == stamp)
+                return true;
+        }
+        PresetDataId id;
+        if (!ReadPresetId(path, id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
+            return false;
+        Collect(values, id);
+        (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp});
+        return true;
+    };
+
+    for (const fs::directory_entry& group : fs::directory_iterator(root))
+    {
+        if (!fs::is_directory(group.status()))
+            continue;
+        // Playlist folders belong to the playlists, which are not indexed here.
+        if (group.path().filename() == "Playlists")
+            continue;
+        for (const fs::directory_entry& bank : fs::directory_iterator(group.path()))
+        {
+            if (!fs::is_directory(bank.status()))
+                continue;
+            if (!bankFilter.empty() && !SameBankName(bank.path().filename().string(), bankFilter))
+                continue;
+            for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
+                scanFile(file);
+        }
+    }
+
+    {
+        ScopedTransaction transaction(*mDatabase);
+        AddInstruments(values.instruments);
+        AddTypes(values.types);
+        AddSubtypes(values.subtypes);
+        AddSoundDesigners(values.soundDesigners);
+        AddArtists(values.artists);
+        AddPacks(values.packs);
+        AddCharacteristics(values.characteristics);
+        transaction.Commit();
+    }
+    const auto characteristicKeys = LoadCharacteristicKeys();
+
+    ScopedTransaction transaction(*mDatabase);
+    size_t counter = 0;
+    for (std::vector<PendingPresetFile>* list : {&updates, &additions})
+        for (PendingPresetFile& pending : *list)
+        {
+            if (hidden)
+                pending.id.mPlaylistPreset = 1;
+            const int key = AddOrUpdatePreset(pending.id, pending.path, pending.stamp);
+            if (key > 0)
+                LinkPresetToCharacteristics(pending.id.mCharacteristics, std::to_string(key), characteristicKeys);
+            else
+                CLOG_ERROR("database", "Error on addPresetFromFile ", pending.path);
+            if (++counter == kRowsPerFlush)
+            {
+                counter = 0;
+                mDatabase->CommitAndBegin();
+            }
+        }
+    transaction.Commit();
+    return !updates.empty() || !additions.empty();
+}
+
+void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)
+{
+    for (const InstrumentId id : ids)
+    {
+        if (id == 0 || id >= kInstrumentCount)
+            continue;
+        mDatabase->execute("INSERT OR IGNORE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (?, ?, ?, ?, ?)",
+                           {int64_t(id), GetInstrumentInfo(id)->name, GetInstrumentInfo(id)->name,
+                            int64_t(GetInstrumentInfo(id)->majorVersion), int64_t(GetInstrumentInfo(id)->kind)});
+        const auto& variations = GetInstrumentVariationTable();
+        const auto list = variations.find(id);
+        if (list == variations.end())
+            GetOrAddVariation(0, id, true);
+        else
+            for (size_t i = 0; i < list->second.second.size(); ++i)
+                GetOrAddVariation(static_cast<int>(i), id, true);
+    }
+    DeleteUnreferencedRows("Variations", "key_id", "Instruments", "", "instrument_id");
+}
+
+void PresetBrowserModel::RemoveMissingPresets()
+{
+    std::string condition = "(pi.instrument_key IN (";
+    SqlParams keys;
+    for (const std::string& id : mInstrumentIds)
+    {
+        condition += keys.empty() ? "?" : ", ?";
+        keys.emplace_back(int64_t(std::atoll(id.c_str())));
+    }
+    condition += "))";
+    std::vector<std::pair<int64_t, std::string>> rows;
+    mDatabase->execute("SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " + condition +
+                           " ORDER BY pi.file_path",
+                       keys, &ReadKeyAndPathRow, &rows);
+    SqlParams missing;
+    std::string placeholders;
+    for (const auto& [key, path] : rows)
+    {
+        boost::system::error_code error;
+        if (fs::status(path, error).type() == fs::file_not_found)
+        {
+            placeholders += missing.empty() ? "?" : ", ?";
+            missing.emplace_back(key);
+        }
+    }
+    if (!missing.empty())
+    {
+        ScopedTransaction transaction(*mDatabase);
+        mDatabase->execute("DELETE FROM `Preset_Id` WHERE key_id IN (" + placeholders + ")", missing);
+        transaction.Commit();
+    }
+    RemoveUnusedEntries(true);
+}
+
+void PresetBrowserModel::RemoveUnusedEntries(bool ownTransaction)
+{
+    struct Cleanup
+    {
+        const char* table;
+        const char* column;
+        const char* referencedColumn;
+        const char* referencedTable;
+        const char* extra;
+    };
+    static const Cleanup kCleanups[] = {
+        {"Packs", "key_id", "pack", "Preset_Id", "factory = 0"},
+        {"Types", "key_id", "type", "Preset_Id", ""},
+        {"Types_V2", "key_id", "type_v2", "Preset_Id", ""},
+        {"Subtypes_V2", "key_id", "subtype_v2", "Preset_Id", ""},
+        {"Sound_designers", "key_id", "sound_designer", "Preset_Id", ""},
+        {"Artists", "key_id", "artist", "Preset_Id", ""},
+        {"Characteristics", "key_id", "characteristic_key", "Preset_Characteristics", ""},
+        {"Characteristics_Types", "key_id", "type_key", "Characteristics", ""},
+        {"Preset_Tags_V2", "tag_key", "key_id", "Tags_V2", ""},
+        {"Preset_Metadata", "preset_key", "key_id", "Preset_Id", ""},
+        {"Preset_Characteristics", "preset_key", "key_id", "Preset_Id", ""},
+        {"Preset_ProductIds", "preset_key", "key_id", "Preset_Id", ""},
+        {"Variations", "instrument_id", "key_id", "Instruments", ""},
+    };
+    std::unique_ptr<ScopedTransaction> transaction;
+    if (ownTransaction)
+        transaction = std::make_unique<ScopedTransaction>(*mDatabase);
+    for (const Cleanup& cleanup : kCleanups)
+        DeleteUnreferencedRows(cleanup.table, cleanup.referencedColumn, cleanup.referencedTable, cleanup.extra, cleanup.column);
+    if (transaction)
+        transaction->Commit();
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,118 @@
+#include "PresetDbTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TempFolder;
+namespace fs = boost::filesystem;
+
+namespace
+{
+std::string Trim(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// A preset tree <instrument>/<group>/<bank>/<name>, with the scan run as the population runs it.
+class FolderScan : public ::testing::Test
+{
+protected:
+    FolderScan()
+    {
+        const InstrumentInfo* own = GetInstrumentInfo(kOwnInstrumentId);
+        instrumentFolder = folder.Path() / "tree" / own->name;
+        model = std::make_unique<PresetBrowserModel>(databasePath, std::vector<std::string>{own->name});
+    }
+
+    std::string WritePreset(const std::string& group, const std::string& bank, const std::string& name, const std::string& type,
+                            const std::string& comment, int64_t mtime)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mIsFactory = group == "Factory";
+        preset.mId.mInstrument = static_cast<int32_t>(kOwnInstrumentId);
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mType = type;
+        preset.mId.mComment = comment;
+        preset.mId.mCharacteristics = {{"Timbre", {"Warm"}}};
+        preset.mValues["Volume"] = 0.5f;
+        const fs::path path = instrumentFolder / group / bank / name;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(WritePresetFile(path.string(), preset));
+        fs::last_write_time(path, mtime);
+        return fs::canonical(path).string();
+    }
+
+    bool Scan(const std::string& bankFilter = "")
+    {
+        PresetBrowserModel::PathsAndStamps paths;
+        model->FillPathsAndStamps(paths, 105);
+        return model->processPresetsFiles(instrumentFolder.string(), paths, bankFilter, false);
+    }
+
+    std::string Sql(const std::string& query) { return Trim(RunSqlite3(databasePath, query)); }
+    std::string Names() { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); }
+
+    TempFolder folder;
+    std::string databasePath = folder.File("presets.db");
+    fs::path instrumentFolder;
+    std::unique_ptr<PresetBrowserModel> model;
+};
+} // namespace
+
+TEST_F(FolderScan, PopulatesThenFollowsAddedChangedAndRemovedFiles)
+{
+    WritePreset("Factory", "Basics", "Alpha", "Bass", "round", 1000);
+    WritePreset("Factory", "Basics", "Beta", "Lead", "sharp", 1000);
+    const std::string gamma = WritePreset("User", "Mine", "Gamma", "Pad", "wide", 1000);
+    std::ofstream((instrumentFolder / "User" / "Mine" / ".hidden").string()) << "x";
+    std::ofstream((instrumentFolder / "loose file").string()) << "x";
+
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Names(), "Alpha,Beta,Gamma");
+    EXPECT_EQ(Sql("SELECT group_concat(name || ':' || factory) FROM (SELECT name, factory FROM Packs ORDER BY name)"), "Basics:1,Mine:0");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Characteristics"), "3");
+    EXPECT_EQ(Sql("SELECT time_last_save FROM Preset_Id WHERE name = 'Gamma'"), "1000");
+    const std::string gammaKey = model->GetPresetKeyByPath(gamma);
+
+    EXPECT_FALSE(Scan());   // nothing changed: nothing read, nothing written
+
+    WritePreset("User", "Mine", "Gamma", "Pad", "wider", 2000);
+    WritePreset("User", "Mine", "Delta", "Keys", "new", 1000);
+    fs::remove(instrumentFolder / "Factory" / "Basics" / "Beta");
+    model->RemoveMissingPresets();
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Names(), "Alpha,Delta,Gamma");
+    EXPECT_EQ(Sql("SELECT comment || ':' || time_last_save FROM Preset_Id WHERE name = 'Gamma'"), "wider:2000");
+    EXPECT_EQ(model->GetPresetKeyByPath(gamma), gammaKey);   // changed in place, same row
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Lead'"), "0");   // unused rows went with Beta
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Characteristics"), "3");
+}
+
+TEST_F(FolderScan, BankFilterAndMissingFolder)
+{
+    WritePreset("User", "Mine", "One", "Bass", "", 1000);
+    WritePreset("User", "Mine Too", "Two", "Bass", "", 1000);
+    EXPECT_TRUE(Scan("mINE"));
+    EXPECT_EQ(Names(), "One");
+    PresetBrowserModel::PathsAndStamps paths;
+    EXPECT_FALSE(model->processPresetsFiles((folder.Path() / "nowhere").string(), paths, "", false));
+}
+
+TEST_F(FolderScan, ManyFilesAcrossFlushes)
+{
+    for (int i = 0; i < 70; ++i)
+        WritePreset("User", "Bulk", "P" + std::to_string(100 + i), "Bass", "", 1000);
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "70");
+}
