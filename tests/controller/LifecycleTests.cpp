@@ -3,6 +3,8 @@
 
 #include "ControllerTestUtils.h"
 
+#include "vodizivudo/src/VST3/Timing.h"
+
 #include <gtest/gtest.h>
 
 using namespace ControllerTest;
@@ -107,4 +109,23 @@ TEST(ControllerLifecycle, ProcessWithoutEngineIsSilent)
     for (float sample : left)
         ASSERT_EQ(sample, 0.0f);
     EXPECT_EQ(out.silenceFlags, 3u);
+}
+
+TEST(ScopedTiming, LogsElapsedTimeInItsUnit)
+{
+    LogCapture log;
+    CLog::GetInstance()->SetCategoryLevel("timing", 6, 0);
+    {
+        Corvane::CTiming timing("PutProcessorInstanceInSlot Lumo", 1, true);
+    }
+    EXPECT_GE(log.Find("PutProcessorInstanceInSlot Lumo : 0 ms"), 0);
+    // The fraction is dropped: 2.5 ms is 2 ms or 2500 micros.
+    EXPECT_EQ(Corvane::CTiming::FormatLine("X", 2'500'000 / 1'000'000, "ms"), "X : 2 ms");
+    EXPECT_EQ(Corvane::CTiming::FormatLine("X", 2'500'000 / 1'000, "micros"), "X : 2500 micros");
+    struct Micro : Corvane::CTiming
+    {
+        Micro() : CTiming("m", 1, false) { mStop = mStart + 2'500'000; }
+    } micro;
+    EXPECT_EQ(micro.ElapsedInUnit(), 2500);
+    EXPECT_STREQ(micro.GetUnitText(), "micros");
 }

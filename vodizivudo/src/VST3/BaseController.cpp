@@ -6,6 +6,7 @@
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
+#include "vodizivudo/src/VST3/Timing.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "vodizivudo/src/VST3/sdk/Unit.h"
 
@@ -188,6 +189,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("parameter xml");
     {
+        const CTiming timing("Read Parameter XML " + GetFileName(mParamXML), 1, true);
         const int status = mContentLoader->LoadOnce(mParamXML, mHostName);
         ParameterDescriptors* descriptors = InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(mInstrumentId);
         if (status == 2 || mParamXML.empty() || descriptors == nullptr)

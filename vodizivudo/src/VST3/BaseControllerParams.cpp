@@ -5,6 +5,7 @@
 
 #include "basictools/Log.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/Timing.h"
 
 #include <cmath>
 #include <iomanip>
@@ -111,11 +112,15 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
     if (descriptors == nullptr)
         return;
     const uint32_t base = inSlot * kParamIdSlotFactor;
-    const auto& internal = descriptors->GetInternalDescriptors();
-    slot.mInternalParameters.reserve(internal.size());
-    for (size_t i = 0; i < internal.size(); ++i)
-        slot.mInternalParameters.push_back(
-            std::make_unique<InternalParam>((base + uint32_t(i)) | kInternalParamBit, internal[i]));
+    {
+        const CTiming timing("Add internal params", 1, true);
+        const auto& internal = descriptors->GetInternalDescriptors();
+        slot.mInternalParameters.reserve(internal.size());
+        for (size_t i = 0; i < internal.size(); ++i)
+            slot.mInternalParameters.push_back(
+                std::make_unique<InternalParam>((base + uint32_t(i)) | kInternalParamBit, internal[i]));
+    }
+    const CTiming timing("Add vst params", 1, true);
     const auto& vst = descriptors->GetVstDescriptors();
     if (inSlot == 0)
         parameters.init(int32_t(vst.size()));

@@ -17,6 +17,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params jcl_preset basictools
