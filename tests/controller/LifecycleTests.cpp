@@ -129,3 +129,31 @@ TEST(ScopedTiming, LogsElapsedTimeInItsUnit)
     EXPECT_EQ(micro.ElapsedInUnit(), 2500);
     EXPECT_STREQ(micro.GetUnitText(), "micros");
 }
+
+TEST(ControllerInterfaces, QueriesAnswerTheSameObject)
+{
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    Steinberg::Vst::IEditController* edit = &controller;
+    void* viaEdit = nullptr;
+    void* viaPrimary = nullptr;
+    const auto before = controller.getRefCount();
+    ASSERT_EQ(edit->queryInterface(Steinberg::Vst::IMidiMapping::iid, &viaEdit), Steinberg::kResultOk);
+    EXPECT_EQ(controller.getRefCount(), before + 1);
+    ASSERT_EQ(controller.queryInterface(Steinberg::Vst::IMidiMapping::iid, &viaPrimary), Steinberg::kResultOk);
+    EXPECT_EQ(viaEdit, viaPrimary);
+    EXPECT_EQ(viaEdit, static_cast<void*>(static_cast<Steinberg::Vst::IMidiMapping*>(&controller)));
+    static_cast<Steinberg::Vst::IMidiMapping*>(viaEdit)->release();
+    static_cast<Steinberg::Vst::IMidiMapping*>(viaPrimary)->release();
+
+    static constexpr Steinberg::TUID kLatency = V3_ID(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
+    void* untouched = &controller;
+    EXPECT_EQ(controller.queryInterface(kLatency, &untouched), Steinberg::kNoInterface);
+    EXPECT_EQ(untouched, static_cast<void*>(&controller));
+    static constexpr Steinberg::TUID kUnknown = V3_ID(1, 2, 3, 4);
+    void* none = nullptr;
+    EXPECT_NE(controller.queryInterface(kUnknown, &none), Steinberg::kResultOk);
+    void* component = nullptr;
+    ASSERT_EQ(controller.queryInterface(Steinberg::Vst::IComponent::iid, &component), Steinberg::kResultOk);
+    static_cast<Steinberg::Vst::IComponent*>(component)->release();
+}

@@ -95,7 +95,12 @@ BaseController::~BaseController()
 
 Steinberg::tresult BaseController::queryInterface(const Steinberg::TUID iid, void** obj)
 {
+    // Refused so that hosts do not compensate a presentation latency the engine does not report.
+    static constexpr Steinberg::TUID kAudioPresentationLatencyIid =
+        V3_ID(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
     QUERY_INTERFACE(iid, obj, Steinberg::Vst::IMidiMapping::iid, Steinberg::Vst::IMidiMapping)
+    if (Steinberg::IidEqual(iid, kAudioPresentationLatencyIid))
+        return Steinberg::kNoInterface;
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 
