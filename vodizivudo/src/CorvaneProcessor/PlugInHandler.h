@@ -21,6 +21,7 @@
 #include "vodizivudo/src/Params/ParamDescriptor.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,8 @@ struct FactoryPair
     Processor::IProcessorFactory* mProcessorFactory = nullptr;
 };
 
+class PrePlugInHandler;
+
 using ParameterInfoMap = std::unordered_map<uint32_t, Processor::ParameterInfo>;
 using ParameterIdMap = std::unordered_map<std::string, uint32_t>;
 using SharedParameterMap = std::unordered_map<uint32_t, uint32_t>;
@@ -58,6 +61,13 @@ public:
 
     // Opens the engine library at the path and creates its factories; both null on failure.
     static FactoryPair LoadLibrary(DynamicLibrary& ioLibrary, const std::string& inPath);
+
+    // The handler of a slot: a paired handler when the library has a pre-processor (the first
+    // one creates and activates the shared pre-processor handler, later ones share it inactive).
+    static std::unique_ptr<PlugInHandler> CreatePlugInHandler(const std::string& inName, int32_t inInstrumentId,
+                                                              const FactoryPair& inFactories,
+                                                              std::unique_ptr<PrePlugInHandler>& ioSharedPreHandler,
+                                                              IStatisticsSink* inStatistics);
 
     PlugInHandler(const std::string& inName, int32_t inInstrumentId, Processor::IProcessorFactory* inFactory,
                   IStatisticsSink* inStatistics);

@@ -49,6 +49,7 @@ PlugInsManager::~PlugInsManager()
         mMainInstances[slot].Reset();
         ReleaseSlot(slot);
     }
+    mPreProcessorHandler.reset();
     mPlugInFactories.clear();
     mLibraries.clear();
 }
@@ -185,8 +186,9 @@ bool PlugInsManager::CreateInstanceInSlot(ProcessorInstance& ioInstance, int32_t
         return false;
     }
     const std::string name(factory->mNameString, strnlen(factory->mNameString, sizeof(factory->mNameString)));
-    // Libraries with a pre-processor need the paired handlers, which this manager does not make yet.
-    ioInstance.mHandler = std::make_unique<PlugInHandler>(name, inInstrumentId, factory, mStatistics);
+    const FactoryPair factories{entry->second.mPreProcessor.get(), factory};
+    ioInstance.mHandler =
+        PlugInHandler::CreatePlugInHandler(name, inInstrumentId, factories, mPreProcessorHandler, mStatistics);
     if (!ioInstance.mHandler->Initialize(inInitialise))
     {
         CLOG_ERROR("internal", "could not init the engine ", name);

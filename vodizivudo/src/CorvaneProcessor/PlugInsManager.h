@@ -13,7 +13,7 @@
 
 #include "basictools/DynamicLibrary.h"
 #include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
-#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PrePlugInHandler.h"
 
 #include <array>
 #include <atomic>
@@ -94,6 +94,7 @@ private:
     // Declared first so that they are destroyed last: engines die before their library closes.
     std::vector<std::unique_ptr<DynamicLibrary>> mLibraries;
     std::map<int32_t, Factories> mPlugInFactories;
+    std::unique_ptr<PrePlugInHandler> mPreProcessorHandler;
     std::vector<ProcessorInstance> mMainInstances;
     std::array<std::atomic<uint32_t>, kMaxSlots> mMainLocks{};
     std::array<std::atomic<bool>, kMaxSlots> mLockWanted{};
