@@ -78,6 +78,14 @@ public:
     void RemoveUnusedEntries(bool ownTransaction);
     void SetInstrumentIds(std::vector<std::string> ids) { mInstrumentIds = std::move(ids); }
 
+    // User banks. Refused (false, nothing changed) for reserved names, names that are no single
+    // path component and names that are no bank; files and folders are touched only inside the
+    // database folder.
+    bool DeletePack(const std::string& bank);
+    bool RenamePack(const std::string& oldName, const std::string& newName);
+    // Deletes the preset's file (when it lies inside the database folder) and its rows.
+    void DeletePreset(const std::string& presetKey, const std::string& filePath);
+
     std::string GetTypeKey(const std::string& name);
     std::string GetCharacteristicTypeKey(const std::string& name);
     std::string GetPackKey(const std::string& name, bool factory);

@@ -1,0 +1,18 @@
+#pragma once
+
+// Checks that keep names from outside (banks, packs, presets, folders) from reaching beyond the
+// folder they are meant for. Pure functions; any thread.
+
+#include <boost/filesystem/path.hpp>
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+// A name usable as one path component: not empty, not "." or "..", no separator, no NUL.
+bool IsSinglePathComponent(const std::string& name);
+// Whether target, once made weakly canonical, lies strictly inside root (made canonical).
+bool IsInsideFolder(const boost::filesystem::path& root, const boost::filesystem::path& target);
+
+} // namespace Corvane::JuceCorvaneLib

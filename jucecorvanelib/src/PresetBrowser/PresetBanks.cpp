@@ -1,0 +1,188 @@
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+constexpr const char* kFactoryBank = "Factory";
+constexpr const char* kPlayerFactoryBank = "Orvisk Factory";
+
+struct BankPreset
+{
+    std::string key;
+    std::string path;
+    InstrumentId instrument = 0;
+    std::string name;
+};
+
+int ReadBankPreset(void* out, int count, char** values, char**)
+{
+    if (count == 4 && values[0] != nullptr && values[1] != nullptr)
+        static_cast<std::vector<BankPreset>*>(out)->push_back(
+            {values[0], values[1], static_cast<InstrumentId>(values[2] ? std::strtoul(values[2], nullptr, 10) : 0), values[3] ? values[3] : ""});
+    return 0;
+}
+
+int CollectNames(void* out, int count, char** values, char**)
+{
+    if (count >= 1 && values[0] != nullptr)
+        static_cast<std::vector<std::string>*>(out)->emplace_back(values[0]);
+    return 0;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Removes a file or an empty folder inside root; failures are logged and skipped.
+void RemovePathIfExists(const fs::path& root, const fs::path& path)
+{
+    boost::system::error_code error;
+    if (!fs::exists(path, error))
+        return;
+    if (!IsInsideFolder(root, path))
+    {
+        CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`outside of ", root.string(), "`");
+        return;
+    }
+    fs::remove(path, error);
+    if (error)
+        CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`", error.message(), "`");
+}
+
+std::vector<BankPreset> PresetsOfBank(Database& database, const std::string& bank)
+{
+    std::vector<BankPreset> presets;
+    database.execute("SELECT pi.key_id, pi.file_path, pi.instrument_key, pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                     "WHERE p.name = ?",
+                     {bank}, &ReadBankPreset, &presets);
+    return presets;
+}
+} // namespace
+
+void PresetBrowserModel::DeletePreset(const std::string& presetKey, const std::string& filePath)
+{
+    if (!filePath.empty())
+        RemovePathIfExists(mDatabaseFolder, filePath);
+    DeletePresetLinks(presetKey, true);
+}
+
+bool PresetBrowserModel::DeletePack(const std::string& bank)
+{
+    if (bank == kFactoryBank || !IsSinglePathComponent(bank))
+        return false;
+    std::vector<std::string> banks;
+    mDatabase->execute("SELECT DISTINCT name FROM Packs", &CollectNames, &banks);
+    if (!Contains(banks, bank))
+        return false;
+
+    const fs::path root(mDatabaseFolder);
+    std::string instrumentFolder;
+    try
+    {
+        for (const BankPreset& preset : PresetsOfBank(*mDatabase, bank))
+        {
+            if (preset.instrument != kOwnInstrumentId)
+                continue;
+            instrumentFolder = GetInstrumentName(kOwnInstrumentId, true);
+            DeletePreset(preset.key, preset.path);
+        }
+        RemovePathIfExists(root, root / (bank + ".json"));
+        RemovePathIfExists(fs::path(Resources::GetSharedPacksImagesFolder()), fs::path(Resources::GetSharedPacksImagesFolder()) / (bank + ".png"));
+        const fs::path shared = root.parent_path() / "Shared" / bank;
+        boost::system::error_code error;
+        if (fs::exists(shared, error) && IsInsideFolder(root.parent_path() / "Shared", shared))
+        {
+            fs::remove_all(shared, error);
+            if (error)
+                CLOG_ERROR("preset", "Failed to remove:`", shared.string(), "` with error:`", error.message(), "`");
+        }
+    }
+    catch (const std::exception& exception)
+    {
+        CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
+    }
+    try
+    {
+        if (!instrumentFolder.empty())
+        {
+            RemovePathIfExists(root, root / instrumentFolder / "Factory" / bank);
+            RemovePathIfExists(root, root / instrumentFolder / "User" / bank);
+        }
+        mDatabase->execute("DELETE FROM Packs WHERE name = ? AND key_id NOT IN (SELECT pack FROM Preset_Id)", {bank});
+    }
+    catch (const std::exception& exception)
+    {
+        CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
+    }
+    RemoveUnusedEntries(true);
+    return true;
+}
+
+bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::string& newName)
+{
+    if (oldName == kFactoryBank || oldName == kPlayerFactoryBank || !IsSinglePathComponent(oldName) || !IsSinglePathComponent(newName) ||
+        newName == kFactoryBank)
+        return false;
+    std::vector<std::string> userBanks;
+    mDatabase->execute("SELECT name FROM Packs WHERE factory = 0", &CollectNames, &userBanks);
+    if (!Contains(userBanks, oldName) || Contains(userBanks, newName))
+        return false;
+
+    const fs::path root(mDatabaseFolder);
+    if (!mDatabaseFolder.empty())
+    {
+        for (const BankPreset& preset : PresetsOfBank(*mDatabase, oldName))
+        {
+            const std::string folder = GetInstrumentName(preset.instrument, true);
+            if (!IsSinglePathComponent(folder))
+                continue;
+            const fs::path oldFolder = root / folder / "User" / oldName;
+            const fs::path newFolder = root / folder / "User" / newName;
+            const fs::path images(Resources::GetSharedPacksImagesFolder());
+            boost::system::error_code error;
+            if (fs::exists(images / (oldName + ".png"), error))
+            {
+                fs::rename(images / (oldName + ".png"), images / (newName + ".png"), error);
+                if (error)
+                    CLOG_DEBUG("preset", "No image found for this preset bank. error : ", error.message());
+            }
+            if (fs::exists(oldFolder, error) && !fs::exists(newFolder, error))
+                fs::rename(oldFolder, newFolder);   // a failure reaches the caller
+            const std::string fileName = fs::path(preset.path).filename().string();
+            const std::string oldPath = GetCanonicalPath((oldFolder / fileName).string(), false);
+            const std::string newPath = GetCanonicalPath((newFolder / fileName).string(), true);
+            mDatabase->execute("UPDATE Preset_Id SET file_path = ? WHERE file_path = ?", {newPath, oldPath});
+        }
+    }
+    mDatabase->execute("UPDATE Packs SET name=? WHERE name=?", {newName, oldName});
+
+    // A folder of the old name that is still there holds files the database does not know:
+    // they follow the bank when its new folder is free, and are never deleted.
+    const fs::path leftover = root / GetInstrumentName(kOwnInstrumentId, true) / "User" / oldName;
+    const fs::path target = root / GetInstrumentName(kOwnInstrumentId, true) / "User" / newName;
+    boost::system::error_code error;
+    if (!mDatabaseFolder.empty() && fs::is_directory(leftover, error))
+    {
+        if (!fs::exists(target, error))
+            fs::rename(leftover, target);
+        else if (fs::is_empty(leftover, error))
+            fs::remove(leftover);
+    }
+    return true;
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,137 @@
+#include "PresetDbTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TempFolder;
+namespace fs = boost::filesystem;
+
+namespace
+{
+std::string Trim(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// The database file sits at the top of the preset tree, as installed.
+class BankOperations : public ::testing::Test
+{
+protected:
+    BankOperations()
+    {
+        own = GetInstrumentName(kOwnInstrumentId, true);
+        model = std::make_unique<PresetBrowserModel>(databasePath, std::vector<std::string>{GetInstrumentInfo(kOwnInstrumentId)->name});
+    }
+
+    fs::path UserBank(const std::string& bank) { return folder.Path() / own / "User" / bank; }
+
+    void AddPreset(const std::string& bank, const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mInstrument = static_cast<int32_t>(kOwnInstrumentId);
+        preset.mId.mType = "Bass";
+        const fs::path path = UserBank(bank) / name;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(WritePresetFile(path.string(), preset));
+    }
+
+    void Scan()
+    {
+        PresetBrowserModel::PathsAndStamps paths;
+        model->FillPathsAndStamps(paths, 105);
+        model->processPresetsFiles((folder.Path() / own).string(), paths, "", false);
+    }
+
+    std::string Sql(const std::string& query) { return Trim(RunSqlite3(databasePath, query)); }
+
+    TempFolder folder;
+    std::string databasePath = folder.File("presets.db");
+    std::string own;
+    std::unique_ptr<PresetBrowserModel> model;
+};
+} // namespace
+
+TEST(PathSafety, SingleComponentsAndContainment)
+{
+    for (const char* good : {"Bank", "it's", "a b", "..a", "a.."})
+        EXPECT_TRUE(IsSinglePathComponent(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "/abs", "a\\b"})
+        EXPECT_FALSE(IsSinglePathComponent(bad)) << bad;
+    EXPECT_TRUE(IsInsideFolder("/tmp/root", "/tmp/root/a/b"));
+    EXPECT_FALSE(IsInsideFolder("/tmp/root", "/tmp/root"));
+    EXPECT_FALSE(IsInsideFolder("/tmp/root", "/tmp/root/../rootx/a"));
+    EXPECT_FALSE(IsInsideFolder("/tmp/root", "/tmp/rootx"));
+}
+
+TEST_F(BankOperations, RefusedNamesChangeNothing)
+{
+    AddPreset("Mine", "One");
+    Scan();
+    model->GetOrAddPack("Factory", false);
+    for (const char* bank : {"Factory", "Nope", "../Mine", "Mine/..", ".."})
+    {
+        SCOPED_TRACE(bank);
+        EXPECT_FALSE(model->DeletePack(bank));
+        EXPECT_FALSE(model->RenamePack(bank, "Other"));
+    }
+    for (const char* target : {"../../escape", "", "a/b", "Factory"})
+        EXPECT_FALSE(model->RenamePack("Mine", target)) << target;
+    EXPECT_TRUE(fs::exists(UserBank("Mine") / "One"));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "1");
+}
+
+TEST_F(BankOperations, DeleteRemovesPresetsFilesFolderAndRow)
+{
+    AddPreset("Rock's", "One");
+    AddPreset("Rock's", "Two");
+    AddPreset("Keep", "Three");
+    Scan();
+    ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "3");
+    EXPECT_TRUE(model->DeletePack("Rock's"));
+    EXPECT_FALSE(fs::exists(UserBank("Rock's")));
+    EXPECT_EQ(Sql("SELECT group_concat(name) FROM Preset_Id"), "Three");
+    EXPECT_EQ(Sql("SELECT group_concat(name) FROM Packs"), "Keep");
+}
+
+TEST_F(BankOperations, RenameMovesFolderAndPaths)
+{
+    AddPreset("Old", "One");
+    Scan();
+    EXPECT_FALSE(model->RenamePack("Old", "Old"));
+    EXPECT_TRUE(model->RenamePack("Old", "New 'Name'"));
+    EXPECT_FALSE(fs::exists(UserBank("Old")));
+    EXPECT_TRUE(fs::exists(UserBank("New 'Name'") / "One"));
+    EXPECT_EQ(Sql("SELECT p.name || '|' || pi.file_path FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack"),
+              "New 'Name'|" + (UserBank("New 'Name'") / "One").string());
+}
+
+// Files that the database does not know follow the bank instead of being deleted with its old
+// folder.
+TEST_F(BankOperations, RenameNeverDeletesUnindexedFiles)
+{
+    model->GetOrAddPack("Ghost", false);
+    fs::create_directories(UserBank("Ghost"));
+    std::ofstream((UserBank("Ghost") / "unindexed").string()) << "keep me";
+    EXPECT_TRUE(model->RenamePack("Ghost", "Spirit"));
+    EXPECT_TRUE(fs::exists(UserBank("Spirit") / "unindexed"));
+    EXPECT_EQ(Sql("SELECT name FROM Packs"), "Spirit");
+
+    // With the new folder taken, the old one stays as it is.
+    model->GetOrAddPack("Shade", false);
+    fs::create_directories(UserBank("Shade"));
+    std::ofstream((UserBank("Shade") / "unindexed").string()) << "keep me";
+    fs::create_directories(UserBank("Wraith"));
+    EXPECT_TRUE(model->RenamePack("Shade", "Wraith"));
+    EXPECT_TRUE(fs::exists(UserBank("Shade") / "unindexed"));
+}
