@@ -132,12 +132,11 @@ protected:
 
     void Async(const std::string& path, uint32_t slot) { mLoader.RequestLoad({path, slot, 1}); }
 
-    // Keeps the worker inside the apply step of "hold" (slot 1) while requests are queued.
-    void StartHeld()
+    // Keeps the worker inside the apply step of a request "hold" for the slot.
+    void LoadHeld(uint32_t slot)
     {
-        mLoader.Start();
         mSteps.Hold("hold");
-        Async("hold", 1);
+        Async("hold", slot);
         mSteps.WaitUntilHolding();
     }
 
@@ -182,9 +181,7 @@ TEST_F(AsyncPresetLoaderTest, BurstsAreCoalescedBySlot)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        mSteps.Hold("hold");
-        Async("hold", 2);
-        mSteps.WaitUntilHolding();
+        LoadHeld(2);
         for (const auto& [path, slot] : c.queued)
             Async(path, slot);
         mSteps.Release();
@@ -215,9 +212,7 @@ TEST_F(AsyncPresetLoaderTest, NewerRequestForTheSlotOrWholePresetAbandonsTheRunn
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        mSteps.Hold("hold");
-        Async("hold", 1);
-        mSteps.WaitUntilHolding();
+        LoadHeld(1);
         Async(c.next, c.slot);
         mSteps.Release();
         done += 2;
@@ -256,7 +251,8 @@ TEST_F(AsyncPresetLoaderTest, FailedLoadsReportTheirStatusAndLeaveTheLoaderReady
 
 TEST_F(AsyncPresetLoaderTest, SynchronousRequestCancelsTheQueueAndLoadsOnTheCaller)
 {
-    StartHeld();
+    mLoader.Start();
+    LoadHeld(1);
     Async("queued0", 0);
     Async("queued2", 2);
     std::thread release([this] {
