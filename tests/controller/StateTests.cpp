@@ -51,6 +51,26 @@ Steinberg::tresult SetStateBytes(BaseController& inController, const std::string
     return inController.setState(stream.get());
 }
 
+// A VST2 program ('FPCh') or bank ('FBCh') container in a 'CcnK' chunk, big-endian fields.
+std::string Vst2Container(bool inBank, const std::string& inChunk)
+{
+    std::string bytes = "CcnK";
+    auto be32 = [&bytes](uint32_t inValue) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(char((inValue >> shift) & 0xFF));
+    };
+    const size_t reserved = inBank ? 128 : 28;   // bank: future bytes; program: program name
+    be32(uint32_t(5 * 4 + reserved + 4 + inChunk.size()));
+    bytes += inBank ? "FBCh" : "FPCh";
+    be32(1);
+    bytes += "VxLm";
+    be32(1);
+    be32(1);
+    bytes += std::string(reserved, '\0');
+    be32(uint32_t(inChunk.size()));
+    return bytes + inChunk;
+}
+
 // Gives every automatable host parameter saved in the state a value away from its default.
 size_t ChangeSavedParameters(BaseController& inController)
 {
@@ -140,20 +160,7 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
     const std::string header = "LUMO_MIDI_ASSIGNMENTS 1";
     ASSERT_NE(badMidi.find(header), std::string::npos);
 
-    // A VST2 bank container ('CcnK' ... 'FBCh') whose opaque chunk is empty.
-    std::string emptyChunk = "CcnK";
-    auto be32 = [&emptyChunk](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            emptyChunk.push_back(char((v >> shift) & 0xFF));
-    };
-    be32(152);
-    emptyChunk += "FBCh";
-    be32(1);
-    emptyChunk += "VxLm";
-    be32(1);
-    be32(1);
-    emptyChunk += std::string(128, '\0');
-    be32(0);
+    const std::string emptyChunk = Vst2Container(true, "");   // a bank whose opaque chunk is empty
 
     struct Case
     {
@@ -222,23 +229,10 @@ TEST(ControllerState, ArchiveAfterOtherBytesIsFound)
     ASSERT_EQ(SetStateBytes(*target.mController, "wrapper prefix " + good), Steinberg::kResultOk);
     EXPECT_TRUE(Snapshot(*target.mController) == Snapshot(*source.mController));
 
-    // The same archive as the opaque chunk of a VST2 program container ('CcnK' ... 'FPCh').
+    // The same archive as the opaque chunk of a VST2 program container.
     ControllerInstance fromVst2;
     ASSERT_EQ(fromVst2.Initialize(), Steinberg::kResultOk);
-    std::string container = "CcnK";
-    auto be32 = [&container](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            container.push_back(char((v >> shift) & 0xFF));
-    };
-    be32(uint32_t(52 + good.size()));
-    container += "FPCh";
-    be32(1);
-    container += "VxLm";
-    be32(1);
-    be32(0);
-    container += std::string(28, '\0');
-    be32(uint32_t(good.size()));
-    container += good;
+    const std::string container = Vst2Container(false, good);
     ASSERT_EQ(SetStateBytes(*fromVst2.mController, container), Steinberg::kResultOk);
     EXPECT_TRUE(Snapshot(*fromVst2.mController) == Snapshot(*source.mController));
 }
