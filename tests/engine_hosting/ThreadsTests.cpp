@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -143,4 +144,72 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
     delete pair.mProcessorFactory;
 }
 
+#endif
+
+#ifdef LUMO_ENGINE_LIBRARY
+#include "basictools/Resources.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "vodizivudo/src/Params/ProcessorDescriptors.h"
+
+#include <filesystem>
+
+TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAudioThread)
+{
+    const std::filesystem::path engine(LUMO_ENGINE_LIBRARY);
+    Resources::GetInstance()->AddNewResourcesPath(engine.parent_path().string());
+    ASSERT_TRUE(ProcessorDescriptors::GetInstance()->Add("./" + engine.filename().string(), "Lumo", true));
+    PlugInsManager manager;
+    ASSERT_TRUE(manager.Init(nullptr));
+    ASSERT_TRUE(manager.LoadPlugInsFactories());
+
+    std::vector<std::vector<float>> outputs(2, std::vector<float>(256));
+    std::vector<float*> pointers{outputs[0].data(), outputs[1].data()};
+    ProcessDataWithBuffers record;
+    std::atomic<bool> done{false};
+    std::atomic<int> processed{0};
+    size_t audioLocks = 0;
+    size_t audioAllocations = 0;
+
+    std::thread audio([&] {
+        Corvane::Test::ScopedAllocationCounter allocations;
+        HostingTest::ScopedLockCounter locks;
+        for (int b = 0; b < 2000000 && processed < 100; ++b)
+        {
+            std::this_thread::yield();
+            if (PlugInHandler* handler = manager.TryLockSlot(0))
+            {
+                record.ClearLists();
+                record.Data().mOutputs = pointers.data();
+                record.Data().mNumOutputs = 2;
+                record.Data().mNumSamples = 256;
+                handler->Process(record.Data());
+                manager.UnlockSlot(0);
+                ++processed;
+            }
+        }
+        audioLocks = locks.Count();
+        audioAllocations = allocations.Count();
+        done = true;
+    });
+    std::thread message([&] {
+        ParamDescriptor volume;
+        volume.mName = "MasterVolume";
+        volume.mEngineParamIndex = 10;
+        for (int i = 0; !done; ++i)
+        {
+            manager.SetParameterValueOnSlot(0, volume, static_cast<float>(i % 10) / 10.0f);
+            if (i % 50 == 0)
+                manager.SetUpProcessing(i % 100 == 0 ? 48000.0f : 44100.0f, std::nullopt);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    audio.join();
+    message.join();
+    EXPECT_GT(processed.load(), 0);
+    EXPECT_EQ(audioAllocations, 0u);
+    if (HostingTest::ScopedLockCounter::Available())
+    {
+        EXPECT_EQ(audioLocks, 0u);
+    }
+}
 #endif
