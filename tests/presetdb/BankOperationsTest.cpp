@@ -10,18 +10,12 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TrimLines;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
 namespace fs = boost::filesystem;
 
 namespace
 {
-std::string Trim(std::string text)
-{
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 // The database file sits at the top of the preset tree, as installed.
 class BankOperations : public ::testing::Test
 {
@@ -53,7 +47,7 @@ protected:
         model->processPresetsFiles((folder.Path() / own).string(), paths, "", false);
     }
 
-    std::string Sql(const std::string& query) { return Trim(RunSqlite3(databasePath, query)); }
+    std::string Sql(const std::string& query) { return TrimLines(RunSqlite3(databasePath, query)); }
 
     TempFolder folder;
     std::string databasePath = folder.File("presets.db");

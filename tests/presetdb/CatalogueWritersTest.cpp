@@ -6,21 +6,15 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TrimLines;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
 
 namespace
 {
-std::string Trim(std::string text)
-{
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 class CatalogueWriters : public ::testing::Test
 {
 protected:
-    std::string Sql(const std::string& query) { return Trim(RunSqlite3(path, query)); }
+    std::string Sql(const std::string& query) { return TrimLines(RunSqlite3(path, query)); }
 
     TempFolder folder;
     std::string path = folder.File("presets.db");

@@ -10,17 +10,11 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TrimLines;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
 
 namespace
 {
-std::string Trim(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
 int CollectRows(void* out, int count, char** values, char**)
 {
     std::string row;
@@ -59,7 +53,7 @@ TEST(Database, NewFileIsInWalModeAndVersionsRoundTrip)
         database.SetUserVersion(-3);
         EXPECT_EQ(database.GetUserVersion(), -3);
     }
-    EXPECT_EQ(Trim(RunSqlite3(path, "PRAGMA journal_mode")), "wal");
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "PRAGMA journal_mode")), "wal");
 }
 
 TEST(Database, UnopenableFileThrowsDatabaseError)
@@ -132,7 +126,7 @@ TEST(Database, EmptyDatabaseDropsIndexesAndTablesButKeepsInternalNames)
     RunSqlite3(path, "CREATE TABLE a (x UNIQUE); CREATE INDEX ia ON a(x); CREATE TABLE \"odd \"\"name\" (y);", true);
     Database database(path, 1000);
     EXPECT_TRUE(database.EmptyDatabase());
-    EXPECT_EQ(Trim(RunSqlite3(path, "SELECT COUNT(*) FROM sqlite_master")), "0");
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "SELECT COUNT(*) FROM sqlite_master")), "0");
     EXPECT_TRUE(database.EmptyDatabase());   // nothing left to drop
 }
 
@@ -181,9 +175,9 @@ TEST_F(PresetSchema, NewDatabaseHasTheExactSchemaAndVersion)
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(actual[i], expected[i]) << "object " << i;
-    EXPECT_EQ(Trim(RunSqlite3(path, "PRAGMA user_version")), "50");
-    EXPECT_EQ(Trim(RunSqlite3(path, "SELECT group_concat(value) FROM Booleans")), "0,1");
-    const std::string presetId = Trim(RunSqlite3(path, "SELECT sql FROM sqlite_master WHERE name = 'Preset_Id'"));
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "PRAGMA user_version")), "50");
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "SELECT group_concat(value) FROM Booleans")), "0,1");
+    const std::string presetId = TrimLines(RunSqlite3(path, "SELECT sql FROM sqlite_master WHERE name = 'Preset_Id'"));
     EXPECT_NE(presetId.find("`name`\tTEXT NOT NULL"), std::string::npos);
     EXPECT_NE(presetId.find("`instrument_variation_key_id`\tINTEGER DEFAULT 1, `featured_idx` INTEGER DEFAULT 10000"), std::string::npos);
 }
@@ -195,7 +189,7 @@ TEST_F(PresetSchema, DefaultsOfAPresetRow)
         model.GetDatabase().execute(
             "INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, time_last_save) VALUES ('p', 37, 0, 0, '/x', '0')");
     }
-    EXPECT_EQ(Trim(RunSqlite3(path, "SELECT type, type_v2, subtype_v2, rating, comment, time_last_open, favorite, instrument_variation_key_id, featured_idx, mode, "
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "SELECT type, type_v2, subtype_v2, rating, comment, time_last_open, favorite, instrument_variation_key_id, featured_idx, mode, "
                                     "instrument_key_part1, instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, "
                                     "instrument_version, hide_in_browser, instrument_renamed, orvisk_factory, sample_duration, artist FROM Preset_Id")),
               "0|0|0|0.0||0|0|1|10000|0|0|0|1|1||0|0|0|0|0");
@@ -223,12 +217,12 @@ TEST_F(PresetSchema, StartUpByStoredVersion)
         {
             PresetBrowserModel model(file, {});
         }
-        EXPECT_EQ(Trim(RunSqlite3(file, "PRAGMA user_version")), "50");
-        const std::string tables = Trim(RunSqlite3(file, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
+        EXPECT_EQ(TrimLines(RunSqlite3(file, "PRAGMA user_version")), "50");
+        const std::string tables = TrimLines(RunSqlite3(file, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
         if (c.keepsRows)
         {
             EXPECT_EQ(tables, "1");
-            EXPECT_EQ(Trim(RunSqlite3(file, "SELECT name FROM Packs")), "old");
+            EXPECT_EQ(TrimLines(RunSqlite3(file, "SELECT name FROM Packs")), "old");
         }
         else
             EXPECT_EQ(tables, "37");
@@ -250,6 +244,6 @@ TEST_F(PresetSchema, InstrumentsAreRegistered)
     ASSERT_NE(own, nullptr);
     PresetBrowserModel model(path, {own->name, "no such instrument", own->name});
     EXPECT_EQ(model.GetInstrumentIds(), (std::vector<std::string>{std::to_string(kOwnInstrumentId), std::to_string(kOwnInstrumentId)}));
-    EXPECT_EQ(Trim(RunSqlite3(path, "SELECT key_id, name, version FROM Instruments")),
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "SELECT key_id, name, version FROM Instruments")),
               std::to_string(kOwnInstrumentId) + "|" + own->name + "|" + std::to_string(own->majorVersion));
 }

@@ -10,18 +10,12 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TrimLines;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
 namespace fs = boost::filesystem;
 
 namespace
 {
-std::string Trim(std::string text)
-{
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 // A preset tree <instrument>/<group>/<bank>/<name>, with the scan run as the population runs it.
 class FolderScan : public ::testing::Test
 {
@@ -60,7 +54,7 @@ protected:
         return model->processPresetsFiles(instrumentFolder.string(), paths, bankFilter, false);
     }
 
-    std::string Sql(const std::string& query) { return Trim(RunSqlite3(databasePath, query)); }
+    std::string Sql(const std::string& query) { return TrimLines(RunSqlite3(databasePath, query)); }
     std::string Names() { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); }
 
     TempFolder folder;

@@ -2,12 +2,14 @@
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
@@ -113,4 +115,25 @@ TEST_F(LegacyImport, MarkerWithoutProjectsAndUnreadableConcerts)
         std::vector<LegacySong> songs;
         EXPECT_FALSE(PlaylistLegacyImporter::ParseFromFile(file.string(), songs));
     }
+}
+
+// An archive entry whose name climbs out of the extraction folder is not written there.
+TEST_F(LegacyImport, ArchiveEntriesStayInTheExtractionFolder)
+{
+    const fs::path archive = folder.Path() / "evil.vovod";
+    {
+        ZipFile zip;
+        std::istringstream payload("x");
+        std::istringstream harmless("y");
+        ASSERT_TRUE(zip.AddFile("kept", harmless));
+        ASSERT_TRUE(zip.AddFile("../../escaped", payload));
+        std::ofstream out(archive.string(), std::ios::binary);
+        zip.Write(out);
+    }
+    const fs::path extraction = folder.Path() / "a" / "b" / "extract";
+    fs::create_directories(extraction);
+    PlaylistLegacyImporter::UnzipAndRenameProject("evil", archive.string(), extraction.string());
+    EXPECT_FALSE(fs::exists(folder.Path() / "a" / "escaped"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "escaped"));
+    EXPECT_TRUE(fs::exists(extraction / "kept"));
 }

@@ -25,6 +25,13 @@ TempFolder::~TempFolder()
     boost::filesystem::remove_all(mPath, error);
 }
 
+std::string TrimLines(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
 std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin)
 {
     int output[2];

@@ -25,6 +25,9 @@ private:
 
 // Output of `sqlite3 -batch <database> <sql>` (standard output only); the sql may be fed on
 // standard input instead when it holds several statements.
+// The text without its trailing line breaks.
+std::string TrimLines(std::string text);
+
 std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin = false);
 
 } // namespace Corvane::JuceCorvaneLib::Test

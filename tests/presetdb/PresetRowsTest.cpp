@@ -8,18 +8,12 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
+using Corvane::JuceCorvaneLib::Test::TrimLines;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
 namespace fs = boost::filesystem;
 
 namespace
 {
-std::string Trim(std::string text)
-{
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
 class PresetRows : public ::testing::Test
 {
 protected:
@@ -40,7 +34,7 @@ protected:
         id.mCharacteristics = {{"Timbre", {"Dark", "Warm"}}};
     }
 
-    std::string Sql(const std::string& query) { return Trim(RunSqlite3(databasePath, query)); }
+    std::string Sql(const std::string& query) { return TrimLines(RunSqlite3(databasePath, query)); }
 
     TempFolder folder;
     std::string databasePath = folder.File("presets.db");
