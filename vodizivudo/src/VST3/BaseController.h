@@ -213,6 +213,8 @@ private:
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
     void UpdateMpeSetting(uint32_t inId);
+    BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
+                                               const char* inTableLabel) const;
 
     std::thread::id mMessageThread;
     bool mInitialised = false;

@@ -423,22 +423,24 @@ BaseParameter* BaseController::GetReservedSlotParamInterface(uint32_t inIndex, u
     return id ? &GetParamInterface(*id) : nullptr;
 }
 
+BaseParameter& BaseController::GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
+                                                           const char* inTableLabel) const
+{
+    const auto id = mCurrentReserved.Get(inTable, inIndex, inSlot);
+    if (!id)
+        throw std::out_of_range(std::string("ParamInterface for reserved ") + inTableLabel + " " +
+                                std::string(GetReservedName(inTable, inIndex)) + " not found");
+    return GetParamInterface(*id);
+}
+
 BaseParameter& BaseController::GetReservedHostParamInterface(uint32_t inIndex, uint32_t inSlot) const
 {
-    const auto id = GetReservedHostParamId(inIndex, inSlot);
-    if (!id)
-        throw std::out_of_range("ParamInterface for reserved vst " +
-                                std::string(GetReservedName(ReservedTable::kHost, inIndex)) + " not found");
-    return GetParamInterface(*id);
+    return GetReservedInterfaceOrThrow(ReservedTable::kHost, inIndex, inSlot, "vst");
 }
 
 BaseParameter& BaseController::GetReservedInternalParamInterface(uint32_t inIndex, uint32_t inSlot) const
 {
-    const auto id = GetReservedInternalParamId(inIndex, inSlot);
-    if (!id)
-        throw std::out_of_range("ParamInterface for reserved internal " +
-                                std::string(GetReservedName(ReservedTable::kInternal, inIndex)) + " not found");
-    return GetParamInterface(*id);
+    return GetReservedInterfaceOrThrow(ReservedTable::kInternal, inIndex, inSlot, "internal");
 }
 
 bool BaseController::SetMonoConfiguration(bool inMonoInput, bool inMonoOutput)
