@@ -240,36 +240,15 @@ int Database::RunOnce(sqlite3* connection, const std::string& sql, const SqlPara
 
 int Database::execute(const std::string& sql, RowCallback callback, void* userData)
 {
-    if (!mLoaded)
-        return kNotLoaded;
-    CLOG_NOTICE(kCategory, "[execute] ", sql);
-    int result = 1;
-    std::string error;
-    int runs = 0;
-    try
-    {
-        result = RunOnce(CurrentConnection(), sql, nullptr, callback, userData, error);
-        runs = 1;
-        while (result == kBusy && runs <= kMaxBusyRetries)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            result = RunOnce(CurrentConnection(), sql, nullptr, callback, userData, error);
-            ++runs;
-        }
-    }
-    catch (...)
-    {
-        CLOG_NOTICE(kCategory, "[execute] PREVIOUS CMD THROW");
-        result = runs == 0 ? 1 : kBusy;
-    }
-    if (result == 0)
-        return 0;
-    CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
-               error.empty() ? std::string("Unknown sqlite error") : error, "): ", sql);
-    return result;
+    return Execute(sql, nullptr, callback, userData);
 }
 
 int Database::execute(const std::string& sql, const SqlParams& params, RowCallback callback, void* userData)
+{
+    return Execute(sql, &params, callback, userData);
+}
+
+int Database::Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData)
 {
     if (!mLoaded)
         return kNotLoaded;
@@ -279,12 +258,12 @@ int Database::execute(const std::string& sql, const SqlParams& params, RowCallba
     int runs = 0;
     try
     {
-        result = RunOnce(CurrentConnection(), sql, &params, callback, userData, error);
+        result = RunOnce(CurrentConnection(), sql, params, callback, userData, error);
         runs = 1;
         while (result == kBusy && runs <= kMaxBusyRetries)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            result = RunOnce(CurrentConnection(), sql, &params, callback, userData, error);
+            result = RunOnce(CurrentConnection(), sql, params, callback, userData, error);
             ++runs;
         }
     }

@@ -87,6 +87,7 @@ public:
 private:
     void openDatabase(const std::string& path, int busyTimeoutMs);
     sqlite3* CurrentConnection();
+    int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData);
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
                 RowCallback callback, void* userData, std::string& error);
     int RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
