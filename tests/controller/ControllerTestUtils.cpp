@@ -3,6 +3,7 @@
 #include "basictools/Resources.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace ControllerTest
@@ -55,15 +56,31 @@ ControllerInstance::ControllerInstance()
       mController(new Corvane::VodizivUdo::BaseController(), false)
 {
     // A copy of the shipped resources under the build tree: initialisation creates a "tmp" folder
-    // beside the resources folder, which must not land in the source tree.
-    static const std::string folder = [] {
-        const std::filesystem::path target = std::filesystem::path(LUMO_BINARY_DIR) / "controller-test" / "resources";
-        std::filesystem::create_directories(target);
-        std::filesystem::copy(std::filesystem::path(LUMO_SOURCE_DIR) / "data" / "resources", target,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        return target.string();
-    }();
+    // beside the resources folder, which must not land in the source tree. One copy per process,
+    // removed at exit: CTest runs the tests of this binary in parallel processes, and a copy being
+    // overwritten while another process reads it fails that reader.
+    struct ResourcesCopy
+    {
+        std::filesystem::path root = std::filesystem::path(LUMO_BINARY_DIR) /
+                                     ("controller-test-" + std::to_string(::getpid()));
+        std::string folder;
+        ResourcesCopy()
+        {
+            const auto target = root / "resources";
+            std::filesystem::create_directories(target);
+            std::filesystem::copy(std::filesystem::path(LUMO_SOURCE_DIR) / "data" / "resources", target,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+            folder = target.string();
+        }
+        ~ResourcesCopy()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    };
+    static const ResourcesCopy copy;
+    const std::string& folder = copy.folder;
     Corvane::Resources::GetInstance()->SetResourcesFolder(folder);
     mController->LoadXMLFiles("Lumo V");
 }
