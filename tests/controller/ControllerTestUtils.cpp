@@ -3,8 +3,10 @@
 #include "basictools/Resources.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <unistd.h>
 #include <fstream>
+#include <string>
 
 namespace ControllerTest
 {
@@ -12,13 +14,14 @@ namespace ControllerTest
 LogCapture::LogCapture()
 {
     CLog::Acquire();   // keeps the logger's settings while controllers come and go
-    const std::string conf = std::string(LUMO_BINARY_DIR) + "/controller-test-log.conf";
+    const std::string conf = std::string(LUMO_BINARY_DIR) + "/controller-test-log-" + std::to_string(::getpid()) + ".conf"; // per process: tests run in parallel
     {
         std::ofstream file(conf);
         file << "LogInRelease 1\nLogOutputColors 0\n";
     }
     CLog* log = CLog::GetInstance();
     log->ReadConfigFileLocked(conf, false, false);
+    std::remove(conf.c_str());
     for (const char* category : {"init", "exit", "state", "parameters", "midi", "internal", "description", "preset"})
         log->SetCategoryLevel(category, std::char_traits<char>::length(category), 0);
     log->SetOutput(this);

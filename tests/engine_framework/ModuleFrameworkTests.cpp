@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "basictools/Log.h"
 #include "engine/framework/ModuleContainer.h"
@@ -357,7 +358,7 @@ TEST(ModuleContainer, OutOfRangeNameIsLoggedAsEngineError)
 {
     // Logging is off unless a configuration switches it on; this one admits errors of the
     // engine's category.
-    const std::string conf = std::string(LUMO_BINARY_DIR) + "/engine_framework_log.conf";
+    const std::string conf = std::string(LUMO_BINARY_DIR) + "/engine_framework_log-" + std::to_string(::getpid()) + ".conf"; // per process: tests run in parallel
     {
         std::ofstream file(conf);
         file << "LogInRelease 1\naudio_engine error\n";

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <cstdio>
 #include <unistd.h>
+#include <string>
 
 namespace ParamsTest
 {
@@ -18,13 +20,14 @@ const char* const kCategories[] = {"description", "parameters", "internal", "gui
 
 LogCapture::LogCapture()
 {
-    const std::string conf = std::string(LUMO_BINARY_DIR) + "/params-test-log.conf";
+    const std::string conf = std::string(LUMO_BINARY_DIR) + "/params-test-log-" + std::to_string(::getpid()) + ".conf"; // per process: tests run in parallel
     {
         std::ofstream file(conf);
         file << "LogInRelease 1\nLogOutputColors 0\n";
     }
     CLog* log = CLog::GetInstance();
     log->ReadConfigFileLocked(conf, false, false);
+    std::remove(conf.c_str());
     for (const char* category : kCategories)
         log->SetCategoryLevel(category, std::char_traits<char>::length(category), 0);
     log->SetOutput(this);
