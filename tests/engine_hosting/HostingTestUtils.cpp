@@ -9,58 +9,9 @@
 namespace HostingTest
 {
 
-namespace
-{
-const char* const kCategories[] = {"process", "init", "message", "parameters", "internal", "description",
-                                   "midi", "timing", "exit", "external", ""};
-}
-
 LogCapture::LogCapture()
+    : Corvane::Test::LogCapture({"process", "init", "message", "parameters", "internal", "description", "midi", "timing", "exit", "external", ""}, "hosting-test-log")
 {
-    const std::string conf = std::string(LUMO_BINARY_DIR) + "/hosting-test-log-" + std::to_string(::getpid()) + ".conf"; // per process: tests run in parallel
-    {
-        std::ofstream file(conf);
-        file << "LogInRelease 1\nLogOutputColors 0\n";
-    }
-    CLog* log = CLog::GetInstance();
-    log->ReadConfigFileLocked(conf, false, false);
-    std::remove(conf.c_str());
-    for (const char* category : kCategories)
-        log->SetCategoryLevel(category, std::char_traits<char>::length(category), 0);
-    log->SetOutput(this);
-}
-
-LogCapture::~LogCapture()
-{
-    CLog::GetInstance()->SetOutput(nullptr);
-}
-
-void LogCapture::Write(const std::string& inLine)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mLines.push_back(inLine);
-}
-
-bool LogCapture::Contains(const std::string& inText) const
-{
-    return Count(inText) > 0;
-}
-
-size_t LogCapture::Count(const std::string& inText) const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return static_cast<size_t>(std::count_if(mLines.begin(), mLines.end(), [&](const std::string& line) {
-        return line.find(inText) != std::string::npos;
-    }));
-}
-
-std::string LogCapture::All() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    std::string all;
-    for (const std::string& line : mLines)
-        all += line + "\n";
-    return all;
 }
 
 HostBlock::HostBlock(uint32_t inOutputs, uint32_t inMaxFrames)

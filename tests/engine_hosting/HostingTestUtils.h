@@ -2,7 +2,7 @@
 // Helpers of the engine-hosting tests: a log sink that records every line and host-side
 // process records with their own channel buffers.
 
-#include "basictools/Log.h"
+#include "tests/common/LogCapture.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
 
 #include <mutex>
@@ -12,19 +12,10 @@
 namespace HostingTest
 {
 
-class LogCapture : public CLog::Output
+// Switches logging on for the categories the hosting code uses and records the lines.
+struct LogCapture : Corvane::Test::LogCapture
 {
-public:
     LogCapture();
-    ~LogCapture() override;
-    void Write(const std::string& inLine) override;
-    bool Contains(const std::string& inText) const;
-    size_t Count(const std::string& inText) const;
-    std::string All() const;
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<std::string> mLines;
 };
 
 // A host block: a process record whose output channels are owned here.

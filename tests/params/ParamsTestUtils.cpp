@@ -13,65 +13,9 @@ namespace ParamsTest
 {
 using namespace Corvane::VodizivUdo;
 
-namespace
-{
-const char* const kCategories[] = {"description", "parameters", "internal", "gui", "Preferences ", "timing"};
-}
-
 LogCapture::LogCapture()
+    : Corvane::Test::LogCapture({"description", "parameters", "internal", "gui", "Preferences ", "timing"}, "params-test-log")
 {
-    const std::string conf = std::string(LUMO_BINARY_DIR) + "/params-test-log-" + std::to_string(::getpid()) + ".conf"; // per process: tests run in parallel
-    {
-        std::ofstream file(conf);
-        file << "LogInRelease 1\nLogOutputColors 0\n";
-    }
-    CLog* log = CLog::GetInstance();
-    log->ReadConfigFileLocked(conf, false, false);
-    std::remove(conf.c_str());
-    for (const char* category : kCategories)
-        log->SetCategoryLevel(category, std::char_traits<char>::length(category), 0);
-    log->SetOutput(this);
-}
-
-LogCapture::~LogCapture()
-{
-    CLog::GetInstance()->SetOutput(nullptr);
-}
-
-void LogCapture::Write(const std::string& inLine)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mLines.push_back(inLine);
-}
-
-bool LogCapture::Contains(const std::string& inText) const
-{
-    return Count(inText) > 0;
-}
-
-size_t LogCapture::Count(const std::string& inText) const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    size_t count = 0;
-    for (const std::string& line : mLines)
-        if (line.find(inText) != std::string::npos)
-            ++count;
-    return count;
-}
-
-std::string LogCapture::All() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    std::string all;
-    for (const std::string& line : mLines)
-        all += line;
-    return all;
-}
-
-void LogCapture::Clear()
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mLines.clear();
 }
 
 ScratchFolder::ScratchFolder()

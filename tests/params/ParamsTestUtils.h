@@ -2,7 +2,7 @@
 // Helpers of the parameter tests: a log sink that records every line, scratch folders, and
 // loading small parameter documents through the real load sequence.
 
-#include "basictools/Log.h"
+#include "tests/common/LogCapture.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 
@@ -14,20 +14,9 @@ namespace ParamsTest
 {
 
 // Switches logging on for every category the parameter code uses and records the lines.
-class LogCapture : public CLog::Output
+struct LogCapture : Corvane::Test::LogCapture
 {
-public:
     LogCapture();
-    ~LogCapture() override;
-    void Write(const std::string& inLine) override;
-    bool Contains(const std::string& inText) const;
-    size_t Count(const std::string& inText) const;
-    std::string All() const;
-    void Clear();
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<std::string> mLines;
 };
 
 // A fresh folder under the build tree, removed at destruction.

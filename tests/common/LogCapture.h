@@ -1,0 +1,31 @@
+#pragma once
+// A logger sink for tests: switches logging on for the given categories and records every line.
+
+#include "basictools/Log.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Corvane::Test {
+
+class LogCapture : public CLog::Output
+{
+public:
+    // inConfigStem names the logger configuration file written under the build tree; one file
+    // per process, since CTest runs tests in parallel processes.
+    LogCapture(const std::vector<std::string>& inCategories, const std::string& inConfigStem);
+    ~LogCapture() override;
+    void Write(const std::string& inLine) override;
+    bool Contains(const std::string& inText) const;
+    size_t Count(const std::string& inText) const;
+    // Every line, one per text line (for failure messages).
+    std::string All() const;
+    void Clear();
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+} // namespace Corvane::Test
