@@ -3,6 +3,7 @@
 // process records with their own channel buffers.
 
 #include "tests/common/LogCapture.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
 
 #include <mutex>
@@ -35,5 +36,17 @@ private:
     std::vector<std::vector<float>> mChannels;
     std::vector<float*> mPointers;
 };
+
+// The audio thread's view of a slot: its main handler under the main lock, or null (the lock
+// is then not kept).
+inline Corvane::VodizivUdo::PlugInHandler* TryLockHandler(Corvane::VodizivUdo::PlugInsManager& ioManager, uint32_t inSlot)
+{
+    if (!ioManager.TryLockMain(inSlot))
+        return nullptr;
+    Corvane::VodizivUdo::PlugInHandler* handler = ioManager.GetMainInstance(inSlot).mHandler.get();
+    if (handler == nullptr)
+        ioManager.UnlockMain(inSlot);
+    return handler;
+}
 
 } // namespace HostingTest

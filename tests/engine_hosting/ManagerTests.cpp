@@ -45,7 +45,7 @@ TEST(PlugInsManager, LoadsTheLibrariesTheDescriptorsNameAndLeavesBrokenOnesWitho
     DeclareProcessors();
 
     PlugInsManager manager;
-    ASSERT_TRUE(manager.Init(nullptr));
+    ASSERT_TRUE(manager.Init(nullptr, nullptr));
     EXPECT_EQ(manager.GetSlotCount(), 3u);
     EXPECT_FALSE(manager.LoadPlugInsFactories());
     EXPECT_TRUE(log.Contains("unable to find lib: libNoSuchEngine.so")) << log.All();
@@ -57,47 +57,47 @@ TEST(PlugInsManager, LoadsTheLibrariesTheDescriptorsNameAndLeavesBrokenOnesWitho
     EXPECT_TRUE(log.Contains("Plugins already loaded, no need to reload"));
 
     // The main engine sits in slot 0, initialised and set up.
-    PlugInHandler* handler = manager.TryLockSlot(0);
+    PlugInHandler* handler = HostingTest::TryLockHandler(manager, 0);
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->IsInitialized());
     EXPECT_EQ(handler->GetInfo().mBlockSize, 44u);
     HostingTest::HostBlock block(2, 128);
     block.Begin(128);
     EXPECT_TRUE(handler->Process(block.Data()));
-    manager.UnlockSlot(0);
+    manager.UnlockMain(0);
 
     // Slots of processors without a factory stay empty: nothing to run.
     EXPECT_FALSE(manager.PutProcessorInstanceInSlot(1, 0, PlugInsManager::kProductInstrumentId));
     EXPECT_TRUE(log.Contains("invalid processorid 0 for mPlugInFactories"));
     EXPECT_FALSE(manager.PutProcessorInstanceInSlot(2, 1, PlugInsManager::kProductInstrumentId));
     EXPECT_TRUE(log.Contains("invalid handler 1 for mPlugInFactories"));
-    EXPECT_EQ(manager.TryLockSlot(1), nullptr);
-    EXPECT_EQ(manager.TryLockSlot(2), nullptr);
+    EXPECT_EQ(HostingTest::TryLockHandler(manager, 1), nullptr);
+    EXPECT_EQ(HostingTest::TryLockHandler(manager, 2), nullptr);
 
     // A new rate reaches the engine in the slot: 48 kHz engine blocks are 48 frames.
     EXPECT_TRUE(manager.SetUpProcessing(48000.0f, std::nullopt));
-    handler = manager.TryLockSlot(0);
+    handler = HostingTest::TryLockHandler(manager, 0);
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->GetRebufferizer().GetBlockSize(), 48u);
-    manager.UnlockSlot(0);
+    manager.UnlockMain(0);
 
     // The same processor again keeps the instance; -1 empties the slot.
     EXPECT_TRUE(manager.PutProcessorInstanceInSlot(0, 2, PlugInsManager::kProductInstrumentId));
-    EXPECT_EQ(manager.TryLockSlot(0), handler);
-    manager.UnlockSlot(0);
+    EXPECT_EQ(HostingTest::TryLockHandler(manager, 0), handler);
+    manager.UnlockMain(0);
     EXPECT_TRUE(manager.PutProcessorInstanceInSlot(0, -1, PlugInsManager::kProductInstrumentId));
-    EXPECT_EQ(manager.TryLockSlot(0), nullptr);
+    EXPECT_EQ(HostingTest::TryLockHandler(manager, 0), nullptr);
 }
 
 TEST(PlugInsManager, TheAudioThreadSkipsASlotThatAnotherThreadHoldsOrWants)
 {
     DeclareProcessors();
     PlugInsManager manager;
-    ASSERT_TRUE(manager.Init(nullptr));
+    ASSERT_TRUE(manager.Init(nullptr, nullptr));
     manager.LoadPlugInsFactories();   // false: two descriptors name no working engine
     const int32_t main = ProcessorDescriptors::GetInstance()->FindMain().mProcessorId;
     ASSERT_TRUE(manager.PutProcessorInstanceInSlot(0, main, PlugInsManager::kProductInstrumentId));
-    ASSERT_NE(manager.TryLockSlot(0), nullptr);
+    ASSERT_NE(HostingTest::TryLockHandler(manager, 0), nullptr);
     // Held by the audio thread: a parameter write waits until it is released.
     std::atomic<bool> written{false};
     ParamDescriptor volume;
@@ -106,19 +106,19 @@ TEST(PlugInsManager, TheAudioThreadSkipsASlotThatAnotherThreadHoldsOrWants)
     std::thread writer([&] { written = manager.SetParameterValueOnSlot(0, volume, 0.3f); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(written.load());
-    manager.UnlockSlot(0);
+    manager.UnlockMain(0);
     writer.join();
     EXPECT_TRUE(written.load());
 
-    manager.LockSlot(0);
-    EXPECT_EQ(manager.TryLockSlot(0), nullptr);
-    manager.ReleaseSlot(0);
-    PlugInHandler* handler = manager.TryLockSlot(0);
+    manager.AcquireMainLock(0);
+    EXPECT_EQ(HostingTest::TryLockHandler(manager, 0), nullptr);
+    manager.ReleaseMainLock(0);
+    PlugInHandler* handler = HostingTest::TryLockHandler(manager, 0);
     ASSERT_NE(handler, nullptr);
     float value = 0.0f;
     EXPECT_TRUE(handler->GetParameterValue(10, &value));
     EXPECT_EQ(value, 0.3f);
-    manager.UnlockSlot(0);
+    manager.UnlockMain(0);
 }
 
 #endif

@@ -1,6 +1,7 @@
 // The audio thread, the message thread and a loader thread running together on one engine
 // slot: the audio side takes no lock and allocates nothing, and the sanitizer sees no race.
 
+#include "HostingTestUtils.h"
 #include "LockCounter.h"
 #include "TestController.h"
 #include "tests/common/AllocationCounter.h"
@@ -159,7 +160,7 @@ TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAud
     Resources::GetInstance()->AddNewResourcesPath(engine.parent_path().string());
     ASSERT_TRUE(ProcessorDescriptors::GetInstance()->Add("./" + engine.filename().string(), "Lumo", true));
     PlugInsManager manager;
-    ASSERT_TRUE(manager.Init(nullptr));
+    ASSERT_TRUE(manager.Init(nullptr, nullptr));
     ASSERT_TRUE(manager.LoadPlugInsFactories());
 
     std::vector<std::vector<float>> outputs(2, std::vector<float>(256));
@@ -176,14 +177,14 @@ TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAud
         for (int b = 0; b < 2000000 && processed < 100; ++b)
         {
             std::this_thread::yield();
-            if (PlugInHandler* handler = manager.TryLockSlot(0))
+            if (PlugInHandler* handler = HostingTest::TryLockHandler(manager, 0))
             {
                 record.ClearLists();
                 record.Data().mOutputs = pointers.data();
                 record.Data().mNumOutputs = 2;
                 record.Data().mNumSamples = 256;
                 handler->Process(record.Data());
-                manager.UnlockSlot(0);
+                manager.UnlockMain(0);
                 ++processed;
             }
         }

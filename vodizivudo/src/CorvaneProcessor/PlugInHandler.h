@@ -31,6 +31,8 @@
 namespace Corvane::VodizivUdo
 {
 
+struct MixerBlockStatistics;
+
 // The controller's recorder of measured values (optional).
 class IStatisticsSink
 {
@@ -38,6 +40,10 @@ public:
     virtual ~IStatisticsSink() = default;
     // Any non-audio thread.
     virtual void Record(const std::string& inKey, const std::string& inUnit, float inValue) = 0;
+    // Audio thread (no lock, no allocation): whether per-block records are wanted, and one
+    // record of the mixer's block; false when the record could not be queued.
+    virtual bool IsEnabled() const { return false; }
+    virtual bool PushBlockRecord(const MixerBlockStatistics&) { return false; }
 };
 
 // The two factories an engine library hands out; both non-owning here, released with delete.

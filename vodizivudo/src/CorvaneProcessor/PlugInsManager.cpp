@@ -11,66 +11,44 @@
 namespace Corvane::VodizivUdo
 {
 
-ProcessorInstance::ProcessorInstance(ProcessorInstance&& ioOther) noexcept
-{
-    *this = std::move(ioOther);
-}
-
-ProcessorInstance& ProcessorInstance::operator=(ProcessorInstance&& ioOther) noexcept
-{
-    if (this != &ioOther)
-    {
-        mHandler = std::move(ioOther.mHandler);
-        mProcessorId = ioOther.mProcessorId;
-        mBindingPending = ioOther.mBindingPending;
-        mSetUpSampleRate = ioOther.mSetUpSampleRate;
-        mSetUpFixedBlockSize = ioOther.mSetUpFixedBlockSize;
-        ioOther.Reset();
-    }
-    return *this;
-}
-
-void ProcessorInstance::Reset()
-{
-    mHandler.reset();
-    mProcessorId = -1;
-    mBindingPending = true;
-    mSetUpSampleRate = 0.0f;
-    mSetUpFixedBlockSize.reset();
-}
-
 PlugInsManager::PlugInsManager() = default;
 
 PlugInsManager::~PlugInsManager()
 {
-    for (uint32_t slot = 0; slot < GetSlotCount(); ++slot)
-    {
-        LockSlot(slot);
-        mMainInstances[slot].Reset();
-        ReleaseSlot(slot);
-    }
+    mBackTables.clear();
+    mFrontTables.clear();
+    mCacheLimits.clear();
+    mCache.DestroyAll();
+    mStandbyInstances.clear();
+    mSecondInstances.clear();
+    mMainInstances.clear();
     mPreProcessorHandler.reset();
     mPlugInFactories.clear();
     mLibraries.clear();
 }
 
-bool PlugInsManager::Init(IStatisticsSink* inStatistics)
+bool PlugInsManager::Init(IParametersModifier* inController, IStatisticsSink* inStatistics)
 {
+    mController = inController;
     mStatistics = inStatistics;
+    mInitialized = true;
     mPlugInsLoaded = false;
     ProcessorDescriptors* descriptors = ProcessorDescriptors::GetInstance();
     const size_t count = descriptors->GetCount();
     const uint32_t slots = count == 1 ? 1 : kMaxSlots;
-    for (uint32_t slot = 0; slot < GetSlotCount(); ++slot)
+    for (auto* instances : {&mMainInstances, &mSecondInstances, &mStandbyInstances})
     {
-        LockSlot(slot);
-        mMainInstances[slot].Reset();
-        ReleaseSlot(slot);
+        instances->resize(slots);
+        for (ProcessorInstance& instance : *instances)
+            instance.Reset();
     }
-    mMainInstances.resize(slots);
-    for (auto& lock : mMainLocks)
-        lock.store(0);
-    mInitialized = true;
+    mBackTables.resize(slots);
+    mFrontTables.resize(slots);
+    for (uint32_t slot = 0; slot < kMaxSlots; ++slot)
+    {
+        mMainLocks[slot].store(0);
+        mTaskLocks[slot].store(0);
+    }
     for (size_t i = 0; i < count; ++i)
     {
         const ProcessorDescriptor d = descriptors->GetDescriptor(static_cast<int32_t>(i));
@@ -148,23 +126,42 @@ bool PlugInsManager::LoadPlugInsFactories()
     return result;
 }
 
+bool PlugInsManager::PutProcessorInstanceInSlot(ProcessorInstance& ioInstance, int32_t inProcessorId,
+                                                int32_t inInstrumentId)
+{
+    if (!mInitialized)
+        return false;
+    if (ioInstance.mHandler != nullptr)
+    {
+        if (ioInstance.mProcessorId == inProcessorId)
+            return SetUpPluginSlot(ioInstance);
+        AddToCacheOrDestroy(std::move(ioInstance));
+    }
+    if (inProcessorId == -1)
+    {
+        ioInstance.mProcessorId = -1;
+        return true;
+    }
+    if (PluginCache::Entry* cached = mCache.FindOldest(inProcessorId))
+    {
+        ioInstance = mCache.Take(cached);
+        if (ioInstance.mHandler != nullptr && ioInstance.mHandler->GetInfo().mVersion >= 6 &&
+            ioInstance.mHandler->GetProcessor() != nullptr)
+            static_cast<Processor::IProcessor_V6*>(ioInstance.mHandler->GetProcessor())->NotifyPutInSlot();
+        return SetUpPluginSlot(ioInstance);
+    }
+    if (CountInstancesInUse() + static_cast<uint32_t>(mCache.Size()) >= mCacheBudget)
+        EvictFromCache();
+    return CreateInstanceInSlot(ioInstance, inProcessorId, inInstrumentId, inInstrumentId == 16);
+}
+
 bool PlugInsManager::PutProcessorInstanceInSlot(uint32_t inSlot, int32_t inProcessorId, int32_t inInstrumentId)
 {
-    if (!mInitialized || inSlot >= GetSlotCount())
+    if (inSlot >= GetSlotCount())
         return false;
-    LockSlot(inSlot);
-    ProcessorInstance& instance = mMainInstances[inSlot];
-    bool result = true;
-    if (instance.mHandler != nullptr && instance.mProcessorId == inProcessorId)
-        result = SetUpPluginSlot(instance);
-    else
-    {
-        // No engine cache yet: a released instance is destroyed here, off the audio thread.
-        instance.Reset();
-        if (inProcessorId != -1)
-            result = CreateInstanceInSlot(instance, inProcessorId, inInstrumentId, inInstrumentId == 16);
-    }
-    ReleaseSlot(inSlot);
+    AcquireMainLock(inSlot);
+    const bool result = PutProcessorInstanceInSlot(mMainInstances[inSlot], inProcessorId, inInstrumentId);
+    ReleaseMainLock(inSlot);
     return result;
 }
 
@@ -233,25 +230,29 @@ bool PlugInsManager::SetUpPluginSlot(ProcessorInstance& ioInstance)
     return result;
 }
 
-bool PlugInsManager::SetUpProcessing(float inSampleRate, std::optional<uint32_t> inFixedBlockSize)
-{
-    mSampleRate = inSampleRate;
-    mFixedBlockSize = inFixedBlockSize;
-    bool result = true;
-    for (uint32_t slot = 0; slot < GetSlotCount(); ++slot)
-    {
-        LockSlot(slot);
-        result = SetUpPluginSlot(mMainInstances[slot]) && result;
-        ReleaseSlot(slot);
-    }
-    return result;
-}
-
 uint32_t PlugInsManager::CountInstances(int32_t inProcessorId) const
 {
     uint32_t count = 0;
+    for (const auto* instances : {&mMainInstances, &mSecondInstances, &mStandbyInstances})
+        for (const ProcessorInstance& instance : *instances)
+            count += instance.mProcessorId == inProcessorId ? 1 : 0;
+    return count + mCache.Count(inProcessorId);
+}
+
+uint32_t PlugInsManager::CountInstancesInUse() const
+{
+    uint32_t count = 0;
+    for (const auto* instances : {&mMainInstances, &mSecondInstances, &mStandbyInstances})
+        for (const ProcessorInstance& instance : *instances)
+            count += instance.mHandler != nullptr ? 1 : 0;
+    return count;
+}
+
+uint32_t PlugInsManager::CountOccupiedMainSlots() const
+{
+    uint32_t count = 0;
     for (const ProcessorInstance& instance : mMainInstances)
-        count += instance.mProcessorId == inProcessorId ? 1 : 0;
+        count += instance.mHandler != nullptr ? 1 : 0;
     return count;
 }
 
@@ -268,56 +269,17 @@ bool PlugInsManager::CreateParameterPacketForSlot(uint32_t inSlot, const ParamDe
     return mMainInstances[inSlot].mHandler->CreateParameterPacket(inDescriptor, outPacket, inValue);
 }
 
-PlugInHandler* PlugInsManager::TryLockSlot(uint32_t inSlot)
-{
-    if (inSlot >= GetSlotCount() || mLockWanted[inSlot].load())
-        return nullptr;
-    uint32_t expected = 0;
-    if (!mMainLocks[inSlot].compare_exchange_strong(expected, 1))
-        return nullptr;
-    PlugInHandler* handler = mMainInstances[inSlot].mHandler.get();
-    if (handler == nullptr)
-        mMainLocks[inSlot].exchange(0);
-    return handler;
-}
-
-void PlugInsManager::UnlockSlot(uint32_t inSlot)
-{
-    if (inSlot < kMaxSlots)
-        mMainLocks[inSlot].exchange(0);
-}
-
-void PlugInsManager::LockSlot(uint32_t inSlot)
-{
-    if (inSlot >= kMaxSlots)
-        return;
-    mLockWanted[inSlot].exchange(true);
-    uint32_t expected = 0;
-    while (!mMainLocks[inSlot].compare_exchange_strong(expected, 2))
-    {
-        expected = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    mLockWanted[inSlot].exchange(false);
-}
-
-void PlugInsManager::ReleaseSlot(uint32_t inSlot)
-{
-    if (inSlot < kMaxSlots)
-        mMainLocks[inSlot].exchange(0);
-}
-
 bool PlugInsManager::SetParameterValueOnSlot(uint32_t inSlot, const ParamDescriptor& inDescriptor, float inValue)
 {
     if (inSlot >= GetSlotCount())
         return false;
-    LockSlot(inSlot);
+    AcquireMainLock(inSlot);
     bool result = false;
     ParameterPacket packet;
     if (PlugInHandler* handler = mMainInstances[inSlot].mHandler.get())
         if (handler->CreateParameterPacket(inDescriptor, packet, inValue))
             result = handler->SetParameterValue(inDescriptor, packet.mValue);
-    ReleaseSlot(inSlot);
+    ReleaseMainLock(inSlot);
     return result;
 }
 
@@ -325,11 +287,11 @@ bool PlugInsManager::SetParameterDataOnSlot(uint32_t inSlot, uint32_t inEngineIn
 {
     if (inSlot >= GetSlotCount())
         return false;
-    LockSlot(inSlot);
+    AcquireMainLock(inSlot);
     bool result = false;
     if (PlugInHandler* handler = mMainInstances[inSlot].mHandler.get())
         result = handler->SetParameterData(inEngineIndex, inData, &inSize);
-    ReleaseSlot(inSlot);
+    ReleaseMainLock(inSlot);
     return result;
 }
 

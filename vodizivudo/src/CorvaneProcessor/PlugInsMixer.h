@@ -1,0 +1,84 @@
+#pragma once
+// The audio-thread entry of engine hosting: renders one host block through the engine slots.
+//
+// Four units carry the work: unit 0 is slot 0's main instance (into the host outputs), units 1
+// and 2 are slots 1 and 2 (or both instances of one of them) rendering into mix buffers that
+// slot 0 receives as extra inputs, unit 3 is slot 0's second instance. Unit 2 may run on the
+// mixer's worker thread. Gains of fading slots are applied within the block; the controller
+// lowers them between blocks (EngineSwapState).
+//
+// Threads: construction, SetSampleRate, StartThreads and destruction on the controller's
+// thread while the host is not processing; Process and DeliverAllSlotParameters on the audio
+// thread (no allocation, no mutex except the worker's brief hand-off, slot locks only tried).
+
+#include "vodizivudo/src/CorvaneProcessor/EngineSwapState.h"
+#include "vodizivudo/src/VST3/sdk/IAudioProcessor.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace Corvane::VodizivUdo
+{
+
+class IStatisticsSink;
+class PlugInHandler;
+class PlugInsManager;
+class ProcessDataManager;
+class ProcessDataWithBuffers;
+
+// One record per block for the controller's performance manager.
+struct MixerBlockStatistics
+{
+    int32_t mFrames = 0;
+    float mSampleRate = 0.0f;
+    float mMilliseconds = 0.0f;
+    float mUnitMicrosecondsPerFrame[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class PlugInsMixer
+{
+public:
+    static constexpr uint32_t kMaxFrames = 4096;
+    static constexpr uint32_t kUnits = 4;
+
+    PlugInsMixer(PlugInsManager& inManager, ProcessDataManager& inProcessDataManager);
+    ~PlugInsMixer();
+    PlugInsMixer(const PlugInsMixer&) = delete;
+    PlugInsMixer& operator=(const PlugInsMixer&) = delete;
+
+    // Audio thread. True when the block was rendered.
+    bool Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap);
+    // Audio thread, for a host call without frames: hands the parameter changes to every slot.
+    void DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges* inChanges);
+    void CheckSlotIds(Steinberg::Vst::IParameterChanges* inChanges) { DeliverAllSlotParameters(inChanges); }
+
+    void SetSampleRate(float inSampleRate, std::optional<uint32_t> inFixedBlockSize);
+    // Starts (true) or stops (false) parallel processing.
+    void StartThreads(bool inOn);
+
+    void SetStatisticsSink(IStatisticsSink* inSink) { mStatistics = inSink; }
+    void SetLoadParamId(int32_t inId) { mLoadParamId = inId; }
+    float GetSampleRate() const { return mSampleRate; }
+    int32_t GetReadBackPeriod() const { return mReadBackPeriod; }
+    float GetSmoothedLoad() const { return mSmoothedLoad; }
+
+private:
+    struct Unit;
+    struct Impl;
+
+    std::unique_ptr<Impl> mImpl;
+    IStatisticsSink* mStatistics = nullptr;
+    float mSampleRate = 44100.0f;
+    int32_t mLoadParamId = -1;
+    int32_t mReadBackPeriod = 1320;
+    int32_t mReadBackCounter = 0;
+    float mSmoothedLoad = 0.0f;
+};
+
+} // namespace Corvane::VodizivUdo
