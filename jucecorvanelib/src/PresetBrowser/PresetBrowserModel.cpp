@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <boost/filesystem.hpp>
 
@@ -73,12 +74,6 @@ int FillCharacteristics(void* out, int count, char** values, char**)
     if (count == 3 && values[0] != nullptr && values[1] != nullptr && values[2] != nullptr)
         (*static_cast<decltype(PresetCatalogueMaps::characteristics)*>(out))[{values[0], values[1]}] = std::atoi(values[2]);
     return 0;
-}
-
-std::string NowSeconds()
-{
-    using namespace std::chrono;
-    return std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() / 1000000);
 }
 
 // "(?, ?), (?, ?)" for a multi-row insert.
@@ -203,7 +198,7 @@ void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& ins
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
     return mDatabase->execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
-                              {name, value, NowSeconds()});
+                              {name, value, std::to_string(NowSeconds())});
 }
 
 int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, uint64_t& timestamp)

@@ -33,6 +33,14 @@ struct PresetCatalogueMaps
     std::map<std::pair<std::string, std::string>, int> characteristics;
 };
 
+// One row of Tags_V2 as the tag menus show it.
+struct MenuTag
+{
+    std::string name;
+    std::string displayName;
+    std::string colour;
+};
+
 class PresetBrowserModel
 {
 public:
@@ -85,6 +93,36 @@ public:
     bool RenamePack(const std::string& oldName, const std::string& newName);
     // Deletes the preset's file (when it lies inside the database folder) and its rows.
     void DeletePreset(const std::string& presetKey, const std::string& filePath);
+
+    // Tag and playlist tables. Keys travel as decimal texts (empty: none); names and paths are
+    // bound values. No transaction of their own: a caller's ScopedTransaction groups them.
+    bool GetSongKey(const std::string& playlistName, const std::string& instrumentKey, const std::string& songName);
+    std::string GetSongKeyInPlaylist(const std::string& playlistKey, const std::string& songName);
+    void InsertSong(const std::string& playlistKey, const std::string& songName, int idx);
+    void UpdateSongName(const std::string& playlistKey, const std::string& oldName, const std::string& newName);
+    void SetSongIndex(const std::string& playlistKey, const std::string& songName, int idx);
+    void DeleteSongByName(const std::string& playlistKey, const std::string& songName);
+    std::string GetPlaylistKey(const std::string& playlistName, const std::string& instrumentKey);
+    std::vector<std::string> GetPlaylistNames(const std::string& instrumentKey);
+    void InsertPlaylist(const std::string& playlistName, const std::string& instrumentKey, int idx);
+    void UpdatePlaylistName(const std::string& playlistKey, const std::string& newName);
+    void SetPlaylistIndex(const std::string& playlistKey, int idx);
+    void UpdatePlaylistLastChange(const std::string& playlistName);
+    std::string GetPlaylistLastChange(const std::string& playlistKey);
+    void DeletePlaylistRows(const std::string& playlistKey);
+    std::vector<MenuTag> GetMenuTags(bool onlyShownInMenu);
+    std::vector<std::string> GetPresetTagNames(const std::string& presetPath);
+    std::set<std::string> GetTagNamesOfPresets(const std::vector<std::string>& presetPaths);
+    std::string GetTagKey(const std::string& name);
+    std::string GetTagNameFromDisplayName(const std::string& displayName);
+    void InsertTag(const std::string& name, const std::string& displayName, int idx, bool showInMenu, const std::string& colour);
+    void UpdateTag(const std::string& tagKey, const std::string& name, const std::string& displayName, int idx,
+                   bool showInMenu, const std::string& colour);
+    void UpdateTagDisplayName(const std::string& tagKey, const std::string& displayName);
+    void SetTagShowInMenu(const std::string& tagKey, bool show);
+    void UpdatePresetPath(const std::string& oldPath, const std::string& newPath);
+    void UpdatePresetNameAndPath(const std::string& oldPath, const std::string& newName, const std::string& newPath);
+    std::string GetSubtypeKey(const std::string& subtypeName, const std::string& typeName);
 
     std::string GetTypeKey(const std::string& name);
     std::string GetCharacteristicTypeKey(const std::string& name);
