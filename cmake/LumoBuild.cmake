@@ -35,6 +35,12 @@ elseif(LUMO_SANITIZE STREQUAL "thread")
 elseif(NOT LUMO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "LUMO_SANITIZE must be empty, 'address' or 'thread'")
 endif()
+# Sanitizer builds optimise lightly and keep line tables only: instrumented code at -O2 with full
+# debug info costs about twice the compile time, and the reports need no more than file and line.
+if(NOT LUMO_SANITIZE STREQUAL "")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
 
 # Shared libraries resolve every symbol at link time; only their entry points are exported.
 set(LUMO_SHARED_LINK_FLAGS "-Wl,--no-undefined")
@@ -52,6 +58,10 @@ function(lumo_add_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
+  # Test code itself needs no heavy optimisation (the code under test is built in its own libraries
+  # with the build's flags); this roughly halves the compile time of the test files.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
   target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
