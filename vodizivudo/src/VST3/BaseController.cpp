@@ -179,8 +179,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     CLOG("init", 4, "[initialize] hardware-controller manager not available: skipped");
 
     step("content loader");
-    if (mSlots[0].mInstrumentId == 0)
-        mSlots[0].mInstrumentId = 0;   // registered below
+    if (mSlotBanks[0][0].mInstrumentId == 0)
+        mSlotBanks[0][0].mInstrumentId = 0;   // registered below
     mContentLoader = std::make_unique<ContentLoader>(uint32_t(mInstrumentId), true, std::vector<std::string>{});
 
     step("host name");
@@ -353,6 +353,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     if (mEngine && mSampleRateSupported)
     {
         mEngine->Process(data);
+        ApplySafetyClip(data);
         return Steinberg::kResultOk;
     }
     // No engine: the instrument is silent.

@@ -18,7 +18,9 @@
 #include "vodizivudo/src/VST3/IEngineHosting.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
+#include "vodizivudo/src/VST3/ParametersModifier.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
+#include "vodizivudo/src/VST3/SlotData.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 #include "vodizivudo/src/VST3/sdk/SingleComponentEffect.h"
 
@@ -32,6 +34,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class AsyncPresetLoader;
+}
 
 namespace Corvane::VodizivUdo
 {
@@ -63,16 +70,10 @@ public:
     virtual void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inSourceKind) = 0;
 };
 
-struct InstrumentSlot
-{
-    int32_t mInstrumentId = 0;
-    std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
-    std::vector<Steinberg::IPtr<VstParam>> mVstParameters;   // slots 1 and 2
-};
-
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
-                       public Steinberg::Vst::IMidiMapping
+                       public Steinberg::Vst::IMidiMapping,
+                       public ParametersModifier
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
@@ -119,6 +120,21 @@ public:
     Steinberg::tresult setProcessing(Steinberg::TBool state) override { return Steinberg::kResultOk; }
     Steinberg::tresult process(Steinberg::Vst::ProcessData& data) override;   // audio thread
     Steinberg::uint32 getLatencySamples() override;
+    // Any thread: the soft +8 dB safety clipper applied to every output sample.
+    static void ApplySafetyClip(Steinberg::Vst::ProcessData& ioData);
+
+    // Slot banks (any thread unless said otherwise): the bank rule picks bank 1 only on the
+    // preset loader's worker while it loads into the second bank.
+    uint32_t GetLoadingBankIndex() const override;
+    bool IsSlotUsed(uint32_t inSlot) const;
+    int32_t GetSlotInstrumentId(uint32_t inSlot) const;
+    const ParamDescriptor& GetBuilderParamDescriptor(uint32_t inParamId) const;
+    PolyLimiter* GetSlotPolyLimiter(uint32_t inSlot) const;
+    bool IsSlotExtraOutputEnabled(uint32_t inSlot) const;
+    SlotData& GetSlotData(uint32_t inBank, uint32_t inSlot) { return mSlotBanks.at(inBank).at(inSlot); }
+    // Exchanges a slot's records and id tables between bank 0 and bank 1 (a committed load).
+    void SwapSlotBanks(uint32_t inSlot, bool inFlag) override;
+    virtual void OnEngineSwapRequested(uint32_t /*inSlot*/) {}
 
     // Installation files, derived from the plug-in file's base name.
     virtual void LoadXMLFiles(const std::string& inName);
@@ -188,6 +204,8 @@ public:
 protected:
     virtual bool InitProcessing();
     virtual void OnInitialized() {}
+    // The preset manager's asynchronous loader, null while the controller has none.
+    virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const { return nullptr; }
 
 private:
     struct PostedMessage
@@ -219,8 +237,6 @@ private:
     std::thread::id mMessageThread;
     bool mInitialised = false;
     std::atomic<bool> mTerminating{false};
-    ReservedIdSet mCurrentReserved{0};
-    ReservedIdSet mStandbyReserved{1};
 
     std::string mParamXML;
     std::string mParamActionsXML;
@@ -236,7 +252,9 @@ private:
     uint32_t mEditedParamId = kNoParamId;
     uint32_t mPerformEditParamId = kNoParamId;
 
-    std::array<InstrumentSlot, kControllerSlotCount> mSlots;
+    // Bank 0 plays; bank 1 is the preset loader's (GetLoadingBankIndex).
+    std::array<SlotBank, kSlotBankCount> mSlotBanks;
+    std::array<std::atomic<bool>, 4> mOutputFlags{};   // slots 0..2: second output list; 3: general
     std::unique_ptr<ContentLoader> mContentLoader;
     std::string mHostName;
     int32_t mPluginHostType = 0;

@@ -96,14 +96,14 @@ const ParameterDescriptors* BaseController::GetInstrumentDescriptors() const
 
 void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId)
 {
-    InstrumentSlot& slot = mSlots.at(inSlot);
+    SlotData& slot = mSlotBanks[0].at(inSlot);
     if (inInstrumentId != 0 && inInstrumentId == slot.mInstrumentId && !slot.mInternalParameters.empty())
         return;
     slot.mInternalParameters.clear();
     slot.mVstParameters.clear();
     if (inSlot == 0)
         parameters.removeAll();
-    mCurrentReserved.ClearSlot(inSlot);
+    mParamIdBanks[0].ClearSlot(inSlot);
     slot.mInstrumentId = inInstrumentId;
     if (inInstrumentId == 0)
         return;
@@ -146,13 +146,13 @@ void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors
         {
             const std::string_view name = GetReservedName(table, i);
             const auto index = name.empty() ? std::nullopt : inDescriptors.FindParamIndexByName(name);
-            mCurrentReserved.Set(table, i, inSlot, index ? inSlot * kParamIdSlotFactor + *index : kNoParamId);
+            mParamIdBanks[0].Set(table, i, inSlot, index ? inSlot * kParamIdSlotFactor + *index : kNoParamId);
         }
     if (inSlot != 0)
         return;
     for (uint32_t i = 0; i < kVst3MidiControllerCount; ++i)
     {
-        MidiControllerIds& ids = mCurrentReserved.MidiController(i);
+        MidiControllerIds& ids = mParamIdBanks[0].MidiController(i);
         const std::string name(GetVst3MidiControllerName(i));
         const auto index = inDescriptors.FindParamIndexByName(name);
         ids.mFound = index.has_value();
@@ -169,7 +169,7 @@ void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors
 
 void BaseController::ReleaseParameters()
 {
-    for (InstrumentSlot& slot : mSlots)
+    for (SlotData& slot : mSlotBanks[0])
     {
         slot.mInternalParameters.clear();
         slot.mVstParameters.clear();
@@ -177,7 +177,7 @@ void BaseController::ReleaseParameters()
     }
     parameters.removeAll();
     for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
-        mCurrentReserved.ClearSlot(slot);
+        mParamIdBanks[0].ClearSlot(slot);
 }
 
 BaseParameter* BaseController::GetParameterById(uint32_t inId) const
@@ -187,7 +187,7 @@ BaseParameter* BaseController::GetParameterById(uint32_t inId) const
     const uint32_t slotIndex = SlotOf(inId);
     if (slotIndex >= kControllerSlotCount)
         return nullptr;
-    const InstrumentSlot& slot = mSlots[slotIndex];
+    const SlotData& slot = mSlotBanks[0][slotIndex];
     const uint32_t index = IndexOf(inId);
     if (IsInternalIndex(inId))
         return index < slot.mInternalParameters.size() ? slot.mInternalParameters[index].get() : nullptr;
@@ -215,10 +215,10 @@ float BaseController::GetParamValue(uint32_t inId) const
 
 std::optional<uint32_t> BaseController::GetParamIdFromName(const std::string& inName, uint32_t inSlot) const
 {
-    if (inSlot >= kControllerSlotCount || mSlots[inSlot].mInstrumentId == 0)
+    if (inSlot >= kControllerSlotCount || mSlotBanks[0][inSlot].mInstrumentId == 0)
         return std::nullopt;
     const ParameterDescriptors* descriptors =
-        InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(mSlots[inSlot].mInstrumentId));
+        InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(mSlotBanks[0][inSlot].mInstrumentId));
     if (descriptors == nullptr)
         return std::nullopt;
     const auto index = descriptors->FindParamIndexByName(inName);
@@ -404,17 +404,17 @@ void BaseController::UpdateMpeSetting(uint32_t inId)
 
 std::optional<uint32_t> BaseController::GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const
 {
-    return mCurrentReserved.Get(ReservedTable::kSlot, inIndex, inSlot);
+    return mParamIdBanks[GetLoadingBankIndex()].Get(ReservedTable::kSlot, inIndex, inSlot);
 }
 
 std::optional<uint32_t> BaseController::GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const
 {
-    return mCurrentReserved.Get(ReservedTable::kHost, inIndex, inSlot);
+    return mParamIdBanks[GetLoadingBankIndex()].Get(ReservedTable::kHost, inIndex, inSlot);
 }
 
 std::optional<uint32_t> BaseController::GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const
 {
-    return mCurrentReserved.Get(ReservedTable::kInternal, inIndex, inSlot);
+    return mParamIdBanks[GetLoadingBankIndex()].Get(ReservedTable::kInternal, inIndex, inSlot);
 }
 
 BaseParameter* BaseController::GetReservedSlotParamInterface(uint32_t inIndex, uint32_t inSlot) const
@@ -426,7 +426,7 @@ BaseParameter* BaseController::GetReservedSlotParamInterface(uint32_t inIndex, u
 BaseParameter& BaseController::GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
                                                            const char* inTableLabel) const
 {
-    const auto id = mCurrentReserved.Get(inTable, inIndex, inSlot);
+    const auto id = mParamIdBanks[GetLoadingBankIndex()].Get(inTable, inIndex, inSlot);
     if (!id)
         throw std::out_of_range(std::string("ParamInterface for reserved ") + inTableLabel + " " +
                                 std::string(GetReservedName(inTable, inIndex)) + " not found");

@@ -83,7 +83,7 @@ PresetData BaseController::BuildStateRecord() const
     for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
         if (const auto* param = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(i)))
             add(*param);
-    for (const auto& param : mSlots[0].mInternalParameters)
+    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
         add(*param);
     record.mId = mLastPresetData.mId;
     if (record.mId.mName.empty() || record.mId.mBank.empty())
@@ -284,7 +284,7 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
         if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
             apply(*param);
-    for (const auto& param : mSlots[0].mInternalParameters)
+    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
         apply(*param);
     mPresetLoading = wasLoading;
     if (componentHandler)

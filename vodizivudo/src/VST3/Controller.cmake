@@ -10,15 +10,18 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params jcl_preset basictools
+target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params jcl_preset jcl_presetmanager basictools
   PRIVATE lumo_warnings)

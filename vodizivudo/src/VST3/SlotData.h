@@ -1,0 +1,64 @@
+#pragma once
+// The controller's record of one slot (slot 0 is the instrument itself, slots 1 and 2 its parts).
+// The controller keeps two banks of three records: bank 0 holds the slots that play, bank 1 the
+// slots into which the asynchronous preset loader builds the next preset (see
+// BaseController::GetLoadingBankIndex).
+//
+// Threads: the parameter objects and the rule pointers belong to the message thread (bank 1 to
+// the preset loader's worker while it builds a load). The engine-exchange fields are always
+// those of bank 0: the preset loader requests an exchange, the audio thread carries it out, and
+// they meet only through the atomic states.
+
+#include "vodizivudo/src/VST3/ControllerParams.h"
+#include "vodizivudo/src/VST3/ReservedParams.h"
+#include "vodizivudo/src/VST3/sdk/FUnknown.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+
+// Parameter rules of a slot, declared in its parameter-actions XML (not owned by the record).
+class PolyLimiter;
+class EngineCache;
+class ISamplesManager;
+
+// Values of SlotData::mEngineSwapState.
+namespace EngineSwap
+{
+constexpr int32_t kIdle = 0, kRequested = 1, kInProgress = 2, kDone = 3;
+}
+// Values of SlotData::mFadeState.
+namespace SlotFade
+{
+constexpr int32_t kIdle = 0, kFading = 2, kFinished = 3;
+}
+
+struct SlotData
+{
+    int32_t mInstrumentId = 0;   // 0: no instrument in the slot
+    uint32_t mSlotIndex = 0;
+    std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
+    std::vector<Steinberg::IPtr<VstParam>> mVstParameters;   // slots 1 and 2; slot 0's live in the VST3 container
+
+    // Engine exchange (bank 0 only).
+    bool mHasEngine = false;   // the slot is served by an engine instance that can be exchanged
+    std::atomic<int32_t> mEngineSwapState{EngineSwap::kIdle};
+    std::atomic<int32_t> mFadeState{SlotFade::kIdle};
+    int32_t mPreviousInstrumentId = 0;
+    int32_t mCurrentInstrumentId = 0;
+    int32_t mPendingInstrumentId = 0;   // written by the requester before it sets kRequested
+
+    PolyLimiter* mPolyLimiter = nullptr;
+    EngineCache* mEngineCache = nullptr;
+    ISamplesManager* mSamplesManager = nullptr;
+};
+
+constexpr uint32_t kSlotBankCount = 2;
+using SlotBank = std::array<SlotData, kControllerSlotCount>;
+
+} // namespace Corvane::VodizivUdo
