@@ -361,3 +361,14 @@ TEST_F(PresetFilterQuery, SuggestionsAndLookups)
     filters.SuggestInstrumentNames(names, "Ot", "Elsewhere", "Factory");
     EXPECT_TRUE(names.empty());
 }
+
+TEST_F(PresetFilterQuery, SeveralInstrumentsGoThroughTheWithClause)
+{
+    host.filters.mState.instrumentKeys = {"37", "12"};
+    EXPECT_EQ(Run(), "Acid Bass,Big Lead,Cold Pad,Drop'); --,Elsewhere,Snake_Lead,SnakeXLead");
+    host.filters.mState.searchText = "else";
+    host.filters.mTypes.mSelection = {"Bass"};
+    host.filters.mTypes.mSelection.insert("Lead");
+    EXPECT_EQ(Run(), "Elsewhere");
+    EXPECT_EQ(host.filters.GetPresets(2, 60).size(), 7u);
+}
