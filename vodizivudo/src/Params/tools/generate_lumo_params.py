@@ -284,7 +284,7 @@ SAMPLE_HOLD_PARAMS = {
 }
 
 ARP_OWN = {
-    "ArpSeqMode": lambda p: p.discrete(["Arpeggiator", "Sequencer"]),
+    "ArpSeqMode": lambda p: p.discrete(OFF_ON),   # the product declares it 0 off, 1 arpeggiator on
     "ArpMode": lambda p: p.stepped(7),
     "PlayMode": lambda p: p.stepped(3, 1),
     "PlaybackMode": lambda p: p.stepped(4, 1),
@@ -421,6 +421,11 @@ INIT_ITEMS = {
     "Osc1_PitchEGDepth": "0", "Osc2_PitchEGDepth": "0", "Osc1_DCWEGDepth": "0", "Osc2_DCWEGDepth": "0",
     "Osc1_MODEGDepth": "0", "Osc2_MODEGDepth": "0",
 }
+# The line envelopes start in their ADSR mode (item 1 of the mode list), the mode the ADSR values
+# above belong to: in the eight-stage mode with its zero stage levels the first note is silent.
+for _line in ("Osc1", "Osc2"):
+    for _eg in ("Pitch", "DCW", "AMP", "MOD"):
+        INIT_ITEMS["%s_%sEGMode" % (_line, _eg)] = EG_MODES[1]
 INIT_NORMALIZED = {"VST3_PitchBend": 0.5}
 
 

@@ -1,0 +1,195 @@
+// The factory bank: the checked-in preset files are exactly what the authoring tool writes from
+// the bank's description, the description's values convert as the parameters read them, and
+// every preset plays an audible sound of its own through the engine library.
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "tests/common/AudioTestUtils.h"
+#include "tests/engine_core/EngineHost.h"
+#include "tools/factorybank/FactoryBankBuilder.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
+#include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace Corvane;
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
+const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
+const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory";
+
+const VodizivUdo::ParameterDescriptors& Descriptors()
+{
+    return Lumo::LoadLumoDescriptors(kParamXml);
+}
+
+std::string ReadAll(const fs::path& inPath)
+{
+    std::ifstream in(inPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const VodizivUdo::ParamDescriptor& Descriptor(const std::string& inName)
+{
+    const auto index = Descriptors().FindParamIndexByName(inName);
+    if (!index)
+        throw std::runtime_error("missing " + inName);
+    return Descriptors().GetDescriptor(*index);
+}
+} // namespace
+
+TEST(FactoryBank, CheckedInFilesAreWhatTheDescriptionGives)
+{
+    const fs::path folder = fs::path(LUMO_BINARY_DIR) / "factory-bank-check";
+    fs::remove_all(folder);
+    const auto written = Lumo::WriteFactoryBank(Lumo::ReadFactoryBank(kDescription, Descriptors()), folder.string());
+
+    std::set<std::string> expected;
+    for (const auto& path : written)
+        expected.insert(fs::path(path).filename().string());
+    std::set<std::string> shipped;
+    for (const auto& entry : fs::directory_iterator(kBankFolder))
+        shipped.insert(entry.path().filename().string());
+    ASSERT_EQ(shipped, expected) << "run lumo-make-factory-bank to rewrite " << kBankFolder;
+    for (const auto& name : expected)
+        EXPECT_EQ(ReadAll(folder / name), ReadAll(fs::path(kBankFolder) / name))
+            << name << ": run lumo-make-factory-bank to rewrite " << kBankFolder;
+}
+
+TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
+{
+    const auto presets = Lumo::ReadFactoryBank(kDescription, Descriptors());
+    ASSERT_GE(presets.size(), 24u);
+    std::set<std::string> names;
+    std::set<std::string> types;
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE(preset.mId.mName);
+        EXPECT_TRUE(names.insert(preset.mId.mName).second) << "duplicate name";
+        types.insert(preset.mId.mType);
+        EXPECT_TRUE(preset.mId.mIsFactory);
+        EXPECT_EQ(preset.mId.mBank, "Factory");
+        EXPECT_FALSE(preset.mId.mComment.empty());
+        EXPECT_FALSE(preset.mId.mCharacteristics.empty());
+
+        JuceCorvaneLib::PresetData read;
+        ASSERT_TRUE(JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + preset.mId.mName, read, 0));
+        EXPECT_TRUE(JuceCorvaneLib::ArePresetsEqual(read, preset));
+    }
+    for (const char* type : {"Bass", "Lead", "Pad", "Keys", "Sequence", "Sound Effects"})
+        EXPECT_TRUE(types.count(type)) << type;
+}
+
+TEST(FactoryBank, ValuesConvertAsTheParametersShowThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* value;
+        float shown;   // the parameter's display value of the stored value
+    };
+    const Case cases[] = {
+        {"Osc1_AMPEGADSRRelease", "0.35", 0.35f},   // power curve over 0..30 s
+        {"MasterVolume", "-12", -12.0f},            // exponential curve over -80..24 dB
+        {"Osc1_DCWBase", "35", 35.0f},              // linear percent
+        {"Osc1_Pan", "-50", -50.0f},                // linear, negative range
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float stored = Lumo::ToStoredValue(Descriptors(), c.name, c.value);
+        EXPECT_NEAR(Descriptor(c.name).GetDisplayValue(stored), c.shown, 1e-3f * std::max(1.0f, std::fabs(c.shown)));
+    }
+
+    // Item lists: item i of N is stored as i / (N - 1), by text or by the number the item shows.
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "LFO1_Waveform", "\"Square\""), 4.0f / 5.0f);
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_WaveA", "\"1\""), 0.0f);
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_DCWEGDepth", "-100"), 0.0f);
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_DCWEGDepth", "100"), 1.0f);
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "ArpSeq_Hold", "true"), 1.0f);
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_Pan", "{\"normalized\": 0.25}"), 0.25f);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"NoSuchParameter", "1"},          // unknown name
+        {"LFO1_Waveform", "\"Circle\""},   // unknown item
+        {"Osc1_DCWBase", "150"},           // outside the range
+        {"Osc1_DCWBase", "\"High\""},      // text for a continuous parameter
+        {"Osc1_Pan", "{\"normalized\": 2}"},
+    };
+    for (const auto& [name, value] : bad)
+    {
+        SCOPED_TRACE(std::string(name) + " = " + value);
+        EXPECT_THROW(Lumo::ToStoredValue(Descriptors(), name, value), std::runtime_error);
+    }
+}
+
+TEST(FactoryBank, EveryPresetPlaysItsOwnSound)
+{
+    Corvane::Test::EngineLibrary library;
+    ASSERT_TRUE(library.IsLoaded()) << library.Error();
+    const auto presets = Lumo::ReadFactoryBank(kDescription, Descriptors());
+    // Values reach the engine by name, as the plug-in binds its parameters.
+    std::vector<VodizivUdo::EngineParam> engineParams;
+    std::string error;
+    ASSERT_TRUE(VodizivUdo::ReadEngineParams(Corvane::Test::EngineLibraryPath(), engineParams, error)) << error;
+    std::map<std::string, uint32_t> engineIndex;
+    for (const auto& param : engineParams)
+        engineIndex[param.mName] = param.mIndex;
+
+    std::vector<std::vector<float>> renders;
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE(preset.mId.mName);
+        std::vector<std::pair<uint32_t, float>> values;
+        for (const auto& [name, value] : preset.mValues)
+            if (const auto found = engineIndex.find(name); found != engineIndex.end())
+                values.emplace_back(found->second, value);
+        ASSERT_GT(values.size(), 1000u);
+        Corvane::Test::EngineHost host(library);
+        ASSERT_TRUE(host.Initialize());
+        const uint32_t block = host.SetUp(48000.0f);
+        host.LoadPreset(values);
+        host.RenderBlocks(4);
+        host.ClearAudio();
+        for (uint8_t note : {48, 55, 64})
+            host.Midi(0x90, note, 100);
+        const uint32_t second = 48000 / block;
+        host.RenderBlocks(second);
+        for (uint8_t note : {48, 55, 64})
+            host.Midi(0x80, note, 0);
+        host.RenderBlocks(second / 2);
+
+        const std::vector<float>& left = host.Left();
+        EXPECT_GT(Corvane::Test::Peak(left), 0.05) << "not audible";
+        EXPECT_GT(Corvane::Test::Rms(left), 3e-3) << "not audible";
+        EXPECT_LT(Corvane::Test::Peak(left), 4.0) << "far too loud";
+        for (float sample : left)
+            ASSERT_TRUE(std::isfinite(sample));
+        renders.push_back(left);
+
+        Corvane::Test::AudioBuffer audio{1, 48000, left};
+        Corvane::Test::WriteWav(Corvane::Test::TestAudioPath("factory-" + preset.mId.mName), audio);
+    }
+    for (size_t a = 0; a < renders.size(); ++a)
+        for (size_t b = a + 1; b < renders.size(); ++b)
+        {
+            const size_t count = std::min(renders[a].size(), renders[b].size());
+            double difference = 0.0;
+            for (size_t i = 0; i < count; ++i)
+                difference += std::fabs(renders[a][i] - renders[b][i]);
+            EXPECT_GT(difference / double(count), 1e-4)
+                << presets[a].mId.mName << " and " << presets[b].mId.mName << " sound the same";
+        }
+}
