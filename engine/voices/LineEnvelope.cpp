@@ -4,19 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/voices/LineEnvelopeTick.h"
 #include "engine/voices/LumoSynth.h"
 #include "engine/voices/LumoVoice.h"
 
 namespace Corvane::Lumo {
 
-namespace {
-
-constexpr float kAdsrEnd = 0.000001f;
-
-// Values whose exponent bits are all zero (denormals and zero) become 0.
-inline double FlushDenormal(double x) { return std::fpclassify(float(x)) == FP_SUBNORMAL ? 0.0 : x; }
-
-} // namespace
+using EnvelopeDetail::FlushDenormal;
+using EnvelopeDetail::kAdsrEnd;
 
 void EnvelopeDefinition::Init(int32_t id, LumoSynth* owner)
 {
@@ -40,12 +35,6 @@ void EnvelopeDefinition::SetMode(int32_t newMode)
     }
 }
 
-float EnvelopeDefinition::RateMultiplier(const EnvelopeState& state, uint32_t j) const
-{
-    const float d = state.rateRow ? state.rateRow[j] : 0.0f;
-    return std::clamp(10.0f * d + rateBase, 0.1f, 10.0f) * state.rateFactor;
-}
-
 void EnvelopeDefinition::AimAt(EnvelopeState& s, float start, float target)
 {
     s.segmentStart = start;
@@ -54,10 +43,12 @@ void EnvelopeDefinition::AimAt(EnvelopeState& s, float start, float target)
     s.distance = std::abs(target - start);
 }
 
-void EnvelopeDefinition::RestartPhases(EnvelopeState& state)
+void EnvelopeDefinition::RestartPhases(EnvelopeState& state, LumoVoice& voice)
 {
     if (!state.oscillatorPhase1 || !state.oscillatorPhase2)
         return;
+    ++voice.envelopeEvents;
+    voice.phasesRestarted = true;
     if (phaseReset) {
         *state.oscillatorPhase1 = 0.0f;
         *state.oscillatorPhase2 = 0.0f;
@@ -227,18 +218,10 @@ void EnvelopeDefinition::Finished(int v, LumoVoice& voice)
 {
     if (!IsAmplitude())
         return;
+    ++voice.envelopeEvents;
     voice.lineFinished[Line()] = true;
     if (synth && v >= 0)
         synth->FinishVoice(v);
-}
-
-float EnvelopeDefinition::Emit(EnvelopeState& s, uint32_t j, float level)
-{
-    s.level = level;
-    s.output = level * s.velocityScale;
-    if (s.sourceRow)
-        s.sourceRow[j] = s.output;
-    return s.output;
 }
 
 float EnvelopeDefinition::Tick(EnvelopeState& s, int v, uint32_t j, LumoVoice& voice)
@@ -282,7 +265,7 @@ float EnvelopeDefinition::TickEightStage(EnvelopeState& s, int v, uint32_t j, Lu
             s.released = false;
             AimAt(s, 0.0f, levelOf(firstStage));
             s.direction = 1.0f;
-            RestartPhases(s);
+            RestartPhases(s, voice);
             L = 0.0f;
         }
         break;
@@ -366,7 +349,7 @@ float EnvelopeDefinition::TickAdsr(EnvelopeState& s, int v, uint32_t j, LumoVoic
         s.velocityScale = s.pendingVelocity;
         s.position = 0.0f;
         s.level = s.releaseStartLevel = 0.0f;
-        RestartPhases(s);
+        RestartPhases(s, voice);
     };
     switch (s.stage) {
     case 0:
@@ -455,7 +438,7 @@ float EnvelopeDefinition::TickMultiPoint(EnvelopeState& s, int v, uint32_t j, Lu
         if (voice.muteCounter >= s.distance) {
             voice.retriggerMute = false;
             voice.muteCounter = 0.0f;
-            RestartPhases(s);
+            RestartPhases(s, voice);
         }
     }
     s.output = out;

@@ -6,6 +6,7 @@
 // 1 DCW, 2 amplitude, 3 modulation; it writes matrix source e and reads destination e as its
 // rate modulation. Audio thread only.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Corvane::Lumo {
@@ -108,6 +109,13 @@ struct EnvelopeDefinition
     void Stop(EnvelopeState& state, bool fast);
     // One sample at block position j; returns level x velocity scale, also written to the row.
     float Tick(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
+    // Tick for the per-sample loops of the voices: the common steps inline, the rest through
+    // Tick. Defined in LineEnvelopeTick.h.
+    inline float TickInline(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
+    // The inline steps of Tick for samples j .. j + n - 1 (out[i] gets sample j + i), stopping
+    // before the first step that needs Tick; returns the samples done. Changes nothing but the
+    // state and its source row, so restoring the state undoes a run. In LineEnvelopeTick.h.
+    inline int TickRun(EnvelopeState& state, uint32_t j, int n, float* out) const;
     // Multi-point mode, once per block before the ticks.
     void RunMultiPoint(EnvelopeState& state, int v, LumoVoice& voice);
     // Level i of an eight-stage envelope changed: running segments of stage i aim at it.
@@ -117,15 +125,26 @@ struct EnvelopeDefinition
     float FeedbackPosition(const EnvelopeState& state) const;
 
 private:
-    float RateMultiplier(const EnvelopeState& state, uint32_t j) const;
+    float RateMultiplier(const EnvelopeState& state, uint32_t j) const
+    {
+        const float d = state.rateRow ? state.rateRow[j] : 0.0f;
+        return std::clamp(10.0f * d + rateBase, 0.1f, 10.0f) * state.rateFactor;
+    }
     float TickEightStage(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
     float TickAdsr(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
     float TickMultiPoint(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
     void Finished(int v, LumoVoice& voice);
-    void RestartPhases(EnvelopeState& state);
+    void RestartPhases(EnvelopeState& state, LumoVoice& voice);
     static void AimAt(EnvelopeState& state, float start, float target);
     // Level out: scaled by velocity, written to the source row at j.
-    static float Emit(EnvelopeState& state, uint32_t j, float level);
+    static float Emit(EnvelopeState& s, uint32_t j, float level)
+    {
+        s.level = level;
+        s.output = level * s.velocityScale;
+        if (s.sourceRow)
+            s.sourceRow[j] = s.output;
+        return s.output;
+    }
 };
 
 } // namespace Corvane::Lumo

@@ -55,9 +55,10 @@ void LumoSynth::CreateVoices()
 
 void LumoSynth::AllocateBuffers(int maxBlockSize)
 {
-    // Five modulation buffers, four line buffers, a zero row and a scratch row, 16-byte aligned.
+    // Five modulation buffers, four line buffers, a zero row, a scratch row and four pan gain
+    // rows, 16-byte aligned.
     const size_t n = (size_t(std::max(maxBlockSize, 4)) + 3) / 4 * 4;
-    mBufferStorage.assign(11 * n + 4, 0.0f);
+    mBufferStorage.assign(15 * n + 4, 0.0f);
     float* base = mBufferStorage.data();
     while ((reinterpret_cast<uintptr_t>(base) & 15) != 0)
         ++base;
@@ -67,6 +68,8 @@ void LumoSynth::AllocateBuffers(int maxBlockSize)
         mLineBuffers[k] = base + size_t(5 + k) * n;
     mZeroRow = base + 9 * n;
     mScratchRow = base + 10 * n;
+    for (int k = 0; k < 4; ++k)
+        mPanGains[k] = base + size_t(11 + k) * n;
     mMaxBlockSize = int(n);
 }
 
@@ -497,6 +500,13 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         const float t2 = std::clamp(pan2 + pan2Mod, 0.0f, 1.0f);
         pan2Smoothed = FlushDenormal(float(smoothA * pan2Smoothed + smoothB * t2));
         pan2Buf[i] = pan2Smoothed;
+
+        // Shared by every voice without unison spread: the same gains as its own at spread 0.
+        for (int k = 0; k < 2; ++k) {
+            const float c = std::clamp(k == 0 ? pan1Smoothed : pan2Smoothed, 0.0f, 1.0f);
+            mPanGains[2 * k][i] = PanTableRead(panTable, 128.0f + 128.0f * c);
+            mPanGains[2 * k + 1][i] = PanTableRead(panTable, 128.0f * c);
+        }
 
         for (auto& def : envelopes) {
             if (def.mode != kAdsr)

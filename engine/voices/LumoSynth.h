@@ -121,6 +121,8 @@ public:
     float GlobalDestinationValue(int d) { return GlobalDestinationRow(d)[0]; }
 
     float* ModulationBuffer(int k) { return mModulationBuffers[k]; }
+    // Gains of line k's pan signal, side 0 left and 1 right, for voices without unison spread.
+    const float* PanGainBuffer(int k, int side) const { return mPanGains[2 * k + side]; }
     float* LineOutputBuffer(int k) { return mLineBuffers[k]; }
     SynthRandom& Random() { return mRandom; }
     // Frames of the block being processed.
@@ -196,6 +198,7 @@ private:
     std::vector<float> mBufferStorage;
     float* mModulationBuffers[5] = {};
     float* mLineBuffers[4] = {};
+    float* mPanGains[4] = {};
     float* mZeroRow = nullptr;
     float* mScratchRow = nullptr;
     SynthRandom mRandom;

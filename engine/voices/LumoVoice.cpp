@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/voices/CurveTable.h"
+#include "engine/voices/LineEnvelopeTick.h"
 #include "engine/voices/LumoSynth.h"
 #include "engine/voices/SynthTables.h"
 
@@ -26,14 +27,6 @@ constexpr int kAmp[2] = {4, 5};
 constexpr int kMod[2] = {6, 7};
 // Release order of NoteOff, also used for starting.
 constexpr int kEnvelopeOrder[8] = {4, 2, 0, 5, 3, 1, 6, 7};
-
-// Constant-power pan gain from the shared sine table at a fractional position.
-inline float PanRead(const float* table, float position)
-{
-    const int i = int(position);
-    const float f = position - float(i);
-    return table[i] + f * (table[i + 1] - table[i]);
-}
 
 } // namespace
 
@@ -199,35 +192,35 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
     }
     oscillators[0].frequencyRatio = oscillators[1].frequencyRatio = ratio;
 
-    const float fine = Clamp(set.masterTune + sy.DestinationValue(v, D::kFineTune), -1.0f, 1.0f);
-    float dcwBase[2], level[2], pitchDepth[2], dcwDepth[2], modDepth[2];
+    BlockInputs in;
+    in.voiceIndex = v;
+    in.fine = Clamp(set.masterTune + sy.DestinationValue(v, D::kFineTune), -1.0f, 1.0f);
     for (int k = 0; k < 2; ++k) {
         const VoiceSettings::Line& ls = set.lines[k];
-        dcwBase[k] = Clamp(ls.dcwBase + sy.DestinationValue(v, D::kDcwBase1 + k), -1.0f, 1.0f);
-        level[k] = Clamp(ls.level + sy.DestinationValue(v, D::kLevel1 + k), 0.0f, 1.0f);
-        pitchDepth[k] = Clamp(ls.pitchEnvDepth + 84.0f * sy.DestinationValue(v, D::kPitchEnvDepth1 + k), -84.0f, 84.0f);
-        dcwDepth[k] = Clamp(ls.dcwEnvDepth + sy.DestinationValue(v, D::kDcwEnvDepth1 + k), -1.0f, 1.0f);
-        modDepth[k] = Clamp(ls.modEnvDepth + sy.DestinationValue(v, D::kModEnvDepth1 + k), -1.0f, 1.0f);
+        in.dcwBase[k] = Clamp(ls.dcwBase + sy.DestinationValue(v, D::kDcwBase1 + k), -1.0f, 1.0f);
+        in.level[k] = Clamp(ls.level + sy.DestinationValue(v, D::kLevel1 + k), 0.0f, 1.0f);
+        in.pitchDepth[k] = Clamp(ls.pitchEnvDepth + 84.0f * sy.DestinationValue(v, D::kPitchEnvDepth1 + k), -84.0f, 84.0f);
+        in.dcwDepth[k] = Clamp(ls.dcwEnvDepth + sy.DestinationValue(v, D::kDcwEnvDepth1 + k), -1.0f, 1.0f);
+        in.modDepth[k] = Clamp(ls.modEnvDepth + sy.DestinationValue(v, D::kModEnvDepth1 + k), -1.0f, 1.0f);
     }
     const float octave = Clamp(set.line2DetuneOctave + std::trunc(3.0f * sy.DestinationValue(v, D::kDetuneOctave)), -3.0f, 3.0f);
     const float semis = Clamp(set.line2DetuneSemi + std::trunc(11.0f * sy.DestinationValue(v, D::kDetuneSemi)), -11.0f, 11.0f);
     const float finePart = Clamp(set.line2DetuneFine / 60.0f + sy.DestinationValue(v, D::kDetuneFine), -1.0f, 1.0f);
-    const float ringAmount = Clamp(set.modAmount + sy.GlobalDestinationValue(D::kModAmount), 0.0f, 1.0f);
-    const float pitchMod1 = Clamp(sy.DestinationValue(v, D::kPitch1), -1.0f, 1.0f);
-    const float pitchMod2 = Clamp(sy.DestinationValue(v, D::kPitch2), -1.0f, 1.0f);
+    in.ringAmount = Clamp(set.modAmount + sy.GlobalDestinationValue(D::kModAmount), 0.0f, 1.0f);
+    in.pitchMod1 = Clamp(sy.DestinationValue(v, D::kPitch1), -1.0f, 1.0f);
+    in.pitchMod2 = Clamp(sy.DestinationValue(v, D::kPitch2), -1.0f, 1.0f);
     const float noiseMod = sy.DestinationValue(v, D::kNoiseLevel);
     const float vibDepthMod = sy.DestinationValue(v, D::kVibratoDepth);
-    const float line2Detune = semis + 12.0f * octave + finePart + pitchMod2;
+    in.line2Detune = semis + 12.0f * octave + finePart + in.pitchMod2;
 
     UpdateModulators();
 
-    bool runs[8];
     for (int e = 0; e < 8; ++e)
-        runs[e] = EnvelopeRuns(e);
+        in.runs[e] = EnvelopeRuns(e);
     // Block preparation, modulation envelopes first.
     const int prepOrder[8] = {6, 7, 0, 1, 2, 3, 4, 5};
     for (int e : prepOrder) {
-        if (!runs[e])
+        if (!in.runs[e])
             continue;
         BindEnvelopeRows(e, v);
         sy.envelopes[e].RunMultiPoint(envelopeStates[e], v, *this);
@@ -236,32 +229,43 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
     if (sy.continuousRetuning)
         pitch = sy.NoteToPitchForChannel(IsReleasing() ? previousNote : note, channel);
 
-    const float noiseLevel = Clamp(set.noiseLevel + noiseMod, 0.0f, 1.0f);
+    in.noiseLevel = Clamp(set.noiseLevel + noiseMod, 0.0f, 1.0f);
     const int depthIndex = std::clamp(int(set.vibratoDepth + std::trunc(99.0f * vibDepthMod)), 0, 99);
-    const float vibDepth = vibratoDepthCurve[depthIndex];
+    in.vibDepth = vibratoDepthCurve[depthIndex];
 
-    const float* vibBuffer = sy.ModulationBuffer(0);
-    const float* noiseBuffer = sy.ModulationBuffer(1);
-    const float* bendBuffer = sy.ModulationBuffer(2);
-    const float* panBuffer[2] = {sy.ModulationBuffer(3), sy.ModulationBuffer(4)};
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kChunk);
+        done += RenderChunk(in, outputs, offset + done, n);
+    }
+}
+
+int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames)
+{
+    LumoSynth& sy = *synth;
+    const int v = in.voiceIndex;
+    const bool* runs = in.runs;
     const float* noiseSource = sy.VoiceSourceRow(v, ModSource::kNoise);
-    float* out1Source = sy.VoiceSourceRow(v, ModSource::kLine1Output);
-    float* out2Source = sy.VoiceSourceRow(v, ModSource::kLine2Output);
-    float* modSource[2] = {runs[6] ? envelopeStates[6].sourceRow : nullptr,
-                           runs[7] ? envelopeStates[7].sourceRow : nullptr};
-    float* lineOut[4] = {sy.LineOutputBuffer(0), sy.LineOutputBuffer(1), sy.LineOutputBuffer(2),
-                         sy.LineOutputBuffer(3)};
-    PhaseDistortionLine& line1 = *sy.lines[0];
-    PhaseDistortionLine& line2 = *sy.lines[1];
-    const int lineMode = sy.lineMode;
-    const int modMode = sy.modMode;
-    const float cb = channelPitchOffset;
+    static constexpr float zeros[kChunk] = {};
 
-    for (int j = 0; j < frames; ++j) {
-        const int s = offset + j;
+    alignas(16) float glide[kChunk];
+    alignas(16) float pressureOf[kChunk];
+    alignas(16) float noise[kChunk];
+    // Envelope values by envelope index (unused rows stay unwritten).
+    alignas(16) float values[8][kChunk];
 
-        // Glide.
-        const float t = float(pitch + double(fine));
+    // Read before any envelope runs: an envelope that finishes the voice clears its pressure and
+    // rows, which the chunk's samples up to that one must not see.
+    for (int j = 0; j < frames; ++j)
+        noise[j] = noiseSource[offset + j] * in.noiseLevel;
+    const float x = float(pressure);
+
+    const float oldPhases[2] = {oscillators[0].phase, oscillators[1].phase};
+    phasesRestarted = false;
+    const int count = RunEnvelopes(in, offset, frames, values);
+
+    // Glide and key pressure (a 0.2 s one-pole).
+    const float t = float(pitch + double(in.fine));
+    for (int j = 0; j < count; ++j) {
         if (t != glideTarget) {
             glideTarget = t;
             if (glideSamples < 2) {
@@ -280,125 +284,264 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
                 glideCurrent = glideTarget;
             }
         }
-        const float g = glideRemaining > 0 ? glideCurrent : glideTarget;
+        glide[j] = glideRemaining > 0 ? glideCurrent : glideTarget;
 
-        // Key pressure, a 0.2 s one-pole.
-        const float x = float(pressure);
-        float r = 0.0f;
-        if (x > pressureSmoothed)
-            r = sy.pressureRiseSamples;
-        else if (x < pressureSmoothed)
-            r = sy.pressureFallSamples;
-        if (x != pressureSmoothed)
+        if (x != pressureSmoothed) {
+            const float r = x > pressureSmoothed ? sy.pressureRiseSamples : sy.pressureFallSamples;
             pressureSmoothed = r <= 1.0f ? x : pressureSmoothed + (x - pressureSmoothed) / r;
+        }
         pressureSmoothed = FlushDenormal(pressureSmoothed);
-        const float P = pressureSmoothed;
+        pressureOf[j] = pressureSmoothed;
+    }
 
-        const float vib = vibBuffer[s];
-        const float n = noiseSource[s] * noiseLevel;
-        const float vibPressure = vib * P * set.pressureToVibrato;
-        const float vibAmount = vib * vibDepth;
-        const float dcwPressure = P * set.pressureToDcw;
-        const float ampPressure = P * set.pressureToAmp;
+    alignas(16) float A[2][kChunk];
+    const float* W[2];
+    const float* E[2];
+    for (int k = 0; k < 2; ++k) {
+        const int amp = kAmp[k];
+        if (!runs[amp])
+            std::fill(A[k], A[k] + count, 0.0f);
+        else if (sy.envelopes[amp].mode == kEightStage)
+            for (int j = 0; j < count; ++j)
+                A[k][j] = (values[amp][j] * values[amp][j]) * (values[amp][j] * values[amp][j]);
+        else
+            std::copy(values[amp], values[amp] + count, A[k]);
+        W[k] = runs[kDcw[k]] ? values[kDcw[k]] : zeros;
+        E[k] = runs[kPitch[k]] ? values[kPitch[k]] : zeros;
+        if (float* row = runs[kMod[k]] ? envelopeStates[kMod[k]].sourceRow : nullptr)
+            for (int j = 0; j < count; ++j)
+                row[offset + j] = values[kMod[k]][j] * in.modDepth[k];
+    }
 
-        float A[2] = {0.0f, 0.0f}, W[2] = {0.0f, 0.0f}, E[2] = {0.0f, 0.0f};
-        for (int k = 0; k < 2; ++k) {
-            if (runs[kAmp[k]]) {
-                EnvelopeDefinition& def = sy.envelopes[kAmp[k]];
-                const float y = def.Tick(envelopeStates[kAmp[k]], v, uint32_t(s), *this);
-                if (def.mode == kEightStage) {
-                    A[k] = (y * y) * (y * y);
-                } else {
-                    A[k] = y;
-                    if (def.mode == kMultiPoint)
-                        ampSmoothed[k] = y;
-                }
-            }
-            if (runs[kDcw[k]])
-                W[k] = sy.envelopes[kDcw[k]].Tick(envelopeStates[kDcw[k]], v, uint32_t(s), *this);
-            if (runs[kPitch[k]])
-                E[k] = sy.envelopes[kPitch[k]].Tick(envelopeStates[kPitch[k]], v, uint32_t(s), *this);
-            if (runs[kMod[k]]) {
-                const float m = sy.envelopes[kMod[k]].Tick(envelopeStates[kMod[k]], v, uint32_t(s), *this);
-                if (modSource[k])
-                    modSource[k][s] = m * modDepth[k];
+    // Phases restarted by the last sample's envelopes apply from that sample on.
+    int restartAt = count;
+    const float newPhases[2] = {oscillators[0].phase, oscillators[1].phase};
+    if (phasesRestarted) {
+        phasesRestarted = false;
+        restartAt = count - 1;
+        oscillators[0].phase = oldPhases[0];
+        oscillators[1].phase = oldPhases[1];
+    }
+
+    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, noise, A, W, E, outputs);
+    return count;
+}
+
+int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk])
+{
+    LumoSynth& sy = *synth;
+    const int v = in.voiceIndex;
+    // Per-sample order of the envelopes.
+    static constexpr int kOrder[8] = {4, 2, 0, 6, 5, 3, 1, 7};
+    int order[8];
+    int running = 0;
+    for (int e : kOrder)
+        if (in.runs[e])
+            order[running++] = e;
+
+    const uint32_t eventsBefore = envelopeEvents;
+    int done = 0;
+    while (done < frames) {
+        // Each envelope runs alone as far as its inline steps go. They touch nothing but their
+        // own state and row, so the order between envelopes does not matter up to the first
+        // sample where one needs a full step: the runs are taken back to that sample.
+        EnvelopeState saved[8];
+        int got[8];
+        int reach = frames - done;
+        for (int r = 0; r < running; ++r) {
+            const int e = order[r];
+            saved[r] = envelopeStates[e];
+            got[r] = sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done);
+            reach = std::min(reach, got[r]);
+        }
+        for (int r = 0; r < running; ++r) {
+            if (got[r] > reach) {
+                const int e = order[r];
+                envelopeStates[e] = saved[r];
+                sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done);
             }
         }
+        done += reach;
+        if (done == frames)
+            break;
 
-        const float bend = bendBuffer[s];
-        const float noiseBuf = noiseBuffer[s];
-        const float common = g + vibPressure + vibAmount + bend + cb;
-        const float pitch1 = common + pitchMod1 + E[0] * pitchDepth[0];
-        const float dcw1 = dcwPressure + dcwBase[0] + W[0] * dcwDepth[0];
-        const float dcw2 = dcwPressure + dcwBase[1] + W[1] * dcwDepth[1];
-        const float a1 = A[0] + ampPressure;
-        const float a2 = A[1] + ampPressure;
+        // One full step of every envelope, in order.
+        const uint32_t s = uint32_t(offset + done);
+        for (int r = 0; r < running; ++r) {
+            const int e = order[r];
+            EnvelopeDefinition& def = sy.envelopes[e];
+            const float y = def.TickInline(envelopeStates[e], v, s, *this);
+            values[e][done] = y;
+            if ((e == kAmp[0] || e == kAmp[1]) && def.mode == kMultiPoint)
+                ampSmoothed[e - kAmp[0]] = y;
+        }
+        ++done;
+        if (envelopeEvents != eventsBefore)
+            break;
+    }
+    return done;
+}
 
-        float o1 = 0.0f, o2 = 0.0f;
+void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
+                            const float* glide, const float* pressureOf, const float* noise, const float (*A)[kChunk],
+                            const float* const* W, const float* const* E, float** outputs)
+{
+    LumoSynth& sy = *synth;
+    const VoiceSettings& set = sy.settings;
+    const int v = in.voiceIndex;
+    const int lineMode = sy.lineMode;
+    const int modMode = sy.modMode;
+    const float cb = channelPitchOffset;
+    const float pressureToVibrato = set.pressureToVibrato;
+    const float pressureToDcw = set.pressureToDcw;
+    const float pressureToAmp = set.pressureToAmp;
+    const float* vibBuffer = sy.ModulationBuffer(0) + offset;
+    const float* noiseBuffer = sy.ModulationBuffer(1) + offset;
+    const float* bendBuffer = sy.ModulationBuffer(2) + offset;
+
+    alignas(16) float pitch1[kChunk], pitch2[kChunk], dcw1[kChunk], dcw2[kChunk], a1[kChunk], a2[kChunk];
+    for (int j = 0; j < count; ++j) {
+        const float P = pressureOf[j];
+        const float vib = vibBuffer[j];
+        const float vibPressure = vib * P * pressureToVibrato;
+        const float vibAmount = vib * in.vibDepth;
+        const float dcwPressure = P * pressureToDcw;
+        const float ampPressure = P * pressureToAmp;
+        const float common = glide[j] + vibPressure + vibAmount + bendBuffer[j] + cb;
+        pitch1[j] = common + in.pitchMod1 + E[0][j] * in.pitchDepth[0];
+        dcw1[j] = dcwPressure + in.dcwBase[0] + W[0][j] * in.dcwDepth[0];
+        dcw2[j] = dcwPressure + in.dcwBase[1] + W[1][j] * in.dcwDepth[1];
+        a1[j] = A[0][j] + ampPressure;
+        a2[j] = A[1][j] + ampPressure;
         switch (lineMode) {
-        case 0: {
-            const float step1 = line1.Step(oscillators[0], pitch1, dcw1, set.lines[0].dcwKeyFollow);
-            o1 = (step1 + n) * level[0] * a1;
-            dcwDisplay[0] = Clamp(dcw1, 0.0f, 1.0f);
+        case 0:
             break;
-        }
-        case 1: {
-            const float pitch2 = common + pitchMod2 + E[1] * pitchDepth[1];
-            const float step2 = line2.Step(oscillators[1], pitch2, dcw2, set.lines[1].dcwKeyFollow);
-            o2 = (step2 + n) * level[1] * a2;
-            dcwDisplay[1] = Clamp(dcw2, 0.0f, 1.0f);
+        case 1:
+            pitch2[j] = common + in.pitchMod2 + E[1][j] * in.pitchDepth[1];
             break;
-        }
-        case 2: {
-            const float pitch2 = common + line2Detune + E[1] * pitchDepth[1] + noiseBuf * ringAmount;
-            const float step1 = line1.Step(oscillators[0], pitch1, dcw1, set.lines[0].dcwKeyFollow);
-            const float step2 = line2.Step(oscillators[1], pitch2, dcw2, set.lines[1].dcwKeyFollow);
-            o1 = (step1 + n) * a1 * level[0];
-            o2 = (step2 + n) * a2 * level[1];
-            if (modMode == 1)
-                o2 *= (step1 + n) * a1 * ringAmount;
-            dcwDisplay[0] = Clamp(dcw1, 0.0f, 1.0f);
-            dcwDisplay[1] = Clamp(dcw2, 0.0f, 1.0f);
+        case 2:
+            pitch2[j] = common + in.line2Detune + E[1][j] * in.pitchDepth[1] + noiseBuffer[j] * in.ringAmount;
             break;
-        }
-        default: {
+        default:
             // Line 2 doubles line 1: line 1's pitch envelope, DCW, key follow and amplitude.
-            const float pitch2 = common + line2Detune + E[0] * pitchDepth[0] + noiseBuf * ringAmount;
-            const float step1 = line1.Step(oscillators[0], pitch1, dcw1, set.lines[0].dcwKeyFollow);
-            const float step2 = line2.Step(oscillators[1], pitch2, dcw1, set.lines[0].dcwKeyFollow);
-            const float u1 = (step1 + n) * a1;
-            const float u2 = (step2 + n) * a1;
-            if (modMode == 1) {
-                o1 = u1 * level[0];
-                o2 = u2 * level[1] * ringAmount * u1 * level[0];
-            } else if (modMode == 2) {
-                o1 = (u1 + u2) * level[0];
-                o2 = u2 * level[1];
-            } else {
-                o1 = u1 * level[0];
-                o2 = u2 * level[1];
-            }
-            dcwDisplay[0] = dcwDisplay[1] = Clamp(dcw1, 0.0f, 1.0f);
+            pitch2[j] = common + in.line2Detune + E[0][j] * in.pitchDepth[0] + noiseBuffer[j] * in.ringAmount;
             break;
         }
-        }
+    }
 
-        float gains[2][2];
-        for (int k = 0; k < 2; ++k) {
-            const float p = panBuffer[k][s];
-            const float spread = 2.0f * sy.panSpread * unisonPan;
-            const float c = Clamp(p + spread * (p < 0.5f ? p : 1.0f - p), 0.0f, 1.0f);
-            gains[k][0] = PanRead(sy.panTable, 128.0f + 128.0f * c);
-            gains[k][1] = PanRead(sy.panTable, 128.0f * c);
+    // Lines, split where the oscillators restart.
+    alignas(16) float step1[kChunk], step2[kChunk];
+    const bool uses1 = lineMode != 1;
+    const bool uses2 = lineMode != 0;
+    const float* line2Dcw = lineMode == 3 ? dcw1 : dcw2;
+    const float line2KeyFollow = lineMode == 3 ? set.lines[0].dcwKeyFollow : set.lines[1].dcwKeyFollow;
+    auto renderLines = [&](int from, int to) {
+        if (to <= from)
+            return;
+        if (uses1)
+            sy.lines[0]->Render(oscillators[0], pitch1 + from, dcw1 + from, set.lines[0].dcwKeyFollow, step1 + from,
+                                to - from);
+        if (uses2)
+            sy.lines[1]->Render(oscillators[1], pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from,
+                                to - from);
+    };
+    renderLines(0, restartAt);
+    if (restartAt < count) {
+        oscillators[0].phase = newPhases[0];
+        oscillators[1].phase = newPhases[1];
+        renderLines(restartAt, count);
+    }
+
+    alignas(16) float o1[kChunk], o2[kChunk];
+    const float level1 = in.level[0], level2 = in.level[1], ring = in.ringAmount;
+    switch (lineMode) {
+    case 0:
+        for (int j = 0; j < count; ++j) {
+            o1[j] = (step1[j] + noise[j]) * level1 * a1[j];
+            o2[j] = 0.0f;
         }
-        outputs[0][s] += o1 * gains[0][0] + o2 * gains[1][0];
-        outputs[1][s] += o1 * gains[0][1] + o2 * gains[1][1];
-        lineOut[0][s] += o1 * gains[0][0];
-        lineOut[1][s] += o1 * gains[0][1];
-        lineOut[2][s] += o2 * gains[1][0];
-        lineOut[3][s] += o2 * gains[1][1];
-        out1Source[s] = Clamp(o1, -1.0f, 1.0f);
-        out2Source[s] = Clamp(o2, -1.0f, 1.0f);
+        break;
+    case 1:
+        for (int j = 0; j < count; ++j) {
+            o1[j] = 0.0f;
+            o2[j] = (step2[j] + noise[j]) * level2 * a2[j];
+        }
+        break;
+    case 2:
+        for (int j = 0; j < count; ++j) {
+            o1[j] = (step1[j] + noise[j]) * a1[j] * level1;
+            o2[j] = (step2[j] + noise[j]) * a2[j] * level2;
+            if (modMode == 1)
+                o2[j] *= (step1[j] + noise[j]) * a1[j] * ring;
+        }
+        break;
+    default:
+        for (int j = 0; j < count; ++j) {
+            const float u1 = (step1[j] + noise[j]) * a1[j];
+            const float u2 = (step2[j] + noise[j]) * a1[j];
+            if (modMode == 1) {
+                o1[j] = u1 * level1;
+                o2[j] = u2 * level2 * ring * u1 * level1;
+            } else if (modMode == 2) {
+                o1[j] = (u1 + u2) * level1;
+                o2[j] = u2 * level2;
+            } else {
+                o1[j] = u1 * level1;
+                o2[j] = u2 * level2;
+            }
+        }
+        break;
+    }
+    if (count > 0) {
+        const int last = count - 1;
+        if (uses1 || lineMode == 3)
+            dcwDisplay[0] = Clamp(dcw1[last], 0.0f, 1.0f);
+        if (lineMode == 1 || lineMode == 2)
+            dcwDisplay[1] = Clamp(dcw2[last], 0.0f, 1.0f);
+        else if (lineMode == 3)
+            dcwDisplay[1] = dcwDisplay[0];
+    }
+
+    // Pan: the synth's shared gains unless this voice spreads its unison pan.
+    const float spread = 2.0f * sy.panSpread * unisonPan;
+    alignas(16) float ownGains[4][kChunk];
+    const float* gains[4];
+    if (spread == 0.0f) {
+        for (int g = 0; g < 4; ++g)
+            gains[g] = sy.PanGainBuffer(g / 2, g % 2) + offset;
+    } else {
+        for (int k = 0; k < 2; ++k) {
+            const float* pan = sy.ModulationBuffer(3 + k) + offset;
+            for (int j = 0; j < count; ++j) {
+                const float p = pan[j];
+                const float c = Clamp(p + spread * (p < 0.5f ? p : 1.0f - p), 0.0f, 1.0f);
+                ownGains[2 * k][j] = PanTableRead(sy.panTable, 128.0f + 128.0f * c);
+                ownGains[2 * k + 1][j] = PanTableRead(sy.panTable, 128.0f * c);
+            }
+            gains[2 * k] = ownGains[2 * k];
+            gains[2 * k + 1] = ownGains[2 * k + 1];
+        }
+    }
+
+    float* left = outputs[0] + offset;
+    float* right = outputs[1] + offset;
+    float* lineOut[4] = {sy.LineOutputBuffer(0) + offset, sy.LineOutputBuffer(1) + offset,
+                         sy.LineOutputBuffer(2) + offset, sy.LineOutputBuffer(3) + offset};
+    for (int j = 0; j < count; ++j) {
+        const float l1 = o1[j] * gains[0][j], r1 = o1[j] * gains[1][j];
+        const float l2 = o2[j] * gains[2][j], r2 = o2[j] * gains[3][j];
+        left[j] += l1 + l2;
+        right[j] += r1 + r2;
+        lineOut[0][j] += l1;
+        lineOut[1][j] += r1;
+        lineOut[2][j] += l2;
+        lineOut[3][j] += r2;
+    }
+    float* out1Source = sy.VoiceSourceRow(v, ModSource::kLine1Output) + offset;
+    float* out2Source = sy.VoiceSourceRow(v, ModSource::kLine2Output) + offset;
+    for (int j = 0; j < count; ++j) {
+        out1Source[j] = Clamp(o1[j], -1.0f, 1.0f);
+        out2Source[j] = Clamp(o2[j], -1.0f, 1.0f);
     }
 }
 

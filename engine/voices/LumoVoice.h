@@ -72,7 +72,37 @@ public:
     // Multi-point amplitude retrigger: output muted while the counter runs.
     bool retriggerMute = false;
     float muteCounter = 0.0f;
+    // Counted by the envelopes when they end or restart the oscillator phases: acts beyond the
+    // envelope that the block rendering must see at the sample where they happen.
+    uint32_t envelopeEvents = 0;
+    bool phasesRestarted = false;
     LumoSynth* synth;
+
+private:
+    // Rendering works on chunks of at most this many samples (stack arrays).
+    static constexpr int kChunk = 64;
+
+    // What the block's modulation and settings give, fixed for the whole block.
+    struct BlockInputs
+    {
+        int voiceIndex = -1;
+        bool runs[8] = {};
+        float fine = 0.0f, ringAmount = 0.0f, pitchMod1 = 0.0f, pitchMod2 = 0.0f, line2Detune = 0.0f;
+        float noiseLevel = 0.0f, vibDepth = 0.0f;
+        float dcwBase[2] = {}, level[2] = {}, pitchDepth[2] = {}, dcwDepth[2] = {}, modDepth[2] = {};
+    };
+
+    // Renders up to frames samples at offset; returns how many, fewer when an envelope event
+    // ends the chunk early.
+    int RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames);
+    // The sample-parallel part of a chunk: pitches and DCW, the lines, levels, pan and sums.
+    // restartAt: first sample played from newPhases (count when the phases did not restart).
+    // Envelope values of up to frames samples into values[e]; returns how many, ending with the
+    // sample of an envelope event.
+    int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk]);
+    void RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
+                     const float* glide, const float* pressureOf, const float* noise, const float (*A)[kChunk],
+                     const float* const* W, const float* const* E, float** outputs);
 };
 
 } // namespace Corvane::Lumo

@@ -39,7 +39,8 @@ void LineOscillatorState::Restart(float startPhase)
 }
 
 PhaseDistortionLine::PhaseDistortionLine(const std::string& name, const float* table_, uint32_t size)
-    : waveform1(WaveSawtooth), waveform2(WaveSawtooth), table(table_), tableSize(size), tableMask(size - 1),
+    : waveform1(WaveSawtooth), waveform2(WaveSawtooth), waveformBlock1(WaveformBlockFor(kSawtooth)),
+      waveformBlock2(WaveformBlockFor(kSawtooth)), table(table_), tableSize(size), tableMask(size - 1),
       tableScale(float(size)), generatorA(name + "_WaveA"), generatorB(name + "_WaveB")
 {
     mInputList[0] = mProcessingBuffers;
@@ -58,9 +59,11 @@ void PhaseDistortionLine::SetWaveform(int slot, int number)
     if (slot == 0) {
         waveformNumber1 = uint32_t(n);
         waveform1 = WaveformFor(n);
+        waveformBlock1 = WaveformBlockFor(n);
     } else {
         waveformNumber2 = uint32_t(n);
         waveform2 = WaveformFor(n);
+        waveformBlock2 = WaveformBlockFor(n);
     }
     dual = waveformNumber1 != waveformNumber2;
 }
@@ -73,22 +76,26 @@ float PhaseDistortionLine::RunGenerator(int which, float phase, float morph)
     return mOutputList[0][0];
 }
 
+void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
+{
+    const float kc = (std::abs(k) + 127.0f - std::abs(k - 127.0f)) / 2.0f;
+    const double e = kc;
+    const double i = std::floor(e);
+    const double f = e - i;
+    // Quadratic fit of 2^(f/12).
+    const double p = 1.0 + f * 0.059463 * (0.0288755 * f + 0.9711245);
+    const int ii = int(i);
+    const int octave = ii / 12;
+    const int note = ii % 12;
+    const double frequency = std::ldexp(1.0, octave) * p * (oversample ? 0.5 : 1.0) * kNoteFrequencies[note];
+    state.increment = float(double(state.frequencyRatio) * double(samplePeriod) * frequency);
+}
+
 float PhaseDistortionLine::Step(LineOscillatorState& state, float k, float x, float b)
 {
     const bool oversample = dual && (waveformNumber1 == kDoubleSine || waveformNumber2 == kDoubleSine);
-    if (callCounter == 0) {
-        const float kc = (std::abs(k) + 127.0f - std::abs(k - 127.0f)) / 2.0f;
-        const double e = kc;
-        const double i = std::floor(e);
-        const double f = e - i;
-        // Quadratic fit of 2^(f/12).
-        const double p = 1.0 + f * 0.059463 * (0.0288755 * f + 0.9711245);
-        const int ii = int(i);
-        const int octave = ii / 12;
-        const int note = ii % 12;
-        const double frequency = std::ldexp(1.0, octave) * p * (oversample ? 0.5 : 1.0) * kNoteFrequencies[note];
-        state.increment = float(double(state.frequencyRatio) * double(samplePeriod) * frequency);
-    }
+    if (callCounter == 0)
+        UpdateIncrement(state, k, oversample);
     callCounter = (callCounter + 1) & 15;
     float y = Sample(state, k, x, b);
     if (oversample) {
@@ -101,6 +108,98 @@ float PhaseDistortionLine::Step(LineOscillatorState& state, float k, float x, fl
     state.dcOutput = out;
     state.dcInput = y;
     return out;
+}
+
+void PhaseDistortionLine::Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
+                                 int frames)
+{
+    const bool oversample = dual && (waveformNumber1 == kDoubleSine || waveformNumber2 == kDoubleSine);
+    // The oversampled pair, the custom curves and a stale second output (the dual flag cleared
+    // while output 2 plays, until the next wrap) keep the per-sample path.
+    const bool perSample = oversample || !waveformBlock1 || (dual && !waveformBlock2) || (!dual && state.current != 0);
+    if (perSample) {
+        for (int j = 0; j < frames; ++j)
+            out[j] = Step(state, k[j], x[j], b);
+        return;
+    }
+    for (int done = 0; done < frames; done += kRun) {
+        const int n = std::min(kRun, frames - done);
+        RenderRun(state, k + done, x + done, b, out + done, n);
+    }
+}
+
+void PhaseDistortionLine::RenderRun(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
+                                    int frames)
+{
+    alignas(16) float phases[kRun];
+    alignas(16) float shapes[kRun];
+    alignas(16) float values[kRun];
+    // Runs of samples playing the same slot: a new one starts at each switch.
+    int runStart[kRun + 1];
+    int runSlot[kRun + 1];
+    int runs = 0;
+
+    // The phase walk is serial; it records what each sample's waveform reads, as Sample does:
+    // the phase before the step and the shape before a wrap, from the slot chosen after it.
+    uint32_t counter = callCounter;
+    float phase = state.phase;
+    float amount1 = state.amount1;
+    float amount2 = state.amount2;
+    int current = state.current;
+    float lastShape2 = amount2;
+    for (int j = 0; j < frames; ++j) {
+        if (counter == 0)
+            UpdateIncrement(state, k[j], false);
+        counter = (counter + 1) & 15;
+        phases[j] = phase;
+        const float shape1 = amount1;
+        const float shape2 = amount2;
+        phase += state.increment;
+        if (phase > 1.0f) {
+            const float kf = dcwKeyFollowCurve.Lookup(k[j]);
+            const float y = x[j] - kf * b;
+            if (dual) {
+                current = current == 0 ? 1 : 0;
+                amount1 = MapShapeAmount(int(waveformNumber1), y, k[j]);
+                amount2 = MapShapeAmount(int(waveformNumber2), y, k[j]);
+            } else {
+                amount1 = MapShapeAmount(int(waveformNumber1), y, k[j]);
+                current = 0;
+            }
+            phase -= 1.0f;
+        }
+        shapes[j] = current == 0 ? shape1 : shape2;
+        lastShape2 = shape2;
+        if (runs == 0 || runSlot[runs - 1] != current) {
+            runStart[runs] = j;
+            runSlot[runs] = current;
+            ++runs;
+        }
+    }
+    runStart[runs] = frames;
+    if (dual && frames > 0) // what the per-sample path would hold for a later stale read
+        state.output2 = waveform2(*this, phases[frames - 1], lastShape2);
+    state.phase = phase;
+    state.amount1 = amount1;
+    state.amount2 = amount2;
+    state.current = current;
+    callCounter = counter;
+
+    for (int r = 0; r < runs; ++r) {
+        const WaveformBlockFunction f = runSlot[r] == 0 ? waveformBlock1 : waveformBlock2;
+        f(*this, phases + runStart[r], shapes + runStart[r], values + runStart[r], runStart[r + 1] - runStart[r]);
+    }
+
+    float dcInput = state.dcInput;
+    float dcOutput = state.dcOutput;
+    for (int j = 0; j < frames; ++j) {
+        const float y = values[j];
+        dcOutput = 0.997f * dcOutput + y - dcInput;
+        dcInput = y;
+        out[j] = dcOutput;
+    }
+    state.dcInput = dcInput;
+    state.dcOutput = dcOutput;
 }
 
 float PhaseDistortionLine::Sample(LineOscillatorState& state, float k, float x, float b)

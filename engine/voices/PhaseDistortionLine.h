@@ -16,6 +16,9 @@ class PhaseDistortionLine;
 
 // A waveform: one sample from the line, the phase and the shape parameter.
 using WaveformFunction = float (*)(PhaseDistortionLine& line, float phase, float shape);
+// The same waveform over a run: out[i] from phase[i] and shape[i].
+using WaveformBlockFunction = void (*)(const PhaseDistortionLine& line, const float* phase, const float* shape,
+                                       float* out, int n);
 
 struct LineOscillatorState
 {
@@ -53,6 +56,9 @@ public:
 
     // k: pitch in semitones as a note number; x: DCW amount; b: DCW key-follow depth.
     float Step(LineOscillatorState& state, float k, float x, float b);
+    // frames calls of Step with k[j] and x[j], written to out[j], the waveforms computed a run
+    // of samples at a time.
+    void Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
     float Sample(LineOscillatorState& state, float k, float x, float b);
     void Decimate(LineOscillatorState& state, float subSample);
 
@@ -68,6 +74,9 @@ public:
     uint32_t callCounter = 0;
     WaveformFunction waveform1;
     WaveformFunction waveform2;
+    // nullptr for the waveforms computed only per sample (the custom ones).
+    WaveformBlockFunction waveformBlock1;
+    WaveformBlockFunction waveformBlock2;
     bool dual = false;
     uint32_t waveformNumber1 = 0;
     uint32_t waveformNumber2 = 0;
@@ -78,6 +87,13 @@ public:
     float samplePeriod = 1.0f / 44100.0f;
 
 private:
+    static constexpr int kRun = 64;
+
+    // Recomputes the phase increment from key k (every 16th call).
+    void UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const;
+    // Render for at most kRun frames, single-rate table waveforms only.
+    void RenderRun(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
+
     alignas(16) float mProcessingBuffers[3 * kProcessingBufferLength] = {};
     float* mInputList[2];
     float* mOutputList[1];

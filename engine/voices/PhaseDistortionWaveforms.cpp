@@ -21,13 +21,18 @@ inline float Frac(float u)
 }
 
 // Interpolated table value at phase u, not negated.
+inline float TableValueAt(const float* table, float scale, uint32_t mask, float u)
+{
+    const float v = u * scale;
+    const int i = int(v);
+    const float a = table[uint32_t(i) & mask];
+    const float b = table[uint32_t(i + 1) & mask];
+    return a + (v - float(i)) * (b - a);
+}
+
 inline float TableValue(const PhaseDistortionLine& line, float u)
 {
-    const float v = u * line.tableScale;
-    const int i = int(v);
-    const float a = line.table[uint32_t(i) & line.tableMask];
-    const float b = line.table[uint32_t(i + 1) & line.tableMask];
-    return a + (v - float(i)) * (b - a);
+    return TableValueAt(line.table, line.tableScale, line.tableMask, u);
 }
 
 template <typename Window>
@@ -41,46 +46,128 @@ inline float WindowFallingSaw(float p) { return 1.0f - p; }
 inline float WindowTriangle(float p) { return 2.0f * p < 1.0f ? 2.0f * p : 2.0f - 2.0f * p; }
 inline float WindowTrapezoid(float p) { return std::min(1.0f, 2.0f - 2.0f * p); }
 
+// Distorted phases of the table waveforms, shared by the per-sample and the run forms: Shape
+// clamps the shape parameter, Phase bends the phase with it. Min and Max are std::min and
+// std::max by value (the same results); every division is computed unconditionally and the
+// clamp kept apart from the arithmetic, so the run loops vectorise.
+inline float Min(float a, float b) { return b < a ? b : a; }
+inline float Max(float a, float b) { return a < b ? b : a; }
+inline float ClampValue(float x, float lo, float hi) { return Min(hi, Max(lo, x)); }
+
+inline float SawTransferInline(float phase, float k)
+{
+    return phase + Min((1.0f - phase) * (0.5f - k) / (1.0f - k), phase * (0.5f - k) / k);
+}
+
+struct SawtoothShape
+{
+    static float Shape(float s) { return ClampValue(s, 0.001f, 0.5f); }
+    static float Phase(float phase, float k) { return SawTransferInline(phase, k); }
+};
+
+struct SquareShape
+{
+    static float Shape(float s) { return ClampValue(s, 0.001f, 0.999f); }
+    static float Phase(float phase, float w)
+    {
+        const float d = 1.0f / (1.0f - w);
+        // std::min({a, b, c}) keeps the first of equal smallest values, as Min(Min(a, b), c) does.
+        return Max(0.0f, Min(Min(d * phase, 0.5f), 1.0f + w * d / 2.0f - d * phase));
+    }
+};
+
+struct PulseShape
+{
+    static float Shape(float s) { return ClampValue(s, 0.0039f, 0.99f); }
+    static float Phase(float phase, float w) { return ClampValue((phase - w / 2.0f) / (1.0f - w), 0.0f, 1.0f); }
+};
+
+struct DoubleSineShape
+{
+    static float Shape(float s) { return ClampValue(s, 0.0039f, 0.499f); }
+    static float Phase(float phase, float k) { return Frac(2.0f * SawTransferInline(phase, k)); }
+};
+
+struct SawPulseShape
+{
+    static float Shape(float s) { return ClampValue(s, 0.0039f, 0.5f); }
+    static float Phase(float phase, float w)
+    {
+        const float falling = Min(1.0f, 0.5f + (0.5f * phase - 0.25f) / w);
+        return phase < 0.5f ? phase : falling;
+    }
+};
+
+template <class Wave>
+inline float TableWave(const PhaseDistortionLine& line, float phase, float s)
+{
+    return TableRead(line, Wave::Phase(phase, Wave::Shape(s)));
+}
+
+// Run of a table waveform in passes, each a simple loop: the shapes, the distorted phases and
+// the interpolation weights vectorise; only the table reads stay scalar. The table is held in
+// locals: the stores could alias the line's members as far as the compiler knows.
+template <class Wave>
+void TableWaveRun(const PhaseDistortionLine& line, const float* phase, const float* shape, float* out, int n)
+{
+    constexpr int kPass = 64;
+    const float* table = line.table;
+    const float scale = line.tableScale;
+    const uint32_t mask = line.tableMask;
+    alignas(16) float bent[kPass];
+    alignas(16) float weight[kPass];
+    alignas(16) int32_t index[kPass];
+    alignas(16) float low[kPass];
+    alignas(16) float high[kPass];
+    for (int start = 0; start < n; start += kPass) {
+        const int m = std::min(kPass, n - start);
+        const float* p = phase + start;
+        const float* s = shape + start;
+        float* o = out + start;
+        for (int i = 0; i < m; ++i)
+            bent[i] = Wave::Shape(s[i]);
+        for (int i = 0; i < m; ++i)
+            bent[i] = Wave::Phase(p[i], bent[i]);
+        for (int i = 0; i < m; ++i) {
+            const float v = bent[i] * scale;
+            const int k = int(v);
+            index[i] = k;
+            weight[i] = v - float(k);
+        }
+        for (int i = 0; i < m; ++i) {
+            low[i] = table[uint32_t(index[i]) & mask];
+            high[i] = table[uint32_t(index[i] + 1) & mask];
+        }
+        for (int i = 0; i < m; ++i)
+            o[i] = -(low[i] + weight[i] * (high[i] - low[i]));
+    }
+}
+
+template <float (*Window)(float)>
+void ResonanceRun(const PhaseDistortionLine& line, const float* phase, const float* shape, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = Resonance(line, phase[i], shape[i], Window);
+}
+
 } // namespace
 
 float TableRead(const PhaseDistortionLine& line, float distortedPhase) { return -TableValue(line, distortedPhase); }
 
-float SawTransfer(float phase, float k)
-{
-    return phase + std::min((1.0f - phase) * (0.5f - k) / (1.0f - k), phase * (0.5f - k) / k);
-}
+float SawTransfer(float phase, float k) { return SawTransferInline(phase, k); }
 
-float WaveSawtooth(PhaseDistortionLine& line, float phase, float s)
-{
-    return TableRead(line, SawTransfer(phase, Clamp(s, 0.001f, 0.5f)));
-}
+float WaveSawtooth(PhaseDistortionLine& line, float phase, float s) { return TableWave<SawtoothShape>(line, phase, s); }
 
-float WaveSquare(PhaseDistortionLine& line, float phase, float s)
-{
-    const float w = Clamp(s, 0.001f, 0.999f);
-    const float d = 1.0f / (1.0f - w);
-    const float p = std::max(0.0f, std::min({d * phase, 0.5f, 1.0f + w * d / 2.0f - d * phase}));
-    return TableRead(line, p);
-}
+float WaveSquare(PhaseDistortionLine& line, float phase, float s) { return TableWave<SquareShape>(line, phase, s); }
 
-float WavePulse(PhaseDistortionLine& line, float phase, float s)
-{
-    const float w = Clamp(s, 0.0039f, 0.99f);
-    return TableRead(line, Clamp((phase - w / 2.0f) / (1.0f - w), 0.0f, 1.0f));
-}
+float WavePulse(PhaseDistortionLine& line, float phase, float s) { return TableWave<PulseShape>(line, phase, s); }
 
 float WaveDoubleSine(PhaseDistortionLine& line, float phase, float s)
 {
-    const float k = Clamp(s, 0.0039f, 0.499f);
-    return TableRead(line, Frac(2.0f * SawTransfer(phase, k)));
+    return TableWave<DoubleSineShape>(line, phase, s);
 }
 
-float WaveSawPulse(PhaseDistortionLine& line, float phase, float s)
-{
-    const float w = Clamp(s, 0.0039f, 0.5f);
-    const float p = phase < 0.5f ? phase : std::min(1.0f, 0.5f + (0.5f * phase - 0.25f) / w);
-    return TableRead(line, p);
-}
+float WaveSawPulse(PhaseDistortionLine& line, float phase, float s) { return TableWave<SawPulseShape>(line, phase, s); }
 
 float WaveResonance1(PhaseDistortionLine& line, float phase, float s)
 {
@@ -100,6 +187,15 @@ float WaveResonance3(PhaseDistortionLine& line, float phase, float s)
 float WaveCustomA(PhaseDistortionLine& line, float phase, float s) { return TableRead(line, line.RunGenerator(0, phase, s)); }
 
 float WaveCustomB(PhaseDistortionLine& line, float phase, float s) { return TableRead(line, line.RunGenerator(1, phase, s)); }
+
+WaveformBlockFunction WaveformBlockFor(int number)
+{
+    static const WaveformBlockFunction kTable[10] = {
+        TableWaveRun<SawtoothShape>,   TableWaveRun<SquareShape>,   TableWaveRun<PulseShape>,
+        TableWaveRun<DoubleSineShape>, TableWaveRun<SawPulseShape>, ResonanceRun<WindowFallingSaw>,
+        ResonanceRun<WindowTriangle>,  ResonanceRun<WindowTrapezoid>, nullptr, nullptr};
+    return number >= 0 && number < 10 ? kTable[number] : TableWaveRun<SawtoothShape>;
+}
 
 WaveformFunction WaveformFor(int number)
 {

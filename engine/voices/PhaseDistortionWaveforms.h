@@ -43,6 +43,8 @@ float WaveCustomB(PhaseDistortionLine& line, float phase, float s);
 
 // Function of a waveform number; 10 and above give the sawtooth.
 WaveformFunction WaveformFor(int number);
+// Run form of the same waveform (same values); nullptr for the custom waveforms.
+WaveformBlockFunction WaveformBlockFor(int number);
 
 // Shape parameter of waveform number for DCW amount y (after key follow) at key k.
 float MapShapeAmount(int number, float y, float k);

@@ -15,6 +15,14 @@ extern const std::array<float, kWaveTableSize + 1> kSineTable;
 // Triangle from -1 (entry 0) to +1 (entry 256) and back.
 extern const std::array<float, kWaveTableSize> kTriangleTable;
 
+// Constant-power pan gain from the sine table at a fractional position (linear interpolation).
+inline float PanTableRead(const float* table, float position)
+{
+    const int i = int(position);
+    const float f = position - float(i);
+    return table[i] + f * (table[i + 1] - table[i]);
+}
+
 extern const float pitchLevelTable[100];
 extern const float pitchRateTable[100];
 extern const float rateTable[100];

@@ -357,3 +357,48 @@ TEST_F(LineFixture, WaveformDisplayTables)
     EXPECT_NEAR(phase[64], 0.5f, 1e-6);
     EXPECT_NEAR(wave[64], 1.0f, 1e-6);
 }
+
+TEST(LineRender, MatchesPerSampleSteps)
+{
+    // The run form against Step, sample for sample: a key glide with vibrato crossing the
+    // 16-call increment updates, a DCW sweep reaching the waveforms at each wrap, blocks of
+    // uneven lengths, a switch from two waveforms to one mid-cycle, and every waveform pair kind
+    // (single, dual, oversampled double sine, custom curve, unmapped number).
+    struct Case { int wave1, wave2; };
+    const Case cases[] = {{0, 0}, {0, 1}, {1, 0}, {2, 4}, {5, 6}, {7, 7}, {3, 0}, {3, 3}, {8, 1}, {10, 2}};
+    const int blocks[] = {48, 1, 17, 64, 100, 3, 44};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "waves " << c.wave1 << "," << c.wave2);
+        PhaseDistortionLine stepped("PhaseDistortionLine1", kCosineTable.data(), kWaveTableSize);
+        PhaseDistortionLine rendered("PhaseDistortionLine1", kCosineTable.data(), kWaveTableSize);
+        LineOscillatorState a, b;
+        for (PhaseDistortionLine* line : {&stepped, &rendered}) {
+            line->SetSamplePeriod(1.0f / 48000.0f);
+            line->SetWaveform(0, c.wave1);
+            line->SetWaveform(1, c.wave2);
+        }
+        a.frequencyRatio = b.frequencyRatio = 1.02f;
+        int t = 0;
+        for (int round = 0; round < 3; ++round) {
+            if (round == 2) {
+                // Back to one waveform, possibly while the second one plays.
+                stepped.SetWaveform(1, c.wave1);
+                rendered.SetWaveform(1, c.wave1);
+            }
+            for (int n : blocks) {
+                std::vector<float> k(static_cast<size_t>(n)), x(k), out(k);
+                for (int j = 0; j < n; ++j, ++t) {
+                    k[size_t(j)] = 40.0f + 0.01f * float(t) + 0.3f * std::sin(0.01f * float(t));
+                    x[size_t(j)] = 0.5f + 0.5f * std::sin(0.003f * float(t));
+                }
+                rendered.Render(b, k.data(), x.data(), 0.4f, out.data(), n);
+                for (int j = 0; j < n; ++j)
+                    ASSERT_FLOAT_EQ(out[size_t(j)], stepped.Step(a, k[size_t(j)], x[size_t(j)], 0.4f))
+                        << "sample " << t - n + j;
+                ASSERT_EQ(a.phase, b.phase);
+                ASSERT_EQ(a.current, b.current);
+                ASSERT_EQ(stepped.callCounter, rendered.callCounter);
+            }
+        }
+    }
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The inline part of the envelope step, for the voices' per-sample loops: the steps an
+// envelope spends nearly all its time in (idle, inside a segment, holding its sustain, an ADSR
+// stage away from its end). Every step that changes stage, or has effects beyond the envelope,
+// goes through Tick, which computes the same steps too. Audio thread only.
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/voices/LineEnvelope.h"
+#include "engine/voices/LumoSynth.h"
+
+namespace Corvane::Lumo {
+
+namespace EnvelopeDetail {
+
+// The ADSR's exponential stages end below this position.
+constexpr float kAdsrEnd = 0.000001f;
+
+// Values whose exponent bits are all zero (denormals and zero) become 0.
+inline double FlushDenormal(double x) { return std::fpclassify(float(x)) == FP_SUBNORMAL ? 0.0 : x; }
+
+} // namespace EnvelopeDetail
+
+inline float EnvelopeDefinition::TickInline(EnvelopeState& s, int v, uint32_t j, LumoVoice& voice)
+{
+    if (mode == kEightStage) {
+        const int stage = s.stage;
+        if (stage == EnvelopeStage::kIdle) {
+            s.position = 0.0f;
+            return Emit(s, j, 0.0f);
+        }
+        if (stage >= 0 && stage < 8) {
+            const float rate = rates[stage];
+            if (s.position <= s.distance && rate != 0.0f) {
+                const float level = s.segmentStart + s.direction * s.position;
+                s.position += RateMultiplier(s, j) * rate;
+                return Emit(s, j, level);
+            }
+            if (stage == s.sustainStage && !(loop && !s.released)) {
+                const double target = stage == s.endStage ? 0.0 : double(levels[stage]);
+                const double y = EnvelopeDetail::FlushDenormal(synth->smoothA * double(s.smoothedSustain) +
+                                                               synth->smoothB * target);
+                s.smoothedSustain = float(y);
+                return Emit(s, j, float(y));
+            }
+        }
+    } else if (mode == kAdsr) {
+        switch (s.stage) {
+        case EnvelopeStage::kIdle:
+            return Emit(s, j, s.position);
+        case 1: {
+            const float position = s.position + RateMultiplier(s, j) * attackRate;
+            if (position > 0.999f || attackRate == 0.0f)
+                break;
+            s.position = position;
+            return Emit(s, j, position * peakSmoothed);
+        }
+        case 2: {
+            const float position = s.position - RateMultiplier(s, j) * s.position * decayCoefficient;
+            if (position < EnvelopeDetail::kAdsrEnd)
+                break;
+            s.position = position;
+            return Emit(s, j, peakSmoothed + (sustainSmoothed - peakSmoothed) * (1.0f - position));
+        }
+        case 3:
+            return Emit(s, j, sustainSmoothed);
+        case 4: {
+            const float position = s.position - RateMultiplier(s, j) * s.position * releaseCoefficient;
+            if (position < EnvelopeDetail::kAdsrEnd || releaseCoefficient == 0.0f)
+                break;
+            s.position = position;
+            return Emit(s, j, position * s.releaseStartLevel);
+        }
+        default:
+            break;
+        }
+    }
+    return Tick(s, v, j, voice);
+}
+
+inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, float* out) const
+{
+    // The state lives in locals for the run; stores to out and the row could alias the members.
+    float* row = s.sourceRow;
+    const float* rateRow = s.rateRow;
+    const float velocity = s.velocityScale;
+    const float rateFactor = s.rateFactor;
+    const float base = rateBase;
+    auto multiplier = [&](int i) {
+        const float d = rateRow ? rateRow[j + uint32_t(i)] : 0.0f;
+        return std::clamp(10.0f * d + base, 0.1f, 10.0f) * rateFactor;
+    };
+    float level = s.level;
+    int i = 0;
+    auto emit = [&](float value) {
+        level = value;
+        const float y = value * velocity;
+        if (row)
+            row[j + uint32_t(i)] = y;
+        out[i] = y;
+    };
+
+    const int stage = s.stage;
+    if (mode == kEightStage) {
+        if (stage == EnvelopeStage::kIdle) {
+            for (; i < n; ++i)
+                emit(0.0f);
+            if (n > 0)
+                s.position = 0.0f;
+        } else if (stage >= 0 && stage < 8) {
+            const float rate = rates[stage];
+            float position = s.position;
+            const float distance = s.distance;
+            if (rate != 0.0f) {
+                const float start = s.segmentStart;
+                const float direction = s.direction;
+                for (; i < n && position <= distance; ++i) {
+                    const float value = start + direction * position;
+                    position += multiplier(i) * rate;
+                    emit(value);
+                }
+                s.position = position;
+            }
+            const bool moving = position <= distance && rate != 0.0f;
+            if (i < n && !moving && stage == s.sustainStage && !(loop && !s.released)) {
+                const double target = stage == s.endStage ? 0.0 : double(levels[stage]);
+                const double a = synth->smoothA;
+                const double b = synth->smoothB;
+                float smoothed = s.smoothedSustain;
+                for (; i < n; ++i) {
+                    smoothed = float(EnvelopeDetail::FlushDenormal(a * double(smoothed) + b * target));
+                    emit(smoothed);
+                }
+                s.smoothedSustain = smoothed;
+            }
+        }
+    } else if (mode == kAdsr) {
+        float position = s.position;
+        switch (stage) {
+        case EnvelopeStage::kIdle:
+            for (; i < n; ++i)
+                emit(position);
+            break;
+        case 1:
+            if (attackRate == 0.0f)
+                break;
+            for (; i < n; ++i) {
+                const float next = position + multiplier(i) * attackRate;
+                if (next > 0.999f)
+                    break;
+                position = next;
+                emit(position * peakSmoothed);
+            }
+            break;
+        case 2:
+            for (; i < n; ++i) {
+                const float next = position - multiplier(i) * position * decayCoefficient;
+                if (next < EnvelopeDetail::kAdsrEnd)
+                    break;
+                position = next;
+                emit(peakSmoothed + (sustainSmoothed - peakSmoothed) * (1.0f - position));
+            }
+            break;
+        case 3:
+            for (; i < n; ++i)
+                emit(sustainSmoothed);
+            break;
+        case 4:
+            if (releaseCoefficient == 0.0f)
+                break;
+            for (; i < n; ++i) {
+                const float next = position - multiplier(i) * position * releaseCoefficient;
+                if (next < EnvelopeDetail::kAdsrEnd)
+                    break;
+                position = next;
+                emit(position * s.releaseStartLevel);
+            }
+            break;
+        default:
+            break;
+        }
+        s.position = position;
+    }
+    if (i > 0) {
+        s.level = level;
+        s.output = level * velocity;
+    }
+    return i;
+}
+
+} // namespace Corvane::Lumo
