@@ -7,8 +7,12 @@
 
 namespace Corvane::Test {
 
-LogCapture::LogCapture(const std::vector<std::string>& inCategories, const std::string& inConfigStem)
+LogCapture::LogCapture(const std::vector<std::string>& inCategories, const std::string& inConfigStem,
+                       bool inHoldLogger)
+    : mHoldsLogger(inHoldLogger)
 {
+    if (mHoldsLogger)
+        CLog::Acquire();
     const std::string conf =
         std::string(LUMO_TEST_LOG_DIR) + "/" + inConfigStem + "-" + std::to_string(::getpid()) + ".conf";
     {
@@ -23,7 +27,12 @@ LogCapture::LogCapture(const std::vector<std::string>& inCategories, const std::
     log->SetOutput(this);
 }
 
-LogCapture::~LogCapture() { CLog::GetInstance()->SetOutput(nullptr); }
+LogCapture::~LogCapture()
+{
+    CLog::GetInstance()->SetOutput(nullptr);
+    if (mHoldsLogger)
+        CLog::Release();
+}
 
 void LogCapture::Write(const std::string& inLine)
 {
@@ -39,6 +48,15 @@ size_t LogCapture::Count(const std::string& inText) const
     return static_cast<size_t>(std::count_if(mLines.begin(), mLines.end(), [&](const std::string& line) {
         return line.find(inText) != std::string::npos;
     }));
+}
+
+int LogCapture::Find(const std::string& inText) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (size_t i = 0; i < mLines.size(); ++i)
+        if (mLines[i].find(inText) != std::string::npos)
+            return int(i);
+    return -1;
 }
 
 std::string LogCapture::All() const

@@ -3,55 +3,16 @@
 #include "basictools/Resources.h"
 
 #include <filesystem>
-#include <cstdio>
 #include <unistd.h>
-#include <fstream>
 #include <string>
 
 namespace ControllerTest
 {
 
 LogCapture::LogCapture()
+    : Corvane::Test::LogCapture({"init", "exit", "state", "parameters", "midi", "internal", "description", "preset"},
+                                "controller-test-log", true)
 {
-    CLog::Acquire();   // keeps the logger's settings while controllers come and go
-    const std::string conf = std::string(LUMO_BINARY_DIR) + "/controller-test-log-" + std::to_string(::getpid()) + ".conf"; // per process: tests run in parallel
-    {
-        std::ofstream file(conf);
-        file << "LogInRelease 1\nLogOutputColors 0\n";
-    }
-    CLog* log = CLog::GetInstance();
-    log->ReadConfigFileLocked(conf, false, false);
-    std::remove(conf.c_str());
-    for (const char* category : {"init", "exit", "state", "parameters", "midi", "internal", "description", "preset"})
-        log->SetCategoryLevel(category, std::char_traits<char>::length(category), 0);
-    log->SetOutput(this);
-}
-
-LogCapture::~LogCapture()
-{
-    CLog::GetInstance()->SetOutput(nullptr);
-    CLog::Release();
-}
-
-void LogCapture::Write(const std::string& inLine)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mLines.push_back(inLine);
-}
-
-int LogCapture::Find(const std::string& inText) const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (size_t i = 0; i < mLines.size(); ++i)
-        if (mLines[i].find(inText) != std::string::npos)
-            return int(i);
-    return -1;
-}
-
-void LogCapture::Clear()
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mLines.clear();
 }
 
 ControllerInstance::ControllerInstance()

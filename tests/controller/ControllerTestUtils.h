@@ -1,31 +1,23 @@
 #pragma once
 // A controller initialised with the shipped resources through a headless host context, and a
-// log sink that records every line.
+// log sink that records the controller's categories.
 
 #include "basictools/Log.h"
+#include "tests/common/LogCapture.h"
 #include "tools/host/HostContext.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace ControllerTest
 {
 
-class LogCapture : public CLog::Output
+// Records the controller's log categories while holding the logger, so that controllers
+// coming and going do not reset its settings.
+struct LogCapture : Corvane::Test::LogCapture
 {
-public:
     LogCapture();
-    ~LogCapture() override;
-    void Write(const std::string& inLine) override;
-    // Index of the first line holding the text, -1 when none.
-    int Find(const std::string& inText) const;
-    void Clear();
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<std::string> mLines;
 };
 
 struct ControllerInstance

@@ -196,6 +196,7 @@ TEST_F(ControllerParams, ListenersAndOffThreadWrites)
     VstParam* param = FindVstParam(Controller(), IsContinuous);
     ASSERT_NE(param, nullptr);
     Controller().AddParamListener(param->GetId(), &recorder);
+    Controller().DispatchMessages();   // what start-up posted
     std::thread worker([&] { Controller().ForceParamValue(SourceKind::kFramework, param->GetId(), ParamValue(0.75f)); });
     worker.join();
     EXPECT_TRUE(recorder.mCalls.empty());   // waits for the message thread

@@ -6,10 +6,12 @@
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
+#include "vodizivudo/src/VST3/StartupTiming.h"
 #include "vodizivudo/src/VST3/Timing.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "vodizivudo/src/VST3/sdk/Unit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -71,11 +73,7 @@ int BaseControllerInitFirst::GetLiveCount()
 
 BaseController::BaseController()
     : mMessageThread(std::this_thread::get_id()),
-      mUndoSystem({}, [this](std::function<void()> inTask) {
-          PostMessageToMessageQueue(-1, 0, kNoParamId, ParamValue(0.0f));
-          std::lock_guard<std::mutex> lock(mMessageMutex);
-          mUndoRetries.push_back(std::move(inTask));
-      })
+      mUndoSystem({}, [this](std::function<void()> inTask) { PostTask(std::move(inTask)); })
 {
     CLog::Acquire();
     CLOG("init", 0, "In : BaseController:", __LINE__, " [BaseController] ", Address(this));
@@ -83,6 +81,13 @@ BaseController::BaseController()
     if (name.rfind("lib", 0) == 0)
         name.erase(0, 3);
     LoadXMLFiles(name);
+    // How long the host takes from loading the bundle to running the first message after the
+    // first controller: measured once per process.
+    if (GetLiveCount() == 1)
+        PostTask([this] {
+            if (mPerformanceManager)
+                RecordStartupMilestone(*mPerformanceManager, kBootFirstMessage, std::chrono::steady_clock::now());
+        });
 }
 
 BaseController::~BaseController()
@@ -149,8 +154,11 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("message listener");
     {
+        // Posted tasks stay: they belong to the controller, not to an earlier initialisation.
         std::lock_guard<std::mutex> lock(mMessageMutex);
-        mMessages.clear();
+        mMessages.erase(std::remove_if(mMessages.begin(), mMessages.end(),
+                                       [](const PostedMessage& inMessage) { return inMessage.mKind != -1; }),
+                        mMessages.end());
     }
     mInstrumentId = kInstrumentId;
 
@@ -282,7 +290,7 @@ Steinberg::tresult BaseController::terminate()
         {
             std::lock_guard<std::mutex> lock(mMessageMutex);
             mMessages.clear();
-            mUndoRetries.clear();
+            mPostedTasks.clear();
         }
         mUndoSystem.Clear();
         CLOG("exit", 0, "Out : BaseController:", __LINE__, " [terminate] ");
@@ -369,6 +377,13 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     return Steinberg::kResultOk;
 }
 
+void BaseController::PostTask(std::function<void()> inTask)
+{
+    std::lock_guard<std::mutex> lock(mMessageMutex);
+    mMessages.push_back(PostedMessage{-1, 0, kNoParamId, ParamValue(0.0f)});
+    mPostedTasks.push_back(std::move(inTask));
+}
+
 void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget,
                                                const ParamValue& inValue)
 {
@@ -384,21 +399,21 @@ size_t BaseController::DispatchMessages()
     for (;;)
     {
         PostedMessage message{-1, 0, kNoParamId, ParamValue(0.0f)};
-        std::function<void()> retry;
+        std::function<void()> task;
         {
             std::lock_guard<std::mutex> lock(mMessageMutex);
             if (mMessages.empty())
                 break;
             message = std::move(mMessages.front());
             mMessages.pop_front();
-            if (message.mKind == -1 && !mUndoRetries.empty())
+            if (message.mKind == -1 && !mPostedTasks.empty())
             {
-                retry = std::move(mUndoRetries.front());
-                mUndoRetries.pop_front();
+                task = std::move(mPostedTasks.front());
+                mPostedTasks.pop_front();
             }
         }
-        if (retry)
-            retry();
+        if (task)
+            task();
         else
             HandleMessage(message);
         ++handled;

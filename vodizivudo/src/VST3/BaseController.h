@@ -19,6 +19,7 @@
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
+#include "vodizivudo/src/VST3/PerformanceManager.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/SlotData.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
@@ -186,8 +187,15 @@ public:
     void SetPresetModified(bool inModified) { mPresetModified = inModified; }
     bool IsLoadingPreset() const { return mPresetLoading || mStateBeingApplied; }
 
-    // Undo
+    // Undo (message thread). The preset loader brackets the application of a preset with the
+    // two recording calls, so that the load enters the history as one change.
     UndoSystem& GetUndoSystem() { return mUndoSystem; }
+    void BeginPresetLoadRecording(int32_t inPart);
+    void EndPresetLoadRecording();
+    void SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled);
+    bool IsUndoEnabled() const { return mUndoEnabled; }
+    void AddUndoListener(UndoSystem::Listener* inListener);
+    void RemoveUndoListener(UndoSystem::Listener* inListener);
 
     // Cross-thread messages: runs the messages posted to the message thread; message thread only.
     size_t DispatchMessages();
@@ -200,6 +208,10 @@ public:
     const ParameterDescriptors* GetInstrumentDescriptors() const;
     bool IsEngineRunning() const { return mEngine != nullptr; }
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
+    PerformanceManagerImpl* GetPerformanceManager() const { return mPerformanceManager.get(); }
+    // Runs the task later on the message thread (DispatchMessages); any thread. Tasks still
+    // queued when the controller goes are dropped with it.
+    void PostTask(std::function<void()> inTask);
 
 protected:
     virtual bool InitProcessing();
@@ -231,6 +243,8 @@ private:
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
     void UpdateMpeSetting(uint32_t inId);
+    JuceCorvaneLib::PresetData CapturePresetRecord() const;
+    std::string GetBrowserEntryName() const;
     BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
                                                const char* inTableLabel) const;
 
@@ -274,13 +288,22 @@ private:
     bool mStateApplied = true;
 
     UndoSystem mUndoSystem;
+    bool mUndoEnabled = true;
+    bool mRecordingPresetLoad = false;
+    bool mUndoWasEnabled = true;
+    int32_t mPresetLoadPart = 0;
+    bool mPresetLoadModifiedFlag = false;
+    JuceCorvaneLib::PresetData mPresetBefore;
+    JuceCorvaneLib::PresetData mPresetAfter;
+    std::string mPresetNameBefore;
     std::map<uint32_t, ParamValue> mGestureStartValues;
     MidiAssignmentTable mMidiAssignments;
     std::map<uint32_t, std::vector<IControllerParamListener*>> mListeners;
 
     std::mutex mMessageMutex;   // guards mMessages; never taken on the audio thread
     std::deque<PostedMessage> mMessages;
-    std::deque<std::function<void()>> mUndoRetries;
+    std::deque<std::function<void()>> mPostedTasks;
+    std::unique_ptr<PerformanceManagerImpl> mPerformanceManager = std::make_unique<PerformanceManagerImpl>();
 
     std::unique_ptr<IEngineHosting> mEngine;
     NKSHostNotifier mNKSHostNotifier;

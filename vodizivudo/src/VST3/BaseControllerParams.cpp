@@ -338,7 +338,7 @@ void BaseController::BeginEdit(int32_t /*inSourceKind*/, uint32_t inId)
 
 void BaseController::EndEdit(int32_t /*inSourceKind*/, uint32_t inId)
 {
-    mUndoSystem.CloseGesture(inId);
+    mUndoSystem.EndParamEdit(inId);
     if (mEditedParamId == inId)
         mEditedParamId = kNoParamId;
 }

@@ -291,54 +291,15 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
-namespace
-{
-class PresetUndoableChange : public UndoableChange
-{
-public:
-    PresetUndoableChange(std::function<void(const PresetData&, bool)> inApply, PresetData inBefore, PresetData inAfter,
-                         bool inWasModified, int32_t inPart)
-        : mApply(std::move(inApply)), mBefore(std::move(inBefore)), mAfter(std::move(inAfter)),
-          mWasModified(inWasModified)
-    {
-        mText = inPart != 0 ? "Preset Load (Part " + std::to_string(inPart) + ") : " + mAfter.mId.mName
-                            : "Preset Load : " + mAfter.mId.mName;
-    }
-    bool Redo() override
-    {
-        mApply(mAfter, false);
-        return true;
-    }
-    bool Undo() override
-    {
-        mApply(mBefore, mWasModified);
-        return true;
-    }
-    bool IsPresetChange() const override { return true; }
-
-private:
-    std::function<void(const PresetData&, bool)> mApply;
-    PresetData mBefore;
-    PresetData mAfter;
-    bool mWasModified;
-};
-} // namespace
-
 bool BaseController::LoadPresetData(const PresetData& inPreset, int32_t inPart)
 {
     if (!IsMessageThread() || !mInitialised)
         return false;
-    PresetData before = BuildStateRecord();
-    before.mId = mLastPresetData.mId;
-    const bool wasModified = mPresetModified;
-    auto apply = [this](const PresetData& inData, bool inModified) {
-        ApplyPresetValues(inData);
-        mLastPresetData = inData;
-        mPresetModified = inModified;
-    };
-    apply(inPreset, false);
-    mUndoSystem.AddChange(
-        std::make_unique<PresetUndoableChange>(apply, std::move(before), inPreset, wasModified, inPart));
+    BeginPresetLoadRecording(inPart);
+    ApplyPresetValues(inPreset);
+    mLastPresetData = inPreset;
+    mPresetModified = false;
+    EndPresetLoadRecording();
     return true;
 }
 

@@ -13,13 +13,17 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PresetUndoableChange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartupTiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -223,13 +223,17 @@ void UndoSystem::SetUndoOrder(int inOrder)
 
 void UndoSystem::OpenGesture(uint32_t inParamId)
 {
-    if (mOpenGestures.insert(inParamId).second)
+    if (mOpenGestures.empty())
         mGestureOpened = true;
+    mOpenGestures.insert(inParamId);
 }
 
-void UndoSystem::CloseGesture(uint32_t inParamId)
+void UndoSystem::EndParamEdit(uint32_t inParamId)
 {
     mOpenGestures.erase(inParamId);
+    if (!mGestureOpened)
+        mLastAddTime = Now();
+    RemoveEmptyTransactions();
 }
 
 namespace

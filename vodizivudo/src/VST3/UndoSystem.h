@@ -93,8 +93,12 @@ public:
     void SetUndoOrder(int inOrder);
 
     // Edit gestures of the controller: changes made while a gesture is open join one transaction.
+    // A gesture opened while no other is open starts a new transaction with its first change.
     void OpenGesture(uint32_t inParamId);
-    void CloseGesture(uint32_t inParamId);
+    // Ends the gesture of the id; the end of a gesture that changed something counts as its last
+    // change for the time window, and transactions left empty go.
+    void EndParamEdit(uint32_t inParamId);
+    bool IsEditInProgress() const { return !mOpenGestures.empty(); }
 
     void AddListener(Listener* inListener) { mListeners.insert(inListener); }
     void RemoveListener(Listener* inListener) { mListeners.erase(inListener); }

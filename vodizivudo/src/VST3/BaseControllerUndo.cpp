@@ -1,0 +1,93 @@
+// Undo recording around preset loads and the controller's undo switches: a preset load enters
+// the history as one change, whatever the number of parameters it sets.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "vodizivudo/src/VST3/PresetUndoableChange.h"
+
+namespace Corvane::VodizivUdo
+{
+
+JuceCorvaneLib::PresetData BaseController::CapturePresetRecord() const
+{
+    JuceCorvaneLib::PresetData record = BuildStateRecord();
+    record.mId = mLastPresetData.mId;
+    record.mChildren = mLastPresetData.mChildren;
+    record.mChildrenSubLists = mLastPresetData.mChildrenSubLists;
+    return record;
+}
+
+std::string BaseController::GetBrowserEntryName() const
+{
+    // The preset browser's current entry; this controller holds no preset browser, so the
+    // selection has no name and the change is labelled after the loaded preset.
+    return {};
+}
+
+void BaseController::BeginPresetLoadRecording(int32_t inPart)
+{
+    if (mRecordingPresetLoad || mUndoSystem.IsApplying() || mStateBeingApplied || !mInitialised || !mUndoEnabled)
+        return;
+    mUndoWasEnabled = mUndoSystem.IsRecordingEnabled();
+    // The individual parameter changes of the load are not recorded.
+    mUndoSystem.SetRecordingEnabled(false);
+    mPresetLoadPart = inPart;
+    mPresetBefore = CapturePresetRecord();
+    mPresetLoadModifiedFlag = mPresetModified;
+    mRecordingPresetLoad = true;
+    mPresetNameBefore = GetBrowserEntryName();
+}
+
+void BaseController::EndPresetLoadRecording()
+{
+    if (!mUndoEnabled)
+        return;
+    if (mStateBeingApplied || !mInitialised)
+    {
+        mUndoSystem.Clear();
+        return;
+    }
+    if (!mRecordingPresetLoad)
+        return;
+    if (mUndoSystem.IsApplying())
+    {
+        // An undo step started while the load ran: the load is not recorded, but recording
+        // must not stay switched off.
+        mUndoSystem.SetRecordingEnabled(mUndoWasEnabled);
+        mRecordingPresetLoad = false;
+        mPresetLoadPart = 0;
+        return;
+    }
+    mPresetAfter = CapturePresetRecord();
+    const std::string nameAfter = GetBrowserEntryName();
+    mUndoSystem.SetRecordingEnabled(mUndoWasEnabled);
+    auto apply = [this](const JuceCorvaneLib::PresetData& inData, bool inModified) {
+        ApplyPresetValues(inData);
+        mLastPresetData = inData;
+        mPresetModified = inModified;
+    };
+    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(apply, mPresetLoadModifiedFlag, mPresetBefore,
+                                                                 mPresetAfter, mPresetLoadPart, mPresetNameBefore,
+                                                                 nameAfter, std::string()));
+    mPresetLoadPart = 0;
+    mRecordingPresetLoad = false;
+}
+
+void BaseController::SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled)
+{
+    mUndoEnabled = inEnabled;
+    if (inClearWhenDisabled && !inEnabled)
+        mUndoSystem.Clear();
+}
+
+void BaseController::AddUndoListener(UndoSystem::Listener* inListener)
+{
+    mUndoSystem.AddListener(inListener);
+}
+
+void BaseController::RemoveUndoListener(UndoSystem::Listener* inListener)
+{
+    mUndoSystem.RemoveListener(inListener);
+}
+
+} // namespace Corvane::VodizivUdo
