@@ -223,7 +223,16 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("parameter actions");
     if (!mParamActionsXML.empty())
-        CLOG("init", 4, "[initialize] parameter actions not available: ", mParamActionsXML, " skipped");
+    {
+        try
+        {
+            CreateAndAddAllParamActions(0, mParamActionsXML);
+        }
+        catch (const std::exception&)
+        {
+            // Logged with the file's name; the instrument works without its rules.
+        }
+    }
 
     step("processing");
     if (!InitProcessing())
@@ -284,6 +293,8 @@ Steinberg::tresult BaseController::terminate()
     try
     {
         mEngine.reset();
+        for (SlotRules& rules : mSlotRules)
+            rules.Clear();
         mListeners.clear();
         ReleaseParameters();
         mContentLoader.reset();

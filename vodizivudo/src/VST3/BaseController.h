@@ -11,7 +11,9 @@
 // messages (DispatchMessages runs them). process runs on the audio thread and touches only the
 // engine hosting.
 
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetManager/ParamListenerRegistry.h"
 #include "vodizivudo/src/Params/ParamValue.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
@@ -22,8 +24,10 @@
 #include "vodizivudo/src/VST3/PerformanceManager.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/SlotData.h"
+#include "vodizivudo/src/VST3/SlotRules.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 #include "vodizivudo/src/VST3/sdk/SingleComponentEffect.h"
+#include "vodizivudo/src/actions/IParamRuleHost.h"
 
 #include <atomic>
 #include <deque>
@@ -74,7 +78,8 @@ public:
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
-                       public ParametersModifier
+                       public ParametersModifier,
+                       public IParamRuleHost
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
@@ -144,7 +149,7 @@ public:
     // Parameter access (message thread unless said otherwise)
     BaseParameter* GetParameterById(uint32_t inId) const;
     BaseParameter& GetParamInterface(uint32_t inId) const;   // throws std::out_of_range
-    float GetParamValue(uint32_t inId) const;                // -1.0 when absent
+    float GetParamValue(uint32_t inId) const override;       // -1.0 when absent
     std::optional<uint32_t> GetParamIdFromName(const std::string& inName, uint32_t inSlot = 0) const;
     const ParamDescriptor* GetSlotParamDescriptor(uint32_t inId) const;
     // Applies a changed value only; any thread (posted off the message thread).
@@ -156,6 +161,20 @@ public:
     void EndEdit(int32_t inSourceKind, uint32_t inId);
     void AddParamListener(uint32_t inId, IControllerParamListener* inListener);
     void RemoveParamListener(uint32_t inId, IControllerParamListener* inListener);
+
+    // Parameter rules (message thread). Rules hear the changes of the parameters they are
+    // attached to and write with their own source id.
+    void AttachParamAction(uint32_t inParamId, IParamAction* inAction) override;
+    void SetParamValueWithSource(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) override;
+    uint32_t TakeNextActionId() override { return mNextActionId++; }
+    // A slot's parameter names to ids, reading the slot's instrument at each call.
+    JuceCorvaneLib::ParamNameToId GetFunParamNameToId(uint32_t inSlot) const;
+    // Replaces the slot's rules by those of the actions file; errors are logged and thrown on.
+    void CreateAndAddAllParamActions(uint32_t inSlot, const std::string& inPath);
+    // Builds the rules of the node's children into the slot; includes are found in inFolder.
+    virtual void BuildActionsNode(SlotRules& ioSlot, rapidxml::xml_node<char>& inNode,
+                                  JuceCorvaneLib::SShared& ioShared, const std::string& inFolder);
+    const SlotRules& GetSlotRules(uint32_t inSlot) const { return mSlotRules.at(inSlot); }
 
     // Reserved parameters
     std::optional<uint32_t> GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const;
@@ -215,6 +234,14 @@ public:
 
 protected:
     virtual bool InitProcessing();
+    // Rules of element names the registry does not know; none by default.
+    virtual std::unique_ptr<IParamAction> CreateCustomParamAction(SlotRules& /*ioSlot*/,
+                                                                  rapidxml::xml_node<char>& /*inElement*/,
+                                                                  JuceCorvaneLib::SShared& /*ioShared*/,
+                                                                  const JuceCorvaneLib::ParamNameToId& /*inNameToId*/)
+    {
+        return nullptr;
+    }
     virtual void OnInitialized() {}
     // The preset manager's asynchronous loader, null while the controller has none.
     virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const { return nullptr; }
@@ -243,6 +270,10 @@ private:
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
     void UpdateMpeSetting(uint32_t inId);
+    void BuildActionElement(SlotRules& ioSlot, rapidxml::xml_node<char>& inElement, JuceCorvaneLib::SShared& ioShared,
+                            const std::string& inFolder);
+    void IncludeActionsFile(SlotRules& ioSlot, rapidxml::xml_node<char>& inElement, JuceCorvaneLib::SShared& ioShared,
+                            const std::string& inFolder);
     JuceCorvaneLib::PresetData CapturePresetRecord() const;
     std::string GetBrowserEntryName() const;
     BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
@@ -299,6 +330,11 @@ private:
     std::map<uint32_t, ParamValue> mGestureStartValues;
     MidiAssignmentTable mMidiAssignments;
     std::map<uint32_t, std::vector<IControllerParamListener*>> mListeners;
+    // Declared before the rules, which unregister from it when they go.
+    JuceCorvaneLib::ParamListenerRegistry mParamListeners;
+    std::array<SlotRules, kControllerSlotCount> mSlotRules;
+    uint32_t mNextActionId = 13;
+    std::vector<std::string> mActionFilesBeingRead;
 
     std::mutex mMessageMutex;   // guards mMessages; never taken on the audio thread
     std::deque<PostedMessage> mMessages;

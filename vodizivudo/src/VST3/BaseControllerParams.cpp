@@ -361,6 +361,7 @@ void BaseController::RemoveParamListener(uint32_t inId, IControllerParamListener
 
 void BaseController::NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind)
 {
+    mParamListeners.Notify(inId, inValue, inSourceKind);
     const auto it = mListeners.find(inId);
     if (it == mListeners.end())
         return;

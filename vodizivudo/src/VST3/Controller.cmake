@@ -8,6 +8,7 @@ if(NOT TARGET vodizivudo_params OR NOT TARGET vst3sdk_layer
 endif()
 add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
@@ -27,5 +28,6 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params jcl_preset jcl_presetmanager basictools
+target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions jcl_preset jcl_presetmanager
+  basictools
   PRIVATE lumo_warnings)

@@ -1,0 +1,39 @@
+#pragma once
+// The shared context of a declarative build (a view's description or a slot's parameter-actions
+// files): its constants, how attribute texts are resolved, and what the parameter rules being
+// built need to name their parameters.
+// Threads: belongs to the thread that runs the build.
+
+#include "basictools/stlutils/StringUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+// A parameter name of a slot to its id; all ones for a name the slot's instrument lacks.
+using ParamNameToId = std::function<uint32_t(const std::string&)>;
+
+struct SShared
+{
+    StringConstants mStringConstants;
+    std::map<std::string, double> mDoubleConstants;
+    // Attribute texts go through ResolveStringMacros when set, else ApplyStringConstants.
+    bool mUseMacros = false;
+    int32_t mSyntaxVersion = 1;
+    // Set for an actions file of syntax version 2 or higher.
+    bool mNewerSyntax = false;
+    int32_t mSlotIndex = 0;
+    std::string mResourcesFolder;
+    // The parameter names of the actions file being read.
+    ParamNameToId mParamNameToId;
+
+    // The text with its constant references resolved as the macro flag says.
+    std::string ResolveText(std::string_view inText) const;
+};
+
+} // namespace Corvane::JuceCorvaneLib

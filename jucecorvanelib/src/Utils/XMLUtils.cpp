@@ -1,0 +1,67 @@
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "vodizivudo/src/Params/ArithmeticExpression.h"
+
+#include <map>
+
+namespace XMLUtils
+{
+
+rapidxml::xml_attribute<char>* FindAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                                             const rapidxml::xml_node<char>* inFallback)
+{
+    for (const rapidxml::xml_node<char>* node : {inNode, inFallback})
+        if (node != nullptr)
+            if (rapidxml::xml_attribute<char>* attribute = node->first_attribute(inName.data(), inName.size()))
+                return attribute;
+    return nullptr;
+}
+
+int GetIntAttributeWithMax(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                           const rapidxml::xml_node<char>* inFallback, int inDefault, int inMax)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindAttribute(inName, inNode, inFallback);
+    if (attribute == nullptr)
+        return inDefault;
+    static const std::map<std::string, double> kNoConstants;
+    const int value = int(Corvane::VodizivUdo::ArithmeticExpression::Evaluate(
+        std::string_view(attribute->value(), attribute->value_size()), kNoConstants));
+    if (value > inMax)
+        throw Corvane::CException("attribute " + std::string(inName) + " too big: " + std::to_string(value) +
+                                      " (max " + std::to_string(inMax) + ")",
+                                  __FILE__, __LINE__);
+    return value;
+}
+
+void SetDoubleConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName, bool inIgnoreIfExists,
+                       double inValue)
+{
+    if (ioShared.mDoubleConstants.count(inName) != 0)
+    {
+        if (inIgnoreIfExists)
+            return;
+        throw Corvane::CException("Double constant " + inName + " already exists !", __FILE__, __LINE__);
+    }
+    ioShared.mDoubleConstants.emplace(inName, inValue);
+}
+
+void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName,
+                       const std::string& inText, bool inIgnoreIfExists)
+{
+    if (ioShared.mStringConstants.count(inName) != 0)
+    {
+        if (inIgnoreIfExists)
+            return;
+        throw Corvane::CException("String constant " + inName + " already exists !", __FILE__, __LINE__);
+    }
+    for (const auto& [name, text] : ioShared.mStringConstants)
+        if (name.find(inName) != std::string::npos || inName.find(name) != std::string::npos)
+            throw Corvane::CException("Conflict in constant names (one is a substring of the other): " + name + " " +
+                                          inName,
+                                      __FILE__, __LINE__);
+    ioShared.mStringConstants.emplace(inName, inText);
+}
+
+} // namespace XMLUtils

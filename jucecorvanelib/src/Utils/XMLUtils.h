@@ -1,0 +1,40 @@
+#pragma once
+// Attribute readers of the declarative descriptions (user interface and parameter actions):
+// lookups with a fallback element, bounded numeric attributes, and the constants of a build.
+// Stateless; any thread, one build context per thread at a time.
+
+#include "basictools/XMLUtils.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace Corvane::JuceCorvaneLib
+{
+struct SShared;
+}
+
+namespace XMLUtils
+{
+
+// The attribute of the node, else of the fallback node (a template or style), else null.
+rapidxml::xml_attribute<char>* FindAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                                             const rapidxml::xml_node<char>* inFallback);
+
+// An integer attribute evaluated as an arithmetic expression (no constants). Absent: the default,
+// which the maximum does not limit. Above the maximum: CException
+// "attribute <name> too big: <value> (max <max>)". Evaluation errors pass on.
+int GetIntAttributeWithMax(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                           const rapidxml::xml_node<char>* inFallback, int inDefault, int inMax);
+
+// Adds a constant to the build. A name already defined throws CException unless
+// inIgnoreIfExists, which keeps the existing value.
+void SetDoubleConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName, bool inIgnoreIfExists,
+                       double inValue);
+// A string constant whose name contains, or is contained in, another one's is refused too:
+// references are replaced by name inside texts.
+void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName,
+                       const std::string& inText, bool inIgnoreIfExists);
+
+} // namespace XMLUtils

@@ -1,0 +1,277 @@
+// Parameter rules of the slots: reading a slot's parameter-actions files, the registry that
+// turns each element into its rule and keeps it in the slot, and the operations rules use to
+// attach themselves and write values with their own source.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/PathUtils.h"
+#include "basictools/XMLUtils.h"
+#include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/actions/ActionFileParsingHelper.h"
+#include "vodizivudo/src/actions/ParamForcer.h"
+#include "vodizivudo/src/actions/ParamRuleCreators.h"
+#include "vodizivudo/src/actions/ProxyParam.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+using Node = rapidxml::xml_node<char>;
+
+// Where the registry keeps what an element creates.
+enum class Place
+{
+    kActions,
+    kPresetParametersLocks,
+    kLinkedParams,
+    kSamplesManager,
+    kPolyLimiter,
+    kEngineCache,
+};
+
+struct ElementEntry
+{
+    Place mPlace;
+    // The controller's own rules; the others come from ParamRuleCreators.
+    RuleCreator mOwnCreator;
+};
+
+const std::map<std::string_view, ElementEntry>& ElementTable()
+{
+    static const std::map<std::string_view, ElementEntry> table = {
+        {"param_info_modifier", {Place::kActions, {}}},
+        {"param_reseter", {Place::kActions, {}}},
+        {"param_reseter_onload", {Place::kActions, {}}},
+        {"local_preset_reseter", {Place::kActions, {}}},
+        {"param_linked", {Place::kLinkedParams, {}}},
+        {"preset_parameters_lock", {Place::kPresetParametersLocks, {}}},
+        {"samplesmanager", {Place::kSamplesManager, {}}},
+        {"modmatrixmanager", {Place::kActions, {}}},
+        {"xml_data_loader", {Place::kActions, {}}},
+        {"proxy_param", {Place::kActions, [](const RuleCreation& inCreation) -> std::unique_ptr<IParamAction> {
+                             return ProxyParam::Create(inCreation);
+                         }}},
+        {"param_forcer", {Place::kActions, [](const RuleCreation& inCreation) -> std::unique_ptr<IParamAction> {
+                              return ParamForcer::Create(inCreation);
+                          }}},
+        {"param_splitter", {Place::kActions, {}}},
+        {"customablepresetparam", {Place::kActions, {}}},
+        {"discrete_param_swapper", {Place::kActions, {}}},
+        {"poly_limiter", {Place::kPolyLimiter, {}}},
+        {"engine_cache", {Place::kEngineCache, {}}},
+    };
+    return table;
+}
+
+std::string Canonical(const std::string& inPath)
+{
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical(inPath, error);
+    return error ? inPath : path.string();
+}
+} // namespace
+
+void BaseController::AttachParamAction(uint32_t inParamId, IParamAction* inAction)
+{
+    GetParamInterface(inParamId);   // logs and throws for an id without parameter
+    if (inAction != nullptr)
+        mParamListeners.AddListener(inParamId, inAction);
+}
+
+void BaseController::SetParamValueWithSource(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue)
+{
+    if (!IsMessageThread())
+    {
+        PostMessageToMessageQueue(kForceParam, int32_t(inSource), inParamId, inValue);
+        return;
+    }
+    if ((inParamId & ~kInternalParamBit) / kParamIdSlotFactor >= kControllerSlotCount)
+    {
+        CLOG("internal", 4, "out of range slot id ", inParamId);
+        return;
+    }
+    ApplyParamValue(int32_t(inSource), inParamId, inValue);
+}
+
+JuceCorvaneLib::ParamNameToId BaseController::GetFunParamNameToId(uint32_t inSlot) const
+{
+    return [this, inSlot](const std::string& inName) {
+        return GetParamIdFromName(inName, inSlot).value_or(kNoParamId);
+    };
+}
+
+void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::string& inPath)
+{
+    SlotRules& slot = mSlotRules.at(inSlot);
+    slot.Clear();
+    slot.mSlotIndex = inSlot;
+    slot.mInstrumentId = mSlots.at(inSlot).mInstrumentId;
+    try
+    {
+        xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+        std::string buffer;
+        if (!xml_tools::LoadDocument(inPath, document, buffer, false))
+            throw CException("Failed to parse file: " + inPath, __FILE__, __LINE__);
+        Node* root = document->first_node("rootnode");
+        xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode", "");
+        JuceCorvaneLib::SShared shared;
+        if (const rapidxml::xml_attribute<char>* version = root->first_attribute("syntax_version"))
+            shared.mSyntaxVersion = std::atoi(version->value());
+        shared.mNewerSyntax = shared.mSyntaxVersion >= 2;
+        shared.mSlotIndex = int32_t(inSlot);
+        const std::string folder = GetParentFolder(inPath);
+        shared.mResourcesFolder = folder;
+        // The instrument is read once, for the rules of this file.
+        const uint32_t instrument = uint32_t(slot.mInstrumentId);
+        shared.mParamNameToId = [instrument, inSlot](const std::string& inName) {
+            const auto index = InstrumentParamDescArray::GetInstance()->FindParamIndexByName(instrument, inName);
+            return index ? inSlot * kParamIdSlotFactor + *index : kNoParamId;
+        };
+        ActionFileParsingHelper::ParseActionFile(*root, shared, folder);
+        mActionFilesBeingRead.push_back(Canonical(inPath));
+        try
+        {
+            BuildActionsNode(slot, *root, shared, folder);
+        }
+        catch (...)
+        {
+            mActionFilesBeingRead.pop_back();
+            throw;
+        }
+        mActionFilesBeingRead.pop_back();
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("description", 4, "[XML] Error on parse file \"", GetFileName(inPath), "\" : ", error.what());
+        throw;
+    }
+    catch (...)
+    {
+        CLOG("description", 4, "[XML] Error on parse file \"", GetFileName(inPath), "\"");
+        throw;
+    }
+}
+
+void BaseController::BuildActionsNode(SlotRules& ioSlot, Node& inNode, JuceCorvaneLib::SShared& ioShared,
+                                      const std::string& inFolder)
+{
+    JuceCorvaneLib::ForEachChildNode(
+        inNode, ioShared, {},
+        [&](Node& inChild) { BuildActionElement(ioSlot, inChild, ioShared, inFolder); },
+        1 | JuceCorvaneLib::ChildNodeFlags::kRefuseArrays);
+}
+
+void BaseController::BuildActionElement(SlotRules& ioSlot, Node& inElement, JuceCorvaneLib::SShared& ioShared,
+                                        const std::string& inFolder)
+{
+    const std::string name(inElement.name(), inElement.name_size());
+    if (name == "constants")
+        return;
+    if (name == "xmlfile_actions")
+    {
+        IncludeActionsFile(ioSlot, inElement, ioShared, inFolder);
+        return;
+    }
+    const JuceCorvaneLib::ParamNameToId nameToId = GetFunParamNameToId(ioSlot.mSlotIndex);
+    const auto entry = ElementTable().find(name);
+    if (entry == ElementTable().end())
+    {
+        std::unique_ptr<IParamAction> custom = CreateCustomParamAction(ioSlot, inElement, ioShared, nameToId);
+        if (!custom)
+            throw CException("Unknown action: " + name, __FILE__, __LINE__);
+        ioSlot.mParamActions.push_back(std::move(custom));
+        return;
+    }
+    const RuleCreator* creator = entry->second.mOwnCreator ? &entry->second.mOwnCreator
+                                                           : ParamRuleCreators::Find(name);
+    if (creator == nullptr)
+    {
+        CLOG("description", 4, "[XML] Parameter action not available: ", name, ", skipped");
+        return;
+    }
+    const RuleCreation creation{inElement,
+                                entry->second.mPlace == Place::kSamplesManager ? std::string("SamplesManager") : name,
+                                nameToId,
+                                *this,
+                                ioShared,
+                                ioSlot.mSlotIndex,
+                                ioSlot.mInstrumentId};
+    std::unique_ptr<IParamAction> rule = (*creator)(creation);
+    switch (entry->second.mPlace)
+    {
+    case Place::kActions:
+        if (rule)
+            ioSlot.mParamActions.push_back(std::move(rule));
+        break;
+    case Place::kPresetParametersLocks:
+        if (rule)
+            ioSlot.mPresetParametersLocks.push_back(std::move(rule));
+        break;
+    case Place::kLinkedParams:
+        if (rule)
+            ioSlot.mLinkedParams.push_back(std::move(rule));
+        break;
+    case Place::kSamplesManager: ioSlot.mSamplesManager = std::move(rule); break;
+    case Place::kEngineCache: ioSlot.mEngineCache = std::move(rule); break;
+    case Place::kPolyLimiter:
+    {
+        // The limiter names its slot; the first limiter of a slot stays.
+        const rapidxml::xml_attribute<char>* slotId = inElement.first_attribute("slot_id");
+        const long target = slotId != nullptr ? std::atol(slotId->value()) : long(ioSlot.mSlotIndex);
+        if (target >= 0 && target < long(kControllerSlotCount) && !mSlotRules[size_t(target)].mPolyLimiter)
+            mSlotRules[size_t(target)].mPolyLimiter = std::move(rule);
+        break;
+    }
+    }
+}
+
+void BaseController::IncludeActionsFile(SlotRules& ioSlot, Node& inElement, JuceCorvaneLib::SShared& ioShared,
+                                        const std::string& inFolder)
+{
+    const rapidxml::xml_attribute<char>* filename = inElement.first_attribute("filename");
+    XMLUtils::CheckRequiredAttribute(filename, __FILE__, __LINE__, "filename", "");
+    const std::string value(filename->value(), filename->value_size());
+    const std::string path = inFolder + "/" + value;
+    if (!std::filesystem::exists(path))
+    {
+        CLOG("description", 4, "[XML] Could not get file: ", value);
+        return;
+    }
+    // A file that includes itself, directly or through others, would be read without end.
+    const std::string canonical = Canonical(path);
+    if (std::find(mActionFilesBeingRead.begin(), mActionFilesBeingRead.end(), canonical) != mActionFilesBeingRead.end())
+    {
+        CLOG("description", 4, "[XML] Actions file already being read, not included again: ", value);
+        return;
+    }
+    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    std::string buffer;
+    if (!xml_tools::LoadDocument(path, document, buffer, false))
+        throw CException("Failed to parse file: " + path, __FILE__, __LINE__);
+    Node* root = document->first_node("rootnode");
+    xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode", "");
+    ActionFileParsingHelper::ParseActionFile(*root, ioShared, inFolder);
+    mActionFilesBeingRead.push_back(canonical);
+    try
+    {
+        BuildActionsNode(ioSlot, *root, ioShared, inFolder);
+    }
+    catch (...)
+    {
+        mActionFilesBeingRead.pop_back();
+        throw;
+    }
+    mActionFilesBeingRead.pop_back();
+}
+
+} // namespace Corvane::VodizivUdo
