@@ -189,7 +189,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     step("content loader");
     if (mSlotBanks[0][0].mInstrumentId == 0)
         mSlotBanks[0][0].mInstrumentId = 0;   // registered below
-    mContentLoader = std::make_unique<ContentLoader>(uint32_t(mInstrumentId), true, std::vector<std::string>{});
+    mContentLoader = CreateContentLoader(uint32_t(mInstrumentId), true, {});
 
     step("host name");
     mHostName.clear();
@@ -293,6 +293,8 @@ Steinberg::tresult BaseController::terminate()
     try
     {
         mEngine.reset();
+        ReleaseOutputManagers();
+        mDeferredPopups.clear();
         for (SlotRules& rules : mSlotRules)
             rules.Clear();
         mListeners.clear();
@@ -302,6 +304,7 @@ Steinberg::tresult BaseController::terminate()
             std::lock_guard<std::mutex> lock(mMessageMutex);
             mMessages.clear();
             mPostedTasks.clear();
+            mDelayedTasks.clear();
         }
         mUndoSystem.Clear();
         CLOG("exit", 0, "Out : BaseController:", __LINE__, " [terminate] ");
@@ -395,6 +398,12 @@ void BaseController::PostTask(std::function<void()> inTask)
     mPostedTasks.push_back(std::move(inTask));
 }
 
+void BaseController::PostDelayedTask(std::chrono::milliseconds inDelay, std::function<void()> inTask)
+{
+    std::lock_guard<std::mutex> lock(mMessageMutex);
+    mDelayedTasks.emplace_back(std::chrono::steady_clock::now() + inDelay, std::move(inTask));
+}
+
 void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget,
                                                const ParamValue& inValue)
 {
@@ -429,6 +438,22 @@ size_t BaseController::DispatchMessages()
             HandleMessage(message);
         ++handled;
     }
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = mDelayedTasks.begin(); it != mDelayedTasks.end();)
+            if (it->first <= now)
+            {
+                due.push_back(std::move(it->second));
+                it = mDelayedTasks.erase(it);
+            }
+            else
+                ++it;
+    }
+    for (auto& task : due)
+        task();
+    handled += due.size();
     return handled;
 }
 

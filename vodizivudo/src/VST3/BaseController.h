@@ -17,6 +17,7 @@
 #include "vodizivudo/src/Params/ParamValue.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
+#include "vodizivudo/src/VST3/ControllerServices.h"
 #include "vodizivudo/src/VST3/IEngineHosting.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
@@ -30,6 +31,7 @@
 #include "vodizivudo/src/actions/IParamRuleHost.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -231,6 +233,40 @@ public:
     // Runs the task later on the message thread (DispatchMessages); any thread. Tasks still
     // queued when the controller goes are dropped with it.
     void PostTask(std::function<void()> inTask);
+    // The same, not before the delay has passed.
+    void PostDelayedTask(std::chrono::milliseconds inDelay, std::function<void()> inTask);
+
+    // Services (message thread). A service whose library is not installed is not available:
+    // its creation logs and leaves it absent.
+    bool IsProductKind9() const;
+    void CreateOutputMidiManager();
+    void CreateOutputHWManager();
+    std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t inInstrumentId, bool inMainInstrument,
+                                                       std::vector<std::string> inDescriptions);
+    void RefreshPresetBrowser();   // throws std::runtime_error without a preset browser controller
+    // A new remote text console, owned by the caller; null when not available.
+    virtual std::unique_ptr<IRemoteController> CreateRemoteController();
+    IOutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
+    IOutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    // Hooks of the MIDI output: the current hardware controller and whether its port is held.
+    void SetCurrentMidiControllerName(const std::string& inName);
+    void SetMidiControllerLockState(uint32_t inState);
+    const std::map<std::string, std::string>& GetSettings() const { return mSettings; }
+
+    // Pop-ups that wait for the editor: queued while no editor exists, run in order once its
+    // view is built (RunDeferredPopups); an action that throws is logged and ends the run.
+    using DeferredPopup = std::function<void(BaseController&)>;
+    void QueueDeferredPopup(DeferredPopup inAction);
+    void DisplayMissingFilePopup();
+    void RunDeferredPopups();
+    size_t GetDeferredPopupCount() const { return mDeferredPopups.size(); }
+    // The editor's pop-ups while its UI builder exists; null otherwise.
+    void SetEditorPopups(IEditorPopups* inPopups) { mEditorPopups = inPopups; }
+    // Opens the hardware controller's port; a failure the controller asks to hear of is shown
+    // (at once with the editor open, else when it opens) with a Retry button.
+    void TryOpenMidiPort(const std::string& inPortName);
+    // Gives the port back 50 ms later.
+    void ReleaseMidiController();
 
 protected:
     virtual bool InitProcessing();
@@ -270,6 +306,8 @@ private:
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
     void UpdateMpeSetting(uint32_t inId);
+    void ShowPortFailurePopup(const std::string& inPortName);
+    void ReleaseOutputManagers();
     void BuildActionElement(SlotRules& ioSlot, rapidxml::xml_node<char>& inElement, JuceCorvaneLib::SShared& ioShared,
                             const std::string& inFolder);
     void IncludeActionsFile(SlotRules& ioSlot, rapidxml::xml_node<char>& inElement, JuceCorvaneLib::SShared& ioShared,
@@ -339,6 +377,12 @@ private:
     std::mutex mMessageMutex;   // guards mMessages; never taken on the audio thread
     std::deque<PostedMessage> mMessages;
     std::deque<std::function<void()>> mPostedTasks;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> mDelayedTasks;
+    std::deque<DeferredPopup> mDeferredPopups;
+    IEditorPopups* mEditorPopups = nullptr;
+    std::map<std::string, std::string> mSettings;
+    std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
+    std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<PerformanceManagerImpl> mPerformanceManager = std::make_unique<PerformanceManagerImpl>();
 
     std::unique_ptr<IEngineHosting> mEngine;

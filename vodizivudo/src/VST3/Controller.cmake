@@ -12,6 +12,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp

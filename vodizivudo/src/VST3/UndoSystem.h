@@ -102,6 +102,7 @@ public:
 
     void AddListener(Listener* inListener) { mListeners.insert(inListener); }
     void RemoveListener(Listener* inListener) { mListeners.erase(inListener); }
+    size_t GetListenerCount() const { return mListeners.size(); }
 
 private:
     struct Transaction

@@ -1,0 +1,206 @@
+// The controller's service objects (MIDI output, hardware-controller screens, remote console),
+// the hooks through which the MIDI output reports the hardware controller and its port, and
+// the pop-ups that wait for the editor: a port that cannot be opened, missing files.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/Params/ContentLoader.h"
+
+#include <stdexcept>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
+// Reserved slot parameter that mirrors whether the plug-in holds the hardware controller's port.
+constexpr uint32_t kMidiControllerLockIndex = 67;
+constexpr uint32_t kLockHeld = 2;
+// Host families that get no port-failure notice.
+constexpr int32_t kNoPortNoticeFamilies[] = {7, 11};
+// Remote console of this product; its message server derives its socket and service names from it.
+constexpr const char* kRemoteConsoleName = "Lumo V.control";
+int32_t gProductKind = 0;   // nothing in this program sets it
+} // namespace
+
+ControllerServiceFactories& GetControllerServiceFactories()
+{
+    static ControllerServiceFactories factories;
+    return factories;
+}
+
+bool BaseController::IsProductKind9() const
+{
+    return gProductKind == 9;
+}
+
+void BaseController::CreateOutputMidiManager()
+{
+    const auto& create = GetControllerServiceFactories().mOutputMidiManager;
+    if (!create)
+    {
+        CLOG("init", 4, "[CreateOutputMidiManager] MIDI output not available: skipped");
+        return;
+    }
+    std::unique_ptr<IOutputMidiManager> previous = std::move(mOutputMidiManager);
+    mOutputMidiManager = create(*this);
+}
+
+void BaseController::CreateOutputHWManager()
+{
+    const auto& create = GetControllerServiceFactories().mOutputHWManager;
+    if (!create)
+    {
+        CLOG("init", 4, "[CreateOutputHWManager] hardware-controller manager not available: skipped");
+        return;
+    }
+    if (mOutputHWManager)
+        mUndoSystem.RemoveListener(mOutputHWManager->GetUndoListener());
+    std::unique_ptr<IOutputHWManager> previous = std::move(mOutputHWManager);
+    mOutputHWManager = create(*this);
+    previous.reset();
+    if (!mOutputHWManager)
+        return;
+    mOutputHWManager->RefreshParts();
+    mUndoSystem.AddListener(mOutputHWManager->GetUndoListener());
+}
+
+void BaseController::ReleaseOutputManagers()
+{
+    if (mOutputHWManager)
+        mUndoSystem.RemoveListener(mOutputHWManager->GetUndoListener());
+    mOutputHWManager.reset();
+    mOutputMidiManager.reset();
+}
+
+std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t inInstrumentId, bool inMainInstrument,
+                                                                   std::vector<std::string> inDescriptions)
+{
+    return std::make_unique<ContentLoader>(inInstrumentId, inMainInstrument, std::move(inDescriptions));
+}
+
+void BaseController::RefreshPresetBrowser()
+{
+    // The browser's filters are refreshed through the preset manager's browser controller,
+    // which this controller does not hold.
+    throw std::runtime_error(kNoBrowserController);
+}
+
+std::unique_ptr<IRemoteController> BaseController::CreateRemoteController()
+{
+    const auto& create = GetControllerServiceFactories().mRemoteController;
+    if (!create)
+    {
+        CLOG("init", 4, "[CreateRemoteController] remote console not available");
+        return nullptr;
+    }
+    return create(*this, kRemoteConsoleName);
+}
+
+void BaseController::SetCurrentMidiControllerName(const std::string& inName)
+{
+    mSettings["MidiController"] = inName;
+    // The preset browser's hardware browse context and controller label belong to the preset
+    // manager's browser controller, which this controller does not hold.
+    if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(inName, false))
+        mOutputHWManager->RefreshBrowser(true);
+}
+
+void BaseController::SetMidiControllerLockState(uint32_t inState)
+{
+    const auto id = GetReservedSlotParamId(kMidiControllerLockIndex, 0);
+    if (!id || inState > kLockHeld)
+        return;
+    SetParamValueWithSource(SourceKind::kFramework, *id, ParamValue(inState == kLockHeld ? 1.0f : 0.0f));
+}
+
+void BaseController::QueueDeferredPopup(DeferredPopup inAction)
+{
+    mDeferredPopups.push_back(std::move(inAction));
+}
+
+void BaseController::DisplayMissingFilePopup()
+{
+    QueueDeferredPopup([](BaseController&) {
+        // The missing-file pop-up is shown by the preset browser's view, reached through the
+        // preset manager's browser controller.
+        throw std::runtime_error(kNoBrowserController);
+    });
+}
+
+void BaseController::RunDeferredPopups()
+{
+    while (!mDeferredPopups.empty())
+    {
+        DeferredPopup action = std::move(mDeferredPopups.front());
+        mDeferredPopups.pop_front();
+        try
+        {
+            action(*this);
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("gui", 4, "exception caught when creating view :", error.what());
+            return;
+        }
+        catch (...)
+        {
+            CLOG("gui", 4, "non std exception caught when creating view");
+            return;
+        }
+    }
+}
+
+void BaseController::TryOpenMidiPort(const std::string& inPortName)
+{
+    if (!mOutputMidiManager || mOutputMidiManager->OpenPort(inPortName) ||
+        !mOutputMidiManager->WantsPortFailureNotice())
+        return;
+    for (const int32_t family : kNoPortNoticeFamilies)
+        if (mPluginHostType == family)
+            return;
+    DeferredPopup action = [inPortName](BaseController& ioController) { ioController.ShowPortFailurePopup(inPortName); };
+    if (mEditorPopups != nullptr)
+        action(*this);
+    else
+        QueueDeferredPopup(std::move(action));
+}
+
+void BaseController::ShowPortFailurePopup(const std::string& inPortName)
+{
+    JuceCorvaneLib::IMessagePopup* popup = mEditorPopups != nullptr ? mEditorPopups->FindMessagePopup() : nullptr;
+    if (popup == nullptr)
+        return;
+    popup->SetType(4);
+    popup->SetTitle("Information");
+    const std::string portName = mOutputMidiManager ? mOutputMidiManager->GetPortName() : inPortName;
+    std::string text;
+    if (mHostName == "Standalone Corvane")
+        text = "Couldn't open port " + portName + ".";
+    else if (IMidiOutputPortFactory* factory = mOutputMidiManager ? mOutputMidiManager->GetPortFactory() : nullptr)
+        text = factory->GetOpenFailureMessage(portName);
+    if (!text.empty())
+        popup->SetMessage(text);
+    popup->FitToMessage(text);
+    popup->SetButton(1, "Cancel", [] { return true; }, true, true);
+    popup->SetButton(
+        0, "Retry",
+        [this, inPortName] {
+            PostDelayedTask(std::chrono::milliseconds(200), [this, inPortName] { TryOpenMidiPort(inPortName); });
+            return true;
+        },
+        true, true);
+    popup->Open();
+}
+
+void BaseController::ReleaseMidiController()
+{
+    PostDelayedTask(std::chrono::milliseconds(50), [this] {
+        if (IMidiOutputPort* port = mOutputMidiManager ? mOutputMidiManager->GetCurrentOutputPort() : nullptr)
+            port->UnlockPort();
+    });
+}
+
+} // namespace Corvane::VodizivUdo

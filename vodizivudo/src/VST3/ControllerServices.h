@@ -1,0 +1,90 @@
+#pragma once
+// What the controller needs of the services it creates or is given: the MIDI output to a
+// hardware controller, the hardware controller's screens, the remote text console and the pop-ups
+// of the open editor. The libraries that build those services implement these interfaces and
+// install their creation functions; a service whose creator is not installed is not available.
+// Threads: message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "vodizivudo/src/VST3/UndoSystem.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Corvane::VodizivUdo
+{
+
+class BaseController;
+
+class IMidiOutputPort
+{
+public:
+    virtual ~IMidiOutputPort() = default;
+    // Exclusive use of the hardware controller's port.
+    virtual bool LockPort() = 0;
+    virtual bool UnlockPort() = 0;
+};
+
+class IMidiOutputPortFactory
+{
+public:
+    virtual ~IMidiOutputPortFactory() = default;
+    // The text that tells the user why the named port could not be opened.
+    virtual std::string GetOpenFailureMessage(const std::string& inPortName) const = 0;
+};
+
+class IOutputMidiManager
+{
+public:
+    virtual ~IOutputMidiManager() = default;
+    // False when the port cannot be opened.
+    virtual bool OpenPort(const std::string& inPortName) = 0;
+    // The port tried last.
+    virtual std::string GetPortName() const = 0;
+    virtual IMidiOutputPortFactory* GetPortFactory() = 0;
+    // Null when no port is open.
+    virtual IMidiOutputPort* GetCurrentOutputPort() = 0;
+    // Whether the current hardware controller's description asks to be told of a port failure.
+    virtual bool WantsPortFailureNotice() const = 0;
+};
+
+class IOutputHWManager
+{
+public:
+    virtual ~IOutputHWManager() = default;
+    // Builds the browser and screens of the named hardware controller; whether it built them.
+    virtual bool BuildSysexBrowser(const std::string& inControllerName, bool inForceRebuild) = 0;
+    virtual void RefreshBrowser(bool inFull) = 0;
+    // Updates the hardware state of parts 0 and 1.
+    virtual void RefreshParts() = 0;
+    // The manager's listener of the undo history (its feedback to the hardware).
+    virtual UndoSystem::Listener* GetUndoListener() = 0;
+};
+
+class IRemoteController
+{
+public:
+    virtual ~IRemoteController() = default;
+};
+
+// The pop-ups of the editor while its UI builder exists.
+class IEditorPopups
+{
+public:
+    virtual ~IEditorPopups() = default;
+    // The builder's shared component "MessagePopup", when it is one.
+    virtual JuceCorvaneLib::IMessagePopup* FindMessagePopup() = 0;
+};
+
+// Creation functions of the services, installed by their libraries.
+struct ControllerServiceFactories
+{
+    std::function<std::unique_ptr<IOutputMidiManager>(BaseController&)> mOutputMidiManager;
+    std::function<std::unique_ptr<IOutputHWManager>(BaseController&)> mOutputHWManager;
+    std::function<std::unique_ptr<IRemoteController>(BaseController&, const std::string& inConsoleName)>
+        mRemoteController;
+};
+ControllerServiceFactories& GetControllerServiceFactories();
+
+} // namespace Corvane::VodizivUdo
