@@ -106,7 +106,12 @@ void BaseController::SetParamValueWithSource(uint32_t inSource, uint32_t inParam
 JuceCorvaneLib::ParamNameToId BaseController::GetFunParamNameToId(uint32_t inSlot) const
 {
     return [this, inSlot](const std::string& inName) {
-        return GetParamIdFromName(inName, inSlot).value_or(kNoParamId);
+        if (inSlot >= kControllerSlotCount)
+            return kNoParamId;
+        // The slot record of the bank that the calling thread works on.
+        const int32_t instrument = mSlotBanks.at(GetLoadingBankIndex())[inSlot].mInstrumentId;
+        const auto index = InstrumentParamDescArray::GetInstance()->FindParamIndexByName(uint32_t(instrument), inName);
+        return index ? inSlot * kParamIdSlotFactor + *index : kNoParamId;
     };
 }
 
@@ -115,7 +120,7 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
     SlotRules& slot = mSlotRules.at(inSlot);
     slot.Clear();
     slot.mSlotIndex = inSlot;
-    slot.mInstrumentId = mSlots.at(inSlot).mInstrumentId;
+    slot.mInstrumentId = mSlotBanks.at(GetLoadingBankIndex()).at(inSlot).mInstrumentId;
     try
     {
         xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
