@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
 
@@ -233,4 +236,49 @@ TEST(InternalParameters, CopyOwnsItsDataBlock)
     EXPECT_EQ(copy.GetValue().GetData()[0], 9);
     EXPECT_EQ(copy.GetId(), prototype.GetId());
     EXPECT_EQ(&copy.GetDescriptor(), &prototype.GetDescriptor());
+}
+
+TEST_F(ControllerUndoRecording, EditGesturesTellTheHostAndGroupTheirChanges)
+{
+    const uint32_t a = mParam->GetId();
+    VstParam* other = FindVstParam(Controller(), [a](const VstParam& p) {
+        return p.GetId() != a && p.GetDescriptor().HasFlag(kFlagSavedInPreset) && p.GetValue().IsFloat();
+    });
+    ASSERT_NE(other, nullptr);
+    const uint32_t b = other->GetId();
+    mInstance.mHost->TakeEdits();
+    Controller().BeginEdit(SourceKind::kGui, a);
+    Controller().BeginEdit(SourceKind::kGui, b);
+    EXPECT_GE(mInstance.mLog.Find("[BeginEdit] Currently editing param " + std::to_string(a) +
+                                  " while receiving another param " + std::to_string(b)),
+              0);
+    Controller().EndEdit(SourceKind::kGui, a);
+    EXPECT_GE(mInstance.mLog.Find("[EndEdit] Trying to end parameter " + std::to_string(a) +
+                                  " while the edited parameter is " + std::to_string(b)),
+              0);
+    Controller().EndEdit(SourceKind::kGui, b);   // no gesture open any more: the host hears nothing
+    const auto edits = mInstance.mHost->TakeEdits();
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].kind, 'b');
+    EXPECT_EQ(edits[0].id, a);
+    EXPECT_EQ(edits[1].kind, 'b');
+    EXPECT_EQ(edits[1].id, b);
+    EXPECT_EQ(edits[2].kind, 'e');
+    EXPECT_EQ(edits[2].id, a);
+
+    // A GUI gesture keeps its changes in one transaction however long it lasts; a framework
+    // gesture does not group.
+    UndoSystem& undo = Controller().GetUndoSystem();
+    const auto editTwice = [&](int32_t inKind, float inFirst, float inSecond) {
+        Controller().BeginEdit(inKind, a);
+        Controller().ForceParamValue(SourceKind::kGui, a, ParamValue(inFirst));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Controller().ForceParamValue(SourceKind::kGui, a, ParamValue(inSecond));
+        Controller().EndEdit(inKind, a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    };
+    editTwice(SourceKind::kGui, 0.125f, 0.25f);
+    EXPECT_EQ(undo.GetTransactionCount(), 1);
+    editTwice(SourceKind::kFramework, 0.5f, 0.625f);
+    EXPECT_EQ(undo.GetTransactionCount(), 3);
 }

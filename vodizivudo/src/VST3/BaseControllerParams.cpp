@@ -329,18 +329,65 @@ void BaseController::TellHost(uint32_t inId, float inValue, int32_t /*inSourceKi
         mEngine->PushParameter(descriptor->mEngineParamIndex, inValue);
 }
 
-void BaseController::BeginEdit(int32_t /*inSourceKind*/, uint32_t inId)
+namespace
 {
-    mUndoSystem.OpenGesture(inId);
-    if (!IsInternalIndex(inId) && SlotOf(inId) == 0)
-        mEditedParamId = inId;
+// Whether an edit gesture of this source on this parameter groups its changes in the history:
+// GUI, MIDI and hardware sources on parameters saved in presets or sample paths.
+bool GroupsUndo(int32_t inSourceKind, uint64_t inFlags)
+{
+    constexpr uint64_t kExcluded = 0x20;
+    if ((inFlags & kExcluded) != 0 || (inFlags & (kFlagSavedInPreset | kFlagAudioSamplePath)) == 0)
+        return false;
+    if (inSourceKind == SourceKind::kGui)
+        return (inFlags & kFlagHistoryIgnoreFromProcessor) == 0;
+    if (inSourceKind == SourceKind::kMidi || inSourceKind == 9 || inSourceKind == SourceKind::kHostGesture)
+        return true;
+    return inSourceKind >= 11 && (inFlags & kFlagHistoryIgnoreFromUI) == 0;
 }
 
-void BaseController::EndEdit(int32_t /*inSourceKind*/, uint32_t inId)
+bool ShouldGroupEditForUndo(const UndoSystem& inUndo, bool inStateBeingApplied, const ParamDescriptor* inDescriptor,
+                            int32_t inSourceKind)
 {
-    mUndoSystem.EndParamEdit(inId);
-    if (mEditedParamId == inId)
+    if (inUndo.IsApplying() || !inUndo.IsRecordingEnabled() || inStateBeingApplied)
+        return false;
+    return inDescriptor != nullptr && GroupsUndo(inSourceKind, inDescriptor->mFlags);
+}
+
+bool IsHostVisibleOfSlot0(uint32_t inId)
+{
+    return (inId & kInternalParamBit) == 0 && inId < kParamIdSlotFactor;
+}
+} // namespace
+
+void BaseController::BeginEdit(int32_t inSourceKind, uint32_t inId)
+{
+    // Parameters of the parts (slots 1 and 2) are never reported to the host.
+    if (IsHostVisibleOfSlot0(inId) && inId != mEditedParamId)
+    {
+        if (mEditedParamId != kNoParamId)
+            CLOG("parameters", 4, "[BeginEdit] Currently editing param ", mEditedParamId,
+                 " while receiving another param ", inId);
+        mEditedParamId = inId;
+        CLOG("parameters", 2, "[BeginEdit] ", inId);
+        beginEdit(inId);
+    }
+    if (ShouldGroupEditForUndo(mUndoSystem, mStateBeingApplied, GetSlotParamDescriptor(inId), inSourceKind))
+        mUndoSystem.OpenGesture(inId);
+}
+
+void BaseController::EndEdit(int32_t inSourceKind, uint32_t inId)
+{
+    if (IsHostVisibleOfSlot0(inId) && mEditedParamId != kNoParamId)
+    {
+        if (inId != mEditedParamId)
+            CLOG("parameters", 4, "[EndEdit] Trying to end parameter ", inId, " while the edited parameter is ",
+                 mEditedParamId);
+        CLOG("parameters", 2, "[EndEdit] ", inId);
+        endEdit(inId);
         mEditedParamId = kNoParamId;
+    }
+    if (ShouldGroupEditForUndo(mUndoSystem, mStateBeingApplied, GetSlotParamDescriptor(inId), inSourceKind))
+        mUndoSystem.EndParamEdit(inId);
 }
 
 void BaseController::AddParamListener(uint32_t inId, IControllerParamListener* inListener)
