@@ -211,3 +211,27 @@ TEST_F(ControllerParams, ListenersAndOffThreadWrites)
     EXPECT_TRUE(performed);
     Controller().RemoveParamListener(param->GetId(), &recorder);
 }
+
+TEST_F(ControllerParams, SetParamValueAppliesOnlyChangedValuesOfTheRightKind)
+{
+    VstParam* param = FindVstParam(Controller(), IsContinuous);
+    ASSERT_NE(param, nullptr);
+    const uint32_t id = param->GetId();
+    struct Counter : IControllerParamListener
+    {
+        void OnParamChanged(uint32_t, const ParamValue&, int32_t) override { ++mCalls; }
+        int mCalls = 0;
+    } counter;
+    Controller().AddParamListener(id, &counter);
+    ASSERT_TRUE(Controller().SetParamValue(SourceKind::kFramework, id, ParamValue(0.4f)));
+    EXPECT_EQ(counter.mCalls, 1);
+    EXPECT_TRUE(Controller().SetParamValue(SourceKind::kFramework, id, ParamValue(0.4f)));   // equal: nothing applied
+    EXPECT_EQ(counter.mCalls, 1);
+    ParamValue data;
+    data.SetData("ab", 2);
+    EXPECT_FALSE(Controller().SetParamValue(SourceKind::kFramework, id, data));
+    EXPECT_FALSE(Controller().SetParamValue(SourceKind::kFramework, 3'000'005u, ParamValue(0.5f)));
+    EXPECT_GE(mInstance.mLog.Find("out of range slot id"), 0);
+    EXPECT_EQ(counter.mCalls, 1);
+    Controller().RemoveParamListener(id, &counter);
+}

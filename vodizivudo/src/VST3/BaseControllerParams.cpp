@@ -240,9 +240,17 @@ bool BaseController::SetParamValue(int32_t inSourceKind, uint32_t inId, const Pa
         PostMessageToMessageQueue(kSetParam, inSourceKind, inId, inValue);
         return true;
     }
-    const BaseParameter* param = GetParameterById(inId);
-    if (param == nullptr || param->GetValue() == inValue)
+    if (SlotOf(inId) >= kControllerSlotCount)
+    {
+        CLOG("internal", 4, "out of range slot id \n[LOG] ## outSlotId = ", SlotOf(inId),
+             "\n[LOG] ## mSlotNb = ", kControllerSlotCount);
         return false;
+    }
+    const BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr || param->GetValue().IsFloat() != inValue.IsFloat())
+        return false;
+    if (param->GetValue() == inValue)
+        return true;
     return ApplyParamValue(inSourceKind, inId, inValue);
 }
 
