@@ -1,5 +1,11 @@
 #include "HostingTestUtils.h"
 
+#include "basictools/Resources.h"
+#include "vodizivudo/src/Params/ProcessorDescriptors.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 #include <cstdio>
@@ -48,6 +54,25 @@ void HostBlock::AddMidi(uint8_t inStatus, uint8_t inData1, uint8_t inData2, int3
     p.mSampleOffset = inOffset;
     p.mByteCount = 3;
     d.mMidiEvents[d.mNumMidiEvents++] = p;
+}
+
+void DeclareProcessors()
+{
+#if defined(LUMO_ENGINE_LIBRARY)
+    static const bool declared = [] {
+        using namespace Corvane;
+        using namespace Corvane::VodizivUdo;
+        const std::filesystem::path engine(LUMO_ENGINE_LIBRARY);
+        const std::filesystem::path broken(LUMO_BROKEN_ENGINE);
+        Resources::GetInstance()->AddNewResourcesPath(engine.parent_path().string());
+        Resources::GetInstance()->AddNewResourcesPath(broken.parent_path().string());
+        ProcessorDescriptors* descriptors = ProcessorDescriptors::GetInstance();
+        return descriptors->Add("./libNoSuchEngine.so", "Missing", false) &&
+               descriptors->Add("./" + broken.filename().string(), "Broken", false) &&
+               descriptors->Add("./" + engine.filename().string(), "Lumo", true);
+    }();
+    ASSERT_TRUE(declared);
+#endif
 }
 
 } // namespace HostingTest

@@ -37,6 +37,11 @@ private:
     std::vector<float*> mPointers;
 };
 
+// The process-wide descriptor list of a test program, filled once as the parameter reader
+// fills it (folder, "lib", name, ".so"): a missing library, one without factory, the engine
+// (processor id 2, main). Three descriptors: three slots.
+void DeclareProcessors();
+
 // The audio thread's view of a slot: its main handler under the main lock, or null (the lock
 // is then not kept).
 inline Corvane::VodizivUdo::PlugInHandler* TryLockHandler(Corvane::VodizivUdo::PlugInsManager& ioManager, uint32_t inSlot)

@@ -17,27 +17,7 @@
 using namespace Corvane;
 using namespace Corvane::VodizivUdo;
 
-namespace
-{
-
-// The process-wide descriptor list of this test program, filled once as the parameter reader
-// fills it (folder, "lib", name, ".so"): a missing library, one without factory, the engine.
-void DeclareProcessors()
-{
-    static const bool declared = [] {
-        const std::filesystem::path engine(LUMO_ENGINE_LIBRARY);
-        const std::filesystem::path broken(LUMO_BROKEN_ENGINE);
-        Resources::GetInstance()->AddNewResourcesPath(engine.parent_path().string());
-        Resources::GetInstance()->AddNewResourcesPath(broken.parent_path().string());
-        ProcessorDescriptors* descriptors = ProcessorDescriptors::GetInstance();
-        return descriptors->Add("./libNoSuchEngine.so", "Missing", false) &&
-               descriptors->Add("./" + broken.filename().string(), "Broken", false) &&
-               descriptors->Add("./" + engine.filename().string(), "Lumo", true);
-    }();
-    ASSERT_TRUE(declared);
-}
-
-} // namespace
+using HostingTest::DeclareProcessors;
 
 TEST(PlugInsManager, LoadsTheLibrariesTheDescriptorsNameAndLeavesBrokenOnesWithoutEngine)
 {

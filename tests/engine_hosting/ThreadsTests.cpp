@@ -152,13 +152,29 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/Params/ProcessorDescriptors.h"
 
+#include "tests/engine_core/EngineHost.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
+#include "vodizivudo/src/VST3/sdk/HostProcessing.h"
+
 #include <filesystem>
+
+namespace
+{
+// One descriptor for the whole program: the engine, main (one slot).
+void DeclareEngine()
+{
+    static const bool declared = [] {
+        const std::filesystem::path engine(LUMO_ENGINE_LIBRARY);
+        Resources::GetInstance()->AddNewResourcesPath(engine.parent_path().string());
+        return ProcessorDescriptors::GetInstance()->Add("./" + engine.filename().string(), "Lumo", true);
+    }();
+    ASSERT_TRUE(declared);
+}
+} // namespace
 
 TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAudioThread)
 {
-    const std::filesystem::path engine(LUMO_ENGINE_LIBRARY);
-    Resources::GetInstance()->AddNewResourcesPath(engine.parent_path().string());
-    ASSERT_TRUE(ProcessorDescriptors::GetInstance()->Add("./" + engine.filename().string(), "Lumo", true));
+    DeclareEngine();
     PlugInsManager manager;
     ASSERT_TRUE(manager.Init(nullptr, nullptr));
     ASSERT_TRUE(manager.LoadPlugInsFactories());
@@ -211,6 +227,142 @@ TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAud
     if (HostingTest::ScopedLockCounter::Available())
     {
         EXPECT_EQ(audioLocks, 0u);
+    }
+}
+
+// The mixer on the audio thread while the message thread drains, swaps output tables and writes
+// parameters, and the loader thread prepares instances that the audio thread exchanges.
+TEST(EngineHostingThreads, MixerRendersWhileOtherThreadsPrepareAndRetireInstances)
+{
+    namespace Vst = Steinberg::Vst;
+    DeclareEngine();
+    HostingTest::TestController controller;
+    PlugInsManager manager;
+    ASSERT_TRUE(manager.Init(nullptr, nullptr));
+    ASSERT_TRUE(manager.LoadPlugInsFactories());
+    manager.SetEngineCacheBudget(3);
+    ProcessDataManager processData;
+    processData.SetUp(&controller, &manager);
+    PlugInsMixer mixer(manager, processData);
+    mixer.SetSampleRate(44100.0f, std::nullopt);
+    mixer.SetLoadParamId(77);
+    mixer.StartThreads(true);
+    EngineSwapState swap;
+    const int32_t engineId = ProcessorDescriptors::GetInstance()->FindMain().mProcessorId;
+
+    constexpr uint32_t kMaxFrames = 512;
+    constexpr int kBlocks = 1500;
+    std::vector<std::vector<float>> outputs(2, std::vector<float>(kMaxFrames));
+    float* pointers[2] = {outputs[0].data(), outputs[1].data()};
+    Vst::AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = pointers;
+    Vst::EventList events(64);
+    Vst::ProcessData data{};
+    data.numOutputs = 1;
+    data.outputs = &bus;
+    data.inputEvents = &events;
+
+    // 0: the loader owns the standby instance; 1: exchange requested; 2: exchanged.
+    std::atomic<int> request{0};
+    std::atomic<bool> audioDone{false};
+    std::atomic<int> rendered{0};
+    std::atomic<int> exchanges{0};
+    size_t audioAllocations = 0;
+    size_t audioLocks = 0;
+    int blocks = 0;
+
+    auto block = [&](int inIndex) {
+        const uint32_t frames = 1 + static_cast<uint32_t>(inIndex * 37) % kMaxFrames;
+        events.clear();
+        if (inIndex % 40 == 0)
+        {
+            Vst::Event e{};
+            e.type = (inIndex / 40) % 2 == 0 ? Vst::Event::kNoteOnEvent : Vst::Event::kNoteOffEvent;
+            e.noteOn.pitch = 60;
+            e.noteOn.velocity = 0.8f;
+            events.addEvent(e);
+        }
+        if (request.load() == 1 && manager.TryExchangeMainAndStandby(0))
+        {
+            request.store(2);
+            ++exchanges;
+        }
+        if (inIndex % 200 == 100)
+            manager.TryExchangeMainAndSecond(0);
+        swap.swapPhase[0] = (inIndex / 50) % 2 == 0 ? 0 : 2;
+        data.numSamples = static_cast<int32_t>(frames);
+        if (mixer.Process(data, swap))
+            ++rendered;
+    };
+
+    std::thread audio([&] {
+        for (int b = 0; b < 20; ++b)
+            block(b);
+        Corvane::Test::ScopedAllocationCounter allocations;
+        HostingTest::ScopedLockCounter locks;
+        // At least two exchanges with the loader, however long its engine creations take.
+        int b = 0;
+        for (; b < kBlocks || (exchanges.load() < 2 && b < 400000); ++b)
+        {
+            block(b);
+            std::this_thread::yield();
+        }
+        blocks = b;
+        audioAllocations = allocations.Count();
+        audioLocks = locks.Count();
+        audioDone = true;
+    });
+    std::thread message([&] {
+        ParamDescriptor volume;
+        volume.mName = "MasterVolume";
+        volume.mEngineParamIndex = 10;
+        for (int i = 0; !audioDone; ++i)
+        {
+            const float value = static_cast<float>(i % 100) / 100.0f;
+            processData.PushParamDataToProcessorFromUIThread(10, &value, sizeof(value));
+            if (i % 4 == 0)
+            {
+                processData.TimerCallback();
+                manager.SwapOutputTables();
+            }
+            if (i % 16 == 0)
+                manager.SetParameterValueOnSlot(0, volume, value);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    std::thread loader([&] {
+        for (int i = 0; i < 4 && !audioDone; ++i)
+        {
+            ProcessorInstance& standby = manager.GetStandbyInstance(0);
+            EXPECT_TRUE(manager.PutProcessorInstanceInSlot(standby, engineId, PlugInsManager::kProductInstrumentId));
+            request.store(1);
+            while (request.load() != 2 && !audioDone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (request.load() != 2)
+                break;
+            manager.AddToCacheOrDestroy(std::move(standby));
+            manager.ReleaseSecondInstance(0);
+            request.store(0);
+        }
+    });
+    audio.join();
+    message.join();
+    loader.join();
+    mixer.StartThreads(false);
+
+    EXPECT_GT(rendered.load(), 100);
+    EXPECT_GE(blocks, kBlocks);
+    EXPECT_GE(exchanges.load(), 2);
+    EXPECT_EQ(audioAllocations, 0u);
+    if (HostingTest::ScopedLockCounter::Available())
+    {
+        EXPECT_EQ(audioLocks, 0u);
+    }
+    for (uint32_t lock = 0; lock < 1; ++lock)
+    {
+        EXPECT_EQ(manager.MainLockWord(lock).load(), 0u);
+        EXPECT_EQ(manager.SecondLockWord(lock).load(), 0u);
     }
 }
 #endif

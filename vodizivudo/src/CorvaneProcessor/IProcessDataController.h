@@ -34,6 +34,8 @@ public:
     virtual std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const = 0;
     // Set from the host's first process call on, cleared when processing stops.
     virtual bool IsProcessing() const = 0;
+    // Audio thread: the MIDI channel host notes must carry (1-16), 0 for all ("MIDI Channel").
+    virtual uint32_t GetSelectedMidiChannel() const { return 0; }
 };
 
 // The engine slots as the process-data manager reaches them from the message thread while the
@@ -45,6 +47,8 @@ public:
     // Message thread: converts the normalised value and sets it on the slot's engine.
     virtual bool SetParameterValueOnSlot(uint32_t inSlot, const ParamDescriptor& inDescriptor, float inValue) = 0;
     virtual bool SetParameterDataOnSlot(uint32_t inSlot, uint32_t inEngineIndex, const void* inData, int32_t inSize) = 0;
+    // Audio thread: the processor id of the slot's main instance, -1 when unknown or empty.
+    virtual int32_t GetSlotProcessorId(uint32_t) const { return -1; }
 };
 
 } // namespace Corvane::VodizivUdo

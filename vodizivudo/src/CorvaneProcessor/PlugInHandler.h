@@ -126,7 +126,7 @@ public:
     int32_t GetInstrumentId() const { return mInstrumentId; }
     const ParameterIdMap& GetParameterIds() const { return mParameterIds; }
     bool AreAllParametersContinuous() const { return mAllParametersContinuous; }
-    float* const* GetFeedbackBuffers() { return mFeedbackBufferPointers.data(); }
+    float** GetFeedbackBuffers() { return mFeedbackBufferPointers.data(); }
     const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
     Processor::IProcessor* GetProcessor() const { return mProcessor; }
 

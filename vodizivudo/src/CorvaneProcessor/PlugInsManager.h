@@ -101,7 +101,7 @@ public:
     // New sample rate or fixed block size for every main, second and cached instance.
     bool SetUpProcessing(float inSampleRate, std::optional<uint32_t> inFixedBlockSize);
     uint32_t CountInstances(int32_t inProcessorId) const;
-    int32_t GetSlotProcessorId(uint32_t inSlot) const;
+    int32_t GetSlotProcessorId(uint32_t inSlot) const override;
     bool CreateParameterPacketForSlot(uint32_t inSlot, const ParamDescriptor& inDescriptor, ParameterPacket& outPacket,
                                       float inValue);
 

@@ -1,20 +1,157 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 
 #include "basictools/Log.h"
+#include "basictools/MultiThreadLoader.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <pthread.h>
+#include <sched.h>
+#include <semaphore.h>
 
 namespace Corvane::VodizivUdo
 {
 
+using Processor::CorvaneMIDIPacket;
+using Processor::CorvaneProcessData;
+
+namespace
+{
+constexpr uint32_t kMixBuffers = 3;
+constexpr uint32_t kStereo = 2;
+constexpr uint32_t kSwapSlots = EngineSwapState::kSlots;
+constexpr int32_t kPlaySecond = 1;
+constexpr int32_t kPlayBoth = 2;
+
+int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool IsNoteOff(const CorvaneMIDIPacket& inPacket)
+{
+    const uint8_t status = inPacket.mBytes[0] & 0xF0;
+    return status == 0x80 || (status == 0x90 && inPacket.mBytes[2] == 0);
+}
+
+void AddInto(float* ioTarget, const float* inSource, uint32_t inFrames)
+{
+    for (uint32_t i = 0; i < inFrames; ++i)
+        ioTarget[i] += inSource[i];
+}
+
+// A fade's first and second phases use the fast and the slow step.
+void StartFade(EngineSwapState& ioSwap, uint32_t inSlot)
+{
+    ioSwap.restartCounter = 0;
+    if (ioSwap.fadePhase[inSlot] == 2)
+        ioSwap.fadePhase[inSlot] = 1;
+    else if (ioSwap.fadePhase[inSlot] == 0)
+    {
+        ioSwap.fadePhase[inSlot] = 1;
+        ioSwap.fadeLevel[inSlot] = 1.0f;
+    }
+}
+} // namespace
+
+struct PlugInsMixer::Unit
+{
+    uint32_t mSlot = 0;
+    bool mSecond = false;
+    std::atomic<int32_t> mDone{1};
+    bool mActive = false;
+    bool mHoldsLock = false;
+    bool mRouted = false;
+    int32_t mHandOver = 0;
+    ProcessDataWithBuffers mRecord;
+    PlugInHandler* mHandler = nullptr;
+    int64_t mTimePerFrame = 0;
+    float mLoad = 0.0f;
+    float* mOutputs[kStereo] = {nullptr, nullptr};
+    float* mInputs[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
 struct PlugInsMixer::Impl
 {
+    Impl(PlugInsMixer& inOwner, PlugInsManager& inManager, ProcessDataManager& inProcessData)
+        : mOwner(inOwner)
+        , mManager(inManager)
+        , mProcessData(inProcessData)
+        , mMix(std::make_unique<float[]>((kMixBuffers * kStereo + 1) * kMaxFrames))
+    {
+        std::fill_n(mMix.get(), (kMixBuffers * kStereo + 1) * kMaxFrames, 0.0f);
+        sem_init(&mWorkerWake, 0, 0);
+        for (uint32_t k = 0; k < kUnits; ++k)
+        {
+            mUnits[k].mSlot = k == 3 ? 0 : k;
+            mUnits[k].mSecond = k == 3;
+        }
+    }
+    ~Impl() { sem_destroy(&mWorkerWake); }
+
+    float* Mix(uint32_t inBuffer, uint32_t inChannel) { return mMix.get() + (inBuffer * kStereo + inChannel) * kMaxFrames; }
+    float* Silent() { return mMix.get() + kMixBuffers * kStereo * kMaxFrames; }
+    int32_t PlayState(uint32_t inSlot) const { return inSlot < kSwapSlots ? mSwap->swapPhase[inSlot] : 0; }
+    bool SlotsReady() const
+    {
+        if (mSwap->mode == 0)
+            return true;
+        for (uint32_t s = 0; s < std::min(mSlots, kSwapSlots); ++s)
+            if (mReady[s] == 0)
+                return false;
+        return mManager.GetMainInstance(0).mProcessorId != -1;
+    }
+
+    bool Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap);
+    void DeliverParameters(uint32_t inSlot, PlugInHandler& inHandler, Steinberg::Vst::IParameterChanges* inChanges);
+    void PrepareSlot(uint32_t inSlot);
+    bool AcquireUnit(Unit& ioUnit, uint32_t inSlot, bool inSecond);
+    void ReleaseUnit(Unit& ioUnit);
+    int32_t SetUpUnit(uint32_t inUnit);
+    void UpdateRouting(uint32_t inUnit);
+    void RunUnit(uint32_t inUnit);
+    void ProcessUnit(Unit& ioUnit);
+    void FinishUnit(uint32_t inUnit);
+    void HandOffUnit2();
+    void WaitForUnit2();
+    void PublishLoad(int64_t inElapsed);
+    void WorkerLoop();
+    void WakeWorker() { sem_post(&mWorkerWake); }
+
+    PlugInsMixer& mOwner;
     PlugInsManager& mManager;
     ProcessDataManager& mProcessData;
+    ProcessDataWithBuffers mScratch;
+    std::unique_ptr<float[]> mMix;
+    std::array<Unit, kUnits> mUnits;
+    std::array<uint8_t, kSwapSlots> mReady{};
+    std::array<uint8_t, kSwapSlots> mReadBack{};
+    std::atomic<bool> mProcessingOn{false};
+    std::atomic<bool> mStopWorker{false};
+    std::thread mWorker;
+    // The worker sleeps on a semaphore: posting it takes no lock on the audio thread.
+    sem_t mWorkerWake;
+    bool mPromote = false;
+    float mFramesSincePublication = 0.0f;
+    float mWorkerLoad = 0.0f;
+    int64_t mWorkerStart = 0;
+    bool mStatisticsFullLogged = false;
+    std::array<CorvaneMIDIPacket, ProcessDataWithBuffers::kMaxMidiEvents> mHostMidi{};
+    uint32_t mHostMidiCount = 0;
+    // The block being processed (audio thread).
+    Steinberg::Vst::ProcessData* mHost = nullptr;
+    EngineSwapState* mSwap = nullptr;
+    uint32_t mFrames = 0;
+    uint32_t mSlots = 1;
 };
 
 PlugInsMixer::PlugInsMixer(PlugInsManager& inManager, ProcessDataManager& inProcessDataManager)
-    : mImpl(std::make_unique<Impl>(Impl{inManager, inProcessDataManager}))
+    : mImpl(std::make_unique<Impl>(*this, inManager, inProcessDataManager))
 {
 }
 
@@ -23,22 +160,700 @@ PlugInsMixer::~PlugInsMixer()
     StartThreads(false);
 }
 
-bool PlugInsMixer::Process(Steinberg::Vst::ProcessData&, EngineSwapState&)
-{
-    return false;
-}
-
-void PlugInsMixer::DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges*) {}
-
 void PlugInsMixer::SetSampleRate(float inSampleRate, std::optional<uint32_t> inFixedBlockSize)
 {
-    CLOG_NOTICE("init", "PlugInsMixer : set sample rate to ", std::to_string(inSampleRate));
+    char rate[48];
+    std::snprintf(rate, sizeof(rate), "%f", static_cast<double>(inSampleRate));
+    CLOG_NOTICE("init", "PlugInsMixer : set sample rate to ", rate);
     mSampleRate = inSampleRate;
     mImpl->mManager.SetUpProcessing(inSampleRate, inFixedBlockSize);
     mReadBackPeriod = static_cast<int32_t>(inSampleRate * 0.03f);
     mReadBackCounter = 0;
 }
 
-void PlugInsMixer::StartThreads(bool) {}
+bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap)
+{
+    return mImpl->Process(ioData, ioSwap);
+}
+
+void PlugInsMixer::DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges* inChanges)
+{
+    Impl& m = *mImpl;
+    for (uint32_t slot = 0; slot < PlugInsManager::kMaxSlots; ++slot)
+    {
+        if (!m.mManager.TryLockMain(slot))
+        {
+            if (slot >= m.mManager.GetSlotCount())
+                CLOG_ERROR("process", "invalid processor slot id");
+            continue;
+        }
+        PlugInHandler* handler = m.mManager.GetMainInstance(slot).mHandler.get();
+        if (handler != nullptr && handler->IsInitialized())
+            m.DeliverParameters(slot, *handler, inChanges);
+        m.mManager.UnlockMain(slot);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// One host block
+
+bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap)
+{
+    const int64_t start = NowNs();
+    const uint32_t frames = static_cast<uint32_t>(std::max(ioData.numSamples, 0));
+    if (frames > kMaxFrames)
+    {
+        CLOG_ERROR("process", "PlugInsMixer : the requested buffer period is too high : ", frames);
+        return false;
+    }
+    mHost = &ioData;
+    mSwap = &ioSwap;
+    mFrames = frames;
+    mSlots = std::max(mManager.GetSlotCount(), 1u);
+    const bool offline = ioData.processMode == Steinberg::Vst::kOffline;
+
+    // Values the controller cached from the engine are stale once the transport runs.
+    if (ioData.processContext != nullptr)
+        if (IParametersModifier* controller = mManager.GetController())
+            if (EngineValueCache* cache = controller->GetEngineValueCache())
+            {
+                const bool running =
+                    offline || (ioData.processContext->state & Steinberg::Vst::ProcessContext::kPlaying) != 0;
+                if (running && !cache->mValid.load())
+                {
+                    for (auto& entry : cache->mEntries)
+                        entry = {-1.0f, -1.0f, 0.0f};
+                    cache->mValid.store(true);
+                }
+                else if (!running)
+                    cache->mValid.store(false);
+            }
+
+    if (!offline || ioSwap.hostKind == 4)
+    {
+        mOwner.mReadBackCounter += static_cast<int32_t>(frames);
+        if (mOwner.mReadBackCounter > mOwner.mReadBackPeriod)
+        {
+            mReadBack.fill(1);
+            while (mOwner.mReadBackPeriod > 0 && mOwner.mReadBackCounter > mOwner.mReadBackPeriod)
+                mOwner.mReadBackCounter -= mOwner.mReadBackPeriod;
+        }
+    }
+
+    mWorkerLoad = 0.0f;
+    if (mSlots >= 2 && frames > 0)
+        for (uint32_t b = 0; b + 1 < mSlots; ++b)
+            for (uint32_t c = 0; c < kStereo; ++c)
+                std::fill_n(Mix(b, c), frames, 0.0f);
+    mHostMidiCount =
+        ProcessDataManager::SteinbergToCorvaneMIDIPacket(ioData.inputEvents, mHostMidi.data(), static_cast<uint32_t>(mHostMidi.size()));
+    for (Unit& unit : mUnits)
+        unit.mRouted = false;
+
+    Unit& unit0 = mUnits[0];
+    Unit& unit3 = mUnits[3];
+    const int32_t play0 = PlayState(0);
+    if (play0 == kPlaySecond && unit0.mActive)
+        ReleaseUnit(unit0);
+    if (play0 == kPlaySecond || !unit0.mActive)
+        PrepareSlot(0);
+    else
+        mReady[0] = 1;
+    for (uint32_t s = 1; s < std::min(mSlots, kSwapSlots); ++s)
+    {
+        mReady[s] = 1;
+        if (PlayState(s) == kPlaySecond)
+            PrepareSlot(s);
+    }
+
+    if (play0 != kPlaySecond && AcquireUnit(unit0, 0, false))
+    {
+        unit0.mHandOver = SetUpUnit(0);
+        UpdateRouting(0);
+    }
+    if (play0 != 0)
+    {
+        if (AcquireUnit(unit3, 0, true))
+        {
+            unit3.mHandOver = SetUpUnit(3);
+            UpdateRouting(3);
+        }
+        else
+        {
+            ioSwap.restartCounter = 0;
+            StartFade(ioSwap, 0);
+        }
+    }
+
+    bool proceed = false;
+    if (play0 == 0)
+        proceed = unit0.mActive;
+    else if (play0 == kPlaySecond)
+    {
+        if (unit0.mActive)
+            ReleaseUnit(unit0);
+        proceed = unit3.mActive;
+    }
+    else if (play0 == kPlayBoth)
+        proceed = unit0.mActive || unit3.mActive;
+
+    bool result = false;
+    if (!proceed && play0 == 0)
+        for (uint32_t k = 1; k < kUnits; ++k)
+            ReleaseUnit(mUnits[k]);
+    if (proceed)
+    {
+        Unit& unit1 = mUnits[1];
+        Unit& unit2 = mUnits[2];
+        if (mSlots >= 2)
+        {
+            // Which instances units 1 and 2 carry this block.
+            uint32_t slot1 = 1, slot2 = 2;
+            bool second1 = PlayState(1) == kPlaySecond, second2 = PlayState(2) == kPlaySecond;
+            if (PlayState(1) == kPlayBoth)
+            {
+                slot1 = slot2 = 1;
+                second1 = true;
+                second2 = false;
+            }
+            else if (PlayState(2) == kPlayBoth)
+            {
+                slot1 = slot2 = 2;
+                second1 = false;
+                second2 = true;
+            }
+            const bool twoFirst = PlayState(1) == kPlayBoth;
+            const uint32_t order[2] = {twoFirst ? 2u : 1u, twoFirst ? 1u : 2u};
+            for (uint32_t k : order)
+            {
+                Unit& unit = mUnits[k];
+                const uint32_t slot = k == 1 ? slot1 : slot2;
+                if (AcquireUnit(unit, slot, k == 1 ? second1 : second2))
+                    unit.mHandOver = SetUpUnit(k);
+                else if (slot < kSwapSlots && (ioSwap.mode == 0 || SlotsReady()))
+                {
+                    // Nothing to hear from this slot this block: silent for the controller too.
+                    ioSwap.fadePhase[slot] = 1;
+                    ioSwap.fadeLevel[slot] = 0.0f;
+                }
+            }
+        }
+
+        const bool parallel = ioSwap.reservedFlag != 0 && unit1.mActive && unit2.mActive && mWorker.joinable() &&
+                              mProcessingOn.load();
+        if (parallel)
+            HandOffUnit2();
+        if (unit1.mActive)
+            RunUnit(1);
+        if (parallel)
+            WaitForUnit2();
+        else if (unit2.mActive)
+            RunUnit(2);
+
+        if (play0 != kPlayBoth && mSlots >= 2)
+        {
+            if (PlayState(1) == kPlayBoth)
+                for (uint32_t c = 0; c < kStereo; ++c)
+                    AddInto(Mix(0, c), Mix(1, c), frames);
+            if (PlayState(2) == kPlayBoth)
+                for (uint32_t c = 0; c < kStereo; ++c)
+                    AddInto(Mix(1, c), Mix(0, c), frames);
+        }
+        if (unit0.mActive)
+            RunUnit(0);
+        if (unit3.mActive)
+        {
+            RunUnit(3);
+            if (play0 == kPlayBoth && ioData.numOutputs > 0 && ioData.outputs != nullptr &&
+                ioData.outputs[0].channelBuffers32 != nullptr)
+                for (int32_t c = 0; c < std::min<int32_t>(ioData.outputs[0].numChannels, kStereo); ++c)
+                    if (float* out = ioData.outputs[0].channelBuffers32[c])
+                        AddInto(out, Mix(2, static_cast<uint32_t>(c)), frames);
+        }
+
+        for (uint32_t k : {0u, 1u, 2u, 3u})
+        {
+            Unit& unit = mUnits[k];
+            if (unit.mActive && !unit.mSecond && unit.mSlot < kSwapSlots && mReadBack[unit.mSlot] != 0 &&
+                mManager.ReadBackOutputTables(unit.mSlot))
+                mReadBack[unit.mSlot] = 0;
+        }
+        if (mPromote)
+        {
+            for (uint32_t s = 0; s < kSwapSlots; ++s)
+                if (ioSwap.swapPhase[s] == kPlaySecond)
+                    ioSwap.swapPhase[s] = kPlayBoth;
+            mPromote = false;
+        }
+        if (ioSwap.restartCounter == 1 && SlotsReady())
+        {
+            if (PlayState(0) != 0)
+                StartFade(ioSwap, 0);
+            else
+                for (uint32_t s = 1; s < std::min(mSlots, kSwapSlots); ++s)
+                    if (PlayState(s) != 0)
+                        StartFade(ioSwap, s);
+        }
+        result = true;
+    }
+
+    for (uint32_t k : {1u, 2u, 3u, 0u})
+        if (mUnits[k].mHoldsLock)
+        {
+            std::atomic<uint32_t>& lock =
+                mUnits[k].mSecond ? mManager.SecondLockWord(mUnits[k].mSlot) : mManager.MainLockWord(mUnits[k].mSlot);
+            uint32_t held = 1;
+            lock.compare_exchange_strong(held, 0);
+            mUnits[k].mHoldsLock = false;
+        }
+    PublishLoad(NowNs() - start);
+    mHost = nullptr;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Units
+
+void PlugInsMixer::Impl::DeliverParameters(uint32_t inSlot, PlugInHandler& inHandler,
+                                           Steinberg::Vst::IParameterChanges* inChanges)
+{
+    ProcessDataWithBuffers& record = inSlot == 0 ? mUnits[0].mRecord : mScratch;
+    record.ClearLists();
+    mProcessData.SetUpParams(inChanges, record, inSlot, inHandler);
+    CorvaneProcessData& d = record.Data();
+    int32_t shared = 0;
+    for (uint32_t i = 0; i < d.mNumParameterEvents; ++i)
+    {
+        const Processor::ParameterEvent& e = d.mParameterEvents[i];
+        if (inHandler.SetParameterValueChecked(ParameterPacket{e.mId, 0, e.mValue}))
+            shared = 1;
+    }
+    for (uint32_t i = 0; i < d.mNumInputData; ++i)
+    {
+        int32_t size = static_cast<int32_t>(d.mInputData[i].mSize);
+        inHandler.SetParameterData(d.mInputData[i].mIndex, d.mInputData[i].mData, &size);
+    }
+    mProcessData.ReleaseInputData(inSlot, record);
+    d.mNumParameterEvents = 0;
+    if (shared != 0 && mSwap != nullptr && mSwap->restartCounter != 1)
+        mSwap->restartCounter = shared;
+}
+
+void PlugInsMixer::Impl::PrepareSlot(uint32_t inSlot)
+{
+    bool notReady = false;
+    if (!mManager.TryLockMain(inSlot))
+    {
+        if (inSlot >= mManager.GetSlotCount())
+            CLOG_ERROR("process", "invalid processor slot id");
+        if (inSlot < kSwapSlots)
+        {
+            mSwap->activeFlags[inSlot] = 0;
+            mReady[inSlot] = 0;
+        }
+        return;
+    }
+    PlugInHandler* handler = mManager.GetMainInstance(inSlot).mHandler.get();
+    if (handler != nullptr && handler->IsInitialized())
+    {
+        if (mHost->inputParameterChanges != nullptr)
+            DeliverParameters(inSlot, *handler, mHost->inputParameterChanges);
+        if (handler->CheckAsyncLoading())
+        {
+            static_cast<Processor::IProcessor_V7*>(handler->GetProcessor())->AsyncLoadingTick();
+            notReady = true;
+        }
+    }
+    mSwap->activeFlags[inSlot] = notReady ? 1 : 0;
+    mReady[inSlot] = (mSwap->managerFlag == 0 || !notReady) ? 1 : 0;
+    mManager.UnlockMain(inSlot);
+}
+
+bool PlugInsMixer::Impl::AcquireUnit(Unit& ioUnit, uint32_t inSlot, bool inSecond)
+{
+    ioUnit.mActive = false;
+    ioUnit.mHandler = nullptr;
+    if (inSlot >= mManager.GetSlotCount())
+    {
+        CLOG_ERROR("process", "invalid processor slot id");
+        return false;
+    }
+    const bool locked = inSecond ? mManager.TryLockSecond(inSlot) : mManager.TryLockMain(inSlot);
+    if (!locked)
+        return false;
+    ioUnit.mSlot = inSlot;
+    ioUnit.mSecond = inSecond;
+    ioUnit.mHoldsLock = true;
+    ProcessorInstance& instance = inSecond ? mManager.GetSecondInstance(inSlot) : mManager.GetMainInstance(inSlot);
+    ioUnit.mHandler = instance.mHandler.get();
+    ioUnit.mActive = ioUnit.mHandler != nullptr && ioUnit.mHandler->IsInitialized();
+    if (ioUnit.mActive && !inSecond && inSlot < kSwapSlots)
+        mSwap->activeFlags[inSlot] = ioUnit.mHandler->CheckAsyncLoading() ? 1 : 0;
+    if (!ioUnit.mActive)
+        ReleaseUnit(ioUnit);
+    return ioUnit.mActive;
+}
+
+void PlugInsMixer::Impl::ReleaseUnit(Unit& ioUnit)
+{
+    if (ioUnit.mHoldsLock)
+    {
+        std::atomic<uint32_t>& lock = ioUnit.mSecond ? mManager.SecondLockWord(ioUnit.mSlot) : mManager.MainLockWord(ioUnit.mSlot);
+        uint32_t held = 1;
+        lock.compare_exchange_strong(held, 0);
+    }
+    ioUnit.mHoldsLock = false;
+    ioUnit.mActive = false;
+}
+
+int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
+{
+    Unit& unit = mUnits[inUnit];
+    PlugInHandler& handler = *unit.mHandler;
+    const Processor::Info_V6& info = handler.GetInfo();
+    CorvaneProcessData& d = unit.mRecord.Data();
+    const uint32_t slot = unit.mSlot;
+    const bool bothPlay = PlayState(slot) == kPlayBoth;
+
+    d.mNumInputs = info.mInputChannelNumber;
+    d.mNumSideChainChannels = info.mVersion > 3 ? info.mSideChainChannelNumber : 0;
+    d.mNumSlotMidiOutputs = info.mVersion > 4 ? info.mSlotMidiOutputNumber : 0;
+    if (unit.mSecond && bothPlay)
+    {
+        d.mNumMidiEvents = 0;
+        d.mNumParameterEvents = 0;
+        d.mNumInputData = 0;
+        d.mNumOutputParameters = 0;
+        d.mNumOutputData = 0;
+        d.mNumOutputMidiEvents = 0;
+        mProcessData.SetUpAudio(*mHost, unit.mRecord, handler);
+        if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
+            CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
+                       " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+                       ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+        for (uint32_t i = 0; i < std::min(d.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs); ++i)
+            if (d.mSlotMidiOutputs != nullptr && d.mSlotMidiOutputs[i] != nullptr)
+                d.mSlotMidiOutputs[i]->mCount = 0;
+    }
+    else
+        mProcessData.SetUpCorvaneProcessData(slot, *mHost, unit.mRecord, handler, !unit.mSecond);
+
+    // Outputs: the host's for slot 0 playing alone, the mix buffers otherwise.
+    int32_t mixBuffer = -1;
+    if (inUnit == 1)
+        mixBuffer = 0;
+    else if (inUnit == 2)
+        mixBuffer = 1;
+    else if (inUnit == 3 && PlayState(0) == kPlayBoth)
+        mixBuffer = 2;
+    if (mixBuffer >= 0)
+    {
+        unit.mOutputs[0] = Mix(static_cast<uint32_t>(mixBuffer), 0);
+        unit.mOutputs[1] = Mix(static_cast<uint32_t>(mixBuffer), 1);
+        d.mOutputs = unit.mOutputs;
+        d.mNumOutputs = kStereo;
+    }
+    d.mNumSamples = mFrames;
+
+    // Transport.
+    ProcessHeader header;
+    header.mSampleRate = mOwner.mSampleRate;
+    if (const Steinberg::Vst::ProcessContext* context = mHost->processContext)
+    {
+        using Context = Steinberg::Vst::ProcessContext;
+        const bool tempoValid = (context->state & Context::kTempoValid) != 0;
+        header.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
+        header.mPlaying = (context->state & Context::kPlaying) != 0 ? 1 : 0;
+        if (info.mVersion > 2)
+        {
+            const bool musicValid = (context->state & Context::kProjectTimeMusicValid) != 0;
+            if (header.mPlaying == 0 || (tempoValid && musicValid))
+                d.mSongPosition = static_cast<float>(context->projectTimeMusic);
+            else
+                d.mSongPosition = static_cast<float>(static_cast<double>(context->projectTimeSamples) * header.mTempo /
+                                                     (60.0 * static_cast<double>(mOwner.mSampleRate)));
+        }
+    }
+    header.mOffline = mHost->processMode == Steinberg::Vst::kOffline ? 1 : 0;
+    ProcessDataWithBuffers::SetHeader(d, header);
+    ProcessDataWithBuffers::SetTimeHeader(d, header);
+
+    // Slot 0 takes the other slots' mix buffers as extra inputs, one channel pair per slot.
+    // (never more channels than the engine declares: it refuses such a block).
+    if (slot == 0 && mSlots >= 2 && info.mInputChannelNumber > 0)
+    {
+        d.mNumInputs = std::min(2 * (mSlots - 1), info.mInputChannelNumber);
+        float* silent = Silent();
+        auto pair = [&](uint32_t inPair, float* inLeft, float* inRight) {
+            unit.mInputs[2 * inPair] = inLeft;
+            unit.mInputs[2 * inPair + 1] = inRight;
+        };
+        const int32_t mode = mSwap->mode;
+        for (uint32_t p = 0; p + 1 < mSlots && p < 2; ++p)
+            pair(p, Mix(p, 0), Mix(p, 1));
+        if (mode != 0)
+        {
+            // Layered: one pair, mix buffer 0 on the left and mix buffer 1 on the right as the
+            // slot arrangement asks.
+            const bool zeroBoth = PlayState(0) == kPlayBoth;
+            float* left = Mix(0, 0);
+            float* right = Mix(1, 0);
+            if (!zeroBoth)
+            {
+                if (PlayState(1) == kPlayBoth)
+                    pair(0, left, silent);
+                else if (PlayState(2) == kPlayBoth)
+                    pair(0, silent, right);
+            }
+            else if (PlayState(1) == kPlayBoth)
+                inUnit == 0 ? pair(0, Mix(1, 0), silent) : pair(0, Mix(0, 0), silent);
+            else if (PlayState(2) == kPlayBoth)
+                inUnit == 0 ? pair(0, silent, Mix(0, 0)) : pair(0, silent, Mix(1, 0));
+            else
+            {
+                const bool mainFirst = (PlayState(1) != kPlaySecond) == (inUnit == 0);
+                mainFirst ? pair(0, Mix(0, 0), silent) : pair(0, silent, Mix(1, 0));
+            }
+        }
+        d.mInputs = unit.mInputs;
+    }
+
+    if (mSwap->mode == 0 || !unit.mSecond)
+        return 0;
+    const bool ready = SlotsReady();
+    if (PlayState(slot) == kPlaySecond && !ready)
+        return 0;
+    if (mSwap->mode == 1)
+    {
+        if (!ready)
+            return 0;
+        return (mSwap->fadePhase[0] != 0 || mSwap->fadePhase[slot] != 0) ? 2 : 1;
+    }
+    return PlayState(slot) == kPlaySecond ? 1 : 3;
+}
+
+void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)
+{
+    Unit& unit = mUnits[inUnit];
+    if (unit.mRouted)
+        return;
+    unit.mRouted = true;
+    const uint32_t slot = unit.mSlot;
+    const bool bothPlay = PlayState(slot) == kPlayBoth;
+    const int32_t before = unit.mHandOver;
+    int32_t after = before;
+    CorvaneProcessData& d = unit.mRecord.Data();
+    if (!unit.mSecond || !bothPlay)
+    {
+        const uint32_t selected =
+            mProcessData.IsSetUp() ? mProcessData.GetSelectedMidiChannel() : 0;
+        mProcessData.SetUpMidi(unit.mRecord, slot, *unit.mHandler, after, mHostMidi.data(), mHostMidiCount, selected);
+    }
+    else if (slot == 0)
+    {
+        // The retiring instance only hears the releases of the notes it still holds.
+        const CorvaneProcessData& main = mUnits[0].mRecord.Data();
+        for (uint32_t i = 0; i < main.mNumMidiEvents && d.mNumMidiEvents < ProcessDataWithBuffers::kMaxMidiEvents; ++i)
+        {
+            const CorvaneMIDIPacket& packet = main.mMidiEvents[i];
+            if (!IsNoteOff(packet))
+                continue;
+            d.mMidiEvents[d.mNumMidiEvents++] = packet;
+            const uint8_t note = packet.mBytes[1] & 0x7F;
+            uint64_t& word = mSwap->heldNotes[note / 64];
+            const uint64_t bit = 1ull << (note % 64);
+            if ((word & bit) != 0)
+            {
+                word &= ~bit;
+                if (mSwap->heldNoteCount > 0)
+                    --mSwap->heldNoteCount;
+            }
+        }
+    }
+    unit.mHandOver = after;
+
+    const int32_t mode = mSwap->mode;
+    if (before == 1 && after == 2)
+    {
+        if (mode == 2)
+            mPromote = true;
+        else if (mode == 1 && (slot == 0 || PlayState(slot) != 0))
+        {
+            mSwap->restartCounter = 0;
+            StartFade(*mSwap, PlayState(0) != 0 ? 0 : slot);
+        }
+    }
+    else if (mode == 2 && (before == 3 || before == 4))
+    {
+        const uint32_t held = (unit.mSecond && bothPlay) ? mSwap->heldNoteCount : mProcessData.GetHeldNoteCount(slot);
+        if (held == 0 && slot < kSwapSlots && (slot == 0 || PlayState(0) != kPlayBoth))
+        {
+            mSwap->restartCounter = 0;
+            if (mSwap->fadePhase[slot] == 0)
+            {
+                mSwap->fadeLevel[slot] = 1.0f;
+                mSwap->fadePhase[slot] = 2;
+            }
+        }
+    }
+}
+
+void PlugInsMixer::Impl::ProcessUnit(Unit& ioUnit)
+{
+    const int64_t start = NowNs();
+    ioUnit.mHandler->Process(ioUnit.mRecord.Data());
+    const int64_t elapsed = NowNs() - start;
+    const Rebufferizer& rebufferizer = ioUnit.mHandler->GetRebufferizer();
+    const uint64_t frames = static_cast<uint64_t>(rebufferizer.GetBlockSize()) * rebufferizer.GetBlocksThisCall();
+    ioUnit.mTimePerFrame = frames > 0 ? elapsed / static_cast<int64_t>(frames) : 0;
+    ioUnit.mLoad = mFrames > 0 ? static_cast<float>(static_cast<double>(elapsed) * 1e-9 * mOwner.mSampleRate / mFrames) : 0.0f;
+}
+
+void PlugInsMixer::Impl::RunUnit(uint32_t inUnit)
+{
+    UpdateRouting(inUnit);
+    ProcessUnit(mUnits[inUnit]);
+    FinishUnit(inUnit);
+}
+
+void PlugInsMixer::Impl::FinishUnit(uint32_t inUnit)
+{
+    Unit& unit = mUnits[inUnit];
+    mProcessData.TearDownCorvaneProcessData(unit.mSlot, unit.mRecord, *unit.mHandler, !unit.mSecond);
+    const CorvaneProcessData& d = unit.mRecord.Data();
+    if ((mSwap->mode != 0 && !unit.mSecond) || d.mOutputs == nullptr || unit.mSlot >= kSwapSlots)
+        return;
+    const int32_t fade = mSwap->fadePhase[unit.mSlot];
+    if (fade == 0)
+        return;
+    const float gain = mSwap->fadeLevel[unit.mSlot];
+    const float step = fade == 1 ? mSwap->fastFadeStep : mSwap->slowFadeStep;
+    for (uint32_t c = 0; c < d.mNumOutputs && c < kStereo; ++c)
+    {
+        float* out = d.mOutputs[c];
+        if (out == nullptr)
+            continue;
+        if (gain > 0.0f)
+            for (uint32_t j = 0; j < mFrames; ++j)
+                out[j] *= std::min(std::max(gain - static_cast<float>(j) * step, 0.0f), 1.0f);
+        else
+            std::fill_n(out, mFrames, 0.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Worker of unit 2
+
+void PlugInsMixer::Impl::HandOffUnit2()
+{
+    UpdateRouting(2);
+    mUnits[2].mDone.store(0);
+    WakeWorker();
+}
+
+void PlugInsMixer::Impl::WaitForUnit2()
+{
+    while (mUnits[2].mDone.load() != 1)
+        __builtin_ia32_pause();
+    FinishUnit(2);
+    mWorkerLoad = std::max(mWorkerLoad, mUnits[2].mLoad);
+}
+
+void PlugInsMixer::Impl::WorkerLoop()
+{
+    sched_param parameters{};
+    int policy = 0;
+    if (pthread_getschedparam(pthread_self(), &policy, &parameters) == 0)
+    {
+        const int low = sched_get_priority_min(SCHED_RR);
+        const int high = sched_get_priority_max(SCHED_RR);
+        parameters.sched_priority = low + (high - low) * 9 / 10;
+        pthread_setschedparam(pthread_self(), SCHED_RR, &parameters);   // refused without the right: fine
+    }
+    SetCurrentThreadName("Slot B", 6);
+    Unit& unit = mUnits[2];
+    unit.mDone.store(1);
+    while (true)
+    {
+        while (unit.mDone.load() == 1 && !mStopWorker.load())
+            sem_wait(&mWorkerWake);
+        if (mStopWorker.load())
+            break;
+        if (unit.mActive)
+            ProcessUnit(unit);
+        unit.mDone.store(1);
+    }
+    unit.mDone.store(1);
+}
+
+void PlugInsMixer::StartThreads(bool inOn)
+{
+    Impl& m = *mImpl;
+    const uint32_t slots = m.mManager.GetSlotCount();
+    if (inOn && slots >= 2 && !m.mProcessingOn.load() && !m.mWorker.joinable())
+    {
+        m.mStopWorker.store(false);
+        m.mUnits[2].mDone.store(0);
+        try
+        {
+            m.mWorker = std::thread([&m] { m.WorkerLoop(); });
+        }
+        catch (const std::system_error&)
+        {
+            CLOG_ERROR("process", "thread constructor failed");
+            throw;
+        }
+        while (m.mUnits[2].mDone.load() != 1)
+            std::this_thread::yield();
+    }
+    else if (!inOn && (m.mProcessingOn.load() || m.mWorker.joinable()))
+    {
+        for (Unit& unit : m.mUnits)
+            m.ReleaseUnit(unit);
+        m.mUnits[0].mRecord.Data().mNumSamples = 0;
+        if (m.mWorker.joinable())
+        {
+            m.mStopWorker.store(true);
+            m.mUnits[2].mDone.store(0);
+            m.WakeWorker();
+            m.mWorker.join();
+        }
+    }
+    m.mProcessingOn.store(inOn);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
+{
+    PlugInsMixer& o = mOwner;
+    float load = mFrames > 0 ? static_cast<float>(1e-9 * static_cast<double>(inElapsed) * o.mSampleRate / mFrames) : 0.0f;
+    load = std::max(load, mWorkerLoad);
+    o.mSmoothedLoad = load * 0.1f + o.mSmoothedLoad * 0.9f;
+    mFramesSincePublication += static_cast<float>(mFrames);
+    if (mFramesSincePublication >= o.mSampleRate * 0.5f)
+    {
+        mFramesSincePublication = 0.0f;
+        if (!mProcessData.Queues(0).mParamOutputQueue.Push(
+                ProcessDataManager::ParamOutputEntry{o.mLoadParamId, 0, o.mSmoothedLoad}))
+            CLOG_ERROR("parameters", "No more space available in the parameter output queue",
+                       " (AddParameterPacketOnOutputQueue)");
+    }
+    if (o.mStatistics != nullptr && o.mStatistics->IsEnabled())
+    {
+        MixerBlockStatistics record;
+        record.mFrames = static_cast<int32_t>(mFrames);
+        record.mSampleRate = o.mSampleRate;
+        record.mMilliseconds = static_cast<float>(static_cast<double>(inElapsed) * 0.000001);
+        for (uint32_t k = 0; k < kUnits; ++k)
+            record.mUnitMicrosecondsPerFrame[k] = mUnits[k].mActive ? 0.001f * static_cast<float>(mUnits[k].mTimePerFrame) : 0.0f;
+        if (!o.mStatistics->PushBlockRecord(record) && !mStatisticsFullLogged)
+        {
+            mStatisticsFullLogged = true;
+            CLOG_WARNING("process", "PlugInsMixer: Statistics queue is full.");
+        }
+    }
+}
 
 } // namespace Corvane::VodizivUdo

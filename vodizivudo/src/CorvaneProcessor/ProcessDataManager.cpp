@@ -294,11 +294,7 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
     }
     d.mNumOutputParameters = 0;
 
-    for (uint32_t i = 0; i < d.mNumInputData; ++i)
-        if (!queues.mFreeQueue.Push(d.mInputData[i]))
-            // Never freed here: a lost block is a leak, not a free on the audio thread.
-            CLOG_ERROR("process", "free queue full, data block kept");
-    d.mNumInputData = 0;
+    ReleaseInputData(inSlot, ioRecord);
 
     if (inOutputs && d.mFeedbackStreams != nullptr)
     {
@@ -311,6 +307,18 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
                     queues.mFeedback[s].Write(d.mFeedbackStreams[s], d.mNumSamples);
     }
     return true;
+}
+
+void ProcessDataManager::ReleaseInputData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    CorvaneProcessData& d = ioRecord.Data();
+    for (uint32_t i = 0; i < d.mNumInputData; ++i)
+        if (!mQueues[inSlot].mFreeQueue.Push(d.mInputData[i]))
+            // Never freed here: a lost block is a leak, not a free on the audio thread.
+            CLOG_ERROR("process", "free queue full, data block kept");
+    d.mNumInputData = 0;
 }
 
 void ProcessDataManager::AddMidiEvent(uint32_t inSlot, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,

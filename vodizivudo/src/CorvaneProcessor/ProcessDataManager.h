@@ -24,6 +24,13 @@
 #include <cstdint>
 #include <memory>
 
+namespace Steinberg::Vst
+{
+struct ProcessData;
+class IEventList;
+class IParameterChanges;
+} // namespace Steinberg::Vst
+
 namespace Corvane::VodizivUdo
 {
 
@@ -93,8 +100,30 @@ public:
 
     bool PushParamDataToProcessorFromUIThread(uint32_t inParamId, const void* inData, uint64_t inSize);
 
+    // Audio side: the whole record of one slot for a host block (buses, then the parameters
+    // when asked); false when a host parameter could not be forwarded.
+    bool SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
+                                 PlugInHandler& inHandler, bool inWithParams);
+    // Audio side: buses only. The record holds the engine's input and side-input counts on entry.
+    void SetUpAudio(Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler);
+    // Audio side: host events converted to engine packets (notes and polyphonic pressure); the
+    // count written. Other kinds are logged and left out.
+    static uint32_t SteinbergToCorvaneMIDIPacket(Steinberg::Vst::IEventList* inEvents, Processor::CorvaneMIDIPacket* outPackets,
+                                                 uint32_t inCapacity);
     // Audio side: user-interface and forwarded values into the record's lists.
     bool SetUpParams(ProcessDataWithBuffers& ioRecord, uint32_t inSlot, PlugInHandler& inHandler);
+    // Audio side: the same followed by the host's parameter changes of the block.
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* inChanges, ProcessDataWithBuffers& ioRecord, uint32_t inSlot,
+                     PlugInHandler& inHandler);
+    // Audio side: data blocks of the record back to the message thread (never freed here).
+    void ReleaseInputData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord);
+    // Audio side: the held-note set of a slot (bit note % 64 of word note / 64) and its count.
+    void CopyHeldNotes(uint32_t inSlot, uint64_t (&outMasks)[2], uint32_t& outCount) const
+    {
+        outMasks[0] = mHeldNotes[inSlot].mMasks[0];
+        outMasks[1] = mHeldNotes[inSlot].mMasks[1];
+        outCount = mHeldNotes[inSlot].mCount;
+    }
     bool AddParameterEvent(uint32_t inParamId, int32_t inOffset, uint32_t inSlot, PlugInHandler& inHandler,
                            ProcessDataWithBuffers& ioRecord, float inValue);
     // Audio side: the engine's outputs into the slot's output queues.
@@ -109,6 +138,8 @@ public:
                    const Processor::CorvaneMIDIPacket* inHostEvents, uint32_t inHostCount, uint32_t inSelectedChannel);
     void AddMidiEvent(uint32_t inSlot, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
                       const Processor::CorvaneMIDIPacket& inPacket, int32_t& ioHandOver);
+    // Audio side: the controller's "MIDI Channel" selection (0 = all).
+    uint32_t GetSelectedMidiChannel() const { return mController != nullptr ? mController->GetSelectedMidiChannel() : 0; }
     uint32_t GetHeldNoteCount(uint32_t inSlot) const { return mHeldNotes[inSlot].mCount; }
     bool IsNoteHeld(uint32_t inSlot, uint8_t inNote) const
     {

@@ -58,6 +58,8 @@ public:
     uint32_t GetFixedBlockSize() const { return mFixedBlockSize; }
     uint32_t GetFill() const { return mFill; }
     uint32_t GetBlockSize() const { return mInfo.mBlockSize; }
+    // Engine blocks run by the last host block.
+    uint32_t GetBlocksThisCall() const { return mBlocksThisCall; }
     const Processor::Info_V6& GetInfo() const { return mInfo; }
     uint32_t GetHistoryCount() const { return mHistoryCount; }
     const HistoryEntry& GetHistoryEntry(uint32_t inIndex) const { return mHistory[inIndex]; }

@@ -1,0 +1,256 @@
+// The host's side of a block (VST3 buses, events and parameter changes) into a slot's record.
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
+#include "vodizivudo/src/VST3/sdk/IAudioProcessor.h"
+
+#include <algorithm>
+
+namespace Corvane::VodizivUdo
+{
+
+using namespace Processor;
+using Steinberg::Vst::Event;
+
+namespace
+{
+constexpr uint32_t kSlotIdRange = 1000000;
+constexpr uint32_t kInternalBit = 0x80000000u;
+
+uint8_t ToMidi(float inValue)
+{
+    return static_cast<uint8_t>(std::clamp(inValue, 0.0f, 1.0f) * 127.0f);
+}
+
+// Channel pointers of a bus of one or two channels; null (count 0) when the first is missing.
+void PointBus(Steinberg::Vst::AudioBusBuffers& inBus, float**& outPointers, uint32_t& ioCount)
+{
+    float** channels = inBus.channelBuffers32;
+    if (channels == nullptr || channels[0] == nullptr)
+    {
+        outPointers = nullptr;
+        ioCount = 0;
+        return;
+    }
+    outPointers = channels;
+}
+} // namespace
+
+bool ProcessDataManager::SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost,
+                                                 ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler,
+                                                 bool inWithParams)
+{
+    if (!IsSetUp())
+        CLOG_ERROR("message", "you need to call setup first");
+    if (inSlot >= kSlotCount)
+        CLOG_ERROR("process", "This function be called from the audio thread, OR the audio thread ID is wrong which "
+                              "means another functions has been called from the wrong thread");
+    CorvaneProcessData& d = ioRecord.Data();
+    d.mNumMidiEvents = 0;
+    d.mNumOutputMidiEvents = 0;
+    d.mNumParameterEvents = 0;
+    d.mNumOutputParameters = 0;
+    d.mNumOutputData = 0;
+    d.mNumInputData = 0;
+    SetUpAudio(inHost, ioRecord, inHandler);
+    const bool result = inWithParams ? SetUpParams(inHost.inputParameterChanges, ioRecord, inSlot, inHandler) : true;
+    d.mNumOutputMidiEvents = 0;
+    if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
+        CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
+                   " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+                   ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    const uint32_t slotOutputs = std::min(d.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    for (uint32_t i = 0; i < slotOutputs && d.mSlotMidiOutputs != nullptr; ++i)
+        if (d.mSlotMidiOutputs[i] != nullptr)
+            d.mSlotMidiOutputs[i]->mCount = 0;
+    return result;
+}
+
+void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
+                                    PlugInHandler& inHandler)
+{
+    CorvaneProcessData& d = ioRecord.Data();
+    d.mNumSamples = static_cast<uint32_t>(std::max(inHost.numSamples, 0));
+    d.mNumOutputs = inHost.numOutputs > 0 && inHost.outputs != nullptr ? static_cast<uint32_t>(inHost.outputs[0].numChannels) : 0;
+
+    const bool hasInput = inHost.numInputs > 0 && inHost.inputs != nullptr;
+    uint32_t sideBus = 1;
+    if (!hasInput)
+    {
+        d.mNumInputs = 0;
+        d.mNumSideChainChannels = 0;
+    }
+    else if (d.mNumSideChainChannels > 0 && d.mNumInputs == 0)
+    {
+        // The engine takes only a side input: the host's first bus feeds it.
+        d.mNumSideChainChannels = static_cast<uint32_t>(inHost.inputs[0].numChannels);
+        sideBus = 0;
+    }
+    else if (inHandler.GetInfo().mVersion == 0)
+    {
+        d.mNumInputs = 0;
+        d.mNumSideChainChannels = 0;
+    }
+    else
+    {
+        d.mNumInputs = static_cast<uint32_t>(inHost.inputs[0].numChannels);
+        d.mNumSideChainChannels = inHost.numInputs > 1 ? static_cast<uint32_t>(inHost.inputs[1].numChannels) : 0;
+    }
+
+    if (d.mNumOutputs == 0 || inHost.outputs == nullptr)
+    {
+        CLOG_DEBUG("process", "no output bus ...");
+        return;
+    }
+    if (sideBus == 1 && d.mNumInputs == 0)
+        d.mInputs = nullptr;
+    else if (sideBus == 1 && d.mNumInputs <= 2)
+        PointBus(inHost.inputs[0], d.mInputs, d.mNumInputs);
+    else if (sideBus == 1)
+        CLOG_DEBUG("process", "nb of channels not supported: ", inHost.inputs[0].numChannels);
+    if (d.mNumOutputs <= 2)
+        d.mOutputs = inHost.outputs[0].channelBuffers32;
+    else
+        CLOG_DEBUG("process", "nb of channels not supported: ", d.mNumOutputs);
+    if (d.mNumSideChainChannels == 0)
+        d.mSideChainInputs = nullptr;
+    else if (d.mNumSideChainChannels <= 2)
+        PointBus(inHost.inputs[sideBus], d.mSideChainInputs, d.mNumSideChainChannels);
+    else
+        CLOG_DEBUG("process", "nb of aux channels not supported: ", d.mNumSideChainChannels);
+
+    d.mNumFeedbackStreams = inHandler.GetInfo().mFeedbackStreamNumber;
+    if (d.mNumFeedbackStreams != 0)
+        d.mFeedbackStreams = inHandler.GetFeedbackBuffers();
+}
+
+uint32_t ProcessDataManager::SteinbergToCorvaneMIDIPacket(Steinberg::Vst::IEventList* inEvents,
+                                                          CorvaneMIDIPacket* outPackets, uint32_t inCapacity)
+{
+    if (inEvents == nullptr)
+        return 0;
+    int32_t count = inEvents->getEventCount();
+    if (count > static_cast<int32_t>(inCapacity))
+    {
+        count = static_cast<int32_t>(inCapacity);
+        CLOG_ERROR("process", "too many midi messages in input, overflow, some message are ignored");
+    }
+    uint32_t written = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Event e{};
+        if (inEvents->getEvent(i, e) != Steinberg::kResultOk)
+        {
+            CLOG_ERROR("process", "error when reading event");
+            continue;
+        }
+        CorvaneMIDIPacket packet{};
+        switch (e.type)
+        {
+        case Event::kNoteOnEvent:
+            packet.mBytes[0] = static_cast<uint8_t>(0x90 | (e.noteOn.channel & 0x0F));
+            packet.mBytes[1] = static_cast<uint8_t>(e.noteOn.pitch & 0x7F);
+            packet.mBytes[2] = ToMidi(e.noteOn.velocity);
+            CLOG_NOTICE("midi", "SteinbergToCorvaneMIDIPacket", 1284, " send note ON ", e.noteOn.pitch, " vel ",
+                        e.noteOn.velocity);
+            break;
+        case Event::kNoteOffEvent:
+            packet.mBytes[0] = static_cast<uint8_t>(0x80 | (e.noteOff.channel & 0x0F));
+            packet.mBytes[1] = static_cast<uint8_t>(e.noteOff.pitch & 0x7F);
+            packet.mBytes[2] = ToMidi(e.noteOff.velocity);
+            CLOG_NOTICE("midi", "SteinbergToCorvaneMIDIPacket", 1298, " send note OFF");
+            break;
+        case Event::kPolyPressureEvent:
+            packet.mBytes[0] = static_cast<uint8_t>(0xA0 | (e.polyPressure.channel & 0x0F));
+            packet.mBytes[1] = static_cast<uint8_t>(e.polyPressure.pitch & 0x7F);
+            packet.mBytes[2] = ToMidi(e.polyPressure.pressure);
+            CLOG_NOTICE("midi", "SteinbergToCorvaneMIDIPacket", 1311, " send PolyPressure ", e.polyPressure.pitch,
+                        " vel ", e.polyPressure.pressure);
+            break;
+        case Event::kDataEvent:
+        {
+            const uint8_t first = e.data.size > 0 && e.data.bytes != nullptr ? e.data.bytes[0] : 0;
+            static constexpr const char* kIgnored[] = {
+                "Receive Polyphonic aftertouch event : ignored", "Receive CC event : ignored",
+                "Receive Program change event : already processed in processor",
+                "Receive Channel Aftertouch event : ignored", "Receive Pitchbend event : ignored"};
+            if (first >= 0xA0 && first <= 0xEF)
+                CLOG_NOTICE("midi", kIgnored[(first >> 4) - 0xA]);
+            else if (first < 0xF0 && e.data.type != Steinberg::Vst::DataEvent::kMidiSysEx)
+                CLOG_NOTICE("midi", "SteinbergToCorvaneMIDIPacket", 1346, "send data event not implemented");
+            else
+                CLOG_NOTICE("midi", "Receive Sysex Data : ignored");
+            continue;
+        }
+        default:
+            CLOG_DEBUG("midi", "This case is not handled here, steinberg event type is ", e.type);
+            continue;
+        }
+        packet.mSampleOffset = e.sampleOffset;
+        packet.mByteCount = 3;
+        outPackets[written++] = packet;
+    }
+    return written;
+}
+
+bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* inChanges, ProcessDataWithBuffers& ioRecord,
+                                     uint32_t inSlot, PlugInHandler& inHandler)
+{
+    bool result = SetUpParams(ioRecord, inSlot, inHandler);
+    if (inChanges == nullptr || mController == nullptr)
+        return result;
+    const int32_t slotProcessor = mEngineSlots != nullptr ? mEngineSlots->GetSlotProcessorId(inSlot) : -1;
+    const int32_t queues = inChanges->getParameterCount();
+    for (int32_t q = 0; q < queues; ++q)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = inChanges->getParameterData(q);
+        if (queue == nullptr || queue->getPointCount() < 1)
+            continue;
+        const uint32_t id = queue->getParameterId();
+        const ParamDescriptor* descriptor = mController->GetParamDescriptor(id);
+        if (descriptor == nullptr || descriptor->mName.empty())
+        {
+            CLOG_ERROR("process", "error paramid unknown");
+            result = false;
+            continue;
+        }
+        if (descriptor->mTransmission == kNotTransmitted)
+        {
+            if (inSlot != 0 && descriptor->mProcessorIndex == -1)
+                continue;
+        }
+        else
+        {
+            // Parameters of another engine than the slot's are not this slot's business.
+            if (slotProcessor != -1 && descriptor->mProcessorIndex != slotProcessor)
+                continue;
+            if (descriptor->mEngineParamIndex == ~0u)
+            {
+                CLOG_ERROR("process", "can't forward parameter ", descriptor->mName,
+                           " as it was not connected to a processor param");
+                result = false;
+                continue;
+            }
+        }
+        // Host ids of another slot belong to that slot's own pass.
+        if ((id & ~kInternalBit) / kSlotIdRange != inSlot)
+            continue;
+        const int32_t points = queue->getPointCount();
+        for (int32_t i = 0; i < points; ++i)
+        {
+            int32_t offset = 0;
+            double value = 0.0;
+            if (queue->getPoint(i, offset, value) != Steinberg::kResultOk)
+            {
+                CLOG_ERROR("process", "error when reading event");
+                continue;
+            }
+            AddParameterEvent(id, offset, inSlot, inHandler, ioRecord, static_cast<float>(value));
+        }
+    }
+    return result;
+}
+
+} // namespace Corvane::VodizivUdo
