@@ -30,11 +30,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace Corvane::VodizivUdo
 {
+
+class ParameterDescriptors;
 
 struct EngineCacheLimits
 {
@@ -159,6 +162,8 @@ public:
     // has it).
     void AcquireMainLock(uint32_t inSlot);
     void ReleaseMainLock(uint32_t inSlot);
+    // Whether the calling thread holds the slot's main lock through AcquireMainLock.
+    bool OwnsMainLock(uint32_t inSlot) const;
     // Other threads: takes the slot's second instance away from the audio thread and hands it to
     // the cache (or the collector).
     void ReleaseSecondInstance(uint32_t inSlot);
@@ -183,7 +188,15 @@ private:
     void SetUpAndReset(ProcessorInstance& ioInstance);
     void TakeAllTaskLocks(uint32_t inValue);
     void ReleaseAllTaskLocks();
+    class BindingGuard;
     void PreloadInstance(int32_t inProcessorId, ProcessorInstance& ioInstance);
+    bool InitBindingParamId(ProcessorInstance& ioInstance, uint32_t inParamId, uint32_t inSlot, uint32_t inParamIndex,
+                            ParameterDescriptors& ioModel, const SlotBindingContext& inContext);
+    bool HandleParamNotInEngine(const ParamDescriptor& inDescriptor, ParameterDescriptors& ioModel,
+                                uint32_t inParamIndex, const PlugInHandler& inHandler);
+    void RebuildOutputTables(ProcessorInstance& ioInstance, ParameterDescriptors& ioModel,
+                             const SlotBindingContext& inContext);
+    void PrepareAudioBuffers(ProcessorInstance& ioInstance);
     uint32_t CountInstancesInUse() const;
     uint32_t CountOccupiedMainSlots() const;
     int32_t FindMainProcessorId() const;
@@ -212,6 +225,7 @@ private:
     std::vector<OutputParamTable> mFrontTables;
     std::array<std::atomic<uint32_t>, kMaxSlots> mMainLocks{};
     std::array<std::atomic<bool>, kMaxSlots> mMainLockWanted{};
+    std::array<std::atomic<std::thread::id>, kMaxSlots> mMainOwner{};
     std::array<std::atomic<uint32_t>, kMaxSlots> mSecondLocks{};
     std::array<std::atomic<bool>, kMaxSlots> mSecondLockWanted{};
     std::array<std::atomic<uint8_t>, kMaxSlots> mSlotChanged{};

@@ -53,14 +53,23 @@ void PlugInsManager::UnlockSecond(uint32_t inSlot)
 
 void PlugInsManager::AcquireMainLock(uint32_t inSlot)
 {
-    if (inSlot < kMaxSlots)
-        SpinAcquire(mMainLocks[inSlot], mMainLockWanted[inSlot]);
+    if (inSlot >= kMaxSlots)
+        return;
+    SpinAcquire(mMainLocks[inSlot], mMainLockWanted[inSlot]);
+    mMainOwner[inSlot].store(std::this_thread::get_id());
 }
 
 void PlugInsManager::ReleaseMainLock(uint32_t inSlot)
 {
-    if (inSlot < kMaxSlots)
-        mMainLocks[inSlot].exchange(0);
+    if (inSlot >= kMaxSlots)
+        return;
+    mMainOwner[inSlot].store(std::thread::id());
+    mMainLocks[inSlot].exchange(0);
+}
+
+bool PlugInsManager::OwnsMainLock(uint32_t inSlot) const
+{
+    return inSlot < kMaxSlots && mMainLocks[inSlot].load() == 2 && mMainOwner[inSlot].load() == std::this_thread::get_id();
 }
 
 PlugInHandler* PlugInsManager::GetSlotHandler(uint32_t inSlot)
