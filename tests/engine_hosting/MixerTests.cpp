@@ -363,4 +363,41 @@ TEST(PlugInsMixer, BothInstancesOfSlotZeroPlayDuringATransitionAndTheSecondAlone
     EXPECT_EQ(rig.mSwap.fadeLevel[0], 1.0f);
 }
 
+TEST(PlugInsMixer, SendsSlotMidiToTheHostAsTheOutputSettingsSay)
+{
+    struct Case
+    {
+        int32_t mMode;
+        int32_t mSource;
+        int32_t mExpected;   // events the host receives for one note-on
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{2, 0, 1}, Case{2, 1, 0}, Case{2, 2, 0}, Case{0, 0, 0}, Case{3, 0, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mMode << " source " << c.mSource);
+        MixerRig rig;
+        ProcessDataManager::MidiOutSettings settings;
+        settings.mMode = c.mMode;
+        settings.mSource[0] = c.mSource;
+        settings.mChannelOverride = 0x0100 | 5;
+        rig.mProcessData.SetMidiOutSettings(settings);
+        VstBlock block(64);
+        Vst::EventList out(16);
+        Vst::ProcessData& data = block.Begin(64);
+        data.outputEvents = &out;
+        block.AddNote(Note{0, true, 64}, 7);
+        ASSERT_TRUE(rig.mMixer->Process(data, rig.mSwap));
+        ASSERT_EQ(out.getEventCount(), c.mExpected);
+        if (c.mExpected == 1)
+        {
+            Vst::Event e{};
+            ASSERT_EQ(out.getEvent(0, e), Steinberg::kResultOk);
+            EXPECT_EQ(e.type, Vst::Event::kNoteOnEvent);
+            EXPECT_EQ(e.sampleOffset, 7);
+            EXPECT_EQ(e.noteOn.pitch, 64);
+            EXPECT_EQ(e.noteOn.channel, 5);
+            EXPECT_FLOAT_EQ(e.noteOn.velocity, 100.0f / 127.0f);
+        }
+    }
+}
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "vodizivudo/src/Params/ProcessorDescriptors.h"
 
 #include <chrono>
@@ -19,6 +20,8 @@ PlugInsManager::~PlugInsManager()
     mFrontTables.clear();
     mCacheLimits.clear();
     mCache.DestroyAll();
+    // Engines must be gone before their library closes, those waiting for the collector too.
+    mCache.GetCollector().Shutdown();
     mStandbyInstances.clear();
     mSecondInstances.clear();
     mMainInstances.clear();
@@ -126,9 +129,37 @@ bool PlugInsManager::LoadPlugInsFactories()
     return result;
 }
 
+namespace
+{
+// Logs how long the operation took, whatever way it ends.
+class ScopedTiming
+{
+public:
+    explicit ScopedTiming(std::string inLabel)
+        : mLabel(std::move(inLabel))
+        , mStart(std::chrono::steady_clock::now())
+    {
+    }
+    ~ScopedTiming()
+    {
+        CLOG_INFO("timing", mLabel, " ",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart).count(), " ms");
+    }
+    ScopedTiming(const ScopedTiming&) = delete;
+    ScopedTiming& operator=(const ScopedTiming&) = delete;
+
+private:
+    std::string mLabel;
+    std::chrono::steady_clock::time_point mStart;
+};
+} // namespace
+
 bool PlugInsManager::PutProcessorInstanceInSlot(ProcessorInstance& ioInstance, int32_t inProcessorId,
                                                 int32_t inInstrumentId)
 {
+    const JuceCorvaneLib::InstrumentInfo* instrument =
+        inInstrumentId >= 0 ? JuceCorvaneLib::GetInstrumentInfo(static_cast<uint32_t>(inInstrumentId)) : nullptr;
+    const ScopedTiming timing("PutProcessorInstanceInSlot " + (instrument != nullptr ? instrument->name : std::string()));
     if (!mInitialized)
         return false;
     if (ioInstance.mHandler != nullptr)

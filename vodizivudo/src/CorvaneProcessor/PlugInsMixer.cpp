@@ -720,6 +720,7 @@ void PlugInsMixer::Impl::FinishUnit(uint32_t inUnit)
 {
     Unit& unit = mUnits[inUnit];
     mProcessData.TearDownCorvaneProcessData(unit.mSlot, unit.mRecord, *unit.mHandler, !unit.mSecond);
+    mProcessData.SendMidiToHost(unit.mSlot, unit.mRecord, mHost->outputEvents);
     const CorvaneProcessData& d = unit.mRecord.Data();
     if ((mSwap->mode != 0 && !unit.mSecond) || d.mOutputs == nullptr || unit.mSlot >= kSwapSlots)
         return;

@@ -24,8 +24,13 @@ PluginGC::PluginGC()
 
 PluginGC::~PluginGC()
 {
-    Stop();
-    mTrash.clear();
+    Shutdown();
+}
+
+void PluginGC::Shutdown()
+{
+    StopThread();
+    Execute();
 }
 
 void PluginGC::Release(ProcessorInstance&& ioInstance)
@@ -54,7 +59,7 @@ std::size_t PluginGC::GetPendingCount()
 PluginCache::PluginCache()
 {
     mMap.max_load_factor(1.0f);
-    mCollector.Start("PluginGC");
+    mCollector.StartThread("PluginGC");
 }
 
 PluginCache::~PluginCache()

@@ -5,7 +5,7 @@
 // Threads: the cache has no lock of its own; the plug-ins manager calls it from the
 // controller's slot management only (never the audio thread). PluginGC::Release on any thread.
 
-#include "basictools/WorkerThread.h"
+#include "jucecorvanelib/src/PresetManager/WorkerThread.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessorInstance.h"
 
 #include <mutex>
@@ -15,7 +15,7 @@
 namespace Corvane::VodizivUdo
 {
 
-class PluginGC : public WorkerThread<PluginGC>
+class PluginGC : public JuceCorvaneLib::WorkerThread<PluginGC>
 {
 public:
     PluginGC();
@@ -25,6 +25,8 @@ public:
     void Release(ProcessorInstance&& ioInstance);
     // Collector thread.
     void Execute();
+    // Owner's thread: ends the collector and destroys what it still holds.
+    void Shutdown();
     // Instances waiting for destruction.
     std::size_t GetPendingCount();
 

@@ -115,6 +115,22 @@ public:
     // Audio side: the same followed by the host's parameter changes of the block.
     bool SetUpParams(Steinberg::Vst::IParameterChanges* inChanges, ProcessDataWithBuffers& ioRecord, uint32_t inSlot,
                      PlugInHandler& inHandler);
+    // Audio side, after the tear-down: the slot's MIDI (the engine's output or its input) as
+    // host output events.
+    void SendMidiToHost(uint32_t inSlot, const ProcessDataWithBuffers& inRecord, Steinberg::Vst::IEventList* outEvents);
+    // Settings of the MIDI sent to the host. Mode: 0 or 3 nothing, 1 only slot 0 and its input,
+    // other values every slot. Source per slot: 2 nothing, 0 the input, other values the engine's
+    // output. A channel override is the channel (low byte) and an on flag (high byte).
+    struct MidiOutSettings
+    {
+        bool mToHost = true;
+        int32_t mMode = 2;
+        std::array<int32_t, kSlotCount> mSource{1, 1, 1, 1};
+        uint16_t mChannelOverride = 0;
+        std::array<uint16_t, kSlotCount> mSlotChannelOverride{};
+    };
+    // Message thread while the host does not process.
+    void SetMidiOutSettings(const MidiOutSettings& inSettings) { mMidiOut = inSettings; }
     // Audio side: data blocks of the record back to the message thread (never freed here).
     void ReleaseInputData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord);
     // Audio side: the held-note set of a slot (bit note % 64 of word note / 64) and its count.
@@ -182,6 +198,7 @@ private:
     IEngineSlots* mEngineSlots = nullptr;
     std::unique_ptr<SlotQueues[]> mQueues;
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
+    MidiOutSettings mMidiOut;
 };
 
 } // namespace Corvane::VodizivUdo

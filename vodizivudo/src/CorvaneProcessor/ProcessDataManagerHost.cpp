@@ -253,4 +253,58 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* inChange
     return result;
 }
 
+void ProcessDataManager::SendMidiToHost(uint32_t inSlot, const ProcessDataWithBuffers& inRecord,
+                                        Steinberg::Vst::IEventList* outEvents)
+{
+    const MidiOutSettings& settings = mMidiOut;
+    if (outEvents == nullptr || !settings.mToHost || settings.mMode == 0 || settings.mMode == 3 || inSlot >= kSlotCount)
+        return;
+    if ((settings.mMode == 1 && inSlot != 0) || settings.mSource[inSlot] == 2)
+        return;
+    const CorvaneProcessData& d = inRecord.Data();
+    const bool thru = settings.mMode == 1 || settings.mSource[inSlot] == 0;
+    const CorvaneMIDIPacket* packets = thru ? d.mMidiEvents : d.mOutputMidiEvents;
+    const uint32_t count = thru ? d.mNumMidiEvents : d.mNumOutputMidiEvents;
+    if (packets == nullptr)
+        return;
+    const uint16_t slotOverride = settings.mSlotChannelOverride[inSlot];
+    const uint16_t channelOverride = inSlot != 0 && (slotOverride >> 8) != 0 ? slotOverride : settings.mChannelOverride;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const CorvaneMIDIPacket& p = packets[i];
+        const uint8_t status = p.mBytes[0] & 0xF0;
+        const int16_t channel =
+            static_cast<int16_t>((channelOverride >> 8) != 0 ? (channelOverride & 0x0F) : (p.mBytes[0] & 0x0F));
+        Event e{};
+        e.sampleOffset = p.mSampleOffset;
+        if (status == 0x90 && p.mBytes[2] > 0)
+        {
+            e.type = Event::kNoteOnEvent;
+            e.noteOn.channel = channel;
+            e.noteOn.pitch = p.mBytes[1];
+            e.noteOn.velocity = p.mBytes[2] * (1.0f / 127.0f);
+        }
+        else if (status == 0x80 || status == 0x90)
+        {
+            e.type = Event::kNoteOffEvent;
+            e.noteOff.channel = channel;
+            e.noteOff.pitch = p.mBytes[1];
+            e.noteOff.velocity = p.mBytes[2] / 127.0f;
+        }
+        else if (status == 0xA0 || status == 0xB0 || status == 0xD0 || status == 0xE0)
+        {
+            // Controller numbers of the legacy output event: 128 channel pressure, 129 pitch
+            // bend, 131 polyphonic pressure.
+            e.type = Event::kLegacyMIDICCOutEvent;
+            e.midiCCOut.channel = static_cast<int8_t>(channel);
+            e.midiCCOut.controlNumber = status == 0xA0 ? 131 : status == 0xB0 ? p.mBytes[1] : status == 0xD0 ? 128 : 129;
+            e.midiCCOut.value = static_cast<int8_t>(status == 0xB0 ? p.mBytes[2] : p.mBytes[1]);
+            e.midiCCOut.value2 = static_cast<int8_t>(status == 0xA0 || status == 0xE0 ? p.mBytes[2] : 0);
+        }
+        else
+            continue;   // program changes and system messages stay here
+        outEvents->addEvent(e);
+    }
+}
+
 } // namespace Corvane::VodizivUdo
