@@ -261,8 +261,9 @@ bool PlugInsManager::SetUpPluginSlot(ProcessorInstance& ioInstance)
     return result;
 }
 
-uint32_t PlugInsManager::CountInstances(int32_t inProcessorId) const
+uint32_t PlugInsManager::CountInstances(int32_t inProcessorId)
 {
+    const SlotReadGuard guard(*this);
     uint32_t count = 0;
     for (const auto* instances : {&mMainInstances, &mSecondInstances, &mStandbyInstances})
         for (const ProcessorInstance& instance : *instances)
@@ -270,8 +271,9 @@ uint32_t PlugInsManager::CountInstances(int32_t inProcessorId) const
     return count + mCache.Count(inProcessorId);
 }
 
-uint32_t PlugInsManager::CountInstancesInUse() const
+uint32_t PlugInsManager::CountInstancesInUse()
 {
+    const SlotReadGuard guard(*this);
     uint32_t count = 0;
     for (const auto* instances : {&mMainInstances, &mSecondInstances, &mStandbyInstances})
         for (const ProcessorInstance& instance : *instances)
@@ -279,8 +281,9 @@ uint32_t PlugInsManager::CountInstancesInUse() const
     return count;
 }
 
-uint32_t PlugInsManager::CountOccupiedMainSlots() const
+uint32_t PlugInsManager::CountOccupiedMainSlots()
 {
+    const SlotReadGuard guard(*this);
     uint32_t count = 0;
     for (const ProcessorInstance& instance : mMainInstances)
         count += instance.mHandler != nullptr ? 1 : 0;

@@ -103,7 +103,8 @@ public:
     bool SetUpPluginSlot(ProcessorInstance& ioInstance);
     // New sample rate or fixed block size for every main, second and cached instance.
     bool SetUpProcessing(float inSampleRate, std::optional<uint32_t> inFixedBlockSize);
-    uint32_t CountInstances(int32_t inProcessorId) const;
+    // Other threads than the audio thread (it takes the slots' locks for the count).
+    uint32_t CountInstances(int32_t inProcessorId);
     int32_t GetSlotProcessorId(uint32_t inSlot) const override;
     bool CreateParameterPacketForSlot(uint32_t inSlot, const ParamDescriptor& inDescriptor, ParameterPacket& outPacket,
                                       float inValue);
@@ -189,6 +190,24 @@ private:
     void TakeAllTaskLocks(uint32_t inValue);
     void ReleaseAllTaskLocks();
     class BindingGuard;
+    // Holds every slot's main and second locks (those the calling thread does not own yet) so
+    // that the slot records can be read while the audio thread exchanges instances.
+    class SlotReadGuard
+    {
+    public:
+        explicit SlotReadGuard(PlugInsManager& ioManager);
+        ~SlotReadGuard();
+        SlotReadGuard(const SlotReadGuard&) = delete;
+        SlotReadGuard& operator=(const SlotReadGuard&) = delete;
+
+    private:
+        PlugInsManager& mManager;
+        std::array<bool, kMaxSlots> mTookMain{};
+        std::array<bool, kMaxSlots> mTookSecond{};
+    };
+    void AcquireSecondLock(uint32_t inSlot);
+    void ReleaseSecondLock(uint32_t inSlot);
+    bool OwnsSecondLock(uint32_t inSlot) const;
     void PreloadInstance(int32_t inProcessorId, ProcessorInstance& ioInstance);
     bool InitBindingParamId(ProcessorInstance& ioInstance, uint32_t inParamId, uint32_t inSlot, uint32_t inParamIndex,
                             ParameterDescriptors& ioModel, const SlotBindingContext& inContext);
@@ -197,8 +216,8 @@ private:
     void RebuildOutputTables(ProcessorInstance& ioInstance, ParameterDescriptors& ioModel,
                              const SlotBindingContext& inContext);
     void PrepareAudioBuffers(ProcessorInstance& ioInstance);
-    uint32_t CountInstancesInUse() const;
-    uint32_t CountOccupiedMainSlots() const;
+    uint32_t CountInstancesInUse();
+    uint32_t CountOccupiedMainSlots();
     int32_t FindMainProcessorId() const;
 
     IParametersModifier* mController = nullptr;
@@ -228,6 +247,7 @@ private:
     std::array<std::atomic<std::thread::id>, kMaxSlots> mMainOwner{};
     std::array<std::atomic<uint32_t>, kMaxSlots> mSecondLocks{};
     std::array<std::atomic<bool>, kMaxSlots> mSecondLockWanted{};
+    std::array<std::atomic<std::thread::id>, kMaxSlots> mSecondOwner{};
     std::array<std::atomic<uint8_t>, kMaxSlots> mSlotChanged{};
     std::array<std::vector<std::vector<float>>, 3> mAudioBuffers;
     std::array<std::vector<float*>, 3> mAudioPointers;

@@ -50,8 +50,11 @@ public:
             }
             else if (&inInstance == &ioManager.mSecondInstances[slot])
             {
-                SpinAcquire(ioManager.mSecondLocks[slot], ioManager.mSecondLockWanted[slot]);
-                mSecondSlot = static_cast<int32_t>(slot);
+                if (!ioManager.OwnsSecondLock(slot))
+                {
+                    ioManager.AcquireSecondLock(slot);
+                    mSecondSlot = static_cast<int32_t>(slot);
+                }
             }
         }
     }
@@ -60,7 +63,7 @@ public:
         if (mMainSlot >= 0)
             mManager.ReleaseMainLock(static_cast<uint32_t>(mMainSlot));
         if (mSecondSlot >= 0)
-            mManager.mSecondLocks[static_cast<size_t>(mSecondSlot)].exchange(0);
+            mManager.ReleaseSecondLock(static_cast<uint32_t>(mSecondSlot));
     }
     BindingGuard(const BindingGuard&) = delete;
     BindingGuard& operator=(const BindingGuard&) = delete;

@@ -102,8 +102,11 @@ void PlugInsManager::InitializeEngineCache()
     {
         limits.mPreloadCount = std::min(limits.mPreloadCount, limits.mMaximumCount);
         uint32_t inMain = 0;
-        for (const ProcessorInstance& instance : mMainInstances)
-            inMain += instance.mProcessorId == id ? 1 : 0;
+        {
+            const SlotReadGuard guard(*this);
+            for (const ProcessorInstance& instance : mMainInstances)
+                inMain += instance.mProcessorId == id ? 1 : 0;
+        }
         while (inMain + mCache.Count(id) > limits.mMaximumCount)
             mCache.Evict(mCache.FindOldest(id));
     }

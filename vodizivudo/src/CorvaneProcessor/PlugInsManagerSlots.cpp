@@ -67,6 +67,52 @@ void PlugInsManager::ReleaseMainLock(uint32_t inSlot)
     mMainLocks[inSlot].exchange(0);
 }
 
+void PlugInsManager::AcquireSecondLock(uint32_t inSlot)
+{
+    SpinAcquire(mSecondLocks[inSlot], mSecondLockWanted[inSlot]);
+    mSecondOwner[inSlot].store(std::this_thread::get_id());
+}
+
+void PlugInsManager::ReleaseSecondLock(uint32_t inSlot)
+{
+    mSecondOwner[inSlot].store(std::thread::id());
+    mSecondLocks[inSlot].exchange(0);
+}
+
+bool PlugInsManager::OwnsSecondLock(uint32_t inSlot) const
+{
+    return mSecondLocks[inSlot].load() == 2 && mSecondOwner[inSlot].load() == std::this_thread::get_id();
+}
+
+PlugInsManager::SlotReadGuard::SlotReadGuard(PlugInsManager& ioManager)
+    : mManager(ioManager)
+{
+    for (uint32_t slot = 0; slot < ioManager.GetSlotCount(); ++slot)
+    {
+        if (!ioManager.OwnsMainLock(slot))
+        {
+            ioManager.AcquireMainLock(slot);
+            mTookMain[slot] = true;
+        }
+        if (!ioManager.OwnsSecondLock(slot))
+        {
+            ioManager.AcquireSecondLock(slot);
+            mTookSecond[slot] = true;
+        }
+    }
+}
+
+PlugInsManager::SlotReadGuard::~SlotReadGuard()
+{
+    for (uint32_t slot = 0; slot < kMaxSlots; ++slot)
+    {
+        if (mTookSecond[slot])
+            mManager.ReleaseSecondLock(slot);
+        if (mTookMain[slot])
+            mManager.ReleaseMainLock(slot);
+    }
+}
+
 bool PlugInsManager::OwnsMainLock(uint32_t inSlot) const
 {
     return inSlot < kMaxSlots && mMainLocks[inSlot].load() == 2 && mMainOwner[inSlot].load() == std::this_thread::get_id();
@@ -115,14 +161,14 @@ void PlugInsManager::ReleaseSecondInstance(uint32_t inSlot)
 {
     if (inSlot >= kMaxSlots)
         return;
-    SpinAcquire(mSecondLocks[inSlot], mSecondLockWanted[inSlot]);
+    AcquireSecondLock(inSlot);
     if (inSlot < GetSlotCount())
     {
         ProcessorInstance released = std::move(mSecondInstances[inSlot]);
         if (released.mHandler != nullptr)
             AddToCacheOrDestroy(std::move(released));
     }
-    mSecondLocks[inSlot].exchange(0);
+    ReleaseSecondLock(inSlot);
 }
 
 bool PlugInsManager::SetUpProcessing(float inSampleRate, std::optional<uint32_t> inFixedBlockSize)
@@ -135,9 +181,9 @@ bool PlugInsManager::SetUpProcessing(float inSampleRate, std::optional<uint32_t>
         AcquireMainLock(slot);
         SetUpAndReset(mMainInstances[slot]);
         ReleaseMainLock(slot);
-        SpinAcquire(mSecondLocks[slot], mSecondLockWanted[slot]);
+        AcquireSecondLock(slot);
         SetUpAndReset(mSecondInstances[slot]);
-        mSecondLocks[slot].exchange(0);
+        ReleaseSecondLock(slot);
     }
     for (auto& entry : mCache.GetMap())
         SetUpAndReset(entry.second);
