@@ -5,6 +5,7 @@
 #include "basictools/Resources.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
 #include "vodizivudo/src/VST3/StartupTiming.h"
 #include "vodizivudo/src/VST3/Timing.h"
@@ -95,6 +96,7 @@ BaseController::~BaseController()
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this));
     if (mInitialised)
         terminate();
+    ForgetLiveController(this);
     CLog::Release();
 }
 
@@ -150,6 +152,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     auto step = [](const char* inName) { CLOG("init", 2, "[initialize] step: ", inName); };
 
     step("ui toolkit");
+    AddLiveController(this);
     CLOG("gui", 4, "UI toolkit message system not linked in this build: no editor can open.");
 
     step("message listener");
@@ -317,6 +320,7 @@ Steinberg::tresult BaseController::terminate()
     SingleComponentEffect::terminate();
     mStateRecord = JuceCorvaneLib::PresetData();
     mInitialised = false;
+    ShutdownGuiToolkit(this);
     return result;
 }
 

@@ -47,6 +47,8 @@ namespace Corvane::JuceCorvaneLib
 class AsyncPresetLoader;
 }
 
+class ISysexConvertor;
+
 namespace Corvane::VodizivUdo
 {
 
@@ -267,6 +269,9 @@ public:
     void TryOpenMidiPort(const std::string& inPortName);
     // Gives the port back 50 ms later.
     void ReleaseMidiController();
+    // The product's SysEx patch convertor (owned by the product controller); null when the
+    // product imports no SysEx dumps.
+    virtual ISysexConvertor* GetSysexConvertor() { return nullptr; }
 
 protected:
     virtual bool InitProcessing();

@@ -17,6 +17,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuiToolkitLifetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
@@ -24,6 +25,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PresetUndoableChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PluginCompatibility.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupTiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp

@@ -1,0 +1,32 @@
+#pragma once
+// The product's controller: the object the factory's audio module class creates and the host
+// drives as component, audio processor and edit controller. BaseController does all of the work;
+// the product adds its SysEx convertor and the channel to the standalone application.
+//
+// Threads: as BaseController (construction and destruction on the host's main thread).
+
+#include "lumo/src/controller/LumoSysexConvertor.h"
+#include "lumo/src/controller/StandaloneHostNotifier.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include <memory>
+
+namespace Corvane::Lumo
+{
+
+class LumoController : public VodizivUdo::BaseController, public JuceCorvaneLib::StandaloneHostNotifier
+{
+public:
+    // Takes the convertor it keeps for its whole life.
+    explicit LumoController(std::unique_ptr<LumoSysexConvertor> inSysexConvertor);
+    // Destroys the convertor before the base controller.
+    ~LumoController() override;
+
+    // Never null.
+    ISysexConvertor* GetSysexConvertor() override { return mSysexConvertor.get(); }
+
+private:
+    std::unique_ptr<LumoSysexConvertor> mSysexConvertor;
+};
+
+} // namespace Corvane::Lumo

@@ -1,0 +1,21 @@
+// The module's entry points: the VST3 factory and the VST2 main. Compiled into the bundle's module
+// itself (not a static library), so that the linker keeps them.
+
+#include "lumo/src/controller/LumoPluginFactory.h"
+#include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
+
+extern "C" {
+
+// Host main thread.
+SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* GetPluginFactory()
+{
+    return Corvane::Lumo::GetLumoPluginFactory();
+}
+
+// VST2 host main thread: the audio module created through the factory, under the unique id 'VxLm'.
+SMTG_EXPORT_SYMBOL AEffect* VSTPluginMain(audioMasterCallback inAudioMaster)
+{
+    Steinberg::IPtr<Steinberg::IPluginFactory> factory = Steinberg::owned(GetPluginFactory());
+    return Corvane::VodizivUdo::CreateVst2Effect(factory.get(), inAudioMaster);
+}
+}

@@ -1,0 +1,114 @@
+#include "lumo/src/controller/LumoPluginFactory.h"
+
+#include "basictools/Log.h"
+#include "lumo/src/controller/LumoController.h"
+#include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
+#include "vodizivudo/src/VST3/PluginCompatibility.h"
+#include "vodizivudo/src/VST3/sdk/IPluginCompatibility.h"
+#include "vodizivudo/src/VST3/sdk/PluginFactory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Corvane::Lumo
+{
+
+namespace
+{
+constexpr const char* kVendor = "Corvane";
+constexpr const char* kUrl = "https://www.corvane.example";
+constexpr const char* kEmail = "mailto:contact@corvane.example";
+constexpr const char* kProductName = "Lumo V";
+constexpr const char* kSubCategories = "Instrument|Synth";
+constexpr const char* kVersion = "1.9.4.6366";
+constexpr const char* kSdkVersion = "VST 3.7.5";
+
+// Truncated to the field's width, zero-filled.
+template <size_t N>
+void CopyField(char (&outField)[N], const char* inText)
+{
+    std::memset(outField, 0, N);
+    std::strncpy(outField, inText, N - 1);
+}
+
+Steinberg::PFactoryInfo MakeFactoryInfo()
+{
+    Steinberg::PFactoryInfo info{};
+    CopyField(info.vendor, kVendor);
+    CopyField(info.url, kUrl);
+    CopyField(info.email, kEmail);
+    info.flags = Steinberg::PFactoryInfo::kUnicode;
+    return info;
+}
+
+Steinberg::PClassInfo2 MakeClassInfo(const Steinberg::TUID inClassId, const char* inCategory)
+{
+    Steinberg::PClassInfo2 info{};
+    std::memcpy(info.cid, inClassId, sizeof(Steinberg::TUID));
+    info.cardinality = Steinberg::PClassInfo::kManyInstances;
+    CopyField(info.category, inCategory);
+    CopyField(info.name, kProductName);
+    info.classFlags = 0;
+    CopyField(info.subCategories, kSubCategories);
+    CopyField(info.vendor, "");   // the factory's vendor applies
+    CopyField(info.version, kVersion);
+    CopyField(info.sdkVersion, kSdkVersion);
+    return info;
+}
+
+const Steinberg::PClassInfo2& AudioModuleClassInfo()
+{
+    static const Steinberg::PClassInfo2 info = [] {
+        Steinberg::TUID classId{};
+        std::memcpy(classId, VodizivUdo::BaseVst2Wrapper::kProcessorClassId, sizeof(classId));
+        return MakeClassInfo(classId, "Audio Module Class");
+    }();
+    return info;
+}
+
+const Steinberg::PClassInfo2& CompatibilityClassInfo()
+{
+    static const Steinberg::PClassInfo2 info =
+        MakeClassInfo(Steinberg::IPluginCompatibility::iid, "Plugin Compatibility Class");
+    return info;
+}
+} // namespace
+
+Steinberg::IPluginFactory* GetLumoPluginFactory()
+{
+    if (Steinberg::gPluginFactory != nullptr)
+    {
+        Steinberg::gPluginFactory->addRef();
+        return Steinberg::gPluginFactory;
+    }
+    auto* factory = new Steinberg::CPluginFactory(MakeFactoryInfo());
+    Steinberg::gPluginFactory = factory;
+    // Registration order fixes the class indexes: the audio module is 0, the compatibility class 1.
+    if (!factory->registerClass(&AudioModuleClassInfo(), CreateLumoControllerInstance))
+        CLOG("internal", 4, "[GetPluginFactory] the audio module class could not be registered");
+    if (!factory->registerClass(&CompatibilityClassInfo(), VodizivUdo::CreatePluginCompatibilityInstance))
+        CLOG("internal", 4, "[GetPluginFactory] the compatibility class could not be registered");
+    return factory;
+}
+
+Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoController*()>& inMake)
+{
+    try
+    {
+        LumoController* controller = inMake();
+        return static_cast<Steinberg::Vst::IEditController*>(controller);
+    }
+    catch (...)
+    {
+        CLOG("internal", 4, "could not create instance of controller\n");
+    }
+    return nullptr;
+}
+
+Steinberg::FUnknown* CreateLumoControllerInstance(void*)
+{
+    return CreateLumoControllerInstanceWith(
+        [] { return new LumoController(std::make_unique<LumoSysexConvertor>()); });
+}
+
+} // namespace Corvane::Lumo
