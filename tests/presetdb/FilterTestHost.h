@@ -53,6 +53,8 @@ public:
     void RemoveFromParent() override { removed = true; }
     void EmitColourSignal() override { ++colourSignals; }
     std::string GetResolvedImageFolder() const override { return imageFolder; }
+    void ResetPanel() override { ++resets; }
+    void SetModel(SmartFilledController* controller) override { model = controller; }
 
     std::vector<std::string> items;
     int fills = 0;
@@ -69,6 +71,8 @@ public:
     bool removed = false;
     int colourSignals = 0;
     std::string imageFolder;
+    int resets = 0;
+    SmartFilledController* model = nullptr;
 
 private:
     std::string mName;

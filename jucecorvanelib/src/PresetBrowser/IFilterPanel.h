@@ -10,6 +10,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class SmartFilledController;
+
 class IFilterPanel
 {
 public:
@@ -34,6 +36,10 @@ public:
     virtual void EmitColourSignal() = 0;           // colour of its current selection state
     // The panel's picture folder as the image manager resolves it; empty when unset or unknown.
     virtual std::string GetResolvedImageFolder() const = 0;
+    // Before binding: expanded, every item row cleared, resized to its content.
+    virtual void ResetPanel() = 0;
+    // The filter controller whose items the panel shows (not owned).
+    virtual void SetModel(SmartFilledController* controller) = 0;
 };
 
 // Where an item's button lies in its top-level component, and the text it shows.
