@@ -121,6 +121,16 @@ TEST_F(PanelBinding, RequiresAPacksAndATypesPanel)
         EXPECT_TRUE(host.filters.mDesigners.mViews.empty());
         EXPECT_EQ(host.filters.mTypes.mHomeView, nullptr);
     }
+
+    try
+    {
+        binding.BindPanels(FilterPanelLookup());
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Failed to load preset browser");
+    }
 }
 
 TEST_F(PanelBinding, RegistersEveryPanelWithItsController)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <set>
+#include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -69,6 +70,8 @@ bool FilterPanelBinding::IsBound(const SmartFilledController& controller) const
 
 void FilterPanelBinding::BindPanels(const FilterPanelLookup& findPanel)
 {
+    if (!findPanel)
+        throw std::runtime_error("Failed to load preset browser");
     struct Registration
     {
         const char* name;

@@ -30,9 +30,10 @@ class FilterPanelBinding
 public:
     FilterPanelBinding(PresetFilters& filters, IPresetFilterHost& host);
 
-    // Registers the view's panels with their filter controllers. Throws CException when the view
-    // has neither packs panel or neither types panel; nothing is registered then. Rebuilding
-    // the browse tree and the active filters afterwards is the caller's.
+    // Registers the view's panels with their filter controllers. Throws std::runtime_error
+    // without a view (an empty lookup), CException when the view has neither packs panel or
+    // neither types panel; nothing is registered then. Rebuilding the browse tree and the
+    // active filters afterwards is the caller's.
     void BindPanels(const FilterPanelLookup& findPanel);
     // Applies every controller's stored show-all flag to its panels again.
     void RefreshFilterPanels();
