@@ -100,12 +100,22 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
             row[j + uint32_t(i)] = y;
         out[i] = y;
     };
+    // The rest of the run at one value.
+    auto fill = [&](float value) {
+        if (i >= n)
+            return;
+        level = value;
+        const float y = value * velocity;
+        std::fill(out + i, out + n, y);
+        if (row)
+            std::fill(row + j + uint32_t(i), row + j + uint32_t(n), y);
+        i = n;
+    };
 
     const int stage = s.stage;
     if (mode == kEightStage) {
         if (stage == EnvelopeStage::kIdle) {
-            for (; i < n; ++i)
-                emit(0.0f);
+            fill(0.0f);
             if (n > 0)
                 s.position = 0.0f;
         } else if (stage >= 0 && stage < 8) {
@@ -129,7 +139,14 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
                 const double b = synth->smoothB;
                 float smoothed = s.smoothedSustain;
                 for (; i < n; ++i) {
-                    smoothed = float(EnvelopeDetail::FlushDenormal(a * double(smoothed) + b * target));
+                    const float next = float(EnvelopeDetail::FlushDenormal(a * double(smoothed) + b * target));
+                    const bool settled = next == smoothed;
+                    smoothed = next;
+                    if (settled) {
+                        // Every later step gives the same value.
+                        fill(smoothed);
+                        break;
+                    }
                     emit(smoothed);
                 }
                 s.smoothedSustain = smoothed;
@@ -139,8 +156,7 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
         float position = s.position;
         switch (stage) {
         case EnvelopeStage::kIdle:
-            for (; i < n; ++i)
-                emit(position);
+            fill(position);
             break;
         case 1:
             if (attackRate == 0.0f)
@@ -163,8 +179,7 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
             }
             break;
         case 3:
-            for (; i < n; ++i)
-                emit(sustainSmoothed);
+            fill(sustainSmoothed);
             break;
         case 4:
             if (releaseCoefficient == 0.0f)

@@ -14,6 +14,23 @@ namespace {
 
 inline float FlushDenormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL ? 0.0f : x; }
 
+// Steps y = step(y) up to frames times, emit(i, y) after step i; stops after a step that left y
+// unchanged (each later one would too) and returns the samples emitted before it (frames when
+// y never settled). The settling step is not emitted: the caller fills from there.
+template <class Step, class Emit>
+int SmoothingRun(float& y, int frames, Step&& step, Emit&& emit)
+{
+    for (int i = 0; i < frames; ++i) {
+        const float next = step(y);
+        const bool settled = next == y;
+        y = next;
+        if (settled)
+            return i;
+        emit(i, y);
+    }
+    return frames;
+}
+
 // Float lookup of a curve clamped to its ends (entry 0 at or below 0, entry 127 at or above).
 inline float CurveAt(const CurveTable& curve, float value) { return curve.Lookup(value); }
 
@@ -478,10 +495,16 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         else
             vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate, beatStart + double(i) / samplesPerBeat);
         vibratoDelayRamp += vibratoDelayStep;
+    }
 
-        bendSmoothed = FlushDenormal(float(smoothA * bendSmoothed + smoothB * (double(bendRange) * pitchBend)));
-        bendBuf[i] = bendSmoothed + octaveOffset;
+    // The one-pole smoothers below aim at a value fixed for the block: once a step leaves the
+    // value unchanged, every later step of the block does too, and the rest is filled.
+    const double bendTarget = double(bendRange) * pitchBend;
+    auto bendStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * bendTarget)); };
+    const int bendEnd = SmoothingRun(bendSmoothed, frames, bendStep, [&](int i, float y) { bendBuf[i] = y + octaveOffset; });
+    std::fill(bendBuf + bendEnd, bendBuf + frames, bendSmoothed + octaveOffset);
 
+    for (int i = 0; i < frames; ++i) {
         if (noiseOn) {
             noise.phase += noise.increment;
             if (noise.phase > 1.0f) {
@@ -493,27 +516,42 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         } else {
             noiseBuf[i] = 0.0f;
         }
+    }
 
-        const float t1 = std::clamp(pan1 + pan1Mod, 0.0f, 1.0f);
-        pan1Smoothed = FlushDenormal(float(smoothA * pan1Smoothed + smoothB * t1));
-        pan1Buf[i] = pan1Smoothed;
-        const float t2 = std::clamp(pan2 + pan2Mod, 0.0f, 1.0f);
-        pan2Smoothed = FlushDenormal(float(smoothA * pan2Smoothed + smoothB * t2));
-        pan2Buf[i] = pan2Smoothed;
-
-        // Shared by every voice without unison spread: the same gains as its own at spread 0.
-        for (int k = 0; k < 2; ++k) {
-            const float c = std::clamp(k == 0 ? pan1Smoothed : pan2Smoothed, 0.0f, 1.0f);
-            mPanGains[2 * k][i] = PanTableRead(panTable, 128.0f + 128.0f * c);
-            mPanGains[2 * k + 1][i] = PanTableRead(panTable, 128.0f * c);
+    // Pan, with the gains shared by every voice without unison spread (the same gains as its
+    // own at spread 0).
+    float* panBuf[2] = {pan1Buf, pan2Buf};
+    float* panSmoothed[2] = {&pan1Smoothed, &pan2Smoothed};
+    const float panTarget[2] = {std::clamp(pan1 + pan1Mod, 0.0f, 1.0f), std::clamp(pan2 + pan2Mod, 0.0f, 1.0f)};
+    for (int k = 0; k < 2; ++k) {
+        float* buf = panBuf[k];
+        float* left = mPanGains[2 * k];
+        float* right = mPanGains[2 * k + 1];
+        auto gains = [&](int i, float y) {
+            buf[i] = y;
+            const float c = std::clamp(y, 0.0f, 1.0f);
+            left[i] = PanTableRead(panTable, 128.0f + 128.0f * c);
+            right[i] = PanTableRead(panTable, 128.0f * c);
+        };
+        const double target = panTarget[k];
+        auto step = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * target)); };
+        const int end = SmoothingRun(*panSmoothed[k], frames, step, gains);
+        if (end < frames) {
+            gains(end, *panSmoothed[k]);
+            std::fill(buf + end + 1, buf + frames, buf[end]);
+            std::fill(left + end + 1, left + frames, left[end]);
+            std::fill(right + end + 1, right + frames, right[end]);
         }
+    }
 
-        for (auto& def : envelopes) {
-            if (def.mode != kAdsr)
-                continue;
-            def.sustainSmoothed = FlushDenormal(0.99f * def.sustainSmoothed + 0.01f * def.sustainLevel);
-            def.peakSmoothed = FlushDenormal(0.99f * def.peakSmoothed + 0.01f * def.peakLevel);
-        }
+    for (auto& def : envelopes) {
+        if (def.mode != kAdsr)
+            continue;
+        auto none = [](int, float) {};
+        const float sustain = def.sustainLevel;
+        const float peak = def.peakLevel;
+        SmoothingRun(def.sustainSmoothed, frames, [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
+        SmoothingRun(def.peakSmoothed, frames, [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
     }
 
     const bool silent = MidiSynth::Process(inputs, outputs, numInputs, numOutputs, frames);

@@ -399,42 +399,42 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     const float* noiseBuffer = sy.ModulationBuffer(1) + offset;
     const float* bendBuffer = sy.ModulationBuffer(2) + offset;
 
+    alignas(16) float common[kChunk], dcwPressure[kChunk];
     alignas(16) float pitch1[kChunk], pitch2[kChunk], dcw1[kChunk], dcw2[kChunk], a1[kChunk], a2[kChunk];
     for (int j = 0; j < count; ++j) {
         const float P = pressureOf[j];
         const float vib = vibBuffer[j];
         const float vibPressure = vib * P * pressureToVibrato;
         const float vibAmount = vib * in.vibDepth;
-        const float dcwPressure = P * pressureToDcw;
         const float ampPressure = P * pressureToAmp;
-        const float common = glide[j] + vibPressure + vibAmount + bendBuffer[j] + cb;
-        pitch1[j] = common + in.pitchMod1 + E[0][j] * in.pitchDepth[0];
-        dcw1[j] = dcwPressure + in.dcwBase[0] + W[0][j] * in.dcwDepth[0];
-        dcw2[j] = dcwPressure + in.dcwBase[1] + W[1][j] * in.dcwDepth[1];
+        common[j] = glide[j] + vibPressure + vibAmount + bendBuffer[j] + cb;
+        dcwPressure[j] = P * pressureToDcw;
         a1[j] = A[0][j] + ampPressure;
         a2[j] = A[1][j] + ampPressure;
-        switch (lineMode) {
-        case 0:
-            break;
-        case 1:
-            pitch2[j] = common + in.pitchMod2 + E[1][j] * in.pitchDepth[1];
-            break;
-        case 2:
-            pitch2[j] = common + in.line2Detune + E[1][j] * in.pitchDepth[1] + noiseBuffer[j] * in.ringAmount;
-            break;
-        default:
-            // Line 2 doubles line 1: line 1's pitch envelope, DCW, key follow and amplitude.
-            pitch2[j] = common + in.line2Detune + E[0][j] * in.pitchDepth[0] + noiseBuffer[j] * in.ringAmount;
-            break;
-        }
+    }
+    for (int j = 0; j < count; ++j) {
+        pitch1[j] = common[j] + in.pitchMod1 + E[0][j] * in.pitchDepth[0];
+        dcw1[j] = dcwPressure[j] + in.dcwBase[0] + W[0][j] * in.dcwDepth[0];
+        dcw2[j] = dcwPressure[j] + in.dcwBase[1] + W[1][j] * in.dcwDepth[1];
+    }
+    // Line 2's pitch: its own envelope, plus the detune and ring noise in the two-line modes;
+    // in mode 3 line 2 doubles line 1 (line 1's pitch envelope, DCW, key follow and amplitude).
+    if (lineMode == 1) {
+        for (int j = 0; j < count; ++j)
+            pitch2[j] = common[j] + in.pitchMod2 + E[1][j] * in.pitchDepth[1];
+    } else if (lineMode >= 2) {
+        const float* envelope = lineMode == 2 ? E[1] : E[0];
+        const float depth = lineMode == 2 ? in.pitchDepth[1] : in.pitchDepth[0];
+        for (int j = 0; j < count; ++j)
+            pitch2[j] = common[j] + in.line2Detune + envelope[j] * depth + noiseBuffer[j] * in.ringAmount;
     }
 
     // Lines, split where the oscillators restart.
     alignas(16) float step1[kChunk], step2[kChunk];
     const bool uses1 = lineMode != 1;
     const bool uses2 = lineMode != 0;
-    const float* line2Dcw = lineMode == 3 ? dcw1 : dcw2;
-    const float line2KeyFollow = lineMode == 3 ? set.lines[0].dcwKeyFollow : set.lines[1].dcwKeyFollow;
+    const float* line2Dcw = lineMode >= 3 ? dcw1 : dcw2;
+    const float line2KeyFollow = lineMode >= 3 ? set.lines[0].dcwKeyFollow : set.lines[1].dcwKeyFollow;
     auto renderLines = [&](int from, int to) {
         if (to <= from)
             return;
@@ -454,51 +454,51 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
 
     alignas(16) float o1[kChunk], o2[kChunk];
     const float level1 = in.level[0], level2 = in.level[1], ring = in.ringAmount;
-    switch (lineMode) {
-    case 0:
+    if (lineMode == 0) {
         for (int j = 0; j < count; ++j) {
             o1[j] = (step1[j] + noise[j]) * level1 * a1[j];
             o2[j] = 0.0f;
         }
-        break;
-    case 1:
+    } else if (lineMode == 1) {
         for (int j = 0; j < count; ++j) {
             o1[j] = 0.0f;
             o2[j] = (step2[j] + noise[j]) * level2 * a2[j];
         }
-        break;
-    case 2:
+    } else if (lineMode == 2) {
         for (int j = 0; j < count; ++j) {
             o1[j] = (step1[j] + noise[j]) * a1[j] * level1;
             o2[j] = (step2[j] + noise[j]) * a2[j] * level2;
-            if (modMode == 1)
-                o2[j] *= (step1[j] + noise[j]) * a1[j] * ring;
         }
-        break;
-    default:
+        if (modMode == 1)
+            for (int j = 0; j < count; ++j)
+                o2[j] *= (step1[j] + noise[j]) * a1[j] * ring;
+    } else if (modMode == 1) {
         for (int j = 0; j < count; ++j) {
             const float u1 = (step1[j] + noise[j]) * a1[j];
             const float u2 = (step2[j] + noise[j]) * a1[j];
-            if (modMode == 1) {
-                o1[j] = u1 * level1;
-                o2[j] = u2 * level2 * ring * u1 * level1;
-            } else if (modMode == 2) {
-                o1[j] = (u1 + u2) * level1;
-                o2[j] = u2 * level2;
-            } else {
-                o1[j] = u1 * level1;
-                o2[j] = u2 * level2;
-            }
+            o1[j] = u1 * level1;
+            o2[j] = u2 * level2 * ring * u1 * level1;
         }
-        break;
+    } else if (modMode == 2) {
+        for (int j = 0; j < count; ++j) {
+            const float u1 = (step1[j] + noise[j]) * a1[j];
+            const float u2 = (step2[j] + noise[j]) * a1[j];
+            o1[j] = (u1 + u2) * level1;
+            o2[j] = u2 * level2;
+        }
+    } else {
+        for (int j = 0; j < count; ++j) {
+            o1[j] = (step1[j] + noise[j]) * a1[j] * level1;
+            o2[j] = (step2[j] + noise[j]) * a1[j] * level2;
+        }
     }
     if (count > 0) {
         const int last = count - 1;
-        if (uses1 || lineMode == 3)
+        if (uses1)
             dcwDisplay[0] = Clamp(dcw1[last], 0.0f, 1.0f);
         if (lineMode == 1 || lineMode == 2)
             dcwDisplay[1] = Clamp(dcw2[last], 0.0f, 1.0f);
-        else if (lineMode == 3)
+        else if (lineMode >= 3)
             dcwDisplay[1] = dcwDisplay[0];
     }
 
@@ -523,19 +523,26 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
         }
     }
 
-    float* left = outputs[0] + offset;
-    float* right = outputs[1] + offset;
-    float* lineOut[4] = {sy.LineOutputBuffer(0) + offset, sy.LineOutputBuffer(1) + offset,
-                         sy.LineOutputBuffer(2) + offset, sy.LineOutputBuffer(3) + offset};
+    // Six distinct buffers: restrict lets the sums vectorise without alias checks.
+    float* __restrict left = outputs[0] + offset;
+    float* __restrict right = outputs[1] + offset;
+    float* __restrict line1Left = sy.LineOutputBuffer(0) + offset;
+    float* __restrict line1Right = sy.LineOutputBuffer(1) + offset;
+    float* __restrict line2Left = sy.LineOutputBuffer(2) + offset;
+    float* __restrict line2Right = sy.LineOutputBuffer(3) + offset;
+    const float* g0 = gains[0];
+    const float* g1 = gains[1];
+    const float* g2 = gains[2];
+    const float* g3 = gains[3];
     for (int j = 0; j < count; ++j) {
-        const float l1 = o1[j] * gains[0][j], r1 = o1[j] * gains[1][j];
-        const float l2 = o2[j] * gains[2][j], r2 = o2[j] * gains[3][j];
+        const float l1 = o1[j] * g0[j], r1 = o1[j] * g1[j];
+        const float l2 = o2[j] * g2[j], r2 = o2[j] * g3[j];
         left[j] += l1 + l2;
         right[j] += r1 + r2;
-        lineOut[0][j] += l1;
-        lineOut[1][j] += r1;
-        lineOut[2][j] += l2;
-        lineOut[3][j] += r2;
+        line1Left[j] += l1;
+        line1Right[j] += r1;
+        line2Left[j] += l2;
+        line2Right[j] += r2;
     }
     float* out1Source = sy.VoiceSourceRow(v, ModSource::kLine1Output) + offset;
     float* out2Source = sy.VoiceSourceRow(v, ModSource::kLine2Output) + offset;

@@ -135,50 +135,65 @@ void PhaseDistortionLine::RenderRun(LineOscillatorState& state, const float* k, 
     alignas(16) float shapes[kRun];
     alignas(16) float values[kRun];
     // Runs of samples playing the same slot: a new one starts at each switch.
-    int runStart[kRun + 1];
+    int runStart[kRun + 2];
     int runSlot[kRun + 1];
-    int runs = 0;
+    int runs;
 
     // The phase walk is serial; it records what each sample's waveform reads, as Sample does:
-    // the phase before the step and the shape before a wrap, from the slot chosen after it.
+    // the phase before the step and the shape before a wrap, from the slot chosen after it. The
+    // increment is recomputed on every 16th call, so the walk goes in stretches up to the next
+    // recomputation, with the wraps (once per cycle) handled inside.
     uint32_t counter = callCounter;
     float phase = state.phase;
     float amount1 = state.amount1;
     float amount2 = state.amount2;
     int current = state.current;
-    float lastShape2 = amount2;
-    for (int j = 0; j < frames; ++j) {
+    int lastWrap = -1;
+    float lastWrapShape2 = 0.0f;
+    runStart[0] = 0;
+    runSlot[0] = current;
+    runs = 1;
+    for (int j = 0; j < frames;) {
         if (counter == 0)
             UpdateIncrement(state, k[j], false);
-        counter = (counter + 1) & 15;
-        phases[j] = phase;
-        const float shape1 = amount1;
-        const float shape2 = amount2;
-        phase += state.increment;
-        if (phase > 1.0f) {
-            const float kf = dcwKeyFollowCurve.Lookup(k[j]);
-            const float y = x[j] - kf * b;
-            if (dual) {
-                current = current == 0 ? 1 : 0;
+        const float increment = state.increment;
+        const int end = std::min(frames, j + int(16 - counter));
+        counter = (counter + uint32_t(end - j)) & 15;
+        float shape = current == 0 ? amount1 : amount2;
+        for (; j < end; ++j) {
+            phases[j] = phase;
+            shapes[j] = shape;
+            phase += increment;
+            if (phase > 1.0f) {
+                // Shape and key reach the waveform once per cycle, at the wrap.
+                const float shape1 = amount1;
+                const float shape2 = amount2;
+                const float y = x[j] - dcwKeyFollowCurve.Lookup(k[j]) * b;
                 amount1 = MapShapeAmount(int(waveformNumber1), y, k[j]);
-                amount2 = MapShapeAmount(int(waveformNumber2), y, k[j]);
-            } else {
-                amount1 = MapShapeAmount(int(waveformNumber1), y, k[j]);
-                current = 0;
+                if (dual) {
+                    current = current == 0 ? 1 : 0;
+                    amount2 = MapShapeAmount(int(waveformNumber2), y, k[j]);
+                } else {
+                    current = 0;
+                }
+                phase -= 1.0f;
+                shapes[j] = current == 0 ? shape1 : shape2;
+                lastWrap = j;
+                lastWrapShape2 = shape2;
+                if (current != runSlot[runs - 1]) {
+                    runStart[runs] = j;
+                    runSlot[runs] = current;
+                    ++runs;
+                }
+                shape = current == 0 ? amount1 : amount2;
             }
-            phase -= 1.0f;
-        }
-        shapes[j] = current == 0 ? shape1 : shape2;
-        lastShape2 = shape2;
-        if (runs == 0 || runSlot[runs - 1] != current) {
-            runStart[runs] = j;
-            runSlot[runs] = current;
-            ++runs;
         }
     }
     runStart[runs] = frames;
-    if (dual && frames > 0) // what the per-sample path would hold for a later stale read
+    if (dual && frames > 0) { // what the per-sample path would hold for a later stale read
+        const float lastShape2 = lastWrap == frames - 1 ? lastWrapShape2 : amount2;
         state.output2 = waveform2(*this, phases[frames - 1], lastShape2);
+    }
     state.phase = phase;
     state.amount1 = amount1;
     state.amount2 = amount2;
