@@ -64,4 +64,31 @@ void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::st
     ioShared.mStringConstants.emplace(inName, inText);
 }
 
+std::string GetResolvedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
+                                       const rapidxml::xml_node<char>* inNode,
+                                       const rapidxml::xml_node<char>* inFallback, const std::string& inDefault)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindAttribute(inName, inNode, inFallback);
+    if (attribute == nullptr)
+        return inDefault;
+    return inShared.ResolveText(std::string_view(attribute->value(), attribute->value_size()));
+}
+
+FoundNode FindNodeAttribute(const rapidxml::xml_node<char>* inElement, const char* inName, size_t inNameLength)
+{
+    FoundNode found;
+    if (inElement == nullptr)
+        return found;
+    const std::string_view wanted(inName != nullptr ? inName : "", inName != nullptr ? inNameLength : 0);
+    // Text children have no name either: only elements are candidates.
+    for (rapidxml::xml_node<char>* child = inElement->first_node(); child != nullptr; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element && std::string_view(child->name(), child->name_size()) == wanted)
+        {
+            found.mNode = child;
+            found.mName = std::string(wanted);
+            break;
+        }
+    return found;
+}
+
 } // namespace XMLUtils

@@ -38,3 +38,25 @@ void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::st
                        const std::string& inText, bool inIgnoreIfExists);
 
 } // namespace XMLUtils
+
+namespace XMLUtils
+{
+
+// The attribute's text from the node or the fallback node (the element's predefined style),
+// resolved as the build context says; the default text unchanged when neither has it. The
+// resolution's CException (for example unbalanced macro braces) passes on.
+std::string GetResolvedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
+                                       const rapidxml::xml_node<char>* inNode,
+                                       const rapidxml::xml_node<char>* inFallback, const std::string& inDefault);
+
+struct FoundNode
+{
+    rapidxml::xml_node<char>* mNode = nullptr;   // null when no child has the name
+    std::string mName;
+};
+
+// The first child element of the element with exactly that name (an element without a name
+// matches only the empty name); the following ones are its next siblings of the same name.
+FoundNode FindNodeAttribute(const rapidxml::xml_node<char>* inElement, const char* inName, size_t inNameLength);
+
+} // namespace XMLUtils
