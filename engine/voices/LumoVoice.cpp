@@ -263,9 +263,16 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     phasesRestarted = false;
     const int count = RunEnvelopes(in, offset, frames, values);
 
-    // Glide and key pressure (a 0.2 s one-pole).
+    // Glide and key pressure (a 0.2 s one-pole). At rest (no glide running, the smoothed
+    // pressure at its key value) every sample repeats the last one.
     const float t = float(pitch + double(in.fine));
-    for (int j = 0; j < count; ++j) {
+    const bool atRest = t == glideTarget && glideRemaining == 0 && x == pressureSmoothed &&
+                        std::fpclassify(pressureSmoothed) != FP_SUBNORMAL;
+    if (atRest) {
+        std::fill(glide, glide + count, glideTarget);
+        std::fill(pressureOf, pressureOf + count, pressureSmoothed);
+    }
+    for (int j = 0; j < count && !atRest; ++j) {
         if (t != glideTarget) {
             glideTarget = t;
             if (glideSamples < 2) {
