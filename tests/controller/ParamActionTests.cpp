@@ -291,3 +291,29 @@ TEST(ActionAttributes, IfElementsExpandByTheirCondition)
                                               [&](rapidxml::xml_node<char>& inChild) { visited += inChild.name(); }, 5);
     EXPECT_EQ(visited, "acd");
 }
+
+TEST_F(ParamActions, ListenerRegistration)
+{
+    struct Listener : IParamListener
+    {
+        void OnParamChanged(uint32_t inId, const ParamValue&, int32_t) override { mIds.push_back(inId); }
+        std::vector<uint32_t> mIds;
+    } listener;
+    const uint32_t host = Id(mHost), internal = Id(mInternal1);
+    const int32_t first = Controller().RegisterController(kUnknown, &listener);   // nothing registered
+    EXPECT_EQ(Controller().RegisterController(host, &listener), first + 1);
+    Controller().RegisterController(host, &listener);   // kept once
+    Controller().ForceParamValue(SourceKind::kGui, host, ParamValue(0.5f));
+    EXPECT_EQ(listener.mIds, std::vector<uint32_t>{host});
+
+    Controller().ChangeRegisteredController(&listener, host, internal);
+    Controller().ForceParamValue(SourceKind::kGui, host, ParamValue(0.25f));
+    Controller().ForceParamValue(SourceKind::kGui, internal, ParamValue(0.25f));
+    EXPECT_EQ(listener.mIds, (std::vector<uint32_t>{host, internal}));
+
+    Controller().UnregisterController(2'999'999u, &listener);
+    EXPECT_GE(mInstance.mLog.Find("[LOG] ## inParamId = 2999999"), 0);
+    Controller().UnregisterController(internal, &listener);
+    Controller().ForceParamValue(SourceKind::kGui, internal, ParamValue(0.75f));
+    EXPECT_EQ(listener.mIds.size(), 2u);
+}

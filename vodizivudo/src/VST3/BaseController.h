@@ -179,6 +179,14 @@ public:
     virtual void BuildActionsNode(SlotRules& ioSlot, rapidxml::xml_node<char>& inNode,
                                   JuceCorvaneLib::SShared& ioShared, const std::string& inFolder);
     const SlotRules& GetSlotRules(uint32_t inSlot) const { return mSlotRules.at(inSlot); }
+    // Listeners of parameters (GUI parameter controllers): registered once per id; the result
+    // is the listener's source number, counted with the rules' source ids.
+    int32_t RegisterController(uint32_t inParamId, IParamListener* inListener);
+    // Logs when the id names no parameter.
+    void UnregisterController(uint32_t inParamId, IParamListener* inListener);
+    void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId);
+    // The same removal without the check, for listeners that unhook themselves.
+    void UnregisterListener(uint32_t inParamId, IParamListener* inListener);
 
     // Reserved parameters
     std::optional<uint32_t> GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const;

@@ -88,6 +88,58 @@ void BaseController::AttachParamAction(uint32_t inParamId, IParamAction* inActio
         mParamListeners.AddListener(inParamId, inAction);
 }
 
+namespace
+{
+void LogListenerParamNotFound(const char* inIdName, uint32_t inParamId, int inLine, const char* inFunction)
+{
+    CLOG("internal", 4, "assert fail  => param != nullptr\nat file : BaseController:", inLine, "\n", inFunction,
+         "\n[LOG] ## ", inIdName, " = ", inParamId, "\n[LOG] ## InternalParamIds::GetParamIndex(", inIdName,
+         ") = ", inParamId & ~kInternalParamBit);
+}
+} // namespace
+
+int32_t BaseController::RegisterController(uint32_t inParamId, IParamListener* inListener)
+{
+    if (inParamId != kNoParamId && inListener != nullptr)
+        mParamListeners.AddListener(inParamId, inListener);
+    return int32_t(TakeNextActionId());
+}
+
+void BaseController::UnregisterController(uint32_t inParamId, IParamListener* inListener)
+{
+    if (inParamId == kNoParamId)
+        return;
+    if (GetParameterById(inParamId) == nullptr)
+    {
+        LogListenerParamNotFound("inParamId", inParamId, __LINE__,
+                                 "virtual void Corvane::VodizivUdo::BaseController::UnregisterController(uint32_t, "
+                                 "GuiParamController *)");
+        return;
+    }
+    UnregisterListener(inParamId, inListener);
+}
+
+void BaseController::ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId)
+{
+    if (inOldId != kNoParamId)
+    {
+        if (GetParameterById(inOldId) == nullptr)
+            LogListenerParamNotFound("inOldParamId", inOldId, __LINE__,
+                                     "virtual void Corvane::VodizivUdo::BaseController::ChangeRegisteredController("
+                                     "GuiParamController *, uint32_t, uint32_t)");
+        else
+            UnregisterListener(inOldId, inListener);
+    }
+    if (inNewId != kNoParamId && inListener != nullptr)
+        mParamListeners.AddListener(inNewId, inListener);
+}
+
+void BaseController::UnregisterListener(uint32_t inParamId, IParamListener* inListener)
+{
+    if (inListener != nullptr && inListener->GetRegisteredParameter(inParamId) != nullptr)
+        mParamListeners.RemoveListener(inParamId, inListener);
+}
+
 void BaseController::SetParamValueWithSource(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue)
 {
     if (!IsMessageThread())
