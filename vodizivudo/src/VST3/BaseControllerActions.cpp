@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <string_view>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -79,6 +80,33 @@ std::string Canonical(const std::string& inPath)
     const auto path = std::filesystem::weakly_canonical(inPath, error);
     return error ? inPath : path.string();
 }
+
+// The "rootnode" element of an actions document; the document and its text stay in the holders.
+Node& LoadActionsRoot(const std::string& inPath, xml_tools::DocumentPtr& outDocument, std::string& outBuffer)
+{
+    outDocument = std::make_unique<xml_tools::Document>();
+    if (!xml_tools::LoadDocument(inPath, outDocument, outBuffer, false))
+        throw CException("Failed to parse file: " + inPath, __FILE__, __LINE__);
+    Node* root = outDocument->first_node("rootnode");
+    xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode", "");
+    return *root;
+}
+
+// Marks an actions file as being read for the lifetime of the guard.
+class FileBeingRead
+{
+public:
+    FileBeingRead(std::vector<std::string>& ioFiles, std::string inPath) : mFiles(ioFiles)
+    {
+        mFiles.push_back(std::move(inPath));
+    }
+    ~FileBeingRead() { mFiles.pop_back(); }
+    FileBeingRead(const FileBeingRead&) = delete;
+    FileBeingRead& operator=(const FileBeingRead&) = delete;
+
+private:
+    std::vector<std::string>& mFiles;
+};
 } // namespace
 
 void BaseController::AttachParamAction(uint32_t inParamId, IParamAction* inAction)
@@ -175,14 +203,11 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
     slot.mInstrumentId = mSlotBanks.at(GetLoadingBankIndex()).at(inSlot).mInstrumentId;
     try
     {
-        xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+        xml_tools::DocumentPtr document;
         std::string buffer;
-        if (!xml_tools::LoadDocument(inPath, document, buffer, false))
-            throw CException("Failed to parse file: " + inPath, __FILE__, __LINE__);
-        Node* root = document->first_node("rootnode");
-        xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode", "");
+        Node& root = LoadActionsRoot(inPath, document, buffer);
         JuceCorvaneLib::SShared shared;
-        if (const rapidxml::xml_attribute<char>* version = root->first_attribute("syntax_version"))
+        if (const rapidxml::xml_attribute<char>* version = root.first_attribute("syntax_version"))
             shared.mSyntaxVersion = std::atoi(version->value());
         shared.mNewerSyntax = shared.mSyntaxVersion >= 2;
         shared.mSlotIndex = int32_t(inSlot);
@@ -194,18 +219,9 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
             const auto index = InstrumentParamDescArray::GetInstance()->FindParamIndexByName(instrument, inName);
             return index ? inSlot * kParamIdSlotFactor + *index : kNoParamId;
         };
-        ActionFileParsingHelper::ParseActionFile(*root, shared, folder);
-        mActionFilesBeingRead.push_back(Canonical(inPath));
-        try
-        {
-            BuildActionsNode(slot, *root, shared, folder);
-        }
-        catch (...)
-        {
-            mActionFilesBeingRead.pop_back();
-            throw;
-        }
-        mActionFilesBeingRead.pop_back();
+        ActionFileParsingHelper::ParseActionFile(root, shared, folder);
+        const FileBeingRead reading(mActionFilesBeingRead, Canonical(inPath));
+        BuildActionsNode(slot, root, shared, folder);
     }
     catch (const std::exception& error)
     {
@@ -311,24 +327,12 @@ void BaseController::IncludeActionsFile(SlotRules& ioSlot, Node& inElement, Juce
         CLOG("description", 4, "[XML] Actions file already being read, not included again: ", value);
         return;
     }
-    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    xml_tools::DocumentPtr document;
     std::string buffer;
-    if (!xml_tools::LoadDocument(path, document, buffer, false))
-        throw CException("Failed to parse file: " + path, __FILE__, __LINE__);
-    Node* root = document->first_node("rootnode");
-    xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode", "");
-    ActionFileParsingHelper::ParseActionFile(*root, ioShared, inFolder);
-    mActionFilesBeingRead.push_back(canonical);
-    try
-    {
-        BuildActionsNode(ioSlot, *root, ioShared, inFolder);
-    }
-    catch (...)
-    {
-        mActionFilesBeingRead.pop_back();
-        throw;
-    }
-    mActionFilesBeingRead.pop_back();
+    Node& root = LoadActionsRoot(path, document, buffer);
+    ActionFileParsingHelper::ParseActionFile(root, ioShared, inFolder);
+    const FileBeingRead reading(mActionFilesBeingRead, canonical);
+    BuildActionsNode(ioSlot, root, ioShared, inFolder);
 }
 
 } // namespace Corvane::VodizivUdo
