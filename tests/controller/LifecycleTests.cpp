@@ -17,6 +17,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
     EXPECT_TRUE(instance.mController->IsInitialized());
     EXPECT_EQ(instance.mController->GetInstrumentId(), 37);
     EXPECT_EQ(instance.mController->GetHostName(), "Lumo Test Host");
+    EXPECT_NE(instance.mController->GetPresetManager(), nullptr);
     const char* steps[] = {"ui toolkit",         "message listener",      "host context",
                            "tmp folder",         "preset manager",        "preferences",
                            "preset browser",     "hardware controllers",  "content loader",
@@ -34,7 +35,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
         previous = at;
     }
     // Subsystems that are not there say so instead of pretending.
-    EXPECT_GE(instance.mLog.Find("preset manager not available"), 0);
+    EXPECT_GE(instance.mLog.Find("preferences of slot 0 not available"), 0);
     EXPECT_GE(instance.mLog.Find("engine hosting not available"), 0);
 }
 
@@ -51,6 +52,7 @@ TEST(ControllerLifecycle, TerminateReleasesAndAllowsReinitialisation)
 
     EXPECT_EQ(controller.terminate(), Steinberg::kResultOk);
     EXPECT_FALSE(controller.IsInitialized());
+    EXPECT_EQ(controller.GetPresetManager(), nullptr);
     EXPECT_EQ(controller.getParameterCount(), 0);
     EXPECT_EQ(controller.getUnitCount(), 0);
     EXPECT_EQ(controller.terminate(), Steinberg::kResultOk);

@@ -55,6 +55,8 @@ public:
 
     // Any thread: a preset is being loaded by the worker.
     bool IsLoading() const { return mBusy.load(); }
+    // Any thread: a synchronous request or the end of the loader wants the worker to let go.
+    bool IsCancelling() const { return mCancel.load() || IsStopRequested(); }
 
     // Worker thread only.
     void Execute();

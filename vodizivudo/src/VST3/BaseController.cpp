@@ -4,7 +4,9 @@
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/ControllerPresetBinding.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
 #include "vodizivudo/src/VST3/StartupTiming.h"
@@ -181,7 +183,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     }
 
     step("preset manager");
-    CLOG("init", 4, "[initialize] preset manager not available: skipped");
+    if (!CreatePresetManager())
+        return Steinberg::kResultFalse;
     step("preferences");
     CLOG("init", 4, "[initialize] preferences of slot 0 not available: skipped");
     step("preset browser");
@@ -295,6 +298,7 @@ Steinberg::tresult BaseController::terminate()
     Steinberg::tresult result = Steinberg::kResultOk;
     try
     {
+        ShutDownPresetManager();
         mEngine.reset();
         ReleaseOutputManagers();
         mDeferredPopups.clear();

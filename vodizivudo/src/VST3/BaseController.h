@@ -45,6 +45,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class AsyncPresetLoader;
+class PresetManager;
 }
 
 class ISysexConvertor;
@@ -53,6 +54,7 @@ namespace Corvane::VodizivUdo
 {
 
 class ContentLoader;
+class ControllerPresetBinding;
 
 // Source kinds of a parameter change: who made it decides undo recording and whether the host
 // or the engine is told.
@@ -228,6 +230,11 @@ public:
     void AddUndoListener(UndoSystem::Listener* inListener);
     void RemoveUndoListener(UndoSystem::Listener* inListener);
 
+    // The preset manager, created by initialize (null before and after terminate); message thread.
+    JuceCorvaneLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // Whether the controller plays sound previews; this product has no preview player.
+    virtual bool IsSoundPreviewEnabled() const { return false; }
+
     // Cross-thread messages: runs the messages posted to the message thread; message thread only.
     size_t DispatchMessages();
     bool IsMessageThread() const { return std::this_thread::get_id() == mMessageThread; }
@@ -293,9 +300,11 @@ protected:
     }
     virtual void OnInitialized() {}
     // The preset manager's asynchronous loader, null while the controller has none.
-    virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const { return nullptr; }
+    virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const;
 
 private:
+    friend class ControllerPresetBinding;
+
     struct PostedMessage
     {
         int32_t mKind;
@@ -327,6 +336,8 @@ private:
                             const std::string& inFolder);
     JuceCorvaneLib::PresetData CapturePresetRecord() const;
     std::string GetBrowserEntryName() const;
+    bool CreatePresetManager();
+    void ShutDownPresetManager();
     BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
                                                const char* inTableLabel) const;
 
@@ -339,9 +350,10 @@ private:
     std::string mControllersXML;
     std::string mGUIXML;
 
-    bool mStateBeingApplied = false;
+    // Read by the preset loader thread too.
+    std::atomic<bool> mStateBeingApplied{false};
     bool mStateRestored = false;
-    bool mPresetLoading = false;
+    std::atomic<bool> mPresetLoading{false};
     bool mPresetModified = false;
     bool mApplyingUndo = false;
     uint32_t mParamIdAutomation = kNoParamId;
@@ -399,6 +411,8 @@ private:
     std::unique_ptr<PerformanceManagerImpl> mPerformanceManager = std::make_unique<PerformanceManagerImpl>();
 
     std::unique_ptr<IEngineHosting> mEngine;
+    std::unique_ptr<ControllerPresetBinding> mPresetBinding;
+    std::unique_ptr<JuceCorvaneLib::PresetManager> mPresetManager;   // after its binding: destroyed first
     NKSHostNotifier mNKSHostNotifier;
     double mSampleRateMin = 44100.0;
     double mSampleRateMax = 384000.0;

@@ -2,7 +2,8 @@
 # plug-in state, undo history and MIDI assignments.
 # jcl_preset is defined later (jucecorvanelib is added after vodizivudo); it is linked by name.
 if(NOT TARGET vodizivudo_params OR NOT TARGET vst3sdk_layer
-   OR NOT EXISTS "${PROJECT_SOURCE_DIR}/jucecorvanelib/src/Preset/CMakeLists.txt")
+   OR NOT EXISTS "${PROJECT_SOURCE_DIR}/jucecorvanelib/src/Preset/CMakeLists.txt"
+   OR NOT EXISTS "${PROJECT_SOURCE_DIR}/jucecorvanelib/src/PresetManager/CMakeLists.txt")
   message(STATUS "vodizivudo/src/VST3: dependencies not available, vodizivudo_controller not built")
   return()
 endif()
@@ -19,6 +20,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuiToolkitLifetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerPresetBinding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp

@@ -1,0 +1,317 @@
+#include "vodizivudo/src/VST3/ControllerPresetBinding.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+constexpr int32_t kLoadTimeSet = 1;
+
+uint32_t SlotOfId(uint32_t inId)
+{
+    return (inId & ~kInternalParamBit) / kParamIdSlotFactor;
+}
+} // namespace
+
+// What an undo of a preset load puts back: the state's values and the preset's.
+JuceCorvaneLib::PresetData ControllerPresetBinding::BuildUndoRecord() const
+{
+    JuceCorvaneLib::PresetData record = mController.BuildStateRecord();
+    if (mController.mPresetManager)
+    {
+        const JuceCorvaneLib::PresetData preset = mController.mPresetManager->GetCurrentPresetData();
+        for (const auto& [name, value] : preset.mValues)
+            record.mValues[name] = value;
+        for (const auto& [name, data] : preset.mDataValues)
+            record.mDataValues[name] = data;
+    }
+    return record;
+}
+
+bool ControllerPresetBinding::IsMessageThread() const
+{
+    return mController.IsMessageThread();
+}
+
+void ControllerPresetBinding::PostToMessageThread(std::function<void()> inTask)
+{
+    mController.PostTask(std::move(inTask));
+}
+
+bool ControllerPresetBinding::IsInitialised() const
+{
+    return mController.mInitialised;
+}
+
+bool ControllerPresetBinding::IsRestoringHostState() const
+{
+    return mController.mStateBeingApplied;
+}
+
+bool ControllerPresetBinding::IsPresetLoading() const
+{
+    return mController.mPresetLoading;
+}
+
+void ControllerPresetBinding::SetPresetLoadingFlag(bool inLoading)
+{
+    mController.mPresetLoading = inLoading;
+}
+
+bool ControllerPresetBinding::IsEngineHostingActive() const
+{
+    // The engine hosting of this controller has no engine slots the preset manager drives.
+    return false;
+}
+
+std::optional<uint32_t> ControllerPresetBinding::GetReservedParamId(JuceCorvaneLib::ReservedParamTable inTable,
+                                                                    uint32_t inIndex, uint32_t inPart) const
+{
+    static constexpr ReservedTable kTables[] = {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal};
+    const auto table = size_t(inTable);
+    if (table >= std::size(kTables))
+        return std::nullopt;
+    return mController.mCurrentReserved.Get(kTables[table], inIndex, inPart);
+}
+
+void ControllerPresetBinding::SetParamValue(int32_t inOrigin, uint32_t inId, const ParamValue& inValue)
+{
+    mController.SetParamValue(inOrigin, inId, inValue);
+}
+
+float ControllerPresetBinding::GetParamValue(uint32_t inId) const
+{
+    return mController.GetParamValue(inId);
+}
+
+uint32_t ControllerPresetBinding::GetParamItemCount(uint32_t inId) const
+{
+    const ParamDescriptor* descriptor = mController.GetSlotParamDescriptor(inId);
+    return descriptor != nullptr ? DescriptorItemCount(*descriptor) : 0;
+}
+
+uint32_t ControllerPresetBinding::GetSlotCount() const
+{
+    return kControllerSlotCount;
+}
+
+JuceCorvaneLib::InstrumentId ControllerPresetBinding::GetSlotInstrument(uint32_t inSlot, int32_t /*inSet*/) const
+{
+    // The load-time set runs the instruments of the live one: no load changes a slot's instrument.
+    if (inSlot >= kControllerSlotCount)
+        return 0;
+    const int32_t instrument = mController.mSlotBanks[0][inSlot].mInstrumentId;
+    return instrument > 0 ? JuceCorvaneLib::InstrumentId(instrument) : 0;
+}
+
+std::optional<ParamValue> ControllerPresetBinding::ReadParamValue(uint32_t inId, int32_t inSet) const
+{
+    if (inSet == kLoadTimeSet)
+    {
+        std::lock_guard<std::mutex> lock(mStagedMutex);
+        const auto staged = mStaged.find(inId);
+        if (staged != mStaged.end())
+            return staged->second;
+    }
+    const BaseParameter* param = mController.GetParameterById(inId);
+    if (param == nullptr)
+        return std::nullopt;
+    return param->GetValue();
+}
+
+bool ControllerPresetBinding::WriteParamValue(uint32_t inId, const ParamValue& inValue, int32_t /*inSource*/,
+                                              int32_t inSet)
+{
+    if (inSet == kLoadTimeSet)
+    {
+        std::lock_guard<std::mutex> lock(mStagedMutex);
+        mStaged[inId] = inValue;
+        return true;
+    }
+    if (!mController.IsMessageThread())
+        return mController.ForceParamValue(SourceKind::kPresetLoad, inId, inValue);
+    return mController.ApplyParamValue(SourceKind::kPresetLoad, inId, inValue);
+}
+
+void ControllerPresetBinding::EnsureSlotParameters(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument,
+                                                   int32_t /*inSet*/)
+{
+    if (inSlot < kControllerSlotCount && inInstrument != 0 && mController.IsMessageThread())
+        mController.RegisterSlotParameters(inSlot, int32_t(inInstrument));
+}
+
+const ParamDescriptor& ControllerPresetBinding::GetFallbackDescriptor() const
+{
+    if (const ParameterDescriptors* descriptors = mController.GetInstrumentDescriptors())
+        return descriptors->GetFallbackDescriptor();
+    static const ParamDescriptor sFallback;
+    return sFallback;
+}
+
+void ControllerPresetBinding::CommitLoadTimeParameters(uint32_t inSlot)
+{
+    std::map<uint32_t, ParamValue> staged;
+    {
+        std::lock_guard<std::mutex> lock(mStagedMutex);
+        for (auto it = mStaged.begin(); it != mStaged.end();)
+        {
+            if (inSlot == 0 || SlotOfId(it->first) == inSlot)
+            {
+                staged.insert(mStaged.extract(it++));
+                continue;
+            }
+            ++it;
+        }
+    }
+    for (const auto& [id, value] : staged)
+        mController.ApplyParamValue(SourceKind::kPresetLoad, id, value);
+}
+
+bool ControllerPresetBinding::PushParametersToEngines(uint32_t inSlot)
+{
+    if (!mController.mEngine)
+        return true;
+    auto push = [this](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        if (descriptor.mEngineParamIndex != ~0u && inParam.GetValue().IsFloat())
+            mController.mEngine->PushParameter(descriptor.mEngineParamIndex, inParam.GetValue().GetFloat());
+    };
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+    {
+        if (inSlot != 0 && slot != inSlot)
+            continue;
+        if (slot == 0)
+        {
+            for (Steinberg::int32 i = 0; i < mController.parameters.getParameterCount(); ++i)
+                if (const auto* param = dynamic_cast<const VstParam*>(mController.parameters.getParameterByIndex(i)))
+                    push(*param);
+        }
+        else
+            for (const auto& param : mController.mSlotBanks[0][slot].mVstParameters)
+                push(*param);
+        for (const auto& param : mController.mSlotBanks[0][slot].mInternalParameters)
+            push(*param);
+    }
+    return true;
+}
+
+void ControllerPresetBinding::MarkSlotChanged(uint32_t inSlot, int32_t /*inReason*/)
+{
+    // The host state names the preset that is now current and starts unmodified.
+    if (inSlot == 0 && mController.mPresetManager)
+    {
+        mController.mLastPresetData.mId = mController.mPresetManager->GetCurrentPreset().mId;
+        mController.mPresetModified = false;
+    }
+}
+
+void ControllerPresetBinding::RequestHostParamRestart()
+{
+    if (mController.componentHandler)
+        mController.componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+void ControllerPresetBinding::BeginPresetChangeUndo(uint32_t /*inSlot*/)
+{
+    if (mUndoSnapshot || mController.mUndoSystem.IsApplying())
+        return;
+    JuceCorvaneLib::PresetData before = BuildUndoRecord();
+    before.mId = mController.mLastPresetData.mId;
+    mUndoSnapshot = std::move(before);
+    mUndoSnapshotModified = mController.mPresetModified;
+}
+
+void ControllerPresetBinding::EndPresetChangeUndo()
+{
+    if (!mUndoSnapshot)
+        return;
+    JuceCorvaneLib::PresetData before = std::move(*mUndoSnapshot);
+    mUndoSnapshot.reset();
+    JuceCorvaneLib::PresetData after = BuildUndoRecord();
+    if (mController.mPresetManager)
+        after.mId = mController.mPresetManager->GetCurrentPreset().mId;
+    const bool beforeModified = mUndoSnapshotModified;
+    BaseController& controller = mController;
+    auto apply = [&controller](const JuceCorvaneLib::PresetData& inRecord, bool inModified) {
+        controller.ApplyPresetValues(inRecord);
+        controller.mLastPresetData = inRecord;
+        controller.mPresetModified = inModified;
+        return true;
+    };
+    mController.mUndoSystem.AddFunctionChange([apply, after] { return apply(after, false); },
+                                              [apply, before, beforeModified] { return apply(before, beforeModified); },
+                                              "Preset Load : " + after.mId.mName);
+}
+
+void ControllerPresetBinding::DiscardPresetChangeUndo()
+{
+    EndPresetChangeUndo();
+}
+
+void ControllerPresetBinding::BeginTransaction(const std::string& inName, bool /*inFlag*/)
+{
+    ++mOpenTransactions;
+    mController.mUndoSystem.BeginNamedTransaction(inName, 1);
+}
+
+void ControllerPresetBinding::EndTransaction(bool inFlag)
+{
+    if (mOpenTransactions > 0)
+        --mOpenTransactions;
+    mController.mUndoSystem.EndTransaction(inFlag);
+}
+
+int32_t ControllerPresetBinding::SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag)
+{
+    return mController.setStateFromPresetData(ioRecord, inFlag != 0);
+}
+
+ISysexConvertor* ControllerPresetBinding::GetSysexConvertor(const std::string& /*inPath*/)
+{
+    return mController.GetSysexConvertor();
+}
+
+// The controller's side: created by initialize, shut down by terminate before the parameters go.
+
+bool BaseController::CreatePresetManager()
+{
+    ShutDownPresetManager();
+    try
+    {
+        mPresetBinding = std::make_unique<ControllerPresetBinding>(*this);
+        mPresetManager = std::make_unique<JuceCorvaneLib::PresetManager>(mPresetBinding.get());
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("init", 4, "[initialize] preset manager cannot be created: ", error.what());
+        mPresetBinding.reset();
+        return false;
+    }
+}
+
+const JuceCorvaneLib::AsyncPresetLoader* BaseController::GetAsyncPresetLoader() const
+{
+    return mPresetManager ? &mPresetManager->GetAsyncLoader() : nullptr;
+}
+
+void BaseController::ShutDownPresetManager()
+{
+    if (!mPresetManager)
+    {
+        mPresetBinding.reset();
+        return;
+    }
+    mPresetManager->AbortLoads();
+    mPresetManager->RecordPresetUsage();
+    mPresetManager->FlushSessionStatistics();
+    mPresetManager.reset();
+    mPresetBinding.reset();
+}
+
+} // namespace Corvane::VodizivUdo

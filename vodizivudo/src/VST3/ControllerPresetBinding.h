@@ -1,0 +1,79 @@
+#pragma once
+// The controller as its preset manager sees it. Step 1 of an asynchronous load writes into the
+// load-time set, which this binding keeps as staged values (guarded: the loader thread writes
+// them, the message thread commits them); every other access goes to the controller's live
+// parameters on the message thread.
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/IPresetManagerController.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace Corvane::VodizivUdo
+{
+
+class BaseController;
+
+class ControllerPresetBinding : public JuceCorvaneLib::IPresetManagerController,
+                                private JuceCorvaneLib::IPresetUndoTransactions
+{
+public:
+    explicit ControllerPresetBinding(BaseController& inController) : mController(inController) {}
+
+    bool IsMessageThread() const override;
+    void PostToMessageThread(std::function<void()> inTask) override;
+
+    bool IsInitialised() const override;
+    bool IsRestoringHostState() const override;
+    bool IsApplyingPresetValues() const override { return mApplyingPresetValues.load(); }
+    void SetApplyingPresetValues(bool inApplying) override { mApplyingPresetValues.store(inApplying); }
+    bool IsPresetLoading() const override;
+    void SetPresetLoadingFlag(bool inLoading) override;
+    bool IsEngineHostingActive() const override;
+
+    std::optional<uint32_t> GetReservedParamId(JuceCorvaneLib::ReservedParamTable inTable, uint32_t inIndex,
+                                               uint32_t inPart) const override;
+    void SetParamValue(int32_t inOrigin, uint32_t inId, const ParamValue& inValue) override;
+    float GetParamValue(uint32_t inId) const override;
+    uint32_t GetParamItemCount(uint32_t inId) const override;
+    uint32_t GetSlotCount() const override;
+    JuceCorvaneLib::InstrumentId GetSlotInstrument(uint32_t inSlot, int32_t inSet) const override;
+    std::optional<ParamValue> ReadParamValue(uint32_t inId, int32_t inSet) const override;
+    bool WriteParamValue(uint32_t inId, const ParamValue& inValue, int32_t inSource, int32_t inSet) override;
+    void EnsureSlotParameters(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument, int32_t inSet) override;
+    const ParamDescriptor& GetFallbackDescriptor() const override;
+
+    void CommitLoadTimeParameters(uint32_t inSlot) override;
+    bool PushParametersToEngines(uint32_t inSlot) override;
+    void MarkSlotChanged(uint32_t inSlot, int32_t inReason) override;
+    void RequestHostParamRestart() override;
+
+    JuceCorvaneLib::IPresetUndoTransactions* GetUndoSystem() override { return this; }
+    void BeginPresetChangeUndo(uint32_t inSlot) override;
+    void EndPresetChangeUndo() override;
+    void DiscardPresetChangeUndo() override;
+    void DropPresetChangeUndo() override { mUndoSnapshot.reset(); }
+
+    int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
+    ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
+
+private:
+    // IPresetUndoTransactions over the controller's undo history.
+    bool IsTransactionOpen() const override { return mOpenTransactions > 0; }
+    void BeginTransaction(const std::string& inName, bool inFlag) override;
+    void EndTransaction(bool inFlag) override;
+    JuceCorvaneLib::PresetData BuildUndoRecord() const;
+
+    BaseController& mController;
+    std::atomic<bool> mApplyingPresetValues{false};
+    mutable std::mutex mStagedMutex;
+    std::map<uint32_t, ParamValue> mStaged;   // the load-time set: parameter id -> value
+    std::optional<JuceCorvaneLib::PresetData> mUndoSnapshot;
+    bool mUndoSnapshotModified = false;
+    int mOpenTransactions = 0;
+};
+
+} // namespace Corvane::VodizivUdo
