@@ -72,11 +72,13 @@ bool ControllerPresetBinding::IsEngineHostingActive() const
 std::optional<uint32_t> ControllerPresetBinding::GetReservedParamId(JuceCorvaneLib::ReservedParamTable inTable,
                                                                     uint32_t inIndex, uint32_t inPart) const
 {
-    static constexpr ReservedTable kTables[] = {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal};
-    const auto table = size_t(inTable);
-    if (table >= std::size(kTables))
-        return std::nullopt;
-    return mController.mCurrentReserved.Get(kTables[table], inIndex, inPart);
+    switch (inTable)
+    {
+    case JuceCorvaneLib::ReservedParamTable::kFirst: return mController.GetReservedSlotParamId(inIndex, inPart);
+    case JuceCorvaneLib::ReservedParamTable::kSecond: return mController.GetReservedHostParamId(inIndex, inPart);
+    case JuceCorvaneLib::ReservedParamTable::kThird: return mController.GetReservedInternalParamId(inIndex, inPart);
+    }
+    return std::nullopt;
 }
 
 void ControllerPresetBinding::SetParamValue(int32_t inOrigin, uint32_t inId, const ParamValue& inValue)
