@@ -407,10 +407,11 @@ public:
     const std::string& GetPatchName(uint32_t inIndex) override { return mNames.at(inIndex); }
     const FloatParams& Convert(uint32_t inIndex) override
     {
-        mFloatParams = {{"Cutoff", 0.1f * float(inIndex)}, {"Cutoff", 0.5f}};
-        return mFloatParams;
+        mValues = {{"Cutoff", 0.1f * float(inIndex)}, {"Cutoff", 0.5f}};
+        return mValues;
     }
     std::vector<std::string> mNames;
+    FloatParams mValues;
 };
 
 TEST_F(ManagerTest, SysexPatchesBecomeNumberedPresetsOfTheSysexBank)
