@@ -123,6 +123,8 @@ public:
     virtual void SendUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content) {}
     virtual void SendUsageEventSimple(const std::string& category, const std::string& event, bool flag) {}
     virtual bool IsSoundDesignMode() { return false; }
+    // The preset browser's database was populated or changed by another instance.
+    virtual void OnPresetDatabaseChanged() {}
     virtual void SetSoundDesignMode(bool on) {}
     virtual bool IsSoundDesignModeAvailable() { return false; }
     virtual bool IsValidatorMode() { return false; }

@@ -5,13 +5,6 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-bool IsSinglePathComponent(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 bool IsInsideFolder(const boost::filesystem::path& root, const boost::filesystem::path& target)
 {
     boost::system::error_code error;

@@ -11,6 +11,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 // A name usable as one path component: not empty, not "." or "..", no separator, no NUL.
+// Shared with the bank archives, which define it.
 bool IsSinglePathComponent(const std::string& name);
 // Whether target, once made weakly canonical, lies strictly inside root (made canonical).
 bool IsInsideFolder(const boost::filesystem::path& root, const boost::filesystem::path& target);

@@ -109,6 +109,7 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
     : mDatabase(std::make_unique<Database>(databasePath, kBusyTimeoutMs)), mDatabasePath(databasePath)
 {
     mDatabaseFolder = boost::filesystem::canonical(databasePath).parent_path().string();
+    mPathPairs.reserve(3);
     {
         std::random_device device("/dev/urandom");
         mRandom.seed(device());

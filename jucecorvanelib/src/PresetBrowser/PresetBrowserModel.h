@@ -44,6 +44,15 @@ struct MenuTag
 class PresetBrowserModel
 {
 public:
+    // Browser selection: the current preset and the rows selected in the result list (the
+    // filter state and the result rows live with the filters). Message thread only.
+    PresetDataId mCurrentPreset;
+    int32_t mCurrentIndex = -1;
+    std::vector<int32_t> mSelectedRows;
+    std::string mCurrentPath;
+    std::vector<std::pair<std::string, std::string>> mPathPairs;
+    int32_t mSecondaryPathIndex = -1;
+
     // Throws what Database throws, the file-system error of a path that cannot be made
     // canonical, and CException for an instrument without name or major version.
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
@@ -149,6 +158,7 @@ public:
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
+    std::mt19937& GetRandomEngine() { return mRandom; }
 
 private:
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);

@@ -26,6 +26,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PresetBrowserSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PresetUndoableChange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PluginCompatibility.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
@@ -33,6 +34,6 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions jcl_preset jcl_presetmanager
+target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions jcl_preset jcl_presetmanager jcl_presetdb
   basictools
   PRIVATE lumo_warnings)

@@ -1,0 +1,519 @@
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kStatusUpdate = "DBUpdate";
+constexpr const char* kStatusCounter = "UpdateCounter";
+constexpr int kTimerId = 0;
+constexpr int kTickMs = 5000;
+constexpr int kFirstTickMs = 1000;
+constexpr int kWaitTickMs = 500;
+// Another instance's population is trusted this long before this one takes over.
+constexpr uint64_t kRunningPopulationSeconds = 121;
+// A population that ended this recently is not repeated.
+constexpr uint64_t kRecentPopulationSeconds = 10;
+
+std::atomic<bool> gAnnouncementsEnabled{false};
+
+uint64_t SecondsNow()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+template <class Future>
+bool IsReady(Future& future, std::chrono::milliseconds wait)
+{
+    return future.valid() && future.wait_until(std::chrono::steady_clock::now() + wait) == std::future_status::ready;
+}
+} // namespace
+
+int ReadStatusRow(void* out, int count, char** values, char**)
+{
+    if (count != 2 || out == nullptr)
+        return 0;
+    auto* row = static_cast<std::pair<std::string, uint64_t>*>(out);
+    row->first = values[0] != nullptr ? values[0] : "";
+    // std::stoull throws std::invalid_argument for a stamp that is no number.
+    row->second = values[1] != nullptr ? std::stoull(values[1], nullptr, 10) : 0;
+    return 0;
+}
+
+void PresetBrowserController::SetAnnouncementsEnabled(bool enabled)
+{
+    gAnnouncementsEnabled = enabled;
+}
+
+bool PresetBrowserController::AreAnnouncementsEnabled()
+{
+    return gAnnouncementsEnabled.load();
+}
+
+PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
+                                                 const std::vector<std::string>& instrumentNames)
+    : mPresetManager(presetManager), mModel(databasePath, instrumentNames), mDatabaseFilePath(databasePath)
+{
+    const InstrumentInfo* info = GetInstrumentInfo(kOwnInstrumentId);
+    mCategory9Instrument = info != nullptr && info->kind == 9;
+    mFilters.mState.instrumentKeys = mModel.GetInstrumentIds();
+    mFilters.mState.instrumentId = mInstrumentId;
+    mFilters.mState.category9 = mCategory9Instrument;
+}
+
+PresetBrowserController::~PresetBrowserController()
+{
+    StopTimer();
+    if (mPopulationTask.valid())
+    {
+        mStopRequest.exchange(true);
+        try
+        {
+            mPopulationTask.get();
+        }
+        catch (...)
+        {
+            // The task logged its own failure; nothing is left to report while shutting down.
+        }
+    }
+}
+
+void PresetBrowserController::StartTimer(int intervalMs)
+{
+    mTimerInterval = intervalMs;
+    if (mTimerScheduler)
+        mTimerScheduler(kTimerId, intervalMs);
+}
+
+void PresetBrowserController::StopTimer()
+{
+    mTimerInterval = 0;
+    if (mTimerScheduler)
+        mTimerScheduler(kTimerId, 0);
+}
+
+int PresetBrowserController::SetStatus(const std::string& name, const std::string& value)
+{
+    return mModel.GetDatabase().execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
+                                        {name, value, std::to_string(SecondsNow())});
+}
+
+int PresetBrowserController::ReadStatus(const std::string& name, std::string& value, uint64_t& timestamp)
+{
+    std::pair<std::string, uint64_t> row{"", 0};
+    const int result =
+        mModel.GetDatabase().execute("SELECT value,timestamp FROM Status WHERE name = ?", {name}, &ReadStatusRow, &row);
+    value = row.first;
+    timestamp = row.second;
+    return result;
+}
+
+void PresetBrowserController::IncrementUpdateCounter()
+{
+    std::string value;
+    uint64_t stamp = 0;
+    if (ReadStatus(kStatusCounter, value, stamp) == 0)
+    {
+        std::string next = "0";
+        if (!value.empty())
+        {
+            errno = 0;
+            char* end = nullptr;
+            const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
+            if (end != value.c_str() && errno != ERANGE && number != ~0ULL && value[0] != '-')
+                next = std::to_string(number + 1);
+        }
+        SetStatus(kStatusCounter, next);
+    }
+    mModel.GetDatabase().Checkpoint(0);
+}
+
+void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migrateFavorites)
+{
+    mDatabaseBusy.exchange(runAsync);
+    if (migrateFavorites)
+        MigrateFavorites();
+    if (populate)
+    {
+        std::string previous;
+        uint64_t stamp = 0;
+        const int result = PopulationDecision(runAsync, migrateFavorites, previous, stamp);
+        const uint64_t now = SecondsNow();
+        const uint64_t age = now > stamp ? now - stamp : stamp - now;
+        mPopulating = true;
+        bool run = false;
+        if (result == 0)
+        {
+            if (previous.empty())
+                run = true;
+            else if (previous == "0")
+                run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds);
+            else
+                run = age >= kRunningPopulationSeconds;
+        }
+        if (run && !runAsync)
+        {
+            populateDatabase();
+        }
+        else if (run)
+        {
+            // Replacing a valid future waits for the earlier run to end.
+            mPopulationTask = std::async(std::launch::async, [this] { RunPopulationTask(); });
+            StartTimer(kFirstTickMs);
+        }
+        else
+        {
+            if (previous == "0")
+            {
+                SetStatus(kStatusUpdate, "0");
+                mDatabaseBusy.exchange(false);
+            }
+            StartTimer(kWaitTickMs);
+        }
+    }
+    mFilters.ConfigureControllers();
+}
+
+int PresetBrowserController::PopulationDecision(bool, bool, std::string& previousValue, uint64_t& stamp)
+{
+    Database& database = mModel.GetDatabase();
+    previousValue = "1";
+    std::string value;
+    stamp = 0;
+    database.Checkpoint(1);
+    ScopedTransaction transaction(database);
+    int result = ReadStatus(kStatusUpdate, value, stamp);
+    if (result != 0)
+    {
+        transaction.Commit();
+        return result;
+    }
+    result = SetStatus(kStatusUpdate, "1");
+    previousValue = value;
+    transaction.Commit();
+    database.Checkpoint(1);
+    return result;
+}
+
+void PresetBrowserController::RunPopulationTask()
+{
+    Database& database = mModel.GetDatabase();
+    database.OpenThreadConnection();
+    try
+    {
+        populateDatabase();
+    }
+    catch (...)
+    {
+        database.CloseThreadConnection();
+        throw;
+    }
+    mDatabaseBusy.exchange(false);
+    database.CloseThreadConnection();
+}
+
+void PresetBrowserController::CompletePopulation()
+{
+    mPopulationTask.get();
+    if (mPresetManager != nullptr)
+        mPresetManager->OnPresetDatabaseChanged();
+    mDatabaseChanged.exchange(false);
+}
+
+void PresetBrowserController::timerCallback(int timerId)
+{
+    if (timerId != kTimerId)
+        return;
+    StartTimer(kTickMs);
+    try
+    {
+        if (IsReady(mPopulationTask, std::chrono::milliseconds(1)))
+        {
+            CompletePopulation();
+            return;
+        }
+        if (mDatabaseChanged.load())
+        {
+            UpdateSmartFilledControllers(false);
+            mDatabaseChanged.exchange(false);
+            filterPresetList(true, true);
+            return;
+        }
+        if (mPopulationTask.valid())
+            return;
+
+        bool changed = false;
+        std::string counter;
+        uint64_t stamp = 0;
+        if (ReadStatus(kStatusCounter, counter, stamp) == 0)
+            changed = counter != mLastUpdateCounter;
+        bool finished = false;
+        if (mPopulating.load())
+        {
+            std::string value;
+            if (ReadStatus(kStatusUpdate, value, stamp) == 0)
+                finished = value == "0";
+        }
+        if (!changed && !finished)
+            return;
+        mLastUpdateCounter = counter;
+        if (finished)
+        {
+            mPopulating = false;
+            mDatabaseBusy.exchange(false);
+            if (mPresetManager != nullptr)
+                mPresetManager->OnPresetDatabaseChanged();
+        }
+        else
+        {
+            UpdateSmartFilledControllers(false);
+        }
+    }
+    catch (const std::exception& exception)
+    {
+        CLOG_ERROR("database", "Exception caught in PresetBrowserController::timerCallback: ", exception.what());
+    }
+    catch (...)
+    {
+        CLOG_ERROR("database", "Unknown Exception caught in PresetBrowserController::timerCallback");
+    }
+}
+
+void PresetBrowserController::SetBrowserVisible(bool visible)
+{
+    mBrowserVisible = visible;
+    if (visible)
+        EnsureBrowserReady();
+}
+
+void PresetBrowserController::EnsureBrowserReady()
+{
+    if (mBrowserPrepared)
+        return;
+    mBrowserPrepared = true;
+    if (IsReady(mPopulationTask, std::chrono::milliseconds(0)))
+        CompletePopulation();
+    else
+        UpdateSmartFilledControllers(true);
+}
+
+void PresetBrowserController::SetSearchText(const std::string& text)
+{
+    mFilters.mState.searchText = text;
+    if (!text.empty() && mPresetManager != nullptr)
+        mPresetManager->SendUsageEvent("Filter", "Search", nlohmann::json(text));
+}
+
+void PresetBrowserController::MigrateFavorites()
+{
+    const fs::path base = fs::path(mDatabaseFilePath).parent_path();
+    const fs::path marker = base / "FactoryEdit" / kOwnInstrumentFolder / "info.txt";
+    boost::system::error_code error;
+    if (GetInstrumentName(kMultiInstrumentId, true) == kOwnInstrumentFolder)
+    {
+        const std::string programData = Resources::GetInstance()->GetProgramDataFolder();
+        for (InstrumentId id = 0; id < kInstrumentCount; ++id)
+        {
+            const std::string name = GetInstrumentName(id, true);
+            if (!fs::exists(base / name, error))
+                continue;
+            const fs::path installed = fs::path(programData) / "Corvane" / name;
+            const fs::path ownMarker = base / "FactoryEdit" / name / "info.txt";
+            if (!fs::exists(marker, error) || (!fs::exists(ownMarker, error) && fs::exists(installed, error)))
+                MigrateFavoritesToPresetFiles(id);
+        }
+    }
+    if (!fs::exists(marker, error))
+    {
+        MigrateFavoritesToPresetFiles(GetInstrumentIdFromName(kOwnInstrumentFolder));
+        fs::create_directories(marker.parent_path(), error);
+        std::ofstream(marker.string()).close();
+    }
+}
+
+void PresetBrowserController::MigrateFavoritesToPresetFiles(InstrumentId instrumentId)
+{
+    std::vector<std::string> keys;
+    mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE favorite = 1 and instrument_key = ?",
+                                 {int64_t(instrumentId)}, &Database::CollectFirstColumn, &keys);
+    for (const std::string& key : keys)
+    {
+        const std::string path = GetPresetPathByKey(key);
+        PresetData preset;
+        if (path.empty() || !ReadPresetFile(path, preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
+            continue;
+        if (preset.mId.mIsFavorite)
+            continue;
+        preset.mId.mIsFavorite = true;
+        // Factory presets carry the flag in their own file here: no side-file store exists.
+        WritePresetFile(path, preset);
+    }
+}
+
+void PresetBrowserController::RefreshIfShowingAll(float)
+{
+    if (mFilters.mState.libraryFilter == Library::All)
+        UpdateSmartFilledControllers(true);
+}
+
+bool PresetBrowserController::IsPresetFileAvailable(const std::string& path) const
+{
+    for (const std::string& missing : mFilters.mNotAllowedPaths)
+        if (missing == path)
+            return false;
+    return true;
+}
+
+void PresetBrowserController::RunPresetQuery(float)
+{
+    filterPresetList(true, true);
+}
+
+void PresetBrowserController::RunPresetQueryAgain()
+{
+    filterPresetList(true, true);
+}
+
+bool PresetBrowserController::HasSingleSelection() const
+{
+    return mModel.mSelectedRows.size() <= 1;
+}
+
+bool PresetBrowserController::CanDeleteCurrentPreset() const
+{
+    if (mPresetManager == nullptr)
+        return false;
+    if (mPresetManager->IsSoundDesignMode())
+        return true;
+    const PresetDataId& current = mPresetManager->GetCurrentPreset().mId;
+    if (current.mIsFactory)
+        return current.mPlaylistPreset != 0;
+    return true;
+}
+
+const std::vector<std::string>& PresetBrowserController::GetExtraNames1()
+{
+    static const std::vector<std::string> names;
+    return names;
+}
+
+const std::vector<std::string>& PresetBrowserController::GetExtraNames2()
+{
+    static const std::vector<std::string> names;
+    return names;
+}
+
+// ---- save checks and shortcuts ----
+
+PresetDataId PresetBrowserController::PrepareSave(PresetSaveRequest& request)
+{
+    if (mPresetManager == nullptr)
+    {
+        request.saveAsRequired = true;
+        return PresetDataId();
+    }
+    const PresetData& current = mPresetManager->GetCurrentPreset();
+    mPresetManager->SendUsageEvent("Preset", request.partIndex == 0 ? "Save As" : "Save As Part",
+                                   GetPresetInfoJson(current.mId, mPresetManager->IsModified()));
+    PresetDataId id = current.mId;
+    if (ToInstrumentId(current.mId.mInstrument) == kMultiInstrumentId)
+    {
+        if (current.mId.mMode == 0)
+            request.partIndex = 1;
+        if (request.partIndex >= 1 && current.mChildren.size() >= static_cast<size_t>(request.partIndex))
+            id = current.mChildren[static_cast<size_t>(request.partIndex) - 1];
+    }
+    else
+    {
+        request.partIndex = 0;
+    }
+    if (id.mIsFactory && id.mPlaylistPreset == 0 && !mPresetManager->IsSoundDesignMode())
+    {
+        CLOG("preset", 2, "can t save factory preset, use save as instead");
+        request.saveAsRequired = true;
+    }
+    if (id.mName.empty() || id.mBank.empty())
+    {
+        CLOG("preset", 2, "can t save preset with no name or bank or type, use save as instead p b t ", id.ToString());
+        request.saveAsRequired = true;
+    }
+    return id;
+}
+
+void PresetBrowserController::SetFileExtensions(std::string first, std::string second)
+{
+    mFirstExtension = std::move(first);
+    mSecondExtension = std::move(second);
+}
+
+void PresetBrowserController::UpdateFileWildcard()
+{
+    const std::string a = mFirstExtension.empty() ? "" : "*." + mFirstExtension;
+    const std::string b = mSecondExtension.empty() ? "" : "*." + mSecondExtension;
+    mFileWildcard = !a.empty() && !b.empty() ? a + ";" + b : a + b;
+}
+
+std::string PresetBrowserController::AnnounceBrowsing(const std::string& item, const std::string& category)
+{
+    const std::string prefix = "Browsing " + category + ", ";
+    std::string announcement;
+    if (prefix == mAnnouncementText)
+    {
+        announcement = item;
+    }
+    else
+    {
+        mAnnouncementText = prefix;
+        announcement = prefix + item;
+    }
+    if (AreAnnouncementsEnabled())
+        CLOG("gui", 1, "[accessibility] ", announcement);
+    return announcement;
+}
+
+// ---- what the preset manager asks ----
+
+std::string PresetBrowserController::GetPresetFolder()
+{
+    return mModel.GetDatabaseFolder();
+}
+
+void PresetBrowserController::RecordSavedPreset(const PresetDataId& id, const std::string& path)
+{
+    AddPresetToDatabase(id, path, 0, true);
+}
+
+void PresetBrowserController::OnPresetLoaded(const PresetData&)
+{
+    NotifyPresetLoaded(false);
+}
+
+bool PresetBrowserController::IsPresetInDatabase(const PresetDataId& id, bool compareFactory)
+{
+    return PresetExists(id, compareFactory);
+}
+
+std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id, bool compareFactory)
+{
+    return GetPresetPath(id, compareFactory);
+}
+
+} // namespace Corvane::JuceCorvaneLib

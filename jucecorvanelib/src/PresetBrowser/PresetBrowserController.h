@@ -1,0 +1,272 @@
+#pragma once
+
+// The one object behind everything that browses presets. It keeps the preset database in step
+// with the preset files (a start-up population on a worker thread), holds the browser's filter
+// and selection state, steps through and loads presets through the preset manager, and carries
+// out the preset operations.
+//
+// Threads: everything runs on the message thread except the population task, which runs on a
+// worker thread with a database connection of its own. Both threads share only the atomic flags
+// below and the database (one connection per thread). Plug-in instances that share one database
+// file coordinate through its Status rows "DBUpdate" and "UpdateCounter".
+//
+// The timer that watches the population is driven from outside: the owner installs a scheduler
+// (the user-interface toolkit's timer in the plug-in) and calls timerCallback on each tick.
+
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetFilterHost.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class IPresetManager;
+
+// Save request of the preset toolbar: which part to save and whether "save as" is required.
+struct PresetSaveRequest
+{
+    int32_t partIndex = 0;
+    bool saveAsRequired = false;
+};
+
+// One preset whose type or subtype is still unknown in the database.
+struct UntypedPreset
+{
+    PresetDataId id;
+    std::string key;
+    std::string filePath;
+    bool hidden = false;
+};
+
+// Status row callback: value and time stamp of a two-column row. Throws std::invalid_argument
+// for a time stamp that is not a decimal number (the execute reports the failure).
+int ReadStatusRow(void* valueAndStamp, int count, char** values, char** names);
+int ReadUntypedPresetRow(void* list, int count, char** values, char** names);
+
+class PresetBrowserController : public IPresetBrowserController, public IPresetFilterHost
+{
+public:
+    // (timer id, interval in ms; 0 stops the timer). Message thread.
+    using TimerScheduler = std::function<void(int timerId, int intervalMs)>;
+
+    static constexpr InstrumentId kOwnInstrumentId = 37;
+    static constexpr const char* kOwnInstrumentFolder = "Lumo V";
+
+    // Message thread. Opens the database (see PresetBrowserModel for what it throws).
+    PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
+                            const std::vector<std::string>& instrumentNames);
+    ~PresetBrowserController() override;
+    PresetBrowserController(const PresetBrowserController&) = delete;
+    PresetBrowserController& operator=(const PresetBrowserController&) = delete;
+
+    // ---- lifecycle (message thread) ----
+    // Throws std::system_error when the population thread cannot be started.
+    void Initialize(bool populate, bool runAsync, bool migrateFavorites);
+    void SetTimerScheduler(TimerScheduler scheduler) { mTimerScheduler = std::move(scheduler); }
+    int GetTimerInterval() const { return mTimerInterval; }
+    virtual void timerCallback(int timerId);
+    virtual void SetBrowserVisible(bool visible);
+    void EnsureBrowserReady();
+    void SetSearchText(const std::string& text);
+    void MigrateFavoritesToPresetFiles(InstrumentId instrumentId);
+    void IncrementUpdateCounter();
+    int SetStatus(const std::string& name, const std::string& value);
+    int ReadStatus(const std::string& name, std::string& value, uint64_t& timestamp);
+    virtual void OnDatabaseUpdated() {}
+    virtual void RefreshIfShowingAll(float value);
+    virtual bool IsPresetFileAvailable(const std::string& path) const;
+    virtual bool ShouldNotifySelection() const { return true; }
+    virtual void RunPresetQuery(float value);
+    virtual void RunPresetQueryAgain();
+    virtual bool HasSingleSelection() const;
+    virtual bool CanDeleteCurrentPreset() const;
+    virtual bool CanSaveCurrentPreset() const { return CanDeleteCurrentPreset(); }
+    virtual bool MayLeavePlaylist() const { return true; }
+    virtual void OnPresetPathRequested(const std::string& path) {}
+    virtual void OnPendingSelectionMoved() {}
+    virtual bool OnControllerActionToggle(bool on) { return false; }
+    virtual void OnControllerActionIndex(int index) {}
+    static const std::vector<std::string>& GetExtraNames1();
+    static const std::vector<std::string>& GetExtraNames2();
+
+    // ---- start-up population (population task's thread) ----
+    void populateDatabase();
+    // Rows of vanished preset files and the rows nobody refers to any more; bumps "UpdateCounter".
+    void RemoveMissingPresets();
+    void UpdatePresetVariations();
+    bool IsPopulating() const { return mPopulating.load(); }
+    bool IsDatabaseBusy() const { return mDatabaseBusy.load(); }
+    bool IsDatabaseChanged() const { return mDatabaseChanged.load(); }
+    void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
+
+    // ---- filter state and preset query (the filters do the work) ----
+    void filterPresetList(bool runQuery, bool reselect) override;
+    void UpdateSmartFilledControllers(bool all) override;
+    PresetFilters& GetFilters() { return mFilters; }
+    const PresetFilters& GetFilters() const { return mFilters; }
+
+    // What the filters ask of their host. Without a browser view the view operations do nothing.
+    Database& GetDatabase() override { return mModel.GetDatabase(); }
+    FilterTypesController& GetTypesController() override { return mFilters.mTypes; }
+    FilterSubtypesController& GetSubtypesController() override { return mFilters.mSubtypes; }
+    bool HasBrowserView() override { return false; }
+    void CloseFilterPanel() override {}
+    void EmitFilterPanelKeepOpen(bool) override {}
+    void ShowFilterItemDescription(SmartFilledController&, int, int, const std::string&, const std::string&, float,
+                                   const std::string&, const std::string&, bool, bool) override
+    {
+    }
+    bool HasMultipleSelectedRows() override { return mModel.mSelectedRows.size() >= 2; }
+    void RefreshResultList(bool reselect, bool hadMultipleSelection) override;
+    bool IsCommandKeyDown() override { return false; }
+    void RecordUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
+                          bool flag) override;
+    void RefreshSavedBrowserState() override {}
+    bool IsStoreMode() override { return false; }
+    bool IsSoundDesignMode() override;
+    std::string GetCurrentTagName() override { return mCurrentTagName; }
+    SqlText GetBaseCondition() override { return SqlText("(pi.hide_in_browser = 0)"); }
+    void AppendQueryCondition(SqlText&, const SqlText&, SqlText&) override {}
+    void UpdateSmartFilledMatchingNames() override {}
+    void ReservedHook2(const std::set<InstrumentTriple>&) override {}
+
+    // ---- browsing and selection (message thread) ----
+    bool SelectPresetInList(const std::string& path);
+    void ClearCurrentPreset();
+    void SetCurrentRow(const PresetDataId& id, const std::string& path, int32_t index);
+    virtual bool LoadPresetAtIndex(int32_t index);
+    virtual bool LoadPresetFromPath(int32_t value, int32_t keep, const std::string& path, int32_t flags);
+    virtual void NotifyPresetLoaded(bool fromPlaylist);
+    virtual PresetDataId GetLoadedPresetId() const;
+    virtual PresetDataId GetManagerPresetId() const { return GetLoadedPresetId(); }
+    virtual std::string GetPresetInstrumentName(const PresetDataId& id) const;
+    virtual std::string GetBrowserInstrumentName(InstrumentId id) const;
+    std::string BuildPresetPath(const PresetDataId& id) const;
+    virtual PresetDataId StepPreset(int32_t step, float delta);
+    virtual void LoadSteppedPreset();
+    void StepAndLoadPreset(int32_t step);
+    virtual void SelectPreviousPreset(bool force);
+    virtual void SelectNextPreset(bool force);
+    void SelectFirstPresetIfNone();
+    void LoadFirstListedPreset();
+    PresetDataId GetPendingPresetId() const;
+    virtual void SetLibraryFilter(LibraryFilter filter, bool clearAll);
+    void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
+    virtual bool IsPlaylistMode() const { return false; }
+
+    // ---- preset operations (message thread; the population calls the database ones) ----
+    virtual PresetDataId ReadPresetIdByKey(int32_t key);
+    PresetDataId ReadPresetIdByPath(const std::string& path);
+    // The condition is built by the callers from keys and escaped texts.
+    PresetDataId ReadPresetIdWhere(const std::string& condition, const SqlParams& params);
+    virtual std::string GetPresetPath(const PresetDataId& id, bool checkFactory);
+    virtual bool PresetExists(const PresetDataId& id, bool checkFactory);
+    virtual bool PresetNameExists(const std::string& name);
+    virtual bool BankNameExists(const std::string& name);
+    std::string GetPresetPathByKey(const std::string& key);
+    virtual uint64_t CountAllPresets();
+    virtual uint64_t CountInstrumentPresets();
+    virtual std::string GetDefaultPresetName() const { return "Default"; }
+    virtual std::string GetBrowserDefaultPresetPath() const;
+    virtual bool SetFavorite(const std::string& key, bool liked, bool notify, int32_t rowIndex, bool updateDatabase);
+    void SetCurrentPresetFavorite(bool liked);
+    bool ToggleCurrentPresetFavorite();
+    // (success, a file was removed). Never throws.
+    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath);
+    void DeleteSelectedPresets();
+    static void RemovePathIfExists(const std::string& path);
+    void UpdateLastOpenTime(const std::string& path);
+    virtual int AddPresetToDatabase(const PresetDataId& id, const std::string& path, uint64_t time, bool ownTransaction);
+    void SelectVariation(const std::string& name);
+    virtual int32_t SelectNextRow(bool wrap);
+    virtual int32_t SelectPreviousRow(bool wrap);
+    virtual void ClearFilters(bool alsoBanks);
+
+    // ---- save checks and shortcuts (message thread) ----
+    PresetDataId PrepareSave(PresetSaveRequest& request);
+    void UpdateFileWildcard();
+    const std::string& GetFileWildcard() const { return mFileWildcard; }
+    void SetFileExtensions(std::string first, std::string second);
+    // The text an accessibility announcement would carry; posted only while announcements are on.
+    std::string AnnounceBrowsing(const std::string& item, const std::string& category);
+    virtual void NotifyBrowserView() {}
+
+    // ---- what the preset manager asks ----
+    std::string GetPresetFolder() override;
+    void RecordSavedPreset(const PresetDataId& id, const std::string& path) override;
+    void CompletePresetId(PresetDataId& id) override {}
+    void OnPresetLoaded(const PresetData& preset) override;
+    std::string GetCurrentPlaylistEntryPath() override { return {}; }
+    bool IsPresetInDatabase(const PresetDataId& id, bool compareFactory) override;
+    bool IsPresetNameUsed(const std::string& name) override { return PresetNameExists(name); }
+    bool IsBankNameUsed(const std::string& bank) override { return BankNameExists(bank); }
+    std::string GetPresetFilePath(const PresetDataId& id, bool compareFactory) override;
+
+    PresetBrowserModel& GetModel() { return mModel; }
+    const PresetBrowserModel& GetModel() const { return mModel; }
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+    bool IsBrowserVisible() const { return mBrowserVisible; }
+    bool IsBrowserPrepared() const { return mBrowserPrepared; }
+    // Process-wide spoken-announcement setting (set by the plug-in controller).
+    static void SetAnnouncementsEnabled(bool enabled);
+    static bool AreAnnouncementsEnabled();
+
+protected:
+    void StartTimer(int intervalMs);
+    void StopTimer();
+    void CompletePopulation();
+    void RunPopulationTask();
+    int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
+    void MigrateFavorites();
+    int32_t FindCurrentRow() const;
+    void LoadRow(int32_t index);
+
+    IPresetManager* mPresetManager = nullptr;
+    PresetBrowserModel mModel;
+    PresetFilters mFilters{*this};
+    bool mHardwareLinkFlags[5] = {false, false, false, false, false};
+    bool mBrowsing = false;
+    float mStepRemainder = 0.0f;
+    std::string mDatabaseFilePath;
+    std::string mExtraFolder;
+    bool mBrowserVisible = false;
+    bool mBrowserPrepared = false;
+    std::string mAnnouncementText;
+    std::string mVariationName;
+    std::string mCurrentTagName;
+    std::string mFirstExtension;
+    std::string mSecondExtension;
+    std::string mFileWildcard;
+    std::string mMidiControllerName;
+    int32_t mMidiFocusState = 0;
+    std::atomic<bool> mDatabaseBusy{false};
+    std::future<void> mPopulationTask;
+    std::atomic<bool> mDatabaseChanged{false};
+    std::atomic<bool> mStopRequest{false};
+    std::string mLastUpdateCounter = "0";
+    std::atomic<bool> mPopulating{false};
+    bool mDatabaseExisted = true;
+    bool mStageView = false;
+    bool mLoadingFirst = false;
+    InstrumentId mInstrumentId = kOwnInstrumentId;
+    bool mCategory9Instrument = false;
+    // Set while the population holds a transaction open on its thread.
+    bool mTransactionOpen = false;
+
+private:
+    TimerScheduler mTimerScheduler;
+    int mTimerInterval = 0;
+};
+
+} // namespace Corvane::JuceCorvaneLib

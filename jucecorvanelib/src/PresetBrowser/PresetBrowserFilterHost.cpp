@@ -1,0 +1,43 @@
+// The controller's side of the filters: it forwards the preset query to them and answers what
+// they ask of the preset manager and the browser view. Message thread.
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void PresetBrowserController::filterPresetList(bool runQuery, bool reselect)
+{
+    mFilters.FilterPresetList(runQuery, reselect);
+    // The browser view reselects the current preset after each query; without one the current
+    // row index is brought in line with the new rows here.
+    if (!HasBrowserView() && reselect)
+        RefreshResultList(reselect, false);
+}
+
+void PresetBrowserController::RefreshResultList(bool reselect, bool)
+{
+    if (reselect && !mModel.mCurrentPath.empty())
+        SelectPresetInList(mModel.mCurrentPath);
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(bool)
+{
+    // The filter panels refresh their items when a browser view binds them; none is bound here.
+}
+
+void PresetBrowserController::RecordUsageEvent(const std::string& category, const std::string& event,
+                                               const nlohmann::json& content, bool)
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->SendUsageEvent(category, event, content);
+}
+
+bool PresetBrowserController::IsSoundDesignMode()
+{
+    return mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,294 @@
+// Which preset of the result list is current, stepping to the previous or next preset and
+// loading the selected preset through the preset manager. Message thread.
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+
+#include <boost/filesystem.hpp>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+// Encoder fractions at or beyond this count as one more step.
+constexpr float kStepThreshold = 0.55f;
+} // namespace
+
+void PresetBrowserController::SetCurrentRow(const PresetDataId& id, const std::string& path, int32_t index)
+{
+    if (!path.empty() && id.mInstrument == 0)
+        return;
+    if (path.empty())
+    {
+        mModel.mCurrentPreset = PresetDataId();
+        mModel.mCurrentPath.clear();
+        mModel.mCurrentIndex = -1;
+        return;
+    }
+    mModel.mCurrentPreset = id;
+    mModel.mCurrentPath = path;
+    mModel.mCurrentIndex = index;
+    mFilters.mPendingIndex = -1;
+}
+
+bool PresetBrowserController::SelectPresetInList(const std::string& path)
+{
+    const auto& rows = mFilters.mPresetList;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (rows[i].filePath != path)
+            continue;
+        mModel.mCurrentPreset = rows[i].id;
+        mModel.mCurrentPath = rows[i].filePath;
+        mModel.mCurrentIndex = static_cast<int32_t>(i);
+        mFilters.mPendingIndex = -1;
+        mModel.mSelectedRows = {static_cast<int32_t>(i)};
+        return true;
+    }
+    ClearCurrentPreset();
+    return false;
+}
+
+void PresetBrowserController::ClearCurrentPreset()
+{
+    mModel.mCurrentPreset = PresetDataId();
+    mModel.mCurrentPath.clear();
+    mModel.mCurrentIndex = -1;
+    mModel.mSelectedRows.clear();
+}
+
+int32_t PresetBrowserController::FindCurrentRow() const
+{
+    return FindPresetIndex(mFilters.mPresetList, mModel.mCurrentPreset, mModel.mCurrentIndex);
+}
+
+PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
+{
+    PresetDataId result;
+    mStepRemainder += delta;
+    if (mStepRemainder >= kStepThreshold)
+    {
+        mStepRemainder -= 1.0f;
+        ++step;
+    }
+    else if (mStepRemainder <= -kStepThreshold)
+    {
+        mStepRemainder += 1.0f;
+        --step;
+    }
+    int32_t start = mFilters.mPendingIndex;
+    if (start < 0)
+        start = std::max(FindCurrentRow(), 0);
+    const auto n = static_cast<int32_t>(mFilters.mPresetList.size());
+    if (n == 0)
+        return result;
+    int64_t candidate = ((int64_t(start) + step) % n + n) % n;
+    for (int32_t tried = 0; tried < n; ++tried)
+    {
+        mFilters.mPendingIndex = static_cast<int32_t>(candidate);
+        result = mFilters.mPresetList[static_cast<size_t>(candidate)].id;
+        if (result.mInstrument != 0)
+            break;
+        candidate = ((candidate + step) % n + n) % n;
+    }
+    if (mFilters.mPendingIndex != start)
+        OnPendingSelectionMoved();
+    return result;
+}
+
+void PresetBrowserController::LoadSteppedPreset()
+{
+    try
+    {
+        const int32_t pending = mFilters.mPendingIndex;
+        if (pending == -1)
+        {
+            if (mModel.mCurrentIndex != -1)
+                LoadPresetAtIndex(mModel.mCurrentIndex);
+        }
+        else if (pending >= 0 && static_cast<size_t>(pending) < mFilters.mPresetList.size())
+        {
+            const PresetRow& row = mFilters.mPresetList[static_cast<size_t>(pending)];
+            SetCurrentRow(row.id, row.filePath, pending);
+            mFilters.mPendingIndex = -1;
+            LoadPresetAtIndex(pending);
+        }
+        else
+        {
+            mFilters.mPendingIndex = -1;
+        }
+    }
+    catch (const std::exception& exception)
+    {
+        CLOG_ERROR("preset", "Error during preset loading ! ", exception.what());
+    }
+    catch (...)
+    {
+        CLOG_ERROR("preset", "Error during preset loading !");
+    }
+}
+
+void PresetBrowserController::StepAndLoadPreset(int32_t step)
+{
+    mStepRemainder = 0.0f;
+    StepPreset(step, 0.0f);
+    LoadSteppedPreset();
+}
+
+bool PresetBrowserController::LoadPresetAtIndex(int32_t index)
+{
+    const auto& rows = mFilters.mPresetList;
+    if (index < 0 || rows.empty() || static_cast<size_t>(index) >= rows.size())
+        return false;
+    const PresetRow row = rows[static_cast<size_t>(index)];
+    if (row.filePath.empty() || !row.isAllowed)
+        return false;
+    SetCurrentRow(row.id, row.filePath, index);
+    if (mPresetManager == nullptr)
+        return false;
+    OnPresetPathRequested(mModel.mCurrentPath);
+    PresetLoadRequest request;
+    request.path = mModel.mCurrentPath;
+    request.preset.mId = row.id;
+    mPresetManager->LoadThroughPresetLoader(request);
+    return true;
+}
+
+bool PresetBrowserController::LoadPresetFromPath(int32_t, int32_t keep, const std::string& path, int32_t)
+{
+    if (keep == 0 && path.empty())
+        return false;
+    if (!IsPresetFileAvailable(path))
+        return false;
+    std::string target = path;
+    boost::system::error_code error;
+    if (!target.empty() && !fs::exists(target, error))
+        target = GetPresetFolder() + target;
+    OnPresetPathRequested(target);
+    if (mPresetManager == nullptr)
+        return true;
+    PresetLoadRequest request;
+    request.path = target;
+    mPresetManager->LoadThroughPresetLoader(request);
+    return true;
+}
+
+void PresetBrowserController::NotifyPresetLoaded(bool fromPlaylist)
+{
+    if (fromPlaylist || mPresetManager == nullptr)
+        return;
+    const std::string loaded = fs::path(mPresetManager->GetCurrentPresetPath()).lexically_normal().string();
+    mModel.mSecondaryPathIndex = -1;
+    if (mPresetManager->GetCurrentPart() != 0)
+    {
+        ClearCurrentPreset();
+        return;
+    }
+    const auto& rows = mFilters.mPresetList;
+    bool found = false;
+    for (size_t i = 0; i < rows.size() && !found; ++i)
+    {
+        if (rows[i].filePath != loaded)
+            continue;
+        SetCurrentRow(mPresetManager->GetCurrentPreset().mId, loaded, static_cast<int32_t>(i));
+        found = true;
+    }
+    if (!found)
+        ClearCurrentPreset();
+    for (size_t i = 0; i < mModel.mPathPairs.size(); ++i)
+        if (mModel.mPathPairs[i].second == loaded)
+        {
+            mModel.mSecondaryPathIndex = static_cast<int32_t>(i);
+            break;
+        }
+}
+
+PresetDataId PresetBrowserController::GetLoadedPresetId() const
+{
+    return mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
+}
+
+std::string PresetBrowserController::GetPresetInstrumentName(const PresetDataId& id) const
+{
+    return GetBrowserInstrumentName(ToInstrumentId(id.mInstrument));
+}
+
+std::string PresetBrowserController::GetBrowserInstrumentName(InstrumentId id) const
+{
+    return id < kInstrumentCount ? GetInstrumentName(id, false) : std::string();
+}
+
+std::string PresetBrowserController::BuildPresetPath(const PresetDataId& id) const
+{
+    const fs::path path = fs::path(mModel.GetDatabaseFolder()) / GetInstrumentName(ToInstrumentId(id.mInstrument), true) /
+                          (id.mIsFactory ? "Factory" : "User") / id.mBank / id.mName;
+    return path.lexically_normal().string();
+}
+
+void PresetBrowserController::SelectPreviousPreset(bool force)
+{
+    if (!mBrowsing || force)
+        StepAndLoadPreset(-1);
+}
+
+void PresetBrowserController::SelectNextPreset(bool force)
+{
+    if (!mBrowsing || force)
+        StepAndLoadPreset(1);
+}
+
+void PresetBrowserController::SelectFirstPresetIfNone()
+{
+    if (mModel.mCurrentIndex >= 0)
+        return;
+    if (!mFilters.mPresetList.empty())
+        mFilters.mPendingIndex = 0;
+    StepPreset(0, 0.0f);
+}
+
+void PresetBrowserController::LoadFirstListedPreset()
+{
+    if (mFilters.mPresetList.empty())
+        return;
+    mLoadingFirst = true;
+    mFilters.mPendingIndex = 0;
+    LoadSteppedPreset();
+    mLoadingFirst = false;
+}
+
+PresetDataId PresetBrowserController::GetPendingPresetId() const
+{
+    int32_t index = mFilters.mPendingIndex;
+    if (index < 0)
+        index = std::max(FindCurrentRow(), 0);
+    if (static_cast<size_t>(index) >= mFilters.mPresetList.size())
+        return PresetDataId();
+    return mFilters.mPresetList[static_cast<size_t>(index)].id;
+}
+
+void PresetBrowserController::SetLibraryFilter(LibraryFilter filter, bool clearAll)
+{
+    const LibraryFilter previous = mFilters.mState.libraryFilter;
+    if (previous == filter)
+        return;
+    mFilters.mState.libraryFilter = filter;
+    if (filter == Library::All)
+    {
+        if (previous != Library::User && clearAll)
+            ClearFilters(true);
+        else
+            filterPresetList(true, true);
+        return;
+    }
+    if (filter == Library::Liked || filter == Library::Tag)
+        ClearFilters(false);
+    filterPresetList(true, true);
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,42 @@
+// The population task on its worker thread while the message thread keeps querying.
+
+#include "BrowserControllerFixture.h"
+
+#include <thread>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::Test;
+
+TEST_F(BrowserControllerTest, AsynchronousPopulationCompletesOnATimerTick)
+{
+    for (int i = 0; i < 40; ++i)
+        WriteOwnPreset(i % 2 == 0, "Bank " + std::to_string(i % 3), "Preset " + std::to_string(i));
+    MakeController().Initialize(true, true, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 1000);
+
+    // Ticks and queries on this thread while the worker writes through its own connection.
+    for (int tick = 0; tick < 2000 && manager.databaseChanged == 0; ++tick)
+    {
+        controller->filterPresetList(true, true);
+        controller->CountAllPresets();
+        controller->timerCallback(0);
+        if (manager.databaseChanged == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(manager.databaseChanged, 1);
+    EXPECT_FALSE(controller->IsDatabaseBusy());
+    EXPECT_FALSE(controller->IsPopulating());
+    EXPECT_FALSE(controller->IsDatabaseChanged());
+    EXPECT_EQ(controller->CountAllPresets(), 40u);
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(controller->GetFilters().mPresetList.size(), 40u);
+}
+
+TEST_F(BrowserControllerTest, DestroyingDuringPopulationWaitsForTheTask)
+{
+    for (int i = 0; i < 40; ++i)
+        WriteOwnPreset(false, "Bank", "Preset " + std::to_string(i));
+    MakeController().Initialize(true, true, false);
+    controller.reset();
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// A preset tree in a temporary folder with the database file at its root, a preset manager that
+// records what the browser controller asks of it, and a controller that counts filter refreshes.
+
+#include "PresetDbTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+
+class RecordingPresetManager : public IPresetManager
+{
+public:
+    RecordingPresetManager() : IPresetManager(nullptr) {}
+    bool LoadThroughPresetLoader(const PresetLoadRequest& request) override
+    {
+        loadedPaths.push_back(request.path);
+        return true;
+    }
+    void OnPresetDatabaseChanged() override { ++databaseChanged; }
+    bool IsSoundDesignMode() override { return soundDesign; }
+    void SendUsageEvent(const std::string& category, const std::string& event, const nlohmann::json&) override
+    {
+        events.push_back(category + "/" + event);
+    }
+    void SetCurrent(const PresetData& preset, const std::string& path)
+    {
+        mCurrentPreset = preset;
+        mCurrentPresetPath = path;
+    }
+
+    std::vector<std::string> loadedPaths;
+    std::vector<std::string> events;
+    int databaseChanged = 0;
+    bool soundDesign = false;
+};
+
+class CountingController : public PresetBrowserController
+{
+public:
+    using PresetBrowserController::PresetBrowserController;
+    void UpdateSmartFilledControllers(bool all) override
+    {
+        ++refreshes;
+        PresetBrowserController::UpdateSmartFilledControllers(all);
+    }
+    int refreshes = 0;
+};
+
+class BrowserControllerTest : public ::testing::Test
+{
+protected:
+    std::string Root() const { return folder.Path().string(); }
+    std::string DatabasePath() const { return folder.File("db.db3"); }
+
+    // <root>/<instrument folder>/<Factory|User>/<bank>/<name>; returns the canonical path.
+    std::string WritePreset(const std::string& instrumentFolder, bool factory, const std::string& bank,
+                            const std::string& name, const std::string& type = "Bass", int64_t mtime = 1000);
+    std::string WriteOwnPreset(bool factory, const std::string& bank, const std::string& name,
+                               const std::string& type = "Bass", int64_t mtime = 1000)
+    {
+        return WritePreset(PresetBrowserController::kOwnInstrumentFolder, factory, bank, name, type, mtime);
+    }
+    CountingController& MakeController();
+    std::string Sql(const std::string& query) const { return TrimLines(RunSqlite3(DatabasePath(), query)); }
+
+    TempFolder folder;
+    RecordingPresetManager manager;
+    std::unique_ptr<CountingController> controller;
+};
+
+} // namespace Corvane::JuceCorvaneLib::Test

@@ -1,0 +1,235 @@
+#include "BrowserControllerFixture.h"
+
+#include "basictools/Resources.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::Test;
+namespace fs = boost::filesystem;
+
+namespace
+{
+int64_t Now()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path.string()) << text;
+}
+} // namespace
+
+// The Status row "DBUpdate" left by earlier starts decides whether this start populates.
+TEST_F(BrowserControllerTest, PopulationDecisionFollowsTheStatusRow)
+{
+    struct Case
+    {
+        const char* label;
+        const char* value;   // nullptr: no row
+        int64_t age;         // seconds before now (negative: in the future); INT64_MIN: stamp 0
+        bool runAsync;
+        bool populates;
+        const char* rowAfter;
+        int timerMs;
+    };
+    constexpr int64_t kZeroStamp = INT64_MIN;
+    const Case cases[] = {
+        {"fresh database", nullptr, 0, false, true, "0", 0},
+        {"fresh database, async", nullptr, 0, true, true, "0", 1000},
+        {"other instance populating", "1", 60, true, false, "1", 500},
+        {"other instance stalled", "1", 121, false, true, "0", 0},
+        {"recent population, async", "0", 5, true, false, "0", 500},
+        {"recent population, sync", "0", 5, false, true, "0", 0},
+        {"population without stamp", "0", kZeroStamp, true, true, "0", 1000},
+        {"population ten seconds ago", "0", 10, true, true, "0", 1000},
+        {"stamp in the future", "0", -5, true, false, "0", 500},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        controller.reset();
+        fs::remove(DatabasePath());
+        WriteOwnPreset(false, "Mine", "Alpha");
+        MakeController();
+        if (c.value != nullptr)
+        {
+            const int64_t stamp = c.age == kZeroStamp ? 0 : Now() - c.age;
+            Sql("INSERT INTO Status (name, value, timestamp) VALUES ('DBUpdate', '" + std::string(c.value) + "', '" +
+                std::to_string(stamp) + "')");
+        }
+        controller->Initialize(true, c.runAsync, false);
+        EXPECT_EQ(controller->GetTimerInterval(), c.timerMs);
+        if (!c.populates && std::string(c.value) == "0")
+        {
+            EXPECT_FALSE(controller->IsDatabaseBusy());
+        }
+        // Destroying the controller would stop a running population: let it end first.
+        for (int wait = 0; c.populates && c.runAsync && controller->IsDatabaseBusy() && wait < 2000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        controller.reset();
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), c.populates ? "1" : "0");
+        EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), c.rowAfter);
+    }
+}
+
+TEST_F(BrowserControllerTest, InitializeWithoutPopulationStartsNothing)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    MakeController().Initialize(false, true, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 0);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Status"), "0");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "0");
+}
+
+// One synchronous start over a tree with every kind of input the population reads.
+TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
+{
+    const std::string alpha = WriteOwnPreset(true, "Basics", "Alpha");
+    WriteOwnPreset(true, "Basics", "Beta");
+    const std::string gamma = WriteOwnPreset(false, "Mine", "Gamma", "Synth Lead");
+    WritePreset("Other Synth", false, "Theirs", "Delta");
+    WritePreset("shared", false, "Lower", "Epsilon");   // only "Shared" is skipped, case-sensitively
+    for (const char* skipped : {"Shared", "tmp", "FactoryEdit"})
+        WritePreset(skipped, false, "Skipped", std::string("In ") + skipped);
+    WriteText(folder.Path() / "loose file", "x");
+    WriteText(folder.Path() / PresetBrowserController::kOwnInstrumentFolder / "presets.featured.xml",
+              "<rootnode><item path=\"/Lumo V/Factory/Basics/Alpha\"/>"
+              "<item path=\"/Lumo V/Factory/Basics/Nowhere\"/>"
+              "<item path=\"/Lumo V/User/Mine/Gamma\" ignore-not-existing=\"1\"/><other path=\"x\"/></rootnode>");
+    const fs::path resources = folder.Path() / "resources";
+    WriteText(resources / "descriptions.xml",
+              "<rootnode><item table_display_name=\"Types\" name=\"Bass\" description=\"Low end's friend\"/>"
+              "<item table_display_name=\"Types\" name=\"Bass\" description=\"second, ignored\"/>"
+              "<item table_display_name=\"Banks\" name=\"Basics\" description=\"'; DROP TABLE Preset_Id; --\"/></rootnode>");
+    Corvane::Resources::GetInstance()->SetResourcesFolder(resources.string());
+
+    MakeController();
+    Sql("INSERT INTO Tags_V2 (name, display_name) VALUES ('Work', 'Work')");
+    Sql("INSERT INTO Status (name, value, timestamp) VALUES ('UpdateCounter', '41', '1')");
+    controller->SetDatabaseExisted(false);
+    controller->Initialize(true, false, false);
+
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"),
+              "Alpha,Beta,Delta,Epsilon,Gamma");
+    EXPECT_EQ(Sql("SELECT group_concat(p.file_path || '=' || f.featured_idx, ',') FROM Featured f JOIN Preset_Id p ON "
+                  "p.key_id = f.preset_key ORDER BY f.featured_idx"),
+              gamma + "=1," + alpha + "=3");
+    EXPECT_EQ(Sql("SELECT group_concat(table_display_name || '/' || name || '=' || description, '|') FROM "
+                  "(SELECT * FROM Descriptions ORDER BY key_id)"),
+              "Types/Bass=Low end's friend|Banks/Basics='; DROP TABLE Preset_Id; --");
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Tags_V2 ORDER BY idx)"),
+              "Red,Orange,Yellow,Green,Blue,Purple,Gray");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Synth Lead'"), "0");
+    EXPECT_EQ(Sql("SELECT t.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 WHERE p.name = 'Gamma'"), "Lead");
+    EXPECT_EQ(Sql("SELECT group_concat(name || '=' || value, ',') FROM (SELECT * FROM Status ORDER BY name)"),
+              "DBUpdate=0,UpdateCounter=0");
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "Shared" / "Tags"));
+    EXPECT_FALSE(controller->IsPopulating());
+    EXPECT_TRUE(controller->IsDatabaseChanged());
+    Corvane::Resources::GetInstance()->SetResourcesFolder("");
+}
+
+TEST_F(BrowserControllerTest, LaterStartsFollowAddedChangedAndRemovedFiles)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    const std::string beta = WriteOwnPreset(false, "Mine", "Beta");
+    MakeController().Initialize(true, false, false);
+    const std::string betaKey = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Beta'");
+
+    WriteOwnPreset(false, "Mine", "Beta", "Keys", 2000);   // changed
+    WriteOwnPreset(false, "Mine", "Gamma");                 // added
+    fs::remove(folder.Path() / PresetBrowserController::kOwnInstrumentFolder / "User" / "Mine" / "Alpha");
+    WritePreset("Other Synth", false, "Theirs", "Delta");
+    controller->populateDatabase();
+
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"), "Beta,Delta,Gamma");
+    EXPECT_EQ(Sql("SELECT t.name || ':' || p.time_last_save FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 "
+                  "WHERE p.name = 'Beta'"),
+              "Keys:2000");
+    EXPECT_EQ(Sql("SELECT key_id FROM Preset_Id WHERE file_path = '" + beta + "'"), betaKey);
+}
+
+TEST_F(BrowserControllerTest, StopRequestedBeforeTheTaskOnlyRunsTheCommonEnd)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    struct Stopping : CountingController
+    {
+        using CountingController::CountingController;
+        void RequestStop() { mStopRequest = true; }
+    };
+    Stopping stopping(DatabasePath(), &manager, {"Lumo V"});
+    stopping.RequestStop();
+    stopping.populateDatabase();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "0");
+    EXPECT_EQ(Sql("SELECT group_concat(name || '=' || value, ',') FROM (SELECT * FROM Status ORDER BY name)"),
+              "DBUpdate=0,UpdateCounter=0");
+}
+
+TEST_F(BrowserControllerTest, UpdateCounterBumps)
+{
+    MakeController();
+    struct Case
+    {
+        const char* before;   // nullptr: no row
+        const char* after;
+    };
+    for (const Case& c : {Case{nullptr, "0"}, Case{"41", "42"}, Case{"abc", "0"}, Case{"7x", "8"}})
+    {
+        SCOPED_TRACE(c.before != nullptr ? c.before : "no row");
+        Sql("DELETE FROM Status");
+        if (c.before != nullptr)
+            Sql("INSERT INTO Status (name, value, timestamp) VALUES ('UpdateCounter', '" + std::string(c.before) + "', '1')");
+        controller->IncrementUpdateCounter();
+        EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'UpdateCounter'"), c.after);
+    }
+}
+
+// The timer of an instance that did not populate learns from the Status rows what others did.
+TEST_F(BrowserControllerTest, TimerFollowsOtherInstances)
+{
+    MakeController();
+    Sql("INSERT INTO Status (name, value, timestamp) VALUES ('DBUpdate', '1', '" + std::to_string(Now() - 30) + "')");
+    controller->Initialize(true, true, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 500);
+    EXPECT_TRUE(controller->IsPopulating());
+
+    controller->timerCallback(1);   // not the watch timer
+    EXPECT_EQ(controller->GetTimerInterval(), 500);
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetTimerInterval(), 5000);
+    EXPECT_EQ(manager.databaseChanged, 0);
+
+    Sql("UPDATE Status SET value = '0' WHERE name = 'DBUpdate'");
+    controller->timerCallback(0);
+    EXPECT_FALSE(controller->IsPopulating());
+    EXPECT_FALSE(controller->IsDatabaseBusy());
+    EXPECT_EQ(manager.databaseChanged, 1);
+
+    const int refreshes = controller->refreshes;
+    Sql("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('UpdateCounter', '3', '1')");
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->refreshes, refreshes + 1);
+    controller->timerCallback(0);   // unchanged counter: nothing
+    EXPECT_EQ(controller->refreshes, refreshes + 1);
+
+    Sql("UPDATE Status SET timestamp = 'not a number' WHERE name = 'UpdateCounter'");
+    controller->timerCallback(0);   // a failed status read ends the tick quietly
+    EXPECT_EQ(controller->refreshes, refreshes + 1);
+}
+
+TEST_F(BrowserControllerTest, ShowingTheBrowserPreparesItOnce)
+{
+    MakeController();
+    controller->SetBrowserVisible(true);
+    controller->SetBrowserVisible(false);
+    controller->SetBrowserVisible(true);
+    controller->EnsureBrowserReady();
+    EXPECT_EQ(controller->refreshes, 1);
+    EXPECT_TRUE(controller->IsBrowserVisible());
+}

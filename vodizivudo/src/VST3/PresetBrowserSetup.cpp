@@ -1,0 +1,113 @@
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/XMLReader.h"
+#include "basictools/stlutils/StringUtils.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include <filesystem>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+// The product's short name: the instrument the browser lists when the XML names none.
+constexpr const char* kDefaultInstrumentName = "Lumo";
+
+bool IsKnownInstrument(const std::string& name)
+{
+    using namespace JuceCorvaneLib;
+    if (GetInstrumentIdFromName(name) != 0)
+        return true;
+    for (InstrumentId id = 0; id < kInstrumentCount; ++id)
+        if (const InstrumentInfo* info = GetInstrumentInfo(id); info != nullptr && info->name == name)
+            return true;
+    return false;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+} // namespace
+
+PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std::string& presetsFolder)
+{
+    PresetBrowserConfig config;
+    std::unique_ptr<XMLReader> reader;
+    try
+    {
+        reader = std::make_unique<XMLReader>(guiXml);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG_ERROR("gui", " Error on opening XML file : ", guiXml, " ", error.what());
+        return config;
+    }
+    if (!reader->loaded || reader->root == nullptr)
+        return config;
+    config.found = true;
+    config.databasePath = (std::filesystem::path(presetsFolder) / "db.db3").string();
+    const auto* database = reader->root->first_node("database");
+    if (database == nullptr)
+    {
+        const std::string name = JuceCorvaneLib::GetInstrumentName(JuceCorvaneLib::kOwnInstrumentId, true);
+        config.instrumentNames = {name};
+        if (name.empty())
+            config.databasePath.clear();
+        return config;
+    }
+    if (const auto* instruments = database->first_attribute("instruments"))
+    {
+        std::vector<std::string> parts;
+        SplitString(std::string_view(instruments->value(), instruments->value_size()), parts, ",");
+        for (const std::string& part : parts)
+        {
+            const std::string name = Trimmed(part);
+            if (!IsKnownInstrument(name))
+                throw CException("Error: Unknown instrument name '" + name + "' in gui xml. ", __FILE__, __LINE__);
+            config.instrumentNames.push_back(name);
+        }
+        return config;
+    }
+    const std::string name = kDefaultInstrumentName;
+    if (!IsKnownInstrument(name))
+        throw CException("Error: Unknown default instrument name '" + name + "' for browser config. ", __FILE__, __LINE__);
+    config.instrumentNames.push_back(name);
+    return config;
+}
+
+bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
+                                   JuceCorvaneLib::IPresetManager& manager, bool runAsync)
+{
+    const PresetBrowserConfig config = ReadPresetBrowserConfig(guiXml, presetsFolder);
+    if (!config.found)
+    {
+        CLOG_ERROR("init", "GUI XML file not found for database initialization ", guiXml);
+        return false;
+    }
+    if (config.databasePath.empty())
+    {
+        CLOG_ERROR("init", "No preset database for an instrument without name: the preset browser is not created");
+        return false;
+    }
+    std::error_code error;
+    const bool existed = std::filesystem::exists(config.databasePath, error);
+    auto controller = std::make_unique<JuceCorvaneLib::PresetBrowserController>(config.databasePath, &manager,
+                                                                                 config.instrumentNames);
+    JuceCorvaneLib::PresetBrowserController& browser = *controller;
+    // Told before the population starts: the population task reads it on its own thread.
+    browser.SetDatabaseExisted(existed);
+    manager.SetPresetBrowserController(std::move(controller));
+    browser.Initialize(true, runAsync, false);
+    return true;
+}
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,33 @@
+#pragma once
+
+// Creation of the preset browser controller from the user-interface XML: its "database" node
+// names the instruments whose presets the browser lists. Message thread, during initialize.
+
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class IPresetManager;
+}
+
+namespace Corvane::VodizivUdo
+{
+
+struct PresetBrowserConfig
+{
+    bool found = false;                      // the XML was read and has a "rootnode"
+    std::string databasePath;                // empty: no database
+    std::vector<std::string> instrumentNames;
+};
+
+// Reads the browser configuration. Throws CException for an instrument name that is not known.
+PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std::string& presetsFolder);
+
+// Creates the browser controller for the configuration, installs it in the preset manager and
+// starts it (runAsync false runs the start-up population on this thread). False, logged, when
+// the XML could not be read: no controller is created then.
+bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
+                                   JuceCorvaneLib::IPresetManager& manager, bool runAsync);
+
+} // namespace Corvane::VodizivUdo
