@@ -111,6 +111,8 @@ TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
 
     MakeController();
     Sql("INSERT INTO Tags_V2 (name, display_name) VALUES ('Work', 'Work')");
+    fs::create_directories(folder.Path() / "Lumo V" / "Playlists" / "Kept");
+    Sql("INSERT INTO Playlists_V2 (name, instrument_key, last_change) VALUES ('Kept', 37, '1'), ('Gone', 37, '1')");
     Sql("INSERT INTO Status (name, value, timestamp) VALUES ('UpdateCounter', '41', '1')");
     controller->SetDatabaseExisted(false);
     controller->Initialize(true, false, false);
@@ -130,6 +132,7 @@ TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
     EXPECT_EQ(Sql("SELECT group_concat(name || '=' || value, ',') FROM (SELECT * FROM Status ORDER BY name)"),
               "DBUpdate=0,UpdateCounter=0");
     EXPECT_TRUE(fs::is_directory(folder.Path() / "Shared" / "Tags"));
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlists_V2"), "Kept");
     EXPECT_FALSE(controller->IsPopulating());
     EXPECT_TRUE(controller->IsDatabaseChanged());
     Corvane::Resources::GetInstance()->SetResourcesFolder("");

@@ -187,9 +187,7 @@ private:
             const fs::path path = Root() / GetInstrumentName(row.instrument, true) / "Playlists" / row.name;
             if (fs::exists(path, error))
                 continue;
-            mDatabase.execute("DELETE FROM Playlists_V2 WHERE key_id = ?", {row.key});
-            mDatabase.execute("DELETE FROM Playlist_Songs WHERE playlist_key = ?", {row.key});
-            mDatabase.execute("DELETE FROM Playlist_Presets WHERE playlist_key = ?", {row.key});
+            mModel.DeletePlaylistRows(std::to_string(row.key));
         }
     }
 
@@ -428,12 +426,8 @@ private:
         int64_t index = 0;
         for (const DefaultTag& tag : kDefaultTags)
         {
-            std::string key;
-            mDatabase.execute("SELECT key_id FROM Tags_V2 WHERE name = ?", {std::string(tag.name)}, &KeepLastSingleColumn, &key);
-            if (key.empty())
-                mDatabase.execute("INSERT INTO Tags_V2 (name, display_name, idx, show_in_menu, color) VALUES (?, ?, ?, ?, ?)",
-                                  {std::string(tag.name), std::string(tag.name), index, int64_t(tag.shownInMenu ? 1 : 0),
-                                   std::string(tag.colour)});
+            if (mModel.GetTagKey(tag.name).empty())
+                mModel.InsertTag(tag.name, tag.name, static_cast<int>(index), tag.shownInMenu, tag.colour);
             // Tagged presets whose row is gone lose their tag link.
             mDatabase.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = (SELECT key_id FROM Tags_V2 WHERE name = ?) "
                               "AND preset_key NOT IN (SELECT key_id FROM Preset_Id)",
