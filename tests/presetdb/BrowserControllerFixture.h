@@ -49,6 +49,7 @@ class CountingController : public PresetBrowserController
 {
 public:
     using PresetBrowserController::PresetBrowserController;
+    ~CountingController() override { StopPopulation(); }
     void UpdateSmartFilledControllers(bool all) override
     {
         ++refreshes;

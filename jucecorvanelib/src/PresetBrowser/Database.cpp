@@ -209,7 +209,18 @@ int Database::RunPrepared(sqlite3* connection, const std::string& sql, const Sql
             values[static_cast<size_t>(c)] = reinterpret_cast<char*>(const_cast<unsigned char*>(sqlite3_column_text(statement, c)));
             names[static_cast<size_t>(c)] = const_cast<char*>(sqlite3_column_name(statement, c));
         }
-        if (callback(userData, count, values.data(), names.data()) != 0)
+        int stop = 0;
+        try
+        {
+            stop = callback(userData, count, values.data(), names.data());
+        }
+        catch (...)
+        {
+            // An unfinalised statement would keep the connection from ever closing.
+            sqlite3_finalize(statement);
+            throw;
+        }
+        if (stop != 0)
         {
             result = 4;   // SQLITE_ABORT, as the plain execute reports a stopped callback
             break;

@@ -81,18 +81,22 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
 
 PresetBrowserController::~PresetBrowserController()
 {
+    StopPopulation();
+}
+
+void PresetBrowserController::StopPopulation()
+{
     StopTimer();
-    if (mPopulationTask.valid())
+    if (!mPopulationTask.valid())
+        return;
+    mStopRequest.exchange(true);
+    try
     {
-        mStopRequest.exchange(true);
-        try
-        {
-            mPopulationTask.get();
-        }
-        catch (...)
-        {
-            // The task logged its own failure; nothing is left to report while shutting down.
-        }
+        mPopulationTask.get();
+    }
+    catch (...)
+    {
+        // The task logged its own failure; nothing is left to report while shutting down.
     }
 }
 

@@ -223,6 +223,9 @@ public:
     static bool AreAnnouncementsEnabled();
 
 protected:
+    // Stops the timer and waits for a running population. The population calls virtual
+    // operations, so a derived class calls this first thing in its own destructor.
+    void StopPopulation();
     void StartTimer(int intervalMs);
     void StopTimer();
     void CompletePopulation();
