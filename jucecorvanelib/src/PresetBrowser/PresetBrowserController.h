@@ -15,6 +15,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterPanelBinding.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetFilterHost.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
@@ -138,7 +139,9 @@ public:
     std::string GetCurrentTagName() override { return mCurrentTagName; }
     SqlText GetBaseCondition() override { return SqlText("(pi.hide_in_browser = 0)"); }
     void AppendQueryCondition(SqlText&, const SqlText&, SqlText&) override {}
-    void UpdateSmartFilledMatchingNames() override {}
+    void UpdateSmartFilledMatchingNames() override { mPanelBinding.UpdateSmartFilledMatchingNames(); }
+    void RefreshFilterPanels() { mPanelBinding.RefreshFilterPanels(); }
+    FilterPanelBinding& GetPanelBinding() { return mPanelBinding; }
     void ReservedHook2(const std::set<InstrumentTriple>&) override {}
 
     // ---- browsing and selection (message thread) ----
@@ -238,6 +241,7 @@ protected:
     IPresetManager* mPresetManager = nullptr;
     PresetBrowserModel mModel;
     PresetFilters mFilters{*this};
+    FilterPanelBinding mPanelBinding{mFilters, *this};
     bool mHardwareLinkFlags[5] = {false, false, false, false, false};
     bool mBrowsing = false;
     float mStepRemainder = 0.0f;

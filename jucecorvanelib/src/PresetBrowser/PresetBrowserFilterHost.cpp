@@ -23,9 +23,11 @@ void PresetBrowserController::RefreshResultList(bool reselect, bool)
         SelectPresetInList(mModel.mCurrentPath);
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(bool)
+void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 {
-    // The filter panels refresh their items when a browser view binds them; none is bound here.
+    // Nothing to refresh before the browser is first shown or driven by a hardware controller.
+    if (mBrowserPrepared)
+        mPanelBinding.UpdateSmartFilledControllers(refilter);
 }
 
 void PresetBrowserController::RecordUsageEvent(const std::string& category, const std::string& event,
