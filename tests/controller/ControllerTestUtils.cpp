@@ -15,7 +15,7 @@ LogCapture::LogCapture()
 {
 }
 
-ControllerInstance::ControllerInstance()
+ControllerInstance::ControllerInstance(bool inWithEngine)
     : mHost(new Corvane::Host::HostContext("Lumo Test Host"), false),
       mController(new Corvane::VodizivUdo::BaseController(), false)
 {
@@ -25,10 +25,10 @@ ControllerInstance::ControllerInstance()
     // overwritten while another process reads it fails that reader.
     struct ResourcesCopy
     {
-        std::filesystem::path root = std::filesystem::path(LUMO_BINARY_DIR) /
-                                     ("controller-test-" + std::to_string(::getpid()));
+        std::filesystem::path root;
         std::string folder;
         ResourcesCopy()
+            : root(std::filesystem::path(LUMO_BINARY_DIR) / ("controller-test-" + std::to_string(::getpid())))
         {
             const auto target = root / "resources";
             std::filesystem::create_directories(target);
@@ -45,6 +45,19 @@ ControllerInstance::ControllerInstance()
     };
     static const ResourcesCopy copy;
     const std::string& folder = copy.folder;
+    // The parameter XML is read once per process and path: the engine comes and goes beside it.
+#ifdef LUMO_ENGINE_LIBRARY
+    if (inWithEngine)
+    {
+        const std::filesystem::path engine(LUMO_ENGINE_LIBRARY);
+        mEngineLink = (std::filesystem::path(folder) / engine.filename()).string();
+        std::error_code ignored;
+        std::filesystem::remove(mEngineLink, ignored);
+        std::filesystem::create_symlink(engine, mEngineLink);
+    }
+#else
+    (void)inWithEngine;
+#endif
     Corvane::Resources::GetInstance()->SetResourcesFolder(folder);
     mController->LoadXMLFiles("Lumo V");
 }
@@ -52,6 +65,11 @@ ControllerInstance::ControllerInstance()
 ControllerInstance::~ControllerInstance()
 {
     mController->terminate();
+    if (!mEngineLink.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove(mEngineLink, ignored);
+    }
 }
 
 Steinberg::tresult ControllerInstance::Initialize()

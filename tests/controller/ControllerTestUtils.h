@@ -22,13 +22,16 @@ struct LogCapture : Corvane::Test::LogCapture
 
 struct ControllerInstance
 {
-    ControllerInstance();
+    // With the engine, the resources folder also holds the engine library the processor
+    // descriptors name.
+    explicit ControllerInstance(bool inWithEngine = false);
     ~ControllerInstance();
     Steinberg::tresult Initialize();
 
     LogCapture mLog;
     Steinberg::IPtr<Corvane::Host::HostContext> mHost;
     Steinberg::IPtr<Corvane::VodizivUdo::BaseController> mController;
+    std::string mEngineLink;
 };
 
 // The first parameter of slot 0 whose descriptor satisfies the predicate.

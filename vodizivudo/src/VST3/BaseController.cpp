@@ -3,6 +3,9 @@
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
@@ -42,22 +45,7 @@ std::string Address(const void* inObject)
     return text.str();
 }
 
-EngineHostingFactory& EngineFactory()
-{
-    static EngineHostingFactory factory;
-    return factory;
-}
 } // namespace
-
-void SetEngineHostingFactory(EngineHostingFactory inFactory)
-{
-    EngineFactory() = std::move(inFactory);
-}
-
-const EngineHostingFactory& GetEngineHostingFactory()
-{
-    return EngineFactory();
-}
 
 BaseControllerInitFirst::BaseControllerInitFirst()
 {
@@ -241,8 +229,9 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     }
 
     step("processing");
+    // Without its engine the plug-in still loads, answers the host and stays silent.
     if (!InitProcessing())
-        return Steinberg::kResultFalse;
+        CLOG("init", 4, "[initialize] engine hosting not available: the engine is not run");
 
     step("state or defaults");
     step("preference parameters");
@@ -270,27 +259,6 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     return Steinberg::kResultOk;
 }
 
-bool BaseController::InitProcessing()
-{
-    removeAllBusses();
-    addEventInput(u"Event In", 16);
-    addAudioOutput(u"Stereo Out", Steinberg::Vst::SpeakerArr::kStereo);
-    mEngine.reset();
-    if (!GetEngineHostingFactory())
-    {
-        CLOG("init", 4, "[InitProcessing] engine hosting not available: the engine is not run");
-        return true;
-    }
-    mEngine = GetEngineHostingFactory()();
-    if (!mEngine || !mEngine->Initialize())
-    {
-        CLOG("init", 4, "[InitProcessing] engine hosting failed to start");
-        mEngine.reset();
-        return false;
-    }
-    return true;
-}
-
 Steinberg::tresult BaseController::terminate()
 {
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [terminate] ");
@@ -299,7 +267,13 @@ Steinberg::tresult BaseController::terminate()
     try
     {
         ShutDownPresetManager();
-        mEngine.reset();
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+            if (mSlotBanks[0][slot].mInstrumentId != 0)
+                ClearSlotInternalParams(mSlotBanks[0][slot].mInstrumentId, slot);
+        // The mixer stops its threads before the engines it drives go away.
+        mPlugInsMixer.reset();
+        mProcessDataManager.reset();
+        mPlugInsManager.reset();
         ReleaseOutputManagers();
         mDeferredPopups.clear();
         for (SlotRules& rules : mSlotRules)
@@ -362,43 +336,6 @@ Steinberg::tresult BaseController::getUnitByBus(Steinberg::Vst::MediaType type, 
     return Steinberg::kResultFalse;
 }
 
-Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup& setup)
-{
-    const Steinberg::tresult result = SingleComponentEffect::setupProcessing(setup);
-    mSampleRateSupported = setup.sampleRate >= mSampleRateMin && setup.sampleRate <= mSampleRateMax;
-    if (!mSampleRateSupported)
-        CLOG("process", 4, "[setupProcessing] unsupported sample rate ", setup.sampleRate);
-    if (mEngine)
-        mEngine->SetupProcessing(setup.sampleRate, setup.maxSamplesPerBlock);
-    return result;
-}
-
-Steinberg::uint32 BaseController::getLatencySamples()
-{
-    return mEngine ? mEngine->GetLatencySamples() : 0;
-}
-
-Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
-{
-    if (mEngine && mSampleRateSupported)
-    {
-        mEngine->Process(data);
-        ApplySafetyClip(data);
-        return Steinberg::kResultOk;
-    }
-    // No engine: the instrument is silent.
-    for (Steinberg::int32 bus = 0; bus < data.numOutputs; ++bus)
-    {
-        Steinberg::Vst::AudioBusBuffers& buffers = data.outputs[bus];
-        for (Steinberg::int32 channel = 0; channel < buffers.numChannels; ++channel)
-            if (buffers.channelBuffers32 != nullptr && buffers.channelBuffers32[channel] != nullptr)
-                std::fill(buffers.channelBuffers32[channel], buffers.channelBuffers32[channel] + data.numSamples,
-                          0.0f);
-        buffers.silenceFlags = (uint64_t(1) << buffers.numChannels) - 1;
-    }
-    return Steinberg::kResultOk;
-}
-
 void BaseController::PostTask(std::function<void()> inTask)
 {
     std::lock_guard<std::mutex> lock(mMessageMutex);
@@ -424,6 +361,8 @@ size_t BaseController::DispatchMessages()
     if (!IsMessageThread())
         return 0;
     size_t handled = 0;
+    for (AudioPost post{}; mAudioPosts.Pop(post); ++handled)
+        ForceParamValue(post.mSourceKind, post.mParamId, ParamValue(post.mValue));
     for (;;)
     {
         PostedMessage message{-1, 0, kNoParamId, ParamValue(0.0f)};

@@ -14,11 +14,14 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetManager/ParamListenerRegistry.h"
+#include "vodizivudo/src/CorvaneProcessor/EngineSwapState.h"
+#include "vodizivudo/src/CorvaneProcessor/IParametersModifier.h"
+#include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
+#include "vodizivudo/src/CorvaneProcessor/SpscQueue.h"
 #include "vodizivudo/src/Params/ParamValue.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
-#include "vodizivudo/src/VST3/IEngineHosting.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
@@ -55,6 +58,10 @@ namespace Corvane::VodizivUdo
 
 class ContentLoader;
 class ControllerPresetBinding;
+class IStatisticsSink;
+class PlugInsManager;
+class PlugInsMixer;
+class ProcessDataManager;
 
 // Source kinds of a parameter change: who made it decides undo recording and whether the host
 // or the engine is told.
@@ -62,6 +69,8 @@ namespace SourceKind
 {
 constexpr int32_t kHost = 0, kSilent = 1, kFramework = 2, kGui = 3, kRule = 4, kMidi = 5, kGhost = 6,
                   kPresetLoad = 8, kHostGesture = 10, kRpn = 12;
+// Values coming back from the engine: listeners hear them; no undo step, no modified preset.
+constexpr int32_t kEngineValue = kPresetLoad;
 }
 
 // Keeps the UI toolkit's process-wide set-up alive while any controller exists: first base of
@@ -85,7 +94,9 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public ParametersModifier,
-                       public IParamRuleHost
+                       public IParamRuleHost,
+                       public IParametersModifier,
+                       public IProcessDataController
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
@@ -99,6 +110,8 @@ public:
         kSetParam = 1,
         kApplyState = 2,
     };
+    // The "MidiEvent" parameter of the first reserved table: set when notes arrive.
+    static constexpr uint32_t kMidiEventReservedIndex = 68;
 
     BaseController();
     ~BaseController() override;
@@ -129,17 +142,38 @@ public:
                                     Steinberg::int32 busIndex, Steinberg::int32 channel,
                                     Steinberg::Vst::UnitID& unitId) override;
     Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
-    Steinberg::tresult setProcessing(Steinberg::TBool state) override { return Steinberg::kResultOk; }
-    Steinberg::tresult process(Steinberg::Vst::ProcessData& data) override;   // audio thread
+    Steinberg::tresult setProcessing(Steinberg::TBool) override { return Steinberg::kResultOk; }
+    Steinberg::tresult setActive(Steinberg::TBool state) override;
+    Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                                          Steinberg::Vst::SpeakerArrangement* outputs,
+                                          Steinberg::int32 numOuts) override;
     Steinberg::uint32 getLatencySamples() override;
+    // Audio thread only: never throws to the host, allocates nothing, takes no mutex.
+    Steinberg::tresult process(Steinberg::Vst::ProcessData& data) override;
     // Any thread: the soft +8 dB safety clipper applied to every output sample.
     static void ApplySafetyClip(Steinberg::Vst::ProcessData& ioData);
+    // Message thread: hands the slot's engine output streams to its "stream" parameters.
+    // Throws CException on a duplicate stream id.
+    void ConnectEngineOutputStreams(int32_t inInstrumentId, uint32_t inSlot);
+    // Message thread: withdraws the stream addresses handed out to a slot's parameters.
+    void ClearSlotInternalParams(int32_t inInstrumentId, uint32_t inSlot);
+    bool IsSampleRateSupported() const { return mSampleRateSupported; }
+    float GetMinSampleRate() const { return mMinSampleRate; }
+    float GetMaxSampleRate() const { return mMaxSampleRate; }
+    // Any thread: set by every process call; cleared when the host stops processing.
+    bool IsProcessStarted() const { return mProcessStarted.load(); }
+    void SetProcessStopped() { mProcessStarted.store(false); }
+    bool IsEngineSwapActive() const { return mEngineSwapActive.load(); }
+    const EngineSwapState& GetEngineSwapState() const { return mEngineSwap; }
+    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
+    PlugInsMixer* GetPlugInsMixer() const { return mPlugInsMixer.get(); }
+    ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
 
     // Slot banks (any thread unless said otherwise): the bank rule picks bank 1 only on the
     // preset loader's worker while it loads into the second bank.
     uint32_t GetLoadingBankIndex() const override;
     bool IsSlotUsed(uint32_t inSlot) const;
-    int32_t GetSlotInstrumentId(uint32_t inSlot) const;
+    int32_t GetSlotInstrumentId(uint32_t inSlot) const override;
     const ParamDescriptor& GetBuilderParamDescriptor(uint32_t inParamId) const;
     PolyLimiter* GetSlotPolyLimiter(uint32_t inSlot) const;
     bool IsSlotExtraOutputEnabled(uint32_t inSlot) const;
@@ -147,6 +181,39 @@ public:
     // Exchanges a slot's records and id tables between bank 0 and bank 1 (a committed load).
     void SwapSlotBanks(uint32_t inSlot, bool inFlag) override;
     virtual void OnEngineSwapRequested(uint32_t /*inSlot*/) {}
+    virtual std::unique_ptr<ProcessDataManager> CreateProcessDataManager();
+
+    // Engine exchange (preset loader's worker thread): waits at most 0.5 s for the audio thread.
+    void SwapEnginesForPreset(const int32_t inInstrumentIds[3], uint32_t inBankIndex);
+    void SwapEngineForSlot(uint32_t inSlot, int32_t inInstrumentId, uint32_t inBankIndex);
+    void RecycleRetiredEngines();
+    void SetSlotLoadLock(bool inLock, uint32_t inSlot);
+    // Message thread: the message listener's timer work (engine output values, completion of
+    // engine exchanges, posted messages); the host's idle or timer runs it every 10 ms or so.
+    void RunMessageTimers();
+    bool IsSwapCompletionTimerRunning() const { return mSwapTimerRunning; }
+    void PullEngineOutputValues();
+    void ApplyEngineOutputValue(uint32_t inSlot, uint32_t inIndex, const ParamValue& inValue, int32_t inStepCount);
+
+    // IProcessDataController
+    void SetParamFromOrigin(int32_t inOrigin, uint32_t inParamId, float inValue) override;
+    void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) override;
+    void RefreshAfterDrain() override {}
+    uint32_t GetSlotCount() const override { return kControllerSlotCount; }
+    const ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const override;
+    std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const override;
+    bool IsProcessing() const override { return mProcessStarted.load(); }
+
+    // IParametersModifier as the engine host sees it
+    std::optional<float> GetParamFloat(uint32_t inSlot, uint32_t inParamId) const override;
+    bool GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const override;
+    bool IsSecondOutputListWanted(uint32_t inSlot) const override { return IsSlotExtraOutputEnabled(inSlot); }
+    int32_t GetPresetLoadingParamId(uint32_t inSlot) const override;
+    void GetExtraParamIdsToPush(uint32_t, std::vector<uint32_t>&) const override {}
+    bool IsParamInSlotIdSets(uint32_t inParamId) const override
+    {
+        return ParametersModifier::IsParamInSlotIdSets(inParamId);
+    }
 
     // Installation files, derived from the plug-in file's base name.
     virtual void LoadXMLFiles(const std::string& inName);
@@ -244,7 +311,7 @@ public:
     int32_t GetPluginHostType() const { return mPluginHostType; }
     int32_t GetInstrumentId() const { return mInstrumentId; }
     const ParameterDescriptors* GetInstrumentDescriptors() const;
-    bool IsEngineRunning() const { return mEngine != nullptr; }
+    bool IsEngineRunning() const { return mPlugInsMixer != nullptr; }
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
     PerformanceManagerImpl* GetPerformanceManager() const { return mPerformanceManager.get(); }
     // Runs the task later on the message thread (DispatchMessages); any thread. Tasks still
@@ -301,6 +368,8 @@ protected:
     virtual void OnInitialized() {}
     // The preset manager's asynchronous loader, null while the controller has none.
     virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const;
+    // Audio thread: a slot's engine was exchanged this block.
+    virtual void OnSlotSwapped(uint32_t /*inSlot*/) {}
 
 private:
     friend class ControllerPresetBinding;
@@ -410,13 +479,48 @@ private:
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<PerformanceManagerImpl> mPerformanceManager = std::make_unique<PerformanceManagerImpl>();
 
-    std::unique_ptr<IEngineHosting> mEngine;
     std::unique_ptr<ControllerPresetBinding> mPresetBinding;
     std::unique_ptr<JuceCorvaneLib::PresetManager> mPresetManager;   // after its binding: destroyed first
     NKSHostNotifier mNKSHostNotifier;
-    double mSampleRateMin = 44100.0;
-    double mSampleRateMax = 384000.0;
-    std::atomic<bool> mSampleRateSupported{true};
+
+    // Audio side.
+    struct AudioPost
+    {
+        uint32_t mParamId;
+        float mValue;
+        int32_t mSourceKind;
+    };
+    void SendToEngine(uint32_t inId, const ParamValue& inValue);
+    void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
+    void PrepareEngineSwap();
+    void UpdateEngineFades(int32_t inNumSamples);
+    void ExchangeSlot(uint32_t inSlot);
+    void ReportNoteEvents(Steinberg::Vst::ProcessData& ioData);
+    void DeclareEngineBuses();
+    bool CompleteEngineSwaps();
+    void WaitForEngineSwap(uint32_t inMask);
+    void ExchangeAtOnce(uint32_t inSlot, int32_t inInstrumentId);
+
+    // Declared in creation order and destroyed the other way: the mixer stops its threads before
+    // the process data manager and the engines go away.
+    // The engine host's statistics go to the performance manager through this.
+    std::unique_ptr<IStatisticsSink> mStatisticsSink;
+    std::unique_ptr<PlugInsManager> mPlugInsManager;
+    std::unique_ptr<ProcessDataManager> mProcessDataManager;
+    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
+    std::atomic<bool> mProcessStarted{false};
+    bool mInEngineProcess = false;
+    std::atomic<bool> mEngineSwapActive{false};
+    EngineSwapState mEngineSwap;
+    std::array<std::vector<float>, 2> mInputCopy;
+    float* mInputPointers[2] = {nullptr, nullptr};
+    std::atomic<bool> mMultiCoreFlag{false};   // reserved "MultiCore" above 0.5; read by the audio thread
+    bool mSwapTimerRunning = false;
+    // Messages of the audio thread for the message thread: fixed storage, never allocates.
+    SpscQueue<AudioPost, 256> mAudioPosts;
+    float mMinSampleRate = 44100.0f;
+    float mMaxSampleRate = 384000.0f;
+    bool mSampleRateSupported = true;
 };
 
 } // namespace Corvane::VodizivUdo

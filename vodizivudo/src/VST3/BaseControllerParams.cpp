@@ -330,11 +330,8 @@ void BaseController::TellHost(uint32_t inId, float inValue, int32_t /*inSourceKi
         mPerformEditParamId = kNoParamId;
         if (result != Steinberg::kResultOk && componentHandler)
             CLOG("message", 3, "could not send vst param perform edit : id ", inId, " value ", inValue);
-        return;
     }
-    const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
-    if (mEngine && descriptor != nullptr && descriptor->mEngineParamIndex != ~0u)
-        mEngine->PushParameter(descriptor->mEngineParamIndex, inValue);
+    SendToEngine(inId, ParamValue(inValue));
 }
 
 namespace

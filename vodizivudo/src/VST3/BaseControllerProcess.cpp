@@ -1,8 +1,22 @@
-// The soft safety clipper of the audio processing entry.
+// The audio processing entry: one host block through the engine host, the controller's side of
+// the engine-exchange crossfade, the output gate, the note report and the safety clipper.
+//
+// Everything here runs on the host's audio thread. It allocates nothing and takes no mutex: the
+// input copies are sized by setupProcessing, the crossfade state lives in the controller, the
+// swap locks are only tried, and messages for the message thread go through a fixed queue.
 
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include "basictools/Log.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
 
 namespace Corvane::VodizivUdo
 {
@@ -16,6 +30,61 @@ constexpr float kClipCeiling = 3.9810717f;   // +12 dB
 constexpr float kClipA = -0.17016234f;
 constexpr float kClipB = 1.854857f;
 constexpr float kClipC = -1.0736517f;
+
+void ClearOutputs(Steinberg::Vst::ProcessData& ioData, bool inPassThrough)
+{
+    for (Steinberg::int32 bus = 0; bus < ioData.numOutputs; ++bus)
+    {
+        Steinberg::Vst::AudioBusBuffers& buffers = ioData.outputs[bus];
+        if (buffers.channelBuffers32 == nullptr)
+            continue;
+        for (Steinberg::int32 channel = 0; channel < buffers.numChannels; ++channel)
+        {
+            float* out = buffers.channelBuffers32[channel];
+            if (out == nullptr)
+                continue;
+            const float* in = nullptr;
+            if (inPassThrough && bus == 0 && ioData.numInputs >= 1 && ioData.inputs != nullptr &&
+                ioData.inputs[0].channelBuffers32 != nullptr && channel < ioData.inputs[0].numChannels)
+                in = ioData.inputs[0].channelBuffers32[channel];
+            if (in != nullptr)
+                std::memmove(out, in, sizeof(float) * size_t(ioData.numSamples));
+            else
+            {
+                std::fill(out, out + ioData.numSamples, 0.0f);
+                buffers.silenceFlags |= uint64_t(1) << channel;
+            }
+        }
+    }
+}
+void ReportProcessException(int inLine, const char* inText)
+{
+    // Logging may itself fail; nothing may leave the audio callback.
+    try
+    {
+        CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", inLine,
+             "\nError in BaseController process : ", inText);
+        if (CLog* log = CLog::GetInstance())
+            log->LogException("internal", 8, "false", 5);
+    }
+    catch (...)
+    {
+    }
+}
+
+void ReportUnknownProcessException(int inLine)
+{
+    try
+    {
+        CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", inLine,
+             "\nUnknown error in BaseController process");
+        if (CLog* log = CLog::GetInstance())
+            log->LogException("internal", 8, "false", 5);
+    }
+    catch (...)
+    {
+    }
+}
 } // namespace
 
 void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
@@ -42,6 +111,270 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
                 samples[i] = magnitude >= kClipEnd ? s * kClipCeiling : (x * kClipA * s + kClipB) * x + s * kClipC;
             }
         }
+    }
+}
+
+Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
+{
+    mProcessStarted.exchange(true);
+
+    // In place: the engine must read the input as the host delivered it, not what it writes.
+    Steinberg::Vst::Sample32** hostInputs = nullptr;
+    bool inputsReplaced = false;
+    if (data.numInputs >= 1 && data.inputs != nullptr && data.inputs[0].numChannels <= 2 && data.numOutputs >= 1 &&
+        data.outputs != nullptr && data.inputs[0].channelBuffers32 != nullptr &&
+        data.outputs[0].channelBuffers32 != nullptr)
+    {
+        hostInputs = data.inputs[0].channelBuffers32;
+        const Steinberg::int32 n = std::min(data.inputs[0].numChannels, data.outputs[0].numChannels);
+        for (Steinberg::int32 c = 0; c < n && c < 2; ++c)
+        {
+            float* in = hostInputs[c];
+            mInputPointers[c] = in;
+            // A block beyond the announced maximum cannot be copied: the engine reads in place.
+            if (in != nullptr && in == data.outputs[0].channelBuffers32[c] && data.numSamples > 0 &&
+                size_t(data.numSamples) <= mInputCopy[c].size())
+            {
+                std::memcpy(mInputCopy[c].data(), in, sizeof(float) * size_t(data.numSamples));
+                mInputPointers[c] = mInputCopy[c].data();
+                inputsReplaced = true;
+            }
+        }
+        if (inputsReplaced)
+            data.inputs[0].channelBuffers32 = mInputPointers;
+    }
+
+    auto restoreInputs = [&] {
+        if (inputsReplaced)
+            data.inputs[0].channelBuffers32 = hostInputs;
+        mInputPointers[0] = mInputPointers[1] = nullptr;
+    };
+
+    if (data.numSamples < 1 || data.numOutputs < 1)
+    {
+        // A parameter flush: the changes only reach the slots.
+        if (data.inputParameterChanges != nullptr && mPlugInsMixer)
+        {
+            try
+            {
+                mPlugInsMixer->CheckSlotIds(data.inputParameterChanges);
+            }
+            catch (...)
+            {
+                ReportUnknownProcessException(__LINE__);
+            }
+        }
+    }
+    else if (mPlugInsMixer && mPlugInsManager)
+    {
+        try
+        {
+            RunEngineProcess(data);
+        }
+        catch (const std::exception& error)
+        {
+            ReportProcessException(__LINE__, error.what());
+            mInEngineProcess = false;
+            ApplySafetyClip(data);
+            restoreInputs();
+            return Steinberg::kResultFalse;
+        }
+        catch (...)
+        {
+            ReportUnknownProcessException(__LINE__);
+            mInEngineProcess = false;
+            ApplySafetyClip(data);
+            restoreInputs();
+            return Steinberg::kResultFalse;
+        }
+    }
+
+    ReportNoteEvents(data);
+    ApplySafetyClip(data);
+    restoreInputs();
+    return Steinberg::kResultOk;
+}
+
+void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
+{
+    mInEngineProcess = true;
+    bool rendered = false;
+    if (!mStateBeingApplied)
+    {
+        PrepareEngineSwap();
+        rendered = mPlugInsMixer->Process(ioData, mEngineSwap);
+        UpdateEngineFades(ioData.numSamples);
+        const bool active = std::any_of(std::begin(mEngineSwap.activeFlags), std::end(mEngineSwap.activeFlags),
+                                        [](uint8_t inFlag) { return inFlag != 0; });
+        mEngineSwapActive.store(active);
+    }
+    if (!(rendered && mInitialised && mSampleRateSupported))
+        ClearOutputs(ioData, false);   // this product has no pass-through
+    mInEngineProcess = false;
+}
+
+void BaseController::ExchangeSlot(uint32_t inSlot)
+{
+    SlotData& slot = mSlotBanks[0][inSlot];
+    if (mPlugInsManager->TryExchangeMainAndSecond(inSlot))
+    {
+        mPlugInsManager->SlotChanged(inSlot).store(1);
+        slot.mPreviousInstrumentId = slot.mCurrentInstrumentId;
+        mEngineSwap.swappedThisBlock[inSlot] = 1;
+        OnSlotSwapped(inSlot);
+        return;
+    }
+    // The slot is busy on another thread: the prepared instance comes in through the fallback.
+    if (mPlugInsManager->TryExchangeMainAndStandby(inSlot))
+        slot.mCurrentInstrumentId = slot.mPendingInstrumentId;
+}
+
+void BaseController::PrepareEngineSwap()
+{
+    const int32_t configured = int32_t(mPlugInsManager->GetTransitionKind());
+    const uint32_t slots = std::min<uint32_t>(mPlugInsManager->GetSlotCount(), EngineSwapState::kSlots);
+    auto& bank = mSlotBanks[0];
+    if (configured != 0)
+    {
+        mEngineSwap.hostKind = mPluginHostType;
+        mEngineSwap.reservedFlag = mMultiCoreFlag.load() ? 1 : 0;
+        mEngineSwap.managerFlag = mPlugInsManager->GetWaitForAsyncLoad() ? 1 : 0;
+        if (configured != 3)
+            mEngineSwap.mode = configured;
+        std::fill(std::begin(mEngineSwap.swappedThisBlock), std::end(mEngineSwap.swappedThisBlock), uint8_t(0));
+
+        for (uint32_t p = 0; p < slots; ++p)
+        {
+            if (bank[p].mEngineSwapState.load() != EngineSwap::kRequested)
+                continue;
+            mEngineSwap.restartCounter = 0;
+            mEngineSwapActive.store(true);
+            // A crossfade still running: only make sure it ends; the request waits.
+            uint32_t running = slots;
+            for (uint32_t k = 0; k < slots && running == slots; ++k)
+                if (mEngineSwap.swapPhase[k] == 2)
+                    running = k;
+            if (running != slots)
+            {
+                if (mEngineSwap.fadePhase[running] != 1)
+                {
+                    bank[running].mFadeState.store(SlotFade::kFading);
+                    mEngineSwap.restartCounter = 0;
+                    if (mEngineSwap.fadePhase[running] == 0)
+                        mEngineSwap.fadeLevel[running] = 1.0f;
+                    mEngineSwap.fadePhase[running] = 1;
+                }
+                break;
+            }
+            const bool allSlots = p == 0;
+            for (uint32_t q = 0; q < slots; ++q)
+            {
+                if (allSlots ? bank[q].mEngineSwapState.load() != EngineSwap::kRequested : q != p)
+                    continue;
+                if (mEngineSwap.swapPhase[p] == 0)
+                    ExchangeSlot(q);
+                else if (mPlugInsManager->TryExchangeMainAndStandby(q))
+                    bank[q].mCurrentInstrumentId = bank[q].mPendingInstrumentId;
+            }
+            if (configured == 3)
+            {
+                uint32_t previous = 0;
+                uint32_t current = 0;
+                for (const SlotData& record : bank)
+                {
+                    previous += record.mPreviousInstrumentId != 0 ? 1 : 0;
+                    current += record.mCurrentInstrumentId != 0 ? 1 : 0;
+                }
+                mEngineSwap.mode = previous < 3 && current < 3 ? 2 : 1;
+            }
+            for (uint32_t q = 0; q < slots; ++q)
+                if (allSlots || q == p)
+                {
+                    bank[q].mEngineSwapState.store(EngineSwap::kInProgress);
+                    mEngineSwap.swapPhase[q] = 1;
+                }
+        }
+    }
+    else
+        mEngineSwap.mode = 0;
+
+    for (uint32_t slot = 0; slot < slots; ++slot)
+    {
+        const int32_t fade = bank[slot].mFadeState.load();
+        if (fade == SlotFade::kFading && mEngineSwap.fadePhase[slot] == 0)
+        {
+            mEngineSwap.restartCounter = 0;
+            mEngineSwap.fadeLevel[slot] = 1.0f;
+            mEngineSwap.fadePhase[slot] = 1;
+        }
+        else if (fade == SlotFade::kIdle)
+            mEngineSwap.fadePhase[slot] = 0;
+    }
+}
+
+void BaseController::UpdateEngineFades(int32_t inNumSamples)
+{
+    const uint32_t slots = std::min<uint32_t>(mPlugInsManager->GetSlotCount(), EngineSwapState::kSlots);
+    auto& bank = mSlotBanks[0];
+    const float frames = float(inNumSamples);
+    mEngineSwap.fadeFinished = 0;
+    for (uint32_t u = 0; u < slots; ++u)
+    {
+        if (bank[u].mFadeState.load() != SlotFade::kFading && mEngineSwap.fadePhase[u] != 0)
+            bank[u].mFadeState.store(SlotFade::kFading);
+        if (bank[u].mFadeState.load() != SlotFade::kFading)
+            continue;
+        const float step = mEngineSwap.fadePhase[u] == 1 ? mEngineSwap.fastFadeStep : mEngineSwap.slowFadeStep;
+        mEngineSwap.fadeLevel[u] = std::max(0.0f, mEngineSwap.fadeLevel[u] - step * frames);
+        if (mEngineSwap.fadeLevel[u] > 0.0f)
+            continue;
+        bank[u].mFadeState.exchange(SlotFade::kFinished);
+        if (mEngineSwap.mode == 0)
+            continue;
+        if (u == 0)
+        {
+            const int32_t slot0State = bank[0].mEngineSwapState.load();
+            if (PlugInHandler* active = mPlugInsManager->GetMainInstance(0).mHandler.get())
+                active->SetPreProcessorActive(true);
+            if (PlugInHandler* standby = mPlugInsManager->GetSecondInstance(0).mHandler.get())
+                standby->SetPreProcessorActive(false);
+            mEngineSwap.fadeFinished = 1;
+            for (uint32_t k = 0; k < slots; ++k)
+            {
+                mEngineSwap.swapPhase[k] = 0;
+                mEngineSwap.fadePhase[k] = 0;
+                if (slot0State != EngineSwap::kRequested)
+                    bank[k].mEngineSwapState.store(EngineSwap::kDone);
+            }
+        }
+        else
+        {
+            mEngineSwap.swapPhase[u] = 0;
+            mEngineSwap.fadePhase[u] = 0;
+            if (bank[u].mEngineSwapState.load() != EngineSwap::kRequested &&
+                bank[0].mEngineSwapState.load() != EngineSwap::kRequested)
+                bank[u].mEngineSwapState.store(EngineSwap::kDone);
+        }
+    }
+}
+
+void BaseController::ReportNoteEvents(Steinberg::Vst::ProcessData& ioData)
+{
+    if (ioData.inputEvents == nullptr)
+        return;
+    const Steinberg::int32 count = ioData.inputEvents->getEventCount();
+    for (Steinberg::int32 i = 0; i < count; ++i)
+    {
+        Steinberg::Vst::Event event{};
+        if (ioData.inputEvents->getEvent(i, event) != Steinberg::kResultOk)
+            continue;
+        if (event.type != Steinberg::Vst::Event::kNoteOnEvent && event.type != Steinberg::Vst::Event::kNoteOffEvent)
+            continue;
+        // Read from bank 0 directly: the audio thread is never the loader's thread.
+        const auto id = mParamIdBanks[0].Get(ReservedTable::kSlot, kMidiEventReservedIndex, 0);
+        if (id)
+            mAudioPosts.Push(AudioPost{*id, 1.0f, SourceKind::kMidi});   // a full queue drops the report
+        return;
     }
 }
 

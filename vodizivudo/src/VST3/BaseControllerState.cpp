@@ -278,8 +278,7 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
             value.SetData(found->second.data(), found->second.size());
         }
         ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
-        if (mEngine && value.IsFloat() && descriptor.mEngineParamIndex != ~0u)
-            mEngine->PushParameter(descriptor.mEngineParamIndex, value.GetFloat());
+        SendToEngine(ioParam.GetId(), value);
     };
     for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
         if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))

@@ -1,7 +1,7 @@
 # The plug-in controller beside the platform layer: the controller object, its parameters,
 # plug-in state, undo history and MIDI assignments.
 # jcl_preset is defined later (jucecorvanelib is added after vodizivudo); it is linked by name.
-if(NOT TARGET vodizivudo_params OR NOT TARGET vst3sdk_layer
+if(NOT TARGET vodizivudo_params OR NOT TARGET vst3sdk_layer OR NOT TARGET vodizivudo_processor
    OR NOT EXISTS "${PROJECT_SOURCE_DIR}/jucecorvanelib/src/Preset/CMakeLists.txt"
    OR NOT EXISTS "${PROJECT_SOURCE_DIR}/jucecorvanelib/src/PresetManager/CMakeLists.txt")
   message(STATUS "vodizivudo/src/VST3: dependencies not available, vodizivudo_controller not built")
@@ -10,10 +10,12 @@ endif()
 add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp
@@ -34,6 +36,6 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions jcl_preset jcl_presetmanager jcl_presetdb
-  basictools
+target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions
+  vodizivudo_processor jcl_preset jcl_presetmanager jcl_presetdb basictools
   PRIVATE lumo_warnings)

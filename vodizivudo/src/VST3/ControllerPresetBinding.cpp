@@ -176,12 +176,11 @@ void ControllerPresetBinding::CommitLoadTimeParameters(uint32_t inSlot)
 
 bool ControllerPresetBinding::PushParametersToEngines(uint32_t inSlot)
 {
-    if (!mController.mEngine)
+    if (!mController.mProcessDataManager)
         return true;
     auto push = [this](const BaseParameter& inParam) {
-        const ParamDescriptor& descriptor = inParam.GetDescriptor();
-        if (descriptor.mEngineParamIndex != ~0u && inParam.GetValue().IsFloat())
-            mController.mEngine->PushParameter(descriptor.mEngineParamIndex, inParam.GetValue().GetFloat());
+        if (inParam.GetValue().IsFloat())
+            mController.SendToEngine(inParam.GetId(), inParam.GetValue());
     };
     for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
     {
