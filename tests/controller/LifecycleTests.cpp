@@ -3,7 +3,13 @@
 
 #include "ControllerTestUtils.h"
 
+#include "vodizivudo/src/VST3/PerformanceManager.h"
+#include "vodizivudo/src/VST3/PerformanceScopedTimer.h"
 #include "vodizivudo/src/VST3/Timing.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +136,32 @@ TEST(ScopedTiming, LogsElapsedTimeInItsUnit)
     } micro;
     EXPECT_EQ(micro.ElapsedInUnit(), 2500);
     EXPECT_STREQ(micro.GetUnitText(), "micros");
+}
+
+TEST(ScopedTiming, PerformanceTimerRecordsWholeMilliseconds)
+{
+    struct Sink : Corvane::VodizivUdo::IPerformanceManager
+    {
+        void RecordValue(const std::string& inKey, const std::string& inUnit, float inValue) override
+        {
+            records.push_back(inKey + " " + inUnit);
+            values.push_back(inValue);
+        }
+        std::vector<std::string> records;
+        std::vector<float> values;
+    } sink;
+    LogCapture log;
+    CLog::GetInstance()->SetCategoryLevel("timing", 6, 0);
+    {
+        Corvane::VodizivUdo::Performance::ScopedTimer timer("Load Preset", &sink, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    { Corvane::VodizivUdo::Performance::ScopedTimer quiet("No Manager", nullptr, 1); }
+    ASSERT_EQ(sink.records, std::vector<std::string>{"Load Preset ms"});
+    EXPECT_GE(sink.values[0], 3.0f);
+    EXPECT_EQ(sink.values[0], std::floor(sink.values[0]));
+    EXPECT_GE(log.Find("Load Preset : "), 0);
+    EXPECT_GE(log.Find("No Manager : "), 0);
 }
 
 TEST(ControllerInterfaces, QueriesAnswerTheSameObject)
