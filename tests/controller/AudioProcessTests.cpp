@@ -263,6 +263,9 @@ TEST(AudioEntry, ProcessAllocatesNothing)
     Steinberg::int32 index = 0;
     block.mChanges.addParameterData(*volume, index)->addPoint(0, 0.5, index);
     controller.process(block.mData);   // the first block warms up what may be lazily set up
+    // Trace lines of the engine host are formatted on the audio thread; only errors remain.
+    for (const char* category : {"midi", "process", "parameters", "internal"})
+        CLog::GetInstance()->SetCategoryLevel(category, std::char_traits<char>::length(category), 4);
     for (int i = 0; i < 4; ++i)
     {
         block.mOutput.silenceFlags = 0;
