@@ -237,6 +237,10 @@ protected:
     void MigrateFavorites();
     int32_t FindCurrentRow() const;
     void LoadRow(int32_t index);
+    // Loads the first row holding a file, from `from` by `step` (+1 or -1) while in the list.
+    void LoadFirstRowWithFile(int32_t from, int32_t step);
+    // Without a current row: row 0 when it holds a file; 0, or -1 for an empty list.
+    int32_t LoadFirstRowWithoutCurrent();
 
     IPresetManager* mPresetManager = nullptr;
     PresetBrowserModel mModel;

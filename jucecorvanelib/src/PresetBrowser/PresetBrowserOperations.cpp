@@ -397,74 +397,65 @@ void PresetBrowserController::LoadRow(int32_t index)
     mModel.mSelectedRows = {index};
 }
 
+void PresetBrowserController::LoadFirstRowWithFile(int32_t from, int32_t step)
+{
+    const auto& rows = mFilters.mPresetList;
+    const auto n = static_cast<int32_t>(rows.size());
+    for (int32_t i = from; i >= 0 && i < n; i += step)
+        if (!rows[static_cast<size_t>(i)].filePath.empty())
+        {
+            LoadRow(i);
+            return;
+        }
+}
+
+int32_t PresetBrowserController::LoadFirstRowWithoutCurrent()
+{
+    const auto& rows = mFilters.mPresetList;
+    if (rows.empty())
+        return -1;
+    if (!rows[0].filePath.empty())
+        LoadRow(0);
+    return 0;
+}
+
 int32_t PresetBrowserController::SelectNextRow(bool wrap)
 {
-    auto& rows = mFilters.mPresetList;
-    const auto n = static_cast<int32_t>(rows.size());
+    const auto n = static_cast<int32_t>(mFilters.mPresetList.size());
     if (mModel.mCurrentPreset.mName.empty())
     {
-        for (int32_t i = 0; i < n; ++i)
-            if (!rows[static_cast<size_t>(i)].filePath.empty())
-            {
-                LoadRow(i);
-                break;
-            }
+        LoadFirstRowWithFile(0, 1);
         return 0;
     }
     const int32_t current = FindCurrentRow();
     if (current < 0)
-    {
-        if (n == 0)
-            return -1;
-        if (!rows[0].filePath.empty())
-            LoadRow(0);
-        return 0;
-    }
+        return LoadFirstRowWithoutCurrent();
     int32_t target = current + 1;
     if (target >= n && wrap)
         target = 0;
     if (target >= n)
         return -1;
-    for (int32_t i = target; i < n; ++i)
-        if (!rows[static_cast<size_t>(i)].filePath.empty())
-        {
-            LoadRow(i);
-            break;
-        }
+    LoadFirstRowWithFile(target, 1);
     return mModel.mCurrentIndex;
 }
 
 int32_t PresetBrowserController::SelectPreviousRow(bool wrap)
 {
-    auto& rows = mFilters.mPresetList;
-    const auto n = static_cast<int32_t>(rows.size());
+    const auto n = static_cast<int32_t>(mFilters.mPresetList.size());
     if (mModel.mCurrentPreset.mName.empty())
     {
-        if (n > 0 && !rows[0].filePath.empty())
-            LoadRow(0);
+        LoadFirstRowWithoutCurrent();
         return 0;
     }
     const int32_t current = FindCurrentRow();
     if (current < 0)
-    {
-        if (n == 0)
-            return -1;
-        if (!rows[0].filePath.empty())
-            LoadRow(0);
-        return 0;
-    }
+        return LoadFirstRowWithoutCurrent();
     if (current == 0 && !wrap)
     {
         mModel.mSelectedRows.clear();
         return mModel.mCurrentIndex;
     }
-    const int32_t target = current == 0 ? n - 1 : current - 1;
-    for (int32_t i = target; i >= 0; --i)
-        if (!rows[static_cast<size_t>(i)].filePath.empty())
-        {
-            LoadRow(i);
-            break;
-        }
+    LoadFirstRowWithFile(current == 0 ? n - 1 : current - 1, -1);
     return mModel.mCurrentIndex;
 }
 

@@ -57,27 +57,23 @@ void ClearOutputs(Steinberg::Vst::ProcessData& ioData, bool inPassThrough)
         }
     }
 }
+
+// A null text reports an exception of unknown type.
 void ReportProcessException(int inLine, const char* inText)
 {
     // Logging may itself fail; nothing may leave the audio callback.
     try
     {
-        CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", inLine,
-             "\nError in BaseController process : ", inText);
-        if (CLog* log = CLog::GetInstance())
-            log->LogException("internal", 8, "false", 5);
-    }
-    catch (...)
-    {
-    }
-}
-
-void ReportUnknownProcessException(int inLine)
-{
-    try
-    {
-        CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", inLine,
-             "\nUnknown error in BaseController process");
+        if (inText != nullptr)
+        {
+            CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", inLine,
+                 "\nError in BaseController process : ", inText);
+        }
+        else
+        {
+            CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", inLine,
+                 "\nUnknown error in BaseController process");
+        }
         if (CLog* log = CLog::GetInstance())
             log->LogException("internal", 8, "false", 5);
     }
@@ -161,7 +157,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
             }
             catch (...)
             {
-                ReportUnknownProcessException(__LINE__);
+                ReportProcessException(__LINE__, nullptr);
             }
         }
     }
@@ -181,7 +177,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
         }
         catch (...)
         {
-            ReportUnknownProcessException(__LINE__);
+            ReportProcessException(__LINE__, nullptr);
             mInEngineProcess = false;
             ApplySafetyClip(data);
             restoreInputs();
