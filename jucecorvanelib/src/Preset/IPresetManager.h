@@ -25,6 +25,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class IOutputHWManager;
 class UIBuilder;
 
 // Runs preset notifications on the message thread. The user-interface library installs one
@@ -178,6 +179,8 @@ public:
     virtual int32_t GetControllerQuery() { return 0; }
     virtual void ExportNKSPages() {}
     virtual void* GetHardwareOutputManager() { return nullptr; }
+    // The manager of the connected hardware controller; null while none is handled.
+    virtual IOutputHWManager* GetOutputHWManager() { return nullptr; }
     virtual void SendPresetNameToController(const std::string& name) {}
     virtual int32_t GetControllerQuery2() { return 0; }
     virtual std::string GetDisplayName(const std::string& name) { return name; }

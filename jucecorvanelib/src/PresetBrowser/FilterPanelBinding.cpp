@@ -195,7 +195,7 @@ void FilterPanelBinding::UpdateSmartFilledControllers(bool refilter)
         mHost.filterPresetList(true, true);
 }
 
-void FilterPanelBinding::UpdateSmartFilledMatchingNames()
+bool FilterPanelBinding::UpdateSmartFilledMatchingNames()
 {
     PresetFilters& f = mFilters;
     bool needed = false;
@@ -203,7 +203,7 @@ void FilterPanelBinding::UpdateSmartFilledMatchingNames()
              &f.mCharacteristics, &f.mVariations, &f.mArtists, &f.mTypes, &f.mPacks, &f.mDesigners})
         needed = needed || controller->mFilterVisible;
     if (!needed)
-        return;
+        return false;
 
     TimedScope timing("Time to UpdateSmartFilledMatchingNames");
     SqlText base;
@@ -261,6 +261,7 @@ void FilterPanelBinding::UpdateSmartFilledMatchingNames()
         CLOG_INFO(kTimingCategory, "Update Artists.");
         update(f.mArtists, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.variations, &c.search}));
     }
+    return true;
 }
 
 } // namespace Corvane::JuceCorvaneLib

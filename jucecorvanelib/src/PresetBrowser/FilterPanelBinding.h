@@ -42,8 +42,9 @@ public:
     // the database is populated.
     void UpdateSmartFilledControllers(bool refilter);
     // Recomputes, for every bound controller whose panel is showing, which of its items still
-    // match the other panels' selections and the search text.
-    void UpdateSmartFilledMatchingNames();
+    // match the other panels' selections and the search text. False when no panel needed it
+    // (nothing was queried).
+    bool UpdateSmartFilledMatchingNames();
 
     // A panel was registered with the controller (the characteristics: its own bound flag).
     bool IsBound(const SmartFilledController& controller) const;

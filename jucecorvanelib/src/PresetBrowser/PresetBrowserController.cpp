@@ -194,6 +194,7 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
         }
     }
     mFilters.ConfigureControllers();
+    BuildBrowseTree();
 }
 
 int PresetBrowserController::PopulationDecision(bool, bool, std::string& previousValue, uint64_t& stamp)
@@ -240,6 +241,7 @@ void PresetBrowserController::CompletePopulation()
     if (mPresetManager != nullptr)
         mPresetManager->OnPresetDatabaseChanged();
     mDatabaseChanged.exchange(false);
+    RebuildFavoritesBrowseNode();
 }
 
 void PresetBrowserController::timerCallback(int timerId)
@@ -305,7 +307,17 @@ void PresetBrowserController::SetBrowserVisible(bool visible)
 {
     mBrowserVisible = visible;
     if (visible)
+    {
         EnsureBrowserReady();
+        return;
+    }
+    // A hidden view's panels may go at any time: nothing keeps pointers to them.
+    mBrowserView = nullptr;
+    mActiveFilters.DetachPanel();
+    for (SmartFilledController* controller : std::initializer_list<SmartFilledController*>{
+             &mFilters.mPacks, &mFilters.mSoundBanks, &mFilters.mTypes, &mFilters.mSubtypes, &mFilters.mCharacteristics,
+             &mFilters.mVariations, &mFilters.mArtists, &mFilters.mDesigners})
+        controller->ClearViews();
 }
 
 void PresetBrowserController::EnsureBrowserReady()
@@ -477,7 +489,11 @@ void PresetBrowserController::UpdateFileWildcard()
 
 std::string PresetBrowserController::AnnounceBrowsing(const std::string& item, const std::string& category)
 {
-    const std::string prefix = "Browsing " + category + ", ";
+    std::string prefix = "Browsing " + category + ", ";
+    if (mCurrentBrowseNode != nullptr &&
+        (mCurrentBrowseNode->mKind == BrowseNodeKind::ListItem || mCurrentBrowseNode->mKind == BrowseNodeKind::LikedSounds ||
+         mCurrentBrowseNode->mKind == BrowseNodeKind::Tag))
+        prefix += std::to_string(mFilters.mPresetList.size()) + "presets, ";
     std::string announcement;
     if (prefix == mAnnouncementText)
     {

@@ -15,7 +15,10 @@
 
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/PresetBrowser/ActiveFilterList.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowseNode.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterPanelBinding.h"
+#include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetFilterHost.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
@@ -25,6 +28,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +36,11 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class IBrowseComponent;
+class IOutputHWManager;
+class IPresetBrowserView;
 class IPresetManager;
+class IPresetToolbar;
 
 // Save request of the preset toolbar: which part to save and whether "save as" is required.
 struct PresetSaveRequest
@@ -121,7 +129,7 @@ public:
     Database& GetDatabase() override { return mModel.GetDatabase(); }
     FilterTypesController& GetTypesController() override { return mFilters.mTypes; }
     FilterSubtypesController& GetSubtypesController() override { return mFilters.mSubtypes; }
-    bool HasBrowserView() override { return false; }
+    bool HasBrowserView() override { return mBrowserView != nullptr; }
     void CloseFilterPanel() override {}
     void EmitFilterPanelKeepOpen(bool) override {}
     void ShowFilterItemDescription(SmartFilledController&, int, int, const std::string&, const std::string&, float,
@@ -139,7 +147,7 @@ public:
     std::string GetCurrentTagName() override { return mCurrentTagName; }
     SqlText GetBaseCondition() override { return SqlText("(pi.hide_in_browser = 0)"); }
     void AppendQueryCondition(SqlText&, const SqlText&, SqlText&) override {}
-    void UpdateSmartFilledMatchingNames() override { mPanelBinding.UpdateSmartFilledMatchingNames(); }
+    void UpdateSmartFilledMatchingNames() override;
     void RefreshFilterPanels() { mPanelBinding.RefreshFilterPanels(); }
     FilterPanelBinding& GetPanelBinding() { return mPanelBinding; }
     void ReservedHook2(const std::set<InstrumentTriple>&) override {}
@@ -166,7 +174,8 @@ public:
     PresetDataId GetPendingPresetId() const;
     virtual void SetLibraryFilter(LibraryFilter filter, bool clearAll);
     void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
-    virtual bool IsPlaylistMode() const { return false; }
+    // A playlist controller exists and has a current playlist.
+    virtual bool IsPlaylistMode() const;
 
     // ---- preset operations (message thread; the population calls the database ones) ----
     virtual PresetDataId ReadPresetIdByKey(int32_t key);
@@ -203,7 +212,45 @@ public:
     void SetFileExtensions(std::string first, std::string second);
     // The text an accessibility announcement would carry; posted only while announcements are on.
     std::string AnnounceBrowsing(const std::string& item, const std::string& category);
-    virtual void NotifyBrowserView() {}
+    // Emits the browser view's change notification; nothing without a view.
+    virtual void NotifyBrowserView();
+    // Presses a toggle component that is not already on; nothing for null.
+    void ClickComponent(IBrowseComponent* component);
+    void ShowLikedPresets();
+    void SaveFromShortcut(bool shift);
+
+    // ---- browser view, toolbar and filter panels (message thread) ----
+    // Binds the view's filter panels and "Active Filters" strip, then rebuilds the browse tree
+    // and the active filters. Throws std::runtime_error for null, CException for a view without
+    // a packs or a types panel.
+    void setBrowserComponent(IPresetBrowserView* view);
+    // Throws std::runtime_error for null.
+    void setToolbarComponent(IPresetToolbar* toolbar);
+    // The view goes away; its panels stay registered with their filter controllers.
+    void resetBrowserComponent();
+    IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
+    IPresetToolbar* GetToolbar() const { return mToolbar; }
+    ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
+    void RebuildActiveFilters() { mActiveFilters.Rebuild(mFilters); }
+    // Null without a preset manager or a hardware controller.
+    IOutputHWManager* GetOutputHWManager() const;
+
+    // ---- hardware browse tree (message thread) ----
+    virtual void BuildBrowseTree();
+    BrowseNode* AddBrowseChild(BrowseNode& node, const std::string& name, BrowseNodeKind kind,
+                               SmartFilledController* controller, IBrowseComponent* component);
+    BrowseNode* FindOrAddBrowseChild(BrowseNode& node, const std::string& name, BrowseNodeKind kind);
+    void RebuildFavoritesBrowseNode();
+    void RebuildPlaylistsBrowseNode();
+    int32_t GetBrowseNodeItemCount(const BrowseNode& node) const;
+    // Applies the current node's highlighted item as its filter controller's only selection.
+    void SelectCurrentBrowseItem();
+    virtual BrowseDisplayTexts GetBrowseDisplayTexts();
+    BrowseNode& GetBrowseRoot() { return mBrowseRoot; }
+    BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
+    HardwareBrowseOptions& GetHardwareOptions() { return mHardwareOptions; }
+    IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
+    void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists) { mPlaylistController = std::move(playlists); }
 
     // ---- what the preset manager asks ----
     std::string GetPresetFolder() override;
@@ -274,8 +321,17 @@ protected:
     bool mCategory9Instrument = false;
     // Set while the population holds a transaction open on its thread.
     bool mTransactionOpen = false;
+    ActiveFilterList mActiveFilters;
+    BrowseNode mBrowseRoot = MakeBrowseRoot();
+    BrowseNode* mCurrentBrowseNode = nullptr;
+    HardwareBrowseOptions mHardwareOptions;
+    IPresetBrowserView* mBrowserView = nullptr;
+    IPresetToolbar* mToolbar = nullptr;
+    std::unique_ptr<IPlaylistController> mPlaylistController;
 
 private:
+    static BrowseNode MakeBrowseRoot();
+
     TimerScheduler mTimerScheduler;
     int mTimerInterval = 0;
 };

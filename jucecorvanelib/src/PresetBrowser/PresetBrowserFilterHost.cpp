@@ -15,6 +15,8 @@ void PresetBrowserController::filterPresetList(bool runQuery, bool reselect)
     // row index is brought in line with the new rows here.
     if (!HasBrowserView() && reselect)
         RefreshResultList(reselect, false);
+    // Every selection change that takes effect comes through here.
+    RebuildActiveFilters();
 }
 
 void PresetBrowserController::RefreshResultList(bool reselect, bool)

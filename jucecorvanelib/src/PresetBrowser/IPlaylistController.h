@@ -1,0 +1,75 @@
+#pragma once
+
+// What the preset browser asks of the playlist controller: whether a playlist is current, its
+// entries (song headers and presets) with the entry cursor, its songs with the song cursor, the
+// playlist names and the operations that move through them. The playlist subsystem implements
+// it; the preset-browser controller owns one once it exists. Message thread only.
+
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+// One entry of the current playlist's flat list: a song header or a preset.
+struct PlaylistEntry
+{
+    bool isSongHeader = false;
+    PresetDataId preset;
+    std::string path;
+};
+
+class IPlaylistController
+{
+public:
+    virtual ~IPlaylistController() = default;
+
+    // A playlist is current.
+    virtual bool IsPlaylistMode() const = 0;
+    virtual void SetPlaylistMode(bool on) = 0;
+    virtual const std::vector<PlaylistEntry>& GetEntries() const = 0;
+    // -1 when none.
+    virtual int32_t GetLoadedIndex() const = 0;
+    // Negative before the first entry.
+    virtual int32_t GetCursorIndex() const = 0;
+    virtual void SetCursorIndex(int32_t index) = 0;
+    virtual const std::vector<std::string>& GetSongs() const = 0;
+    virtual int32_t GetSongCursor() const = 0;
+    virtual void SetSongCursor(int32_t index) = 0;
+    virtual const std::vector<std::string>& GetPlaylistNames() const = 0;
+    // The listeners hear that the cursor is moving to, then that it moved to, the index.
+    virtual void NotifyCursorMoving(int32_t index) = 0;
+    virtual void NotifyCursorMoved(int32_t index) = 0;
+    // The playlists menu: whether there is one, and its highlighted row (-1 none).
+    virtual bool HasMenu() const = 0;
+    virtual void SetMenuHighlight(int32_t index) = 0;
+
+    // -1 clears the loaded entry.
+    virtual void LoadEntry(int32_t index, bool notify) = 0;
+    virtual void SelectCurrentEntry() = 0;
+    virtual bool SelectEntry(int32_t index, bool flag) = 0;
+    virtual bool SelectEntryInSong(int32_t index) = 0;
+    virtual void PreviousSong() = 0;
+    virtual void NextSong() = 0;
+    virtual void SetPlaylist(const std::string& name) = 0;
+    // Posted to the message thread.
+    virtual void RefreshViewsAsync() = 0;
+
+    // The entry's display text, with "*" when it is the current, modified preset and marking is
+    // asked.
+    virtual std::string GetPresetDisplayName(const PlaylistEntry& entry, bool marking) const = 0;
+    // Empty when there is none.
+    virtual std::string GetCurrentSongName() const = 0;
+};
+
+// Moves the cursor to the nearest entry past it in the direction (+1 or -1) that is not a song
+// header, telling the listeners; never wraps. False when there is none.
+bool MovePlaylistCursor(IPlaylistController& playlists, int32_t direction);
+
+// The display text of the cursor entry; empty for a song header or a cursor outside the list.
+std::string GetPlaylistCursorText(const IPlaylistController& playlists);
+
+} // namespace Corvane::JuceCorvaneLib

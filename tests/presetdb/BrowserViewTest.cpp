@@ -1,0 +1,149 @@
+#include "BrowserViewDoubles.h"
+
+#include <stdexcept>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::Test;
+
+namespace
+{
+using BrowserView = ViewedBrowserTest;
+
+bool Registered(const SmartFilledController& controller, const std::string& name, RecordingView& view)
+{
+    const IFilterPanel* panel = view.panels.at(name).get();
+    return std::find(controller.mViews.begin(), controller.mViews.end(), panel) != controller.mViews.end();
+}
+} // namespace
+
+TEST_F(BrowserView, MissingViewOrToolbarIsRefused)
+{
+    struct Case
+    {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[this] { browser->setBrowserComponent(nullptr); }, "Failed to load preset browser"},
+        {[this] { browser->setToolbarComponent(nullptr); }, "Failed to load toolbar browser"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        try
+        {
+            c.call();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    EXPECT_EQ(browser->GetBrowserView(), nullptr);
+    EXPECT_EQ(browser->GetToolbar(), nullptr);
+}
+
+TEST_F(BrowserView, ActiveFiltersFollowTheSelectionsAndRemoveThem)
+{
+    ShowView();
+    EXPECT_EQ(view.strip.list, &browser->GetActiveFilters());
+    EXPECT_GE(view.strip.fills, 1);
+    EXPECT_TRUE(view.strip.items.empty());
+
+    Filters().mTypes.SelectItem("Bass", false, true, true);
+    Filters().mPacks.SelectItem("Other", false, true, true);
+    // Banks before types, whatever the order of the clicks.
+    EXPECT_EQ(view.strip.items, (std::vector<std::string>{"Other", "Bass"}));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Delta"});
+    const std::vector<ActiveFilterEntry>& entries = browser->GetActiveFilters().GetEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].category, SearchFilters::Packs);
+    EXPECT_EQ(entries[1].category, SearchFilters::Types);
+
+    browser->GetActiveFilters().RemoveFilter(5, true);   // out of range: nothing
+    browser->GetActiveFilters().RemoveFilter(1, true);
+    EXPECT_TRUE(Filters().mTypes.mSelection.empty());
+    EXPECT_EQ(view.strip.items, std::vector<std::string>{"Other"});
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Delta", "Epsilon"}));
+
+    // Without running the action only the entry goes; the bank filter stays in force.
+    browser->GetActiveFilters().RemoveFilter(0, false);
+    EXPECT_TRUE(view.strip.items.empty());
+    EXPECT_EQ(Filters().mPacks.mSelection, std::set<std::string>{"Other"});
+}
+
+TEST_F(BrowserView, AViewThatGoesAwayIsNoLongerTouched)
+{
+    ShowView();
+    browser->resetBrowserComponent();
+    EXPECT_EQ(browser->GetBrowserView(), nullptr);
+    EXPECT_FALSE(browser->HasBrowserView());
+    // Its panels stay registered; the strip is no longer filled.
+    EXPECT_TRUE(Registered(Filters().mTypes, "List Types Filter", view));
+    const int fills = view.strip.fills;
+    Filters().mTypes.SelectItem("Bass", false, true, true);
+    EXPECT_EQ(view.strip.fills, fills);
+    EXPECT_EQ(browser->GetActiveFilters().GetEntries().size(), 1u);
+
+    // Hiding forgets the panels too.
+    browser->setBrowserComponent(&view);
+    browser->SetBrowserVisible(false);
+    EXPECT_EQ(browser->GetBrowserView(), nullptr);
+    EXPECT_FALSE(Registered(Filters().mTypes, "List Types Filter", view));
+    EXPECT_EQ(Filters().mPacks.mHomeView, nullptr);
+    EXPECT_TRUE(Filters().mCharacteristics.mViews.empty());
+}
+
+TEST_F(BrowserView, LikedShortcutOpensTheBrowserOnTheLikedPresets)
+{
+    RecordingToolbar toolbar;
+    browser->setToolbarComponent(&toolbar);
+    ShowView();
+    browser->ShowLikedPresets();
+    EXPECT_EQ(toolbar.browserButton.presses, 1);
+    EXPECT_EQ(view.tabs.button.presses, 1);
+    EXPECT_EQ(view.tabs.requested, "Liked");
+    EXPECT_EQ(view.tabs.posts, 1);
+    EXPECT_EQ(view.tabs.highlighted, -1);
+    EXPECT_EQ(Filters().mState.libraryFilter, Library::Liked);
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Beta"});
+
+    // Buttons already on are not pressed again; a tab bar without selector is not asked.
+    view.tabs.selector = false;
+    browser->ShowLikedPresets();
+    EXPECT_EQ(toolbar.browserButton.presses, 1);
+    EXPECT_EQ(view.tabs.button.presses, 1);
+    EXPECT_EQ(view.tabs.posts, 1);
+
+    browser->ClickComponent(nullptr);   // nothing to press
+}
+
+TEST_F(BrowserView, SaveShortcutAndNotificationNeedTheirView)
+{
+    browser->SaveFromShortcut(true);   // no toolbar: nothing
+    browser->NotifyBrowserView();      // no view: nothing
+    RecordingToolbar toolbar;
+    browser->setToolbarComponent(&toolbar);
+    browser->SaveFromShortcut(true);
+    browser->SaveFromShortcut(false);
+    EXPECT_EQ(toolbar.saves, (std::vector<std::pair<bool, int32_t>>{{true, 0}, {false, 0}}));
+    browser->setBrowserComponent(&view);
+    browser->NotifyBrowserView();
+    EXPECT_EQ(view.notifications, 1);
+}
+
+TEST_F(BrowserView, HardwareHearsWhenTheFilterListsChanged)
+{
+    ShowView();
+    browser->UpdateSmartFilledMatchingNames();   // no hardware controller: nobody to tell
+    hardwareManager.withHardware = true;
+    browser->UpdateSmartFilledMatchingNames();
+    EXPECT_EQ(hardwareManager.hardware.filterListChanges, 1);
+    for (SmartFilledController* controller :
+         std::initializer_list<SmartFilledController*>{&Filters().mCharacteristics, &Filters().mVariations, &Filters().mArtists,
+                                                       &Filters().mTypes, &Filters().mPacks, &Filters().mDesigners})
+        controller->mFilterVisible = false;
+    browser->UpdateSmartFilledMatchingNames();   // no panel needed matching names: no query, no notice
+    EXPECT_EQ(hardwareManager.hardware.filterListChanges, 1);
+}
