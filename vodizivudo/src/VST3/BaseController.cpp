@@ -210,7 +210,10 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("slot 0 parameters");
     RegisterSlotParameters(0, mInstrumentId);
-    CLOG("init", 4, "[initialize] macro mapping slot not available: skipped");
+    if (const auto& create = GetControllerServiceFactories().mParamMappingManager)
+        mParamMappingManager = create(*this);
+    if (mParamMappingManager == nullptr)
+        CLOG("init", 4, "[initialize] macro mapping slot not available: skipped");
 
     step("units and program lists");
     AddUnitsAndProgramLists();
@@ -279,6 +282,7 @@ Steinberg::tresult BaseController::terminate()
         for (SlotRules& rules : mSlotRules)
             rules.Clear();
         mListeners.clear();
+        mParamMappingManager.reset();
         ReleaseParameters();
         mContentLoader.reset();
         {

@@ -22,6 +22,7 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
+#include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
@@ -233,6 +234,49 @@ public:
     void BeginEdit(int32_t inSourceKind, uint32_t inId);
     void EndEdit(int32_t inSourceKind, uint32_t inId);
     void AddParamListener(uint32_t inId, IControllerParamListener* inListener);
+
+    // Single-parameter services (message thread; the two reads from any thread).
+    // The float value and whether a preset value is being applied to it; -1.0 with the flag
+    // untouched for an unknown id, 0.0 for a data parameter.
+    float GetParamValueAndChangingFlag(uint32_t inId, bool& outChanging) const;
+    // An internal parameter's bytes (a float as its four bytes); the result is its changing flag.
+    // Size 0 and null for an id that names no internal parameter.
+    bool GetInternalParamData(uint32_t inId, int32_t& outSize, const void*& outData, bool& outChanging) const;
+    // Title, default value, mapping and unit of this instance's parameter; unknown ids change
+    // nothing. An empty title gives the display name back; the host hears of new titles of its
+    // parameters once the controller is initialised and no preset or state is being applied.
+    void SetParamTitle(uint32_t inId, const std::string& inTitle);
+    void SetParamDefaultValue(uint32_t inId, float inDefault);
+    void SetParamMapping(uint32_t inId, const ParamMapping& inMapping);
+    void SetParamUnit(uint32_t inId, const std::string& inUnit);
+    // Flag queries of an instrument's parameter by name; false for unknown names. The default
+    // value is written when it is a float and outDefault is given.
+    bool IsOptimizedSaveParam(const std::string& inName, float* outDefault, int32_t inInstrumentId) const;
+    bool IsSavedInState(const std::string& inName, float* outDefault, int32_t inInstrumentId) const;
+    bool IsSavedInPreset(const std::string& inName, float* outDefault, int32_t inInstrumentId) const;
+    bool IsResetOnLoad(const std::string& inName, int32_t inInstrumentId) const;
+    bool IsAAXWrapper() const;
+    // Hands a data parameter's block to the engine; refusals and a missing engine are logged.
+    void ProcessInternalParamData(uint32_t inId, const ParamValue& inValue);
+    // The descriptor's flag word, default value and name; false for an unknown id.
+    bool GetParamInfo(uint32_t inId, uint64_t& outFlags, float& outDefault, std::string& outName) const;
+    // The MPE settings cached from the reserved parameters (read by the MIDI input code).
+    struct MpeSettings
+    {
+        bool mEnabled;
+        int32_t mGlobalChannel;    // 0 or 15
+        int32_t mSlideController;  // 0..119
+        int32_t mNoteChannels;     // 1..15
+    };
+    MpeSettings GetMpeSettings() const;
+    // Refreshes the MPE cache from a changed parameter; whether a cached value changed.
+    bool UpdateMpeSetting(uint32_t inId);
+    // The macro and mapping manager, when the macro library provides one (null: not available).
+    void SetParamMappingManager(std::unique_ptr<IParamMappingManager> inManager);
+    IParamMappingManager* GetParamMappingManager() const { return mParamMappingManager.get(); }
+    // The parameter an edit gesture of a mapped parameter is reported for; the id itself when
+    // nothing maps it.
+    uint32_t RedirectEditId(uint32_t inId) const;
     void RemoveParamListener(uint32_t inId, IControllerParamListener* inListener);
 
     // Parameter rules (message thread). Rules hear the changes of the parameters they are
@@ -396,7 +440,7 @@ private:
     void WriteAssignmentChange(uint32_t inId, int32_t inController, int32_t inChannel);
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
-    void UpdateMpeSetting(uint32_t inId);
+    float GetParamFloatOrZero(uint32_t inId) const;
     void ShowPortFailurePopup(const std::string& inPortName);
     void ReleaseOutputManagers();
     void BuildActionElement(SlotRules& ioSlot, rapidxml::xml_node<char>& inElement, JuceCorvaneLib::SShared& ioShared,
@@ -482,6 +526,7 @@ private:
     std::unique_ptr<ControllerPresetBinding> mPresetBinding;
     std::unique_ptr<JuceCorvaneLib::PresetManager> mPresetManager;   // after its binding: destroyed first
     NKSHostNotifier mNKSHostNotifier;
+    std::unique_ptr<IParamMappingManager> mParamMappingManager;
 
     // Audio side.
     struct AudioPost

@@ -367,14 +367,15 @@ bool IsHostVisibleOfSlot0(uint32_t inId)
 void BaseController::BeginEdit(int32_t inSourceKind, uint32_t inId)
 {
     // Parameters of the parts (slots 1 and 2) are never reported to the host.
-    if (IsHostVisibleOfSlot0(inId) && inId != mEditedParamId)
+    const uint32_t reported = RedirectEditId(inId);
+    if (IsHostVisibleOfSlot0(reported) && reported != mEditedParamId)
     {
         if (mEditedParamId != kNoParamId)
             CLOG("parameters", 4, "[BeginEdit] Currently editing param ", mEditedParamId,
-                 " while receiving another param ", inId);
-        mEditedParamId = inId;
-        CLOG("parameters", 2, "[BeginEdit] ", inId);
-        beginEdit(inId);
+                 " while receiving another param ", reported);
+        mEditedParamId = reported;
+        CLOG("parameters", 2, "[BeginEdit] ", reported);
+        beginEdit(reported);
     }
     if (ShouldGroupEditForUndo(mUndoSystem, mStateBeingApplied, GetSlotParamDescriptor(inId), inSourceKind))
         mUndoSystem.OpenGesture(inId);
@@ -382,13 +383,14 @@ void BaseController::BeginEdit(int32_t inSourceKind, uint32_t inId)
 
 void BaseController::EndEdit(int32_t inSourceKind, uint32_t inId)
 {
-    if (IsHostVisibleOfSlot0(inId) && mEditedParamId != kNoParamId)
+    const uint32_t reported = RedirectEditId(inId);
+    if (IsHostVisibleOfSlot0(reported) && mEditedParamId != kNoParamId)
     {
-        if (inId != mEditedParamId)
-            CLOG("parameters", 4, "[EndEdit] Trying to end parameter ", inId, " while the edited parameter is ",
+        if (reported != mEditedParamId)
+            CLOG("parameters", 4, "[EndEdit] Trying to end parameter ", reported, " while the edited parameter is ",
                  mEditedParamId);
-        CLOG("parameters", 2, "[EndEdit] ", inId);
-        endEdit(inId);
+        CLOG("parameters", 2, "[EndEdit] ", reported);
+        endEdit(reported);
         mEditedParamId = kNoParamId;
     }
     if (ShouldGroupEditForUndo(mUndoSystem, mStateBeingApplied, GetSlotParamDescriptor(inId), inSourceKind))
@@ -435,24 +437,74 @@ void BaseController::RecordParameterUndo(int32_t inSourceKind, uint32_t inId, co
     mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(*this, *param, param->GetValue(), inNewValue));
 }
 
-void BaseController::UpdateMpeSetting(uint32_t inId)
+namespace
 {
-    const float value = GetParamValue(inId);
+// The cached MPE settings as the reserved parameters' normalized values give them.
+bool MpeEnabledOf(float inValue)
+{
+    return inValue >= 0.5f;
+}
+
+int32_t MpeGlobalChannelOf(float inValue)
+{
+    return inValue <= 0.5f ? 0 : 15;
+}
+
+// Controller numbers 0..119: the channel-mode messages above are never a slide controller.
+int32_t MpeSlideControllerOf(float inValue)
+{
+    const int32_t n = int32_t(inValue * 120.0f);
+    return n < 1 ? 0 : (n < 119 ? n : 119);
+}
+
+int32_t MpeNoteChannelCountOf(float inValue)
+{
+    const int32_t m = int32_t(inValue * 15.0f);
+    return m < 1 ? 1 : (m < 14 ? m + 1 : 15);
+}
+
+template <class T>
+bool UpdateCached(T& ioField, T inValue)
+{
+    const bool changed = ioField != inValue;
+    ioField = inValue;
+    return changed;
+}
+} // namespace
+
+float BaseController::GetParamFloatOrZero(uint32_t inId) const
+{
+    const BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr)
+        return -1.0f;
+    if (!param->GetValue().IsFloat())
+    {
+        CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
+        return 0.0f;
+    }
+    return param->GetValue().GetFloat();
+}
+
+bool BaseController::UpdateMpeSetting(uint32_t inId)
+{
+    if (inId == kNoParamId)
+        return false;
     if (inId == GetReservedSlotParamId(ReservedSlot::kMpeEnabled, 0))
-        mMpeEnabled = value > 0.5f;
-    else if (inId == GetReservedSlotParamId(ReservedSlot::kMpeGlobalChannel, 0))
-        mMpeGlobalChannel = std::clamp(int32_t(std::lround(value * 15.0f)), 0, 15);
-    else if (inId == GetReservedSlotParamId(ReservedSlot::kMpeSlideCC, 0))
-        mMpeSlideCC = std::clamp(int32_t(std::lround(value * 127.0f)), 0, 127);
-    else if (inId == GetReservedSlotParamId(ReservedSlot::kMpeNoteChannelsNb, 0))
-        mMpeNoteChannels = std::clamp(int32_t(std::lround(value * 15.0f)), 0, 15);
-    else if (inId == GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0))
+        return UpdateCached(mMpeEnabled, MpeEnabledOf(GetParamFloatOrZero(inId)));
+    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeGlobalChannel, 0))
+        return UpdateCached(mMpeGlobalChannel, MpeGlobalChannelOf(GetParamFloatOrZero(inId)));
+    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeSlideCC, 0))
+        return UpdateCached(mMpeSlideCC, MpeSlideControllerOf(GetParamValue(inId)));
+    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeNoteChannelsNb, 0))
+        return UpdateCached(mMpeNoteChannels, MpeNoteChannelCountOf(GetParamFloatOrZero(inId)));
+    if (inId == GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0))
     {
         const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
         const int32_t count = descriptor != nullptr ? int32_t(DescriptorItemCount(*descriptor)) : 0;
-        const int32_t index = std::min(count - 1, int32_t(float(count) * value));
+        const int32_t index = std::min(count - 1, int32_t(float(count) * GetParamValue(inId)));
         mMidiChannelIndex = index < 1 ? 0 : index;
     }
+    return false;
 }
 
 std::optional<uint32_t> BaseController::GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const

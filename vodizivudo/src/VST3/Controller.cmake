@@ -13,6 +13,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParamAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSetup.cpp

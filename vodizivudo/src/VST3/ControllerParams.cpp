@@ -36,14 +36,17 @@ uint32_t DescriptorItemCount(const ParamDescriptor& inDescriptor)
     return inDescriptor.mItemList != nullptr ? uint32_t(inDescriptor.mItemList->mTexts.size()) : 0;
 }
 
-std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNormalized)
+std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNormalized, const ParamMapping* inMapping,
+                                const std::string* inUnit)
 {
     if (const uint32_t count = DescriptorItemCount(inDescriptor))
         return inDescriptor.mItemList->mTexts[StepIndex(inNormalized, count)];
+    const ParamMapping& mapping = inMapping != nullptr ? *inMapping : inDescriptor.mMapping;
+    const std::string& unit = inUnit != nullptr ? *inUnit : inDescriptor.mUnit;
     std::ostringstream text;
-    text << std::fixed << std::setprecision(2) << inDescriptor.GetDisplayValue(inNormalized);
-    if (!inDescriptor.mUnit.empty())
-        text << ' ' << inDescriptor.mUnit;
+    text << std::fixed << std::setprecision(2) << mapping.ToPlain(inNormalized);
+    if (!unit.empty())
+        text << ' ' << unit;
     return text.str();
 }
 
@@ -80,7 +83,41 @@ BaseParameter::BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor)
 
 std::string BaseParameter::GetValueText() const
 {
-    return mValue.IsFloat() ? DescriptorValueText(*mDescriptor, mValue.GetFloat()) : std::string();
+    return mValue.IsFloat() ? DescriptorValueText(*mDescriptor, mValue.GetFloat(), nullptr, &GetUnit()) : std::string();
+}
+
+const std::string& BaseParameter::GetTitle() const noexcept
+{
+    if (mTitle)
+        return *mTitle;
+    return mDescriptor->mDisplayName.empty() ? mDescriptor->mName : mDescriptor->mDisplayName;
+}
+
+void BaseParameter::SetTitle(const std::string& inTitle)
+{
+    mTitle = inTitle;
+}
+
+const std::string& BaseParameter::GetUnit() const noexcept
+{
+    return mUnit ? *mUnit : mDescriptor->mUnit;
+}
+
+void BaseParameter::SetUnit(const std::string& inUnit)
+{
+    mUnit = inUnit;
+}
+
+float BaseParameter::GetDefaultFloat() const noexcept
+{
+    if (mDefault)
+        return *mDefault;
+    return mDescriptor->mDefaultValue.IsFloat() ? mDescriptor->mDefaultValue.GetFloat() : 0.0f;
+}
+
+void BaseParameter::SetDefaultFloat(float inDefault)
+{
+    mDefault = inDefault;
 }
 
 InternalParam::InternalParam(uint32_t inId, const ParamDescriptor& inDescriptor) : BaseParameter(inId, inDescriptor) {}
@@ -128,7 +165,8 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
 
 void VstParam::toString(Steinberg::Vst::ParamValue inNormalized, Steinberg::Vst::String128 outText) const
 {
-    Steinberg::Vst::StringConvert::convert(DescriptorValueText(*mDescriptor, float(inNormalized)), outText);
+    Steinberg::Vst::StringConvert::convert(
+        DescriptorValueText(*mDescriptor, float(inNormalized), &GetMapping(), &GetUnit()), outText);
 }
 
 bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalized) const
@@ -144,14 +182,32 @@ Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormal
 {
     if (const uint32_t count = DescriptorItemCount(*mDescriptor))
         return StepIndex(float(inNormalized), count);
-    return mDescriptor->GetDisplayValue(float(inNormalized));
+    return GetMapping().ToPlain(float(inNormalized));
 }
 
 Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
 {
     if (const uint32_t count = DescriptorItemCount(*mDescriptor))
         return StepValue(uint32_t(std::clamp(std::round(inPlain), 0.0, double(count - 1))), count);
-    return std::clamp(double(mDescriptor->mMapping.ToNormalized(float(inPlain))), 0.0, 1.0);
+    return std::clamp(double(GetMapping().ToNormalized(float(inPlain))), 0.0, 1.0);
+}
+
+void VstParam::SetTitle(const std::string& inTitle)
+{
+    BaseParameter::SetTitle(inTitle);
+    Steinberg::Vst::StringConvert::convert(inTitle, info.title);
+}
+
+void VstParam::SetUnit(const std::string& inUnit)
+{
+    BaseParameter::SetUnit(inUnit);
+    Steinberg::Vst::StringConvert::convert(inUnit, info.units);
+}
+
+void VstParam::SetDefaultFloat(float inDefault)
+{
+    BaseParameter::SetDefaultFloat(inDefault);
+    info.defaultNormalizedValue = std::clamp(double(inDefault), 0.0, 1.0);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -6,6 +6,7 @@
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 
 #include <functional>
@@ -84,6 +85,7 @@ struct ControllerServiceFactories
     std::function<std::unique_ptr<IOutputHWManager>(BaseController&)> mOutputHWManager;
     std::function<std::unique_ptr<IRemoteController>(BaseController&, const std::string& inConsoleName)>
         mRemoteController;
+    std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingManager;
 };
 ControllerServiceFactories& GetControllerServiceFactories();
 

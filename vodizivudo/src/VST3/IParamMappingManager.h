@@ -1,0 +1,51 @@
+#pragma once
+// What the controller needs of the macro and parameter-mapping manager: which parameter an edit
+// of a mapped parameter stands for, and the slot records that follow a committed standby load.
+// The macro library implements it and installs its creation function
+// (ControllerServiceFactories::mParamMappingManager); without it mapping is not available and
+// every edit addresses the parameter it names.
+// Threads: message thread, and the preset loader's worker for the slot operations.
+
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Corvane::VodizivUdo
+{
+
+class IParamMappingManager
+{
+public:
+    static constexpr size_t kMaxMappingsOfParam = 36;
+    struct MappingEntry
+    {
+        uint32_t mSourceId = ~0u;
+        uint32_t mTargetId = ~0u;
+    };
+    using MappingList = std::array<MappingEntry, kMaxMappingsOfParam>;
+
+    virtual ~IParamMappingManager() = default;
+
+    // The parameter a macro-driven parameter maps to.
+    virtual std::optional<uint32_t> GetMappedParamId(uint32_t inId) const = 0;
+    // The parameter mapped under a mapping name in one of the manager's mapping families of its
+    // current slot; inPartParam says whether the name belongs to a parameter of slot 1 or 2.
+    virtual std::optional<uint32_t> GetMappedParamIdAt(const std::string& inMappingName, bool inPartParam) const = 0;
+    // The mapping entries of a parameter; the count filled.
+    virtual size_t GetMappingsOfParam(uint32_t inId, MappingList& outEntries) const = 0;
+    // Resets the mappings of a slot (a new instrument comes into it).
+    virtual void ClearSlot(uint32_t inSlot) = 0;
+    // Exchanges a slot's current and standby mapping records.
+    virtual void SwapSlotRecords(uint32_t inSlot) = 0;
+};
+
+// The parameter that an edit gesture of the described parameter stands for: its macro's target,
+// a target mapped under its mapping name, or the source of an unassigned mapping entry of that
+// target; the id itself when none applies.
+uint32_t ResolveEditId(const ParamDescriptor& inDescriptor, uint32_t inId, const IParamMappingManager& inManager);
+
+} // namespace Corvane::VodizivUdo
