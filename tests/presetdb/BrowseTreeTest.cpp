@@ -254,3 +254,18 @@ TEST(PlaylistCursor, MovesToTheNearestPresetWithoutWrapping)
         EXPECT_EQ(playlists.heard.size(), c.moved ? 2u : 0u);
     }
 }
+
+TEST_F(BrowseTree, AnnouncementsReachThePosterOnlyWhileOn)
+{
+    std::vector<std::string> posted;
+    PresetBrowserController::SetAnnouncementPoster([&posted](const std::string& text) { posted.push_back(text); });
+    PresetBrowserController::SetAnnouncementsEnabled(false);
+    browser->AnnounceBrowsing("Bass", "Types");
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    browser->AnnounceBrowsing("Lead", "Types");
+    browser->AnnounceBrowsing("Warm", "Styles");
+    PresetBrowserController::SetAnnouncementsEnabled(false);
+    PresetBrowserController::SetAnnouncementPoster(nullptr);
+    // The prefix was remembered while silent, so the first spoken text is the item alone.
+    EXPECT_EQ(posted, (std::vector<std::string>{"Lead", "Browsing Styles, Warm"}));
+}

@@ -68,6 +68,30 @@ bool PresetBrowserController::AreAnnouncementsEnabled()
     return gAnnouncementsEnabled.load();
 }
 
+namespace
+{
+std::function<void(const std::string&)>& AnnouncementPoster()
+{
+    static std::function<void(const std::string&)> poster;
+    return poster;
+}
+} // namespace
+
+void PresetBrowserController::SetAnnouncementPoster(std::function<void(const std::string&)> poster)
+{
+    AnnouncementPoster() = std::move(poster);
+}
+
+void PresetBrowserController::Announce(const std::string& text)
+{
+    if (!AreAnnouncementsEnabled())
+        return;
+    if (AnnouncementPoster())
+        AnnouncementPoster()(text);
+    else
+        CLOG("gui", 1, "[accessibility] ", text);
+}
+
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
                                                  const std::vector<std::string>& instrumentNames)
     : mPresetManager(presetManager), mModel(databasePath, instrumentNames), mDatabaseFilePath(databasePath)
@@ -504,8 +528,7 @@ std::string PresetBrowserController::AnnounceBrowsing(const std::string& item, c
         mAnnouncementText = prefix;
         announcement = prefix + item;
     }
-    if (AreAnnouncementsEnabled())
-        CLOG("gui", 1, "[accessibility] ", announcement);
+    Announce(announcement);
     return announcement;
 }
 

@@ -271,6 +271,11 @@ public:
     // Process-wide spoken-announcement setting (set by the plug-in controller).
     static void SetAnnouncementsEnabled(bool enabled);
     static bool AreAnnouncementsEnabled();
+    // Where spoken announcements go (the toolkit's accessibility announcement, medium priority);
+    // installed by the user interface. Message thread.
+    static void SetAnnouncementPoster(std::function<void(const std::string&)> poster);
+    // Posts the text while announcements are on; logged when no poster is installed.
+    static void Announce(const std::string& text);
 
 protected:
     // Stops the timer and waits for a running population. The population calls virtual

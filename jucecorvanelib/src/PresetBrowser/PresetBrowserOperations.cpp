@@ -230,8 +230,7 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
             }
     if (notify && mPresetManager != nullptr)
         mPresetManager->SetCurrentPresetFavoriteFlag(liked);
-    if (AreAnnouncementsEnabled())
-        CLOG("gui", 1, "[accessibility] ", preset.mId.mName, " : ", liked ? "Liked" : "Unliked");
+    Announce(preset.mId.mName + " : " + (liked ? "Liked" : "Unliked"));
     if (updateDatabase && mFilters.mState.libraryFilter == Library::Liked)
         filterPresetList(true, true);
     return true;
