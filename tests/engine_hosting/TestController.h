@@ -1,11 +1,13 @@
 #pragma once
 // A controller and engine-slot double for the process-data manager: a fixed table of float
-// parameters (ids 0..N-1 in slot 0, engine index = id) plus one data parameter, and counters of
-// what the manager delivered.
+// parameters (ids 0..N-1 in slot 0, engine index = id) plus one data parameter, settable
+// reserved ids, values and services, and counters of what the manager delivered.
 
 #include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
 
+#include <array>
 #include <atomic>
+#include <map>
 #include <vector>
 
 namespace HostingTest
@@ -47,7 +49,7 @@ public:
     }
     void RefreshAfterDrain() override { ++mRefreshes; }
     uint32_t GetSlotCount() const override { return 3; }
-    int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return inSlot == 0 ? 37 : 0; }
+    int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return inSlot < 4 ? mInstruments[inSlot] : 0; }
     const Corvane::VodizivUdo::ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const override
     {
         return inParamId < mDescriptors.size() ? &mDescriptors[inParamId] : nullptr;
@@ -59,6 +61,24 @@ public:
         return mAnyEngineIndex ? std::optional<uint32_t>(inEngineIndex % kFloatParams) : std::nullopt;
     }
     bool IsProcessing() const override { return mProcessing.load(); }
+    std::optional<uint32_t> GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const override
+    {
+        return inIndex == 0 && inSlot < 4 ? mNoteDisplayFirst[inSlot] : std::nullopt;
+    }
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const override
+    {
+        return inIndex == 5 && inSlot == 0 ? mMidiChannelId : std::nullopt;
+    }
+    float GetParamValue(uint32_t inParamId) const override
+    {
+        const auto found = mValues.find(inParamId);
+        return found != mValues.end() ? found->second : -1.0f;
+    }
+    bool IsMidiLearnModeOn() const override { return mLearn; }
+    uint32_t GetFirstMidiHelperId() const override { return mFirstHelper; }
+    Corvane::VodizivUdo::IAudioMidiOutput* GetAudioMidiOutput() override { return mOutput; }
+    Corvane::VodizivUdo::IAudioMidiAssignments* GetAudioMidiAssignments() override { return mAssignments; }
+    Corvane::VodizivUdo::IAudioParamMappings* GetAudioParamMappings() override { return mMappings; }
 
     bool SetParameterValueOnSlot(uint32_t, const Corvane::VodizivUdo::ParamDescriptor&, float inValue) override
     {
@@ -73,6 +93,15 @@ public:
     }
 
     std::vector<Corvane::VodizivUdo::ParamDescriptor> mDescriptors;
+    std::array<int32_t, 4> mInstruments{37, 0, 0, 0};
+    std::array<std::optional<uint32_t>, 4> mNoteDisplayFirst{};
+    std::optional<uint32_t> mMidiChannelId;
+    std::map<uint32_t, float> mValues;
+    bool mLearn = false;
+    uint32_t mFirstHelper = 0xFFFFFFFFu;
+    Corvane::VodizivUdo::IAudioMidiOutput* mOutput = nullptr;
+    Corvane::VodizivUdo::IAudioMidiAssignments* mAssignments = nullptr;
+    Corvane::VodizivUdo::IAudioParamMappings* mMappings = nullptr;
     std::atomic<bool> mProcessing{true};
     bool mAnyEngineIndex = true;
     size_t mFloatsDelivered = 0;

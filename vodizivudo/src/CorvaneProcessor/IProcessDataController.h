@@ -2,6 +2,9 @@
 // What the process-data manager needs of the plug-in controller and of the engine slots. The
 // controller and the plug-ins manager implement these; tests use doubles.
 
+#include "vodizivudo/src/CorvaneProcessor/IAudioMidiAssignments.h"
+#include "vodizivudo/src/CorvaneProcessor/IAudioMidiOutput.h"
+#include "vodizivudo/src/CorvaneProcessor/IAudioParamMappings.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
 
 #include <cstddef>
@@ -34,8 +37,29 @@ public:
     virtual std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const = 0;
     // Set from the host's first process call on, cleared when processing stops.
     virtual bool IsProcessing() const = 0;
-    // Audio thread: the MIDI channel host notes must carry (1-16), 0 for all ("MIDI Channel").
-    virtual uint32_t GetSelectedMidiChannel() const { return 0; }
+
+    // Message thread: reserved parameter ids of a slot (the table of 69 slot entries and the
+    // table of 25 internal entries); none by default.
+    virtual std::optional<uint32_t> GetReservedSlotParamId(uint32_t, uint32_t) const { return std::nullopt; }
+    virtual std::optional<uint32_t> GetReservedInternalParamId(uint32_t, uint32_t) const { return std::nullopt; }
+    // Message thread: the current float value of a parameter, -1 when absent or holding data.
+    virtual float GetParamValue(uint32_t) const { return -1.0f; }
+    // Message thread: whether MIDI learn (the MIDI-assign mode) is on.
+    virtual bool IsMidiLearnModeOn() const { return false; }
+    // Message thread: the id of the first of the 16 x 130 MIDI-CC helper parameters.
+    virtual uint32_t GetFirstMidiHelperId() const { return 0xFFFFFFFFu; }
+
+    // Services the audio side uses; null while the controller has none. Any thread.
+    virtual IAudioMidiOutput* GetAudioMidiOutput() { return nullptr; }
+    virtual IAudioMidiAssignments* GetAudioMidiAssignments() { return nullptr; }
+    virtual IAudioParamMappings* GetAudioParamMappings() { return nullptr; }
+
+    // Audio thread: a host parameter the controller redirects (asked only while no mapping
+    // exists), and the target and value it redirects one to; none by default.
+    virtual bool IsHostParamRedirected(uint32_t) const { return false; }
+    virtual bool GetProxyTarget(uint32_t, uint32_t, uint32_t&, float&) const { return false; }
+    // Audio thread: whether one of the controller's parameter actions handles the parameter.
+    virtual bool IsParamHandledByAction(uint32_t) const { return false; }
 };
 
 // The engine slots as the process-data manager reaches them from the message thread while the

@@ -16,6 +16,7 @@ namespace
 {
 constexpr uint32_t kSlotIdRange = 1000000;
 constexpr uint32_t kInternalBit = 0x80000000u;
+constexpr int32_t kMaxLinkHops = 16;
 
 uint32_t SlotOf(uint32_t inParamId)
 {
@@ -26,6 +27,18 @@ uint32_t SlotOf(uint32_t inParamId)
 ProcessDataManager::ProcessDataManager()
     : mQueues(std::make_unique<SlotQueues[]>(kSlotCount))
 {
+    for (ValueCache& cache : mCaches)
+    {
+        cache.mVst = std::make_unique<std::atomic<float>[]>(kCacheCapacity);
+        cache.mInternal = std::make_unique<std::atomic<float>[]>(kCacheCapacity);
+    }
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        mFirstNoteDisplayId[slot].store(-1);
+        mPolyPressureDisplayId[slot].store(-1);
+    }
+    mMappingTargets.reserve(kMappingScratch);
+    mKeptTargets.reserve(kMappingScratch);
 }
 
 ProcessDataManager::~ProcessDataManager()
@@ -44,7 +57,14 @@ void ProcessDataManager::SetUp(IProcessDataController* inController, IEngineSlot
         CLOG_ERROR("internal", "second call to this function processDataManager::SetUp should not happen");
     mController = inController;
     mEngineSlots = inSlots;
+    mOutputMidiManager = inController->GetAudioMidiOutput();
     mIsSetUp.store(true, std::memory_order_release);
+    mMidiChannelId = inController->GetReservedInternalParamId(kMidiChannelReservedIndex, 0);
+    if (!mMidiChannelId)
+        CLOG_ERROR("internal", "Couldn't find \"MIDI Channel\" reserved param.");
+    ReadSelectedMidiChannel();
+    const std::optional<uint32_t> display = inController->GetReservedSlotParamId(kNoteDisplayReservedIndex, 0);
+    mFirstNoteDisplayId[0].store(display ? static_cast<int64_t>(*display) : -1);
 }
 
 bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inParamId, const void* inData, uint64_t inSize)
@@ -58,6 +78,8 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inParamId
     const uint32_t slot = SlotOf(inParamId);
     if (slot >= mController->GetSlotCount())
     {
+        CLOG_ERROR("internal", "out of range slot id ", "\n[LOG] ## outSlotId = ", slot, "\n[LOG] ## mSlotNb = ",
+                   mController->GetSlotCount());
         CLOG_ERROR("internal", "out of range param id ", inParamId, "\n[LOG] ## slot_id = ", slot);
         return false;
     }
@@ -71,7 +93,25 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inParamId
     const std::string& name = descriptor->mName;
     if (descriptor->mTransmission == kNotTransmitted)
     {
-        CLOG_INFO("internal", "this message is not handled yet for param ", name);
+        const int64_t first = slot < kSlotCount ? mFirstNoteDisplayId[slot].load() : -1;
+        const int64_t id = static_cast<int64_t>(inParamId);
+        if (first < 0 || id < first || id >= first + 128)
+        {
+            CLOG_INFO("internal", "this message is not handled yet for param ", name);
+            return true;
+        }
+        // A key of the on-screen keyboard: a note on channel 1.
+        float value = 0.0f;
+        std::memcpy(&value, inData, std::min<uint64_t>(inSize, sizeof(value)));
+        const int32_t velocity = static_cast<int32_t>(value * 127.0f);
+        CorvaneMIDIPacket note{};
+        note.mBytes[0] = (velocity & 0xFF) != 0 ? 0x90 : 0x80;
+        note.mBytes[1] = static_cast<uint8_t>(id - first);
+        note.mBytes[2] = static_cast<uint8_t>(velocity & 0x7F);
+        note.mByteCount = 3;
+        for (uint32_t s = 0; s < kSlotCount; ++s)
+            if (slot == 0 || s == slot)
+                mQueues[s].mUINoteQueue.Push(note);
         return true;
     }
     if (inSize > descriptor->mDefaultValue.GetSize() && !descriptor->HasFlag(kFlagVariableSize))
@@ -193,21 +233,36 @@ bool ProcessDataManager::AddParameterEvent(uint32_t inParamId, int32_t inOffset,
 {
     if (!IsSetUp() || mController == nullptr)
         return false;
-    const uint32_t target = SlotOf(inParamId);
+    uint32_t id = inParamId;
+    float value = inValue;
+    const ParamDescriptor* descriptor = mController->GetParamDescriptor(id);
+    // A not-transmitted parameter passes its value, inverted, to the parameter it links to. The
+    // bound keeps a cycle of links in the parameter XML from hanging the audio thread.
+    for (int32_t hops = 0; descriptor != nullptr && descriptor->mTransmission == kNotTransmitted &&
+                           descriptor->mLinkId != -1 && hops < kMaxLinkHops;
+         ++hops)
+    {
+        id = static_cast<uint32_t>(descriptor->mLinkId);
+        value = 1.0f - value;
+        descriptor = mController->GetParamDescriptor(id);
+    }
+    const uint32_t target = SlotOf(id);
     if (target >= mController->GetSlotCount() || target >= kSlotCount)
     {
-        CLOG_ERROR("internal", "out of range param id ", inParamId, ". Deduced slot id :", target);
+        CLOG_ERROR("internal", "out of range param id ", id, ". Deduced slot id :", target);
         return false;
     }
-    const ParamDescriptor* descriptor = mController->GetParamDescriptor(inParamId);
     if (descriptor == nullptr)
         return false;
+    if (descriptor->mLinkId == -1 && (descriptor->mVstFlags & kVstProgramChange) == kVstProgramChange &&
+        inSlot < kSlotCount && !mQueues[inSlot].mParamOutputQueue.Push(ParamOutputEntry{static_cast<int32_t>(id), 0, value}))
+        CLOG_ERROR("parameters", "No more space available in the parameter output queue");
     if (target != inSlot)
     {
-        mQueues[target].mForwardParamQueue.Push(ForwardParamEntry{inParamId, inValue, inOffset});
+        mQueues[target].mForwardParamQueue.Push(ForwardParamEntry{id, value, inOffset});
         return true;
     }
-    if (!AppendPacket(*descriptor, inHandler, ioRecord, inOffset, inValue))
+    if (!AppendPacket(*descriptor, inHandler, ioRecord, inOffset, value))
     {
         CLOG_ERROR("parameters", "Failed to CreateParameterPacket for param : ", descriptor->mName);
         return false;
@@ -283,13 +338,16 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
                 valueCount = found != infos.end() ? found->second.mFlags : 0;
             }
             const float value = PlugInHandler::ScaleIProcessorValueToParam(*descriptor, valueCount, output.mValue);
-            if (!queues.mParamOutputQueue.Push(
-                    ParamOutputEntry{static_cast<int32_t>(*id), static_cast<int32_t>(output.mExtra), value}))
+            const int32_t offset = static_cast<int32_t>(output.mExtra);
+            if (!queues.mParamOutputQueue.Push(ParamOutputEntry{static_cast<int32_t>(*id), offset, value}))
             {
                 CLOG_ERROR("parameters", "No more space available in the parameter output queue");
                 queues.mParamOutputOverflow.store(true, std::memory_order_release);
                 break;
             }
+            if (descriptor->HasFlag(kFlagRealtimeMidi) && mOutputMidiManager != nullptr &&
+                !mOutputMidiManager->PushParameter(MidiOutputParamEntry{static_cast<int32_t>(*id), offset, value, 0}))
+                CLOG_ERROR("parameters", "No more space available in the parameter outputqueue");
         }
     }
     d.mNumOutputParameters = 0;
@@ -306,6 +364,9 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
                 if (d.mFeedbackStreams[s] != nullptr)
                     queues.mFeedback[s].Write(d.mFeedbackStreams[s], d.mNumSamples);
     }
+    if (inOutputs || inSlot == 0)
+        ShowNotes(inSlot, ioRecord);
+    WakeMidiOutput();
     return true;
 }
 
@@ -477,7 +538,10 @@ void ProcessDataManager::TimerCallback()
         }
     }
     if (IsSetUp())
+    {
         mController->RefreshAfterDrain();
+        ReadSelectedMidiChannel();
+    }
 }
 
 void ProcessDataManager::FreeOutputData(uint32_t inSlot, bool inWithMidi)

@@ -23,12 +23,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Steinberg::Vst
 {
 struct ProcessData;
 class IEventList;
 class IParameterChanges;
+class IParamValueQueue;
 } // namespace Steinberg::Vst
 
 namespace Corvane::VodizivUdo
@@ -47,6 +50,21 @@ public:
     static constexpr int kMaxMessagesPerTick = 512;
     static constexpr int kMaxParamOutputsPerTick = 514;
     static constexpr int kMaxFreesPerTick = 4098;
+    // Value caches of slots 0 to 2, one float per parameter; sized once so that nothing
+    // reallocates under the audio thread.
+    static constexpr uint32_t kCachedSlots = 3;
+    static constexpr uint32_t kCacheCapacity = 8192;
+    // Reserved parameters read here: "MIDI Channel" (internal table), the first of a slot's 128
+    // note-display parameters (slot table).
+    static constexpr uint32_t kMidiChannelReservedIndex = 5;
+    static constexpr uint32_t kNoteDisplayReservedIndex = 0;
+    // MIDI-CC helper parameters: 16 channels x 130 controls from the first helper id.
+    static constexpr uint32_t kMidiHelperControls = 130;
+    static constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControls;
+    // The instrument whose descriptor table holds the two VST3 control parameters.
+    static constexpr uint32_t kControlInstrumentId = 37;
+    static constexpr int32_t kPolyPressureController = 131;
+    static constexpr uint32_t kMappingScratch = 100;
 
     struct ParamInputEntry
     {
@@ -97,6 +115,10 @@ public:
 
     void SetUp(IProcessDataController* inController, IEngineSlots* inSlots);
     bool IsSetUp() const { return mIsSetUp.load(std::memory_order_acquire); }
+
+    // Message thread, after the controller has bound the slot's parameters: fills the slot's
+    // value caches and finds the parameters the audio side treats specially.
+    void InitSlot(uint32_t inSlot);
 
     bool PushParamDataToProcessorFromUIThread(uint32_t inParamId, const void* inData, uint64_t inSize);
 
@@ -154,8 +176,11 @@ public:
                    const Processor::CorvaneMIDIPacket* inHostEvents, uint32_t inHostCount, uint32_t inSelectedChannel);
     void AddMidiEvent(uint32_t inSlot, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
                       const Processor::CorvaneMIDIPacket& inPacket, int32_t& ioHandOver);
-    // Audio side: the controller's "MIDI Channel" selection (0 = all).
-    uint32_t GetSelectedMidiChannel() const { return mController != nullptr ? mController->GetSelectedMidiChannel() : 0; }
+    // Audio side: the "MIDI Channel" selection (1-16, 0 = all), truncate(16 x value) of the
+    // reserved parameter as the message thread last read it (SetUp, InitSlot, every tick).
+    uint32_t GetSelectedMidiChannel() const { return mSelectedMidiChannel.load(std::memory_order_relaxed); }
+    // Audio side: the cached value of a parameter id of slots 0 to 2 (-1 when not cached).
+    float GetCachedValue(uint32_t inParamId) const;
     uint32_t GetHeldNoteCount(uint32_t inSlot) const { return mHeldNotes[inSlot].mCount; }
     bool IsNoteHeld(uint32_t inSlot, uint8_t inNote) const
     {
@@ -188,7 +213,43 @@ private:
         uint32_t mCount = 0;
     };
 
+    struct NoteDisplayEntry
+    {
+        int32_t mId = -1;
+        int32_t mReserved = 0;
+        float mValue = 0.0f;
+        uint8_t mChannel = 0;
+    };
+    struct ValueCache
+    {
+        std::unique_ptr<std::atomic<float>[]> mVst;
+        std::unique_ptr<std::atomic<float>[]> mInternal;
+        std::atomic<uint32_t> mVstCount{0};
+        std::atomic<uint32_t> mInternalCount{0};
+    };
+    // The target of a host parameter queue once MIDI-CC helpers are resolved.
+    struct HostTarget
+    {
+        uint32_t mId = 0;
+        bool mHelper = false;
+        int32_t mControl = 0;
+        int32_t mChannel = 0;
+        AudioMidiAssignment mAssignment;
+    };
+
     void DrainSlot(uint32_t inSlot);
+    void ReadSelectedMidiChannel();
+    bool ResolveHostTarget(uint32_t inId, bool inOffline, HostTarget& outTarget);
+    bool ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQueue, uint32_t inSlot, int32_t inSlotProcessor,
+                          PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord);
+    // False when the list had no room for every point of the queue times the mapped targets.
+    bool AddMappedEvents(const ParamDescriptor& inSource, uint32_t inSourceId, float inValue, int32_t inOffset,
+                         int32_t inPointsToReserve, uint32_t inSlot, PlugInHandler& inHandler,
+                         ProcessDataWithBuffers& ioRecord);
+    std::atomic<float>* CacheEntry(uint32_t inParamId) const;
+    void UpdateCaches(uint32_t inParamId, float inValue, int32_t inDepth);
+    void ShowNotes(uint32_t inSlot, const ProcessDataWithBuffers& inRecord);
+    void WakeMidiOutput();
     void ReleaseMessage(SlotQueues& ioQueues, const MessageOutputEntry& inEntry);
     bool AppendPacket(const ParamDescriptor& inDescriptor, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
                       int32_t inOffset, float inValue);
@@ -199,6 +260,19 @@ private:
     std::unique_ptr<SlotQueues[]> mQueues;
     std::array<HeldNotes, kSlotCount> mHeldNotes{};
     MidiOutSettings mMidiOut;
+
+    IAudioMidiOutput* mOutputMidiManager = nullptr;
+    std::optional<uint32_t> mMidiChannelId;
+    std::atomic<uint32_t> mSelectedMidiChannel{0};
+    std::atomic<bool> mMidiLearnMode{false};
+    std::atomic<uint32_t> mFirstMidiHelperId{0xFFFFFFFFu};
+    std::atomic<int64_t> mAllSoundsOffId{-1};
+    std::atomic<int64_t> mAllNotesOffId{-1};
+    std::array<std::atomic<int64_t>, kSlotCount> mFirstNoteDisplayId{};
+    std::array<std::atomic<int64_t>, kSlotCount> mPolyPressureDisplayId{};
+    std::array<ValueCache, kCachedSlots> mCaches;
+    std::vector<MappedValue> mMappingTargets;
+    std::vector<MappedValue> mKeptTargets;
 };
 
 } // namespace Corvane::VodizivUdo

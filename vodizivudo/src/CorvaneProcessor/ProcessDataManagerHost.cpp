@@ -16,9 +16,6 @@ using Steinberg::Vst::Event;
 
 namespace
 {
-constexpr uint32_t kSlotIdRange = 1000000;
-constexpr uint32_t kInternalBit = 0x80000000u;
-
 uint8_t ToMidi(float inValue)
 {
     return static_cast<uint8_t>(std::clamp(inValue, 0.0f, 1.0f) * 127.0f);
@@ -193,64 +190,6 @@ uint32_t ProcessDataManager::SteinbergToCorvaneMIDIPacket(Steinberg::Vst::IEvent
         outPackets[written++] = packet;
     }
     return written;
-}
-
-bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* inChanges, ProcessDataWithBuffers& ioRecord,
-                                     uint32_t inSlot, PlugInHandler& inHandler)
-{
-    bool result = SetUpParams(ioRecord, inSlot, inHandler);
-    if (inChanges == nullptr || mController == nullptr)
-        return result;
-    const int32_t slotProcessor = mEngineSlots != nullptr ? mEngineSlots->GetSlotProcessorId(inSlot) : -1;
-    const int32_t queues = inChanges->getParameterCount();
-    for (int32_t q = 0; q < queues; ++q)
-    {
-        Steinberg::Vst::IParamValueQueue* queue = inChanges->getParameterData(q);
-        if (queue == nullptr || queue->getPointCount() < 1)
-            continue;
-        const uint32_t id = queue->getParameterId();
-        const ParamDescriptor* descriptor = mController->GetParamDescriptor(id);
-        if (descriptor == nullptr || descriptor->mName.empty())
-        {
-            CLOG_ERROR("process", "error paramid unknown");
-            result = false;
-            continue;
-        }
-        if (descriptor->mTransmission == kNotTransmitted)
-        {
-            if (inSlot != 0 && descriptor->mProcessorIndex == -1)
-                continue;
-        }
-        else
-        {
-            // Parameters of another engine than the slot's are not this slot's business.
-            if (slotProcessor != -1 && descriptor->mProcessorIndex != slotProcessor)
-                continue;
-            if (descriptor->mEngineParamIndex == ~0u)
-            {
-                CLOG_ERROR("process", "can't forward parameter ", descriptor->mName,
-                           " as it was not connected to a processor param");
-                result = false;
-                continue;
-            }
-        }
-        // Host ids of another slot belong to that slot's own pass.
-        if ((id & ~kInternalBit) / kSlotIdRange != inSlot)
-            continue;
-        const int32_t points = queue->getPointCount();
-        for (int32_t i = 0; i < points; ++i)
-        {
-            int32_t offset = 0;
-            double value = 0.0;
-            if (queue->getPoint(i, offset, value) != Steinberg::kResultOk)
-            {
-                CLOG_ERROR("process", "error when reading event");
-                continue;
-            }
-            AddParameterEvent(id, offset, inSlot, inHandler, ioRecord, static_cast<float>(value));
-        }
-    }
-    return result;
 }
 
 void ProcessDataManager::SendMidiToHost(uint32_t inSlot, const ProcessDataWithBuffers& inRecord,
