@@ -278,6 +278,30 @@ TEST(PlugInsMixer, ReadsOutputValuesBackEveryThirtyMillisecondsAndPublishesTheLo
     EXPECT_GT(rig.mMixer->GetSmoothedLoad(), 0.0f);
 }
 
+TEST(PlugInsMixer, TheMeasuringPointBudgetsTheCallAndTheUnitsAtTheBlocksDuration)
+{
+    const char* const names[] = {"process",    "slot0",     "slot1",       "slot2",      "slot0'",
+                                 "slot1'",     "slot2'",    "audio wait",  "callback",   "slot1 wait",
+                                 "slot2 wait", "slot1 sleep", "slot2 sleep"};
+    for (uint32_t c = 0; c < PlugInsMixer::kMeasureColumns; ++c)
+        EXPECT_STREQ(PlugInsMixer::GetMeasureColumnName(c), names[c]);
+
+    MixerRig rig;
+    VstBlock block(441);
+    struct Case
+    {
+        uint32_t mFrames;
+        int64_t mBudget;   // whole microseconds of the block, in nanoseconds
+    };
+    for (const Case& c : {Case{441, 10000000}, Case{100, 2267000}, Case{441, 10000000}})
+    {
+        SCOPED_TRACE(c.mFrames);
+        ASSERT_TRUE(rig.mMixer->Process(block.Begin(c.mFrames), rig.mSwap));
+        for (uint32_t column = 0; column < PlugInsMixer::kMeasureColumns; ++column)
+            EXPECT_EQ(rig.mMixer->GetMeasureBudget(column), column < 8 ? c.mBudget : 0) << column;
+    }
+}
+
 namespace
 {
 class RefusingStatistics : public IStatisticsSink

@@ -2,6 +2,8 @@
 
 #include "basictools/Log.h"
 #include "basictools/MultiThreadLoader.h"
+#include "basictools/PerfLogger.h"
+#include "vodizivudo/src/CorvaneProcessor/MixerInputRouting.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
@@ -26,6 +28,17 @@ constexpr uint32_t kStereo = 2;
 constexpr uint32_t kSwapSlots = EngineSwapState::kSlots;
 constexpr int32_t kPlaySecond = 1;
 constexpr int32_t kPlayBoth = 2;
+
+// Columns of the measuring point: the whole call, each slot's main and second instance, the
+// audio thread's wait for the worker, the time between calls, and the workers' waits.
+constexpr uint32_t kColumnProcess = 0;
+constexpr uint32_t kColumnFirstUnit = 1;
+constexpr uint32_t kColumnAudioWait = 7;
+constexpr uint32_t kColumnCallback = 8;
+constexpr uint32_t kBudgetedColumns = 8;
+const char* const kColumnNames[PlugInsMixer::kMeasureColumns] = {
+    "process", "slot0", "slot1", "slot2", "slot0'", "slot1'", "slot2'", "audio wait", "callback",
+    "slot1 wait", "slot2 wait", "slot1 sleep", "slot2 sleep"};
 
 int64_t NowNs()
 {
@@ -85,6 +98,7 @@ struct PlugInsMixer::Impl
         , mMix(std::make_unique<float[]>((kMixBuffers * kStereo + 1) * kMaxFrames))
     {
         std::fill_n(mMix.get(), (kMixBuffers * kStereo + 1) * kMaxFrames, 0.0f);
+        mMeasure = PerfLogger::Register(std::vector<std::string>(std::begin(kColumnNames), std::end(kColumnNames)), 0);
         sem_init(&mWorkerWake, 0, 0);
         for (uint32_t k = 0; k < kUnits; ++k)
         {
@@ -123,6 +137,8 @@ struct PlugInsMixer::Impl
     void WorkerLoop();
     void WakeWorker() { sem_post(&mWorkerWake); }
 
+    void SetBudgets(uint32_t inFrames);
+
     PlugInsMixer& mOwner;
     PlugInsManager& mManager;
     ProcessDataManager& mProcessData;
@@ -148,6 +164,8 @@ struct PlugInsMixer::Impl
     EngineSwapState* mSwap = nullptr;
     uint32_t mFrames = 0;
     uint32_t mSlots = 1;
+    std::unique_ptr<PerfLogger::MeasurePoint> mMeasure;
+    int64_t mLastCallStart = 0;
 };
 
 PlugInsMixer::PlugInsMixer(PlugInsManager& inManager, ProcessDataManager& inProcessDataManager)
@@ -206,6 +224,11 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         CLOG_ERROR("process", "PlugInsMixer : the requested buffer period is too high : ", frames);
         return false;
     }
+    if (frames != mUnits[0].mRecord.Data().mNumSamples)
+        SetBudgets(frames);
+    if (mLastCallStart != 0)
+        mMeasure->AddMeasure(kColumnCallback, start - mLastCallStart);
+    mLastCallStart = start;
     mHost = &ioData;
     mSwap = &ioSwap;
     mFrames = frames;
@@ -583,38 +606,11 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
     if (slot == 0 && mSlots >= 2 && info.mInputChannelNumber > 0)
     {
         d.mNumInputs = std::min(2 * (mSlots - 1), info.mInputChannelNumber);
-        float* silent = Silent();
-        auto pair = [&](uint32_t inPair, float* inLeft, float* inRight) {
-            unit.mInputs[2 * inPair] = inLeft;
-            unit.mInputs[2 * inPair + 1] = inRight;
-        };
-        const int32_t mode = mSwap->mode;
-        for (uint32_t p = 0; p + 1 < mSlots && p < 2; ++p)
-            pair(p, Mix(p, 0), Mix(p, 1));
-        if (mode != 0)
-        {
-            // Layered: one pair, mix buffer 0 on the left and mix buffer 1 on the right as the
-            // slot arrangement asks.
-            const bool zeroBoth = PlayState(0) == kPlayBoth;
-            float* left = Mix(0, 0);
-            float* right = Mix(1, 0);
-            if (!zeroBoth)
-            {
-                if (PlayState(1) == kPlayBoth)
-                    pair(0, left, silent);
-                else if (PlayState(2) == kPlayBoth)
-                    pair(0, silent, right);
-            }
-            else if (PlayState(1) == kPlayBoth)
-                inUnit == 0 ? pair(0, Mix(1, 0), silent) : pair(0, Mix(0, 0), silent);
-            else if (PlayState(2) == kPlayBoth)
-                inUnit == 0 ? pair(0, silent, Mix(0, 0)) : pair(0, silent, Mix(1, 0));
-            else
-            {
-                const bool mainFirst = (PlayState(1) != kPlaySecond) == (inUnit == 0);
-                mainFirst ? pair(0, Mix(0, 0), silent) : pair(0, silent, Mix(1, 0));
-            }
-        }
+        const SlotZeroInputPairs pairs = RouteSlotZeroInputs(mSwap->mode, mSwap->swapPhase, inUnit == 3);
+        for (uint32_t p = 0; p < 2; ++p)
+            for (uint32_t c = 0; c < kStereo; ++c)
+                unit.mInputs[kStereo * p + c] =
+                    pairs.mPair[p] == SlotZeroInputPairs::kSilent ? Silent() : Mix(static_cast<uint32_t>(pairs.mPair[p]), c);
         d.mInputs = unit.mInputs;
     }
 
@@ -703,6 +699,8 @@ void PlugInsMixer::Impl::ProcessUnit(Unit& ioUnit)
     const int64_t start = NowNs();
     ioUnit.mHandler->Process(ioUnit.mRecord.Data());
     const int64_t elapsed = NowNs() - start;
+    if (ioUnit.mSlot < kSwapSlots)
+        mMeasure->AddMeasure(kColumnFirstUnit + ioUnit.mSlot + (ioUnit.mSecond ? kSwapSlots : 0), elapsed);
     const Rebufferizer& rebufferizer = ioUnit.mHandler->GetRebufferizer();
     const uint64_t frames = static_cast<uint64_t>(rebufferizer.GetBlockSize()) * rebufferizer.GetBlocksThisCall();
     ioUnit.mTimePerFrame = frames > 0 ? elapsed / static_cast<int64_t>(frames) : 0;
@@ -754,8 +752,10 @@ void PlugInsMixer::Impl::HandOffUnit2()
 
 void PlugInsMixer::Impl::WaitForUnit2()
 {
+    const int64_t start = NowNs();
     while (mUnits[2].mDone.load() != 1)
         __builtin_ia32_pause();
+    mMeasure->AddMeasure(kColumnAudioWait, NowNs() - start);
     FinishUnit(2);
     mWorkerLoad = std::max(mWorkerLoad, mUnits[2].mLoad);
 }
@@ -826,8 +826,29 @@ void PlugInsMixer::StartThreads(bool inOn)
 // ---------------------------------------------------------------------------------------------
 // Load
 
+void PlugInsMixer::Impl::SetBudgets(uint32_t inFrames)
+{
+    // The block's duration: whole microseconds, in nanoseconds.
+    const int64_t budget =
+        static_cast<int64_t>(static_cast<double>(inFrames) * 1000000.0 / static_cast<double>(mOwner.mSampleRate)) * 1000;
+    std::vector<PerfLogger::Column>& columns = mMeasure->Columns();
+    for (uint32_t c = 0; c < kBudgetedColumns; ++c)
+        columns[c].budget = budget;
+}
+
+int64_t PlugInsMixer::GetMeasureBudget(uint32_t inColumn) const
+{
+    return inColumn < kMeasureColumns ? mImpl->mMeasure->Columns()[inColumn].budget : 0;
+}
+
+const char* PlugInsMixer::GetMeasureColumnName(uint32_t inColumn)
+{
+    return inColumn < kMeasureColumns ? kColumnNames[inColumn] : "";
+}
+
 void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
 {
+    mMeasure->AddMeasure(kColumnProcess, inElapsed);
     PlugInsMixer& o = mOwner;
     float load = mFrames > 0 ? static_cast<float>(1e-9 * static_cast<double>(inElapsed) * o.mSampleRate / mFrames) : 0.0f;
     load = std::max(load, mWorkerLoad);

@@ -46,6 +46,7 @@ class PlugInsMixer
 public:
     static constexpr uint32_t kMaxFrames = 4096;
     static constexpr uint32_t kUnits = 4;
+    static constexpr uint32_t kMeasureColumns = 13;
 
     PlugInsMixer(PlugInsManager& inManager, ProcessDataManager& inProcessDataManager);
     ~PlugInsMixer();
@@ -67,6 +68,10 @@ public:
     float GetSampleRate() const { return mSampleRate; }
     int32_t GetReadBackPeriod() const { return mReadBackPeriod; }
     float GetSmoothedLoad() const { return mSmoothedLoad; }
+    // The measuring point: its column names, and the time budget (ns) of a column, which the
+    // whole call and the units get once the block size is known. Any thread while not processing.
+    static const char* GetMeasureColumnName(uint32_t inColumn);
+    int64_t GetMeasureBudget(uint32_t inColumn) const;
 
 private:
     struct Unit;
