@@ -164,6 +164,19 @@ TEST_F(RoutingFixture, LinkedParametersPassInvertedValuesAndProgramChangesAreRep
     EXPECT_FALSE(mManager.Queues(0).mParamOutputQueue.Pop(reported));
 }
 
+TEST_F(RoutingFixture, ARedirectedParameterAlsoDrivesItsProxyTargetWhileNoMappingExists)
+{
+    mController.mRedirected = 15;
+    mController.mProxyTarget = 16;
+    mController.mProxyValue = 0.2f;
+    ExpectEvents(Run({{15, 6, 0.9}}), {{15, 6, 0.9f}, {16, 6, 0.2f}});
+
+    HostingTest::TestMappings mappings;   // once a mapping exists the controller is not asked
+    mappings.mTargets[1] = {{2, 1.0f}};
+    mController.mMappings = &mappings;
+    ExpectEvents(Run({{15, 6, 0.9}}), {{15, 6, 0.9f}});
+}
+
 TEST_F(RoutingFixture, HostValuesUpdateTheCachesAndExpandIntoTheirMappedTargets)
 {
     EXPECT_FLOAT_EQ(mManager.GetCachedValue(5), 0.7f);   // from the controller at InitSlot

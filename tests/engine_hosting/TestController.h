@@ -79,6 +79,15 @@ public:
     Corvane::VodizivUdo::IAudioMidiOutput* GetAudioMidiOutput() override { return mOutput; }
     Corvane::VodizivUdo::IAudioMidiAssignments* GetAudioMidiAssignments() override { return mAssignments; }
     Corvane::VodizivUdo::IAudioParamMappings* GetAudioParamMappings() override { return mMappings; }
+    bool IsHostParamRedirected(uint32_t inParamId) const override { return mRedirected == inParamId; }
+    bool GetProxyTarget(uint32_t, uint32_t inParamId, uint32_t& outTarget, float& outValue) const override
+    {
+        if (mRedirected != inParamId)
+            return false;
+        outTarget = mProxyTarget;
+        outValue = mProxyValue;
+        return true;
+    }
 
     bool SetParameterValueOnSlot(uint32_t, const Corvane::VodizivUdo::ParamDescriptor&, float inValue) override
     {
@@ -98,6 +107,9 @@ public:
     std::optional<uint32_t> mMidiChannelId;
     std::map<uint32_t, float> mValues;
     bool mLearn = false;
+    std::optional<uint32_t> mRedirected;   // a host parameter the controller redirects
+    uint32_t mProxyTarget = 0;
+    float mProxyValue = 0.0f;
     uint32_t mFirstHelper = 0xFFFFFFFFu;
     Corvane::VodizivUdo::IAudioMidiOutput* mOutput = nullptr;
     Corvane::VodizivUdo::IAudioMidiAssignments* mAssignments = nullptr;
