@@ -123,6 +123,14 @@ public:
     void filterPresetList(bool runQuery, bool reselect) override;
     void UpdateSmartFilledControllers(bool all) override;
     PresetFilters& GetFilters() { return mFilters; }
+    // List queries of menus, dialogs and devices, on the calling thread's connection.
+    virtual std::vector<std::string> GetBankNames(int32_t factorySelector) { return mFilters.GetBankNames(factorySelector); }
+    virtual std::vector<std::string> GetInstrumentBankNames(int32_t factorySelector, int32_t mode, InstrumentId instrument)
+    {
+        return mFilters.GetInstrumentBankNames(factorySelector, mode, instrument);
+    }
+    virtual CharacteristicsByType GetCharacteristicsByType() { return mFilters.GetCharacteristicsByType(); }
+    virtual void GetAllCharacteristicNames(std::vector<std::string>& names) { mFilters.GetAllCharacteristicNames(names); }
     const PresetFilters& GetFilters() const { return mFilters; }
 
     // What the filters ask of their host. Without a browser view the view operations do nothing.
