@@ -38,6 +38,15 @@ TEST_F(BrowseTree, WithoutPanelsOnlyTheFavouritesWithTheMenuTags)
         EXPECT_EQ(favourites.mChildren[1]->mParent, &favourites);
         browser->RebuildFavoritesBrowseNode();   // refilled in place, never doubled
     }
+
+    // A current node inside a rebuilt branch moves up to the branch; a whole rebuild drops it.
+    BrowseNode* favourites = root.mChildren[0].get();
+    browser->SetCurrentBrowseNode(favourites->mChildren[2].get());
+    browser->RebuildFavoritesBrowseNode();
+    EXPECT_EQ(browser->GetCurrentBrowseNode(), favourites);
+    EXPECT_EQ(browser->GetBrowseDisplayTexts().contextText, "My Favorites");
+    browser->BuildBrowseTree();
+    EXPECT_EQ(browser->GetCurrentBrowseNode(), nullptr);
 }
 
 TEST_F(BrowseTree, BoundPanelsGiveTheCategoriesInOrder)
