@@ -1,5 +1,7 @@
 #include "BrowserViewDoubles.h"
 
+#include <stdexcept>
+
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;
 
@@ -11,6 +13,15 @@ std::vector<std::string> ChildNames(const BrowseNode& node)
     for (const auto& child : node.mChildren)
         names.push_back(child->mName);
     return names;
+}
+
+// The root's first child of the kind.
+BrowseNode& Category(BrowseNode& root, BrowseNodeKind kind)
+{
+    for (const auto& child : root.mChildren)
+        if (child->mKind == kind)
+            return *child;
+    throw std::runtime_error("no such category");
 }
 
 using BrowseTree = ViewedBrowserTest;
@@ -54,7 +65,11 @@ TEST_F(BrowseTree, BoundPanelsGiveTheCategoriesInOrder)
     auto playlists = std::make_unique<FakePlaylists>();
     playlists->names = {"Gig", "Rehearsal"};
     browser->SetPlaylistController(std::move(playlists));
+    // This product has no instrument variations: no instruments category, even with its panel.
     ShowView();
+    EXPECT_EQ(browser->GetBrowseRoot().mChildren.front()->mName, "Types");
+    Filters().mVariations.mEnabled = true;
+    browser->BuildBrowseTree();
 
     struct Expected
     {
@@ -141,8 +156,7 @@ TEST_F(BrowseTree, PlaylistsBranchStaysUntilTheTreeIsRebuilt)
 TEST_F(BrowseTree, TheHighlightedItemBecomesTheOnlySelection)
 {
     ShowView();
-    BrowseNode& types = *browser->GetBrowseRoot().mChildren[1];
-    ASSERT_EQ(types.mKind, BrowseNodeKind::Types);
+    BrowseNode& types = Category(browser->GetBrowseRoot(), BrowseNodeKind::Types);
     types.mCurrentIndex = Filters().mTypes.IndexOfItem("Lead");
     ASSERT_GE(types.mCurrentIndex, 0);
     browser->SetCurrentBrowseNode(&types);
@@ -179,7 +193,7 @@ TEST_F(BrowseTree, DisplayTextsOfTheBrowsePosition)
 
     ShowView();
     BrowseNode& root = browser->GetBrowseRoot();
-    BrowseNode& types = *root.mChildren[1];
+    BrowseNode& types = Category(root, BrowseNodeKind::Types);
     types.mCurrentIndex = 1;
     browser->SetCurrentBrowseNode(&types);
     BrowseDisplayTexts texts = browser->GetBrowseDisplayTexts();
@@ -189,7 +203,7 @@ TEST_F(BrowseTree, DisplayTextsOfTheBrowsePosition)
     EXPECT_EQ(browser->GetBrowseDisplayTexts().itemText, "Back");
 
     // A leaf shows the preset that stepping reached, with the hardware's favourite mark.
-    BrowseNode& liked = *root.mChildren[2]->mChildren[0];
+    BrowseNode& liked = *Category(root, BrowseNodeKind::MyFavorites).mChildren[0];
     browser->SetCurrentBrowseNode(&liked);
     EXPECT_EQ(browser->GetBrowseDisplayTexts().itemText, "");   // not stepping through presets
     browser->GetHardwareOptions().StepPresetsAtLeaf = true;

@@ -78,7 +78,7 @@ void PresetBrowserController::BuildBrowseTree()
         return mBrowserView != nullptr ? mBrowserView->GetCategoryComponent(kind) : nullptr;
     };
 
-    if (mPanelBinding.IsBound(mFilters.mVariations))
+    if (mFilters.mVariations.mEnabled && mPanelBinding.IsBound(mFilters.mVariations))
     {
         BrowseNode* node = AddBrowseChild(mBrowseRoot, "Instruments", BrowseNodeKind::Instruments, &mFilters.mVariations,
                                           component(BrowseNodeKind::Instruments));

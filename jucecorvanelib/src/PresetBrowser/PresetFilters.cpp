@@ -132,6 +132,8 @@ void PresetFilters::ConfigureControllers()
     settings[7].info.sorted = false;
     mSubtypes.mShowEmptyNames = false;
     mVariations.mUseDisplayName = true;
+    // The instruments filter serves only a product that comes in variations.
+    mVariations.mEnabled = GetInstrumentVariationTable().count(mState.instrumentId) != 0;
     for (Setting& setting : settings)
         setting.controller->SetDescriptionInfo(setting.info, &mHost);
 }
