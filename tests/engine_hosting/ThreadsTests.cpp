@@ -3,10 +3,13 @@
 
 #include "HostingTestUtils.h"
 #include "LockCounter.h"
+#include "ServiceDoubles.h"
 #include "TestController.h"
 #include "tests/common/AllocationCounter.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/sdk/HostProcessing.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +34,59 @@ TEST(EngineHostingThreads, LockCounterSeesAMutexTakenOnItsThread)
     EXPECT_EQ(counter.Count(), 1u);
 }
 
+namespace
+{
+// The MIDI output's audio side as a sender thread would see it: counters only, so that the
+// audio thread allocates nothing here either.
+class CountingMidiOutput : public IAudioMidiOutput
+{
+public:
+    bool IsActive() const override { return true; }
+    int32_t GetMode() const override { return kModePlayNotes; }
+    bool PushParameter(const MidiOutputParamEntry&) override { return mParams.fetch_add(1) >= 0; }
+    bool PushNote(uint8_t, uint8_t, bool, uint32_t, uint8_t) override { return mNotes.fetch_add(1) >= 0; }
+    void SendAllNotesOff() override {}
+    bool HasQueuedData() const override { return mParams.load() > 0; }
+    void WakeSender() override { mWakes.fetch_add(1); }
+
+    std::atomic<int> mParams{0};
+    std::atomic<int> mNotes{0};
+    std::atomic<int> mWakes{0};
+};
+
+// Instrument 37's table, so that the slot's value caches and control parameters exist.
+void DeclareInstrument()
+{
+    ParameterDescriptors& table = InstrumentParamDescArray::GetInstance()->CreateDescriptors(37);
+    for (uint32_t i = 0; i < HostingTest::TestController::kFloatParams; ++i)
+    {
+        ParamDescriptor d;
+        d.mName = i == 20 ? "VST3_CtrlAllNotesOff" : "Param" + std::to_string(i);
+        table.AddDescriptor(ParameterDescriptors::List::kVst, d, i);
+    }
+}
+} // namespace
+
 TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksOrAllocationsOnTheAudioThread)
 {
+    DeclareInstrument();
     DynamicLibrary library;
     const FactoryPair pair = PlugInHandler::LoadLibrary(library, LUMO_ENGINE_LIBRARY);
     ASSERT_NE(pair.mProcessorFactory, nullptr);
 
     HostingTest::TestController controller;
+    CountingMidiOutput midiOutput;
+    HostingTest::TestAssignments assignments;
+    assignments.mTable[{5, 0}] = AudioMidiAssignment{5, true, 0.0f, 1.0f, 3, false};
+    controller.mOutput = &midiOutput;
+    controller.mAssignments = &assignments;
+    controller.mFirstHelper = 40;
+    controller.mNoteDisplayFirst[0] = 0;
+    controller.mMidiChannelId = 30;
+    controller.mValues[30] = 0.0f;
     ProcessDataManager manager;
     manager.SetUp(&controller, &controller);
+    manager.InitSlot(0);
     manager.ResizeFeedbackStreams(0, 1);
     manager.SetFeedbackSampleRate(0, 0, 44100.0f);
 
@@ -55,6 +102,15 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
     std::vector<float> feedback(kMaxFrames, 0.5f);
     float* feedbackPointer = feedback.data();
     ProcessDataWithBuffers record;
+    // Host automation of every block: a plain parameter, the all-notes-off trigger and a MIDI-CC
+    // helper assigned to parameter 5.
+    Steinberg::Vst::ParameterChanges hostChanges;
+    for (const uint32_t id : {3u, 20u, 45u})
+    {
+        int32_t index = 0;
+        hostChanges.addParameterData(id, index)->addPoint(0, 0.5, index);
+    }
+    int blockNumber = 0;
 
     std::atomic<bool> audioDone{false};
     std::atomic<int> failedBlocks{0};
@@ -69,7 +125,9 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
         d.mNumSamples = frames;
         d.mFeedbackStreams = nullptr;
         d.mNumFeedbackStreams = 0;
-        manager.SetUpParams(record, 0, handler);
+        manager.SetUpParams(&hostChanges, record, 0, handler);
+        d.mMidiEvents[0] = Processor::CorvaneMIDIPacket{{static_cast<uint8_t>(blockNumber++ % 2 == 0 ? 0x90 : 0x80), 60, 100}, 0, 0, 3};
+        d.mNumMidiEvents = 1;
         if (!handler.Process(d))
             ++failedBlocks;
         d.mFeedbackStreams = &feedbackPointer;
@@ -107,6 +165,8 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
             }
             if (i % 16 == 0)
                 manager.SetFeedbackSampleRate(0, 0, (i / 16) % 2 == 0 ? 48000.0f : 44100.0f);
+            if (i % 32 == 0)
+                manager.InitSlot(0);
             std::this_thread::yield();
         }
     });
@@ -125,6 +185,8 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
     loader.join();
 
     EXPECT_EQ(failedBlocks.load(), 0);
+    EXPECT_GT(midiOutput.mNotes.load(), 0);
+    EXPECT_GT(midiOutput.mWakes.load(), 0);
     EXPECT_EQ(audioAllocations, 0u);
     if (HostingTest::ScopedLockCounter::Available())
     {
