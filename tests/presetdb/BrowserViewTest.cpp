@@ -67,6 +67,14 @@ TEST_F(BrowserView, ActiveFiltersFollowTheSelectionsAndRemoveThem)
     EXPECT_EQ(view.strip.items, std::vector<std::string>{"Other"});
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Delta", "Epsilon"}));
 
+    // A keyboard selection shows in the strip before any query runs.
+    SmartFilledController& types = Filters().mTypes;
+    types.SetFocusedIndex(types.IndexOfItem("Pad"), 0.0f);
+    types.SelectFocusedItem();
+    EXPECT_EQ(view.strip.items, (std::vector<std::string>{"Other", "Pad"}));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Delta", "Epsilon"}));
+    types.ClearSelection(true);
+
     // Without running the action only the entry goes; the bank filter stays in force.
     browser->GetActiveFilters().RemoveFilter(0, false);
     EXPECT_TRUE(view.strip.items.empty());

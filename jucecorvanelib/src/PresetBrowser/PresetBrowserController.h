@@ -149,7 +149,8 @@ public:
     bool IsCommandKeyDown() override { return false; }
     void RecordUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content,
                           bool flag) override;
-    void RefreshSavedBrowserState() override {}
+    // A selection changed without a new query (keyboard selection): the strip follows at once.
+    void RefreshSavedBrowserState() override { RebuildActiveFilters(); }
     bool IsStoreMode() override { return false; }
     bool IsSoundDesignMode() override;
     std::string GetCurrentTagName() override { return mCurrentTagName; }
