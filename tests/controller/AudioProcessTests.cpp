@@ -8,11 +8,15 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <stdexcept>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -376,6 +380,46 @@ TEST_F(EngineExchange, TheAudioThreadSwapsFadesAndTheTimerCompletes)
     EXPECT_EQ(mManager->GetSecondInstance(0).mHandler, nullptr);
 }
 
+TEST_F(EngineExchange, RequestDuringAPlayingCrossfadeOnlyEndsItAndWaits)
+{
+    PlugInHandler* engine = mManager->GetMainInstance(0).mHandler.get();
+    SlotData& slot0 = mController.GetSlotData(0, 0);
+    mManager->SetTransitionKind(1);
+    Block();
+    // Slot 0 plays both instances (swap phase 2) when the request comes.
+    auto& swap = const_cast<EngineSwapState&>(mController.GetEngineSwapState());
+    swap.swapPhase[0] = 2;
+    slot0.mEngineSwapState = EngineSwap::kRequested;
+    Block();
+    EXPECT_EQ(mManager->GetMainInstance(0).mHandler.get(), engine);
+    EXPECT_EQ(swap.swappedThisBlock[0], 0);
+    EXPECT_EQ(slot0.mEngineSwapState.load(), EngineSwap::kRequested);
+    EXPECT_EQ(slot0.mFadeState.load(), SlotFade::kFading);
+    EXPECT_EQ(swap.fadePhase[0], 1);
+    // The fast fade (5 ms) started at 1.0 and lost 128 frames.
+    EXPECT_NEAR(swap.fadeLevel[0], 1.0f - 128.0f * 200.0f / 48000.0f, 1e-5f);
+
+    // A fade already in its first phase is left as it runs.
+    const float level = swap.fadeLevel[0];
+    swap.swapPhase[0] = 2;
+    mController.GetSlotData(0, 0).mFadeState = SlotFade::kFading;
+    Block();
+    EXPECT_EQ(mManager->GetMainInstance(0).mHandler.get(), engine);
+    EXPECT_LT(swap.fadeLevel[0], level);
+
+    // The ended crossfade clears the phases; the request is still pending, and is taken by the
+    // next block.
+    while (swap.fadeLevel[0] > 0.0f)
+        Block();
+    EXPECT_EQ(swap.swapPhase[0], 0);
+    EXPECT_EQ(slot0.mEngineSwapState.load(), EngineSwap::kRequested);
+    slot0.mFadeState = SlotFade::kIdle;
+    Block();
+    EXPECT_EQ(swap.swappedThisBlock[0], 1);
+    EXPECT_EQ(slot0.mEngineSwapState.load(), EngineSwap::kInProgress);
+    EXPECT_EQ(mManager->GetSecondInstance(0).mHandler.get(), engine);
+}
+
 TEST_F(EngineExchange, DeactivationEndsEverySwap)
 {
     SlotData& slot0 = mController.GetSlotData(0, 0);
@@ -385,6 +429,91 @@ TEST_F(EngineExchange, DeactivationEndsEverySwap)
     EXPECT_EQ(slot0.mFadeState.load(), SlotFade::kIdle);
     EXPECT_EQ(slot0.mEngineSwapState.load(), EngineSwap::kDone);
     EXPECT_EQ(mController.GetEngineSwapState().swapPhase[0], 0);
+}
+
+// An engine host that fails inside a block: the process data manager's MIDI hook throws.
+class FailingDataManager : public ProcessDataManager
+{
+public:
+    enum class Failure
+    {
+        kNone,
+        kStandard,
+        kOther
+    };
+    explicit FailingDataManager(const Failure& inFailure) : mFailure(inFailure) {}
+
+protected:
+    void BeforeHostMidi(uint32_t, PlugInHandler&, ProcessDataWithBuffers&, int32_t&) override
+    {
+        if (mFailure == Failure::kStandard)
+            throw std::runtime_error("engine host failure");
+        if (mFailure == Failure::kOther)
+            throw 42;
+    }
+
+private:
+    const Failure& mFailure;
+};
+
+class FailingHostController : public BaseController
+{
+public:
+    std::unique_ptr<ProcessDataManager> CreateProcessDataManager() override
+    {
+        return std::make_unique<FailingDataManager>(mFailure);
+    }
+    FailingDataManager::Failure mFailure = FailingDataManager::Failure::kNone;
+};
+
+TEST(AudioEntry, EngineHostFailureIsContainedClippedAndTheNextBlockRenders)
+{
+    auto* failing = new FailingHostController();
+    ControllerInstance instance(true, failing);
+    BaseController& controller = *instance.mController;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    ProcessSetup setup = MakeSetup(48000.0, 256);
+    controller.setupProcessing(setup);
+    controller.setActive(true);
+
+    struct Case
+    {
+        FailingDataManager::Failure failure;
+        const char* report;
+    } cases[] = {{FailingDataManager::Failure::kStandard, "Error in BaseController process : engine host failure"},
+                 {FailingDataManager::Failure::kOther, "Unknown error in BaseController process"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.report);
+        failing->mFailure = c.failure;
+        HostBlock block(256);
+        block.mLeft.assign(256, 6.0f);   // what the host left in its buffer
+        block.mRight.assign(256, -3.0f);
+        EXPECT_EQ(controller.process(block.mData), Steinberg::kResultFalse);
+        EXPECT_GE(instance.mLog.Find(c.report), 0);
+        EXPECT_GE(instance.mLog.Find("at file : BaseController:"), 0);
+        // Nothing was rendered: the host's samples only went through the clipper.
+        EXPECT_FLOAT_EQ(block.mLeft[10], 3.9810717f);
+        EXPECT_NEAR(block.mRight[10], -2.9595f, 1e-3f);
+        // The slot is not left locked by the failed block.
+        EXPECT_EQ(controller.GetPlugInsManager()->MainLockWord(0).load(), 0u);
+    }
+
+    // The next blocks render the note normally.
+    failing->mFailure = FailingDataManager::Failure::kNone;
+    HostBlock first(256);
+    first.AddNote(69, true, 0);
+    EXPECT_EQ(controller.process(first.mData), Steinberg::kResultOk);
+    float peak = 0.0f;
+    for (int i = 0; i < 8; ++i)
+    {
+        HostBlock block(256);
+        EXPECT_EQ(controller.process(block.mData), Steinberg::kResultOk);
+        for (float sample : block.mLeft)
+            peak = std::max(peak, std::fabs(sample));
+    }
+    EXPECT_GT(peak, 0.001f);
+    controller.setActive(false);
 }
 
 #endif

@@ -15,9 +15,9 @@ LogCapture::LogCapture()
 {
 }
 
-ControllerInstance::ControllerInstance(bool inWithEngine)
+ControllerInstance::ControllerInstance(bool inWithEngine, Corvane::VodizivUdo::BaseController* inController)
     : mHost(new Corvane::Host::HostContext("Lumo Test Host"), false),
-      mController(new Corvane::VodizivUdo::BaseController(), false)
+      mController(inController != nullptr ? inController : new Corvane::VodizivUdo::BaseController(), false)
 {
     // A copy of the shipped resources under the build tree: initialisation creates a "tmp" folder
     // beside the resources folder, which must not land in the source tree. One copy per process,

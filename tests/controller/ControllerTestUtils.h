@@ -24,7 +24,8 @@ struct ControllerInstance
 {
     // With the engine, the resources folder also holds the engine library the processor
     // descriptors name.
-    explicit ControllerInstance(bool inWithEngine = false);
+    // A given controller (a derived one) is owned by the instance.
+    explicit ControllerInstance(bool inWithEngine = false, Corvane::VodizivUdo::BaseController* inController = nullptr);
     ~ControllerInstance();
     Steinberg::tresult Initialize();
 

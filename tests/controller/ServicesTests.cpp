@@ -51,6 +51,7 @@ struct FakePopup : Corvane::JuceCorvaneLib::IMessagePopup, IEditorPopups
     Corvane::JuceCorvaneLib::IMessagePopup* FindMessagePopup() override { return mPresent ? this : nullptr; }
     void SetType(int32_t inType) override { mType = inType; }
     void SetTitle(const std::string& inTitle) override { mTitle = inTitle; }
+    std::string GetTitle() const override { return mTitle; }
     void SetMessage(const std::string& inText) override { mMessage = inText; }
     void FitToMessage(const std::string&) override {}
     void SetButton(int32_t inIndex, const std::string& inLabel, std::function<bool()> inAction, bool, bool) override
@@ -59,6 +60,7 @@ struct FakePopup : Corvane::JuceCorvaneLib::IMessagePopup, IEditorPopups
         mActions[size_t(inIndex)] = std::move(inAction);
     }
     void Open() override { ++mOpens; }
+    void Close() override { ++mCloses; }
     bool mPresent = true;
     int32_t mType = -1;
     std::string mTitle;
@@ -66,6 +68,7 @@ struct FakePopup : Corvane::JuceCorvaneLib::IMessagePopup, IEditorPopups
     std::array<std::string, 3> mLabels;
     std::array<std::function<bool()>, 3> mActions;
     int mOpens = 0;
+    int mCloses = 0;
 };
 
 struct FakeHWManager : IOutputHWManager, UndoSystem::Listener

@@ -24,6 +24,11 @@ public:
 
     // Never null.
     ISysexConvertor* GetSysexConvertor() override { return mSysexConvertor.get(); }
+    // The controller's messages to the standalone application go through the product's notifier.
+    void SendToStandaloneHost(int32_t inMessageId, const void* inBytes, size_t inSize) override
+    {
+        Send(inMessageId, inBytes, inSize);
+    }
 
 private:
     std::unique_ptr<LumoSysexConvertor> mSysexConvertor;

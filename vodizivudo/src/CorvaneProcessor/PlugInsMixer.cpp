@@ -134,6 +134,9 @@ struct PlugInsMixer::Impl
     void HandOffUnit2();
     void WaitForUnit2();
     void PublishLoad(int64_t inElapsed);
+    void ReleaseHeldLocks();
+    // After an exception left the block: no unit stays held or active.
+    void AbandonBlock();
     void WorkerLoop();
     void WakeWorker() { sem_post(&mWorkerWake); }
 
@@ -191,7 +194,17 @@ void PlugInsMixer::SetSampleRate(float inSampleRate, std::optional<uint32_t> inF
 
 bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap)
 {
-    return mImpl->Process(ioData, ioSwap);
+    try
+    {
+        return mImpl->Process(ioData, ioSwap);
+    }
+    catch (...)
+    {
+        // A slot lock kept by the failed block would silence that slot for good and leave any
+        // other thread that wants it spinning.
+        mImpl->AbandonBlock();
+        throw;
+    }
 }
 
 void PlugInsMixer::DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges* inChanges)
@@ -420,6 +433,14 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         result = true;
     }
 
+    ReleaseHeldLocks();
+    PublishLoad(NowNs() - start);
+    mHost = nullptr;
+    return result;
+}
+
+void PlugInsMixer::Impl::ReleaseHeldLocks()
+{
     for (uint32_t k : {1u, 2u, 3u, 0u})
         if (mUnits[k].mHoldsLock)
         {
@@ -429,9 +450,17 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
             lock.compare_exchange_strong(held, 0);
             mUnits[k].mHoldsLock = false;
         }
-    PublishLoad(NowNs() - start);
+}
+
+void PlugInsMixer::Impl::AbandonBlock()
+{
+    // The worker may still render unit 2 into the mix buffers: wait until it lets go.
+    while (mUnits[2].mDone.load() != 1)
+        __builtin_ia32_pause();
+    for (Unit& unit : mUnits)
+        unit.mActive = false;
+    ReleaseHeldLocks();
     mHost = nullptr;
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------

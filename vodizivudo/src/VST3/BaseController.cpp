@@ -281,6 +281,7 @@ Steinberg::tresult BaseController::terminate()
         mDeferredPopups.clear();
         for (SlotRules& rules : mSlotRules)
             rules.Clear();
+        LinkSlotRules();
         mListeners.clear();
         mParamMappingManager.reset();
         ReleaseParameters();

@@ -159,6 +159,12 @@ public:
     // Message thread: withdraws the stream addresses handed out to a slot's parameters.
     void ClearSlotInternalParams(int32_t inInstrumentId, uint32_t inSlot);
     bool IsSampleRateSupported() const { return mSampleRateSupported; }
+    // Message thread: shows the unsupported-rate notice in the editor's message pop-up, then
+    // tells the standalone application the supported range.
+    void NotifySamplerateUnsupported();
+    // Message thread: a numbered message to the standalone application that hosts the plug-in;
+    // ignored by a controller without that channel.
+    virtual void SendToStandaloneHost(int32_t /*inMessageId*/, const void* /*inBytes*/, size_t /*inSize*/) {}
     float GetMinSampleRate() const { return mMinSampleRate; }
     float GetMaxSampleRate() const { return mMaxSampleRate; }
     // Any thread: set by every process call; cleared when the host stops processing.
@@ -542,6 +548,10 @@ private:
     void ExchangeSlot(uint32_t inSlot);
     void ReportNoteEvents(Steinberg::Vst::ProcessData& ioData);
     void DeclareEngineBuses();
+    void ApplyEngineCacheRule(const EngineCache& inRule);
+    void SendSupportedRatesToStandaloneHost();
+    // Points the playing bank's records at the rules the slots hold now.
+    void LinkSlotRules();
     bool CompleteEngineSwaps();
     void WaitForEngineSwap(uint32_t inMask);
     void ExchangeAtOnce(uint32_t inSlot, int32_t inInstrumentId);

@@ -199,6 +199,12 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
 {
     SlotRules& slot = mSlotRules.at(inSlot);
     slot.Clear();
+    // The slot records point at the rules held now, whatever the outcome of the reading.
+    struct Relink
+    {
+        BaseController& mController;
+        ~Relink() { mController.LinkSlotRules(); }
+    } relink{*this};
     slot.mSlotIndex = inSlot;
     slot.mInstrumentId = mSlotBanks.at(GetLoadingBankIndex()).at(inSlot).mInstrumentId;
     try

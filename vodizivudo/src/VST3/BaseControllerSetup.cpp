@@ -11,6 +11,8 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/actions/EngineCache.h"
+#include "vodizivudo/src/actions/PolyLimiter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,10 @@ constexpr const char* kStandaloneName = "Standalone Corvane";
 constexpr const char* kAaxWrapperName = "Corvane AAX Wrapper";
 constexpr Steinberg::Vst::SpeakerArrangement kMonoSidechain = 0x80000;
 constexpr uint32_t kLatencyQueryVersion = 4;
+// Messages to the standalone application that carry the lowest and highest supported rates.
+constexpr int32_t kMinRateMessage = 17;
+constexpr int32_t kMaxRateMessage = 18;
+constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
 
 // The engine host's statistics recorder on top of the controller's performance manager.
 class PerformanceSink : public IStatisticsSink
@@ -59,6 +65,8 @@ bool BaseController::InitProcessing()
     if (!mStatisticsSink)
         mStatisticsSink = std::make_unique<PerformanceSink>(*GetPerformanceManager());
     mPlugInsMixer->SetStatisticsSink(mStatisticsSink.get());
+    if (PolyLimiter* limiter = mSlotBanks[0][0].mPolyLimiter)
+        limiter->SetInstrument(kInstrumentId, false);
 
     bool result = true;
     if (!mPlugInsManager->Init(this, mStatisticsSink.get()))
@@ -81,6 +89,8 @@ bool BaseController::InitProcessing()
         result = false;
     }
 
+    if (const EngineCache* cache = mSlotBanks[0][0].mEngineCache)
+        ApplyEngineCacheRule(*cache);
     mProcessDataManager->SetUp(this, mPlugInsManager.get());
     if (const auto cpu = GetReservedInternalParamId(kCpuReservedInternalIndex, 0))
         mPlugInsMixer->SetLoadParamId(int32_t(*cpu));
@@ -96,6 +106,7 @@ bool BaseController::InitProcessing()
                 mProcessDataManager->SetFeedbackSampleRate(0, stream, 0.0f);
             mMinSampleRate = info.mMinSampleRate;
             mMaxSampleRate = info.mMaxSampleRate;
+            SendSupportedRatesToStandaloneHost();
             mSlotBanks[0][0].mHasEngine = true;
             mSlotBanks[0][0].mCurrentInstrumentId = mSlotBanks[0][0].mInstrumentId;
             DeclareEngineBuses();
@@ -113,6 +124,46 @@ bool BaseController::InitProcessing()
                  " not bound to the engine");
     }
     return result;
+}
+
+void BaseController::ApplyEngineCacheRule(const EngineCache& inRule)
+{
+    std::unordered_map<int32_t, EngineCacheLimits> limits;
+    for (const auto& [processor, bounds] : inRule.GetBounds())
+        limits[processor] = EngineCacheLimits{bounds.mMinCount, bounds.mMaxCount};
+    mPlugInsManager->SetEngineCacheLimits(limits);
+    mPlugInsManager->SetEngineCacheBudget(inRule.GetTotalCount());
+    if (mPlugInsManager->IsLoaded())
+        mPlugInsManager->InitializeEngineCache();
+    mPlugInsManager->SetTransitionKind(uint32_t(inRule.GetTransitionKind()));
+    mPlugInsManager->SetWaitForAsyncLoad(inRule.GetWaitForAsyncLoad());
+}
+
+void BaseController::SendSupportedRatesToStandaloneHost()
+{
+    const int32_t lowest = int32_t(mMinSampleRate);
+    const int32_t highest = int32_t(mMaxSampleRate);
+    SendToStandaloneHost(kMinRateMessage, &lowest, sizeof(lowest));
+    SendToStandaloneHost(kMaxRateMessage, &highest, sizeof(highest));
+}
+
+void BaseController::NotifySamplerateUnsupported()
+{
+    if (JuceCorvaneLib::IMessagePopup* popup = mEditorPopups != nullptr ? mEditorPopups->FindMessagePopup() : nullptr)
+    {
+        popup->SetTitle(kUnsupportedRateTitle);
+        popup->SetMessage("This sample rate is not supported. Please select a sample rate between " +
+                          std::to_string(int32_t(mMinSampleRate)) + " Hz and " + std::to_string(int32_t(mMaxSampleRate)) +
+                          " Hz.");
+        popup->Open();
+    }
+    PostTask([this] {
+        // Only the standalone application, with the editor open, hears of the notice.
+        if (mHostName != kStandaloneName || mEditorPopups == nullptr)
+            return;
+        SendSupportedRatesToStandaloneHost();
+        mEditorPopups->SignalStandaloneHost();
+    });
 }
 
 void BaseController::DeclareEngineBuses()
@@ -151,12 +202,18 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
 
     const float rate = float(setup.sampleRate);
     if (rate >= mMinSampleRate && rate <= mMaxSampleRate)
+    {
         mSampleRateSupported = true;
+        if (JuceCorvaneLib::IMessagePopup* popup = mEditorPopups != nullptr ? mEditorPopups->FindMessagePopup() : nullptr)
+            if (popup->GetTitle() == kUnsupportedRateTitle)
+                popup->Close();
+    }
     else if (mSampleRateSupported)
     {
         mSampleRateSupported = false;
         CLOG("init", 4, "This sample rate is not supported. Please select a sample rate between ", int(mMinSampleRate),
              " Hz and ", int(mMaxSampleRate), " Hz.");
+        PostTask([this] { NotifySamplerateUnsupported(); });
     }
     const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
 

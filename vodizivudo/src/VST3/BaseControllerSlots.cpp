@@ -5,6 +5,9 @@
 
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/actions/EngineCache.h"
+#include "vodizivudo/src/actions/ISamplesManager.h"
+#include "vodizivudo/src/actions/PolyLimiter.h"
 
 #include <utility>
 
@@ -70,6 +73,18 @@ PolyLimiter* BaseController::GetSlotPolyLimiter(uint32_t inSlot) const
 bool BaseController::IsSlotExtraOutputEnabled(uint32_t inSlot) const
 {
     return inSlot < mOutputFlags.size() && mOutputFlags[inSlot].load();
+}
+
+void BaseController::LinkSlotRules()
+{
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+    {
+        const SlotRules& rules = mSlotRules[slot];
+        SlotData& record = mSlotBanks[0][slot];
+        record.mPolyLimiter = dynamic_cast<PolyLimiter*>(rules.mPolyLimiter.get());
+        record.mEngineCache = dynamic_cast<EngineCache*>(rules.mEngineCache.get());
+        record.mSamplesManager = dynamic_cast<ISamplesManager*>(rules.mSamplesManager.get());
+    }
 }
 
 void BaseController::SwapSlotBanks(uint32_t inSlot, bool inFlag)

@@ -76,6 +76,9 @@ public:
     virtual ~IEditorPopups() = default;
     // The builder's shared component "MessagePopup", when it is one.
     virtual JuceCorvaneLib::IMessagePopup* FindMessagePopup() = 0;
+    // Sends the editor view's signal (message 0) to the standalone application, when the view
+    // has a channel to it.
+    virtual void SignalStandaloneHost() {}
 };
 
 // Creation functions of the services, installed by their libraries.

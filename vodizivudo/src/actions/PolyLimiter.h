@@ -1,0 +1,22 @@
+#pragma once
+// The polyphony limiter of a slot as the controller drives it: the rule built from a slot's
+// "poly_limiter" element keeps the voices the slot's engine plays within the limits of the
+// instrument loaded there. The library that builds the rule derives from this class.
+// Threads: message thread.
+
+#include "vodizivudo/src/actions/IParamAction.h"
+
+#include <cstdint>
+
+namespace Corvane::VodizivUdo
+{
+
+class PolyLimiter : public IParamAction
+{
+public:
+    // Selects the limits of the instrument (0: none), in the variant of a one-part preset or of
+    // a preset whose slots 1 and 2 both hold an instrument.
+    virtual void SetInstrument(int32_t inInstrumentId, bool inMulti) = 0;
+};
+
+} // namespace Corvane::VodizivUdo
