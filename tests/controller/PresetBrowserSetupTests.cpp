@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace Corvane;
 using namespace Corvane::VodizivUdo;
@@ -92,4 +96,32 @@ TEST(PresetBrowserSetup, CreatesAndPopulatesTheDatabase)
     EXPECT_EQ(JuceCorvaneLib::Test::TrimLines(
                   JuceCorvaneLib::Test::RunSqlite3(database, "SELECT value FROM Status WHERE name = 'DBUpdate'")),
               "0");
+}
+
+// Ticks posted for a browser that has since been replaced never reach it.
+TEST(PresetBrowserSetup, TimerTicksOfAReplacedBrowserAreDropped)
+{
+    TempFolder folder;
+    RecordingPresetManager manager;
+    const std::string xml = WriteXml(folder, "<rootnode><database instruments=\"Lumo V\"/></rootnode>");
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> posted;
+    const DelayedTaskPoster post = [&posted](std::chrono::milliseconds delay, std::function<void()> task) {
+        posted.emplace_back(delay, std::move(task));
+    };
+    ASSERT_TRUE(CreatePresetBrowserController(xml, folder.Path().string(), manager, true, post));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, std::chrono::milliseconds(1000));
+    // A tick of the live browser re-arms its timer with the next interval.
+    auto first = std::move(posted[0].second);
+    posted.clear();
+    first();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, std::chrono::milliseconds(5000));
+
+    ASSERT_TRUE(CreatePresetBrowserController(xml, folder.Path().string(), manager, true, post));
+    ASSERT_EQ(posted.size(), 2u);
+    posted[0].second();   // the replaced browser's tick: nothing happens
+    EXPECT_EQ(posted.size(), 2u);
+    posted[1].second();
+    EXPECT_EQ(posted.size(), 3u);
 }

@@ -26,7 +26,8 @@ namespace
 {
 const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
 const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
-const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory";
+// The bank folder below the instrument's factory folder is named after the bank, as the folder scan reads it.
+const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory/Lumo V Factory";
 
 const VodizivUdo::ParameterDescriptors& Descriptors()
 {
@@ -80,7 +81,7 @@ TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
         EXPECT_TRUE(names.insert(preset.mId.mName).second) << "duplicate name";
         types.insert(preset.mId.mType);
         EXPECT_TRUE(preset.mId.mIsFactory);
-        EXPECT_EQ(preset.mId.mBank, "Factory");
+        EXPECT_EQ(preset.mId.mBank, "Lumo V Factory");
         EXPECT_FALSE(preset.mId.mComment.empty());
         EXPECT_FALSE(preset.mId.mCharacteristics.empty());
 

@@ -1,6 +1,7 @@
 // Writes the factory bank's preset files from its description:
 //   lumo-make-factory-bank <FactoryBank.json> <Lumo V.xml> <output folder>
-// The checked-in bank lives in data/preset/Lumo V/Factory; a test keeps it equal to the output.
+// The checked-in bank lives in data/preset/Lumo V/Factory/<bank> (the folder scan takes the folder
+// for the bank's name); a test keeps it equal to the output.
 
 #include "tools/factorybank/FactoryBankBuilder.h"
 

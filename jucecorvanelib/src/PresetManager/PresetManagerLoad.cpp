@@ -357,6 +357,18 @@ void PresetManager::SetCurrentPreset(const PresetData& preset, const std::string
     SetReservedParam5(int32_t(part));
 }
 
+bool PresetManager::LoadThroughPresetLoader(const PresetLoadRequest& request)
+{
+    if (request.path.empty())
+        return IPresetManager::LoadThroughPresetLoader(request);
+    PresetToLoadInfo info;
+    info.mPath = request.path;
+    info.mSlot = request.slot;
+    info.mAsync = 1;
+    RequestLoad(info);
+    return true;
+}
+
 bool PresetManager::LoadPresetData(PresetData& preset, const PresetLoadRequest& request)
 {
     PresetToLoadInfo info;

@@ -7,11 +7,13 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/ControllerPresetBinding.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 #include "vodizivudo/src/VST3/StartupTiming.h"
 #include "vodizivudo/src/VST3/Timing.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
@@ -176,7 +178,22 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     step("preferences");
     CLOG("init", 4, "[initialize] preferences of slot 0 not available: skipped");
     step("preset browser");
-    CLOG("init", 4, "[initialize] preset browser controller not available: skipped");
+    try
+    {
+        // The libraries' own test programs populate on this thread and find the database complete.
+        Resources* resources = Resources::GetInstance();
+        const bool runAsync = !resources->IsWrapperTestBinary() && !resources->IsUiLibraryTestBinary();
+        CreatePresetBrowserController(mGUIXML, JuceCorvaneLib::GetPresetsFolderPath(), *mPresetManager, runAsync,
+                                      [this](std::chrono::milliseconds inDelay, std::function<void()> inTask) {
+                                          PostDelayedTask(inDelay, std::move(inTask));
+                                      });
+    }
+    catch (const std::exception& error)
+    {
+        // An unknown instrument in the user-interface XML is an installation fault.
+        CLOG("init", 4, "[initialize] ", error.what());
+        return Steinberg::kResultFalse;
+    }
     step("hardware controllers");
     CLOG("init", 4, "[initialize] hardware-controller manager not available: skipped");
 

@@ -6,6 +6,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 
 #include <sstream>
@@ -93,6 +94,9 @@ PresetData BaseController::BuildStateRecord() const
     }
     record.mId.mInstrument = mInstrumentId;
     record.mDataValues[kModifiedKey] = mPresetModified ? "1" : "0";
+    // The browser's view state belongs to every saved state: no state is saved without it.
+    if (mPresetManager)
+        mPresetManager->GetPresetBrowserController();
     if (mHostName != "Standalone Corvane")
         record.mDataValues[kMidiConfigKey] = mMidiAssignments.ToText();
     return record;

@@ -309,6 +309,8 @@ void BaseController::ShutDownPresetManager()
         return;
     }
     mPresetManager->AbortLoads();
+    // The browser's population task stops while the manager that owns the browser is still whole.
+    mPresetManager->SetPresetBrowserController(nullptr);
     mPresetManager->RecordPresetUsage();
     mPresetManager->FlushSessionStatistics();
     mPresetManager.reset();

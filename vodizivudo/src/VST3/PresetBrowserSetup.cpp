@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace Corvane::VodizivUdo
 {
@@ -27,6 +28,23 @@ bool IsKnownInstrument(const std::string& name)
         if (const InstrumentInfo* info = GetInstrumentInfo(id); info != nullptr && info->name == name)
             return true;
     return false;
+}
+
+// One pending tick at a time: every (re)start or stop of the timer makes the ticks already posted
+// stale, so none reaches a browser that stopped its timer in its destructor. Message thread.
+JuceCorvaneLib::PresetBrowserController::TimerScheduler MakeTimerScheduler(
+    JuceCorvaneLib::PresetBrowserController& browser, const DelayedTaskPoster& postDelayed)
+{
+    auto generation = std::make_shared<uint64_t>(0);
+    return [&browser, generation, postDelayed](int timerId, int intervalMs) {
+        const uint64_t mine = ++*generation;
+        if (intervalMs <= 0)
+            return;
+        postDelayed(std::chrono::milliseconds(intervalMs), [&browser, generation, mine, timerId] {
+            if (*generation == mine)
+                browser.timerCallback(timerId);
+        });
+    };
 }
 
 std::string Trimmed(const std::string& text)
@@ -85,7 +103,8 @@ PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std
 }
 
 bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
-                                   JuceCorvaneLib::IPresetManager& manager, bool runAsync)
+                                   JuceCorvaneLib::IPresetManager& manager, bool runAsync,
+                                   const DelayedTaskPoster& postDelayed)
 {
     const PresetBrowserConfig config = ReadPresetBrowserConfig(guiXml, presetsFolder);
     if (!config.found)
@@ -103,6 +122,8 @@ bool CreatePresetBrowserController(const std::string& guiXml, const std::string&
     auto controller = std::make_unique<JuceCorvaneLib::PresetBrowserController>(config.databasePath, &manager,
                                                                                  config.instrumentNames);
     JuceCorvaneLib::PresetBrowserController& browser = *controller;
+    if (postDelayed)
+        browser.SetTimerScheduler(MakeTimerScheduler(browser, postDelayed));
     // Told before the population starts: the population task reads it on its own thread.
     browser.SetDatabaseExisted(existed);
     manager.SetPresetBrowserController(std::move(controller));

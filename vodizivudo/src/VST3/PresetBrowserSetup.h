@@ -3,6 +3,8 @@
 // Creation of the preset browser controller from the user-interface XML: its "database" node
 // names the instruments whose presets the browser lists. Message thread, during initialize.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,15 @@ struct PresetBrowserConfig
 // Reads the browser configuration. Throws CException for an instrument name that is not known.
 PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std::string& presetsFolder);
 
+// Runs a task on the message thread once the delay has passed.
+using DelayedTaskPoster = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+
 // Creates the browser controller for the configuration, installs it in the preset manager and
-// starts it (runAsync false runs the start-up population on this thread). False, logged, when
-// the XML could not be read: no controller is created then.
+// starts it (runAsync false runs the start-up population on this thread). With a poster, the
+// controller's timer (which completes the population and follows other instances' changes)
+// ticks through it. False, logged, when the XML could not be read: no controller is created then.
 bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
-                                   JuceCorvaneLib::IPresetManager& manager, bool runAsync);
+                                   JuceCorvaneLib::IPresetManager& manager, bool runAsync,
+                                   const DelayedTaskPoster& postDelayed = {});
 
 } // namespace Corvane::VodizivUdo
