@@ -33,6 +33,8 @@ constexpr const char* kFactoryBank = "Lumo V Factory";
 
 // The installed content as the bundle carries it, copied once per process: the database and the
 // working folders are made beside it, and CTest runs this binary's tests in parallel processes.
+// Only what is installed: other tests run the bundle in place, which leaves a database of its own
+// in the bundle's preset folder.
 const fs::path& InstalledCopy()
 {
     struct Copy
@@ -40,8 +42,9 @@ const fs::path& InstalledCopy()
         fs::path root = fs::path(LUMO_BINARY_DIR) / ("product-browser-" + std::to_string(::getpid()));
         Copy()
         {
-            fs::create_directories(root);
-            for (const char* folder : {"Resources", "preset"})
+            const fs::path factory = fs::path("preset") / "Lumo V" / "Factory";
+            fs::create_directories(root / factory);
+            for (const fs::path& folder : {fs::path("Resources"), factory})
                 fs::copy(kBundleContents / folder, root / folder, fs::copy_options::recursive);
         }
         ~Copy()
