@@ -187,6 +187,19 @@ public:
     SlotData& GetSlotData(uint32_t inBank, uint32_t inSlot) { return mSlotBanks.at(inBank).at(inSlot); }
     // Exchanges a slot's records and id tables between bank 0 and bank 1 (a committed load).
     void SwapSlotBanks(uint32_t inSlot, bool inFlag) override;
+    // Loads (the preset loader's worker, or the thread that runs the loader): gives a slot its
+    // instrument in the bank GetLoadingBankIndex names, with the pending flags the commit reads.
+    // Slot 0 keeps the instrument itself; slots beyond 2 are ignored.
+    void ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentId);
+    // Before a commit of a bank-1 load of the same instrument: parameters that are not being
+    // changed and keep their value stop counting as changed in bank 1.
+    void MarkUnchangedParams(uint32_t inSlot);
+    // Ends a load of the slot: with inStandby the banks exchange the slot (records, reserved ids,
+    // slot 0's host parameters, pending flags); then the slot's activity and mappings follow.
+    // Runs under the engine manager's slot lock.
+    void CommitSlotLoad(uint32_t inSlot, int32_t inStandby);
+    // Parts 1 and 2: the "SlotActive" parameter of the part follows whether it holds an instrument.
+    void SetSlotActive(uint32_t inPart, int32_t inInstrumentId);
     virtual void OnEngineSwapRequested(uint32_t /*inSlot*/) {}
     virtual std::unique_ptr<ProcessDataManager> CreateProcessDataManager();
 
@@ -226,8 +239,13 @@ public:
     virtual void LoadXMLFiles(const std::string& inName);
     const std::string& GetParamXMLPath() const { return mParamXML; }
 
-    // Parameter access (message thread unless said otherwise)
+    // Parameter access (message thread unless said otherwise). Lookups address the bank that
+    // GetLoadingBankIndex names: the standby copy only on the preset loader's worker.
     BaseParameter* GetParameterById(uint32_t inId) const;
+    BaseParameter* GetParameterInBank(uint32_t inId, uint32_t inBank) const;
+    // Gives a slot of a bank the parameters of an instrument (0: none); nothing changes when the
+    // slot already holds that instrument. Message thread, or the loader's worker for bank 1.
+    void RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId, uint32_t inBank = 0);
     BaseParameter& GetParamInterface(uint32_t inId) const;   // throws std::out_of_range
     float GetParamValue(uint32_t inId) const override;       // -1.0 when absent
     std::optional<uint32_t> GetParamIdFromName(const std::string& inName, uint32_t inSlot = 0) const;
@@ -432,8 +450,7 @@ private:
         ParamValue mParamValue;
     };
 
-    void RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId);
-    void FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors);
+    void FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors, uint32_t inBank);
     void AddUnitsAndProgramLists();
     void ReleaseParameters();
     void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue);
@@ -481,6 +498,8 @@ private:
 
     // Bank 0 plays; bank 1 is the preset loader's (GetLoadingBankIndex).
     std::array<SlotBank, kSlotBankCount> mSlotBanks;
+    // Slot 0's host-visible parameters of bank 1 (bank 0's are the host's container).
+    Steinberg::Vst::ParameterContainer mStandbyParameters;
     std::array<std::atomic<bool>, 4> mOutputFlags{};   // slots 0..2: second output list; 3: general
     std::unique_ptr<ContentLoader> mContentLoader;
     std::string mHostName;

@@ -94,16 +94,17 @@ const ParameterDescriptors* BaseController::GetInstrumentDescriptors() const
     return mInstrumentId == 0 ? nullptr : InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(mInstrumentId);
 }
 
-void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId)
+void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId, uint32_t inBank)
 {
-    SlotData& slot = mSlotBanks[0].at(inSlot);
+    SlotData& slot = mSlotBanks.at(inBank).at(inSlot);
+    Steinberg::Vst::ParameterContainer& container = inBank == 0 ? parameters : mStandbyParameters;
     if (inInstrumentId != 0 && inInstrumentId == slot.mInstrumentId && !slot.mInternalParameters.empty())
         return;
     slot.mInternalParameters.clear();
     slot.mVstParameters.clear();
     if (inSlot == 0)
-        parameters.removeAll();
-    mParamIdBanks[0].ClearSlot(inSlot);
+        container.removeAll();
+    mParamIdBanks[inBank].ClearSlot(inSlot);
     slot.mInstrumentId = inInstrumentId;
     if (inInstrumentId == 0)
         return;
@@ -123,36 +124,36 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
     const CTiming timing("Add vst params", 1, true);
     const auto& vst = descriptors->GetVstDescriptors();
     if (inSlot == 0)
-        parameters.init(int32_t(vst.size()));
+        container.init(int32_t(vst.size()));
     else
         slot.mVstParameters.reserve(vst.size());
     for (size_t i = 0; i < vst.size(); ++i)
     {
         auto* param = new VstParam(base + uint32_t(i), vst[i]);
         if (inSlot == 0)
-            parameters.addParameter(param);   // the container takes the reference
+            container.addParameter(param);   // the container takes the reference
         else
             slot.mVstParameters.emplace_back(param, false);
     }
-    FillReservedIds(inSlot, *descriptors);
-    if (inSlot == 0)
+    FillReservedIds(inSlot, *descriptors, inBank);
+    if (inSlot == 0 && inBank == 0)
         mFirstMidiHelperId = descriptors->GetFirstMIDIHelper();
 }
 
-void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors)
+void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors, uint32_t inBank)
 {
     for (ReservedTable table : {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal})
         for (uint32_t i = 0; i < GetReservedCount(table); ++i)
         {
             const std::string_view name = GetReservedName(table, i);
             const auto index = name.empty() ? std::nullopt : inDescriptors.FindParamIndexByName(name);
-            mParamIdBanks[0].Set(table, i, inSlot, index ? inSlot * kParamIdSlotFactor + *index : kNoParamId);
+            mParamIdBanks[inBank].Set(table, i, inSlot, index ? inSlot * kParamIdSlotFactor + *index : kNoParamId);
         }
     if (inSlot != 0)
         return;
     for (uint32_t i = 0; i < kVst3MidiControllerCount; ++i)
     {
-        MidiControllerIds& ids = mParamIdBanks[0].MidiController(i);
+        MidiControllerIds& ids = mParamIdBanks[inBank].MidiController(i);
         const std::string name(GetVst3MidiControllerName(i));
         const auto index = inDescriptors.FindParamIndexByName(name);
         ids.mFound = index.has_value();
@@ -169,30 +170,38 @@ void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors
 
 void BaseController::ReleaseParameters()
 {
-    for (SlotData& slot : mSlotBanks[0])
-    {
-        slot.mInternalParameters.clear();
-        slot.mVstParameters.clear();
-        slot.mInstrumentId = 0;
-    }
+    for (SlotBank& bank : mSlotBanks)
+        for (SlotData& slot : bank)
+        {
+            slot.mInternalParameters.clear();
+            slot.mVstParameters.clear();
+            slot.mInstrumentId = 0;
+        }
     parameters.removeAll();
+    mStandbyParameters.removeAll();
     for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
-        mParamIdBanks[0].ClearSlot(slot);
+        for (ParamIdBank& bank : mParamIdBanks)
+            bank.ClearSlot(slot);
 }
 
 BaseParameter* BaseController::GetParameterById(uint32_t inId) const
 {
-    if (inId == kNoParamId)
+    return GetParameterInBank(inId, GetLoadingBankIndex());
+}
+
+BaseParameter* BaseController::GetParameterInBank(uint32_t inId, uint32_t inBank) const
+{
+    if (inId == kNoParamId || inBank >= kSlotBankCount)
         return nullptr;
     const uint32_t slotIndex = SlotOf(inId);
     if (slotIndex >= kControllerSlotCount)
         return nullptr;
-    const SlotData& slot = mSlotBanks[0][slotIndex];
+    const SlotData& slot = mSlotBanks[inBank][slotIndex];
     const uint32_t index = IndexOf(inId);
     if (IsInternalIndex(inId))
         return index < slot.mInternalParameters.size() ? slot.mInternalParameters[index].get() : nullptr;
     if (slotIndex == 0)
-        return dynamic_cast<VstParam*>(parameters.getParameter(inId));
+        return dynamic_cast<VstParam*>((inBank == 0 ? parameters : mStandbyParameters).getParameter(inId));
     return index < slot.mVstParameters.size() ? slot.mVstParameters[index].get() : nullptr;
 }
 

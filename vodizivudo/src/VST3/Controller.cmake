@@ -18,6 +18,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlotLoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp

@@ -53,6 +53,11 @@ struct SlotData
     int32_t mCurrentInstrumentId = 0;
     int32_t mPendingInstrumentId = 0;   // written by the requester before it sets kRequested
 
+    // Written by an instrument change of the slot, read by the commit of a load into bank 1:
+    // whether the slot's engine and its mapping records must follow.
+    bool mEngineUpdatePending = false;
+    bool mMappingUpdatePending = false;
+
     PolyLimiter* mPolyLimiter = nullptr;
     EngineCache* mEngineCache = nullptr;
     ISamplesManager* mSamplesManager = nullptr;

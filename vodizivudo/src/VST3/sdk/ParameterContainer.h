@@ -26,6 +26,12 @@ public:
     int32 getParameterCount() const { return int32(mParams.size()); }
     bool removeParameter(ParamID tag);
     void removeAll();
+    // Exchanges the parameters of two containers (references and indexes move with them).
+    void swap(ParameterContainer& other) noexcept
+    {
+        mParams.swap(other.mParams);
+        mIndexById.swap(other.mIndexById);
+    }
 
 private:
     std::vector<IPtr<Parameter>> mParams;

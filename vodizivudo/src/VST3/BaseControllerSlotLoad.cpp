@@ -1,0 +1,134 @@
+// Instrument changes of a slot and the commit of a preset loaded into the standby bank: the
+// preset loader gives each slot its instrument (in bank 1 while it loads there), writes the
+// values, then marks what did not change and exchanges the banks.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/PerformanceScopedTimer.h"
+
+#include <utility>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+// Calls the function with every parameter id of an instrument placed in a slot.
+template <class Function>
+void ForEachParamId(const ParameterDescriptors& inDescriptors, uint32_t inSlot, Function inFunction)
+{
+    const uint32_t base = inSlot * kParamIdSlotFactor;
+    for (uint32_t i = 0; i < inDescriptors.GetVstParamCount(); ++i)
+        inFunction(base + i);
+    for (uint32_t i = 0; i < inDescriptors.GetInternalParamCount(); ++i)
+        inFunction((base + i) | kInternalParamBit);
+}
+} // namespace
+
+void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentId)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    const uint32_t bank = GetLoadingBankIndex();
+    SlotData& target = mSlotBanks[bank][inSlot];
+    const int32_t currentId = mSlotBanks[0][inSlot].mInstrumentId;
+    const bool hasEngines = mPlugInsManager != nullptr && IsEngineRunning();
+    target.mEngineUpdatePending = currentId != inInstrumentId || hasEngines;
+
+    if (inSlot == 0)
+    {
+        // The instrument itself never changes: its parameters are only made present in the bank.
+        if (hasEngines)
+            RegisterSlotParameters(0, target.mInstrumentId != 0 ? target.mInstrumentId : mInstrumentId, bank);
+        return;
+    }
+
+    target.mMappingUpdatePending = currentId != inInstrumentId;
+    const std::string name =
+        inInstrumentId > 0 ? JuceCorvaneLib::GetInstrumentName(JuceCorvaneLib::InstrumentId(inInstrumentId), true)
+                           : std::string();
+    const bool reloadActions = !name.empty() && (bank == 1 || target.mInstrumentId != inInstrumentId);
+    if (target.mInstrumentId == inInstrumentId && !reloadActions)
+        return;
+
+    Performance::ScopedTimer timer("Reload params " + name, mPerformanceManager.get(), 1);
+    if (bank == 0 && mParamMappingManager != nullptr)
+        mParamMappingManager->ClearSlot(inSlot);
+    // An instrument whose parameters cannot be had leaves the slot empty.
+    const bool known = inInstrumentId != 0 &&
+                       InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(inInstrumentId)) != nullptr;
+    const int32_t effectiveId = known ? inInstrumentId : 0;
+    if (inInstrumentId != 0 && !known)
+        CLOG("parameters", 4, "[ChangeSlotInstrument] no parameters for instrument ", inInstrumentId, " (", name,
+             "): slot ", inSlot, " left empty");
+    RegisterSlotParameters(inSlot, effectiveId, bank);
+}
+
+void BaseController::MarkUnchangedParams(uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    const int32_t instrument = mSlotBanks[1][inSlot].mInstrumentId;
+    if (instrument == 0 || instrument != mSlotBanks[0][inSlot].mInstrumentId)
+        return;
+    const ParameterDescriptors* descriptors =
+        InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(instrument));
+    if (descriptors == nullptr)
+        return;
+    ForEachParamId(*descriptors, inSlot, [this](uint32_t inId) {
+        const BaseParameter* current = GetParameterInBank(inId, 0);
+        BaseParameter* standby = GetParameterInBank(inId, 1);
+        if (current != nullptr && standby != nullptr && !current->IsChanging() &&
+            current->GetValue() == standby->GetValue())
+            standby->SetChanging(false);
+    });
+}
+
+void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    SlotData& current = mSlotBanks[0][inSlot];
+    SlotData& standby = mSlotBanks[1][inSlot];
+    if (inStandby != 0)
+    {
+        if (standby.mInstrumentId != current.mInstrumentId && mParamMappingManager != nullptr)
+            mParamMappingManager->ClearSlot(inSlot);
+        // Slot 0's host-visible parameters live in the containers; an empty standby container
+        // means the load never built slot 0 there, and the host keeps its parameters.
+        const bool exchangeContainers = inSlot == 0 && mStandbyParameters.getParameterCount() != 0;
+        if (inSlot != 0 || exchangeContainers)
+        {
+            SwapSlotBanks(inSlot, true);
+            if (exchangeContainers)
+                parameters.swap(mStandbyParameters);
+            std::swap(current.mEngineUpdatePending, standby.mEngineUpdatePending);
+            std::swap(current.mMappingUpdatePending, standby.mMappingUpdatePending);
+        }
+    }
+    // The engine itself follows through the engine exchange that the loader requests.
+    current.mEngineUpdatePending = false;
+    if (inSlot == 1 || inSlot == 2)
+        SetSlotActive(inSlot, current.mInstrumentId);
+    if (current.mMappingUpdatePending)
+    {
+        current.mMappingUpdatePending = false;
+        if (mParamMappingManager != nullptr)
+            mParamMappingManager->SwapSlotRecords(inSlot);
+    }
+}
+
+void BaseController::SetSlotActive(uint32_t inPart, int32_t inInstrumentId)
+{
+    const auto first = GetParamIdBank(0).Get(ReservedTable::kSlot, ReservedSlot::kSlotActive1, 0);
+    if (!first || inPart < 1 || inPart > 2)
+        return;
+    CLOG("audio_engine", 2, "[Controller] set param SlotActive to ", inInstrumentId, " on slot ", inPart);
+    ForceParamValue(SourceKind::kFramework, *first + inPart - 1, ParamValue(inInstrumentId != 0 ? 1.0f : 0.0f));
+}
+
+} // namespace Corvane::VodizivUdo
