@@ -31,7 +31,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
                            "units and program lists", "parameter actions", "processing",
                            "state or defaults",  "preference parameters", "reserved parameter listening",
                            "host family",        "midi configurations",   "soft connect",
-                           "macros",             "accessibility"};
+                           "macros",             "part activity",         "accessibility"};
     int previous = -1;
     for (const char* step : steps)
     {

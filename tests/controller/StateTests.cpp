@@ -218,6 +218,57 @@ TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)
     }
 }
 
+TEST(ControllerState, ValuesThatAreNoNumbersRefuseTheStateAndOthersAreKeptInRange)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    VstParam* param = FindVstParam(*source.mController, [](const VstParam& inParam) {
+        return inParam.GetValue().IsFloat() && inParam.GetDescriptor().HasFlag(kFlagSavedInState) &&
+               DescriptorItemCount(inParam.GetDescriptor()) == 0;
+    });
+    ASSERT_NE(param, nullptr);
+    const std::string name = param->GetDescriptor().mName;
+    std::istringstream in(StateBytes(*source.mController));
+    auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    ASSERT_EQ(record.mValues.count(name), 1u);
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    const Values before = Snapshot(*target.mController);
+    struct Case
+    {
+        const char* mText;   // the value as the archive holds it
+        Steinberg::tresult mResult;
+        float mApplied;
+    };
+    const Case cases[] = {
+        {"nan", Steinberg::kResultFalse, 0.0f},
+        {"inf", Steinberg::kResultFalse, 0.0f},
+        {"-inf", Steinberg::kResultFalse, 0.0f},
+        {"7.5", Steinberg::kResultOk, 1.0f},
+        {"-2", Steinberg::kResultOk, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        record.mValues[name] = 0.25f;
+        std::ostringstream out;
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+        std::string bytes = out.str();
+        // The writer never writes such values: put the text in place of the written 0.25.
+        const std::string written = name + " 0.25";
+        const size_t at = bytes.find(written);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, written.size(), name + " " + c.mText);
+        EXPECT_EQ(SetStateBytes(*target.mController, bytes), c.mResult);
+        const uint32_t id = param->GetId();
+        if (c.mResult == Steinberg::kResultFalse)
+            EXPECT_TRUE(Snapshot(*target.mController) == before);
+        else
+            EXPECT_EQ(target.mController->GetParamValue(id), c.mApplied);
+    }
+}
+
 TEST(ControllerState, ArchiveAfterOtherBytesIsFound)
 {
     ControllerInstance source;

@@ -273,6 +273,10 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     mTerminating = false;
     step("macros");
     CLOG("init", 4, "[initialize] macros not available: skipped");
+    step("part activity");
+    if (mPresetManager)
+        for (uint32_t part = 1; part < kControllerSlotCount; ++part)
+            SetSlotActive(part, mSlotBanks[0][part].mInstrumentId);
     step("accessibility");
     OnInitialized();
     CLOG("init", 0, "Out : BaseController:", __LINE__, " [initialize] ");

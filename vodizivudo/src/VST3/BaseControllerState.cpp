@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace Corvane::VodizivUdo
@@ -196,6 +198,13 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
             CLOG("state", 3, "setState error: malformed MIDI configuration");
             return Steinberg::kResultFalse;
         }
+        // Normalized values are numbers: a state that carries NaN or infinity is refused whole.
+        for (const auto& [name, value] : record.mValues)
+            if (!std::isfinite(value))
+            {
+                CLOG("state", 3, "setState error: value of ", name, " is not a number");
+                return Steinberg::kResultFalse;
+            }
         CLOG("state", 1, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
         {
             std::lock_guard<std::mutex> lock(mMessageMutex);
@@ -272,7 +281,9 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
             const auto found = inPreset.mValues.find(descriptor.mName);
             if (found == inPreset.mValues.end())
                 return;
-            value.SetFloat(found->second);
+            // Stored values are normalized; anything else is brought back into range.
+            value.SetFloat(std::isfinite(found->second) ? std::clamp(found->second, 0.0f, 1.0f)
+                                                        : value.GetFloat());
         }
         else
         {
