@@ -1,6 +1,6 @@
 // The product bundle plays: through the headless host, the init patch sounds a held note at its
-// pitch; the same performance gives the same audio in host blocks of varying sizes, and the same
-// note and level after a state round trip into a fresh instance.
+// pitch; the same performance gives the same audio in host blocks of varying sizes, and after a
+// state round trip into a fresh instance.
 
 #include "ProductBundle.h"
 
@@ -114,11 +114,6 @@ TEST(ProductRender, BlockSizesAndStateRoundTripGiveTheSameAudio)
     ASSERT_TRUE(restored->SetState(state));
     const std::vector<float> again = Render(*restored, 64, {kMaxBlock});
     ASSERT_EQ(again.size(), size_t(kFrames));
-    // The restored instance plays the same note at the same level. Its samples are not yet equal
-    // to the original's (they differ from the first rendered samples by up to about 5e-4).
-    const std::vector<float> heldReference(reference.begin() + 4800, reference.begin() + 33600);
-    const std::vector<float> heldAgain(again.begin() + 4800, again.begin() + 33600);
-    EXPECT_NEAR(Corvane::Test::Rms(heldAgain), Corvane::Test::Rms(heldReference), 0.02 * Corvane::Test::Rms(heldReference));
-    EXPECT_NEAR(Corvane::Test::FrequencyByZeroCrossings(heldAgain, kRate),
-                Corvane::Test::FrequencyByZeroCrossings(heldReference, kRate), 1.0);
+    // The restored instance settles on the same values as the original: the same samples.
+    EXPECT_EQ(LargestDifference(reference, again), 0.0);
 }

@@ -110,11 +110,10 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID ci
         Fail(error, "the module has no audio module class");
         return nullptr;
     }
-    std::unique_ptr<Vst3Plugin> plugin(new Vst3Plugin);
-    plugin->mHost = owned(new HostContext(hostName));
+    IPtr<HostContext> host = owned(new HostContext(hostName));
     IPluginFactory* factory = module.GetFactory();
     if (FUnknownPtr<IPluginFactory3> factory3(factory); factory3)
-        factory3->setHostContext(static_cast<IHostApplication*>(plugin->mHost.get()));
+        factory3->setHostContext(static_cast<IHostApplication*>(host.get()));
 
     void* obj = nullptr;
     if (factory->createInstance(reinterpret_cast<FIDString>(classId), reinterpret_cast<FIDString>(IComponent::iid), &obj) != kResultOk || !obj)
@@ -122,7 +121,16 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID ci
         Fail(error, "the factory could not create the component");
         return nullptr;
     }
-    plugin->mComponent = owned(static_cast<IComponent*>(obj));
+    return Adopt(owned(static_cast<IComponent*>(obj)), factory, host, error);
+}
+
+std::unique_ptr<Vst3Plugin> Vst3Plugin::Adopt(IPtr<IComponent> component, IPluginFactory* factory, IPtr<HostContext> host,
+                                              std::string* error)
+{
+    std::unique_ptr<Vst3Plugin> plugin(new Vst3Plugin);
+    plugin->mHost = host ? host : owned(new HostContext());
+    void* obj = nullptr;
+    plugin->mComponent = component;
     if (plugin->mComponent->initialize(static_cast<IHostApplication*>(plugin->mHost.get())) != kResultOk)
     {
         plugin->mComponent.reset();
@@ -139,7 +147,7 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID ci
     if (!plugin->mController)
     {
         TUID controllerId;
-        if (plugin->mComponent->getControllerClassId(controllerId) == kResultOk &&
+        if (factory != nullptr && plugin->mComponent->getControllerClassId(controllerId) == kResultOk &&
             factory->createInstance(reinterpret_cast<FIDString>(controllerId), reinterpret_cast<FIDString>(IEditController::iid), &obj) == kResultOk && obj)
         {
             plugin->mController = owned(static_cast<IEditController*>(obj));

@@ -45,6 +45,11 @@ public:
     // context and connects a separate controller. Null with a message on failure.
     static std::unique_ptr<Vst3Plugin> Create(Vst3Module& module, const Steinberg::TUID cid, std::string* error,
                                               const std::string& hostName = "Lumo Headless Host");
+    // The same for a component the caller created (not initialised yet), for instance from a
+    // factory linked into the caller; a separate controller is created from the factory when given.
+    static std::unique_ptr<Vst3Plugin> Adopt(Steinberg::IPtr<Steinberg::Vst::IComponent> component,
+                                             Steinberg::IPluginFactory* factory, Steinberg::IPtr<HostContext> host,
+                                             std::string* error);
     ~Vst3Plugin() override;
 
     bool Prepare(double sampleRate, int32_t maxBlock, std::string* error) override;

@@ -208,6 +208,10 @@ public:
     void SwapEngineForSlot(uint32_t inSlot, int32_t inInstrumentId, uint32_t inBankIndex);
     void RecycleRetiredEngines();
     void SetSlotLoadLock(bool inLock, uint32_t inSlot);
+    // Message thread: sends the current values of a slot's parameters (slot 0: of every slot) to
+    // its engine inside the engine's "PresetLoading" bracket, the audio thread kept off the slot
+    // meanwhile; the preset group or the state group. False when an engine refused the binding.
+    bool BindSlotParametersToEngines(uint32_t inSlot, bool inPreset);
     // Message thread: the message listener's timer work (engine output values, completion of
     // engine exchanges, posted messages); the host's idle or timer runs it every 10 ms or so.
     void RunMessageTimers();

@@ -223,6 +223,9 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
         if (mHostName == kStandaloneName && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= 4095)
             fixedBlock = uint32_t(setup.maxSamplesPerBlock);
         mPlugInsMixer->SetSampleRate(clamped, fixedBlock);
+        // Set up anew for the rate, the engines settle on the current values again, as after a
+        // state or a preset: otherwise they glide to them and a restored state sounds different.
+        BindSlotParametersToEngines(0, false);
     }
     else
         CLOG("init", 4, "BaseController:", __LINE__, " [setupProcessing] No plugin mixer at this stage ");

@@ -293,13 +293,14 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
             value.SetData(found->second.data(), found->second.size());
         }
         ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
-        SendToEngine(ioParam.GetId(), value);
     };
     for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
         if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
             apply(*param);
     for (const auto& param : mSlotBanks[0][0].mInternalParameters)
         apply(*param);
+    // All values at once, as a load: the engine settles on them without gliding from the old ones.
+    BindSlotParametersToEngines(0, !mStateBeingApplied);
     mPresetLoading = wasLoading;
     if (componentHandler)
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);

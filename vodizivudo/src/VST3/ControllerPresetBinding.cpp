@@ -2,6 +2,8 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
@@ -65,8 +67,55 @@ void ControllerPresetBinding::SetPresetLoadingFlag(bool inLoading)
 
 bool ControllerPresetBinding::IsEngineHostingActive() const
 {
-    // The engine hosting of this controller has no engine slots the preset manager drives.
-    return false;
+    return GetEngineSlotCount() > 0 && mController.IsProcessStarted();
+}
+
+bool ControllerPresetBinding::IsProcessingRunning() const
+{
+    return mController.IsProcessStarted();
+}
+
+uint32_t ControllerPresetBinding::GetEngineSlotCount() const
+{
+    const PlugInsManager* manager = mController.GetPlugInsManager();
+    return manager != nullptr ? std::min<uint32_t>(manager->GetSlotCount(), kControllerSlotCount) : 0;
+}
+
+void ControllerPresetBinding::RecycleReleasedEngines()
+{
+    mController.RecycleRetiredEngines();
+}
+
+void ControllerPresetBinding::AssignSlotInstruments(JuceCorvaneLib::InstrumentId inInstrument,
+                                                    JuceCorvaneLib::InstrumentId inPart1,
+                                                    JuceCorvaneLib::InstrumentId inPart2, bool inAsync)
+{
+    AssignSlotInstrument(0, inInstrument, inAsync);
+    AssignSlotInstrument(1, inPart1, inAsync);
+    AssignSlotInstrument(2, inPart2, inAsync);
+}
+
+void ControllerPresetBinding::AssignSlotInstrument(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument,
+                                                   bool /*inAsync*/)
+{
+    // This controller's slots keep the instruments they were built with: a preset of another
+    // instrument has its values applied to the parameters the slot has.
+    if (inSlot >= kControllerSlotCount || inInstrument == 0)
+        return;
+    const int32_t running = mController.mSlotBanks[0][inSlot].mInstrumentId;
+    if (running != 0 && running != int32_t(inInstrument))
+        CLOG("preset", 3, "[Preset] slot ", inSlot, " keeps instrument ", running, " for a preset of instrument ",
+             inInstrument);
+}
+
+void ControllerPresetBinding::LockSlotEngines(uint32_t inSlot)
+{
+    mController.SetSlotLoadLock(true, inSlot);
+}
+
+void ControllerPresetBinding::SetSlotEnginesLocked(bool inLock, uint32_t inSlot)
+{
+    mController.SetSlotLoadLock(inLock, inSlot);
 }
 
 std::optional<uint32_t> ControllerPresetBinding::GetReservedParamId(JuceCorvaneLib::ReservedParamTable inTable,
@@ -176,29 +225,7 @@ void ControllerPresetBinding::CommitLoadTimeParameters(uint32_t inSlot)
 
 bool ControllerPresetBinding::PushParametersToEngines(uint32_t inSlot)
 {
-    if (!mController.mProcessDataManager)
-        return true;
-    auto push = [this](const BaseParameter& inParam) {
-        if (inParam.GetValue().IsFloat())
-            mController.SendToEngine(inParam.GetId(), inParam.GetValue());
-    };
-    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
-    {
-        if (inSlot != 0 && slot != inSlot)
-            continue;
-        if (slot == 0)
-        {
-            for (Steinberg::int32 i = 0; i < mController.parameters.getParameterCount(); ++i)
-                if (const auto* param = dynamic_cast<const VstParam*>(mController.parameters.getParameterByIndex(i)))
-                    push(*param);
-        }
-        else
-            for (const auto& param : mController.mSlotBanks[0][slot].mVstParameters)
-                push(*param);
-        for (const auto& param : mController.mSlotBanks[0][slot].mInternalParameters)
-            push(*param);
-    }
-    return true;
+    return mController.BindSlotParametersToEngines(inSlot, true);
 }
 
 void ControllerPresetBinding::MarkSlotChanged(uint32_t inSlot, int32_t /*inReason*/)
@@ -278,6 +305,35 @@ ISysexConvertor* ControllerPresetBinding::GetSysexConvertor(const std::string& /
 }
 
 // The controller's side: created by initialize, shut down by terminate before the parameters go.
+
+bool BaseController::BindSlotParametersToEngines(uint32_t inSlot, bool inPreset)
+{
+    if (!mPlugInsManager)
+        return true;
+    bool result = true;
+    const uint32_t slots = std::min<uint32_t>(mPlugInsManager->GetSlotCount(), kControllerSlotCount);
+    for (uint32_t slot = 0; slot < slots; ++slot)
+    {
+        if (inSlot != 0 && slot != inSlot)
+            continue;
+        const int32_t instrument = mSlotBanks[0][slot].mInstrumentId;
+        // A preset load already holds the slot; anyone else keeps the audio thread off it here,
+        // before its instance is looked at.
+        const bool held = mPlugInsManager->OwnsMainLock(slot);
+        if (!held)
+            mPlugInsManager->AcquireMainLock(slot);
+        ProcessorInstance& instance = mPlugInsManager->GetMainInstance(slot);
+        if (instance.mHandler != nullptr && instrument != 0 &&
+            !mPlugInsManager->BindParameters(instance, inPreset, SlotBindingContext{instrument, slot}))
+        {
+            CLOG("parameters", 4, "BaseController:", __LINE__, " parameters of slot ", slot, " not bound to the engine");
+            result = false;
+        }
+        if (!held)
+            mPlugInsManager->ReleaseMainLock(slot);
+    }
+    return result;
+}
 
 bool BaseController::CreatePresetManager()
 {

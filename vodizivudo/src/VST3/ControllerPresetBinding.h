@@ -33,6 +33,14 @@ public:
     bool IsPresetLoading() const override;
     void SetPresetLoadingFlag(bool inLoading) override;
     bool IsEngineHostingActive() const override;
+    bool IsProcessingRunning() const override;
+    uint32_t GetEngineSlotCount() const override;
+    void RecycleReleasedEngines() override;
+    void AssignSlotInstruments(JuceCorvaneLib::InstrumentId inInstrument, JuceCorvaneLib::InstrumentId inPart1,
+                               JuceCorvaneLib::InstrumentId inPart2, bool inAsync) override;
+    void AssignSlotInstrument(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument, bool inAsync) override;
+    void LockSlotEngines(uint32_t inSlot) override;
+    void SetSlotEnginesLocked(bool inLock, uint32_t inSlot) override;
 
     std::optional<uint32_t> GetReservedParamId(JuceCorvaneLib::ReservedParamTable inTable, uint32_t inIndex,
                                                uint32_t inPart) const override;

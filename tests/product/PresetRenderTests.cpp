@@ -1,0 +1,236 @@
+// Presets through the product: a preset file loaded by the preset manager's loader thread while
+// the host processes reaches the host's parameters and the engine: the audio is that of the same
+// values restored as a host state, and not the init patch's. A missing or corrupt file is
+// reported and the sound stays exactly as it was.
+
+#include "ProductInProcess.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/common/AudioTestUtils.h"
+#include "tests/common/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using Corvane::Host::MidiMessage;
+using Corvane::JuceCorvaneLib::PresetData;
+using Corvane::JuceCorvaneLib::PresetManager;
+using Corvane::JuceCorvaneLib::PresetToLoadInfo;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 256;
+constexpr int kNoteFrames = 24000;
+// Blocks played between a preset becoming current and the note: the presets' free-running
+// modulation makes the audio depend on the time since the engine settled.
+constexpr int kSettleBlocks = 8;
+
+using Clock = std::chrono::steady_clock;
+
+// Silent blocks, each followed by the message thread's work.
+void Idle(ProductInProcess& ioProduct, int inBlocks)
+{
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    for (int i = 0; i < inBlocks; ++i)
+    {
+        EXPECT_TRUE(ioProduct.mPlugin->Process({}, {}, outputs, kBlock));
+        ioProduct.RunMessageTimers();
+    }
+}
+
+// Middle C held for the whole render; the left channel.
+std::vector<float> PlayNote(ProductInProcess& ioProduct)
+{
+    std::vector<float> rendered;
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    for (int done = 0; done < kNoteFrames; done += kBlock)
+    {
+        std::vector<MidiMessage> midi;
+        if (done == 0)
+            midi.push_back({0, {0x90, 60, 100}});
+        EXPECT_TRUE(ioProduct.mPlugin->Process(midi, {}, outputs, kBlock));
+        rendered.insert(rendered.end(), left.begin(), left.end());
+        ioProduct.RunMessageTimers();
+    }
+    return rendered;
+}
+
+double LargestDifference(const std::vector<float>& inA, const std::vector<float>& inB)
+{
+    double largest = inA.size() == inB.size() ? 0.0 : 1.0;
+    for (size_t i = 0; i < std::min(inA.size(), inB.size()); ++i)
+        largest = std::max(largest, double(std::fabs(inA[i] - inB[i])));
+    return largest;
+}
+
+// What the host reads of every parameter.
+std::vector<double> HostValues(ProductInProcess& ioProduct)
+{
+    Steinberg::Vst::IEditController& controller = *ioProduct.mPlugin->GetController();
+    std::vector<double> values;
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        controller.getParameterInfo(i, info);
+        values.push_back(controller.getParamNormalized(info.id));
+    }
+    return values;
+}
+
+size_t CountDifferent(const std::vector<double>& inA, const std::vector<double>& inB)
+{
+    size_t count = inA.size() == inB.size() ? 0 : 1;
+    for (size_t i = 0; i < std::min(inA.size(), inB.size()); ++i)
+        count += inA[i] != inB[i] ? 1 : 0;
+    return count;
+}
+
+PresetManager& Manager(ProductInProcess& ioProduct)
+{
+    return *ioProduct.mController->GetPresetManager();
+}
+
+void RequestAsyncLoad(ProductInProcess& ioProduct, const std::string& inPath)
+{
+    PresetToLoadInfo request;
+    request.mPath = inPath;
+    request.mAsync = 1;
+    Manager(ioProduct).RequestLoad(request);
+}
+
+// Loads through the loader thread while the host keeps processing, until the preset is current.
+void LoadWhileProcessing(ProductInProcess& ioProduct, const std::string& inName)
+{
+    RequestAsyncLoad(ioProduct, ProductTest::FactoryPresetPath(inName));
+    PresetManager& manager = Manager(ioProduct);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while ((manager.GetCurrentPreset().mId.mName != inName || manager.IsRequestInProgress() ||
+            manager.IsPresetLoading()) &&
+           Clock::now() < deadline)
+    {
+        Idle(ioProduct, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, inName);
+}
+
+// The host state that holds exactly the preset file's values.
+std::vector<uint8_t> StateOfPreset(const std::string& inName)
+{
+    PresetData record;
+    EXPECT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile(ProductTest::FactoryPresetPath(inName), record, 0));
+    std::ostringstream out;
+    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    const std::string text = out.str();
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+} // namespace
+
+TEST(ProductPresets, ALoadedPresetSoundsAsItsValuesRestoredAndReachesTheHost)
+{
+    ProductInProcess init(kRate, kBlock);
+    ASSERT_TRUE(init.mPlugin);
+    const std::vector<double> initValues = HostValues(init);
+    Idle(init, kSettleBlocks);
+    const std::vector<float> initAudio = PlayNote(init);
+
+    for (const char* name : {"Bell Tower", "Rubber Sub", "Square Strings"})
+    {
+        SCOPED_TRACE(name);
+        ProductInProcess loaded(kRate, kBlock);
+        ASSERT_TRUE(loaded.mPlugin);
+        Idle(loaded, 4);
+        loaded.mPlugin->GetHostContext()->TakeEdits();
+        LoadWhileProcessing(loaded, name);
+        bool restarted = false;
+        for (const auto& edit : loaded.mPlugin->GetHostContext()->TakeEdits())
+            restarted = restarted || (edit.kind == 'r' && (int(edit.value) & Steinberg::Vst::kParamValuesChanged) != 0);
+        EXPECT_TRUE(restarted) << "the host was not told of the new values";
+        const std::vector<double> loadedValues = HostValues(loaded);
+        Idle(loaded, kSettleBlocks);
+        const std::vector<float> loadedAudio = PlayNote(loaded);
+
+        ProductInProcess restored(kRate, kBlock);
+        ASSERT_TRUE(restored.mPlugin);
+        Idle(restored, 3);
+        ASSERT_TRUE(restored.mPlugin->SetState(StateOfPreset(name)));
+        Idle(restored, kSettleBlocks);
+        const std::vector<float> restoredAudio = PlayNote(restored);
+
+        EXPECT_GT(CountDifferent(loadedValues, initValues), 10u);
+        EXPECT_EQ(CountDifferent(loadedValues, HostValues(restored)), 0u);
+        EXPECT_GT(LargestDifference(loadedAudio, initAudio), 0.01);
+        EXPECT_GT(Corvane::Test::Rms(loadedAudio), 0.001);
+        EXPECT_EQ(LargestDifference(loadedAudio, restoredAudio), 0.0);
+    }
+}
+
+struct BadFile
+{
+    const char* name;
+    const char* content;   // null: no file at all
+    const char* message;
+};
+
+class ProductPresetFailure : public ::testing::TestWithParam<BadFile>
+{
+};
+
+TEST_P(ProductPresetFailure, IsReportedAndLeavesTheSoundAsItWas)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(LUMO_BINARY_DIR) / ("product-preset-failure-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / GetParam().name;
+    if (GetParam().content != nullptr)
+        std::ofstream(path) << GetParam().content;
+    Corvane::Test::LogCapture log({"preset"}, "product-preset-failure", true);
+
+    // Both play the same preset for the same time; one of them is asked meanwhile to load the file.
+    ProductInProcess failed(kRate, kBlock);
+    ProductInProcess untouched(kRate, kBlock);
+    ASSERT_TRUE(failed.mPlugin && untouched.mPlugin);
+    for (ProductInProcess* product : {&failed, &untouched})
+    {
+        LoadWhileProcessing(*product, "Bell Tower");
+        Idle(*product, 5);
+    }
+    RequestAsyncLoad(failed, path.string());
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while ((log.Find(GetParam().message) < 0 || Manager(failed).IsRequestInProgress()) && Clock::now() < deadline)
+    {
+        failed.RunMessageTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(log.Find(GetParam().message), 0) << log.All();
+    EXPECT_EQ(Manager(failed).GetCurrentPreset().mId.mName, "Bell Tower");
+    EXPECT_FALSE(Manager(failed).IsPresetLoading());
+    EXPECT_EQ(CountDifferent(HostValues(failed), HostValues(untouched)), 0u);
+    Idle(failed, kSettleBlocks);
+    Idle(untouched, kSettleBlocks);
+    EXPECT_EQ(LargestDifference(PlayNote(failed), PlayNote(untouched)), 0.0);
+
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProductPresetFailure,
+    ::testing::Values(BadFile{"missing", nullptr, "Error preset file does not exist at path: "},
+                      BadFile{"garbage", "this is no preset archive", "Error could not read preset file"},
+                      BadFile{"truncated", "22 serialization::archive 17 0 0 7 3 1 2", "Error could not read preset file"}),
+    [](const auto& inInfo) { return std::string(inInfo.param.name); });

@@ -1,0 +1,31 @@
+#pragma once
+// The product's audio module created by its factory linked into the test, driven by the headless
+// host like a bundle, so that a test can also reach the controller behind it (its preset manager,
+// its message-thread work). The resources are those of the built bundle.
+
+#include "lumo/src/controller/LumoController.h"
+#include "tools/host/Vst3Module.h"
+
+#include <memory>
+#include <string>
+
+namespace ProductTest
+{
+
+struct ProductInProcess
+{
+    // Null plug-in with a failure added when the product cannot be created or prepared.
+    ProductInProcess(double inRate, int32_t inMaxBlock);
+
+    // The message thread's periodic work (posted messages, output values), as the editor's timer
+    // runs it.
+    void RunMessageTimers() { mController->RunMessageTimers(); }
+
+    std::unique_ptr<Corvane::Host::Vst3Plugin> mPlugin;
+    Corvane::Lumo::LumoController* mController = nullptr;
+};
+
+// A preset of the factory bank shipped in the bundle.
+std::string FactoryPresetPath(const std::string& inName);
+
+} // namespace ProductTest
