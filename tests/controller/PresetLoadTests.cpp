@@ -228,7 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"truncated", "22 serialization::archive 17 0 0 7 3 1 2", "Error could not read preset file"}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
-TEST_F(PresetLoadTest, LoadIsOneUndoStepThatRestoresThePreviousSound)
+class PresetLoadUndo : public PresetLoadTest, public ::testing::WithParamInterface<LoadMode>
+{
+};
+
+TEST_P(PresetLoadUndo, LoadIsOneUndoStepThatRestoresThePreviousSound)
 {
     const Values defaults = Snapshot(Controller());
     ChangePresetParameters(Controller());
@@ -244,14 +248,28 @@ TEST_F(PresetLoadTest, LoadIsOneUndoStepThatRestoresThePreviousSound)
 
     PresetToLoadInfo request;
     request.mPath = path;
+    request.mAsync = GetParam().async ? 1 : 0;
     Manager()->RequestLoad(request);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((Manager()->GetCurrentPreset().mId.mName != "Undoable" || Manager()->IsPresetLoading()) &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        Controller().DispatchMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(Differences(Snapshot(Controller()), changed), std::vector<uint32_t>{});
     ASSERT_EQ(undo.GetTransactionCount(), transactions + 1);
     EXPECT_EQ(undo.GetTransactionName(transactions + 1), "Preset Load : Undoable");
+    // Edits after the load are recorded again.
+    EXPECT_TRUE(undo.IsRecordingEnabled());
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(Differences(Snapshot(Controller()), defaults), std::vector<uint32_t>{});
     ASSERT_TRUE(undo.Redo());
     EXPECT_EQ(Differences(Snapshot(Controller()), changed), std::vector<uint32_t>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PresetLoadUndo,
+                         ::testing::Values(LoadMode{"Synchronous", false}, LoadMode{"Asynchronous", true}),
+                         [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 } // namespace

@@ -364,6 +364,8 @@ public:
     UndoSystem& GetUndoSystem() { return mUndoSystem; }
     void BeginPresetLoadRecording(int32_t inPart);
     void EndPresetLoadRecording();
+    // Closes the recording of a load that did not happen, recording nothing.
+    void CancelPresetLoadRecording();
     void SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled);
     bool IsUndoEnabled() const { return mUndoEnabled; }
     void AddUndoListener(UndoSystem::Listener* inListener);
@@ -475,6 +477,8 @@ private:
     void IncludeActionsFile(SlotRules& ioSlot, rapidxml::xml_node<char>& inElement, JuceCorvaneLib::SShared& ioShared,
                             const std::string& inFolder);
     JuceCorvaneLib::PresetData CapturePresetRecord() const;
+    // Adds the values of slot 0's parameters that have one of the flags.
+    void CollectParamValues(JuceCorvaneLib::PresetData& ioRecord, uint64_t inFlags) const;
     std::string GetBrowserEntryName() const;
     bool CreatePresetManager();
     void ShutDownPresetManager();

@@ -69,18 +69,17 @@ bool ParseArchive(const std::string& inText, PresetData& outRecord)
 }
 } // namespace
 
-PresetData BaseController::BuildStateRecord() const
+void BaseController::CollectParamValues(PresetData& ioRecord, uint64_t inFlags) const
 {
-    PresetData record;
-    auto add = [&record](const BaseParameter& inParam) {
+    auto add = [&ioRecord, inFlags](const BaseParameter& inParam) {
         const ParamDescriptor& descriptor = inParam.GetDescriptor();
-        if (!descriptor.HasFlag(kFlagSavedInState))
+        if ((descriptor.mFlags & inFlags) == 0)
             return;
         const ParamValue& value = inParam.GetValue();
         if (value.IsFloat())
-            record.mValues[descriptor.mName] = value.GetFloat();
+            ioRecord.mValues[descriptor.mName] = value.GetFloat();
         else
-            record.mDataValues[descriptor.mName] =
+            ioRecord.mDataValues[descriptor.mName] =
                 std::string(reinterpret_cast<const char*>(value.GetData()), size_t(value.GetSize()));
     };
     for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
@@ -88,6 +87,12 @@ PresetData BaseController::BuildStateRecord() const
             add(*param);
     for (const auto& param : mSlotBanks[0][0].mInternalParameters)
         add(*param);
+}
+
+PresetData BaseController::BuildStateRecord() const
+{
+    PresetData record;
+    CollectParamValues(record, kFlagSavedInState);
     record.mId = mLastPresetData.mId;
     if (record.mId.mName.empty() || record.mId.mBank.empty())
     {

@@ -11,6 +11,8 @@ namespace Corvane::VodizivUdo
 JuceCorvaneLib::PresetData BaseController::CapturePresetRecord() const
 {
     JuceCorvaneLib::PresetData record = BuildStateRecord();
+    // Values that only presets carry come back too.
+    CollectParamValues(record, kFlagSavedInPreset);
     record.mId = mLastPresetData.mId;
     record.mChildren = mLastPresetData.mChildren;
     record.mChildrenSubLists = mLastPresetData.mChildrenSubLists;
@@ -71,6 +73,15 @@ void BaseController::EndPresetLoadRecording()
                                                                  nameAfter, std::string()));
     mPresetLoadPart = 0;
     mRecordingPresetLoad = false;
+}
+
+void BaseController::CancelPresetLoadRecording()
+{
+    if (!mRecordingPresetLoad)
+        return;
+    mUndoSystem.SetRecordingEnabled(mUndoWasEnabled);
+    mRecordingPresetLoad = false;
+    mPresetLoadPart = 0;
 }
 
 void BaseController::SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled)

@@ -20,21 +20,6 @@ uint32_t SlotOfId(uint32_t inId)
 }
 } // namespace
 
-// What an undo of a preset load puts back: the state's values and the preset's.
-JuceCorvaneLib::PresetData ControllerPresetBinding::BuildUndoRecord() const
-{
-    JuceCorvaneLib::PresetData record = mController.BuildStateRecord();
-    if (mController.mPresetManager)
-    {
-        const JuceCorvaneLib::PresetData preset = mController.mPresetManager->GetCurrentPresetData();
-        for (const auto& [name, value] : preset.mValues)
-            record.mValues[name] = value;
-        for (const auto& [name, data] : preset.mDataValues)
-            record.mDataValues[name] = data;
-    }
-    return record;
-}
-
 bool ControllerPresetBinding::IsMessageThread() const
 {
     return mController.IsMessageThread();
@@ -244,41 +229,24 @@ void ControllerPresetBinding::RequestHostParamRestart()
         mController.componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
-void ControllerPresetBinding::BeginPresetChangeUndo(uint32_t /*inSlot*/)
+void ControllerPresetBinding::BeginPresetChangeUndo(uint32_t inSlot)
 {
-    if (mUndoSnapshot || mController.mUndoSystem.IsApplying())
-        return;
-    JuceCorvaneLib::PresetData before = BuildUndoRecord();
-    before.mId = mController.mLastPresetData.mId;
-    mUndoSnapshot = std::move(before);
-    mUndoSnapshotModified = mController.mPresetModified;
+    mController.BeginPresetLoadRecording(int32_t(inSlot));
 }
 
 void ControllerPresetBinding::EndPresetChangeUndo()
 {
-    if (!mUndoSnapshot)
-        return;
-    JuceCorvaneLib::PresetData before = std::move(*mUndoSnapshot);
-    mUndoSnapshot.reset();
-    JuceCorvaneLib::PresetData after = BuildUndoRecord();
-    if (mController.mPresetManager)
-        after.mId = mController.mPresetManager->GetCurrentPreset().mId;
-    const bool beforeModified = mUndoSnapshotModified;
-    BaseController& controller = mController;
-    auto apply = [&controller](const JuceCorvaneLib::PresetData& inRecord, bool inModified) {
-        controller.ApplyPresetValues(inRecord);
-        controller.mLastPresetData = inRecord;
-        controller.mPresetModified = inModified;
-        return true;
-    };
-    mController.mUndoSystem.AddFunctionChange([apply, after] { return apply(after, false); },
-                                              [apply, before, beforeModified] { return apply(before, beforeModified); },
-                                              "Preset Load : " + after.mId.mName);
+    mController.EndPresetLoadRecording();
 }
 
 void ControllerPresetBinding::DiscardPresetChangeUndo()
 {
     EndPresetChangeUndo();
+}
+
+void ControllerPresetBinding::DropPresetChangeUndo()
+{
+    mController.CancelPresetLoadRecording();
 }
 
 void ControllerPresetBinding::BeginTransaction(const std::string& inName, bool /*inFlag*/)

@@ -2,7 +2,8 @@
 // The controller as its preset manager sees it. Step 1 of an asynchronous load writes into the
 // load-time set, which this binding keeps as staged values (guarded: the loader thread writes
 // them, the message thread commits them); every other access goes to the controller's live
-// parameters on the message thread.
+// parameters on the message thread. A load enters the undo history as the controller's one
+// preset-load change.
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetManager/IPresetManagerController.h"
@@ -63,7 +64,7 @@ public:
     void BeginPresetChangeUndo(uint32_t inSlot) override;
     void EndPresetChangeUndo() override;
     void DiscardPresetChangeUndo() override;
-    void DropPresetChangeUndo() override { mUndoSnapshot.reset(); }
+    void DropPresetChangeUndo() override;
 
     int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
@@ -73,14 +74,11 @@ private:
     bool IsTransactionOpen() const override { return mOpenTransactions > 0; }
     void BeginTransaction(const std::string& inName, bool inFlag) override;
     void EndTransaction(bool inFlag) override;
-    JuceCorvaneLib::PresetData BuildUndoRecord() const;
 
     BaseController& mController;
     std::atomic<bool> mApplyingPresetValues{false};
     mutable std::mutex mStagedMutex;
     std::map<uint32_t, ParamValue> mStaged;   // the load-time set: parameter id -> value
-    std::optional<JuceCorvaneLib::PresetData> mUndoSnapshot;
-    bool mUndoSnapshotModified = false;
     int mOpenTransactions = 0;
 };
 
