@@ -41,7 +41,7 @@ ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock)
 
 std::string FactoryPresetPath(const std::string& inName)
 {
-    return ProductBundle() + "/Contents/preset/Lumo V/Factory/" + inName;
+    return ProductBundle() + "/Contents/preset/Lumo V/Factory/Lumo V Factory/" + inName;
 }
 
 } // namespace ProductTest
