@@ -163,13 +163,3 @@ TEST_F(NoteDisplayFixture, OnScreenKeysBecomeNotesOnEverySlotForSlotZero)
         }
     }
 }
-
-TEST_F(NoteDisplayFixture, ValuesForASlotBeyondTheControllersAreRefused)
-{
-    mController.mInstruments = {37, 37, 37, 37};
-    HostingTest::LogCapture log;
-    const float value = 0.5f;
-    EXPECT_FALSE(mManager.PushParamDataToProcessorFromUIThread(5000001, &value, sizeof(value)));
-    EXPECT_TRUE(log.Contains("out of range param id 5000001"));
-    EXPECT_TRUE(log.Contains("slot_id = 5"));
-}

@@ -133,6 +133,10 @@ TEST_F(ManagerFixture, UserInterfacePushesAreQueuedWhileProcessingAndSetDirectly
     EXPECT_FALSE(mManager.PushParamDataToProcessorFromUIThread(HostingTest::TestController::kDataParamId, tooLarge.data(),
                                                                tooLarge.size()));
     EXPECT_TRUE(log.Contains("message and data size are not coherent for param Blob"));
+    const uint16_t shortValue = 1;   // a float parameter never reads past a shorter value
+    EXPECT_FALSE(mManager.PushParamDataToProcessorFromUIThread(3, &shortValue, sizeof(shortValue)));
+    EXPECT_TRUE(log.Contains("message and data size are not coherent for param Param3"));
+    EXPECT_EQ(mManager.Queues(0).mParamInputQueue.Size(), 1u);
 
     mController.mProcessing = false;
     EXPECT_TRUE(mManager.PushParamDataToProcessorFromUIThread(4, &value, sizeof(value)));

@@ -204,6 +204,36 @@ TEST_F(RoutingFixture, HostValuesUpdateTheCachesAndExpandIntoTheirMappedTargets)
     EXPECT_FLOAT_EQ(mManager.GetCachedValue(10), 0.45f);
 }
 
+TEST_F(RoutingFixture, UserInterfaceValuesNeedTheSlotsInstrumentAndRoomForTwoEntries)
+{
+    HostingTest::LogCapture log;
+    auto& input = mManager.Queues(0).mParamInputQueue;
+    ASSERT_TRUE(input.Push({99, 3, 0.5f}));
+    ASSERT_TRUE(input.Push({37, 4, 0.25f}));
+    ExpectEvents(Run({}), {{4, 0, 0.25f}});
+    EXPECT_TRUE(log.Contains(" GUI pushed an internal parameter for the wrong instrument"));
+
+    // One entry left: a value whose parameter might need two is kept for the next block.
+    ASSERT_TRUE(input.Push({37, 4, 0.5f}));
+    mRecord.ClearLists();
+    mRecord.Data().mNumParameterEvents = ProcessDataWithBuffers::kMaxParameters - 1;
+    mManager.SetUpParams(mRecord, 0, *mHandler);
+    EXPECT_EQ(mRecord.Data().mNumParameterEvents, ProcessDataWithBuffers::kMaxParameters - 1);
+    EXPECT_EQ(input.Size(), 1u);
+    ExpectEvents(Run({}), {{4, 0, 0.5f}});
+}
+
+TEST_F(RoutingFixture, AValueForAnotherSlotArrivesInThatSlotsNextBlockWithItsOffset)
+{
+    mController.mInstruments[2] = 37;
+    ASSERT_TRUE(mManager.AddParameterEvent(2000005, 9, 1, *mHandler, mRecord, 0.3f));
+    EXPECT_EQ(mRecord.Data().mNumParameterEvents, 0u);
+    mRecord.ClearLists();
+    mManager.SetUpParams(mRecord, 2, *mHandler);
+    const auto& d = mRecord.Data();
+    ExpectEvents({d.mParameterEvents, d.mParameterEvents + d.mNumParameterEvents}, {{5, 9, 0.3f}});
+}
+
 TEST_F(RoutingFixture, TheSelectedMidiChannelFollowsTheReservedParameter)
 {
     {

@@ -52,7 +52,9 @@ public:
     int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return inSlot < 4 ? mInstruments[inSlot] : 0; }
     const Corvane::VodizivUdo::ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const override
     {
-        return inParamId < mDescriptors.size() ? &mDescriptors[inParamId] : nullptr;
+        // Every slot shows the same table.
+        const uint32_t index = inParamId < 4000000 ? inParamId % 1000000 : ~0u;
+        return index < mDescriptors.size() ? &mDescriptors[index] : nullptr;
     }
     std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const override
     {

@@ -26,7 +26,8 @@ public:
     virtual bool TakeMappingsChanged() = 0;
     // Whether any mapping of any family exists.
     virtual bool HasMappings() const = 0;
-    // Appends the targets of a source parameter with their mapped values for the source value.
+    // Appends the targets of a source parameter with their mapped values for the source value,
+    // never growing the container past its capacity (the audio thread must not allocate).
     virtual void ExpandMapping(uint32_t inSourceId, float inValue, std::vector<MappedValue>& ioTargets) = 0;
     // The parameter the n-th mapping of a source drives.
     virtual std::optional<uint32_t> GetMappedParamIdAt(uint32_t inSourceId, uint32_t inIndex) const = 0;

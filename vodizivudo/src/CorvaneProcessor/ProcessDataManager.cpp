@@ -102,7 +102,8 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inParamId
         }
         // A key of the on-screen keyboard: a note on channel 1.
         float value = 0.0f;
-        std::memcpy(&value, inData, std::min<uint64_t>(inSize, sizeof(value)));
+        if (inData != nullptr)
+            std::memcpy(&value, inData, std::min<uint64_t>(inSize, sizeof(value)));
         const int32_t velocity = static_cast<int32_t>(value * 127.0f);
         CorvaneMIDIPacket note{};
         note.mBytes[0] = (velocity & 0xFF) != 0 ? 0x90 : 0x80;
@@ -127,6 +128,12 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inParamId
     SlotQueues& queues = mQueues[slot];
     if (descriptor->mDefaultValue.IsFloat())
     {
+        // A float parameter reads four bytes: a shorter value would be read past its end.
+        if (inData == nullptr || inSize < sizeof(float))
+        {
+            CLOG_ERROR("internal", "message and data size are not coherent for param ", name);
+            return false;
+        }
         float value = 0.0f;
         std::memcpy(&value, inData, sizeof(value));
         if (mController->IsProcessing())
