@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetFilterHost.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetInfoRecord.h"
 
 #include <atomic>
 #include <cstdint>
@@ -210,6 +211,15 @@ public:
     void UpdateLastOpenTime(const std::string& path);
     virtual int AddPresetToDatabase(const PresetDataId& id, const std::string& path, uint64_t time, bool ownTransaction);
     void SelectVariation(const std::string& name);
+    // Rewrites one preset's file and row from the information view's record (renaming the file,
+    // moving it to the record's bank). False, logged, for a key that is no number or a file that
+    // cannot be read, and for names that are no single path component or whose file would
+    // replace another preset; file-system errors of the rename leave as exceptions.
+    virtual bool EditPresetInfo(const PresetInfoRecord& record, const std::string& key, bool applyCharacteristics);
+    // Copies the presets into the bank, skipping those the bank already holds.
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // The preset manager's answer, 0 for an identity without name or bank.
+    virtual int32_t LoadPresetIntoPart(const PresetDataId& id, int32_t part);
     virtual int32_t SelectNextRow(bool wrap);
     virtual int32_t SelectPreviousRow(bool wrap);
     virtual void ClearFilters(bool alsoBanks);

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the preset information view shows and edits of one or several presets: filled from the
+// database, edited by the user, handed back to the browser controller key by key.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct PresetInfoRecord
+{
+    std::string name;                  // empty: unchanged
+    std::vector<std::string> keyIds;   // decimal row keys of the presets described
+    std::map<std::string, std::string> values;
+    std::string comment;
+    std::string bank;                  // "Multiple Selection" when the presets' banks differ; empty: unchanged
+    std::string packKey;
+    std::string variationKey;
+    std::string instrument;            // decimal; empty: 0
+    std::string designer;              // empty: keep each preset's designer
+    std::string artist;
+    std::string typeKey;
+    std::string type;                  // empty: unchanged
+    std::string subtypeKey;
+    std::string subtype;               // empty: unchanged
+    std::string favourite;             // "1" liked
+    std::string filePath;
+    bool factory = false;
+    bool flag = false;
+    bool clearArtist = false;
+    uint32_t editFlags = 0;            // the fields the user changed
+
+    bool IsMultipleSelection() const { return keyIds.size() > 1; }
+};
+
+} // namespace Corvane::JuceCorvaneLib
