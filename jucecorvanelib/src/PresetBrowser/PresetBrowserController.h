@@ -186,6 +186,14 @@ public:
     void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
     // A playlist controller exists and has a current playlist.
     virtual bool IsPlaylistMode() const;
+    // Up (0xF700) and down (0xF701) arrows load the previous and next preset of the playlist.
+    // False for other keys and outside playlist mode.
+    bool HandlePlaylistArrowKey(int32_t keyCode);
+    // The playlist controller's answer; false without entries.
+    bool SelectPlaylistEntry(int32_t index, bool flag);
+    // False for an index outside the playlist names (or songs).
+    bool SelectPlaylistByIndex(int32_t index);
+    bool SetPlaylistSongCursor(int32_t index);
 
     // ---- preset operations (message thread; the population calls the database ones) ----
     virtual PresetDataId ReadPresetIdByKey(int32_t key);
@@ -297,6 +305,11 @@ public:
     static void Announce(const std::string& text);
 
 protected:
+    // Loads the nearest preset entry of the playlist before (-1) or after (+1) the loaded one,
+    // without wrapping. False when there is none.
+    bool LoadAdjacentPlaylistEntry(int32_t direction);
+    // The previous and next buttons in playlist mode.
+    void StepPlaylist(int32_t direction, bool force);
     // Stops the timer and waits for a running population. The population calls virtual
     // operations, so a derived class calls this first thing in its own destructor.
     void StopPopulation();

@@ -70,6 +70,15 @@ int32_t PresetBrowserController::FindCurrentRow() const
 
 PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
 {
+    if (IsPlaylistMode())
+    {
+        // The playlist's cursor moves instead, over song headers and without wrapping.
+        if (step != 0)
+            MovePlaylistCursor(*mPlaylistController, step);
+        else
+            mPlaylistController->SelectCurrentEntry();
+        return GetPendingPresetId();
+    }
     PresetDataId result;
     mStepRemainder += delta;
     if (mStepRemainder >= kStepThreshold)
@@ -104,6 +113,14 @@ PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
 
 void PresetBrowserController::LoadSteppedPreset()
 {
+    if (IsPlaylistMode())
+    {
+        const int32_t cursor = mPlaylistController->GetCursorIndex();
+        const std::vector<PlaylistEntry>& entries = mPlaylistController->GetEntries();
+        if (cursor >= 0 && static_cast<size_t>(cursor) < entries.size() && !entries[static_cast<size_t>(cursor)].isSongHeader)
+            mPlaylistController->LoadEntry(cursor, false);
+        return;
+    }
     try
     {
         const int32_t pending = mFilters.mPendingIndex;
@@ -233,18 +250,46 @@ std::string PresetBrowserController::BuildPresetPath(const PresetDataId& id) con
 
 void PresetBrowserController::SelectPreviousPreset(bool force)
 {
-    if (!mBrowsing || force)
+    if (IsPlaylistMode())
+        StepPlaylist(-1, force);
+    else if (!mBrowsing || force)
         StepAndLoadPreset(-1);
 }
 
 void PresetBrowserController::SelectNextPreset(bool force)
 {
-    if (!mBrowsing || force)
+    if (IsPlaylistMode())
+        StepPlaylist(1, force);
+    else if (!mBrowsing || force)
         StepAndLoadPreset(1);
+}
+
+void PresetBrowserController::StepPlaylist(int32_t direction, bool force)
+{
+    IPlaylistController& playlists = *mPlaylistController;
+    // A hardware controller browsing a playlist of several songs steps from song to song.
+    if (!mBrowsing || force || playlists.GetSongs().size() < 2)
+        LoadAdjacentPlaylistEntry(direction);
+    else if (direction < 0)
+        playlists.PreviousSong();
+    else
+        playlists.NextSong();
+    const int32_t loaded = playlists.GetLoadedIndex();
+    if (loaded >= 0 && static_cast<size_t>(loaded) < playlists.GetEntries().size())
+    {
+        playlists.SetCursorIndex(loaded);
+        playlists.NotifyCursorMoving(loaded);
+        playlists.NotifyCursorMoved(loaded);
+    }
 }
 
 void PresetBrowserController::SelectFirstPresetIfNone()
 {
+    if (IsPlaylistMode())
+    {
+        mPlaylistController->SelectCurrentEntry();
+        return;
+    }
     if (mModel.mCurrentIndex >= 0)
         return;
     if (!mFilters.mPresetList.empty())
@@ -264,6 +309,14 @@ void PresetBrowserController::LoadFirstListedPreset()
 
 PresetDataId PresetBrowserController::GetPendingPresetId() const
 {
+    if (IsPlaylistMode())
+    {
+        const int32_t cursor = mPlaylistController->GetCursorIndex();
+        const std::vector<PlaylistEntry>& entries = mPlaylistController->GetEntries();
+        if (cursor < 0 || static_cast<size_t>(cursor) >= entries.size())
+            return PresetDataId();
+        return entries[static_cast<size_t>(cursor)].preset;
+    }
     int32_t index = mFilters.mPendingIndex;
     if (index < 0)
         index = std::max(FindCurrentRow(), 0);
