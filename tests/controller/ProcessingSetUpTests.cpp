@@ -5,6 +5,8 @@
 
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+#include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 #include "vodizivudo/src/actions/EngineCache.h"
 #include "vodizivudo/src/actions/ParamRuleCreators.h"
 #include "vodizivudo/src/actions/PolyLimiter.h"
@@ -221,3 +223,29 @@ TEST(ProcessingSetUp, TheEngineRateRangeGoesToTheStandaloneApplication)
                                       {18, int32_t(handler->GetInfo().mMaxSampleRate)}}));
 }
 #endif
+
+// The audio side reads host values of a slot from the process data manager's caches: they hold
+// the controller's values once the slot is bound, and again after a restored state rebinds it.
+TEST(ProcessDataCaches, FilledWhenSlotsAreBoundAndRefreshedOnRebinding)
+{
+    ControllerInstance instance(true);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    ProcessDataManager* data = controller.GetProcessDataManager();
+    ASSERT_NE(data, nullptr);
+    VstParam* param = FindVstParam(controller, [](const VstParam& inParam) {
+        return inParam.GetValue().IsFloat() && inParam.GetDescriptor().IsAutomatable();
+    });
+    ASSERT_NE(param, nullptr);
+    EXPECT_FLOAT_EQ(data->GetCachedValue(param->GetId()), param->GetValue().GetFloat());
+
+    Steinberg::IPtr<Steinberg::MemoryStream> state(new Steinberg::MemoryStream(), false);
+    const float changed = param->GetValue().GetFloat() > 0.5f ? 0.125f : 0.875f;
+    controller.ForceParamValue(SourceKind::kFramework, param->GetId(), ParamValue(changed));
+    ASSERT_EQ(controller.getState(state.get()), Steinberg::kResultOk);
+    controller.ForceParamValue(SourceKind::kFramework, param->GetId(), ParamValue(1.0f - changed));
+    state->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(controller.setState(state.get()), Steinberg::kResultOk);
+    controller.DispatchMessages();
+    EXPECT_FLOAT_EQ(data->GetCachedValue(param->GetId()), changed);
+}

@@ -212,6 +212,8 @@ public:
     // its engine inside the engine's "PresetLoading" bracket, the audio thread kept off the slot
     // meanwhile; the preset group or the state group. False when an engine refused the binding.
     bool BindSlotParametersToEngines(uint32_t inSlot, bool inPreset);
+    // The process data manager's caches and special ids of a slot, after its binding.
+    void InitProcessDataSlot(uint32_t inSlot);
     // Message thread: the message listener's timer work (engine output values, completion of
     // engine exchanges, posted messages); the host's idle or timer runs it every 10 ms or so.
     void RunMessageTimers();

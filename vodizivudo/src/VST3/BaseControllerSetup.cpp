@@ -122,8 +122,24 @@ bool BaseController::InitProcessing()
             !mPlugInsManager->BindParameters(instance, false, SlotBindingContext{instrument, slot}))
             CLOG("init", 4, "BaseController:", __LINE__, " [InitProcessing] parameters of slot ", slot,
                  " not bound to the engine");
+        InitProcessDataSlot(slot);
     }
     return result;
+}
+
+void BaseController::InitProcessDataSlot(uint32_t inSlot)
+{
+    if (!mProcessDataManager)
+        return;
+    // The value caches and special ids are the message thread's: a binding on the preset
+    // loader's thread has them refreshed there.
+    if (IsMessageThread())
+        mProcessDataManager->InitSlot(inSlot);
+    else
+        PostTask([this, inSlot] {
+            if (mProcessDataManager)
+                mProcessDataManager->InitSlot(inSlot);
+        });
 }
 
 void BaseController::ApplyEngineCacheRule(const EngineCache& inRule)

@@ -299,6 +299,7 @@ bool BaseController::BindSlotParametersToEngines(uint32_t inSlot, bool inPreset)
         }
         if (!held)
             mPlugInsManager->ReleaseMainLock(slot);
+        InitProcessDataSlot(slot);
     }
     return result;
 }
