@@ -7,6 +7,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/common/LogCapture.h"
@@ -112,10 +113,9 @@ void RequestAsyncLoad(ProductInProcess& ioProduct, const std::string& inPath)
     Manager(ioProduct).RequestLoad(request);
 }
 
-// Loads through the loader thread while the host keeps processing, until the preset is current.
-void LoadWhileProcessing(ProductInProcess& ioProduct, const std::string& inName)
+// The host keeps processing until the preset is current.
+void WaitUntilCurrent(ProductInProcess& ioProduct, const std::string& inName)
 {
-    RequestAsyncLoad(ioProduct, ProductTest::FactoryPresetPath(inName));
     PresetManager& manager = Manager(ioProduct);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while ((manager.GetCurrentPreset().mId.mName != inName || manager.IsRequestInProgress() ||
@@ -126,6 +126,13 @@ void LoadWhileProcessing(ProductInProcess& ioProduct, const std::string& inName)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(manager.GetCurrentPreset().mId.mName, inName);
+}
+
+// Loads through the loader thread while the host keeps processing, until the preset is current.
+void LoadWhileProcessing(ProductInProcess& ioProduct, const std::string& inName)
+{
+    RequestAsyncLoad(ioProduct, ProductTest::FactoryPresetPath(inName));
+    WaitUntilCurrent(ioProduct, inName);
 }
 
 // The host state that holds exactly the preset file's values.
@@ -234,3 +241,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"garbage", "this is no preset archive", "Error could not read preset file"},
                       BadFile{"truncated", "22 serialization::archive 17 0 0 7 3 1 2", "Error could not read preset file"}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+// The preset browser of the product lists the factory bank; a preset chosen there sounds as the
+// same preset loaded by path.
+TEST(ProductPresets, APresetChosenInTheBrowserSoundsAsItsFile)
+{
+    const std::string name = "Rubber Sub";
+    ProductInProcess browsed(kRate, kBlock);
+    ASSERT_TRUE(browsed.mPlugin);
+    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(
+        Manager(browsed).GetPresetBrowserController());
+    // The start-up population (of this instance or of another one sharing the database) ends
+    // while the host plays.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (browser.IsDatabaseBusy() && Clock::now() < deadline)
+    {
+        Idle(browsed, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(browser.IsDatabaseBusy());
+    browser.filterPresetList(true, false);
+    const auto& rows = browser.GetFilters().mPresetList;
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& inRow) { return inRow.id.mName == name; });
+    ASSERT_NE(row, rows.end());
+    ASSERT_TRUE(browser.LoadPresetAtIndex(int32_t(row - rows.begin())));
+    WaitUntilCurrent(browsed, name);
+    Idle(browsed, kSettleBlocks);
+    const std::vector<float> browsedAudio = PlayNote(browsed);
+
+    ProductInProcess loaded(kRate, kBlock);
+    ASSERT_TRUE(loaded.mPlugin);
+    LoadWhileProcessing(loaded, name);
+    Idle(loaded, kSettleBlocks);
+    const std::vector<float> loadedAudio = PlayNote(loaded);
+    EXPECT_GT(Corvane::Test::Rms(browsedAudio), 0.001);
+    EXPECT_EQ(LargestDifference(browsedAudio, loadedAudio), 0.0);
+}
