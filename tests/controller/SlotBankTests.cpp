@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -139,6 +140,24 @@ TEST(SlotBanks, QueriesReachBankZeroOffTheLoaderThread)
     const auto volume = controller.GetParamIdFromName("MasterVolume");
     ASSERT_TRUE(volume.has_value());
     EXPECT_EQ(controller.GetBuilderParamDescriptor(*volume).mName, "MasterVolume");
+
+    // The slot context: the playing bank's record and build context, the controller's data.
+    int controllerData = 0;
+    controller.SetSlotContextData(&controllerData);
+    const SlotContext context = controller.GetSlotContext(2);
+    EXPECT_EQ(context.mSlot, &controller.GetSlotData(0, 2));
+    EXPECT_NE(context.mShared, nullptr);
+    EXPECT_EQ(context.mShared, controller.GetSlotContext(0).mShared);
+    EXPECT_EQ(context.mControllerData, &controllerData);
+    EXPECT_EQ(context.mSlotIndex, 2u);
+    EXPECT_EQ(context.mBankIndex, 0u);
+    EXPECT_THROW(controller.GetSlotContext(3), std::out_of_range);
+
+    // One default converter for every caller, which leaves presets as they are.
+    auto* converter = controller.GetPresetConverter();
+    ASSERT_NE(converter, nullptr);
+    EXPECT_EQ(converter, ParametersModifier().GetPresetConverter());
+    EXPECT_EQ(converter->Convert(Corvane::JuceCorvaneLib::PresetConversionContext{}), 0);
 }
 
 TEST(SlotBanks, ExchangeMovesTheSlotRecordsButNotTheEngineExchangeFields)

@@ -33,6 +33,7 @@
 #include "vodizivudo/src/VST3/UndoSystem.h"
 #include "vodizivudo/src/VST3/sdk/SingleComponentEffect.h"
 #include "vodizivudo/src/actions/IParamRuleHost.h"
+#include "vodizivudo/src/actions/SampleExportHelper.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +50,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class AsyncPresetLoader;
+class ISoundStorePacks;
 class PresetManager;
 }
 
@@ -183,6 +185,11 @@ public:
     int32_t GetSlotInstrumentId(uint32_t inSlot) const override;
     const ParamDescriptor& GetBuilderParamDescriptor(uint32_t inParamId) const;
     PolyLimiter* GetSlotPolyLimiter(uint32_t inSlot) const;
+    // The slot's record and build context in the bank of the bank rule; throws std::out_of_range
+    // for a slot beyond the last.
+    SlotContext GetSlotContext(uint32_t inSlot);
+    // Passed through unchanged in every slot context.
+    void SetSlotContextData(void* inData) { mSlotContextData = inData; }
     bool IsSlotExtraOutputEnabled(uint32_t inSlot) const;
     SlotData& GetSlotData(uint32_t inBank, uint32_t inSlot) { return mSlotBanks.at(inBank).at(inSlot); }
     // Exchanges a slot's records and id tables between bank 0 and bank 1 (a committed load).
@@ -431,6 +438,41 @@ public:
     // product imports no SysEx dumps.
     virtual ISysexConvertor* GetSysexConvertor() { return nullptr; }
 
+    // Samples (message thread). Points the slots' samples managers at the samples of the
+    // product's installed pack, when the preset browser is the sound-pack store's.
+    void UpdateSampleFolders();
+    // The export description of an instrument: from the samples manager of the slot that holds
+    // it, else from the instrument's actions document. False when there is none.
+    bool GetSampleExportHelper(int32_t inInstrumentId, SampleExportHelper& outHelper) const;
+    // The preset sample operations with the description of the preset's instrument; nothing
+    // happens without one. ioFiles is the caller's list of files, passed through.
+    void ProcessPresetSamplePaths(JuceCorvaneLib::PresetData& ioPreset, void* ioFiles, bool inFlag);
+    void ProcessPresetSampleFiles(JuceCorvaneLib::PresetData& ioPreset, void* ioFiles, bool inFlag);
+    // With inConvertFirst the preset is first converted for its instrument.
+    void PrepareToSendToHardware(JuceCorvaneLib::PresetData& ioPreset, void* ioFiles, bool inConvertFirst);
+
+    // NKS colours of one parameter, or of all for -1 (message thread).
+    virtual void UpdateNKSColors(int64_t inParamId);
+    // Refreshes all NKS colours once, the given time after it was started; runs on the message
+    // thread through the controller's delayed tasks.
+    class NKSColorUpdaterTimer
+    {
+    public:
+        explicit NKSColorUpdaterTimer(BaseController& inController) : mController(inController) {}
+        void Start(std::chrono::milliseconds inInterval);
+        void Stop();
+        bool IsRunning() const { return mRunning; }
+        void timerCallback();
+
+    private:
+        void Tick();
+        BaseController& mController;
+        std::chrono::milliseconds mInterval{0};
+        bool mRunning = false;
+        uint64_t mGeneration = 0;
+    };
+    NKSColorUpdaterTimer& GetNKSColorUpdaterTimer() { return mNKSColorUpdaterTimer; }
+
 protected:
     virtual bool InitProcessing();
     // Rules of element names the registry does not know; none by default.
@@ -446,6 +488,8 @@ protected:
     virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const;
     // Audio thread: a slot's engine was exchanged this block.
     virtual void OnSlotSwapped(uint32_t /*inSlot*/) {}
+    // Converts a preset for its instrument before it goes to a hardware device.
+    virtual void ConvertPresetForHardware(JuceCorvaneLib::PresetData& ioPreset, int32_t inInstrumentId);
 
 private:
     friend class ControllerPresetBinding;
@@ -484,6 +528,8 @@ private:
     std::string GetBrowserEntryName() const;
     bool CreatePresetManager();
     void ShutDownPresetManager();
+    JuceCorvaneLib::ISoundStorePacks* GetSoundStorePacks() const;
+    std::optional<SampleExportHelper> FindPresetSampleExportHelper(const JuceCorvaneLib::PresetData& inPreset) const;
     BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
                                                const char* inTableLabel) const;
 
@@ -510,6 +556,8 @@ private:
     std::array<SlotBank, kSlotBankCount> mSlotBanks;
     // Slot 0's host-visible parameters of bank 1 (bank 0's are the host's container).
     Steinberg::Vst::ParameterContainer mStandbyParameters;
+    std::array<JuceCorvaneLib::SShared, kSlotBankCount> mBankShared;
+    void* mSlotContextData = nullptr;
     std::array<std::atomic<bool>, 4> mOutputFlags{};   // slots 0..2: second output list; 3: general
     std::unique_ptr<ContentLoader> mContentLoader;
     std::string mHostName;
@@ -561,6 +609,8 @@ private:
     std::unique_ptr<ControllerPresetBinding> mPresetBinding;
     std::unique_ptr<JuceCorvaneLib::PresetManager> mPresetManager;   // after its binding: destroyed first
     NKSHostNotifier mNKSHostNotifier;
+    NKSColorUpdaterTimer mNKSColorUpdaterTimer{*this};
+    bool mNKSColoursReported = false;
     std::unique_ptr<IParamMappingManager> mParamMappingManager;
 
     // Audio side.

@@ -70,6 +70,12 @@ PolyLimiter* BaseController::GetSlotPolyLimiter(uint32_t inSlot) const
     return inSlot < kControllerSlotCount ? mSlotBanks[0][inSlot].mPolyLimiter : nullptr;
 }
 
+SlotContext BaseController::GetSlotContext(uint32_t inSlot)
+{
+    const uint32_t bank = GetLoadingBankIndex();
+    return SlotContext{&mSlotBanks[bank].at(inSlot), &mBankShared[bank], mSlotContextData, inSlot, bank};
+}
+
 bool BaseController::IsSlotExtraOutputEnabled(uint32_t inSlot) const
 {
     return inSlot < mOutputFlags.size() && mOutputFlags[inSlot].load();

@@ -164,6 +164,12 @@ bool ParametersModifier::InitDefaultPreset(const std::string& inBank)
     return true;
 }
 
+JuceCorvaneLib::VersionnedPresetConverter* ParametersModifier::GetPresetConverter() const
+{
+    static JuceCorvaneLib::VersionnedPresetConverter converter;
+    return &converter;
+}
+
 void ParametersModifier::SwapSlotBanks(uint32_t inSlot, bool inFlag)
 {
     if (inFlag)

@@ -8,6 +8,7 @@
 // without lock or allocation.
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetManager/VersionnedPresetConverter.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 
 #include <array>
@@ -63,6 +64,8 @@ public:
     // False (record unchanged) when no default preset can be found or read.
     bool InitDefaultPreset(const std::string& inBank);
     const JuceCorvaneLib::PresetData& GetDefaultPreset() const { return mDefaultPreset; }
+    // The process-wide default converter of older presets' values; not owned by the caller.
+    JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() const;
 
     // With the flag, exchanges the slot's reserved-id tables and id sets between the banks.
     virtual void SwapSlotBanks(uint32_t inSlot, bool inFlag);

@@ -12,6 +12,7 @@
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/sdk/FUnknown.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
 #include <array>
 #include <atomic>
@@ -65,5 +66,16 @@ struct SlotData
 
 constexpr uint32_t kSlotBankCount = 2;
 using SlotBank = std::array<SlotData, kControllerSlotCount>;
+
+// What the engine host is given when it sets up a slot's engine: the slot's record and the
+// build context of the bank the slot is loaded in.
+struct SlotContext
+{
+    SlotData* mSlot = nullptr;
+    JuceCorvaneLib::SShared* mShared = nullptr;
+    void* mControllerData = nullptr;   // the controller's own, passed through unchanged
+    uint32_t mSlotIndex = 0;
+    uint32_t mBankIndex = 0;
+};
 
 } // namespace Corvane::VodizivUdo
