@@ -195,6 +195,16 @@ public:
     bool SelectPlaylistByIndex(int32_t index);
     bool SetPlaylistSongCursor(int32_t index);
 
+    // Forwarded to the hardware-controller manager; nothing while there is none.
+    void ShowCurrentPresetOnDevice(bool flag);
+    void NotifyHardwarePartAction(int32_t part);
+    void NotifyHardwarePartsChanged();
+    void NotifyHardwareBrowserOpened();
+    void ShowPresetOnDevice(const PresetDataId& id);
+    void ShowBrowseTextOnDevice(const BrowseDisplayTexts& texts);
+    // One of the toolbar's two menus is showing; false without a toolbar.
+    bool IsToolbarMenuShowing() const;
+
     // ---- preset operations (message thread; the population calls the database ones) ----
     virtual PresetDataId ReadPresetIdByKey(int32_t key);
     PresetDataId ReadPresetIdByPath(const std::string& path);
