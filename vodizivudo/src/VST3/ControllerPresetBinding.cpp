@@ -272,6 +272,11 @@ ISysexConvertor* ControllerPresetBinding::GetSysexConvertor(const std::string& /
     return mController.GetSysexConvertor();
 }
 
+JuceCorvaneLib::VersionnedPresetConverter* ControllerPresetBinding::GetPresetConverter()
+{
+    return mController.GetPresetConverter();
+}
+
 // The controller's side: created by initialize, shut down by terminate before the parameters go.
 
 bool BaseController::BindSlotParametersToEngines(uint32_t inSlot, bool inPreset)

@@ -68,6 +68,7 @@ public:
 
     int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
+    JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() override;
 
 private:
     // IPresetUndoTransactions over the controller's undo history.
