@@ -319,3 +319,58 @@ TEST_F(ParamAccess, EditGesturesOfUnmappedParametersAreReportedForThemselves)
     Controller().SetParamMappingManager(nullptr);
     Controller().setComponentHandler(nullptr);
 }
+
+TEST_F(ParamAccess, PresetValuesAreCheckedAgainstTheParameterKindAndSize)
+{
+    // A data parameter of fixed size among the internal ones.
+    const auto& internal = Controller().GetInstrumentDescriptors()->GetInternalDescriptors();
+    std::optional<uint32_t> dataId;
+    for (uint32_t i = 0; i < internal.size() && !dataId; ++i)
+        if (!internal[i].mDefaultValue.IsFloat() && !internal[i].HasFlag(kFlagVariableSize))
+            dataId = i | kInternalParamBit;
+    ASSERT_TRUE(dataId.has_value());
+    const uint64_t dataSize = Controller().GetParameterById(*dataId)->GetDefaultValue().GetSize();
+    const uint32_t floatId = ContinuousParam().GetId();
+    const std::vector<uint8_t> fits(dataSize, 7), outgrows(dataSize + 1, 7);
+    auto data = [](const std::vector<uint8_t>& inBytes) {
+        ParamValue value;
+        value.SetData(inBytes.data(), inBytes.size());
+        return value;
+    };
+    struct Case
+    {
+        const char* mName;
+        uint32_t mId;
+        ParamValue mValue;
+        bool mTaken;
+    };
+    const Case cases[] = {
+        {"float into float", floatId, ParamValue(0.375f), true},
+        {"data into float", floatId, data(fits), false},
+        {"float into data", *dataId, ParamValue(0.5f), false},
+        {"data that fits", *dataId, data(fits), true},
+        {"data that outgrows", *dataId, data(outgrows), false},
+        {"unknown id", 2999999u, ParamValue(0.5f), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ParamValue value = c.mValue;
+        BaseParameter* param = Controller().GetParameterById(c.mId);
+        const ParamValue before = param != nullptr ? param->GetValue() : ParamValue();
+        EXPECT_EQ(Controller().SetParamValueFromPreset(c.mId, value), c.mTaken);
+        if (param == nullptr)
+            continue;
+        EXPECT_EQ(param->IsChanging(), c.mTaken);
+        EXPECT_TRUE(param->GetValue() == (c.mTaken ? c.mValue : before));
+        // A taken value is moved out of the caller's.
+        EXPECT_TRUE(value == (c.mTaken ? ParamValue(0.0f) : c.mValue));
+        param->SetChanging(false);
+    }
+    const auto view = Controller().GetParamValueView(*dataId);
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->second, dataSize);
+    EXPECT_EQ(std::vector<uint8_t>(view->first, view->first + view->second), fits);
+    EXPECT_FALSE(Controller().GetParamValueView(floatId).has_value());
+    EXPECT_FALSE(Controller().GetParamValueView(kNoParamId).has_value());
+}

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <sstream>
+#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -286,4 +287,34 @@ TEST(ControllerState, ArchiveAfterOtherBytesIsFound)
     const std::string container = Vst2Container(false, good);
     ASSERT_EQ(SetStateBytes(*fromVst2.mController, container), Steinberg::kResultOk);
     EXPECT_TRUE(Snapshot(*fromVst2.mController) == Snapshot(*source.mController));
+}
+
+TEST(ControllerState, BusLayoutDefaultPresetOnlyForKnownLayoutsAndWithoutARestoredState)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    const Values before = Snapshot(controller);
+    // 0.0 (stereo) is a layout only the host family 10 reports; this host is not one.
+    for (float layout : {0.3f, -1.0f, 0.0f})
+    {
+        SCOPED_TRACE(layout);
+        EXPECT_FALSE(controller.LoadMonoStereoDefaultPreset(layout));
+    }
+    EXPECT_EQ(instance.mLog.Count("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, "
+                                  "will not load a default preset."),
+              3u);
+    EXPECT_TRUE(Snapshot(controller) == before);
+
+    // Posted from another thread, it waits for the message thread.
+    std::thread host([&] { EXPECT_TRUE(controller.LoadMonoStereoDefaultPreset(0.7f)); });
+    host.join();
+    EXPECT_EQ(instance.mLog.Count("Unknown value sent to message eLoadMonoStereoDefaultPreset"), 3u);
+    EXPECT_GE(controller.DispatchMessages(), 1u);
+    EXPECT_EQ(instance.mLog.Count("Unknown value sent to message eLoadMonoStereoDefaultPreset"), 4u);
+
+    // A restored host state wins over any default.
+    ASSERT_EQ(SetStateBytes(controller, StateBytes(controller)), Steinberg::kResultOk);
+    EXPECT_FALSE(controller.LoadMonoStereoDefaultPreset(1.0f));
+    EXPECT_EQ(instance.mLog.Count("[loadMonoStereoDefault]"), 0u);
 }

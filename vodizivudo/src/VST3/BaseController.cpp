@@ -437,6 +437,7 @@ void BaseController::HandleMessage(PostedMessage& ioMessage)
     case kForceParam: ApplyParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
     case kSetParam: SetParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
     case kApplyState: ApplyRestoredState(); break;
+    case kLoadMonoStereoDefault: LoadMonoStereoDefaultPreset(ioMessage.mParamValue.GetFloat()); break;
     default: break;
     }
 }

@@ -112,6 +112,7 @@ public:
         kForceParam = 0,
         kSetParam = 1,
         kApplyState = 2,
+        kLoadMonoStereoDefault = 5,   // value: 1.0 mono, 0.5 mono to stereo, 0.0 stereo
     };
     // The "MidiEvent" parameter of the first reserved table: set when notes arrive.
     static constexpr uint32_t kMidiEventReservedIndex = 68;
@@ -293,6 +294,18 @@ public:
     bool IsSavedInPreset(const std::string& inName, float* outDefault, int32_t inInstrumentId) const;
     bool IsResetOnLoad(const std::string& inName, int32_t inInstrumentId) const;
     bool IsAAXWrapper() const;
+    // A preset's value into the parameter of the bank GetLoadingBankIndex names (the preset
+    // loader's worker or the message thread): refused when its kind differs from the
+    // parameter's or its data outgrows a fixed-size parameter, or the id names no parameter.
+    // The value is moved (the caller's becomes float 0.0) and the parameter is marked as
+    // changing for the slot refresh. Listeners are not told here.
+    bool SetParamValueFromPreset(uint32_t inId, ParamValue& ioValue);
+    // Message thread: the default preset of the bus layout (1.0 mono, 0.5 mono to stereo, 0.0
+    // stereo, the last only for the host family that reports it) unless a host state was
+    // restored; whether one was applied. Off the message thread it is posted there.
+    bool LoadMonoStereoDefaultPreset(float inLayout);
+    // A data parameter's bytes, read in place; empty for a float or an unknown id.
+    std::optional<std::pair<const uint8_t*, uint64_t>> GetParamValueView(uint32_t inId) const;
     // Hands a data parameter's block to the engine; refusals and a missing engine are logged.
     void ProcessInternalParamData(uint32_t inId, const ParamValue& inValue);
     // The descriptor's flag word, default value and name; false for an unknown id.

@@ -67,6 +67,31 @@ bool BaseController::GetInternalParamData(uint32_t inId, int32_t& outSize, const
     return outChanging;
 }
 
+bool BaseController::SetParamValueFromPreset(uint32_t inId, ParamValue& ioValue)
+{
+    BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr)
+        return false;
+    const ParamValue& reference = param->GetDescriptor().mDefaultValue;
+    if (reference.IsFloat() != ioValue.IsFloat())
+        return false;
+    if (!ioValue.IsFloat() && !param->GetDescriptor().HasFlag(kFlagVariableSize) &&
+        ioValue.GetSize() > reference.GetSize())
+        return false;
+    param->SetChanging(true);
+    param->StoreValue(ioValue);
+    ioValue = ParamValue(0.0f);
+    return true;
+}
+
+std::optional<std::pair<const uint8_t*, uint64_t>> BaseController::GetParamValueView(uint32_t inId) const
+{
+    const BaseParameter* param = GetParameterById(inId);
+    if (param == nullptr || param->GetValue().IsFloat())
+        return std::nullopt;
+    return std::make_pair(param->GetValue().GetData(), param->GetValue().GetSize());
+}
+
 void BaseController::SetParamTitle(uint32_t inId, const std::string& inTitle)
 {
     BaseParameter* param = GetParameterById(inId);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -309,6 +310,58 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     mPresetLoading = wasLoading;
     if (componentHandler)
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
+{
+    constexpr int32_t kReaperFamily = 10;
+    if (!IsMessageThread())
+    {
+        PostMessageToMessageQueue(kLoadMonoStereoDefault, 0, kNoParamId, ParamValue(inLayout));
+        return true;
+    }
+    const bool valid = inLayout == 1.0f || inLayout == 0.5f || (inLayout == 0.0f && mPluginHostType == kReaperFamily);
+    if (!valid)
+    {
+        CLOG("preset", 3, "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load "
+                          "a default preset.");
+        return false;
+    }
+    if (mStateRestored)
+        return false;
+    // Each later name is tried only when the one before cannot be read.
+    const std::vector<const char*> names = inLayout == 1.0f   ? std::vector<const char*>{"Mono", "Factory"}
+                                           : inLayout == 0.5f ? std::vector<const char*>{"MonoToStereo", "Stereo", "Factory"}
+                                                              : std::vector<const char*>{"Stereo", "Factory"};
+    bool loaded = false;
+    for (const char* name : names)
+        if ((loaded = InitDefaultPreset(name)))
+            break;
+    if (!loaded)
+    {
+        CLOG("state", 3, "[loadMonoStereoDefault] no default preset for the bus layout ", inLayout);
+        return false;
+    }
+    CLOG("state", 1, "[loadMonoStereoDefault] Bank:", mDefaultPreset.mId.mBank, " Preset:", mDefaultPreset.mId.mName);
+    if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())
+    {
+        const auto& internal = descriptors->GetInternalDescriptors();
+        for (uint32_t i = 0; i < internal.size(); ++i)
+        {
+            if (internal[i].mName != "Variations")
+                continue;
+            const uint32_t id = i | kInternalParamBit;
+            BaseParameter* param = GetParameterById(id);
+            if (param == nullptr || !param->GetValue().IsFloat())
+                continue;
+            param->StoreValue(ParamValue(inLayout));
+            param->SetChanging(false);
+            NotifyListeners(id, param->GetValue(), SourceKind::kFramework);
+        }
+    }
+    PresetData record = mDefaultPreset;
+    setStateFromPresetData(record, false);
+    return true;
 }
 
 bool BaseController::LoadPresetData(const PresetData& inPreset, int32_t inPart)
