@@ -110,7 +110,8 @@ TEST_F(ParamAccess, MpeSettingsFollowTheirReservedParameters)
     // Only a change of a cached value is reported.
     Controller().ForceParamValue(SourceKind::kFramework, floats[3], ParamValue(0.0f));
     EXPECT_FALSE(Controller().UpdateMpeSetting(floats[3]));
-    Controller().GetParameterById(floats[3])->StoreValue(ParamValue(1.0f));
+    ParamValue one(1.0f);
+    Controller().GetParameterById(floats[3])->SetValue(one, SourceKind::kSilent, ParamNotifyMode::kNever);
     EXPECT_TRUE(Controller().UpdateMpeSetting(floats[3]));
     EXPECT_FALSE(Controller().UpdateMpeSetting(kNoParamId));
 }
@@ -122,10 +123,10 @@ TEST_F(ParamAccess, ValuesTitlesUnitsAndDefaults)
     bool changing = false;
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(id, changing), param.GetValue().GetFloat());
     EXPECT_FALSE(changing);
-    param.SetChanging(true);
+    param.SetChanged(true);
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(id, changing), param.GetValue().GetFloat());
     EXPECT_TRUE(changing);
-    param.SetChanging(false);
+    param.SetChanged(false);
     bool untouched = true;
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(kNoParamId, untouched), -1.0f);
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(2000005u, untouched), -1.0f);
@@ -133,18 +134,18 @@ TEST_F(ParamAccess, ValuesTitlesUnitsAndDefaults)
 
     RecordingHandler handler;
     Controller().setComponentHandler(&handler);
-    const std::string displayName = param.GetTitle();
+    const std::string displayName = param.GetName();
     Controller().SetParamTitle(id, "Renamed");
-    EXPECT_EQ(param.GetTitle(), "Renamed");
+    EXPECT_EQ(param.GetName(), "Renamed");
     EXPECT_EQ(Steinberg::Vst::StringConvert::convert(param.getInfo().title, 128), "Renamed");
     EXPECT_EQ(handler.mRestarts, std::vector<int32_t>{16});
     Controller().SetParamTitle(id, "Renamed");   // unchanged: the host is not told again
     Controller().SetParamTitle(id, "");
-    EXPECT_EQ(param.GetTitle(), displayName);
+    EXPECT_EQ(param.GetName(), displayName);
     EXPECT_EQ(handler.mRestarts.size(), 2u);
     // Internal parameters are not the host's.
     Controller().SetParamTitle(0x80000000u, "Hidden");
-    EXPECT_EQ(Controller().GetParameterById(0x80000000u)->GetTitle(), "Hidden");
+    EXPECT_EQ(Controller().GetParameterById(0x80000000u)->GetName(), "Hidden");
     EXPECT_EQ(handler.mRestarts.size(), 2u);
     Controller().SetParamTitle(kNoParamId, "Nothing");
 
@@ -153,12 +154,13 @@ TEST_F(ParamAccess, ValuesTitlesUnitsAndDefaults)
     Steinberg::Vst::String128 text{};
     param.toString(0.5, text);
     const std::string shown = Steinberg::Vst::StringConvert::convert(text, 128);
-    EXPECT_EQ(shown.substr(shown.size() - 3), " zz");
+    // The host shows the unit beside the value text, which is the number alone.
+    EXPECT_EQ(shown.find("zz"), std::string::npos);
     // The descriptor is shared with every other instance: it keeps its unit.
     EXPECT_NE(param.GetDescriptor().mUnit, "zz");
 
     Controller().SetParamDefaultValue(id, 0.25f);
-    EXPECT_EQ(param.GetDefaultFloat(), 0.25f);
+    EXPECT_EQ(param.GetDefaultValue(), 0.25f);
     EXPECT_EQ(param.getInfo().defaultNormalizedValue, 0.25);
     Controller().setComponentHandler(nullptr);
 }

@@ -158,9 +158,14 @@ TEST_F(ControllerParams, SteppedConversionsAndTexts)
     // Step index = trunc(v x n), clamped to the last step.
     EXPECT_EQ(DescriptorValueText(param->GetDescriptor(), 1.0f), texts[n - 1]);
     EXPECT_EQ(DescriptorValueText(param->GetDescriptor(), 0.999f / float(n)), texts[0]);
+    // A text that is no item name is read as an index: none gives index 0, one past the last step
+    // is refused.
     std::u16string unknown = u"no such value";
-    Steinberg::Vst::ParamValue ignored = 0;
-    EXPECT_NE(Controller().getParamValueByString(param->GetId(), unknown.data(), ignored), Steinberg::kResultOk);
+    Steinberg::Vst::ParamValue back = -1;
+    EXPECT_EQ(Controller().getParamValueByString(param->GetId(), unknown.data(), back), Steinberg::kResultOk);
+    EXPECT_EQ(back, 0.0);
+    std::u16string past = Steinberg::Vst::StringConvert::toUtf16(std::to_string(n));
+    EXPECT_NE(Controller().getParamValueByString(param->GetId(), past.data(), back), Steinberg::kResultOk);
 }
 
 TEST_F(ControllerParams, ContinuousConversionsFollowTheMapping)
@@ -178,8 +183,10 @@ TEST_F(ControllerParams, ContinuousConversionsFollowTheMapping)
         Controller().getParamStringByValue(param->GetId(), v, text);
         Steinberg::Vst::ParamValue back = -1;
         ASSERT_EQ(Controller().getParamValueByString(param->GetId(), text, back), Steinberg::kResultOk);
-        // The text keeps two decimals of the plain value.
-        EXPECT_NEAR(descriptor.mMapping.ToPlain(float(back)), plain, 0.006);
+        // The text keeps 0 to 3 decimals of the plain value, fewer as it grows.
+        const double magnitude = std::fabs(plain);
+        const double step = magnitude >= 100 ? 1.0 : magnitude >= 10 ? 0.1 : magnitude >= 1 ? 0.01 : 0.001;
+        EXPECT_NEAR(descriptor.mMapping.ToPlain(float(back)), plain, step * 0.51 + std::fabs(plain) * 1e-5);
     }
 }
 

@@ -222,16 +222,16 @@ TEST(InternalParameters, ChangesReachListenersButNotTheHost)
 TEST(InternalParameters, CopyOwnsItsDataBlock)
 {
     ParamDescriptor descriptor;
-    InternalParam prototype(kInternalParamBit | 5, descriptor);
+    InternalParam prototype(kInternalParamBit | 5, descriptor, nullptr);
     const uint8_t bytes[32] = {1, 2, 3};
     ParamValue data;
     data.SetData(bytes, sizeof(bytes));
-    prototype.StoreValue(data);
+    prototype.SetValue(data, SourceKind::kSilent, ParamNotifyMode::kNever);
     InternalParam copy(prototype);
     copy.GetValue();
     ParamValue changed = copy.GetValue();
     changed.GetData()[0] = 9;
-    copy.StoreValue(changed);
+    copy.SetValue(changed, SourceKind::kSilent, ParamNotifyMode::kNever);
     EXPECT_EQ(prototype.GetValue().GetData()[0], 1);
     EXPECT_EQ(copy.GetValue().GetData()[0], 9);
     EXPECT_EQ(copy.GetId(), prototype.GetId());

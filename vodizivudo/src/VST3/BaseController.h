@@ -22,6 +22,7 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
+#include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
@@ -99,7 +100,8 @@ class BaseController : public BaseControllerInitFirst,
                        public ParametersModifier,
                        public IParamRuleHost,
                        public IParametersModifier,
-                       public IProcessDataController
+                       public IProcessDataController,
+                       public IParamManager
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
@@ -344,9 +346,9 @@ public:
     const SlotRules& GetSlotRules(uint32_t inSlot) const { return mSlotRules.at(inSlot); }
     // Listeners of parameters (GUI parameter controllers): registered once per id; the result
     // is the listener's source number, counted with the rules' source ids.
-    int32_t RegisterController(uint32_t inParamId, IParamListener* inListener);
+    int32_t RegisterController(uint32_t inParamId, IParamListener* inListener) override;
     // Logs when the id names no parameter.
-    void UnregisterController(uint32_t inParamId, IParamListener* inListener);
+    void UnregisterController(uint32_t inParamId, IParamListener* inListener) override;
     void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId);
     // The same removal without the check, for listeners that unhook themselves.
     void UnregisterListener(uint32_t inParamId, IParamListener* inListener);

@@ -49,7 +49,10 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
 {
     const uint32_t k = inId - mFirstMidiHelperId;
     if (BaseParameter* helper = GetParameterById(inId))
-        helper->StoreValue(ParamValue(float(inValue)));
+    {
+        ParamValue value(static_cast<float>(inValue));
+        helper->SetValue(value, SourceKind::kSilent, ParamNotifyMode::kNever);
+    }
     const int32_t channel = int32_t(k / kMidiHelperControllers);
     const int32_t number = int32_t(k % kMidiHelperControllers);
     CLOG("midi", 1, "setParamNormalized: midi cc ", number, " chan ", channel, " val ", inValue);

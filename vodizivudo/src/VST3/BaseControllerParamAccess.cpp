@@ -41,7 +41,7 @@ float BaseController::GetParamValueAndChangingFlag(uint32_t inId, bool& outChang
     const BaseParameter* param = GetParameterById(inId);
     if (param == nullptr)
         return -1.0f;
-    outChanging = param->IsChanging();
+    outChanging = param->IsChanged();
     if (!param->GetValue().IsFloat())
     {
         CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
@@ -63,7 +63,7 @@ bool BaseController::GetInternalParamData(uint32_t inId, int32_t& outSize, const
     const ParamValue& value = param->GetValue();
     outData = value.GetData();
     outSize = value.IsFloat() ? int32_t(sizeof(float)) : int32_t(value.GetSize());
-    outChanging = param->IsChanging();
+    outChanging = param->IsChanged();
     return outChanging;
 }
 
@@ -95,11 +95,11 @@ std::optional<std::pair<const uint8_t*, uint64_t>> BaseController::GetParamValue
 void BaseController::SetParamTitle(uint32_t inId, const std::string& inTitle)
 {
     BaseParameter* param = GetParameterById(inId);
-    if (param == nullptr || param->GetTitle() == inTitle)
+    if (param == nullptr || param->GetName() == inTitle)
         return;
     const ParamDescriptor& descriptor = param->GetDescriptor();
     const std::string& displayName = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
-    param->SetTitle(inTitle.empty() ? displayName : inTitle);
+    param->SetName(inTitle.empty() ? displayName : inTitle);
     if (componentHandler && !IsInternalIndex(inId) && mInitialised && !mPresetLoading && !mStateBeingApplied)
         componentHandler->restartComponent(kParamTitlesChanged);
 }
@@ -107,7 +107,7 @@ void BaseController::SetParamTitle(uint32_t inId, const std::string& inTitle)
 void BaseController::SetParamDefaultValue(uint32_t inId, float inDefault)
 {
     if (BaseParameter* param = GetParameterById(inId))
-        param->SetDefaultFloat(inDefault);
+        param->SetDefaultValue(inDefault);
 }
 
 void BaseController::SetParamMapping(uint32_t inId, const ParamMapping& inMapping)

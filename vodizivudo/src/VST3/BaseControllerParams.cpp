@@ -119,7 +119,7 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
         slot.mInternalParameters.reserve(internal.size());
         for (size_t i = 0; i < internal.size(); ++i)
             slot.mInternalParameters.push_back(
-                std::make_unique<InternalParam>((base + uint32_t(i)) | kInternalParamBit, internal[i]));
+                std::make_unique<InternalParam>((base + uint32_t(i)) | kInternalParamBit, internal[i], &mParamListeners));
     }
     const CTiming timing("Add vst params", 1, true);
     const auto& vst = descriptors->GetVstDescriptors();
@@ -129,7 +129,7 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
         slot.mVstParameters.reserve(vst.size());
     for (size_t i = 0; i < vst.size(); ++i)
     {
-        auto* param = new VstParam(base + uint32_t(i), vst[i]);
+        auto* param = new VstParam(base + uint32_t(i), vst[i], &mParamListeners);
         if (inSlot == 0)
             container.addParameter(param);   // the container takes the reference
         else
@@ -308,10 +308,12 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
     if (marksModified && !IsLoadingPreset() && (inSourceKind == SourceKind::kHost || param->GetValue() != inValue))
         mPresetModified = true;
 
-    param->StoreValue(inValue);
+    const bool notify = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule;
+    ParamValue incoming(inValue);
+    param->SetValue(incoming, inSourceKind, notify ? ParamNotifyMode::kAlways : ParamNotifyMode::kNever);
     if (inValue.IsFloat())
         UpdateMpeSetting(inId);
-    if (inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule)
+    if (notify)
         NotifyListeners(inId, inValue, inSourceKind);
 
     if (inSourceKind != SourceKind::kGhost)
@@ -422,9 +424,9 @@ void BaseController::RemoveParamListener(uint32_t inId, IControllerParamListener
     list.erase(std::remove(list.begin(), list.end(), inListener), list.end());
 }
 
+// The registry's listeners hear of the change from the parameter itself (BaseParameter::SetValue).
 void BaseController::NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind)
 {
-    mParamListeners.Notify(inId, inValue, inSourceKind);
     const auto it = mListeners.find(inId);
     if (it == mListeners.end())
         return;
@@ -623,8 +625,8 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
         Steinberg::Vst::Parameter* object = getParameterObject(id);
         if (object == nullptr)
             return Steinberg::kResultFalse;
-        if (IsMessageThread())
-            object->setNormalized(value);
+        if (auto* vst = dynamic_cast<VstParam*>(object); vst != nullptr && IsMessageThread())
+            vst->SetNormalizedFromHost(value);
         ForceParamValue(SourceKind::kHost, id, ParamValue(float(value)));
         return Steinberg::kResultOk;
     }

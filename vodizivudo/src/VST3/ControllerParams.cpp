@@ -1,10 +1,14 @@
 #include "vodizivudo/src/VST3/ControllerParams.h"
 
+#include "jucecorvanelib/src/PresetManager/ParamListenerRegistry.h"
 #include "vodizivudo/src/Params/ItemList.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -14,20 +18,54 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
-float DefaultFloat(const ParamDescriptor& inDescriptor)
-{
-    return inDescriptor.mDefaultValue.IsFloat() ? inDescriptor.mDefaultValue.GetFloat() : 0.0f;
-}
-
 uint32_t StepIndex(float inNormalized, uint32_t inCount)
 {
     const double scaled = std::trunc(double(inNormalized) * inCount);
     return uint32_t(std::clamp(scaled, 0.0, double(inCount - 1)));
 }
 
-float StepValue(uint32_t inIndex, uint32_t inCount)
+float DefaultFloat(const ParamDescriptor& inDescriptor)
 {
-    return inCount <= 1 ? 0.0f : float(inIndex) / float(inCount - 1);
+    return inDescriptor.mDefaultValue.IsFloat() ? inDescriptor.mDefaultValue.GetFloat() : 0.0f;
+}
+
+const std::string& DisplayName(const ParamDescriptor& inDescriptor)
+{
+    return inDescriptor.mDisplayName.empty() ? inDescriptor.mName : inDescriptor.mDisplayName;
+}
+
+const BaseParameter::ItemNames* ItemNamesOf(const ParamDescriptor& inDescriptor)
+{
+    return inDescriptor.mItemList != nullptr ? &inDescriptor.mItemList->mTexts : nullptr;
+}
+
+bool IsListDescriptor(const ParamDescriptor& inDescriptor)
+{
+    return DescriptorItemCount(inDescriptor) > 0;
+}
+
+// Hosts show the first unit of the two-unit texts ("s-ms": seconds switching to milliseconds).
+std::string HostUnit(const std::string& inUnit)
+{
+    if (inUnit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (inUnit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return inUnit;
+}
+
+// A number at the start of the text as an integer, 0 when there is none; saturates like the
+// platform's string-to-integer reading does.
+long long LeadingInteger(const std::string& inText)
+{
+    const char* begin = inText.c_str();
+    while (std::isspace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    char* end = nullptr;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin)
+        return 0;
+    return std::clamp<long long>(value, INT_MIN, INT_MAX);
 }
 } // namespace
 
@@ -50,164 +88,217 @@ std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNor
     return text.str();
 }
 
-std::optional<float> DescriptorValueFromText(const ParamDescriptor& inDescriptor, const std::string& inText)
+BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inIsList, const ItemNames* inItemNames,
+                             const std::string& inUnit, float inDefault, Registry* inRegistry)
+    : mValue(0.0f),
+      mName(inName),
+      mUnit(inUnit),
+      mItemNames(inItemNames),
+      mRegistry(inRegistry),
+      mId(inId),
+      mDefault(inDefault),
+      mIsList(inIsList)
 {
-    if (const uint32_t count = DescriptorItemCount(inDescriptor))
+}
+
+BaseParameter::BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry)
+    : BaseParameter(inId, DisplayName(inDescriptor), IsListDescriptor(inDescriptor), ItemNamesOf(inDescriptor),
+                    inDescriptor.mUnit, DefaultFloat(inDescriptor), inRegistry)
+{
+    mDescriptor = &inDescriptor;
+    mValue = inDescriptor.mDefaultValue;
+}
+
+const ParamDescriptor& BaseParameter::GetDescriptor() const noexcept
+{
+    static const ParamDescriptor sNone;
+    return mDescriptor != nullptr ? *mDescriptor : sNone;
+}
+
+void BaseParameter::NotifyListeners(const ParamValue& inValue, int32_t inSource)
+{
+    if (mRegistry != nullptr)
+        mRegistry->Notify(mId, inValue, inSource);
+}
+
+void BaseParameter::SetValue(ParamValue& ioNewValue, int32_t inSource, int32_t inNotifyMode)
+{
+    mChanged = mChanged || !ioNewValue.IsFloat() || ioNewValue != mValue;
+    mValue = ioNewValue;
+    ioNewValue = ParamValue(0.0f);
+    ApplyValue(mValue, inSource);
+    if (inNotifyMode == ParamNotifyMode::kAlways || (inNotifyMode == ParamNotifyMode::kIfChanged && mChanged))
     {
-        const auto& texts = inDescriptor.mItemList->mTexts;
-        const auto found = std::find(texts.begin(), texts.end(), inText);
-        if (found == texts.end())
-            return std::nullopt;
-        return StepValue(uint32_t(found - texts.begin()), count);
+        mChanged = false;
+        NotifyListeners(mValue, inSource);
     }
-    const char* begin = inText.c_str();
-    char* end = nullptr;
-    const double plain = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(plain))
-        return std::nullopt;
-    // Only the unit may follow the number.
-    std::string rest(end);
-    rest.erase(0, rest.find_first_not_of(' '));
-    if (!rest.empty() && rest != inDescriptor.mUnit)
-        return std::nullopt;
-    const float normalized = inDescriptor.mMapping.ToNormalized(float(plain));
-    if (!std::isfinite(normalized))
-        return std::nullopt;
-    return std::clamp(normalized, 0.0f, 1.0f);
 }
-
-BaseParameter::BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor)
-    : mId(inId), mDescriptor(&inDescriptor), mValue(inDescriptor.mDefaultValue)
-{
-}
-
-std::string BaseParameter::GetValueText() const
-{
-    return mValue.IsFloat() ? DescriptorValueText(*mDescriptor, mValue.GetFloat(), nullptr, &GetUnit()) : std::string();
-}
-
-const std::string& BaseParameter::GetTitle() const noexcept
-{
-    if (mTitle)
-        return *mTitle;
-    return mDescriptor->mDisplayName.empty() ? mDescriptor->mName : mDescriptor->mDisplayName;
-}
-
-void BaseParameter::SetTitle(const std::string& inTitle)
-{
-    mTitle = inTitle;
-}
-
-const std::string& BaseParameter::GetUnit() const noexcept
-{
-    return mUnit ? *mUnit : mDescriptor->mUnit;
-}
-
-void BaseParameter::SetUnit(const std::string& inUnit)
-{
-    mUnit = inUnit;
-}
-
-float BaseParameter::GetDefaultFloat() const noexcept
-{
-    if (mDefault)
-        return *mDefault;
-    return mDescriptor->mDefaultValue.IsFloat() ? mDescriptor->mDefaultValue.GetFloat() : 0.0f;
-}
-
-void BaseParameter::SetDefaultFloat(float inDefault)
-{
-    mDefault = inDefault;
-}
-
-InternalParam::InternalParam(uint32_t inId, const ParamDescriptor& inDescriptor) : BaseParameter(inId, inDescriptor) {}
 
 namespace
 {
-Steinberg::Vst::ParameterInfo MakeInfo(uint32_t inId, const ParamDescriptor& inDescriptor)
+Steinberg::Vst::ParameterInfo MakeInfo(uint32_t inId, const std::string& inName, const std::string& inUnit,
+                                       int32_t inVstFlags, double inDefault, const BaseParameter::ItemNames* inItems,
+                                       Steinberg::Vst::UnitID inUnitId)
 {
     using namespace Steinberg::Vst;
     ParameterInfo info{};
     info.id = inId;
-    const std::string& title = inDescriptor.mDisplayName.empty() ? inDescriptor.mName : inDescriptor.mDisplayName;
-    StringConvert::convert(title, info.title);
-    StringConvert::convert(inDescriptor.mShortDisplayName.empty() ? title : inDescriptor.mShortDisplayName,
-                           info.shortTitle);
-    StringConvert::convert(inDescriptor.mUnit, info.units);
-    const uint32_t count = DescriptorItemCount(inDescriptor);
-    info.stepCount = count > 1 ? int32_t(count - 1) : 0;
-    info.defaultNormalizedValue = std::clamp(double(DefaultFloat(inDescriptor)), 0.0, 1.0);
-    info.unitId = kRootUnitId;
-    info.flags = inDescriptor.mVstFlags;
+    StringConvert::convert(inName, info.title);
+    StringConvert::convert(inName, info.shortTitle);
+    StringConvert::convert(HostUnit(inUnit), info.units);
+    const size_t count = inItems != nullptr ? inItems->size() : 0;
+    info.stepCount = count >= 2 ? int32_t(count - 1) : 0;
+    info.defaultNormalizedValue = inDefault;
+    info.unitId = inUnitId;
+    info.flags = inVstFlags;
     return info;
 }
 } // namespace
 
-VstParam::VstParam(uint32_t inId, const ParamDescriptor& inDescriptor)
-    : Parameter(MakeInfo(inId, inDescriptor)), BaseParameter(inId, inDescriptor)
+VstParam::VstParam(uint32_t inId, bool inIsList, const std::string& inName, const std::string& inUnit,
+                   int32_t inVstFlags, double inDefaultNormalized, const ItemNames* inItemNames,
+                   Steinberg::Vst::UnitID inUnitId, const ParamMapping& inCurve, Registry* inRegistry)
+    : Parameter(MakeInfo(inId, inName, inUnit, inVstFlags, inDefaultNormalized, inItemNames, inUnitId)),
+      BaseParameter(inId, inName, inIsList, inItemNames, inUnit, float(inDefaultNormalized), inRegistry),
+      mCurve(inCurve)
 {
-    valueNormalized = info.defaultNormalizedValue;
+    setNormalized(inDefaultNormalized);
+    mValue.SetFloat(float(valueNormalized));
 }
 
-void VstParam::StoreValue(const ParamValue& inValue)
+VstParam::VstParam(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry)
+    : VstParam(inId, IsListDescriptor(inDescriptor), DisplayName(inDescriptor), inDescriptor.mUnit,
+               inDescriptor.mVstFlags, std::clamp(double(DefaultFloat(inDescriptor)), 0.0, 1.0),
+               ItemNamesOf(inDescriptor), Steinberg::Vst::kRootUnitId, inDescriptor.mMapping, inRegistry)
 {
-    BaseParameter::StoreValue(inValue);
-    if (inValue.IsFloat())
-        valueNormalized = std::clamp(double(inValue.GetFloat()), 0.0, 1.0);
+    mDescriptor = &inDescriptor;
 }
 
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
 {
-    const bool changed = Parameter::setNormalized(inValue);
-    mValue.SetFloat(float(valueNormalized));
-    return changed;
-}
-
-void VstParam::toString(Steinberg::Vst::ParamValue inNormalized, Steinberg::Vst::String128 outText) const
-{
-    Steinberg::Vst::StringConvert::convert(
-        DescriptorValueText(*mDescriptor, float(inNormalized), &GetMapping(), &GetUnit()), outText);
-}
-
-bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalized) const
-{
-    const auto value = DescriptorValueFromText(*mDescriptor, Steinberg::Vst::StringConvert::convert(inText, 128));
-    if (!value)
+    if (inValue > 1.0)
+        inValue = 1.0;
+    if (!(inValue >= 0.0))
+        inValue = 0.0;
+    if (inValue == valueNormalized)
         return false;
-    outNormalized = *value;
+    valueNormalized = inValue;
+    changed();
     return true;
+}
+
+void VstParam::SetNormalizedFromHost(double inValue)
+{
+    setNormalized(inValue);
+    mValue.SetFloat(float(valueNormalized));
+}
+
+void VstParam::ApplyValue(const ParamValue& inValue, int32_t inSource)
+{
+    const float value = inValue.GetFloat();
+    if (inSource < ParamChangeSource::kControllerEntry)
+        valueNormalized = value;
+    else
+        setNormalized(value);
 }
 
 Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormalized) const
 {
-    if (const uint32_t count = DescriptorItemCount(*mDescriptor))
-        return StepIndex(float(inNormalized), count);
-    return GetMapping().ToPlain(float(inNormalized));
+    if (mIsList)
+    {
+        const size_t count = GetItemCount();
+        if (count < 1)
+            return 0.0;
+        const double index = std::trunc(double(count) * inNormalized);
+        if (!(index >= 1.0))
+            return 0.0;
+        return std::min(index, double(count - 1));
+    }
+    return double(mCurve.ToPlain(float(inNormalized)));
 }
 
 Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
 {
-    if (const uint32_t count = DescriptorItemCount(*mDescriptor))
-        return StepValue(uint32_t(std::clamp(std::round(inPlain), 0.0, double(count - 1))), count);
-    return std::clamp(double(GetMapping().ToNormalized(float(inPlain))), 0.0, 1.0);
+    if (mIsList)
+    {
+        const size_t count = GetItemCount();
+        if (count <= 1)
+            return 0.0;
+        // Indices outside the list would give values outside 0..1: the nearest end is meant.
+        return std::clamp(std::trunc(inPlain) / double(count - 1), 0.0, 1.0);
+    }
+    return double(mCurve.ToNormalized(float(inPlain)));
 }
 
-void VstParam::SetTitle(const std::string& inTitle)
+void VstParam::toString(Steinberg::Vst::ParamValue inNormalized, Steinberg::Vst::String128 outText) const
 {
-    BaseParameter::SetTitle(inTitle);
-    Steinberg::Vst::StringConvert::convert(inTitle, info.title);
+    if (outText == nullptr)
+        return;
+    outText[0] = 0;
+    const double plain = toPlain(inNormalized);
+    if (mIsList)
+    {
+        const size_t index = size_t(plain);
+        if (index < GetItemCount())
+            Steinberg::Vst::StringConvert::convert((*mItemNames)[index], outText, 128);
+        return;
+    }
+    const double magnitude = std::fabs(plain);
+    const int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
+    char text[128];
+    std::snprintf(text, sizeof(text), "%.*lf", decimals, plain);
+    Steinberg::Vst::StringConvert::convert(text, outText, 128);
+}
+
+bool VstParam::fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalized) const
+{
+    if (inText == nullptr)
+        return false;
+    const std::string text = Steinberg::Vst::StringConvert::convert(inText, 128);
+    if (!mIsList)
+    {
+        char* end = nullptr;
+        const double plain = std::strtod(text.c_str(), &end);
+        // A NaN or an infinity names no value of the range.
+        if (end == text.c_str() || !std::isfinite(plain))
+            return false;
+        outNormalized = toNormalized(plain);
+        return true;
+    }
+    if (text.empty())
+        return false;
+    for (size_t i = 0; i < GetItemCount(); ++i)
+        if ((*mItemNames)[i] == text)
+        {
+            outNormalized = toNormalized(double(i));
+            return true;
+        }
+    const long long index = LeadingInteger(text);
+    // A negative index names no item either.
+    if (index > info.stepCount || index < 0)
+        return false;
+    outNormalized = toNormalized(double(index));
+    return true;
+}
+
+void VstParam::SetName(const std::string& inName)
+{
+    const std::string name = inName.empty() ? std::string("Undefined") : inName;
+    BaseParameter::SetName(name);
+    Steinberg::Vst::StringConvert::convert(name, info.title, 128);
+    Steinberg::Vst::StringConvert::convert(name, info.shortTitle, 128);
+}
+
+void VstParam::SetDefaultValue(float inDefault)
+{
+    BaseParameter::SetDefaultValue(inDefault);
+    info.defaultNormalizedValue = std::clamp(double(inDefault), 0.0, 1.0);
 }
 
 void VstParam::SetUnit(const std::string& inUnit)
 {
     BaseParameter::SetUnit(inUnit);
-    Steinberg::Vst::StringConvert::convert(inUnit, info.units);
-}
-
-void VstParam::SetDefaultFloat(float inDefault)
-{
-    BaseParameter::SetDefaultFloat(inDefault);
-    info.defaultNormalizedValue = std::clamp(double(inDefault), 0.0, 1.0);
+    Steinberg::Vst::StringConvert::convert(HostUnit(inUnit), info.units, 128);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -1,92 +1,130 @@
 #pragma once
-// The controller's parameter objects: every parameter of a slot holds its descriptor (read from
-// the parameter XML) and its value. Host-visible parameters of slot 0 are also VST3 parameters of
-// the controller's container; internal parameters (id bit 31) are the controller's own.
-// Threads: values are written on the message thread only (ApplyParamValue); the host may read the
-// normalized value of a VST3 parameter from its own threads.
+// The controller's parameter objects: one per parameter of every slot. A parameter holds its
+// value, name, unit, default and identity, and tells its listeners of changes through the
+// controller's listener registry. Internal parameters (id bit 31) are the plug-in's own;
+// host-visible ones are also VST3 parameters, with the value curve and texts the host shows.
+// Threads: no lock. The controller changes a parameter on the message thread, or on the preset
+// loader thread for a slot's load-time set; listeners are told on the thread that changed it.
 
 #include "vodizivudo/src/Params/ParamDescriptor.h"
 #include "vodizivudo/src/Params/ParamValue.h"
+#include "vodizivudo/src/VST3/ParamInterface.h"
 #include "vodizivudo/src/VST3/sdk/Parameter.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class ParamListenerRegistry;
+}
 
 namespace Corvane::VodizivUdo
 {
 
 // Display text of a normalized value: the item name of a stepped parameter, else the plain value
-// of the mapping (the descriptor's unless one is given) with its unit.
+// of the mapping (the descriptor's unless one is given) with two decimals and its unit.
 std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNormalized,
                                 const ParamMapping* inMapping = nullptr, const std::string* inUnit = nullptr);
-// The normalized value that a text names; empty when the text names none.
-std::optional<float> DescriptorValueFromText(const ParamDescriptor& inDescriptor, const std::string& inText);
 // Number of value names of a stepped parameter, 0 for a continuous one.
 uint32_t DescriptorItemCount(const ParamDescriptor& inDescriptor);
 
-class BaseParameter
+// When SetValue tells the listeners.
+namespace ParamNotifyMode
+{
+constexpr int32_t kNever = 0, kAlways = 1, kIfChanged = 2;
+}
+
+class BaseParameter : public ParamInterface
 {
 public:
-    BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor);
-    virtual ~BaseParameter() = default;
+    using ItemNames = std::vector<std::string>;
+    using Registry = JuceCorvaneLib::ParamListenerRegistry;
 
-    uint32_t GetId() const noexcept { return mId; }
-    const ParamDescriptor& GetDescriptor() const noexcept { return *mDescriptor; }
-    const ParamValue& GetValue() const noexcept { return mValue; }
-    const ParamValue& GetDefaultValue() const noexcept { return mDescriptor->mDefaultValue; }
-    virtual void StoreValue(const ParamValue& inValue) { mValue = inValue; }
-    std::string GetValueText() const;
+    // inItemNames and inRegistry are not owned and must outlive the parameter (null: none).
+    BaseParameter(uint32_t inId, const std::string& inName, bool inIsList, const ItemNames* inItemNames,
+                  const std::string& inUnit, float inDefault, Registry* inRegistry);
+    // The controller's form: names, items, unit and default of the descriptor; the value starts
+    // as the descriptor's default value (a data block for a data parameter).
+    BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry);
 
-    // Title, unit and default value of this instance: the descriptor's until set here. The
-    // descriptor is shared by every plug-in instance of the process, so it is never changed.
-    const std::string& GetTitle() const noexcept;
-    virtual void SetTitle(const std::string& inTitle);
-    const std::string& GetUnit() const noexcept;
-    virtual void SetUnit(const std::string& inUnit);
-    float GetDefaultFloat() const noexcept;
-    virtual void SetDefaultFloat(float inDefault);
-    // Set while a preset's value is being applied to the parameter; the slot refresh reads it.
-    bool IsChanging() const noexcept { return mChanging; }
-    void SetChanging(bool inChanging) noexcept { mChanging = inChanging; }
+    const ParamValue& GetValue() const override { return mValue; }
+    const std::string& GetName() const override { return mName; }
+    uint32_t GetId() const override { return mId; }
+    float GetDefaultValue() const override { return mDefault; }
+    bool IsList() const override { return mIsList; }
+    size_t GetItemCount() const override { return mItemNames != nullptr ? mItemNames->size() : 0; }
+    void SetName(const std::string& inName) override { mName = inName; }
+    void SetDefaultValue(float inDefault) override { mDefault = inDefault; }
+    void NotifyListeners(const ParamValue& inValue, int32_t inSource) override;
+
+    // Takes the new value over (leaving a float 0 behind), applies it, and tells the listeners
+    // always (mode 1), only when something changed since they last heard (mode 2) or never
+    // (any other mode: the changes accumulate in the changed flag).
+    void SetValue(ParamValue& ioNewValue, int32_t inSource, int32_t inNotifyMode);
+
+    const std::string& GetUnit() const noexcept { return mUnit; }
+    virtual void SetUnit(const std::string& inUnit) { mUnit = inUnit; }
+    const ItemNames* GetItemNames() const noexcept { return mItemNames; }
+    // Set by a preset load before it hands the value over, cleared when the listeners hear of it.
+    bool IsChanged() const noexcept { return mChanged; }
+    void SetChanged(bool inChanged) noexcept { mChanged = inChanged; }
+    // The descriptor the parameter was built from; an empty one for a parameter built without.
+    const ParamDescriptor& GetDescriptor() const noexcept;
 
 protected:
-    uint32_t mId;
-    const ParamDescriptor* mDescriptor;   // owned by the process-wide descriptor table
     ParamValue mValue;
-    std::optional<std::string> mTitle;
-    std::optional<std::string> mUnit;
-    std::optional<float> mDefault;
-    bool mChanging = false;
+    std::string mName;
+    std::string mUnit;
+    const ItemNames* mItemNames;
+    Registry* mRegistry;
+    uint32_t mId;
+    float mDefault;
+    int32_t mUnused = -1;
+    bool mIsList;
+    bool mChanged = false;
+    const ParamDescriptor* mDescriptor = nullptr;   // owned by the process-wide descriptor table
 };
 
 class InternalParam : public BaseParameter
 {
 public:
-    InternalParam(uint32_t inId, const ParamDescriptor& inDescriptor);
+    using BaseParameter::BaseParameter;
+    // The held value is the whole state of an internal parameter.
+    void ApplyValue(const ParamValue&, int32_t) override {}
 };
 
 class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
 {
 public:
-    VstParam(uint32_t inId, const ParamDescriptor& inDescriptor);
+    VstParam(uint32_t inId, bool inIsList, const std::string& inName, const std::string& inUnit, int32_t inVstFlags,
+             double inDefaultNormalized, const ItemNames* inItemNames, Steinberg::Vst::UnitID inUnitId,
+             const ParamMapping& inCurve, Registry* inRegistry);
+    VstParam(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry);
 
-    void StoreValue(const ParamValue& inValue) override;
     bool setNormalized(Steinberg::Vst::ParamValue inValue) override;
     void toString(Steinberg::Vst::ParamValue inNormalized, Steinberg::Vst::String128 outText) const override;
     bool fromString(const Steinberg::Vst::TChar* inText, Steinberg::Vst::ParamValue& outNormalized) const override;
     Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue inNormalized) const override;
     Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const override;
 
-    void SetTitle(const std::string& inTitle) override;
+    // An empty name becomes "Undefined"; the host's title and short title follow.
+    void SetName(const std::string& inName) override;
+    void ApplyValue(const ParamValue& inValue, int32_t inSource) override;
+    // The host's default and unit follow the instance's.
+    void SetDefaultValue(float inDefault) override;
     void SetUnit(const std::string& inUnit) override;
-    void SetDefaultFloat(float inDefault) override;
-    // The mapping between normalized and plain values: the descriptor's until set here.
-    const ParamMapping& GetMapping() const noexcept { return mMapping ? *mMapping : mDescriptor->mMapping; }
-    void SetMapping(const ParamMapping& inMapping) { mMapping = inMapping; }
+
+    // A normalized value written by the host: stored on both sides.
+    void SetNormalizedFromHost(double inValue);
+
+    // The value curve with its plain range, plain-range flag and flipped flag.
+    const ParamMapping& GetMapping() const noexcept { return mCurve; }
+    void SetMapping(const ParamMapping& inCurve) { mCurve = inCurve; }
 
 private:
-    std::optional<ParamMapping> mMapping;
+    ParamMapping mCurve;
 };
 
 } // namespace Corvane::VodizivUdo
