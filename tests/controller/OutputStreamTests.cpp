@@ -54,7 +54,6 @@ void PlaceInstrumentInSlot1(BaseController& ioController, uint32_t inInstrumentI
     for (size_t i = 0; i < internal.size(); ++i)
     {
         auto param = std::make_unique<InternalParam>((kParamIdSlotFactor + uint32_t(i)) | kInternalParamBit, internal[i]);
-        param->StoreValue(internal[i].mDefaultValue);
         slot.mInternalParameters.push_back(std::move(param));
     }
 }

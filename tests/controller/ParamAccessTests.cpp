@@ -123,10 +123,10 @@ TEST_F(ParamAccess, ValuesTitlesUnitsAndDefaults)
     bool changing = false;
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(id, changing), param.GetValue().GetFloat());
     EXPECT_FALSE(changing);
-    param.SetChanged(true);
+    param.SetChanging(true);
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(id, changing), param.GetValue().GetFloat());
     EXPECT_TRUE(changing);
-    param.SetChanged(false);
+    param.SetChanging(false);
     bool untouched = true;
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(kNoParamId, untouched), -1.0f);
     EXPECT_EQ(Controller().GetParamValueAndChangingFlag(2000005u, untouched), -1.0f);

@@ -283,7 +283,7 @@ TEST(ParamSetValue, NotifyModesAndTheChangedFlag)
     }
     EXPECT_EQ(recorder.mCalls.back().mValue, 0.7f);
     EXPECT_EQ(recorder.mCalls.back().mSource, ParamChangeSource::kPresetLoad);
-    EXPECT_FALSE(param.IsChanged());
+    EXPECT_FALSE(param.IsChanging());
 
     // A data value always counts as a change; a parameter marked changed tells even an equal value.
     ParamValue data;
@@ -293,7 +293,7 @@ TEST(ParamSetValue, NotifyModesAndTheChangedFlag)
     param.SetValue(same, 2, ParamNotifyMode::kIfChanged);
     EXPECT_EQ(recorder.mCalls.size(), 5u);
     ParamValue equal(param.GetValue());
-    param.SetChanged(true);
+    param.SetChanging(true);
     param.SetValue(equal, 2, ParamNotifyMode::kIfChanged);
     EXPECT_EQ(recorder.mCalls.size(), 6u);
 

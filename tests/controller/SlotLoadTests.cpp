@@ -86,7 +86,8 @@ TEST_F(SlotLoad, CommitOfAStandbyLoadOfAPart)
         Controller().GetParameterInBank(id, 1)->SetChanging(true);
     const float before = Controller().GetParameterInBank(moving, 0)->GetValue().GetFloat();
     const float loaded = before > 0.5f ? 0.125f : 0.875f;
-    Controller().GetParameterInBank(moving, 1)->StoreValue(ParamValue(loaded));
+    ParamValue loadedValue(loaded);
+    Controller().GetParameterInBank(moving, 1)->SetValue(loadedValue, SourceKind::kSilent, ParamNotifyMode::kNever);
     Controller().GetParameterInBank(edited, 0)->SetChanging(true);   // being applied in bank 0
 
     Controller().MarkUnchangedParams(1);
@@ -121,7 +122,8 @@ TEST_F(SlotLoad, CommitOfSlotZeroGivesTheHostTheLoadedParameters)
 
     Controller().RegisterSlotParameters(0, Controller().GetInstrumentId(), 1);
     const float loaded = before > 0.5 ? 0.125f : 0.875f;
-    Controller().GetParameterInBank(id, 1)->StoreValue(ParamValue(loaded));
+    ParamValue loadedValue(loaded);
+    Controller().GetParameterInBank(id, 1)->SetValue(loadedValue, SourceKind::kSilent, ParamNotifyMode::kNever);
     EXPECT_EQ(Controller().getParamNormalized(id), before);   // bank 0 untouched until the commit
     Controller().CommitSlotLoad(0, 1);
     EXPECT_EQ(Controller().getParameterCount(), count);

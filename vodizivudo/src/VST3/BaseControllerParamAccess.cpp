@@ -41,7 +41,7 @@ float BaseController::GetParamValueAndChangingFlag(uint32_t inId, bool& outChang
     const BaseParameter* param = GetParameterById(inId);
     if (param == nullptr)
         return -1.0f;
-    outChanging = param->IsChanged();
+    outChanging = param->IsChanging();
     if (!param->GetValue().IsFloat())
     {
         CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
@@ -63,7 +63,7 @@ bool BaseController::GetInternalParamData(uint32_t inId, int32_t& outSize, const
     const ParamValue& value = param->GetValue();
     outData = value.GetData();
     outSize = value.IsFloat() ? int32_t(sizeof(float)) : int32_t(value.GetSize());
-    outChanging = param->IsChanged();
+    outChanging = param->IsChanging();
     return outChanging;
 }
 

@@ -47,7 +47,7 @@ public:
                   const std::string& inUnit, float inDefault, Registry* inRegistry);
     // The controller's form: names, items, unit and default of the descriptor; the value starts
     // as the descriptor's default value (a data block for a data parameter).
-    BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry);
+    BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry = nullptr);
 
     const ParamValue& GetValue() const override { return mValue; }
     const std::string& GetName() const override { return mName; }
@@ -68,8 +68,8 @@ public:
     virtual void SetUnit(const std::string& inUnit) { mUnit = inUnit; }
     const ItemNames* GetItemNames() const noexcept { return mItemNames; }
     // Set by a preset load before it hands the value over, cleared when the listeners hear of it.
-    bool IsChanged() const noexcept { return mChanged; }
-    void SetChanged(bool inChanged) noexcept { mChanged = inChanged; }
+    bool IsChanging() const noexcept { return mChanged; }
+    void SetChanging(bool inChanged) noexcept { mChanged = inChanged; }
     // The descriptor the parameter was built from; an empty one for a parameter built without.
     const ParamDescriptor& GetDescriptor() const noexcept;
 
@@ -101,7 +101,7 @@ public:
     VstParam(uint32_t inId, bool inIsList, const std::string& inName, const std::string& inUnit, int32_t inVstFlags,
              double inDefaultNormalized, const ItemNames* inItemNames, Steinberg::Vst::UnitID inUnitId,
              const ParamMapping& inCurve, Registry* inRegistry);
-    VstParam(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry);
+    VstParam(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry = nullptr);
 
     bool setNormalized(Steinberg::Vst::ParamValue inValue) override;
     void toString(Steinberg::Vst::ParamValue inNormalized, Steinberg::Vst::String128 outText) const override;
