@@ -101,6 +101,7 @@ TEST_F(ManagerTest, WithoutControllerEveryBindingAnswersForAMissingController)
     EXPECT_FALSE(manager.GetControllerFlag2());
     EXPECT_FLOAT_EQ(manager.GetReservedParam13(), 0.0f);
     EXPECT_FALSE(manager.CanImportSysex("a.syx"));
+    EXPECT_EQ(manager.GetSysexConvertor(), nullptr);
     EXPECT_FALSE(manager.AddParamMapping());
     EXPECT_FALSE(manager.ApplyPresetData(PresetData()));
     EXPECT_FALSE(manager.IsInstrumentParameterFileValid(37));
@@ -448,6 +449,7 @@ TEST_F(ManagerTest, SysexPatchesBecomeNumberedPresetsOfTheSysexBank)
     Manager().ImportSysexFile("empty.syx", records, "Mine");
     EXPECT_TRUE(records.empty());
     EXPECT_TRUE(Manager().CanImportSysex("x.syx"));
+    EXPECT_EQ(Manager().GetSysexConvertor(), &convertor);
 }
 
 struct TextCase

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+class ISysexConvertor;
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -169,7 +171,8 @@ public:
     virtual bool WritePartOfFileToTemp(std::string& outPath, uint32_t part, const std::string& sourcePath, bool keepNames);
     virtual bool WritePresetToTemp(std::string& outPath, const PresetData& preset);
     virtual void ConvertSysexToPresets(const std::string& sysexData, const std::string& target) {}
-    virtual void* GetSysexConvertor() { return nullptr; }
+    // The product's SysEx patch convertor; null when the product imports no SysEx dumps.
+    virtual ISysexConvertor* GetSysexConvertor() { return nullptr; }
     virtual bool GetSlotValue(const std::string& name, float& value, int32_t slot) { return false; }
     virtual void SetSlotValue(const std::string& name, bool notify, int32_t slot, float value) {}
     virtual bool GetSlotText(const std::string& name, std::string& text, int32_t slot) { return false; }

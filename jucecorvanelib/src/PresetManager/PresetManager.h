@@ -113,7 +113,7 @@ public:
     PresetData GetCurrentPresetData() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool copyToAllParts) override;
     void ConvertSysexToPresets(const std::string& path, const std::string& bank) override;
-    void* GetSysexConvertor() override;
+    ISysexConvertor* GetSysexConvertor() override;
     bool CanImportSysex(const std::string& path);
     // Appends one record per patch of the dump and imports them into the library.
     void ImportSysexFile(const std::string& path, std::vector<PresetData>& records, const std::string& bank);

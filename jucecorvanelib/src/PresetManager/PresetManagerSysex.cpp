@@ -35,9 +35,9 @@ bool PresetManager::CanImportSysex(const std::string& path)
     return mController != nullptr && mController->GetSysexConvertor(path) != nullptr;
 }
 
-void* PresetManager::GetSysexConvertor()
+ISysexConvertor* PresetManager::GetSysexConvertor()
 {
-    return nullptr;
+    return mController != nullptr ? mController->GetSysexConvertor({}) : nullptr;
 }
 
 void PresetManager::ConvertSysexToPresets(const std::string& path, const std::string& bank)
