@@ -331,7 +331,7 @@ TEST_F(ParamAccess, PresetValuesAreCheckedAgainstTheParameterKindAndSize)
         if (!internal[i].mDefaultValue.IsFloat() && !internal[i].HasFlag(kFlagVariableSize))
             dataId = i | kInternalParamBit;
     ASSERT_TRUE(dataId.has_value());
-    const uint64_t dataSize = Controller().GetParameterById(*dataId)->GetDefaultValue().GetSize();
+    const uint64_t dataSize = Controller().GetParameterById(*dataId)->GetDescriptor().mDefaultValue.GetSize();
     const uint32_t floatId = ContinuousParam().GetId();
     const std::vector<uint8_t> fits(dataSize, 7), outgrows(dataSize + 1, 7);
     auto data = [](const std::vector<uint8_t>& inBytes) {

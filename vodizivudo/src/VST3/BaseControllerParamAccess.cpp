@@ -79,8 +79,7 @@ bool BaseController::SetParamValueFromPreset(uint32_t inId, ParamValue& ioValue)
         ioValue.GetSize() > reference.GetSize())
         return false;
     param->SetChanging(true);
-    param->StoreValue(ioValue);
-    ioValue = ParamValue(0.0f);
+    param->SetValue(ioValue, SourceKind::kSilent, ParamNotifyMode::kNever);
     return true;
 }
 

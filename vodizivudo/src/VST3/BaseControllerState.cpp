@@ -354,8 +354,8 @@ bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
             BaseParameter* param = GetParameterById(id);
             if (param == nullptr || !param->GetValue().IsFloat())
                 continue;
-            param->StoreValue(ParamValue(inLayout));
-            param->SetChanging(false);
+            ParamValue layout(static_cast<float>(inLayout));
+            param->SetValue(layout, SourceKind::kFramework, ParamNotifyMode::kAlways);
             NotifyListeners(id, param->GetValue(), SourceKind::kFramework);
         }
     }
