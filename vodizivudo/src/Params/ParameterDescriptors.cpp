@@ -203,6 +203,15 @@ bool ParameterDescriptors::SetDescriptorPlugInsBinding(uint32_t inParamIndex,
         LogIndexOutOfRange(inParamIndex, __func__);
         return false;
     }
+    // Every instance of the process binds the same shared table to the same engine: a binding
+    // that is already in place is not written again while other instances' audio threads read it.
+    const auto mapped = [this, inParamIndex](uint32_t inIndex) {
+        const auto found = mEngineIndexMap.find(inIndex);
+        return found != mEngineIndexMap.end() && found->second == inParamIndex;
+    };
+    if (descriptor->mEngineParamIndex == inEngineIndex && mapped(inEngineIndex) &&
+        (!inSecondEngineIndex || (descriptor->mSecondEngineParamIndex == inSecondEngineIndex && mapped(*inSecondEngineIndex))))
+        return true;
     descriptor->mEngineParamIndex = inEngineIndex;
     mEngineIndexMap[inEngineIndex] = inParamIndex;
     if (inSecondEngineIndex)
@@ -221,7 +230,9 @@ bool ParameterDescriptors::SetShouldBeSentToEngine(uint32_t inParamIndex, bool i
         LogIndexOutOfRange(inParamIndex, __func__);
         return false;
     }
-    descriptor->mTransmission = inShouldBeSent ? kToProcessor : kNotTransmitted;
+    const auto transmission = inShouldBeSent ? kToProcessor : kNotTransmitted;
+    if (descriptor->mTransmission != transmission)
+        descriptor->mTransmission = transmission;
     return true;
 }
 
