@@ -19,20 +19,21 @@ constexpr int32_t kParamTitlesChanged = 16;   // restartComponent flag
 constexpr uint64_t kMappedThroughMacro = kRoleMappable;
 constexpr uint64_t kMappedByName = kRoleMappingAmountEnv | kRoleMappingMinValue | kRoleMappingMaxValue;
 
-const ParamDescriptor* FindNamedDescriptor(const std::string& inName, int32_t inInstrumentId)
+// The named parameter's descriptor of the instrument; its float default, when asked and it has one.
+const ParamDescriptor* FindNamedDescriptor(const std::string& inName, int32_t inInstrumentId,
+                                           float* outDefault = nullptr)
 {
     const ParameterDescriptors* descriptors =
         InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(inInstrumentId));
     if (descriptors == nullptr)
         return nullptr;
     const auto index = descriptors->FindParamIndexByName(inName);
-    return index ? &descriptors->GetDescriptor(*index) : nullptr;
-}
-
-void WriteDefault(const ParamDescriptor& inDescriptor, float* outDefault)
-{
-    if (outDefault != nullptr && inDescriptor.mDefaultValue.IsFloat())
-        *outDefault = inDescriptor.mDefaultValue.GetFloat();
+    if (!index)
+        return nullptr;
+    const ParamDescriptor& descriptor = descriptors->GetDescriptor(*index);
+    if (outDefault != nullptr && descriptor.mDefaultValue.IsFloat())
+        *outDefault = descriptor.mDefaultValue.GetFloat();
+    return &descriptor;
 }
 } // namespace
 
@@ -123,28 +124,21 @@ void BaseController::SetParamUnit(uint32_t inId, const std::string& inUnit)
 
 bool BaseController::IsOptimizedSaveParam(const std::string& inName, float* outDefault, int32_t inInstrumentId) const
 {
-    const ParamDescriptor* descriptor = FindNamedDescriptor(inName, inInstrumentId);
-    if (descriptor == nullptr)
-        return false;
-    WriteDefault(*descriptor, outDefault);
-    return descriptor->HasFlag(kFlagOptimizeSave);
+    const ParamDescriptor* descriptor = FindNamedDescriptor(inName, inInstrumentId, outDefault);
+    return descriptor != nullptr && descriptor->HasFlag(kFlagOptimizeSave);
 }
 
 bool BaseController::IsSavedInState(const std::string& inName, float* outDefault, int32_t inInstrumentId) const
 {
-    const ParamDescriptor* descriptor = FindNamedDescriptor(inName, inInstrumentId);
-    if (descriptor == nullptr)
-        return false;
-    WriteDefault(*descriptor, outDefault);
-    return descriptor->HasFlag(kFlagSavedInState);
+    const ParamDescriptor* descriptor = FindNamedDescriptor(inName, inInstrumentId, outDefault);
+    return descriptor != nullptr && descriptor->HasFlag(kFlagSavedInState);
 }
 
 bool BaseController::IsSavedInPreset(const std::string& inName, float* outDefault, int32_t inInstrumentId) const
 {
-    const ParamDescriptor* descriptor = FindNamedDescriptor(inName, inInstrumentId);
+    const ParamDescriptor* descriptor = FindNamedDescriptor(inName, inInstrumentId, outDefault);
     if (descriptor == nullptr)
         return false;
-    WriteDefault(*descriptor, outDefault);
     // Saved only once the user changed its macro: not part of a plain preset.
     if (descriptor->HasFlag(kFlagSavedInPresetIfUserChangeMacro))
         return false;
