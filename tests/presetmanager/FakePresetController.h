@@ -160,6 +160,8 @@ public:
         return inSlot == mRemapChangesSlot;
     }
     ISysexConvertor* GetSysexConvertor(const std::string&) override { return mConvertor; }
+    void ShowPartEditor(uint32_t inPart) override { Record("show part " + std::to_string(inPart)); }
+    void SetMappingFocusedPart(uint32_t inPart) override { Record("mapping part " + std::to_string(inPart)); }
 
     void Record(const std::string& inCall)
     {

@@ -377,6 +377,42 @@ TEST_F(ManagerTest, MacroMappingsOfPartsAreRemappedFirst)
     EXPECT_EQ((Calls(mController.mRemaps.begin(), mController.mRemaps.begin() + 3)), (Calls{{1, 0}, {2, 0}, {0, 0}}));
 }
 
+TEST_F(ManagerTest, FocusedPartShowsItsEditorAndFocusesTheMappings)
+{
+    const struct { int32_t part; std::vector<std::string> calls; } cases[] = {
+        {2, {"show part 2", "mapping part 2"}},
+        {1, {"show part 1", "mapping part 1"}},
+        {0, {"mapping part 0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.part);
+        mController.TakeCalls();
+        Manager().SetCurrentPart(c.part);
+        EXPECT_EQ(Manager().GetFocusedPart(), uint32_t(c.part));
+        EXPECT_EQ(mController.TakeCalls(), c.calls);
+    }
+}
+
+TEST_F(ManagerTest, OnlyANamedPresetOfABankLosesAPart)
+{
+    const struct { const char* name; const char* bank; bool removes; } cases[] = {
+        {"Whole", "Bank", true}, {"", "Bank", false}, {"Whole", "", false}, {"", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.name << "/" << c.bank);
+        PresetData preset;
+        preset.mId.mName = c.name;
+        preset.mId.mBank = c.bank;
+        preset.mId.mInstrument = 60;
+        preset.mId.mMode = eMode_Multi;
+        preset.mChildren.resize(2);
+        Manager().SetCurrentPreset(preset, "x", 0);
+        EXPECT_EQ(Manager().RemoveCurrentPresetSlot(2).has_value(), c.removes);
+    }
+}
+
 TEST_F(ManagerTest, ReservedParametersOfTheHardwareAndThePresetMode)
 {
     constexpr uint32_t kDisplay = 910, kMode = 920, kModePart2 = 921;

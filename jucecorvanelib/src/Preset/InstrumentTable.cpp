@@ -90,7 +90,7 @@ constexpr std::array<Row, kInstrumentCount> kRows = {{
     {"Bellora", 1, 3, " V", true},          // 65
     {"Quillet", 2, 3, "", true},            // 66
     {"Astrane", 1, 3, " V", true},          // 67
-    {"Oracin", 2, 3, " V", true},           // 68
+    {"Merovane", 2, 3, " V", true},         // 68
     {"Sampla", 1, 2, "", false},            // 69
     {"Moduvo", 1, 3, " V", true},           // 70
     {"Grandel Piano Collection", 1, 5, "", false},   // 71
@@ -109,22 +109,22 @@ constexpr std::array<Row, kInstrumentCount> kRows = {{
     {"Synth Brass Collection", 1, 7, "", true},       // 84
     {"Reso Box", 1, 9, "", true},           // 85
     {"String Machine Collection", 1, 7, "", true},    // 86
-    {"Lyrena", 1, 3, "", true},             // 87
+    {"Lyrena", 1, 3, " V", true},           // 87
     {"Castem", 3, 5, " V", true},           // 88
     {"Shimmera", 1, 9, "", true},           // 89
     {"Pitcha", 1, 9, "", true},             // 90
-    {"Nebulon", 1, 3, "", true},            // 91
-    {"Drumbo", 1, 8, "", true},             // 92
+    {"Nebulon", 1, 3, " V", true},          // 91
+    {"Drumbo", 1, 8, " V", true},           // 92
     {"Limita", 1, 9, "", true},             // 93
     {"Pellin", 4, 3, " V", true},           // 94
     {"Wahwa", 1, 9, "", true},              // 95
     {"Choir Collection", 1, 7, "", true},   // 96
-    {"Bassline", 1, 3, "", true},           // 97
-    {"Combe", 1, 6, "", true},              // 98
+    {"Bassline", 1, 3, " V", true},         // 97
+    {"Combe", 1, 6, " V", true},            // 98
     {"Gatekeep", 1, 9, "", true},           // 99
     {"Rotora", 1, 9, "", true},             // 100
     {"Mellow Tape Collection", 1, 7, "", true},       // 101
-    {"Fragmo", 1, 3, "", true},             // 102
+    {"Fragmo", 1, 3, " V", true},           // 102
     {"Tessavar", 3, 3, " V", true},         // 103
     {"Multiband Split", 1, 9, "", true},    // 104
 }};
