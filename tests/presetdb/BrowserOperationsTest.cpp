@@ -275,3 +275,30 @@ TEST_F(BrowserControllerTest, WildcardAndBrowsingAnnouncements)
     EXPECT_EQ(controller->AnnounceBrowsing("Lead", "Types"), "Lead");
     EXPECT_EQ(controller->AnnounceBrowsing("Warm", "Styles"), "Browsing Styles, Warm");
 }
+
+TEST_F(BrowserControllerTest, BankOperationsRefreshPanelsAndList)
+{
+    WriteOwnPreset(false, "Mine", "One");
+    WriteOwnPreset(false, "Mine", "Two");
+    WriteOwnPreset(false, "Other", "Three");
+    MakeController().Initialize(true, false, false);
+    controller->filterPresetList(true, true);
+    ASSERT_EQ(controller->GetFilters().mPresetList.size(), 3u);
+
+    const int before = controller->refreshes;
+    EXPECT_FALSE(controller->DeletePack("Factory"));
+    EXPECT_FALSE(controller->DeletePack("Nothing"));
+    EXPECT_FALSE(controller->RenamePack("Other", "Mine"));
+    EXPECT_EQ(controller->refreshes, before);
+
+    EXPECT_TRUE(controller->DeletePack("Mine"));
+    EXPECT_GT(controller->refreshes, before);
+    ASSERT_EQ(controller->GetFilters().mPresetList.size(), 1u);
+    EXPECT_EQ(controller->GetFilters().mPresetList[0].id.mName, "Three");
+    EXPECT_EQ(Sql("SELECT name FROM Packs ORDER BY name;"), "Other");
+
+    EXPECT_TRUE(controller->RenamePack("Other", "Bank's"));
+    ASSERT_EQ(controller->GetFilters().mPresetList.size(), 1u);
+    EXPECT_EQ(controller->GetFilters().mPresetList[0].id.mBank, "Bank's");
+    EXPECT_TRUE(boost::filesystem::exists(folder.Path() / PresetBrowserController::kOwnInstrumentFolder / "User" / "Bank's" / "Three"));
+}

@@ -236,6 +236,11 @@ public:
     virtual bool EditPresetInfo(const PresetInfoRecord& record, const std::string& key, bool applyCharacteristics);
     // Copies the presets into the bank, skipping those the bank already holds.
     void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // Bank deletion and renaming (the model does the files and rows), then the filter panels,
+    // the active filters and the preset list follow. False for a refused or unknown bank.
+    // RenamePack lets the file-system error of a folder rename reach the caller.
+    bool DeletePack(const std::string& bank);
+    bool RenamePack(const std::string& oldName, const std::string& newName);
     // The preset manager's answer, 0 for an identity without name or bank.
     virtual int32_t LoadPresetIntoPart(const PresetDataId& id, int32_t part);
     virtual int32_t SelectNextRow(bool wrap);
