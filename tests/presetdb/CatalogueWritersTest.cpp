@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
 using Corvane::JuceCorvaneLib::Test::TrimLines;
@@ -144,4 +146,35 @@ TEST_F(CatalogueWriters, UnreferencedRowsAreDeleted)
         "INSERT INTO Preset_Id (name, type_v2, instrument_key, sound_designer, pack, file_path, time_last_save) VALUES ('p', 1, 37, 0, 0, '/p', '0')");
     EXPECT_EQ(model.DeleteUnreferencedRows("Types_V2", "type_v2", "Preset_Id", "", ""), 0);
     EXPECT_EQ(Sql("SELECT name FROM Types_V2"), "Used");
+}
+
+TEST_F(CatalogueWriters, SubtypeNamesOfATypeJoinUsedAndBuiltInOnes)
+{
+    model.GetOrAddType("Bass");
+    model.GetOrAddType("Lead");
+    const struct
+    {
+        const char* subtype;
+        const char* type;
+        bool used;
+    } rows[] = {{"acid", "Bass", true},  {"Sub Bass", "Bass", true}, {"Sub", "Bass", true},
+                {"", "Bass", true},      {"unused", "Bass", false},  {"Other's", "Lead", true}};
+    int preset = 0;
+    for (const auto& row : rows)
+    {
+        const int key = model.GetOrAddSubtype(row.subtype, row.type);
+        ASSERT_GT(key, 0);
+        if (row.used)
+        {
+            ++preset;
+            Sql("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, time_last_save, subtype_v2) VALUES ('p" +
+                std::to_string(preset) + "', 37, 0, 0, '/p" + std::to_string(preset) + "', '0', " + std::to_string(key) + ");");
+        }
+    }
+    const std::vector<std::string> bass = {"acid", "Bass Line", "Hard Bass", "Plucked Bass", "Soft Bass", "Sub", "Sub Bass"};
+    EXPECT_EQ(model.GetSubtypeNames("Bass", 37), bass);
+    EXPECT_EQ(model.GetSubtypeNames("Nope", 37), std::vector<std::string>{});
+    const std::vector<std::string> lead = model.GetSubtypeNames("Lead", 37);
+    EXPECT_NE(std::find(lead.begin(), lead.end(), "Other's"), lead.end());
+    EXPECT_EQ(std::find(lead.begin(), lead.end(), "acid"), lead.end());
 }

@@ -2,11 +2,14 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/PresetCategories.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -278,6 +281,27 @@ int PresetBrowserModel::GetOrAddSubtype(const std::string& subtypeName, const st
 std::string PresetBrowserModel::GetTypeKey(const std::string& name)
 {
     return name.empty() ? std::string() : SelectKey("SELECT key_id FROM Types_V2 WHERE name = ?", {name});
+}
+
+std::vector<std::string> PresetBrowserModel::GetSubtypeNames(const std::string& typeName, InstrumentId id)
+{
+    const bool category9 = id < kInstrumentCount && IsEffectInstrument(id);
+    std::vector<std::string> names;
+    mDatabase->execute("SELECT DISTINCT(st.name) FROM Subtypes_V2 st  INNER JOIN Preset_Id pi ON pi.subtype_v2 = st.key_id  INNER JOIN "
+                       "Types_V2 t ON t.key_id = st.type_key  WHERE t.key_id = ?  AND st.name != ''",
+                       {GetTypeKey(typeName)}, &Database::CollectFirstColumn, &names);
+    const AllowedTypeMap& builtIn = GetAllowedTypeMap(category9);
+    const auto found = builtIn.find(typeName);
+    if (found != builtIn.end())
+        for (const std::string& subtype : found->second)
+            if (std::find(names.begin(), names.end(), subtype) == names.end())
+                names.push_back(subtype);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+        });
+    });
+    return names;
 }
 
 std::string PresetBrowserModel::GetCharacteristicTypeKey(const std::string& name)

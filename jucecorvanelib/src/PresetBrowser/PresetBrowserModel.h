@@ -134,6 +134,9 @@ public:
     std::string GetSubtypeKey(const std::string& subtypeName, const std::string& typeName);
 
     std::string GetTypeKey(const std::string& name);
+    // The subtypes of a type that presets use, completed with the built-in subtypes of that
+    // type, without the empty subtype, sorted case-insensitively (a prefix first).
+    std::vector<std::string> GetSubtypeNames(const std::string& typeName, InstrumentId id);
     std::string GetCharacteristicTypeKey(const std::string& name);
     std::string GetPackKey(const std::string& name, bool factory);
     PresetCatalogueMaps LoadCatalogueMaps();
