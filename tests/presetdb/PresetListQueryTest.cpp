@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -36,6 +37,31 @@ TEST(PresetListClauses, ConditionJoinerAndCanonicalPaths)
 }
 
 // The search finds literal text only, whatever wildcards, quotes or SQL the user types.
+TEST(PresetListClauses, TypeTextAndTypeNames)
+{
+    const struct
+    {
+        const char* type;
+        const char* subtype;
+        PresetSortKey primary;
+        const char* text;
+    } cases[] = {{"Bass", "Other", SortKey::Name, "Other Bass"},    {"Bass", "Other", SortKey::Type, "Bass > Other"},
+                 {"Bass", "", SortKey::None, "Bass"},               {"Bass", "", SortKey::Type, "Bass > "},
+                 {"Lead", "Hard Lead", SortKey::Pack, "Hard Lead"}, {"", "", SortKey::Name, ""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + "/" + c.subtype);
+        PresetDataId id;
+        id.mType = c.type;
+        id.mSubtype = c.subtype;
+        EXPECT_EQ(GetPresetTypeText(c.primary, id), c.text);
+    }
+    const std::vector<std::string> names = GetPresetTypeNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "Bass"), names.end());
+}
+
 TEST(PresetListQuery, SearchTextMatchesLiterally)
 {
     TempFolder folder;

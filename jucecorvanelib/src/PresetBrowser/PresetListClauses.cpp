@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
+#include "jucecorvanelib/src/Preset/PresetCategories.h"
+
 #include <boost/filesystem.hpp>
 
 namespace Corvane::JuceCorvaneLib
@@ -87,6 +89,25 @@ std::string GetCanonicalPath(const std::string& path, bool mustExist)
     const boost::filesystem::path result = mustExist ? boost::filesystem::canonical(path, boost::filesystem::current_path(), error)
                                                      : boost::filesystem::weakly_canonical(path, error);
     return error ? path : result.string();
+}
+
+std::vector<std::string> GetPresetTypeNames()
+{
+    const AllowedTypeMap& types = GetAllowedTypeMap(false);
+    std::vector<std::string> names;
+    names.reserve(types.size());
+    for (const auto& entry : types)
+        names.push_back(entry.first);
+    return names;
+}
+
+std::string GetPresetTypeText(PresetSortKey primarySortKey, const PresetDataId& id)
+{
+    if (primarySortKey == SortKey::Type)
+        return id.mType + " > " + id.mSubtype;
+    if (id.mSubtype == "Other")
+        return id.mSubtype + " " + id.mType;
+    return id.mSubtype.empty() ? id.mType : id.mSubtype;
 }
 
 } // namespace Corvane::JuceCorvaneLib

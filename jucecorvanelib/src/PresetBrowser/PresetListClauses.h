@@ -6,10 +6,12 @@
 // The search text never enters the statement text: the search column holds two placeholders and
 // the caller binds the pattern that BuildSearchClause appends to its parameters.
 
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -36,5 +38,9 @@ std::string BuildSearchClause(const std::string& searchText, SqlParams& params);
 std::string MakeSearchPattern(const std::string& searchText);
 void AppendSqlCondition(std::ostream& stream, const std::string& condition);
 std::string GetCanonicalPath(const std::string& path, bool mustExist);
+// The built-in preset type names, in ascending byte order.
+std::vector<std::string> GetPresetTypeNames();
+// The type text of a result-list row; of the sort settings only the primary key matters.
+std::string GetPresetTypeText(PresetSortKey primarySortKey, const PresetDataId& id);
 
 } // namespace Corvane::JuceCorvaneLib
