@@ -114,16 +114,7 @@ bool BaseController::InitProcessing()
     mPlugInsManager->ReleaseMainLock(0);
 
     // Every occupied slot's parameters are connected to its engine and their values sent.
-    for (uint32_t slot = 0; slot < mPlugInsManager->GetSlotCount() && slot < kControllerSlotCount; ++slot)
-    {
-        ProcessorInstance& instance = mPlugInsManager->GetMainInstance(slot);
-        const int32_t instrument = mSlotBanks[0][slot].mInstrumentId;
-        if (instance.mHandler != nullptr && instrument != 0 &&
-            !mPlugInsManager->BindParameters(instance, false, SlotBindingContext{instrument, slot}))
-            CLOG("init", 4, "BaseController:", __LINE__, " [InitProcessing] parameters of slot ", slot,
-                 " not bound to the engine");
-        InitProcessDataSlot(slot);
-    }
+    BindSlotParametersToEngines(0, false);
     return result;
 }
 
