@@ -88,6 +88,7 @@ public:
     void PostPresetMessage(int32_t kind);
 
     IPresetBrowserController& GetPresetBrowserController();
+    bool HasPresetBrowserController() const { return mPresetBrowserController != nullptr; }
     void SetPresetBrowserController(std::unique_ptr<IPresetBrowserController> controller);
     void CheckPresetParamWrapper() const;
     void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper);
@@ -126,6 +127,8 @@ public:
     virtual void SendUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content) {}
     virtual void SendUsageEventSimple(const std::string& category, const std::string& event, bool flag) {}
     virtual bool IsSoundDesignMode() { return false; }
+    // Fills info with the product information of that id; false (info untouched) when there is none.
+    virtual bool GetProductInfo(nlohmann::json& info, uint32_t infoId) { return false; }
     // The preset browser's database was populated or changed by another instance.
     virtual void OnPresetDatabaseChanged() {}
     virtual void SetSoundDesignMode(bool on) {}

@@ -1,22 +1,28 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 
-#include <set>
+#include <locale>
 
 namespace Corvane::JuceCorvaneLib
 {
 
+const std::string AllowedNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const std::string ExtraTextCharacters = "+,;:!?=<>#/\\\"";
+const std::unordered_set<std::string> ReservedSystemNames = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+
 int CheckNameValidity(const std::string& name)
 {
-    // Folder names the preset library uses for itself.
-    static const std::set<std::string> reserved = {"Factory", "User", "FactoryEdit", "Playlists", "Tags", "Shared", "tmp"};
     if (name.empty())
         return 1;
+    std::string upper = name;
+    std::use_facet<std::ctype<char>>(std::locale()).toupper(&upper[0], &upper[0] + upper.size());
+    if (ReservedSystemNames.count(upper) != 0)
+        return 4;
     if (name.front() == ' ' || name.back() == ' ')
         return 2;
     if (name.front() == '.' || name.back() == '.')
         return 3;
-    if (reserved.count(name) != 0)
-        return 4;
     return 0;
 }
 

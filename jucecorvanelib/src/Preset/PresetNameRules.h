@@ -1,13 +1,25 @@
 #pragma once
 
-// Name rules of banks and presets shared by the save dialog and the pack checks.
+// Name rules of the names users type (banks, presets, playlists, songs, tags), shared by the save
+// dialog, the browser's bank operations and the pack checks. The constants are built before any
+// caller runs and only read afterwards; any thread.
 
 #include <string>
+#include <unordered_set>
 
 namespace Corvane::JuceCorvaneLib
 {
 
-// 0 valid, 1 empty, 2 starts or ends with a space, 3 starts or ends with a dot, 4 reserved.
+// The characters the name fields accept as typed input.
+extern const std::string AllowedNameCharacters;
+// What free-text fields accept on top of AllowedNameCharacters.
+extern const std::string ExtraTextCharacters;
+// Device names no file may take, upper case.
+extern const std::unordered_set<std::string> ReservedSystemNames;
+
+// 0 valid, 1 empty, 2 starts or ends with a space, 3 starts or ends with a dot, 4 reserved by the
+// system (its upper-case form is a device name). Callers use 5 for a name already taken and
+// higher codes for their own refusals.
 int CheckNameValidity(const std::string& name);
 // "This " + noun + the reason; empty for 0.
 std::string GetNameValidityMessage(int result, const std::string& noun);

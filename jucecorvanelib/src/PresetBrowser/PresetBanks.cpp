@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/PresetBrowser/IImageFileCache.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
@@ -101,7 +102,9 @@ bool PresetBrowserModel::DeletePack(const std::string& bank)
             DeletePreset(preset.key, preset.path);
         }
         RemovePathIfExists(root, root / (bank + ".json"));
-        RemovePathIfExists(fs::path(Resources::GetSharedPacksImagesFolder()), fs::path(Resources::GetSharedPacksImagesFolder()) / (bank + ".png"));
+        const fs::path images(Resources::GetSharedPacksImagesFolder());
+        ForgetCachedImageFile((images / (bank + ".png")).string());
+        RemovePathIfExists(images, images / (bank + ".png"));
         const fs::path shared = root.parent_path() / "Shared" / bank;
         boost::system::error_code error;
         if (fs::exists(shared, error) && IsInsideFolder(root.parent_path() / "Shared", shared))

@@ -23,6 +23,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoRecord.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetMenuRecord.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,6 +39,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class IBrowseComponent;
+class IMessagePopup;
+class ITextInputPopup;
 class IOutputHWManager;
 class IPresetBrowserView;
 class IPresetManager;
@@ -241,6 +244,14 @@ public:
     // RenamePack lets the file-system error of a folder rename reach the caller.
     bool DeletePack(const std::string& bank);
     bool RenamePack(const std::string& oldName, const std::string& newName);
+    // Whether the information view may apply an edit from previous to edited; false with the
+    // reason in message. Changes nothing.
+    bool CheckPresetEdit(const PresetInfoRecord& edited, const PresetInfoRecord& previous, std::string& message);
+    // "Copy To Bank": the user banks, then "+ New Bank", which asks for a name in the text-input
+    // popup. The actions keep pointers to the popups and the controller, which must outlive them.
+    virtual PresetMenuRecord GetBanksSubMenu(const std::vector<std::string>& paths, IMessagePopup& messagePopup,
+                                             ITextInputPopup& textInputPopup);
+    virtual PresetMenuRecord GetExtraSubMenu() { return {}; }
     // The preset manager's answer, 0 for an identity without name or bank.
     virtual int32_t LoadPresetIntoPart(const PresetDataId& id, int32_t part);
     virtual int32_t SelectNextRow(bool wrap);
@@ -340,6 +351,9 @@ protected:
     void LoadFirstRowWithFile(int32_t from, int32_t step);
     // Without a current row: row 0 when it holds a file; 0, or -1 for an empty list.
     int32_t LoadFirstRowWithoutCurrent();
+    // The new-bank popup's answer for a typed name: refusals go to the message popup (false);
+    // otherwise the bank exists afterwards and holds copies of the presets (true).
+    bool CreateBankFromPopup(const std::string& name, const std::vector<std::string>& paths, IMessagePopup& messagePopup);
 
     IPresetManager* mPresetManager = nullptr;
     PresetBrowserModel mModel;

@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <boost/filesystem.hpp>
@@ -50,34 +51,6 @@ int KeepLastKey(void* out, int count, char** values, char**)
     return 0;
 }
 
-template <class Map>
-int FillNameKey(void* out, int count, char** values, char**)
-{
-    if (count == 2 && values[0] != nullptr && values[1] != nullptr)
-        (*static_cast<Map*>(out))[values[0]] = std::atoi(values[1]);
-    return 0;
-}
-
-int FillPacks(void* out, int count, char** values, char**)
-{
-    if (count == 3 && values[0] != nullptr && values[2] != nullptr)
-        (*static_cast<decltype(PresetCatalogueMaps::packs)*>(out))[{values[0], values[1] != nullptr && std::string(values[1]) == "1"}] = std::atoi(values[2]);
-    return 0;
-}
-
-int FillSubtypes(void* out, int count, char** values, char**)
-{
-    if (count == 3 && values[0] != nullptr && values[1] != nullptr && values[2] != nullptr)
-        (*static_cast<decltype(PresetCatalogueMaps::subtypes)*>(out))[{values[0], std::atoi(values[1])}] = std::atoi(values[2]);
-    return 0;
-}
-
-int FillCharacteristics(void* out, int count, char** values, char**)
-{
-    if (count == 3 && values[0] != nullptr && values[1] != nullptr && values[2] != nullptr)
-        (*static_cast<decltype(PresetCatalogueMaps::characteristics)*>(out))[{values[0], values[1]}] = std::atoi(values[2]);
-    return 0;
-}
 
 // "(?, ?), (?, ?)" for a multi-row insert.
 std::string Placeholders(size_t rows, const char* tuple)
@@ -319,12 +292,12 @@ std::string PresetBrowserModel::GetPackKey(const std::string& name, bool factory
 PresetCatalogueMaps PresetBrowserModel::LoadCatalogueMaps()
 {
     PresetCatalogueMaps maps;
-    mDatabase->execute("SELECT name, factory, key_id FROM Packs", &FillPacks, &maps.packs);
-    mDatabase->execute("SELECT name, key_id FROM Sound_Designers", &FillNameKey<std::map<std::string, int>>, &maps.soundDesigners);
-    mDatabase->execute("SELECT name, key_id FROM Artists", &FillNameKey<std::map<std::string, int>>, &maps.artists);
-    mDatabase->execute("SELECT name, key_id FROM Types_V2", &FillNameKey<std::map<std::string, int>>, &maps.types);
-    mDatabase->execute("SELECT name, key_id FROM Types", &FillNameKey<std::map<std::string, int>>, &maps.olderTypes);
-    mDatabase->execute("SELECT name, type_key, key_id FROM Subtypes_V2", &FillSubtypes, &maps.subtypes);
+    mDatabase->execute("SELECT name, factory, key_id FROM Packs", &ReadPackKeyRow, &maps.packs);
+    mDatabase->execute("SELECT name, key_id FROM Sound_Designers", &ReadNameKeyRow, &maps.soundDesigners);
+    mDatabase->execute("SELECT name, key_id FROM Artists", &ReadNameKeyRow, &maps.artists);
+    mDatabase->execute("SELECT name, key_id FROM Types_V2", &ReadNameKeyRow, &maps.types);
+    mDatabase->execute("SELECT name, key_id FROM Types", &ReadNameKeyRow, &maps.olderTypes);
+    mDatabase->execute("SELECT name, type_key, key_id FROM Subtypes_V2", &ReadSubtypeKeyRow, &maps.subtypes);
     maps.characteristics = LoadCharacteristicKeys();
     return maps;
 }
@@ -333,7 +306,7 @@ std::map<std::pair<std::string, std::string>, int> PresetBrowserModel::LoadChara
 {
     std::map<std::pair<std::string, std::string>, int> keys;
     mDatabase->execute("SELECT c.name, ct.name, c.key_id FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = c.type_key",
-                       &FillCharacteristics, &keys);
+                       &ReadCharacteristicKeyRow, &keys);
     return keys;
 }
 
@@ -368,12 +341,10 @@ void PresetBrowserModel::AddPacks(const std::set<std::pair<std::string, bool>>& 
 {
     SqlParams values;
     values.reserve(packs.size() * 2);
+    std::string tuple;
     for (const auto& [name, factory] : packs)
-    {
-        values.emplace_back(name);
-        values.emplace_back(int64_t(factory ? 1 : 0));
-    }
-    RunBatches(*mDatabase, "INSERT OR IGNORE INTO Packs (name,factory) VALUES ", "(?, ?)", 2, values);
+        tuple = FormatPackValues(name, factory, values);
+    RunBatches(*mDatabase, "INSERT OR IGNORE INTO Packs (name,factory) VALUES ", tuple.c_str(), 2, values);
 }
 
 void PresetBrowserModel::AddSubtypes(const std::set<std::pair<std::string, std::string>>& subtypes)

@@ -202,9 +202,9 @@ SqlText BuildSearchFoundColumn(const std::string& searchText)
     return column;
 }
 
-SqlText BuildPresetSelect(const std::string& searchText)
+SqlText BuildPresetListSelect(const std::string& searchText)
 {
-    return SqlText(kSelectDistinctPresets) + BuildSearchFoundColumn(searchText) + SqlText(kFromPresets);
+    return SqlText(PresetListSelect) + BuildSearchFoundColumn(searchText) + SqlText(PresetListFrom);
 }
 
 void PresetFilters::BuildFilterConditions(const std::string& searchText, SqlText& where, FilterConditions& conditions,
@@ -287,7 +287,7 @@ void PresetFilters::RunPresetQuery()
                                                  mState.primaryDescending, mState.secondarySort, mState.secondaryDescending,
                                                  !mState.searchText.empty());
     const std::string instrumentId = std::to_string(mState.instrumentId);
-    SqlText query = SqlText(conditions.queryPrefix) + BuildPresetSelect(mState.searchText);
+    SqlText query = SqlText(conditions.queryPrefix) + BuildPresetListSelect(mState.searchText);
     query += kPresetJoins + instrumentId;
     query += conditions.extraJoins;
     query += where;

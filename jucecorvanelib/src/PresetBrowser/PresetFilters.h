@@ -200,7 +200,9 @@ InstrumentQueryParts GetInstrumentCondition(const std::vector<std::string>& keys
 std::string MakeSqlLikePattern(const std::string& text);
 // Search column of the preset select; empty for an empty search text.
 SqlText BuildSearchFoundColumn(const std::string& searchText);
-SqlText BuildPresetSelect(const std::string& searchText);
+// Head of the preset list query up to its FROM: PresetListSelect, the search column (its values
+// bound), PresetListFrom. The caller appends joins, conditions and the ORDER BY clause.
+SqlText BuildPresetListSelect(const std::string& searchText);
 
 // Row readers: preset list rows (26 to 29 columns; user data PresetFilters) and preset
 // identities (the 18 columns of kSelectPresetInfo; user data std::vector<PresetDataId>).

@@ -9,9 +9,10 @@ const std::string kPresetColumns =
     "p.factory, pi.mode, f.featured_idx, is_allowed.value, v.variation_idx, pi.instrument_key_part1, "
     "pi.instrument_key_part2, v1.variation_idx, v2.variation_idx, pi.instrument_version, pi.instrument_version_part1, "
     "pi.instrument_version_part2, pi.orvisk_factory, a.name AS artistName";
-const std::string kSelectDistinctPresets = "SELECT DISTINCT(pi.key_id)," + kPresetColumns;
+const std::string PresetListSelect = "SELECT DISTINCT(pi.key_id)," + kPresetColumns;
 const std::string kSelectInstrumentTriples = "SELECT v.instrument_id, pi.instrument_key_part1, pi.instrument_key_part2";
 const std::string kFromPresets = " FROM Preset_Id pi ";
+const std::string& PresetListFrom = kFromPresets;
 const std::string kJoinTypes = "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
 const std::string kJoinSubtypes = "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 ";
 const std::string kJoinInstruments = "INNER JOIN Instruments i ON i.key_id = pi.instrument_key ";

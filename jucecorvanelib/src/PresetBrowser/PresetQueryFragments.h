@@ -10,9 +10,11 @@ namespace Corvane::JuceCorvaneLib
 {
 
 extern const std::string kPresetColumns;
-extern const std::string kSelectDistinctPresets;
+// Head of the preset list query: the distinct preset key and the preset columns.
+extern const std::string PresetListSelect;
 extern const std::string kSelectInstrumentTriples;
 extern const std::string kFromPresets;
+extern const std::string& PresetListFrom;   // the same text as kFromPresets
 extern const std::string kJoinTypes;
 extern const std::string kJoinSubtypes;
 extern const std::string kJoinInstruments;

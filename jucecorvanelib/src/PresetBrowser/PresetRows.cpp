@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 
 #include <cstdlib>
 
@@ -21,42 +22,6 @@ int KeepLast(void* out, int count, char** values, char**)
 {
     if (count >= 1 && out != nullptr)
         *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
-    return 0;
-}
-
-struct StoredPreset
-{
-    std::string key;
-    bool hidden = false;
-};
-
-int KeepStoredPreset(void* out, int count, char** values, char**)
-{
-    if (count == 2 && out != nullptr)
-    {
-        auto* stored = static_cast<StoredPreset*>(out);
-        stored->key = values[0] != nullptr ? values[0] : "";
-        stored->hidden = values[1] == nullptr || std::string(values[1]) != "0";
-    }
-    return 0;
-}
-
-struct VariationRow
-{
-    int key = 0;
-    std::string name;
-    bool found = false;
-};
-
-int KeepVariation(void* out, int count, char** values, char**)
-{
-    if (count == 2 && out != nullptr)
-    {
-        auto* row = static_cast<VariationRow*>(out);
-        row->key = values[0] != nullptr ? std::atoi(values[0]) : 0;
-        row->name = values[1] != nullptr ? values[1] : "";
-        row->found = true;
-    }
     return 0;
 }
 
@@ -88,7 +53,7 @@ int PresetBrowserModel::GetOrAddVariation(int index, InstrumentId id, bool add)
 
     VariationRow row;
     mDatabase->execute("SELECT key_id,name FROM Variations WHERE variation_idx = ? AND instrument_id = ?",
-                       {int64_t(index), int64_t(id)}, &KeepVariation, &row);
+                       {int64_t(index), int64_t(id)}, &ReadVariationRow, &row);
     if (!add)
         return row.key;
     if (row.found)
@@ -124,8 +89,8 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::str
     // of a file reached through another spelling instead of replacing it (which would give it a
     // new key and leave its tags and playlist entries pointing at nothing).
     const std::string path = GetCanonicalPath(filePath, true);
-    StoredPreset stored;
-    mDatabase->execute("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {path}, &KeepStoredPreset, &stored);
+    StoredPresetRow stored;
+    mDatabase->execute("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {path}, &ReadPresetKeyAndHiddenRow, &stored);
 
     std::string key;
     if (stored.key.empty())
@@ -187,6 +152,7 @@ void PresetBrowserModel::LinkPresetToCharacteristics(const std::map<std::string,
         if (names.empty())
             continue;
         SqlParams values;
+        std::string tuples;
         for (const std::string& name : names)
         {
             const auto found = keys.find({name, typeName});
@@ -196,11 +162,9 @@ void PresetBrowserModel::LinkPresetToCharacteristics(const std::map<std::string,
                            " for preset key ", presetKey);
                 return;
             }
-            values.emplace_back(preset);
-            values.emplace_back(int64_t(found->second));
+            tuples += (tuples.empty() ? "" : ", ") + FormatCharacteristicLinkValues(preset, found->second, values);
         }
-        mDatabase->execute("INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES " + Tuples(names.size(), "(?, ?)"),
-                           values);
+        mDatabase->execute("INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES " + tuples, values);
     }
 }
 
@@ -211,12 +175,10 @@ void PresetBrowserModel::SetPresetProductIds(const std::string& presetKey, const
     if (productIds.empty())
         return;
     SqlParams values;
+    std::string tuples;
     for (const int32_t productId : productIds)
-    {
-        values.emplace_back(preset);
-        values.emplace_back(int64_t(productId));
-    }
-    mDatabase->execute("INSERT OR IGNORE INTO Preset_ProductIds (preset_key, product_id) VALUES " + Tuples(productIds.size(), "(?, ?)"), values);
+        tuples += (tuples.empty() ? "" : ", ") + FormatProductIdValues(preset, productId, values);
+    mDatabase->execute("INSERT OR IGNORE INTO Preset_ProductIds (preset_key, product_id) VALUES " + tuples, values);
 }
 
 void PresetBrowserModel::SetPresetMetadata(const std::string& presetKey, const std::map<std::string, std::string>& metadata)
@@ -226,13 +188,10 @@ void PresetBrowserModel::SetPresetMetadata(const std::string& presetKey, const s
     if (metadata.empty())
         return;
     SqlParams values;
+    std::string tuples;
     for (const auto& [name, value] : metadata)
-    {
-        values.emplace_back(preset);
-        values.emplace_back(name);
-        values.emplace_back(value);
-    }
-    mDatabase->execute("INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES " + Tuples(metadata.size(), "(?, ?, ?)"), values);
+        tuples += (tuples.empty() ? "" : ", ") + FormatMetadataValues(preset, name, value, values);
+    mDatabase->execute("INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES " + tuples, values);
 }
 
 void PresetBrowserModel::DeletePresetLinks(const std::string& presetKey, bool ownTransaction)

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -23,22 +24,6 @@ int AppendColumns(void* out, int count, char** values, char**)
     return 0;
 }
 
-int InsertFirstColumn(void* out, int count, char** values, char**)
-{
-    if (count >= 1 && out != nullptr && values[0] != nullptr)
-        static_cast<std::set<std::string>*>(out)->insert(values[0]);
-    return 0;
-}
-
-int AppendMenuTag(void* out, int count, char** values, char**)
-{
-    if (count >= 3 && out != nullptr)
-    {
-        auto text = [&](int i) { return values[i] != nullptr ? std::string(values[i]) : std::string(); };
-        static_cast<std::vector<MenuTag>*>(out)->push_back({text(0), text(1), text(2)});
-    }
-    return 0;
-}
 
 int64_t Flag(bool on)
 {
@@ -149,7 +134,7 @@ std::vector<MenuTag> PresetBrowserModel::GetMenuTags(bool onlyShownInMenu)
     std::string sql = "SELECT name, display_name, color FROM Tags_V2 ";
     if (onlyShownInMenu)
         sql += "WHERE show_in_menu = 1 ";
-    mDatabase->execute(sql + "ORDER BY idx", &AppendMenuTag, &tags);
+    mDatabase->execute(sql + "ORDER BY idx", &ReadMenuTagRow, &tags);
     return tags;
 }
 
@@ -172,7 +157,7 @@ std::set<std::string> PresetBrowserModel::GetTagNamesOfPresets(const std::vector
     mDatabase->execute("SELECT DISTINCT t.name FROM Tags_V2 t INNER JOIN Preset_Tags_V2 pt ON pt.tag_key = t.key_id "
                        "INNER JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE pi.file_path IN (" +
                            PlaceholderList(paths.size()) + ")",
-                       paths, &InsertFirstColumn, &names);
+                       paths, &ReadTagNameRow, &names);
     return names;
 }
 
