@@ -182,7 +182,9 @@ TEST_F(BrowseTree, TheHighlightedItemBecomesTheOnlySelection)
     browser->SelectCurrentBrowseItem();
     EXPECT_EQ(artists.mSelection, std::set<std::string>{"Zed"});
     EXPECT_EQ(view.strip.fills, fills + 1);
-    EXPECT_EQ(view.strip.items, (std::vector<std::string>{"Lead", "Zed"}));
+    // The artist's selection above cleared the other filters first, the type among them.
+    EXPECT_EQ(Filters().mTypes.mSelection, std::set<std::string>{});
+    EXPECT_EQ(view.strip.items, (std::vector<std::string>{"Zed"}));
 }
 
 TEST_F(BrowseTree, DisplayTextsOfTheBrowsePosition)

@@ -119,18 +119,23 @@ class RecordingHardware : public IOutputHWManager
 {
 public:
     void ShowCurrentPreset(bool) override {}
-    void ShowPreset(const PresetData&) override {}
-    void ShowBrowseTexts(const BrowseDisplayTexts&) override {}
+    void ShowPreset(const PresetData& preset) override { shownPresets.push_back(preset.mId.mName); }
+    void ShowBrowseTexts(const BrowseDisplayTexts& texts) override { browseTexts.push_back(texts); }
     void NotifyPartAction(int32_t) override {}
     void NotifyPartsChanged() override {}
     void NotifyBrowserOpened() override {}
-    void SetLikedMode(bool) override {}
-    void SetFilterBrowsing(bool) override {}
-    bool IsTastra3() const override { return false; }
+    void SetLikedMode(bool liked) override { likedModes.push_back(liked); }
+    void SetFilterBrowsing(bool browsing) override { filterBrowsing.push_back(browsing); }
+    bool IsTastra3() const override { return tastra3; }
     void NotifyFilterListsChanged() override { ++filterListChanges; }
     std::string GetFavoriteMark() const override { return "F "; }
 
     int filterListChanges = 0;
+    std::vector<std::string> shownPresets;
+    std::vector<BrowseDisplayTexts> browseTexts;
+    std::vector<bool> likedModes;
+    std::vector<bool> filterBrowsing;
+    bool tastra3 = false;
 };
 
 // A current playlist of songs and presets; names given as "#song" are song headers.
@@ -212,9 +217,22 @@ class HardwarePresetManager : public RecordingPresetManager
 {
 public:
     IOutputHWManager* GetOutputHWManager() override { return withHardware ? &hardware : nullptr; }
+    void SetBrowseState(float state) override { browseStates.push_back(state); }
+    void OnTypeCategorySelected(float category) override { typeCategories.push_back(category); }
+    bool GetPreferenceValue(const std::string& key, float& value, int32_t) override
+    {
+        const auto found = preferences.find(key);
+        if (found == preferences.end())
+            return false;
+        value = found->second;
+        return true;
+    }
 
     RecordingHardware hardware;
     bool withHardware = false;
+    std::vector<float> browseStates;
+    std::vector<float> typeCategories;
+    std::map<std::string, float> preferences;
 };
 
 // A controller whose current browse node the tests place.

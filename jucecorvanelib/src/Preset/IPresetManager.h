@@ -187,6 +187,22 @@ public:
     virtual void* GetHardwareOutputManager() { return nullptr; }
     // The manager of the connected hardware controller; null while none is handled.
     virtual IOutputHWManager* GetOutputHWManager() { return nullptr; }
+    // What the preset browser tells the plug-in controller (its action parameters and hooks);
+    // neutral here. Message thread.
+    // 0.0 while a hardware controller browses the browser's categories, 1.0 otherwise.
+    virtual void SetBrowseState(float state) {}
+    // The quick type category of the hardware's type buttons (0: none).
+    virtual void OnTypeCategorySelected(float category) {}
+    // The browser steps with its previous/next operations or hears an arrow key.
+    virtual void OnPresetNavigation() {}
+    virtual void OnPresetSelectedInBrowser(bool fromBrowser) {}
+    virtual void OnPresetLoadFailed(uint32_t value, bool flag) {}
+    // A stored user-interface preference of a slot of the plug-in controller; false without one.
+    virtual bool GetPreferenceValue(const std::string& key, float& value, int32_t slot) { return false; }
+    // Set while the current preset's information was edited in the info panel and not saved; the
+    // browser loads no preset by path meanwhile.
+    bool IsPresetInfoEdited() const { return mPresetInfoEdited; }
+    void SetPresetInfoEdited(bool edited) { mPresetInfoEdited = edited; }
     virtual void SendPresetNameToController(const std::string& name) {}
     virtual int32_t GetControllerQuery2() { return 0; }
     virtual std::string GetDisplayName(const std::string& name) { return name; }
@@ -229,6 +245,7 @@ protected:
     bool mUndoRedoInProgress = false;
     // Set by a successful import that left a bank image for the bank it brings.
     bool mPendingBankImage = false;
+    bool mPresetInfoEdited = false;
     BankArchiveFolders mBankArchiveFolders = BankArchiveFolders::Defaults();
 
 private:

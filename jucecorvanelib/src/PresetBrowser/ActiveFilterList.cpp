@@ -64,6 +64,12 @@ void ActiveFilterList::RemoveFilter(int32_t position, bool runAction)
     }
 }
 
+void ActiveFilterList::Clear()
+{
+    mEntries.clear();
+    FillPanel();
+}
+
 void ActiveFilterList::FillPanel()
 {
     if (mPanel == nullptr)

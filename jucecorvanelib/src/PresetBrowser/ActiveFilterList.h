@@ -36,6 +36,8 @@ public:
     // Gathers the entries from the filters' selections and fills the strip; nothing without an
     // owner.
     void Rebuild(PresetFilters& filters);
+    // No entries; the strip is filled empty.
+    void Clear();
     // Runs the entry's removal (which rebuilds the list) when asked, then erases the entry at
     // that position if it is still the same filter. Out of range: nothing.
     void RemoveFilter(int32_t position, bool runAction);

@@ -51,6 +51,10 @@ struct BrowseNode
     int32_t mSelectionMode = 0;
 };
 
+// The item highlighted in a node: a list node's item of its filter controller at the node's
+// index, else the name of the child at that index; empty outside the range.
+std::string GetHighlightedBrowseName(const BrowseNode& node);
+
 // Capability flags of the connected hardware controller (all false until one is configured).
 struct HardwareBrowseOptions
 {

@@ -6,6 +6,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/BrowseNode.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,45 @@ public:
     virtual void SetHighlightedIndex(int32_t index) = 0;
 };
 
+// The browser view's list of preset rows.
+class IBrowserResultList
+{
+public:
+    virtual ~IBrowserResultList() = default;
+
+    // Replaces the selection (an empty list clears it).
+    virtual void SelectRows(const std::vector<int32_t>& rows, bool notify) = 0;
+    // Shows the row reached by stepping, with the encoder's fraction not yet stepped.
+    virtual void ShowPendingRow(int32_t row, float remainder) = 0;
+    virtual void RefreshHeader(size_t selectedCount, size_t rowCount) = 0;
+    virtual void ScrollToFirstRow() = 0;
+    virtual bool HasMultipleSelection() const = 0;
+    virtual void RefreshMultipleSelection() = 0;
+};
+
+// The header above the result list: its sort columns, its favourites and featured toggles, and
+// the listeners it tells when a toggle changes.
+class IResultListHeader
+{
+public:
+    enum class Toggle : int32_t
+    {
+        Favorites = 0,
+        Featured = 1,
+    };
+
+    virtual ~IResultListHeader() = default;
+
+    virtual int32_t GetColumnCount() const = 0;
+    virtual std::vector<std::string> GetColumnChoices(int32_t column) const = 0;
+    virtual void SetColumnSelectedIndex(int32_t column, int32_t index) = 0;
+    virtual void SetColumnText(int32_t column, const std::string& text) = 0;
+    virtual bool HasToggle(Toggle toggle) const = 0;
+    virtual void SetToggleState(Toggle toggle, bool on) = 0;
+    // Every listener hears the toggle's new state.
+    virtual void NotifyToggleListeners(Toggle toggle, bool on) = 0;
+};
+
 class IPresetBrowserView
 {
 public:
@@ -59,6 +99,27 @@ public:
     virtual IBrowserPageTabs* GetPageTabs() = 0;
     // The view's argument-less change notification.
     virtual void EmitNotification() = 0;
+
+    // ---- navigation and selection (the neutral bodies stand for a view without these parts) ----
+    virtual IBrowserResultList* GetResultList() { return nullptr; }
+    virtual IResultListHeader* GetResultListHeader() { return nullptr; }
+    // The view's named signals ("OpenGuiPageLibrary", "ChangeMidiController", ...), without an
+    // argument, with a text or with an integer.
+    virtual void EmitSignal(const std::string& name) {}
+    virtual void EmitSignal(const std::string& name, const std::string& value) {}
+    virtual void EmitSignal(const std::string& name, int32_t value) {}
+    // The library-page button exists, its page is showing and the button is on.
+    virtual bool IsLibraryPageShowing() const { return false; }
+    // The explore component is on and showing.
+    virtual bool IsExploreShowing() const { return false; }
+    // Remembers whether the library page was showing, then emits "OpenGuiPageExplore".
+    virtual void SwitchToExplore() {}
+    virtual void RefreshBrowseState() {}
+    virtual void RefreshCurrentPresetDisplay() {}
+    virtual void ResetFilterPanels() {}
+    virtual void SetSearchBarText(const std::string& text) {}
+    virtual void ResetResultHeader() {}
+    virtual void EmitFiltersReset() {}
 };
 
 class IPresetToolbar

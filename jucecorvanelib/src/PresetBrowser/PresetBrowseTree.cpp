@@ -153,11 +153,7 @@ int32_t PresetBrowserController::GetBrowseNodeItemCount(const BrowseNode& node) 
     return static_cast<int32_t>(node.mChildren.size());
 }
 
-namespace
-{
-// The item highlighted in a node: a list node's item of its filter controller, else the child's
-// name; empty outside the range.
-std::string HighlightedName(const BrowseNode& node)
+std::string GetHighlightedBrowseName(const BrowseNode& node)
 {
     if (node.mIsList)
         return node.mFilterController != nullptr ? node.mFilterController->GetItemAt(node.mCurrentIndex) : std::string();
@@ -165,14 +161,13 @@ std::string HighlightedName(const BrowseNode& node)
         return node.mChildren[static_cast<size_t>(node.mCurrentIndex)]->mName;
     return {};
 }
-} // namespace
 
 void PresetBrowserController::SelectCurrentBrowseItem()
 {
     if (mCurrentBrowseNode == nullptr || mCurrentBrowseNode->mFilterController == nullptr)
         return;
     SmartFilledController& controller = *mCurrentBrowseNode->mFilterController;
-    const std::string name = HighlightedName(*mCurrentBrowseNode);
+    const std::string name = GetHighlightedBrowseName(*mCurrentBrowseNode);
     if (!(controller.mHasAllEntry && name == SmartFilledController::kAllEntry))
     {
         ClearFilters(false);
@@ -217,7 +212,7 @@ BrowseDisplayTexts PresetBrowserController::GetBrowseDisplayTexts()
     }
     else
     {
-        texts.itemText = HighlightedName(node);
+        texts.itemText = GetHighlightedBrowseName(node);
     }
     return texts;
 }

@@ -305,6 +305,40 @@ public:
     IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists) { mPlaylistController = std::move(playlists); }
 
+    // ---- hardware browsing (message thread; callers: the hardware manager and its screens) ----
+    // The encoder walks the browse tree: a turn moves the highlight (or steps presets at a leaf
+    // when the controller can), a push enters the highlighted node, back goes one level up.
+    virtual void HardwareBrowseStart();
+    virtual BrowseDisplayTexts HardwareBrowseTurn(int32_t step, float delta, bool clamp);
+    virtual BrowseDisplayTexts HardwareBrowsePush(bool selectItem);
+    virtual void HardwareBrowseBack();
+    // Leaves browsing; the preset the browser then points at.
+    virtual PresetDataId HardwareBrowseExit(bool showInView);
+    // Positions the browse tree on the root's category of that kind (logged when it has none).
+    void SetCurrentFilterCategory(BrowseNodeKind kind, bool resetLibraryFilter);
+    virtual void BrowseSoundBanks() { SetCurrentFilterCategory(BrowseNodeKind::SoundBanks, false); }
+    // The hardware's quick type buttons (1 to 9; the same button twice clears). Always true.
+    virtual bool SelectTypeCategory(int32_t previous, int32_t category);
+    // Mode 0 plain, 1 from the encoder, 2 from the previous/next buttons, 3 re-entering.
+    void BrowseMove(int32_t step, int32_t mode, bool clamp);
+    void BrowseEnter(int32_t mode, bool selectItem);
+    void BrowseBack(bool resetLibraryFilter);
+    void RefreshBrowseHighlight();
+    void PressNodeComponent(BrowseNode* node);
+    bool IsBrowsing() const { return mBrowsing; }
+    float GetStepRemainder() const { return mStepRemainder; }
+    virtual void OnBrowseNodeEntered() {}
+    virtual void OnBrowseMoved() {}
+    // The linked MIDI controller as the browser view shows it; also without a view.
+    virtual void SetMidiControllerName(const std::string& name);
+    virtual void SetMidiFocusButtonState(int32_t state);
+    virtual void FlashMidiLed();
+    const std::string& GetMidiControllerName() const { return mMidiControllerName; }
+    int32_t GetMidiFocusButtonState() const { return mMidiFocusState; }
+    // The result-list header's sort column and toggles from the stored preferences; called by
+    // the browser view when it is built.
+    void RestoreResultListPreferences();
+
     // ---- what the preset manager asks ----
     std::string GetPresetFolder() override;
     void RecordSavedPreset(const PresetDataId& id, const std::string& path) override;
@@ -346,6 +380,9 @@ protected:
     int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
     void MigrateFavorites();
     int32_t FindCurrentRow() const;
+    // Folds the encoder's fraction into the step: a remainder reaching 0.55 either way is one
+    // more step.
+    int32_t ApplyStepRemainder(int32_t step, float delta);
     void LoadRow(int32_t index);
     // Loads the first row holding a file, from `from` by `step` (+1 or -1) while in the list.
     void LoadFirstRowWithFile(int32_t from, int32_t step);

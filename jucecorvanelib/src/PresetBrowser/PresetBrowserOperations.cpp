@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
@@ -461,8 +462,26 @@ int32_t PresetBrowserController::SelectPreviousRow(bool wrap)
 void PresetBrowserController::ClearFilters(bool alsoBanks)
 {
     mFilters.mState.searchText.clear();
+    mFilters.mPacks.ClearSelection(false);
+    mFilters.mTypes.ClearSelection(false);
+    mFilters.mSubtypes.ClearSelection(false);
+    mFilters.mCharacteristics.ClearSelection(false);
+    mFilters.mVariations.SetSelection({}, false);
+    mFilters.mArtists.SetSelection({}, false);
+    mFilters.mDesigners.SetSelection({}, false);
+    if (alsoBanks)
+        mFilters.mSoundBanks.ClearSelection(false);
+    if (mBrowserView != nullptr)
+        mBrowserView->ResetFilterPanels();
     if (alsoBanks)
         filterPresetList(true, true);
+    IBrowserResultList* list = mBrowserView != nullptr ? mBrowserView->GetResultList() : nullptr;
+    if (list == nullptr)
+        return;
+    list->SelectRows(mModel.mCurrentIndex >= 0 ? std::vector<int32_t>{mModel.mCurrentIndex} : std::vector<int32_t>{},
+                     ShouldNotifySelection());
+    if (list->HasMultipleSelection())
+        list->RefreshMultipleSelection();
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -6,6 +6,8 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 
 #include <boost/filesystem.hpp>
 
@@ -68,6 +70,22 @@ int32_t PresetBrowserController::FindCurrentRow() const
     return FindPresetIndex(mFilters.mPresetList, mModel.mCurrentPreset, mModel.mCurrentIndex);
 }
 
+int32_t PresetBrowserController::ApplyStepRemainder(int32_t step, float delta)
+{
+    mStepRemainder += delta;
+    if (mStepRemainder >= kStepThreshold)
+    {
+        mStepRemainder -= 1.0f;
+        return step + 1;
+    }
+    if (mStepRemainder <= -kStepThreshold)
+    {
+        mStepRemainder += 1.0f;
+        return step - 1;
+    }
+    return step;
+}
+
 PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
 {
     if (IsPlaylistMode())
@@ -80,17 +98,7 @@ PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
         return GetPendingPresetId();
     }
     PresetDataId result;
-    mStepRemainder += delta;
-    if (mStepRemainder >= kStepThreshold)
-    {
-        mStepRemainder -= 1.0f;
-        ++step;
-    }
-    else if (mStepRemainder <= -kStepThreshold)
-    {
-        mStepRemainder += 1.0f;
-        --step;
-    }
+    step = ApplyStepRemainder(step, delta);
     int32_t start = mFilters.mPendingIndex;
     if (start < 0)
         start = std::max(FindCurrentRow(), 0);
@@ -337,11 +345,32 @@ void PresetBrowserController::SetLibraryFilter(LibraryFilter filter, bool clearA
             ClearFilters(true);
         else
             filterPresetList(true, true);
-        return;
     }
-    if (filter == Library::Liked || filter == Library::Tag)
-        ClearFilters(false);
-    filterPresetList(true, true);
+    else
+    {
+        if (filter == Library::Liked || filter == Library::Tag)
+            ClearFilters(false);
+        if (IBrowserResultList* list = mBrowserView != nullptr ? mBrowserView->GetResultList() : nullptr)
+            list->ScrollToFirstRow();
+        filterPresetList(true, true);
+    }
+    if (IOutputHWManager* hardware = GetOutputHWManager();
+        hardware != nullptr && (previous == Library::Liked || filter == Library::Liked))
+        hardware->SetLikedMode(filter == Library::Liked);
+    if (mCurrentBrowseNode != nullptr)
+    {
+        // The browse position follows when the new filter leaves its highlighted item unselected.
+        BrowseNode& node = *mCurrentBrowseNode;
+        const bool stays = node.mIsList ? node.mFilterController != nullptr &&
+                                              node.mFilterController->mSelection.count(GetHighlightedBrowseName(node)) != 0
+                                        : node.mCurrentIndex >= 0 && static_cast<size_t>(node.mCurrentIndex) < node.mChildren.size();
+        if (stays)
+            PressNodeComponent(&node);
+        else
+            BrowseMove(-1, 2, true);
+    }
+    ShowBrowseTextOnDevice(GetBrowseDisplayTexts());
+    SelectPresetInList(mModel.mCurrentPath);
 }
 
 } // namespace Corvane::JuceCorvaneLib
