@@ -4,7 +4,22 @@
 
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
+#include "jucecorvanelib/src/PresetManager/IAsyncPresetLoadSteps.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <thread>
+#include <unistd.h>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -132,4 +147,233 @@ TEST_F(SlotLoad, CommitOfSlotZeroGivesTheHostTheLoadedParameters)
     ASSERT_EQ(Controller().getParameterInfo(Steinberg::int32(id), info), Steinberg::kResultOk);
     EXPECT_EQ(info.id, id);
     EXPECT_EQ(Controller().GetParameterInBank(id, 1)->GetValue().GetFloat(), float(before));
+}
+
+// --- Loads into the standby copy, on the preset loader's thread ---
+
+namespace
+{
+using Corvane::JuceCorvaneLib::AsyncPresetLoader;
+using Corvane::JuceCorvaneLib::PresetData;
+using Corvane::JuceCorvaneLib::PresetToLoadInfo;
+
+// Runs a function on a preset loader thread whose request goes to the standby copy, as the
+// preset manager's worker does for an asynchronous load.
+class StandbyLoaderThread : public Corvane::JuceCorvaneLib::IAsyncPresetLoadSteps
+{
+public:
+    StandbyLoaderThread() { mLoader.Start(); }
+    void Run(std::function<void()> inWork)
+    {
+        mWork = std::move(inWork);
+        std::promise<void> done;
+        mDone = &done;
+        PresetToLoadInfo request;
+        request.mPath = "standby";
+        request.mAsync = 1;
+        mLoader.RequestLoad(request);
+        ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    }
+    const AsyncPresetLoader* GetLoader() const { return &mLoader; }
+
+    int InitPresetToLoad(const PresetToLoadInfo&, PresetData&, bool) override { return 0; }
+    bool LoadInitialisedPreset(const PresetToLoadInfo&, PresetData&) override
+    {
+        mWork();
+        return true;
+    }
+    bool LoadPreset(PresetData&, uint32_t, Corvane::JuceCorvaneLib::IPresetParamWrapper*, bool) override { return true; }
+    bool HasController() const override { return true; }
+    bool IsMultiPartMode() const override { return false; }
+    void PrepareSlotInstrument(uint32_t, Corvane::JuceCorvaneLib::InstrumentId) override {}
+    void DeliverLoadResult(int) override { mDone->set_value(); }
+
+private:
+    std::function<void()> mWork;
+    std::promise<void>* mDone = nullptr;
+    AsyncPresetLoader mLoader{*this};
+};
+
+class StandbyTestController : public BaseController
+{
+public:
+    explicit StandbyTestController(const StandbyLoaderThread& inLoader) : mLoader(inLoader) {}
+
+protected:
+    const AsyncPresetLoader* GetAsyncPresetLoader() const override { return mLoader.GetLoader(); }
+
+private:
+    const StandbyLoaderThread& mLoader;
+};
+
+struct HeardValues : IParamListener
+{
+    void OnParamChanged(uint32_t inId, const ParamValue& inValue, int32_t) override
+    {
+        if (inValue.IsFloat())
+            mHeard.emplace_back(inId, inValue.GetFloat());
+    }
+    std::vector<std::pair<uint32_t, float>> mHeard;
+};
+
+class StandbyLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(mInstance.Initialize(), Steinberg::kResultOk);
+        CLog::GetInstance()->SetCategoryLevel("timing", 6, 0);
+    }
+    BaseController& Controller() { return *mInstance.mController; }
+
+    // Declared before the instance: the controller asks it which bank a thread loads into.
+    StandbyLoaderThread mLoader;
+    ControllerInstance mInstance{false, new StandbyTestController(mLoader)};
+};
+
+// Float parameters of a part that hold different values in the two copies after a load.
+std::vector<uint32_t> FloatIdsOfPart(BaseController& inController, uint32_t inCount)
+{
+    std::vector<uint32_t> ids;
+    const auto& vst = inController.GetInstrumentDescriptors()->GetVstDescriptors();
+    for (uint32_t i = 0; i < vst.size() && ids.size() < inCount; ++i)
+        if (vst[i].mDefaultValue.IsFloat())
+            ids.push_back(1000000u + i);
+    return ids;
+}
+} // namespace
+
+TEST_F(StandbyLoad, APartLoadedOnTheLoaderThreadBecomesCurrentWithItsListeners)
+{
+    const int32_t instrument = Controller().GetInstrumentId();
+    Controller().ChangeSlotInstrument(1, instrument);
+    const std::vector<uint32_t> ids = FloatIdsOfPart(Controller(), 3);
+    ASSERT_EQ(ids.size(), 3u);
+    const uint32_t loadedId = ids[0], keptId = ids[1], editedId = ids[2];
+    HeardValues before, during;
+    Controller().RegisterController(loadedId, &before);
+    // A value changed on the message thread and not held by the preset stays as it is.
+    const float edited = Controller().GetParamValue(editedId) > 0.5f ? 0.2f : 0.8f;
+    Controller().ApplyParamValue(SourceKind::kGui, editedId, ParamValue(edited));
+    const float kept = Controller().GetParamValue(keptId);
+    const float loaded = Controller().GetParamValue(loadedId) > 0.5f ? 0.125f : 0.875f;
+
+    mLoader.Run([&] {
+        Controller().ChangeSlotInstrument(1, instrument);
+        Controller().PrepareStandbySlot(1, instrument);
+        EXPECT_EQ(Controller().GetLoadingBankIndex(), 1u);
+        ParamValue value(loaded), same(kept);
+        EXPECT_TRUE(Controller().SetParamValueFromPreset(loadedId, value));
+        EXPECT_TRUE(Controller().SetParamValueFromPreset(keptId, same));
+        // Registered for the copy being loaded: heard once that copy is current.
+        Controller().RegisterController(loadedId, &during);
+    });
+    // The playing copy is untouched until the commit.
+    EXPECT_NE(Controller().GetParamValue(loadedId), loaded);
+    EXPECT_TRUE(before.mHeard.empty());
+
+    Controller().CommitStandbyPresetLoad(1);
+    EXPECT_EQ(Controller().GetParamValue(loadedId), loaded);
+    EXPECT_EQ(Controller().GetParamValue(keptId), kept);
+    EXPECT_EQ(Controller().GetParamValue(editedId), edited);
+    EXPECT_FALSE(Controller().GetParameterInBank(keptId, 0)->IsChanging());
+    EXPECT_FALSE(Controller().GetParameterInBank(loadedId, 0)->IsChanging());
+    EXPECT_NE(Controller().GetParameterInBank(loadedId, 1)->GetValue().GetFloat(), loaded);
+    ASSERT_EQ(before.mHeard.size(), 1u);
+    EXPECT_EQ(before.mHeard[0], std::make_pair(loadedId, loaded));
+
+    // Both listeners hear the next change of the committed parameter.
+    before.mHeard.clear();
+    during.mHeard.clear();
+    Controller().ApplyParamValue(SourceKind::kGui, loadedId, ParamValue(0.5f));
+    EXPECT_EQ(before.mHeard.size(), 1u);
+    EXPECT_EQ(during.mHeard.size(), 1u);
+    Controller().UnregisterController(loadedId, &before);
+    Controller().UnregisterController(loadedId, &during);
+}
+
+namespace
+{
+// Loads a preset file through the controller's preset manager and waits for its second step.
+void LoadAndWait(BaseController& ioController, const std::string& inPath, const std::string& inName, bool inAsync)
+{
+    auto& manager = *ioController.GetPresetManager();
+    PresetToLoadInfo request;
+    request.mPath = inPath;
+    request.mAsync = inAsync ? 1 : 0;
+    manager.RequestLoad(request);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((manager.GetCurrentPreset().mId.mName != inName || manager.IsRequestInProgress()) &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        ioController.DispatchMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, inName);
+}
+
+// The engine's values of slot 0's host-visible parameters that reach it.
+std::map<uint32_t, float> EngineValues(BaseController& inController)
+{
+    std::map<uint32_t, float> values;
+    PlugInHandler* handler = inController.GetPlugInsManager()->GetMainInstance(0).mHandler.get();
+    for (Steinberg::int32 i = 0; handler != nullptr && i < inController.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        inController.getParameterInfo(i, info);
+        const ParamDescriptor& descriptor = inController.GetParameterById(info.id)->GetDescriptor();
+        float value = 0.0f;
+        if (descriptor.mDefaultValue.IsFloat() && descriptor.mEngineParamIndex != ~0u &&
+            handler->GetParameterValue(descriptor.mEngineParamIndex, &value))
+            values[info.id] = value;
+    }
+    return values;
+}
+} // namespace
+
+TEST(StandbyPresetLoad, ThePresetReachesTheEngineAsADirectLoadDoes)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(LUMO_BINARY_DIR) / ("standby-load-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Standby.lumopreset").string();
+    {
+        ControllerInstance source;
+        ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+        BaseController& controller = *source.mController;
+        for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            controller.getParameterInfo(i, info);
+            const BaseParameter& param = *controller.GetParameterById(info.id);
+            if (param.GetDescriptor().HasFlag(kFlagSavedInPreset) && param.GetValue().IsFloat())
+                controller.ApplyParamValue(SourceKind::kSilent, info.id,
+                                           ParamValue(param.GetValue().GetFloat() < 0.5f ? 0.75f : 0.25f));
+        }
+        PresetData preset = controller.GetPresetManager()->GetCurrentPresetData();
+        preset.mId.mName = "Standby";
+        preset.mId.mBank = "Tests";
+        ASSERT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(path, preset));
+    }
+
+    ControllerInstance direct(true), standby(true);
+    ASSERT_EQ(direct.Initialize(), Steinberg::kResultOk);
+    ASSERT_EQ(standby.Initialize(), Steinberg::kResultOk);
+    const std::map<uint32_t, float> initial = EngineValues(*standby.mController);
+    LoadAndWait(*direct.mController, path, "Standby", false);
+    LoadAndWait(*standby.mController, path, "Standby", true);
+    const std::map<uint32_t, float> expected = EngineValues(*direct.mController);
+    const std::map<uint32_t, float> loaded = EngineValues(*standby.mController);
+
+    size_t moved = 0;
+    for (const auto& [id, value] : expected)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(loaded.count(id), 1u);
+        EXPECT_EQ(loaded.at(id), value);
+        moved += initial.at(id) != value ? 1 : 0;
+    }
+    EXPECT_GT(moved, 50u);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }

@@ -300,8 +300,11 @@ Steinberg::tresult BaseController::terminate()
         mPlugInsManager.reset();
         ReleaseOutputManagers();
         mDeferredPopups.clear();
-        for (SlotRules& rules : mSlotRules)
-            rules.Clear();
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        {
+            mSlotRules[slot].Clear();
+            mStandbySlotRules[slot].Clear();
+        }
         LinkSlotRules();
         mListeners.clear();
         mParamMappingManager.reset();

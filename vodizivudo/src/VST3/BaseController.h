@@ -208,6 +208,14 @@ public:
     // slot 0's host parameters, pending flags); then the slot's activity and mappings follow.
     // Runs under the engine manager's slot lock.
     void CommitSlotLoad(uint32_t inSlot, int32_t inStandby);
+    // Preset loader's worker, loading into bank 1: gives bank 1's copy of the slot the
+    // instrument's parameters (kept when it already holds them) with no value marked as
+    // written, so that the commit can tell the values the load wrote.
+    void PrepareStandbySlot(uint32_t inSlot, int32_t inInstrumentId);
+    // Message thread, the slot locked against the audio thread: makes the values a load wrote
+    // into bank 1 current. Values the load did not write keep their current value, the banks
+    // exchange the slot (CommitSlotLoad), and the listeners of every value that changed hear it.
+    void CommitStandbyPresetLoad(uint32_t inSlot);
     // Parts 1 and 2: the "SlotActive" parameter of the part follows whether it holds an instrument.
     void SetSlotActive(uint32_t inPart, int32_t inInstrumentId);
     virtual void OnEngineSwapRequested(uint32_t /*inSlot*/) {}
@@ -607,6 +615,8 @@ private:
     // Declared before the rules, which unregister from it when they go.
     JuceCorvaneLib::ParamListenerRegistry mParamListeners;
     std::array<SlotRules, kControllerSlotCount> mSlotRules;
+    // The rules a load into bank 1 builds; they become the slot's rules when the load commits.
+    std::array<SlotRules, kControllerSlotCount> mStandbySlotRules;
     uint32_t mNextActionId = 13;
     std::vector<std::string> mActionFilesBeingRead;
 
@@ -644,8 +654,12 @@ private:
     void DeclareEngineBuses();
     void ApplyEngineCacheRule(const EngineCache& inRule);
     void SendSupportedRatesToStandaloneHost();
-    // Points the playing bank's records at the rules the slots hold now.
+    // Points each bank's records at the rules that bank holds now.
     void LinkSlotRules();
+    SlotRules& GetSlotRulesOfBank(uint32_t inBank, uint32_t inSlot);
+    // Commit of a load: the owned objects and the prepared engine of a slot become current.
+    void CommitSlotOwnedObjects(uint32_t inSlot, bool inSameInstrument);
+    void ActivatePreparedEngine(uint32_t inSlot);
     bool CompleteEngineSwaps();
     void WaitForEngineSwap(uint32_t inMask);
     void ExchangeAtOnce(uint32_t inSlot, int32_t inInstrumentId);

@@ -112,7 +112,12 @@ private:
 void BaseController::AttachParamAction(uint32_t inParamId, IParamAction* inAction)
 {
     GetParamInterface(inParamId);   // logs and throws for an id without parameter
-    if (inAction != nullptr)
+    if (inAction == nullptr)
+        return;
+    // Registrations of a load into bank 1 wait for its commit (merged there).
+    if (GetLoadingBankIndex() == 1)
+        mParamListeners.AddPendingListener(inParamId, inAction);
+    else
         mParamListeners.AddListener(inParamId, inAction);
 }
 
@@ -129,7 +134,12 @@ void LogListenerParamNotFound(const char* inIdName, uint32_t inParamId, int inLi
 int32_t BaseController::RegisterController(uint32_t inParamId, IParamListener* inListener)
 {
     if (inParamId != kNoParamId && inListener != nullptr)
-        mParamListeners.AddListener(inParamId, inListener);
+    {
+        if (GetLoadingBankIndex() == 1)
+            mParamListeners.AddPendingListener(inParamId, inListener);
+        else
+            mParamListeners.AddListener(inParamId, inListener);
+    }
     return int32_t(TakeNextActionId());
 }
 
@@ -197,7 +207,8 @@ JuceCorvaneLib::ParamNameToId BaseController::GetFunParamNameToId(uint32_t inSlo
 
 void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::string& inPath)
 {
-    SlotRules& slot = mSlotRules.at(inSlot);
+    // A load into bank 1 builds the rules it commits later; the playing rules stay meanwhile.
+    SlotRules& slot = GetSlotRulesOfBank(GetLoadingBankIndex(), inSlot);
     slot.Clear();
     // The slot records point at the rules held now, whatever the outcome of the reading.
     struct Relink
@@ -307,8 +318,12 @@ void BaseController::BuildActionElement(SlotRules& ioSlot, Node& inElement, Juce
         // The limiter names its slot; the first limiter of a slot stays.
         const rapidxml::xml_attribute<char>* slotId = inElement.first_attribute("slot_id");
         const long target = slotId != nullptr ? std::atol(slotId->value()) : long(ioSlot.mSlotIndex);
-        if (target >= 0 && target < long(kControllerSlotCount) && !mSlotRules[size_t(target)].mPolyLimiter)
-            mSlotRules[size_t(target)].mPolyLimiter = std::move(rule);
+        if (target >= 0 && target < long(kControllerSlotCount))
+        {
+            SlotRules& owner = GetSlotRulesOfBank(GetLoadingBankIndex(), uint32_t(target));
+            if (!owner.mPolyLimiter)
+                owner.mPolyLimiter = std::move(rule);
+        }
         break;
     }
     }

@@ -9,6 +9,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/PerformanceScopedTimer.h"
+#include "vodizivudo/src/actions/ISamplesManager.h"
 
 #include <utility>
 
@@ -96,22 +97,34 @@ void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
     SlotData& standby = mSlotBanks[1][inSlot];
     if (inStandby != 0)
     {
-        if (standby.mInstrumentId != current.mInstrumentId && mParamMappingManager != nullptr)
+        const bool sameInstrument = standby.mInstrumentId == current.mInstrumentId;
+        if (!sameInstrument && mParamMappingManager != nullptr)
             mParamMappingManager->ClearSlot(inSlot);
+        // Listeners attached during the load hear the parameters that are now current.
+        mParamListeners.MergePending(inSlot);
         // Slot 0's host-visible parameters live in the containers; an empty standby container
         // means the load never built slot 0 there, and the host keeps its parameters.
         const bool exchangeContainers = inSlot == 0 && mStandbyParameters.getParameterCount() != 0;
         if (inSlot != 0 || exchangeContainers)
         {
+            if (inSlot != 0)
+                CommitSlotOwnedObjects(inSlot, sameInstrument);
             SwapSlotBanks(inSlot, true);
             if (exchangeContainers)
                 parameters.swap(mStandbyParameters);
             std::swap(current.mEngineUpdatePending, standby.mEngineUpdatePending);
             std::swap(current.mMappingUpdatePending, standby.mMappingUpdatePending);
         }
+        LinkSlotRules();
     }
-    // The engine itself follows through the engine exchange that the loader requests.
-    current.mEngineUpdatePending = false;
+    if (current.mEngineUpdatePending)
+    {
+        current.mEngineUpdatePending = false;
+        // Once processing runs, the audio thread takes the prepared engine through the engine
+        // exchange that the loader requests.
+        if (mPlugInsManager != nullptr && mPlugInsManager->GetSlotCount() > inSlot && !IsProcessStarted())
+            ActivatePreparedEngine(inSlot);
+    }
     if (inSlot == 1 || inSlot == 2)
         SetSlotActive(inSlot, current.mInstrumentId);
     if (current.mMappingUpdatePending)
@@ -120,6 +133,93 @@ void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
         if (mParamMappingManager != nullptr)
             mParamMappingManager->SwapSlotRecords(inSlot);
     }
+}
+
+void BaseController::CommitSlotOwnedObjects(uint32_t inSlot, bool inSameInstrument)
+{
+    SlotRules& playing = mSlotRules.at(inSlot);
+    SlotRules& loaded = mStandbySlotRules.at(inSlot);
+    // The samples the slot plays stay in use: their users move to the loaded manager.
+    auto* playingSamples = dynamic_cast<ISamplesManager*>(playing.mSamplesManager.get());
+    auto* loadedSamples = dynamic_cast<ISamplesManager*>(loaded.mSamplesManager.get());
+    if (inSameInstrument && playingSamples != nullptr && loadedSamples != nullptr)
+        playingSamples->HandOverSampleUsers(*loadedSamples);
+    // The playing rules go (each leaves the parameters it listens to); the loaded ones take
+    // their place and the standby set starts empty for the next load.
+    playing.Clear();
+    std::swap(playing, loaded);
+}
+
+void BaseController::ActivatePreparedEngine(uint32_t inSlot)
+{
+    ProcessorInstance& prepared = mPlugInsManager->GetStandbyInstance(inSlot);
+    if (prepared.mHandler == nullptr)
+        return;
+    const bool held = mPlugInsManager->OwnsMainLock(inSlot);
+    if (!held)
+        mPlugInsManager->AcquireMainLock(inSlot);
+    ProcessorInstance& active = mPlugInsManager->GetMainInstance(inSlot);
+    ProcessorInstance previous = std::move(active);
+    active = std::move(prepared);
+    if (!held)
+        mPlugInsManager->ReleaseMainLock(inSlot);
+    if (previous.mHandler != nullptr)
+        mPlugInsManager->AddToCacheOrDestroy(std::move(previous));
+    SlotData& record = mSlotBanks[0][inSlot];
+    record.mHasEngine = true;
+    record.mPreviousInstrumentId = record.mCurrentInstrumentId;
+    record.mCurrentInstrumentId = record.mInstrumentId;
+    BindSlotParametersToEngines(inSlot, true);
+}
+
+void BaseController::PrepareStandbySlot(uint32_t inSlot, int32_t inInstrumentId)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    RegisterSlotParameters(inSlot, inInstrumentId, 1);
+    const int32_t instrument = mSlotBanks[1][inSlot].mInstrumentId;
+    const ParameterDescriptors* descriptors =
+        instrument != 0 ? InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(instrument)) : nullptr;
+    if (descriptors == nullptr)
+        return;
+    ForEachParamId(*descriptors, inSlot, [this](uint32_t inId) {
+        if (BaseParameter* param = GetParameterInBank(inId, 1))
+            param->SetChanging(false);
+    });
+}
+
+void BaseController::CommitStandbyPresetLoad(uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    const int32_t instrument = mSlotBanks[1][inSlot].mInstrumentId;
+    const ParameterDescriptors* descriptors =
+        instrument != 0 ? InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(instrument)) : nullptr;
+    // A preset holds only the values it saves: the others (preferences, state-only values)
+    // must not fall back to what the standby copy held since the previous load.
+    if (descriptors != nullptr && instrument == mSlotBanks[0][inSlot].mInstrumentId)
+        ForEachParamId(*descriptors, inSlot, [this](uint32_t inId) {
+            const BaseParameter* current = GetParameterInBank(inId, 0);
+            BaseParameter* standby = GetParameterInBank(inId, 1);
+            if (current == nullptr || standby == nullptr || standby->IsChanging())
+                return;
+            ParamValue value(current->GetValue());
+            standby->SetValue(value, SourceKind::kSilent, ParamNotifyMode::kNever);
+            standby->SetChanging(false);
+        });
+    MarkUnchangedParams(inSlot);
+    CommitSlotLoad(inSlot, 1);
+    if (descriptors == nullptr || mSlotBanks[0][inSlot].mInstrumentId != instrument)
+        return;
+    // Applied again as preset values: listeners, rules and the host's sample paths follow as
+    // for a load on the message thread; the engine gets them from the binding that follows.
+    ForEachParamId(*descriptors, inSlot, [this](uint32_t inId) {
+        BaseParameter* param = GetParameterInBank(inId, 0);
+        if (param == nullptr || !param->IsChanging())
+            return;
+        param->SetChanging(false);
+        ApplyParamValue(SourceKind::kPresetLoad, inId, ParamValue(param->GetValue()));
+    });
 }
 
 void BaseController::SetSlotActive(uint32_t inPart, int32_t inInstrumentId)

@@ -81,16 +81,22 @@ bool BaseController::IsSlotExtraOutputEnabled(uint32_t inSlot) const
     return inSlot < mOutputFlags.size() && mOutputFlags[inSlot].load();
 }
 
+SlotRules& BaseController::GetSlotRulesOfBank(uint32_t inBank, uint32_t inSlot)
+{
+    return (inBank == 1 ? mStandbySlotRules : mSlotRules).at(inSlot);
+}
+
 void BaseController::LinkSlotRules()
 {
-    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
-    {
-        const SlotRules& rules = mSlotRules[slot];
-        SlotData& record = mSlotBanks[0][slot];
-        record.mPolyLimiter = dynamic_cast<PolyLimiter*>(rules.mPolyLimiter.get());
-        record.mEngineCache = dynamic_cast<EngineCache*>(rules.mEngineCache.get());
-        record.mSamplesManager = dynamic_cast<ISamplesManager*>(rules.mSamplesManager.get());
-    }
+    for (uint32_t bank = 0; bank < kSlotBankCount; ++bank)
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        {
+            const SlotRules& rules = GetSlotRulesOfBank(bank, slot);
+            SlotData& record = mSlotBanks[bank][slot];
+            record.mPolyLimiter = dynamic_cast<PolyLimiter*>(rules.mPolyLimiter.get());
+            record.mEngineCache = dynamic_cast<EngineCache*>(rules.mEngineCache.get());
+            record.mSamplesManager = dynamic_cast<ISamplesManager*>(rules.mSamplesManager.get());
+        }
 }
 
 void BaseController::SwapSlotBanks(uint32_t inSlot, bool inFlag)

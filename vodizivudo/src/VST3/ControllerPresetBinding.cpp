@@ -20,6 +20,33 @@ uint32_t SlotOfId(uint32_t inId)
 }
 } // namespace
 
+bool ControllerPresetBinding::IsStandbyLoad() const
+{
+    return mController.GetLoadingBankIndex() == 1;
+}
+
+bool ControllerPresetBinding::EnsureStandbySlot(uint32_t inSlot, int32_t inInstrument)
+{
+    if (inSlot >= kControllerSlotCount)
+        return false;
+    if (!mStandbyPrepared[inSlot].load())
+    {
+        // Slot 0 always holds the instrument itself.
+        mController.PrepareStandbySlot(inSlot, inSlot == 0 ? mController.GetInstrumentId() : inInstrument);
+        mStandbyPrepared[inSlot].store(true);
+    }
+    return mController.mSlotBanks[1][inSlot].mInstrumentId != 0;
+}
+
+void ControllerPresetBinding::SetApplyingPresetValues(bool inApplying)
+{
+    // A new load into the standby copy starts from a clean copy, even after an abandoned one.
+    if (inApplying && IsStandbyLoad())
+        for (auto& prepared : mStandbyPrepared)
+            prepared.store(false);
+    mApplyingPresetValues.store(inApplying);
+}
+
 bool ControllerPresetBinding::IsMessageThread() const
 {
     return mController.IsMessageThread();
@@ -69,6 +96,18 @@ uint32_t ControllerPresetBinding::GetEngineSlotCount() const
 void ControllerPresetBinding::RecycleReleasedEngines()
 {
     mController.RecycleRetiredEngines();
+}
+
+void ControllerPresetBinding::PrepareSlotInstrument(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    mController.ChangeSlotInstrument(inSlot, int32_t(inInstrument));
+    if (IsStandbyLoad())
+    {
+        mStandbyPrepared[inSlot].store(false);
+        EnsureStandbySlot(inSlot, mController.mSlotBanks[1][inSlot].mInstrumentId);
+    }
 }
 
 void ControllerPresetBinding::AssignSlotInstruments(JuceCorvaneLib::InstrumentId inInstrument,
@@ -136,25 +175,23 @@ uint32_t ControllerPresetBinding::GetSlotCount() const
     return kControllerSlotCount;
 }
 
-JuceCorvaneLib::InstrumentId ControllerPresetBinding::GetSlotInstrument(uint32_t inSlot, int32_t /*inSet*/) const
+JuceCorvaneLib::InstrumentId ControllerPresetBinding::GetSlotInstrument(uint32_t inSlot, int32_t inSet) const
 {
-    // The load-time set runs the instruments of the live one: no load changes a slot's instrument.
     if (inSlot >= kControllerSlotCount)
         return 0;
-    const int32_t instrument = mController.mSlotBanks[0][inSlot].mInstrumentId;
+    // A slot the load gave an instrument answers from the standby copy; the others load the
+    // instruments they play.
+    const bool standby = inSet == kLoadTimeSet && inSlot != 0 && mStandbyPrepared[inSlot].load() && IsStandbyLoad();
+    const int32_t instrument = mController.mSlotBanks[standby ? 1 : 0][inSlot].mInstrumentId;
     return instrument > 0 ? JuceCorvaneLib::InstrumentId(instrument) : 0;
 }
 
 std::optional<ParamValue> ControllerPresetBinding::ReadParamValue(uint32_t inId, int32_t inSet) const
 {
-    if (inSet == kLoadTimeSet)
-    {
-        std::lock_guard<std::mutex> lock(mStagedMutex);
-        const auto staged = mStaged.find(inId);
-        if (staged != mStaged.end())
-            return staged->second;
-    }
-    const BaseParameter* param = mController.GetParameterById(inId);
+    const uint32_t slot = SlotOfId(inId);
+    const bool standby = inSet == kLoadTimeSet && slot < kControllerSlotCount && mStandbyPrepared[slot].load() &&
+                         IsStandbyLoad();
+    const BaseParameter* param = mController.GetParameterInBank(inId, standby ? 1 : 0);
     if (param == nullptr)
         return std::nullopt;
     return param->GetValue();
@@ -163,11 +200,13 @@ std::optional<ParamValue> ControllerPresetBinding::ReadParamValue(uint32_t inId,
 bool ControllerPresetBinding::WriteParamValue(uint32_t inId, const ParamValue& inValue, int32_t /*inSource*/,
                                               int32_t inSet)
 {
-    if (inSet == kLoadTimeSet)
+    if (inSet == kLoadTimeSet && IsStandbyLoad())
     {
-        std::lock_guard<std::mutex> lock(mStagedMutex);
-        mStaged[inId] = inValue;
-        return true;
+        const uint32_t slot = SlotOfId(inId);
+        if (!EnsureStandbySlot(slot, GetSlotInstrument(slot, inSet)))
+            return false;
+        ParamValue value(inValue);
+        return mController.SetParamValueFromPreset(inId, value);
     }
     if (!mController.IsMessageThread())
         return mController.ForceParamValue(SourceKind::kPresetLoad, inId, inValue);
@@ -175,9 +214,13 @@ bool ControllerPresetBinding::WriteParamValue(uint32_t inId, const ParamValue& i
 }
 
 void ControllerPresetBinding::EnsureSlotParameters(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument,
-                                                   int32_t /*inSet*/)
+                                                   int32_t inSet)
 {
-    if (inSlot < kControllerSlotCount && inInstrument != 0 && mController.IsMessageThread())
+    if (inSlot >= kControllerSlotCount || inInstrument == 0)
+        return;
+    if (inSet == kLoadTimeSet && IsStandbyLoad())
+        EnsureStandbySlot(inSlot, int32_t(inInstrument));
+    else if (mController.IsMessageThread())
         mController.RegisterSlotParameters(inSlot, int32_t(inInstrument));
 }
 
@@ -191,21 +234,10 @@ const ParamDescriptor& ControllerPresetBinding::GetFallbackDescriptor() const
 
 void ControllerPresetBinding::CommitLoadTimeParameters(uint32_t inSlot)
 {
-    std::map<uint32_t, ParamValue> staged;
-    {
-        std::lock_guard<std::mutex> lock(mStagedMutex);
-        for (auto it = mStaged.begin(); it != mStaged.end();)
-        {
-            if (inSlot == 0 || SlotOfId(it->first) == inSlot)
-            {
-                staged.insert(mStaged.extract(it++));
-                continue;
-            }
-            ++it;
-        }
-    }
-    for (const auto& [id, value] : staged)
-        mController.ApplyParamValue(SourceKind::kPresetLoad, id, value);
+    // A load of slot 0 may also have given the parts their presets.
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        if ((inSlot == 0 || slot == inSlot) && mStandbyPrepared[slot].exchange(false))
+            mController.CommitStandbyPresetLoad(slot);
 }
 
 bool ControllerPresetBinding::PushParametersToEngines(uint32_t inSlot)

@@ -1,16 +1,15 @@
 #pragma once
 // The controller as its preset manager sees it. Step 1 of an asynchronous load writes into the
-// load-time set, which this binding keeps as staged values (guarded: the loader thread writes
-// them, the message thread commits them); every other access goes to the controller's live
-// parameters on the message thread. A load enters the undo history as the controller's one
+// load-time set: the standby copy (bank 1) of the slots it loads, prepared on the loader thread;
+// step 2 commits those slots on the message thread. Every other access goes to the controller's
+// live parameters on the message thread. A load enters the undo history as the controller's one
 // preset-load change.
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetManager/IPresetManagerController.h"
 
+#include <array>
 #include <atomic>
-#include <map>
-#include <mutex>
 #include <optional>
 
 namespace Corvane::VodizivUdo
@@ -30,13 +29,14 @@ public:
     bool IsInitialised() const override;
     bool IsRestoringHostState() const override;
     bool IsApplyingPresetValues() const override { return mApplyingPresetValues.load(); }
-    void SetApplyingPresetValues(bool inApplying) override { mApplyingPresetValues.store(inApplying); }
+    void SetApplyingPresetValues(bool inApplying) override;
     bool IsPresetLoading() const override;
     void SetPresetLoadingFlag(bool inLoading) override;
     bool IsEngineHostingActive() const override;
     bool IsProcessingRunning() const override;
     uint32_t GetEngineSlotCount() const override;
     void RecycleReleasedEngines() override;
+    void PrepareSlotInstrument(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument) override;
     void AssignSlotInstruments(JuceCorvaneLib::InstrumentId inInstrument, JuceCorvaneLib::InstrumentId inPart1,
                                JuceCorvaneLib::InstrumentId inPart2, bool inAsync) override;
     void AssignSlotInstrument(uint32_t inSlot, JuceCorvaneLib::InstrumentId inInstrument, bool inAsync) override;
@@ -76,10 +76,16 @@ private:
     void BeginTransaction(const std::string& inName, bool inFlag) override;
     void EndTransaction(bool inFlag) override;
 
+    // Loader thread: whether this call writes the standby copy.
+    bool IsStandbyLoad() const;
+    // Loader thread: the slot's standby copy, prepared once per load.
+    bool EnsureStandbySlot(uint32_t inSlot, int32_t inInstrument);
+
     BaseController& mController;
     std::atomic<bool> mApplyingPresetValues{false};
-    mutable std::mutex mStagedMutex;
-    std::map<uint32_t, ParamValue> mStaged;   // the load-time set: parameter id -> value
+    // Slots whose standby copy the load in progress prepared: set on the loader thread, taken
+    // by the commit on the message thread (the loader waits for that commit before its next load).
+    std::array<std::atomic<bool>, 3> mStandbyPrepared{};
     int mOpenTransactions = 0;
 };
 

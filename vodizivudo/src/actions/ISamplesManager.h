@@ -25,6 +25,10 @@ public:
     virtual bool SetRootFolder(int32_t inIndex, const std::string& inPath) = 0;
     // The export description of the manager's sample parameters and extensions.
     virtual SampleExportHelper GetSampleExportHelper() const = 0;
+    // Hands every sample user registered here to the manager that replaces this one (a preset
+    // of the same instrument committed into the slot); none stays registered here. A manager
+    // that keeps no users has none to hand over.
+    virtual void HandOverSampleUsers(ISamplesManager& /*ioSuccessor*/) {}
 };
 
 } // namespace Corvane::VodizivUdo
