@@ -90,16 +90,17 @@ protected:
     }
     void TearDown() override { mController->terminate(); }
 
-    // Every parameter of slot 0 that a preset file names, with the value the file gives it.
-    std::vector<std::pair<BaseParameter*, float>> PresetValues(const PresetData& inPreset)
+    // Every parameter of slot 0 that a preset file names, with the value the file gives it. By id:
+    // an asynchronous load exchanges the parameter objects with those of the standby copy.
+    std::vector<std::pair<uint32_t, float>> PresetValues(const PresetData& inPreset)
     {
-        std::vector<std::pair<BaseParameter*, float>> values;
+        std::vector<std::pair<uint32_t, float>> values;
         auto consider = [&](BaseParameter* inParam) {
             const ParamDescriptor& descriptor = inParam->GetDescriptor();
             const auto value = inPreset.mValues.find(descriptor.mName);
             if (value != inPreset.mValues.end() && descriptor.HasFlag(kFlagSavedInPreset) &&
                 !descriptor.HasFlag(kFlagResetOnLoad) && inParam->GetValue().IsFloat())
-                values.emplace_back(inParam, value->second);
+                values.emplace_back(inParam->GetId(), value->second);
         };
         for (Steinberg::int32 i = 0; i < mController->getParameterCount(); ++i)
         {
@@ -157,8 +158,8 @@ TEST_F(ProductBrowser, ChosenPresetSetsTheControllersParameters)
         const auto values = PresetValues(preset);
         ASSERT_GT(values.size(), 100u);
         size_t differing = 0;
-        for (const auto& [param, value] : values)
-            differing += param->GetValue().GetFloat() != value ? 1 : 0;
+        for (const auto& [id, value] : values)
+            differing += mController->GetParameterById(id)->GetValue().GetFloat() != value ? 1 : 0;
         ASSERT_GT(differing, 0u) << "the preset must differ from the sound before it";
         mHost->TakeEdits();
 
@@ -179,8 +180,10 @@ TEST_F(ProductBrowser, ChosenPresetSetsTheControllersParameters)
         EXPECT_EQ(manager.GetCurrentPreset().mId.mName, row.id.mName);
         EXPECT_EQ(manager.GetCurrentPresetPath(), row.filePath);
         EXPECT_EQ(mBrowser->GetModel().mCurrentIndex, index);
-        for (const auto& [param, value] : values)
+        for (const auto& [id, value] : values)
         {
+            const BaseParameter* param = mController->GetParameterById(id);
+            ASSERT_NE(param, nullptr);
             SCOPED_TRACE(param->GetDescriptor().mName);
             EXPECT_FLOAT_EQ(param->GetValue().GetFloat(), value);
         }
