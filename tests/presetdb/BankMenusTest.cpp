@@ -166,8 +166,17 @@ TEST_F(BankMenusTest, NewBankAsksForANameThenCreatesTheBankAndCopies)
     ASSERT_TRUE(input.callback("Mine"));
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Packs WHERE name = 'Mine'"), "1");
     EXPECT_NE(Key("Mine", "Delta"), "");
+
+    // A folder left without its row becomes the user bank it looks like: the copies go into it,
+    // not into a factory bank of that name.
+    fs::create_directories(UserFolder("Loose"));
+    ASSERT_TRUE(input.callback("Loose"));
+    EXPECT_TRUE(fs::exists(fs::path(UserFolder("Loose")) / "Delta"));
+    EXPECT_EQ(Sql("SELECT factory FROM Packs WHERE name = 'Loose'"), "0");
+    EXPECT_FALSE(fs::exists(fs::path(Root()) / PresetBrowserController::kOwnInstrumentFolder / "Factory" / "Loose"));
+
     EXPECT_EQ(ItemTexts(CopyMenu(browser->GetBanksSubMenu({}, messages, input))),
-              (std::vector<std::string>{"Mine", "Other", "Fresh", "Rock's", "x'); DROP TABLE Packs; --", "+ New Bank"}));
+              (std::vector<std::string>{"Mine", "Other", "Fresh", "Rock's", "x'); DROP TABLE Packs; --", "Loose", "+ New Bank"}));
 }
 
 TEST_F(BankMenusTest, NewBankRefusesBadNamesThroughTheMessagePopup)
@@ -270,7 +279,9 @@ TEST_F(BankMenusTest, EditCheckOfAMultipleSelection)
     PresetInfoRecord previous;
     previous.bank = "Mine";
     previous.instrument = "37";
-    previous.keyIds = {Key("Mine", "Alpha"), Key("Mine", "Beta")};
+    // A key without a row moves nothing, and so meets nothing in the existing folder "Third".
+    previous.keyIds = {Key("Mine", "Alpha"), "999999", Key("Mine", "Beta")};
+    fs::create_directories(UserFolder("Third"));
 
     struct Case
     {

@@ -2,6 +2,7 @@
 // builders of the multi-row inserts.
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +96,39 @@ TEST(RowReaders, ValueBuildersBindEveryValue)
     const SqlParams expected = {std::string("Rock's"), int64_t(1), int64_t(7), int64_t(3), int64_t(7), int64_t(1234),
                                 int64_t(7), std::string("a'b"), std::string("c'd")};
     EXPECT_EQ(values, expected);
+}
+
+TEST(RowReaders, PresetIdentityFromAnIdRow)
+{
+    // Columns of the preset id query: key, name, instrument, version, designer, type, pack,
+    // favourite, factory, comment, mode, save time, variation, hidden, subtype, artist, part keys.
+    std::vector<const char*> row = {"7", "Name", "37", "1.2", "Designer", "Bass", "Bank", "1", "1", "Comment", "1",
+                                    "1700000000", "3", "1", "Sub", "Artist", "12", "-4"};
+    PresetDataId id;
+    FillPresetIdFromRow(id, const_cast<char**>(row.data()));
+    EXPECT_EQ(id.mName + "|" + id.mInstrumentVersion + "|" + id.mSoundDesigner + "|" + id.mType + "|" + id.mBank + "|" +
+                  id.mComment + "|" + id.mSubtype + "|" + id.mArtist,
+              "Name|1.2|Designer|Bass|Bank|Comment|Sub|Artist");
+    EXPECT_EQ(id.mInstrument, 37);
+    EXPECT_TRUE(id.mIsFavorite);
+    EXPECT_TRUE(id.mIsFactory);
+    EXPECT_EQ(id.mMode, 1);
+    EXPECT_EQ(id.mStoredNumber, 1700000000u);
+    EXPECT_EQ(id.mVariationIndex, 3);
+    EXPECT_EQ(id.mPlaylistPreset, 1);
+    EXPECT_EQ(id.mInstrumentPart1, 12);
+    EXPECT_EQ(id.mInstrumentPart2, -4);
+
+    // Flags are set only by "1"; NULL columns read as empty texts and 0; numbers by their leading digits.
+    row = {"7", nullptr, "12abc", nullptr, nullptr, nullptr, nullptr, "2", "true", nullptr, "x", nullptr, nullptr, nullptr,
+           nullptr, nullptr, nullptr, nullptr};
+    PresetDataId empty;
+    FillPresetIdFromRow(empty, const_cast<char**>(row.data()));
+    EXPECT_EQ(empty.mName, "");
+    EXPECT_EQ(empty.mInstrument, 12);
+    EXPECT_FALSE(empty.mIsFavorite);
+    EXPECT_FALSE(empty.mIsFactory);
+    EXPECT_EQ(empty.mMode, 0);
+    EXPECT_EQ(empty.mStoredNumber, 0u);
+    EXPECT_EQ(empty.mPlaylistPreset, 0);
 }

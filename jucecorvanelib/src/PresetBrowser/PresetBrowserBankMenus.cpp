@@ -82,7 +82,11 @@ bool PresetBrowserController::CheckPresetEdit(const PresetInfoRecord& edited, co
             return true;
         for (const std::string& key : previous.keyIds)
         {
-            PresetDataId moved = ReadPresetIdByPath(GetPresetPathByKey(key));
+            // A key without a row names no preset to move.
+            const std::string path = GetPresetPathByKey(key);
+            if (path.empty())
+                continue;
+            PresetDataId moved = ReadPresetIdByPath(path);
             moved.mBank = edited.bank;
             if (soundDesign)
                 moved.mIsFactory = true;
@@ -161,16 +165,13 @@ bool PresetBrowserController::CreateBankFromPopup(const std::string& name, const
 
     const fs::path folder = fs::path(mModel.GetDatabaseFolder()) / GetInstrumentName(kOwnInstrumentId, true) / "User" / name;
     boost::system::error_code error;
-    if (fs::exists(folder, error))
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
     {
-        if (!fs::is_directory(folder, error))
-        {
-            CLOG_ERROR("preset", "[PresetBrowserController::CreateBankFromPopup] Cannot create pack: Path already exists and is not a directory ",
-                       folder.string());
-            return refuse("Cannot create pack: Path already exists and is not a directory");
-        }
+        CLOG_ERROR("preset", "[PresetBrowserController::CreateBankFromPopup] Cannot create pack: Path already exists and is not a directory ",
+                   folder.string());
+        return refuse("Cannot create pack: Path already exists and is not a directory");
     }
-    else
+    if (!fs::exists(folder, error))
     {
         fs::create_directories(folder, error);
         if (error)
@@ -178,6 +179,11 @@ bool PresetBrowserController::CreateBankFromPopup(const std::string& name, const
             CLOG_ERROR("preset", "[PresetBrowserController::CreateBankFromPopup] ", folder.string(), " : ", error.message());
             return refuse(error.message());
         }
+    }
+    // A folder found in place without its user bank row gets the row too: the copies decide
+    // between the user and the factory tree by the user banks, and belong in this folder.
+    if (mModel.GetPackKey(name, false).empty())
+    {
         mModel.GetOrAddPack(name, false);
         UpdateSmartFilledControllers(true);
         RebuildActiveFilters();

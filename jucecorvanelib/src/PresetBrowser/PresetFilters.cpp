@@ -391,6 +391,7 @@ void FillPresetIdFromRow(PresetDataId& id, char** values)
     id.mMode = Integer(values, 10);
     id.mStoredNumber = values[11] != nullptr ? std::strtoull(values[11], nullptr, 10) : 0;
     id.mVariationIndex = Integer(values, 12);
+    id.mPlaylistPreset = Integer(values, 13);
     id.mSubtype = Text(values, 14);
     id.mArtist = Text(values, 15);
     id.mInstrumentPart1 = Integer(values, 16);
