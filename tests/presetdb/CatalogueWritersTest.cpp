@@ -178,3 +178,24 @@ TEST_F(CatalogueWriters, SubtypeNamesOfATypeJoinUsedAndBuiltInOnes)
     EXPECT_NE(std::find(lead.begin(), lead.end(), "Other's"), lead.end());
     EXPECT_EQ(std::find(lead.begin(), lead.end(), "acid"), lead.end());
 }
+
+TEST_F(CatalogueWriters, SubtypeNamesEqualButForCaseKeepTheirQueryOrder)
+{
+    model.GetOrAddType("Pad");
+    int preset = 0;
+    // Query order follows the subtype keys, so "mid" comes back before "MID" and "Mid".
+    for (const char* subtype : {"mid", "MID", "Mid", "MIDDLE", "lo"})
+    {
+        const int key = model.GetOrAddSubtype(subtype, "Pad");
+        ASSERT_GT(key, 0);
+        ++preset;
+        Sql("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, time_last_save, subtype_v2) VALUES ('c" +
+            std::to_string(preset) + "', 37, 0, 0, '/c" + std::to_string(preset) + "', '0', " + std::to_string(key) + ");");
+    }
+    std::vector<std::string> names = model.GetSubtypeNames("Pad", 37);
+    std::vector<std::string> ours;
+    for (const std::string& name : names)
+        if (name == "mid" || name == "MID" || name == "Mid" || name == "MIDDLE" || name == "lo")
+            ours.push_back(name);
+    EXPECT_EQ(ours, (std::vector<std::string>{"lo", "mid", "MID", "Mid", "MIDDLE"}));
+}
