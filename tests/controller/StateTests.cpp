@@ -19,6 +19,8 @@ namespace
 {
 using Values = std::map<uint32_t, ParamValue>;
 
+// The hardware-controller choice is not part of the state: a restore sets it from the controller
+// name the state saved, so it is left out of the comparison.
 Values Snapshot(BaseController& inController)
 {
     Values values;
@@ -33,7 +35,8 @@ Values Snapshot(BaseController& inController)
         const BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
         if (param == nullptr)
             break;
-        values.emplace(param->GetId(), param->GetValue());
+        if (param->GetDescriptor().mName != "MIDI Controller")
+            values.emplace(param->GetId(), param->GetValue());
     }
     return values;
 }

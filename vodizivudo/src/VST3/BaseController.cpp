@@ -435,13 +435,26 @@ size_t BaseController::DispatchMessages()
 
 void BaseController::HandleMessage(PostedMessage& ioMessage)
 {
-    switch (ioMessage.mKind)
+    // The message loop is the host's: a failed message is logged and the next ones still run.
+    try
     {
-    case kForceParam: ApplyParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
-    case kSetParam: SetParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
-    case kApplyState: ApplyRestoredState(); break;
-    case kLoadMonoStereoDefault: LoadMonoStereoDefaultPreset(ioMessage.mParamValue.GetFloat()); break;
-    default: break;
+        switch (ioMessage.mKind)
+        {
+        case kForceParam: ApplyParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
+        case kSetParam: SetParamValue(ioMessage.mValue, ioMessage.mTarget, ioMessage.mParamValue); break;
+        case kApplyState: ApplyRestoredState(); break;
+        case kSlotPresetApplied: OnSlotPresetApplied(int32_t(ioMessage.mTarget), ioMessage.mValue); break;
+        case kSampleRateUnsupported: NotifySamplerateUnsupported(); break;
+        case kLoadMonoStereoDefault:
+            if (ioMessage.mParamValue.IsFloat())
+                LoadMonoStereoDefaultPreset(ioMessage.mParamValue.GetFloat());
+            break;
+        default: break;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("message", 4, "message of kind ", ioMessage.mKind, " failed: ", error.what());
     }
 }
 

@@ -114,6 +114,8 @@ public:
         kForceParam = 0,
         kSetParam = 1,
         kApplyState = 2,
+        kSlotPresetApplied = 3,        // target: slot (0 all); value: reason (4: a preset was loaded)
+        kSampleRateUnsupported = 4,
         kLoadMonoStereoDefault = 5,   // value: 1.0 mono, 0.5 mono to stereo, 0.0 stereo
     };
     // The "MidiEvent" parameter of the first reserved table: set when notes arrive.
@@ -410,6 +412,26 @@ public:
 
     // Cross-thread messages: runs the messages posted to the message thread; message thread only.
     size_t DispatchMessages();
+    // Any thread: a message of one of the kinds above, handled at once on the message thread and
+    // posted elsewhere. Kind 3 first marks every slot for a view refresh.
+    void PostControllerMessage(int32_t inKind, int32_t inValue, float inFloat);
+    // Message thread: marks the slot (slot 0: every slot) for a view refresh and runs the refresh.
+    void RequestSlotViewRefresh(uint32_t inSlot, int32_t inMode, const std::function<void()>& inCallback = {});
+    // Message thread: refreshes the views of the marked slots that hold an instrument (slot 0 or
+    // -1: every slot), the callback after each; reason 4 (a preset was loaded) then settles the
+    // current part and tells the preset browser and manager that the load is over.
+    void OnSlotPresetApplied(int32_t inSlot, int32_t inReason, const std::function<void()>& inCallback = {});
+    // Message thread: replays a slot's values to its listeners (mode 4: those a preset carries),
+    // a part's "PresetLoading" raised meanwhile; the callback between internal and host parameters.
+    void SetPresetLoadingFlag(uint32_t inSlot, int32_t inMode, const std::function<void()>& inCallback = {});
+    bool IsSlotRefreshPending(uint32_t inSlot) const { return inSlot < kControllerSlotCount && mSlotRefreshPending[inSlot]; }
+    // Set when a whole preset was applied to an initialised controller outside a state restore.
+    bool IsPresetRefreshPending() const { return mPresetRefreshPending; }
+    // True for the duration of the application of a host state on the message thread.
+    bool IsRestoringHostState() const { return mRestoringHostState; }
+    // Message thread: the hardware controller a state names becomes the "MIDI Controller" choice
+    // (when one of its items matches) and the preset browser's controller name.
+    void SelectMidiControllerByName(const std::string& inName);
     bool IsMessageThread() const { return std::this_thread::get_id() == mMessageThread; }
 
     bool IsInitialized() const { return mInitialised; }
@@ -507,6 +529,8 @@ protected:
         return nullptr;
     }
     virtual void OnInitialized() {}
+    // A loaded preset left a part without an instrument; nothing to do in this product.
+    virtual void OnPartWithoutInstrument(uint32_t /*inPart*/) {}
     // The preset manager's asynchronous loader, null while the controller has none.
     virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const;
     // Audio thread: a slot's engine was exchanged this block.
@@ -531,6 +555,9 @@ private:
     void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue);
     void HandleMessage(PostedMessage& ioMessage);
     void ApplyRestoredState();
+    // Kind 5: the current preset's variation follows the bus layout.
+    void ApplyLayoutVariation(float inLayout);
+    void SettleCurrentPartAfterLoad();
     void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue);
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void TellHost(uint32_t inId, float inValue, int32_t inSourceKind);
@@ -599,6 +626,9 @@ private:
     JuceCorvaneLib::PresetData mLastPresetData;
     std::string mResourcesVersion;
     bool mStateApplied = true;
+    std::array<bool, kControllerSlotCount> mSlotRefreshPending{};
+    bool mPresetRefreshPending = false;
+    bool mRestoringHostState = false;
 
     UndoSystem mUndoSystem;
     bool mUndoEnabled = true;

@@ -156,6 +156,9 @@ void BaseController::SendSupportedRatesToStandaloneHost()
 
 void BaseController::NotifySamplerateUnsupported()
 {
+    // A supported rate may have come back since the notice was posted.
+    if (mSampleRateSupported)
+        return;
     if (JuceCorvaneLib::IMessagePopup* popup = mEditorPopups != nullptr ? mEditorPopups->FindMessagePopup() : nullptr)
     {
         popup->SetTitle(kUnsupportedRateTitle);
@@ -171,6 +174,8 @@ void BaseController::NotifySamplerateUnsupported()
         SendSupportedRatesToStandaloneHost();
         mEditorPopups->SignalStandaloneHost();
     });
+    if (componentHandler)
+        componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
 }
 
 void BaseController::DeclareEngineBuses()

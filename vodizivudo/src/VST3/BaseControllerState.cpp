@@ -236,19 +236,6 @@ Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* /*stat
     return Steinberg::kResultOk;
 }
 
-void BaseController::ApplyRestoredState()
-{
-    PresetData record;
-    {
-        std::lock_guard<std::mutex> lock(mMessageMutex);
-        record = mStateRecord;
-    }
-    setStateFromPresetData(record, true);
-    const auto midi = record.mDataValues.find(kMidiConfigKey);
-    if (midi != record.mDataValues.end())
-        mMidiAssignments.FromText(midi->second);
-}
-
 int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRestoreModified)
 {
     CLOG("state", 1, "In : BaseController:", __LINE__, " [setStateFromPresetData] ");
@@ -359,6 +346,7 @@ bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
             NotifyListeners(id, param->GetValue(), SourceKind::kFramework);
         }
     }
+    ApplyLayoutVariation(inLayout);
     PresetData record = mDefaultPreset;
     setStateFromPresetData(record, false);
     return true;

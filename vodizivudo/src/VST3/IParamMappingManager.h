@@ -41,6 +41,15 @@ public:
     virtual void ClearSlot(uint32_t inSlot) = 0;
     // Exchanges a slot's current and standby mapping records.
     virtual void SwapSlotRecords(uint32_t inSlot) = 0;
+    // Reloads the mappings of a part (0: the instrument itself) after a host state was applied;
+    // an empty name keeps the part's current mapping set.
+    virtual void RefreshMappings(uint32_t /*inPart*/, const std::string& /*inName*/) {}
+    // The part the user edits (0: the instrument itself).
+    virtual void SetFocusedPart(uint32_t /*inPart*/) {}
+    // The slot whose mappings the manager edits.
+    virtual uint32_t GetCurrentSlot() const { return 0; }
+    // Macro-mapping assign mode; the manager mirrors it in the reserved "MapAssignModeOn".
+    virtual void SetAssignMode(bool /*inOn*/) {}
 };
 
 // The parameter that an edit gesture of the described parameter stands for: its macro's target,
