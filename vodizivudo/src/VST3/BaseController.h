@@ -410,6 +410,11 @@ public:
     // Whether the controller plays sound previews; this product has no preview player.
     virtual bool IsSoundPreviewEnabled() const { return false; }
 
+    // Host thread: a write of one of the 16 "VST_ProgramChange_" parameters selects preset
+    // round(127 x value) of the preset browser's list when the channel setting (0 all, else
+    // channel index + 1) lets its channel through; false: not a program change to obey here.
+    bool HandleProgramChangeParam(uint32_t inId, int32_t inChannelSetting, float inValue);
+
     // Cross-thread messages: runs the messages posted to the message thread; message thread only.
     size_t DispatchMessages();
     // Any thread: a message of one of the kinds above, handled at once on the message thread and
@@ -562,6 +567,7 @@ private:
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void TellHost(uint32_t inId, float inValue, int32_t inSourceKind);
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
+    Steinberg::tresult HandleBankSelect(int32_t inController, int32_t inChannel, double inValue);
     void WriteAssignmentChange(uint32_t inId, int32_t inController, int32_t inChannel);
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);

@@ -4,6 +4,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -48,6 +49,8 @@ Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 
 Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double inValue)
 {
     const uint32_t k = inId - mFirstMidiHelperId;
+    if (mPresetManager)
+        mPresetManager->GetPresetBrowserController();   // throws when the browser is not there yet
     if (BaseParameter* helper = GetParameterById(inId))
     {
         ParamValue value(static_cast<float>(inValue));
@@ -57,12 +60,7 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
     const int32_t number = int32_t(k % kMidiHelperControllers);
     CLOG("midi", 1, "setParamNormalized: midi cc ", number, " chan ", channel, " val ", inValue);
     if (number == 0 || number == 32)
-    {
-        // Bank select picks playlists and songs of the preset browser.
-        CLOG("midi", 2, "Midi message catch to select a ", number == 0 ? "playlist " : "song ", number, " chan ",
-             channel, " val ", float(inValue), ": no preset browser");
-        return Steinberg::kResultOk;
-    }
+        return HandleBankSelect(number, channel, inValue);
     LearnMidiController(number, channel);
     if (IsMidiLearnModeOn())
         return Steinberg::kResultOk;
@@ -72,6 +70,16 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
         CLOG("midi", 1, " Param midi ", inId, " not assigned");
         return Steinberg::kResultOk;
     }
+    // A relative encoder on the browsing controls measures its next step from the centre.
+    if (assignment->mParamId == GetReservedHostParamId(ReservedHost::kBrowsePreset, 0) ||
+        assignment->mParamId == GetReservedHostParamId(ReservedHost::kBrowseFilter, 0))
+        if (BaseParameter* helper = GetParameterById(inId))
+        {
+            if (auto* vst = dynamic_cast<VstParam*>(helper))
+                vst->SetNormalizedFromHost(0.5);
+            ParamValue centre(0.5f);
+            helper->SetValue(centre, SourceKind::kSilent, ParamNotifyMode::kNever);
+        }
     const float scaled = float(inValue) * (assignment->mMax - assignment->mMin) + assignment->mMin;
     const BaseParameter* target = GetParameterById(assignment->mParamId);
     if (target == nullptr || !target->GetValue().IsFloat())

@@ -603,6 +603,8 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
             return Steinberg::kResultFalse;
         if (mFirstMidiHelperId != kNoParamId && id >= mFirstMidiHelperId && id < mFirstMidiHelperId + kMidiHelperCount)
             return HandleMidiHelperChange(id, value);
+        if (HandleProgramChangeParam(id, mMidiChannelIndex, float(value)))
+            return Steinberg::kResultOk;
         for (const auto& [controller, channel] : mMidiAssignments.FindControllersOf(id))
         {
             CLOG("midi", 1, "setParamNormalized[", __LINE__, "] Unassigned param id ", id, " cc ", controller,

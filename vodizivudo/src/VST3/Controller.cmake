@@ -11,6 +11,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHostEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
