@@ -110,3 +110,24 @@ TEST_F(FolderScan, ManyFilesAcrossFlushes)
     EXPECT_TRUE(Scan());
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "70");
 }
+
+TEST_F(FolderScan, PlaylistPresetsAreIndexedHiddenAndLooseFilesInPlaylistsGo)
+{
+    const std::string solo = WritePreset("User", "Mine", "Solo", "Lead", "", 1000);
+    const fs::path playlists = instrumentFolder / "Playlists";
+    const fs::path entry = playlists / "Gig" / "Opener" / "Verse" / "Solo";
+    fs::create_directories(entry.parent_path());
+    fs::copy_file(solo, entry);
+    const fs::path loose[] = {playlists / "notes.txt", playlists / "Gig" / "keep.txt", playlists / "Gig" / "Opener" / "keep.txt"};
+    for (const fs::path& file : loose)
+        std::ofstream(file.string()) << "x";
+
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Sql("SELECT group_concat(hide_in_browser) FROM (SELECT hide_in_browser FROM Preset_Id ORDER BY file_path = '" +
+                  fs::canonical(entry).string() + "')"),
+              "0,1");
+    EXPECT_FALSE(fs::exists(loose[0]));   // only loose files directly in "Playlists" are removed
+    EXPECT_TRUE(fs::exists(loose[1]));
+    EXPECT_TRUE(fs::exists(loose[2]));
+    EXPECT_FALSE(Scan());
+}

@@ -264,8 +264,9 @@ void PresetBrowserController::CompletePopulation()
     mPopulationTask.get();
     if (mPresetManager != nullptr)
         mPresetManager->OnPresetDatabaseChanged();
-    mDatabaseChanged.exchange(false);
+    // Cleared last: a completion cut short by an exception leaves the refresh to the next tick.
     RebuildFavoritesBrowseNode();
+    mDatabaseChanged.exchange(false);
 }
 
 void PresetBrowserController::timerCallback(int timerId)

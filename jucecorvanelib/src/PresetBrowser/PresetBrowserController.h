@@ -110,6 +110,33 @@ public:
     virtual void OnPendingSelectionMoved() {}
     virtual bool OnControllerActionToggle(bool on) { return false; }
     virtual void OnControllerActionIndex(int index) {}
+    // Hooks and queries with fixed answers that derived controllers may override.
+    virtual void ReservedHook1() {}
+    virtual bool ReservedQuery1() { return false; }
+    virtual bool ReservedQuery2() { return false; }
+    virtual void ReservedHook3() {}
+    virtual bool ReservedQuery3() { return true; }
+    virtual void ReservedHook4() {}
+    virtual bool ReservedQuery4() { return false; }
+    virtual bool ReservedQuery5() { return true; }
+    virtual bool ReservedQuery6() { return false; }
+    virtual void ReservedHook5() {}
+    virtual bool ReservedQuery7() { return true; }
+    virtual bool ReservedQuery8() { return true; }
+    // Asked by the hardware screens and the playlist controller.
+    virtual bool ReservedQuery9() { return false; }
+    virtual void ReservedHook6() {}
+    virtual void ReservedHook7() {}
+    virtual bool ReservedQuery10() { return false; }
+    virtual void OnBrowserToolbarValue(int index, float value) {}
+    virtual void ReservedHook8() {}
+    virtual void ReservedHook9() {}
+    virtual void ReservedHook10() {}
+    // Asked by the plug-in controller while it writes its state.
+    virtual bool ReservedQuery11() { return false; }
+    virtual void ReservedHook11() {}
+    // Asked by the preset toolbar.
+    virtual bool ReservedQuery12() { return true; }
     static const std::vector<std::string>& GetExtraNames1();
     static const std::vector<std::string>& GetExtraNames2();
 

@@ -88,7 +88,8 @@ public:
     using PathsAndStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
     void FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey);
     // Brings the rows of one instrument folder (group folders, then bank folders, then preset
-    // files) in step with the files; true when a file was added or changed.
+    // files, and the presets kept by playlists, whose rows stay hidden from the browser) in step
+    // with the files; true when a file was added or changed. File-system errors leave as exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
     void RemoveMissingPresets();

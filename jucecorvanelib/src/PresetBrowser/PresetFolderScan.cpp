@@ -35,6 +35,7 @@ struct PendingPresetFile
     PresetDataId id;
     std::string path;
     uint64_t stamp = 0;
+    bool fromPlaylists = false;
 };
 
 bool SameBankName(const std::string& a, const std::string& b)
@@ -106,7 +107,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     ScannedValues values;
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> additions;
-    auto scanFile = [&](const fs::directory_entry& entry) {
+    auto scanFile = [&](const fs::directory_entry& entry, bool fromPlaylists) {
         if (!fs::is_regular_file(entry.status()))
             return false;
         const std::string name = entry.path().filename().string();
@@ -126,20 +127,51 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
                 return true;
         }
         PresetDataId id;
-        if (!ReadPresetId(path, id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
+        // A playlist keeps copies outside the bank tree: their folder says nothing of their bank.
+        const int options = fromPlaylists ? eReadId_MigrateCategories : eReadId_CheckFileSystem | eReadId_MigrateCategories;
+        if (!ReadPresetId(path, id, options))
             return false;
         Collect(values, id);
-        (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp});
+        (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp, fromPlaylists});
         return true;
+    };
+    // <playlist>/<song>/<sub-folder>/<preset file>; loose files directly in "Playlists" are
+    // removed. The playlist files themselves are kept by the playlists, not by this scan.
+    auto scanPlaylists = [&](const fs::path& playlistsFolder) {
+        std::vector<fs::path> strays;
+        for (const fs::directory_entry& playlist : fs::directory_iterator(playlistsFolder))
+        {
+            if (!fs::is_directory(playlist.status()))
+            {
+                strays.push_back(playlist.path());
+                continue;
+            }
+            for (const fs::directory_entry& song : fs::directory_iterator(playlist.path()))
+            {
+                if (!fs::is_directory(song.status()))
+                    continue;
+                for (const fs::directory_entry& sub : fs::directory_iterator(song.path()))
+                {
+                    if (!fs::is_directory(sub.status()))
+                        continue;
+                    for (const fs::directory_entry& file : fs::directory_iterator(sub.path()))
+                        scanFile(file, true);
+                }
+            }
+        }
+        for (const fs::path& stray : strays)
+            fs::remove(stray);
     };
 
     for (const fs::directory_entry& group : fs::directory_iterator(root))
     {
         if (!fs::is_directory(group.status()))
             continue;
-        // Playlist folders belong to the playlists, which are not indexed here.
         if (group.path().filename() == "Playlists")
+        {
+            scanPlaylists(group.path());
             continue;
+        }
         for (const fs::directory_entry& bank : fs::directory_iterator(group.path()))
         {
             if (!fs::is_directory(bank.status()))
@@ -147,7 +179,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             if (!bankFilter.empty() && !SameBankName(bank.path().filename().string(), bankFilter))
                 continue;
             for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
-                scanFile(file);
+                scanFile(file, false);
         }
     }
 
@@ -169,7 +201,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     for (std::vector<PendingPresetFile>* list : {&updates, &additions})
         for (PendingPresetFile& pending : *list)
         {
-            if (hidden)
+            if (hidden || pending.fromPlaylists)
                 pending.id.mPlaylistPreset = 1;
             const int key = AddOrUpdatePreset(pending.id, pending.path, pending.stamp);
             if (key > 0)
