@@ -1,4 +1,10 @@
 #include "BrowserControllerFixture.h"
+#include "BrowserViewDoubles.h"
+
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+
+#include <fstream>
+#include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;
@@ -301,4 +307,43 @@ TEST_F(BrowserControllerTest, BankOperationsRefreshPanelsAndList)
     ASSERT_EQ(controller->GetFilters().mPresetList.size(), 1u);
     EXPECT_EQ(controller->GetFilters().mPresetList[0].id.mBank, "Bank's");
     EXPECT_TRUE(boost::filesystem::exists(folder.Path() / PresetBrowserController::kOwnInstrumentFolder / "User" / "Bank's" / "Three"));
+}
+
+namespace
+{
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+} // namespace
+
+TEST_F(BrowserControllerTest, LikingAFactoryPresetKeepsItsFileAndSurvivesARebuiltDatabase)
+{
+    const std::string shipped = WriteOwnPreset(true, "Factory", "Shipped");
+    const std::string before = FileBytes(shipped);
+    MakeController().Initialize(true, false, false);
+    RecordingToolbar toolbar;
+    controller->setToolbarComponent(&toolbar);
+    const std::string key = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Shipped'");
+
+    ASSERT_TRUE(controller->SetFavorite(key, true, true, -1, true));
+    EXPECT_EQ(FileBytes(shipped), before);
+    EXPECT_TRUE(fs::exists(GetFavoriteSideCarPath(shipped)));
+    EXPECT_EQ(toolbar.likeStates, std::vector<bool>{true});
+    EXPECT_TRUE(manager.GetCurrentPreset().mId.mIsFavorite);
+
+    // A database built anew reads the flag back from the side file.
+    controller.reset();
+    fs::remove(DatabasePath());
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(Sql("SELECT favorite FROM Preset_Id WHERE name = 'Shipped'"), "1");
+
+    controller->SetFavorite(Sql("SELECT key_id FROM Preset_Id WHERE name = 'Shipped'"), false, false, -1, true);
+    EXPECT_EQ(FileBytes(shipped), before);
+    PresetDataId reread;
+    ASSERT_TRUE(ReadPresetId(shipped, reread, 0));
+    EXPECT_FALSE(reread.mIsFavorite);
 }

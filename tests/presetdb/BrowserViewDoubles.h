@@ -105,7 +105,7 @@ class RecordingToolbar : public IPresetToolbar
 {
 public:
     IBrowseComponent* GetBrowserButton() override { return &browserButton; }
-    void SetLikeState(bool) override {}
+    void SetLikeState(bool liked) override { likeStates.push_back(liked); }
     void RequestSave(bool flag, int32_t value) override { saves.emplace_back(flag, value); }
     void RefreshAfterPresetLoaded() override {}
     void RefreshPresetDisplay() override {}
@@ -113,6 +113,7 @@ public:
 
     RecordingComponent browserButton;
     std::vector<std::pair<bool, int32_t>> saves;
+    std::vector<bool> likeStates;
 };
 
 class RecordingHardware : public IOutputHWManager

@@ -399,13 +399,17 @@ void PresetBrowserController::MigrateFavoritesToPresetFiles(InstrumentId instrum
     {
         const std::string path = GetPresetPathByKey(key);
         PresetData preset;
-        if (path.empty() || !ReadPresetFile(path, preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
-            continue;
-        if (preset.mId.mIsFavorite)
+        if (path.empty() || !ReadPresetId(path, preset.mId, eReadId_CheckFileSystem | eReadId_MigrateCategories))
             continue;
         preset.mId.mIsFavorite = true;
-        // Factory presets carry the flag in their own file here: no side-file store exists.
-        WritePresetFile(path, preset);
+        try
+        {
+            WriteFavoriteSideCar(path, preset.mId);
+        }
+        catch (const std::exception& exception)
+        {
+            CLOG_ERROR("preset", "[MigrateFavoritesToPresetFiles] ", path, " : ", exception.what());
+        }
     }
 }
 

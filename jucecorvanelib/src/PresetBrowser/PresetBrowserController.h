@@ -406,6 +406,8 @@ protected:
     void RunPopulationTask();
     int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
     void MigrateFavorites();
+    // Writes the favourite flag where the preset keeps it; false when that fails.
+    bool StorePresetFavorite(const std::string& path, PresetData& preset);
     int32_t FindCurrentRow() const;
     // Folds the encoder's fraction into the step: a remainder reaching 0.55 either way is one
     // more step.

@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
@@ -195,6 +196,23 @@ std::string PresetBrowserController::GetBrowserDefaultPresetPath() const
     return (fs::path(folder) / GetInstrumentName(kOwnInstrumentId, true) / "Factory" / bank / GetDefaultPresetName()).string();
 }
 
+bool PresetBrowserController::StorePresetFavorite(const std::string& path, PresetData& preset)
+{
+    // A factory file stays as shipped: its flag goes to the side file next to the factory edits,
+    // which every later read of the preset merges back (also when the database is rebuilt).
+    if (!preset.mId.mIsFactory)
+        return WritePresetFile(path, preset);
+    try
+    {
+        return WriteFavoriteSideCar(path, preset.mId);
+    }
+    catch (const std::exception& exception)
+    {
+        CLOG_ERROR("preset", "[PresetBrowserController::SetFavorite] ", exception.what());
+        return false;
+    }
+}
+
 bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bool notify, int32_t rowIndex,
                                           bool updateDatabase)
 {
@@ -210,8 +228,7 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
     preset.mId.mIsFavorite = liked;
     if (mPresetManager != nullptr)
         mPresetManager->SendUsageEvent("Preset", liked ? "Liked" : "Unliked", GetPresetInfoJson(preset.mId, false));
-    // A factory file stays as shipped: its flag lives in the database row only.
-    if (!preset.mId.mIsFactory && !WritePresetFile(path, preset))
+    if (!StorePresetFavorite(path, preset))
     {
         CLOG_ERROR("preset", "[PresetBrowserController::SetFavorite] Cannot write preset ", path);
         return false;
@@ -230,9 +247,14 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
                 break;
             }
     if (notify && mPresetManager != nullptr)
+    {
         mPresetManager->SetCurrentPresetFavoriteFlag(liked);
+        if (mToolbar != nullptr)
+            mToolbar->SetLikeState(liked);
+        ShowCurrentPresetOnDevice(false);
+    }
     Announce(preset.mId.mName + " : " + (liked ? "Liked" : "Unliked"));
-    if (updateDatabase && mFilters.mState.libraryFilter == Library::Liked)
+    if (updateDatabase && (mFilters.mState.likedFirst || mFilters.mState.libraryFilter == Library::Liked))
         filterPresetList(true, true);
     return true;
 }
