@@ -60,6 +60,13 @@ ControllerInstance::ControllerInstance(bool inWithEngine, Corvane::VodizivUdo::B
 #endif
     Corvane::Resources::GetInstance()->SetResourcesFolder(folder);
     mController->LoadXMLFiles("Lumo V");
+    // Each instance starts as on a fresh installation: the settings an earlier instance of the
+    // process saved at its end, and the accessibility state, are not carried over.
+    std::error_code ignored;
+    std::filesystem::remove(copy.root / "tmp" / "plugin.pref.xml", ignored);
+    const auto accessibility = copy.root / "AccessibilityState.txt";
+    std::filesystem::remove(accessibility, ignored);
+    mController->SetAccessibilityStatePath(accessibility.string());
 }
 
 ControllerInstance::~ControllerInstance()

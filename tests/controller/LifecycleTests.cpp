@@ -31,7 +31,8 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
                            "units and program lists", "parameter actions", "processing",
                            "state or defaults",  "preference parameters", "reserved parameter listening",
                            "host family",        "midi configurations",   "soft connect",
-                           "macros",             "part activity",         "accessibility"};
+                           "macros",             "part activity",         "usage record",
+                           "engine data switches", "accessibility"};
     int previous = -1;
     for (const char* step : steps)
     {
@@ -41,7 +42,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
         previous = at;
     }
     // Subsystems that are not there say so instead of pretending.
-    EXPECT_GE(instance.mLog.Find("preferences of slot 0 not available"), 0);
+    EXPECT_GE(instance.mLog.Find("MIDI assignment manager not available"), 0);
     EXPECT_GE(instance.mLog.Find("engine hosting not available"), 0);
 }
 

@@ -115,6 +115,10 @@ public:
 
     void SetUp(IProcessDataController* inController, IEngineSlots* inSlots);
     bool IsSetUp() const { return mIsSetUp.load(std::memory_order_acquire); }
+    // Two host-dependent switches of the engine data (index 0: on after construction, index 1:
+    // off), set by the controller's start-up from the host; any thread.
+    void SetEngineDataSwitch(uint32_t inIndex, bool inOn) { mEngineDataSwitches.at(inIndex).store(inOn); }
+    bool IsEngineDataSwitchOn(uint32_t inIndex) const { return mEngineDataSwitches.at(inIndex).load(); }
 
     // Message thread, after the controller has bound the slot's parameters: fills the slot's
     // value caches and finds the parameters the audio side treats specially.
@@ -255,6 +259,7 @@ private:
                       int32_t inOffset, float inValue);
 
     std::atomic<bool> mIsSetUp{false};
+    std::array<std::atomic<bool>, 2> mEngineDataSwitches{{true, false}};
     IProcessDataController* mController = nullptr;
     IEngineSlots* mEngineSlots = nullptr;
     std::unique_ptr<SlotQueues[]> mQueues;

@@ -14,6 +14,8 @@
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
 #include "vodizivudo/src/VST3/PresetBrowserSetup.h"
+#include "vodizivudo/src/VST3/ReservedParamListener.h"
+#include "vodizivudo/src/VST3/StartupChoices.h"
 #include "vodizivudo/src/VST3/StartupTiming.h"
 #include "vodizivudo/src/VST3/Timing.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
@@ -29,16 +31,6 @@ namespace Corvane::VodizivUdo
 namespace
 {
 int gLiveControllers = 0;   // message thread only
-
-const char* const kWrapperNames[] = {"VST2 Wrapper", "VST3-AU Wrapper", "Standalone Corvane", "Corvane AAX Wrapper"};
-
-bool IsMakerWrapper(const std::string& inHostName)
-{
-    for (const char* name : kWrapperNames)
-        if (inHostName == name)
-            return true;
-    return false;
-}
 
 std::string Address(const void* inObject)
 {
@@ -74,6 +66,7 @@ BaseController::BaseController()
     if (name.rfind("lib", 0) == 0)
         name.erase(0, 3);
     LoadXMLFiles(name);
+    mAccessibilityStatePath = Resources::GetInstance()->GetProgramDataFolder() + "/Corvane/AccessibilityState.txt";
     // How long the host takes from loading the bundle to running the first message after the
     // first controller: measured once per process.
     if (GetLiveCount() == 1)
@@ -137,7 +130,7 @@ void BaseController::LoadXMLFiles(const std::string& inName)
 
 Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 {
-    if (mInitialised && !IsMakerWrapper(mHostName))
+    if (mInitialised && !IsMakerWrapperName(mHostName))
         return Steinberg::kResultOk;
     CLOG("init", 0, "In : BaseController:", __LINE__, " [initialize] ");
     // Each step names itself so that a log shows how far initialisation went.
@@ -155,6 +148,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
                                        [](const PostedMessage& inMessage) { return inMessage.mKind != -1; }),
                         mMessages.end());
     }
+    CreateOutputMidiManager();
     mInstrumentId = kInstrumentId;
 
     step("host context");
@@ -176,7 +170,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     if (!CreatePresetManager())
         return Steinberg::kResultFalse;
     step("preferences");
-    CLOG("init", 4, "[initialize] preferences of slot 0 not available: skipped");
+    GetSlotPreferences(0).SetPath(Resources::GetInstance()->GetResourcesFolder());
+    GetSlotPreferences(0).Load();
     step("preset browser");
     try
     {
@@ -195,7 +190,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         return Steinberg::kResultFalse;
     }
     step("hardware controllers");
-    CLOG("init", 4, "[initialize] hardware-controller manager not available: skipped");
+    CreateOutputHWManager();
 
     step("content loader");
     if (mSlotBanks[0][0].mInstrumentId == 0)
@@ -223,7 +218,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         }
         mResourcesVersion = descriptors->GetGeneratedVersion();
     }
-    CLOG("init", 4, "[initialize] default preset not available: skipped");
+    // A fresh instance starts on the default preset when one is installed.
+    InitDefaultPreset("");
 
     step("slot 0 parameters");
     RegisterSlotParameters(0, mInstrumentId);
@@ -254,8 +250,19 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         CLOG("init", 4, "[initialize] engine hosting not available: the engine is not run");
 
     step("state or defaults");
+    ApplyStartupState();
     step("preference parameters");
+    {
+        // Values may go straight to the first engine: the audio thread stays off slot 0 meanwhile.
+        const bool lock = mPlugInsManager && mPlugInsManager->GetSlotCount() > 0 && !mPlugInsManager->OwnsMainLock(0);
+        if (lock)
+            mPlugInsManager->AcquireMainLock(0);
+        ApplyPreferenceParams(0);
+        if (lock)
+            mPlugInsManager->ReleaseMainLock(0);
+    }
     step("reserved parameter listening");
+    ListenToReservedParams();
     if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())
         if (const auto panic = descriptors->FindParamIndexByName("Panic"))
             mPanicParamIndex = int32_t(*panic);
@@ -265,7 +272,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     mPluginHostType = HostFamilyFromCode(mHostCode);
 
     step("midi configurations");
-    CLOG("init", 4, "[initialize] MIDI configuration files and output devices not available: skipped");
+    LoadMidiConfigurations();
     step("soft connect");
     CLOG("init", 4, "[initialize] hardware soft connect not available: skipped");
 
@@ -277,7 +284,12 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     if (mPresetManager)
         for (uint32_t part = 1; part < kControllerSlotCount; ++part)
             SetSlotActive(part, mSlotBanks[0][part].mInstrumentId);
+    step("usage record");
+    SendUsageRecord();
+    step("engine data switches");
+    ApplyEngineDataSwitches();
     step("accessibility");
+    InitAccessibilityState();
     OnInitialized();
     CLOG("init", 0, "Out : BaseController:", __LINE__, " [initialize] ");
     return Steinberg::kResultOk;
@@ -308,6 +320,10 @@ Steinberg::tresult BaseController::terminate()
         LinkSlotRules();
         mListeners.clear();
         mParamMappingManager.reset();
+        StopListeningToReservedParams();
+        // The settings file keeps the values the user left, for the next instance.
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+            SaveSlotParamsToPreferences(slot);
         ReleaseParameters();
         mContentLoader.reset();
         {
@@ -324,8 +340,20 @@ Steinberg::tresult BaseController::terminate()
         CLOG("internal", 4, "could not terminate with exception : ", error.what());
         result = Steinberg::kResultFalse;
     }
+    catch (...)
+    {
+        CLOG("internal", 4, "could not terminate");
+        result = Steinberg::kResultFalse;
+    }
+    if (result != Steinberg::kResultOk)
+    {
+        // Whatever stopped the shut-down, the host's parameter objects go.
+        StopListeningToReservedParams();
+        ReleaseParameters();
+    }
     SingleComponentEffect::terminate();
     mStateRecord = JuceCorvaneLib::PresetData();
+    mDefaultPreset = JuceCorvaneLib::PresetData();
     mInitialised = false;
     ShutdownGuiToolkit(this);
     return result;

@@ -18,6 +18,7 @@
 #include "vodizivudo/src/CorvaneProcessor/IParametersModifier.h"
 #include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
 #include "vodizivudo/src/CorvaneProcessor/SpscQueue.h"
+#include "vodizivudo/src/Params/IParamListener.h"
 #include "vodizivudo/src/Params/ParamValue.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
@@ -66,6 +67,7 @@ class IStatisticsSink;
 class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
+class ReservedParamListener;
 
 // Source kinds of a parameter change: who made it decides undo recording and whether the host
 // or the engine is told.
@@ -393,6 +395,26 @@ public:
     void SetPresetModified(bool inModified) { mPresetModified = inModified; }
     bool IsLoadingPreset() const { return mPresetLoading || mStateBeingApplied; }
 
+    // Start-up and shut-down services (message thread).
+    // Gives a slot's parameters kept in the settings file the stored values (slots 1 and 2 only
+    // with an instrument).
+    void ApplyPreferenceParams(uint32_t inSlot);
+    // Writes the slot's settings-file parameters (or only inId) to its settings file.
+    void SaveSlotParamsToPreferences(uint32_t inSlot, std::optional<uint32_t> inId = std::nullopt);
+    Preferences& GetSlotPreferences(uint32_t inSlot) { return mSlotBanks[0].at(inSlot).mPreferences; }
+    // Writes "1" or "0" to the accessibility file; the state is remembered for the process even
+    // when the file cannot be written.
+    void WriteAccessibilityState(bool inEnabled);
+    static bool IsAccessibilityEnabled();
+    const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
+    // The installation's location by default.
+    void SetAccessibilityStatePath(const std::string& inPath) { mAccessibilityStatePath = inPath; }
+    // The hardware controller chosen at start-up; empty when none was.
+    const std::string& GetMidiControllerName() const { return mMidiControllerName; }
+    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager.get(); }
+    // The reserved parameters the controller listens to, each once.
+    const IParamListener::Registrations& GetListenedReservedIds() const;
+
     // Undo (message thread). The preset loader brackets the application of a preset with the
     // two recording calls, so that the load enters the history as one change.
     UndoSystem& GetUndoSystem() { return mUndoSystem; }
@@ -563,6 +585,15 @@ private:
     // Kind 5: the current preset's variation follows the bus layout.
     void ApplyLayoutVariation(float inLayout);
     void SettleCurrentPartAfterLoad();
+    // Steps of initialize and terminate.
+    void ApplyStartupState();
+    void ListenToReservedParams();
+    void StopListeningToReservedParams();
+    void OnReservedParamChanged(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    void LoadMidiConfigurations();
+    void SendUsageRecord();
+    void ApplyEngineDataSwitches();
+    void InitAccessibilityState();
     void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue);
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void TellHost(uint32_t inId, float inValue, int32_t inSourceKind);
@@ -673,6 +704,12 @@ private:
     NKSColorUpdaterTimer mNKSColorUpdaterTimer{*this};
     bool mNKSColoursReported = false;
     std::unique_ptr<IParamMappingManager> mParamMappingManager;
+    std::unique_ptr<IMidiAssignmentManager> mMidiAssignmentManager;
+    // After the parameter listener registry, which it leaves before it goes.
+    std::unique_ptr<ReservedParamListener> mReservedListener;
+    std::string mAccessibilityStatePath;
+    std::string mMidiControllerName;
+    std::atomic<bool> mApplyingDefaultState{false};
 
     // Audio side.
     struct AudioPost

@@ -12,6 +12,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHostEdits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerInitSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
@@ -40,6 +41,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PresetUndoableChange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PluginCompatibility.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartupChoices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupTiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)

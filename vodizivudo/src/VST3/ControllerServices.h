@@ -6,12 +6,14 @@
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "vodizivudo/src/VST3/IMidiAssignmentManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -48,6 +50,15 @@ public:
     virtual IMidiOutputPort* GetCurrentOutputPort() = 0;
     // Whether the current hardware controller's description asks to be told of a port failure.
     virtual bool WantsPortFailureNotice() const = 0;
+
+    // Start-up: the controllers file (the callback runs once it is read), the assignment manager
+    // whose configurations the ports follow, the ports, and the MIDI output devices found. A
+    // manager without device discovery finds none.
+    virtual void LoadControllersFile(const std::string& /*inPath*/, std::function<void()> /*inDone*/) {}
+    virtual void ConnectAssignmentManager(IMidiAssignmentManager* /*inManager*/) {}
+    virtual void PreparePorts() {}
+    virtual std::vector<std::string> FindDevices() { return {}; }
+    virtual std::string GetCurrentDeviceName() const { return {}; }
 };
 
 class IOutputHWManager
@@ -61,6 +72,8 @@ public:
     virtual void RefreshParts() = 0;
     // The manager's listener of the undo history (its feedback to the hardware).
     virtual UndoSystem::Listener* GetUndoListener() = 0;
+    // Start-up: the MIDI controller choice is known; the soft connect may be prepared.
+    virtual void PrepareSoftConnect(bool /*inReady*/) {}
 };
 
 class IRemoteController
@@ -89,6 +102,7 @@ struct ControllerServiceFactories
     std::function<std::unique_ptr<IRemoteController>(BaseController&, const std::string& inConsoleName)>
         mRemoteController;
     std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingManager;
+    std::function<std::unique_ptr<IMidiAssignmentManager>(BaseController&)> mMidiAssignmentManager;
 };
 ControllerServiceFactories& GetControllerServiceFactories();
 

@@ -9,6 +9,7 @@
 // those of bank 0: the preset loader requests an exchange, the audio thread carries it out, and
 // they meet only through the atomic states.
 
+#include "vodizivudo/src/Params/Preferences.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/sdk/FUnknown.h"
@@ -58,6 +59,9 @@ struct SlotData
     // whether the slot's engine and its mapping records must follow.
     bool mEngineUpdatePending = false;
     bool mMappingUpdatePending = false;
+
+    // The slot's settings file: values of the parameters kept there and interface settings.
+    Preferences mPreferences;
 
     PolyLimiter* mPolyLimiter = nullptr;
     EngineCache* mEngineCache = nullptr;

@@ -1,0 +1,445 @@
+// What initialisation sets up beyond the parameters: the default preset a fresh instance starts
+// on, the values kept in the settings file, the listening to the reserved parameters, the MIDI
+// configurations and the hardware-controller choice, the usage record, the host-dependent engine
+// data switches and the accessibility file.
+
+#include "ControllerTestUtils.h"
+
+#include "basictools/Resources.h"
+#include "basictools/XMLReader.h"
+#include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Params/Preferences.h"
+#include "vodizivudo/src/VST3/StartupChoices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+namespace fs = std::filesystem;
+
+namespace
+{
+// The folder that holds the instance's resources copy, its "tmp" and "preset" folders.
+fs::path InstanceRoot()
+{
+    fs::path resources = fs::path(Corvane::Resources::GetInstance()->GetResourcesFolder()).lexically_normal();
+    if (!resources.has_filename())
+        resources = resources.parent_path();
+    return resources.parent_path();
+}
+
+std::string ReadFile(const fs::path& inPath)
+{
+    std::ifstream file(inPath);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+float ValueOf(BaseController& inController, const std::string& inName)
+{
+    const auto id = inController.GetParamIdFromName(inName);
+    EXPECT_TRUE(id.has_value()) << inName;
+    return id ? inController.GetParamValue(*id) : -1.0f;
+}
+
+float DefaultOf(BaseController& inController, const std::string& inName)
+{
+    uint64_t flags = 0;
+    float value = -1.0f;
+    std::string name;
+    const auto id = inController.GetParamIdFromName(inName);
+    EXPECT_TRUE(id && inController.GetParamInfo(*id, flags, value, name)) << inName;
+    return value;
+}
+} // namespace
+
+// The shipped presets hold a default: a fresh instance's values are those of the first featured
+// preset; without installed presets the instance keeps the descriptors' defaults.
+TEST(StartupDefaultPreset, FreshInstanceStartsOnTheInstalledDefaultPreset)
+{
+    const fs::path shipped = fs::path(LUMO_SOURCE_DIR) / "data" / "preset";
+    std::map<std::string, float> descriptorState;
+    {
+        ControllerInstance instance;
+        fs::remove_all(InstanceRoot() / "preset");
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        EXPECT_TRUE(instance.mController->GetDefaultPreset().mId.mName.empty());
+        EXPECT_GE(instance.mLog.Find("Load default preset failed - init preset path empty"), 0);
+        descriptorState = instance.mController->BuildStateRecord().mValues;
+    }
+
+    struct Case
+    {
+        const char* featured;   // null: the shipped list
+        bool differsFromDescriptors;
+    } cases[] = {
+        {nullptr, false},
+        {"<rootnode><item path=\"Lumo V/Factory/Lumo V Factory/Bell Tower\"/></rootnode>", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.featured != nullptr ? c.featured : "shipped");
+        ControllerInstance instance;
+        const fs::path presets = InstanceRoot() / "preset";
+        fs::remove_all(presets);
+        fs::create_directories(presets);
+        fs::copy(shipped / "Lumo V", presets / "Lumo V", fs::copy_options::recursive);
+        if (c.featured != nullptr)
+            std::ofstream(presets / "Lumo V" / "presets.featured.xml", std::ios::trunc) << c.featured;
+
+        // The first featured item is the default preset.
+        Corvane::XMLReader featured((presets / "Lumo V" / "presets.featured.xml").string());
+        ASSERT_TRUE(featured.loaded);
+        const xml_tools::Node* item = featured.root->first_node("item");
+        ASSERT_NE(item, nullptr);
+        std::ifstream presetFile(presets / xml_tools::GetAttribute(item, "path"), std::ios::binary);
+        ASSERT_TRUE(presetFile.is_open());
+        const auto preset = Corvane::JuceCorvaneLib::ReadPresetDataFromStream(presetFile);
+
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        BaseController& controller = *instance.mController;
+        EXPECT_EQ(controller.GetDefaultPreset().mId.mName, preset.mId.mName);
+        EXPECT_EQ(controller.GetDefaultPreset().mId.mBank, preset.mId.mBank);
+
+        const auto state = controller.BuildStateRecord().mValues;
+        size_t compared = 0, changedByPreset = 0;
+        for (const auto& [name, value] : preset.mValues)
+        {
+            const auto found = state.find(name);
+            if (found == state.end())
+                continue;
+            SCOPED_TRACE(name);
+            ++compared;
+            EXPECT_FLOAT_EQ(found->second, std::clamp(value, 0.0f, 1.0f));
+            if (descriptorState.at(name) != found->second)
+                ++changedByPreset;
+        }
+        EXPECT_GT(compared, 100u);
+        EXPECT_EQ(changedByPreset > 5, c.differsFromDescriptors) << changedByPreset;
+        // Starting on the default preset is no user edit: nothing to undo, nothing modified.
+        EXPECT_FALSE(controller.IsPresetModified());
+        EXPECT_FALSE(controller.GetUndoSystem().CanUndo());
+        controller.terminate();
+        fs::remove_all(presets);
+    }
+}
+
+// The settings file of slot 0 gives its parameters their values at start-up (only those kept
+// there, and only numbers); terminate writes the current values back.
+TEST(StartupPreferences, KeptValuesAreAppliedAndSavedBack)
+{
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    const fs::path file = InstanceRoot() / "tmp" / "plugin.pref.xml";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
+                           "<param name=\"MIDI Channel\" value=\"0.500000\"/>"
+                           "<param name=\"MIDITakeOverMode\" value=\"0.000000\"/>"
+                           "<param name=\"MasterVolume\" value=\"0.123000\"/>"
+                           "<param name=\"No Such Parameter\" value=\"0.500000\"/>"
+                           "<param name=\"GlobalInputMidiChannel\" value=\"nan\"/>"
+                           "<gui name=\"Zoom\" value=\"0.250000\"/></rootnode>";
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+
+    struct Case
+    {
+        const char* name;
+        float expected;   // < 0: the descriptor's default
+    } cases[] = {
+        {"MIDI Channel", 0.5f},
+        {"MIDITakeOverMode", 0.0f},
+        {"MasterVolume", -1.0f},             // not kept in the settings file
+        {"GlobalInputMidiChannel", -1.0f},   // not a number in the file
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(ValueOf(controller, c.name), c.expected >= 0.0f ? c.expected : DefaultOf(controller, c.name));
+    }
+
+    const auto channel = controller.GetParamIdFromName("MIDI Channel");
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(controller.ForceParamValue(SourceKind::kGui, *channel, ParamValue(0.25f)));
+    ASSERT_EQ(controller.terminate(), Steinberg::kResultOk);
+
+    Preferences saved;
+    saved.SetPath((InstanceRoot() / "resources").string());
+    ASSERT_TRUE(saved.Load());
+    std::map<std::string, float> entries(saved.GetParamEntries().begin(), saved.GetParamEntries().end());
+    EXPECT_FLOAT_EQ(entries.at("MIDI Channel"), 0.25f);
+    EXPECT_FLOAT_EQ(entries.at("MIDITakeOverMode"), 0.0f);
+    EXPECT_EQ(entries.count("GlobalInputMidiChannel"), 1u);
+    float zoom = 0.0f;
+    EXPECT_TRUE(saved.GetGuiPref("Zoom", zoom));
+    EXPECT_FLOAT_EQ(zoom, 0.25f);
+}
+
+// Every reserved parameter is heard once, the blocks with all their ids; a new initialisation
+// after terminate listens to the same set again, not twice.
+TEST(StartupReservedListening, EachReservedParameterOnceAcrossReinitialisation)
+{
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    const auto& listened = controller.GetListenedReservedIds();
+    const size_t count = listened.size();
+    ASSERT_GT(count, 0u);
+
+    struct Block
+    {
+        std::optional<uint32_t> first;
+        uint32_t size;
+    } blocks[] = {
+        {controller.GetReservedSlotParamId(ReservedSlot::kKeyboardNote1, 0), 128},
+        {controller.GetReservedSlotParamId(ReservedSlot::kSlotActive1, 0), 2},
+        {controller.GetReservedHostParamId(ReservedHost::kProgramChange, 0), 16},
+        {controller.GetReservedInternalParamId(ReservedInternal::kEnableAccessibility, 0), 1},
+        {controller.GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0), 1},
+    };
+    for (const Block& block : blocks)
+    {
+        if (!block.first)
+            continue;
+        SCOPED_TRACE(*block.first);
+        for (uint32_t k = 0; k < block.size; ++k)
+            if (controller.GetParameterById(*block.first + k) != nullptr)
+                EXPECT_EQ(listened.count(*block.first + k), 1u) << k;
+    }
+
+    ASSERT_EQ(controller.terminate(), Steinberg::kResultOk);
+    EXPECT_EQ(controller.GetListenedReservedIds().size(), 0u);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    EXPECT_EQ(controller.GetListenedReservedIds().size(), count);
+}
+
+TEST(StartupChoices, MidiControllerChoice)
+{
+    struct Case
+    {
+        std::vector<std::string> devices;
+        const char* preferred;
+        bool preferredHasConfiguration;
+        const char* current;
+        const char* expected;
+    } cases[] = {
+        {{}, "", false, "", "Generic MIDI Controller"},
+        {{}, "Keys 49", true, "", "Keys 49"},
+        {{}, "Keys 49", false, "", "Generic MIDI Controller"},
+        {{"Pads"}, "Keys 49", true, "Keys 49", "Pads"},
+        {{"Pads", "Keys 49"}, "Keys 49", false, "Keys 49", "Keys 49"},
+        {{"Pads", "Keys 49"}, "", false, "Keys 49", "Pads"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.devices.size()) + " devices, preferred " + c.preferred);
+        EXPECT_EQ(ChooseMidiControllerName(c.devices, c.preferred, c.preferredHasConfiguration, c.current), c.expected);
+    }
+
+    const std::vector<std::string> names = {"None", "Keys 49", "Pads", "Generic MIDI Controller", "Knobs"};
+    EXPECT_EQ(StepValueOfName(names, "None"), 0.0f);
+    EXPECT_EQ(StepValueOfName(names, "Pads"), 0.5f);
+    EXPECT_EQ(StepValueOfName(names, "Knobs"), 1.0f);
+    EXPECT_EQ(StepValueOfName({"Only"}, "Only"), 0.0f);
+    EXPECT_FALSE(StepValueOfName(names, "Unknown").has_value());
+}
+
+TEST(StartupChoices, EngineDataSwitchesPerHostCode)
+{
+    struct Case
+    {
+        int32_t hostCode;
+        bool makerWrapper;
+        bool first, second;
+    } cases[] = {
+        {0, false, true, false},  {1, false, true, true},  {4, false, true, true},  {2, true, true, false},
+        {5, false, true, false},  {14, false, false, false}, {14, true, false, false}, {13, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.hostCode) + (c.makerWrapper ? " wrapped" : ""));
+        const EngineDataSwitches switches = ApplyHostToEngineDataSwitches({}, c.hostCode, c.makerWrapper);
+        EXPECT_EQ(switches.mFirst, c.first);
+        EXPECT_EQ(switches.mSecond, c.second);
+    }
+    EXPECT_TRUE(IsMakerWrapperName("VST3-AU Wrapper"));
+    EXPECT_FALSE(IsMakerWrapperName("Lumo Test Host"));
+}
+
+namespace
+{
+struct MidiCalls
+{
+    bool enabled = false;
+    bool owned = false;
+    std::vector<std::pair<std::string, bool>> loads;
+    std::string userFile;
+    std::vector<std::string> selected;
+    std::vector<std::string> devices;
+    std::string currentDevice;
+    bool outputPrepared = false;
+    bool outputConnected = false;
+};
+
+struct FakeAssignments : IMidiAssignmentManager
+{
+    explicit FakeAssignments(MidiCalls& ioCalls) : mCalls(ioCalls) {}
+    void SetEnabled(bool inEnabled) override { mCalls.enabled = inEnabled; }
+    void SetOwnedByPluginController(bool inOwned) override { mCalls.owned = inOwned; }
+    void LoadFallbackMIDIConfigs(const std::string& inPath, std::function<void()> inDone, bool inUser) override
+    {
+        mCalls.loads.emplace_back(inPath, inUser);
+        inDone();
+    }
+    std::string GetControllersPrefMidiPath() const override { return mCalls.userFile; }
+    bool HasConfigurationFor(const std::string&) const override { return false; }
+    void SelectMidiController(const std::string& inName) override { mCalls.selected.push_back(inName); }
+    MidiCalls& mCalls;
+};
+
+struct FakeOutput : IOutputMidiManager
+{
+    explicit FakeOutput(MidiCalls& ioCalls) : mCalls(ioCalls) {}
+    bool OpenPort(const std::string&) override { return false; }
+    std::string GetPortName() const override { return {}; }
+    IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
+    IMidiOutputPort* GetCurrentOutputPort() override { return nullptr; }
+    bool WantsPortFailureNotice() const override { return false; }
+    void ConnectAssignmentManager(IMidiAssignmentManager* inManager) override { mCalls.outputConnected = inManager != nullptr; }
+    void PreparePorts() override { mCalls.outputPrepared = true; }
+    std::vector<std::string> FindDevices() override { return mCalls.devices; }
+    std::string GetCurrentDeviceName() const override { return mCalls.currentDevice; }
+    MidiCalls& mCalls;
+};
+
+// Installs the doubles for one test and puts the services back as they were.
+struct InstalledMidiServices
+{
+    explicit InstalledMidiServices(MidiCalls& ioCalls) : mSaved(GetControllerServiceFactories())
+    {
+        GetControllerServiceFactories().mMidiAssignmentManager = [&ioCalls](BaseController&) {
+            return std::make_unique<FakeAssignments>(ioCalls);
+        };
+        GetControllerServiceFactories().mOutputMidiManager = [&ioCalls](BaseController&) {
+            return std::make_unique<FakeOutput>(ioCalls);
+        };
+    }
+    ~InstalledMidiServices() { GetControllerServiceFactories() = mSaved; }
+    ControllerServiceFactories mSaved;
+};
+
+const nlohmann::json& SessionData(BaseController& inController)
+{
+    return inController.GetPresetManager()->GetStatistics().GetDocument().at("session_data");
+}
+} // namespace
+
+// Without the MIDI assignment library the configurations are skipped and no controller is named
+// in the usage record; the record names the product, its version, the wrapper and the host.
+TEST(StartupUsageRecord, WithoutMidiAssignmentsNoControllerIsNamed)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    const nlohmann::json& session = SessionData(*instance.mController);
+    EXPECT_EQ(session.at("AppName"), "Lumo V");
+    EXPECT_EQ(session.at("Version_Id"), "1.9.4.6366");
+    EXPECT_EQ(session.at("wrapper"), "Lumo Test Host");
+    // A host outside the host table is named by its executable.
+    EXPECT_EQ(session.at("host"), "controller_tests");
+    EXPECT_EQ(session.at("controller"), "");
+    EXPECT_EQ(session.at("rev"), 2);
+    EXPECT_GE(instance.mLog.Find("MIDI assignment manager not available"), 0);
+}
+
+// With the MIDI libraries the factory and the user's configurations are read, the output manager
+// prepares its ports, and the chosen hardware controller reaches the usage record.
+TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
+{
+    struct Case
+    {
+        std::vector<std::string> devices;
+        bool userFile;
+        const char* expected;
+    } cases[] = {
+        {{}, false, "Generic MIDI Controller"},
+        {{"Keys 49"}, true, "Keys 49"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        MidiCalls calls;
+        calls.devices = c.devices;
+        InstalledMidiServices services(calls);
+        ControllerInstance instance;
+        const fs::path controllers = InstanceRoot() / "resources" / "controllers" / "controllers.prefmidi.xml";
+        fs::create_directories(controllers.parent_path());
+        std::ofstream(controllers) << "<rootnode/>";
+        calls.userFile = (InstanceRoot() / "tmp" / "user.prefmidi.xml").string();
+        fs::create_directories(InstanceRoot() / "tmp");
+        fs::remove(calls.userFile);
+        if (c.userFile)
+            std::ofstream(calls.userFile) << "<rootnode/>";
+        instance.mController->LoadXMLFiles("Lumo V");
+
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        EXPECT_TRUE(calls.enabled);
+        EXPECT_TRUE(calls.owned);
+        std::vector<std::pair<std::string, bool>> loads = {{controllers.string(), false}};
+        if (c.userFile)
+            loads.emplace_back(calls.userFile, true);
+        EXPECT_EQ(calls.loads, loads);
+        EXPECT_TRUE(calls.outputConnected);
+        EXPECT_TRUE(calls.outputPrepared);
+        EXPECT_EQ(instance.mController->GetMidiControllerName(), c.expected);
+        EXPECT_EQ(SessionData(*instance.mController).at("controller"), c.expected);
+
+        instance.mController->terminate();
+        fs::remove_all(controllers.parent_path());
+        fs::remove(calls.userFile);
+        instance.mController->LoadXMLFiles("Lumo V");
+    }
+}
+
+// The accessibility file decides the parameter at start-up and is created with the parameter's
+// value when missing; a later change from outside the controller is written back.
+TEST(StartupAccessibility, FileReadOrCreatedAndChangesWrittenBack)
+{
+    struct Case
+    {
+        const char* fileText;   // null: no file
+        float expectedValue;
+        const char* expectedFile;
+    } cases[] = {
+        {nullptr, 1.0f, "1"},
+        {"0", 0.0f, "0"},
+        {"1\n", 1.0f, "1\n"},
+        {"yes", 0.0f, "yes"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fileText != nullptr ? c.fileText : "no file");
+        ControllerInstance instance;
+        BaseController& controller = *instance.mController;
+        const fs::path file = controller.GetAccessibilityStatePath();
+        if (c.fileText != nullptr)
+            std::ofstream(file) << c.fileText;
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        const auto id = controller.GetReservedInternalParamId(ReservedInternal::kEnableAccessibility, 0);
+        ASSERT_TRUE(id);
+        EXPECT_EQ(controller.GetParamValue(*id), c.expectedValue);
+        EXPECT_EQ(BaseController::IsAccessibilityEnabled(), c.expectedValue > 0.5f);
+        EXPECT_EQ(ReadFile(file), c.expectedFile);
+
+        const float flipped = c.expectedValue > 0.5f ? 0.0f : 1.0f;
+        ASSERT_TRUE(controller.ForceParamValue(SourceKind::kHost, *id, ParamValue(flipped)));
+        EXPECT_EQ(ReadFile(file), flipped > 0.5f ? "1" : "0");
+        EXPECT_EQ(BaseController::IsAccessibilityEnabled(), flipped > 0.5f);
+    }
+}
