@@ -155,3 +155,50 @@ TEST_F(BrowserView, HardwareHearsWhenTheFilterListsChanged)
     browser->UpdateSmartFilledMatchingNames();   // no panel needed matching names: no query, no notice
     EXPECT_EQ(hardwareManager.hardware.filterListChanges, 1);
 }
+
+TEST_F(BrowserView, RowKeysWalkThePlaylistInPlaylistMode)
+{
+    class SelectingPlaylists : public FakePlaylists
+    {
+    public:
+        using FakePlaylists::FakePlaylists;
+        void SelectCurrentEntry() override { selected.push_back(cursor); }
+        std::vector<int32_t> selected;
+    };
+    struct Case
+    {
+        std::vector<std::string> entries;
+        int32_t cursor;
+        bool next;
+        int32_t cursorAfter;
+        std::vector<int32_t> selected;
+    };
+    const std::vector<std::string> gig = {"#Intro", "Alpha", "Beta", "#Outro", "Gamma"};
+    const Case cases[] = {
+        {gig, -1, true, 1, {1}},            // over the first song header
+        {gig, 2, true, 4, {4}},
+        {gig, 4, true, 4, {}},              // the last entry: no wrap
+        {gig, 4, false, 2, {2}},
+        {gig, 1, false, 0, {}},             // only a header before: the cursor stays on it
+        {gig, 0, false, 0, {}},
+        {{"Alpha", "#Next", "#Last"}, 0, true, 2, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.cursor) + (c.next ? " next" : " previous"));
+        auto owned = std::make_unique<SelectingPlaylists>(c.entries);
+        SelectingPlaylists& playlists = *owned;
+        playlists.cursor = c.cursor;
+        browser->SetPlaylistController(std::move(owned));
+        EXPECT_EQ(c.next ? browser->SelectNextRow(true) : browser->SelectPreviousRow(true), -1);
+        EXPECT_EQ(playlists.cursor, c.cursorAfter);
+        EXPECT_EQ(playlists.selected, c.selected);
+        EXPECT_EQ(browser->GetModel().mCurrentPreset.mName, "");   // the result list is left alone
+    }
+
+    auto idle = std::make_unique<SelectingPlaylists>(gig);
+    idle->mode = false;
+    browser->SetPlaylistController(std::move(idle));
+    EXPECT_EQ(browser->SelectNextRow(false), 0);   // outside playlist mode: the result list
+    EXPECT_EQ(browser->GetModel().mCurrentPreset.mName, ListedNames().front());
+}

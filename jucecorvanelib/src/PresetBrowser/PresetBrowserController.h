@@ -406,6 +406,9 @@ protected:
     void RunPopulationTask();
     int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
     void MigrateFavorites();
+    // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
+    // song headers, without wrapping. False outside playlist mode.
+    bool StepPlaylistRow(int32_t direction);
     // Writes the favourite flag where the preset keeps it; false when that fails.
     bool StorePresetFavorite(const std::string& path, PresetData& preset);
     int32_t FindCurrentRow() const;

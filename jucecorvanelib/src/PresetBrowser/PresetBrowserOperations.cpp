@@ -15,6 +15,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -441,8 +442,33 @@ int32_t PresetBrowserController::LoadFirstRowWithoutCurrent()
     return 0;
 }
 
+bool PresetBrowserController::StepPlaylistRow(int32_t direction)
+{
+    if (!IsPlaylistMode() || ReservedQuery9())
+        return false;
+    IPlaylistController& playlists = *mPlaylistController;
+    const std::vector<PlaylistEntry>& entries = playlists.GetEntries();
+    const auto count = static_cast<int32_t>(entries.size());
+    int32_t index = std::clamp(playlists.GetCursorIndex(), -1, count);
+    if (direction > 0 ? index >= count - 1 : index <= 0)
+        return true;
+    // Song headers passed on the way keep the cursor, so that only headers left ends on the last.
+    for (index += direction; index >= 0 && index < count; index += direction)
+    {
+        playlists.SetCursorIndex(index);
+        if (!entries[static_cast<size_t>(index)].isSongHeader)
+        {
+            playlists.SelectCurrentEntry();
+            break;
+        }
+    }
+    return true;
+}
+
 int32_t PresetBrowserController::SelectNextRow(bool wrap)
 {
+    if (StepPlaylistRow(1))
+        return -1;
     const auto n = static_cast<int32_t>(mFilters.mPresetList.size());
     if (mModel.mCurrentPreset.mName.empty())
     {
@@ -463,6 +489,8 @@ int32_t PresetBrowserController::SelectNextRow(bool wrap)
 
 int32_t PresetBrowserController::SelectPreviousRow(bool wrap)
 {
+    if (StepPlaylistRow(-1))
+        return -1;
     const auto n = static_cast<int32_t>(mFilters.mPresetList.size());
     if (mModel.mCurrentPreset.mName.empty())
     {
