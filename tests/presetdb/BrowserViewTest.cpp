@@ -202,3 +202,38 @@ TEST_F(BrowserView, RowKeysWalkThePlaylistInPlaylistMode)
     EXPECT_EQ(browser->SelectNextRow(false), 0);   // outside playlist mode: the result list
     EXPECT_EQ(browser->GetModel().mCurrentPreset.mName, ListedNames().front());
 }
+
+TEST_F(BrowserView, SingleSelectionIsTheViewsOwn)
+{
+    class ListedView : public RecordingView
+    {
+    public:
+        using RecordingView::RecordingView;
+        class List : public IBrowserResultList
+        {
+        public:
+            void SelectRows(const std::vector<int32_t>& rows, bool) override { selected = rows; }
+            void ShowPendingRow(int32_t, float) override {}
+            void RefreshHeader(size_t, size_t) override {}
+            void ScrollToFirstRow() override {}
+            bool HasMultipleSelection() const override { return selected.size() >= 2; }
+            void RefreshMultipleSelection() override {}
+            std::vector<int32_t> selected;
+        };
+        IBrowserResultList* GetResultList() override { return withList ? &list : nullptr; }
+        List list;
+        bool withList = true;
+    };
+    EXPECT_TRUE(browser->HasSingleSelection());   // no view
+    ListedView listed(AllPanelNames());
+    browser->setBrowserComponent(&listed);
+    const std::vector<int32_t> selections[] = {{}, {3}, {0, 2}};
+    for (const auto& rows : selections)
+    {
+        listed.list.selected = rows;
+        EXPECT_EQ(browser->HasSingleSelection(), rows.size() <= 1) << rows.size() << " rows";
+    }
+    listed.withList = false;
+    EXPECT_TRUE(browser->HasSingleSelection());
+    browser->resetBrowserComponent();
+}

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 
 #include <boost/filesystem.hpp>
 
@@ -439,7 +440,11 @@ void PresetBrowserController::RunPresetQueryAgain()
 
 bool PresetBrowserController::HasSingleSelection() const
 {
-    return mModel.mSelectedRows.size() <= 1;
+    // The view's own selection: rows picked with the mouse never pass through the controller.
+    if (mBrowserView == nullptr)
+        return true;
+    const IBrowserResultList* list = mBrowserView->GetResultList();
+    return list == nullptr || !list->HasMultipleSelection();
 }
 
 bool PresetBrowserController::CanDeleteCurrentPreset() const
