@@ -70,7 +70,8 @@ TEST_F(SlotLoad, InstrumentChangeOfAPart)
     BaseParameter* kept = Controller().GetParameterById(1000000u | kInternalParamBit);
     Controller().ChangeSlotInstrument(1, instrument);
     EXPECT_FALSE(slot.mMappingUpdatePending);
-    EXPECT_EQ(slot.mEngineUpdatePending, Controller().IsEngineRunning());
+    // Engines run only with the engine library, which this instance lacks.
+    EXPECT_FALSE(slot.mEngineUpdatePending);
     EXPECT_EQ(Controller().GetParameterById(1000000u | kInternalParamBit), kept);
     EXPECT_EQ(mInstance.mLog.Count("Reload params "), 1u);
 
@@ -376,4 +377,131 @@ TEST(StandbyPresetLoad, ThePresetReachesTheEngineAsADirectLoadDoes)
     EXPECT_GT(moved, 50u);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+namespace
+{
+// Records what the controller asks of the mapping manager.
+struct MappingCalls : IParamMappingManager
+{
+    std::optional<uint32_t> GetMappedParamId(uint32_t) const override { return std::nullopt; }
+    std::optional<uint32_t> GetMappedParamIdAt(const std::string&, bool) const override { return std::nullopt; }
+    size_t GetMappingsOfParam(uint32_t, MappingList&) const override { return 0; }
+    void ClearSlot(uint32_t inSlot) override { mCalls.push_back("clear " + std::to_string(inSlot)); }
+    void SwapSlotRecords(uint32_t inSlot) override { mCalls.push_back("swap " + std::to_string(inSlot)); }
+    void InitializeSlot(uint32_t inSlot, int32_t inInstrumentId) override
+    {
+        mCalls.push_back("init " + std::to_string(inSlot) + " " + std::to_string(inInstrumentId));
+    }
+    std::vector<std::string> mCalls;
+};
+} // namespace
+
+TEST_F(StandbyLoad, APartReceivesItsInstrumentInTheBankItIsLoadedIn)
+{
+    auto mapping = std::make_unique<MappingCalls>();
+    MappingCalls& calls = *mapping;
+    Controller().SetParamMappingManager(std::move(mapping));
+    const int32_t own = Controller().GetInstrumentId();
+    const auto sustain = Controller().GetInstrumentDescriptors()->FindParamIndexByName("VST3_CtrlSustainOnOff");
+    ASSERT_TRUE(sustain.has_value());
+    constexpr uint32_t kSustainRow = 2;
+    struct Case
+    {
+        const char* name;
+        int32_t instrument;
+        int32_t held;   // what the slot holds afterwards
+    };
+    const Case cases[] = {
+        {"the product's instrument", own, own},
+        {"no instrument", 0, 0},
+        {"an id the instrument table lacks", 999, 0},
+        {"a named instrument without parameters", 60, 0},
+    };
+    for (const uint32_t bank : {0u, 1u})
+        for (const uint32_t slot : {1u, 2u})
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(std::string(c.name) + (bank == 1 ? ", standby copy" : ", playing copy") + ", slot " +
+                             std::to_string(slot));
+                // The playing copy starts from the product's instrument.
+                Controller().ChangeSlotInstrument(slot, own);
+                calls.mCalls.clear();
+                auto change = [&] { Controller().ChangeSlotInstrument(slot, c.instrument); };
+                if (bank == 1)
+                    mLoader.Run(change);
+                else
+                    change();
+
+                const SlotData& record = Controller().GetSlotData(bank, slot);
+                EXPECT_EQ(record.mInstrumentId, c.held);
+                EXPECT_EQ(record.mMappingUpdatePending, c.instrument != own);
+                EXPECT_EQ(Controller().GetParameterInBank(slot * 1000000u, bank) != nullptr, c.held != 0);
+                if (bank == 1)
+                    EXPECT_EQ(Controller().GetSlotData(0, slot).mInstrumentId, own);
+                const MidiControllerIds& row = Controller().GetParamIdBank(bank).MidiController(kSustainRow, slot);
+                EXPECT_EQ(row.mFound, c.held != 0);
+                if (c.held != 0)
+                    EXPECT_EQ(row.mId, slot * 1000000u + *sustain);
+                // The mappings of the playing slot are reset for a reload there; the slot's
+                // macros are built for a new instrument.
+                std::vector<std::string> expected;
+                if (bank == 0 && c.instrument != own)
+                    expected.push_back("clear " + std::to_string(slot));
+                if (c.instrument != own)
+                    expected.push_back("init " + std::to_string(slot) + " " + std::to_string(c.held));
+                EXPECT_EQ(calls.mCalls, expected);
+                // Slot 0's row is its own.
+                EXPECT_EQ(Controller().GetParamIdBank(0).MidiController(kSustainRow, 0).mId, *sustain);
+            }
+}
+
+TEST(StandbyEngine, TheEnginePreparedForAStandbyLoadPlaysOnceCommitted)
+{
+    StandbyLoaderThread loader;
+    ControllerInstance instance(true, new StandbyTestController(loader));
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    PlugInsManager& engines = *controller.GetPlugInsManager();
+    const PlugInHandler* playing = engines.GetMainInstance(0).mHandler.get();
+    ASSERT_NE(playing, nullptr);
+    // A float parameter that reaches the engine, and a value it does not hold.
+    const auto volume = controller.GetParamIdFromName("MasterVolume");
+    ASSERT_TRUE(volume.has_value());
+    const float loaded = controller.GetParamValue(*volume) > 0.5f ? 0.25f : 0.75f;
+
+    loader.Run([&] {
+        controller.ChangeSlotInstrument(0, controller.GetInstrumentId());
+        controller.PrepareStandbySlot(0, controller.GetInstrumentId());
+        ParamValue value(loaded);
+        EXPECT_TRUE(controller.SetParamValueFromPreset(*volume, value));
+    });
+    // Prepared beside the playing engine, which still plays.
+    EXPECT_NE(engines.GetStandbyInstance(0).mHandler, nullptr);
+    EXPECT_EQ(engines.GetMainInstance(0).mHandler.get(), playing);
+    EXPECT_TRUE(controller.GetSlotData(1, 0).mEngineUpdatePending);
+
+    controller.CommitStandbyPresetLoad(0);
+    PlugInHandler* now = engines.GetMainInstance(0).mHandler.get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, playing);
+    EXPECT_EQ(engines.GetStandbyInstance(0).mHandler, nullptr);
+    EXPECT_FALSE(controller.GetSlotData(0, 0).mEngineUpdatePending);
+    EXPECT_EQ(controller.GetParamValue(*volume), loaded);
+    // The activated engine holds the committed value, as the engine that was playing would
+    // after the same value.
+    const ParamDescriptor& descriptor = controller.GetParameterById(*volume)->GetDescriptor();
+    float engineValue = -1.0f;
+    ASSERT_TRUE(now->GetParameterValue(descriptor.mEngineParamIndex, &engineValue));
+    ControllerInstance reference(true);
+    ASSERT_EQ(reference.Initialize(), Steinberg::kResultOk);
+    PlugInHandler& referenceEngine = *reference.mController->GetPlugInsManager()->GetMainInstance(0).mHandler;
+    float initial = -2.0f;
+    ASSERT_TRUE(referenceEngine.GetParameterValue(descriptor.mEngineParamIndex, &initial));
+    EXPECT_NE(engineValue, initial);
+    reference.mController->ApplyParamValue(SourceKind::kFramework, *volume, ParamValue(loaded));
+    reference.mController->BindSlotParametersToEngines(0, true);
+    float expected = -3.0f;
+    ASSERT_TRUE(referenceEngine.GetParameterValue(descriptor.mEngineParamIndex, &expected));
+    EXPECT_EQ(engineValue, expected);
 }

@@ -68,6 +68,7 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class ReservedParamListener;
+struct ProcessorInstance;
 
 // Source kinds of a parameter change: who made it decides undo recording and whether the host
 // or the engine is told.
@@ -730,6 +731,13 @@ private:
     // Points each bank's records at the rules that bank holds now.
     void LinkSlotRules();
     SlotRules& GetSlotRulesOfBank(uint32_t inBank, uint32_t inSlot);
+    // Instrument change of a slot: the engine entry a load of the bank prepares (bank 0: the
+    // playing instance, bank 1: the standby instance), and its steps.
+    ProcessorInstance* GetEngineEntryOfBank(uint32_t inSlot, uint32_t inBank);
+    void PutEngineInSlot(uint32_t inSlot, uint32_t inBank, int32_t inProcessorId, int32_t inInstrumentId);
+    void PrepareSlot0Engine(uint32_t inBank, int32_t inInstrumentId);
+    void LoadSlotMidiControllerIds(uint32_t inSlot, uint32_t inBank, const std::string& inName);
+    void ReloadSlotActions(uint32_t inSlot, const std::string& inName);
     // Commit of a load: the owned objects and the prepared engine of a slot become current.
     void CommitSlotOwnedObjects(uint32_t inSlot, bool inSameInstrument);
     void ActivatePreparedEngine(uint32_t inSlot);

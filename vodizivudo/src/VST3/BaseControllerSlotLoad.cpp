@@ -1,14 +1,12 @@
-// Instrument changes of a slot and the commit of a preset loaded into the standby bank: the
-// preset loader gives each slot its instrument (in bank 1 while it loads there), writes the
-// values, then marks what did not change and exchanges the banks.
+// The commit of a preset loaded into the standby bank: once the preset loader has given each
+// slot its instrument (BaseControllerSlotInstrument.cpp) and written the values into bank 1, it
+// marks what did not change and exchanges the banks.
 
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
-#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
-#include "vodizivudo/src/VST3/PerformanceScopedTimer.h"
 #include "vodizivudo/src/actions/ISamplesManager.h"
 
 #include <utility>
@@ -29,45 +27,6 @@ void ForEachParamId(const ParameterDescriptors& inDescriptors, uint32_t inSlot, 
         inFunction((base + i) | kInternalParamBit);
 }
 } // namespace
-
-void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentId)
-{
-    if (inSlot >= kControllerSlotCount)
-        return;
-    const uint32_t bank = GetLoadingBankIndex();
-    SlotData& target = mSlotBanks[bank][inSlot];
-    const int32_t currentId = mSlotBanks[0][inSlot].mInstrumentId;
-    const bool hasEngines = mPlugInsManager != nullptr && IsEngineRunning();
-    target.mEngineUpdatePending = currentId != inInstrumentId || hasEngines;
-
-    if (inSlot == 0)
-    {
-        // The instrument itself never changes: its parameters are only made present in the bank.
-        if (hasEngines)
-            RegisterSlotParameters(0, target.mInstrumentId != 0 ? target.mInstrumentId : mInstrumentId, bank);
-        return;
-    }
-
-    target.mMappingUpdatePending = currentId != inInstrumentId;
-    const std::string name =
-        inInstrumentId > 0 ? JuceCorvaneLib::GetInstrumentName(JuceCorvaneLib::InstrumentId(inInstrumentId), true)
-                           : std::string();
-    const bool reloadActions = !name.empty() && (bank == 1 || target.mInstrumentId != inInstrumentId);
-    if (target.mInstrumentId == inInstrumentId && !reloadActions)
-        return;
-
-    Performance::ScopedTimer timer("Reload params " + name, mPerformanceManager.get(), 1);
-    if (bank == 0 && mParamMappingManager != nullptr)
-        mParamMappingManager->ClearSlot(inSlot);
-    // An instrument whose parameters cannot be had leaves the slot empty.
-    const bool known = inInstrumentId != 0 &&
-                       InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(inInstrumentId)) != nullptr;
-    const int32_t effectiveId = known ? inInstrumentId : 0;
-    if (inInstrumentId != 0 && !known)
-        CLOG("parameters", 4, "[ChangeSlotInstrument] no parameters for instrument ", inInstrumentId, " (", name,
-             "): slot ", inSlot, " left empty");
-    RegisterSlotParameters(inSlot, effectiveId, bank);
-}
 
 void BaseController::MarkUnchangedParams(uint32_t inSlot)
 {

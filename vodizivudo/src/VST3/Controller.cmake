@@ -23,6 +23,8 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlotLoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSlotInstrument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SlotInstrumentFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp

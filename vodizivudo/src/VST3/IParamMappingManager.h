@@ -50,6 +50,9 @@ public:
     virtual uint32_t GetCurrentSlot() const { return 0; }
     // Macro-mapping assign mode; the manager mirrors it in the reserved "MapAssignModeOn".
     virtual void SetAssignMode(bool /*inOn*/) {}
+    // Builds the macros and hardware mappings of a slot that received an instrument (0: none);
+    // a manager without per-slot macros has nothing to build.
+    virtual void InitializeSlot(uint32_t /*inSlot*/, int32_t /*inInstrumentId*/) {}
 };
 
 // The parameter that an edit gesture of the described parameter stands for: its macro's target,

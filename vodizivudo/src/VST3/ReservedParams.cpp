@@ -82,8 +82,9 @@ ReservedIdSet::ReservedIdSet(int inMode) : mMode(inMode)
     mSlotIds.fill(kNoParamId);
     mHostIds.fill(kNoParamId);
     mInternalIds.fill(kNoParamId);
-    for (MidiControllerIds& ids : mMidiControllers)
-        ids.mChannelIds.fill(kNoParamId);
+    for (auto& row : mMidiControllers)
+        for (MidiControllerIds& ids : row)
+            ids.mChannelIds.fill(kNoParamId);
 }
 
 uint32_t* ReservedIdSet::Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) noexcept
@@ -125,8 +126,8 @@ void ReservedIdSet::ClearSlot(uint32_t inSlot) noexcept
     for (ReservedTable table : {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal})
         for (uint32_t i = 0; i < GetReservedCount(table); ++i)
             Set(table, i, inSlot, kNoParamId);
-    if (inSlot == 0)
-        for (MidiControllerIds& ids : mMidiControllers)
+    if (inSlot < kControllerSlotCount)
+        for (MidiControllerIds& ids : mMidiControllers[inSlot])
         {
             ids = MidiControllerIds{};
             ids.mChannelIds.fill(kNoParamId);
@@ -143,7 +144,9 @@ void ReservedIdSet::SwapSlot(ReservedIdSet& ioOther, uint32_t inSlot) noexcept
             if (mine != nullptr && theirs != nullptr)
                 std::swap(*mine, *theirs);
         }
-    std::swap(mMidiControllers, ioOther.mMidiControllers);
+    // Only the slot's own row: the other slots keep theirs.
+    if (inSlot < kControllerSlotCount)
+        std::swap(mMidiControllers[inSlot], ioOther.mMidiControllers[inSlot]);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -72,8 +72,15 @@ public:
     // Exchanges one slot's rows with another set (a committed standby load).
     void SwapSlot(ReservedIdSet& ioOther, uint32_t inSlot) noexcept;
 
-    MidiControllerIds& MidiController(uint32_t inIndex) { return mMidiControllers.at(inIndex); }
-    const MidiControllerIds& MidiController(uint32_t inIndex) const { return mMidiControllers.at(inIndex); }
+    // The VST3 MIDI controller parameters of a slot (of slot 0 unless said), in name-table order.
+    MidiControllerIds& MidiController(uint32_t inIndex, uint32_t inSlot = 0)
+    {
+        return mMidiControllers.at(inSlot).at(inIndex);
+    }
+    const MidiControllerIds& MidiController(uint32_t inIndex, uint32_t inSlot = 0) const
+    {
+        return mMidiControllers.at(inSlot).at(inIndex);
+    }
     int GetMode() const noexcept { return mMode; }
 
 private:
@@ -83,7 +90,7 @@ private:
     std::array<uint32_t, kControllerSlotCount * kReservedSlotParamCount> mSlotIds{};
     std::array<uint32_t, kControllerSlotCount * kReservedHostParamCount> mHostIds{};
     std::array<uint32_t, kControllerSlotCount * kReservedInternalParamCount> mInternalIds{};
-    std::array<MidiControllerIds, kVst3MidiControllerCount> mMidiControllers{};
+    std::array<std::array<MidiControllerIds, kVst3MidiControllerCount>, kControllerSlotCount> mMidiControllers{};
     int mMode;
 };
 
