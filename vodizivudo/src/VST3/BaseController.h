@@ -502,6 +502,22 @@ public:
     size_t GetDeferredPopupCount() const { return mDeferredPopups.size(); }
     // The editor's pop-ups while its UI builder exists; null otherwise.
     void SetEditorPopups(IEditorPopups* inPopups) { mEditorPopups = inPopups; }
+    // The open editor view; null while there is none (the hooks below then do nothing).
+    void SetEditorView(IEditorView* inView) { mEditorView = inView; }
+    void NotifyGuiValueSet(uint32_t inParamId, float inExtra);
+    void NotifyGuiEditBegan(uint32_t inParamId, float inExtra);
+    void NotifyGuiEditEnded(uint32_t inParamId, float inExtra);
+    // The editor switches to part 1 or 2; other parts are refused (logged).
+    void ShowPartEditor(uint32_t inPart);
+    // The mapping manager follows the part the user edits; focusing the instrument itself (0)
+    // while the manager edits a part's mappings turns its assign mode off.
+    void SetMappingFocusedPart(uint32_t inPart);
+    // The preset manager's answer whether its current preset's information is being edited
+    // unsaved; false without a preset manager.
+    bool ForwardToPresetManager() const;
+    // The hardware's save indicator follows the preset manager's modified flag; Mark only sets it.
+    void UpdateHardwareSaveIndicator();
+    void MarkHardwareSaveIndicator();
     // Opens the hardware controller's port; a failure the controller asks to hear of is shown
     // (at once with the editor open, else when it opens) with a Retry button.
     void TryOpenMidiPort(const std::string& inPortName);
@@ -694,6 +710,7 @@ private:
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> mDelayedTasks;
     std::deque<DeferredPopup> mDeferredPopups;
     IEditorPopups* mEditorPopups = nullptr;
+    IEditorView* mEditorView = nullptr;
     std::map<std::string, std::string> mSettings;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;

@@ -10,6 +10,7 @@ endif()
 add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEditorHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHostEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerInitSteps.cpp

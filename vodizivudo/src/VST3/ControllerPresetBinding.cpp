@@ -255,6 +255,16 @@ void ControllerPresetBinding::MarkSlotChanged(uint32_t inSlot, int32_t /*inReaso
     }
 }
 
+void ControllerPresetBinding::ShowPartEditor(uint32_t inPart)
+{
+    mController.ShowPartEditor(inPart);
+}
+
+void ControllerPresetBinding::SetMappingFocusedPart(uint32_t inPart)
+{
+    mController.SetMappingFocusedPart(inPart);
+}
+
 void ControllerPresetBinding::RequestHostParamRestart()
 {
     if (mController.componentHandler)

@@ -67,6 +67,8 @@ public:
     void DropPresetChangeUndo() override;
 
     int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
+    void ShowPartEditor(uint32_t inPart) override;
+    void SetMappingFocusedPart(uint32_t inPart) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
     JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() override;
 

@@ -10,6 +10,7 @@
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,25 @@ public:
     virtual UndoSystem::Listener* GetUndoListener() = 0;
     // Start-up: the MIDI controller choice is known; the soft connect may be prepared.
     virtual void PrepareSoftConnect(bool /*inReady*/) {}
+    // Whether the hardware shows that the preset has unsaved changes.
+    virtual bool GetSaveIndicator() const { return false; }
+    virtual void SetSaveIndicator(bool /*inModified*/) {}
+    virtual void RefreshScreen() {}
+    // Recomputes the save button's light from the indicator, lit at the given level.
+    virtual void UpdateSaveLed(float /*inLevel*/) {}
+};
+
+// What the controller tells the open editor view; the editor library implements it.
+class IEditorView
+{
+public:
+    virtual ~IEditorView() = default;
+    // A widget's value was set, or its edit gesture began or ended.
+    virtual void OnGuiValueSet(uint32_t /*inParamId*/, float /*inExtra*/) {}
+    virtual void OnGuiEditBegan(uint32_t /*inParamId*/, float /*inExtra*/) {}
+    virtual void OnGuiEditEnded(uint32_t /*inParamId*/, float /*inExtra*/) {}
+    // Shows the editor of a part (1 or 2), rebuilt when the part's instrument changed.
+    virtual void ShowPartEditor(uint32_t inPart) = 0;
 };
 
 class IRemoteController
