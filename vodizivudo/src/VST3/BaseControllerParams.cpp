@@ -297,6 +297,14 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
              ") is bigger than the param data descriptor size (", reference.GetSize(), ") ", descriptor.mName);
         return false;
     }
+    // This host family sends program changes as edits of the program-change parameters.
+    constexpr int32_t kProgramChangeEditingFamily = 7;
+    if (mPluginHostType == kProgramChangeEditingFamily && inSourceKind == SourceKind::kGui &&
+        (descriptor.mVstFlags & kVstProgramChange) == kVstProgramChange)
+    {
+        HandleProgramChangeParam(inId, mMidiChannelIndex, inValue.IsFloat() ? inValue.GetFloat() : 0.0f);
+        return true;
+    }
     const bool hostAutomation = inSourceKind == SourceKind::kHost && !IsInternalIndex(inId) &&
                                 mParamIdAutomation == kNoParamId;
     if (hostAutomation)
