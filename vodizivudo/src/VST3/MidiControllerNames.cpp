@@ -1,5 +1,7 @@
 #include "vodizivudo/src/VST3/MidiControllerNames.h"
 
+#include "vodizivudo/src/VST3/StartupChoices.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -59,11 +61,11 @@ std::string RenameSavedMidiController(const std::string& inSavedName)
 
 std::optional<float> FindMidiControllerItemValue(const std::string& inName, const std::vector<std::string>& inItems)
 {
-    const std::string wanted = UpperCase(WithoutKeyCounts(inName));
-    for (size_t i = 0; i < inItems.size(); ++i)
-        if (UpperCase(inItems[i]) == wanted)
-            return inItems.size() == 1 ? 0.0f : float(i) / float(inItems.size() - 1);
-    return std::nullopt;
+    std::vector<std::string> items;
+    items.reserve(inItems.size());
+    for (const std::string& item : inItems)
+        items.push_back(UpperCase(item));
+    return StepValueOfName(items, UpperCase(WithoutKeyCounts(inName)));
 }
 
 } // namespace Corvane::VodizivUdo
