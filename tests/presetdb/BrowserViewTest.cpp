@@ -203,7 +203,7 @@ TEST_F(BrowserView, RowKeysWalkThePlaylistInPlaylistMode)
     EXPECT_EQ(browser->GetModel().mCurrentPreset.mName, ListedNames().front());
 }
 
-TEST_F(BrowserView, SingleSelectionIsTheViewsOwn)
+TEST_F(BrowserView, SelectionAndFavouriteMarksAreTheViewsOwn)
 {
     class ListedView : public RecordingView
     {
@@ -218,7 +218,9 @@ TEST_F(BrowserView, SingleSelectionIsTheViewsOwn)
             void ScrollToFirstRow() override {}
             bool HasMultipleSelection() const override { return selected.size() >= 2; }
             void RefreshMultipleSelection() override {}
+            void RepaintFavoriteMark(int32_t row) override { repainted.push_back(row); }
             std::vector<int32_t> selected;
+            std::vector<int32_t> repainted;
         };
         IBrowserResultList* GetResultList() override { return withList ? &list : nullptr; }
         List list;
@@ -233,6 +235,14 @@ TEST_F(BrowserView, SingleSelectionIsTheViewsOwn)
         listed.list.selected = rows;
         EXPECT_EQ(browser->HasSingleSelection(), rows.size() <= 1) << rows.size() << " rows";
     }
+
+    // Liking a listed preset repaints its mark on the row that shows it.
+    const std::string betaKey = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Beta'");
+    const auto listedNames = ListedNames();
+    const auto betaRow = static_cast<int32_t>(std::find(listedNames.begin(), listedNames.end(), "Beta") - listedNames.begin());
+    ASSERT_TRUE(browser->SetFavorite(betaKey, false, false, -1, false));
+    EXPECT_EQ(listed.list.repainted, std::vector<int32_t>{betaRow});
+
     listed.withList = false;
     EXPECT_TRUE(browser->HasSingleSelection());
     browser->resetBrowserComponent();

@@ -58,6 +58,8 @@ public:
     virtual void ScrollToFirstRow() = 0;
     virtual bool HasMultipleSelection() const = 0;
     virtual void RefreshMultipleSelection() = 0;
+    // A row's favourite mark changed (its row of the preset list already says so).
+    virtual void RepaintFavoriteMark(int32_t row) {}
 };
 
 // The header above the result list: its sort columns, its favourites and featured toggles, and

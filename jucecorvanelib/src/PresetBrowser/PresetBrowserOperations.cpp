@@ -238,15 +238,17 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
     if (updateDatabase)
         mModel.GetDatabase().execute("UPDATE Preset_Id SET favorite = ? WHERE key_id = ?", {int64_t(liked ? 1 : 0), keyNumber});
     auto& rows = mFilters.mPresetList;
+    int32_t marked = -1;
     if (rowIndex >= 0 && static_cast<size_t>(rowIndex) < rows.size())
-        rows[static_cast<size_t>(rowIndex)].id.mIsFavorite = liked;
+        marked = rowIndex;
     else
-        for (PresetRow& row : rows)
-            if (row.keyId == keyNumber)
-            {
-                row.id.mIsFavorite = liked;
-                break;
-            }
+        for (size_t i = 0; i < rows.size() && marked < 0; ++i)
+            if (rows[i].keyId == keyNumber)
+                marked = static_cast<int32_t>(i);
+    if (marked >= 0)
+        rows[static_cast<size_t>(marked)].id.mIsFavorite = liked;
+    if (IBrowserResultList* list = mBrowserView != nullptr ? mBrowserView->GetResultList() : nullptr)
+        list->RepaintFavoriteMark(marked);
     if (notify && mPresetManager != nullptr)
     {
         mPresetManager->SetCurrentPresetFavoriteFlag(liked);
