@@ -273,7 +273,9 @@ TEST_F(StandbyLoad, APartLoadedOnTheLoaderThreadBecomesCurrentWithItsListeners)
     EXPECT_NE(Controller().GetParamValue(loadedId), loaded);
     EXPECT_TRUE(before.mHeard.empty());
 
+    const std::string loadedSettings = Controller().GetSlotData(1, 1).mPreferences.GetPath();
     Controller().CommitStandbyPresetLoad(1);
+    EXPECT_EQ(Controller().GetSlotData(0, 1).mPreferences.GetPath(), loadedSettings);
     EXPECT_EQ(Controller().GetParamValue(loadedId), loaded);
     EXPECT_EQ(Controller().GetParamValue(keptId), kept);
     EXPECT_EQ(Controller().GetParamValue(editedId), edited);
@@ -399,6 +401,7 @@ struct MappingCalls : IParamMappingManager
 
 TEST_F(StandbyLoad, APartReceivesItsInstrumentInTheBankItIsLoadedIn)
 {
+    namespace fs = std::filesystem;
     auto mapping = std::make_unique<MappingCalls>();
     MappingCalls& calls = *mapping;
     Controller().SetParamMappingManager(std::move(mapping));
@@ -453,6 +456,14 @@ TEST_F(StandbyLoad, APartReceivesItsInstrumentInTheBankItIsLoadedIn)
                 EXPECT_EQ(calls.mCalls, expected);
                 // Slot 0's row is its own.
                 EXPECT_EQ(Controller().GetParamIdBank(0).MidiController(kSustainRow, 0).mId, *sustain);
+                // A named instrument's settings file lies in a "tmp" folder that exists.
+                if (c.instrument == own)
+                {
+                    const std::string settings = record.mPreferences.GetPath();
+                    EXPECT_EQ(fs::path(settings).filename(), "plugin.pref.xml");
+                    EXPECT_EQ(fs::path(settings).parent_path().filename(), "tmp");
+                    EXPECT_TRUE(fs::is_directory(fs::path(settings).parent_path()));
+                }
             }
 }
 

@@ -163,7 +163,11 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
                  "): slot ", inSlot, " left empty");
         RegisterSlotParameters(inSlot, engineInstrument, bank);
         if (!name.empty())
+        {
             LoadSlotMidiControllerIds(inSlot, bank, name);
+            target.mPreferences.SetPath(
+                GetSlotSettingsFolder(Resources::GetInstance()->GetProgramDataFolder(), name, mParamXML));
+        }
     }
     if (currentId != inInstrumentId && mParamMappingManager != nullptr)
         mParamMappingManager->InitializeSlot(inSlot, target.mInstrumentId);
@@ -174,6 +178,14 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
     {
         Performance::ScopedTimer timer("Preload engine " + name, mPerformanceManager.get(), 1);
         PutEngineInSlot(inSlot, bank, processorId, engineInstrument);
+    }
+    if (reload && !name.empty())
+    {
+        target.mPreferences.Load();
+        // The kept values are applied to the playing copy only: a standby copy gets them when
+        // the settings record follows it at the commit.
+        if (bank == 0)
+            ApplyPreferenceParams(inSlot);
     }
 }
 

@@ -73,6 +73,9 @@ void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
                 parameters.swap(mStandbyParameters);
             std::swap(current.mEngineUpdatePending, standby.mEngineUpdatePending);
             std::swap(current.mMappingUpdatePending, standby.mMappingUpdatePending);
+            // A part's settings follow its instrument; slot 0 keeps the instrument's own.
+            if (inSlot != 0)
+                std::swap(current.mPreferences, standby.mPreferences);
         }
         LinkSlotRules();
     }
