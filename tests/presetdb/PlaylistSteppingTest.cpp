@@ -84,7 +84,8 @@ TEST_F(PlaylistStepping, ButtonsAndArrowsLoadTheNeighbouringPreset)
     EXPECT_FALSE(browser->HandlePlaylistArrowKey(0xF700));
     browser->SelectNextPreset(false);   // back on the result list
     EXPECT_EQ(hardwareManager.loadedPaths.size(), 1u);
-    EXPECT_EQ(playlists->loads.size(), 5u);
+    // No further playlist entry is loaded; the result list's preset clears the loaded entry.
+    EXPECT_EQ(playlists->loads, (std::vector<int32_t>{1, 2, 4, 2, 1, -1, -1}));
 }
 
 TEST_F(PlaylistStepping, PlaylistAndSongChoicesStayInRange)

@@ -412,6 +412,16 @@ protected:
     // Writes the favourite flag where the preset keeps it; false when that fails.
     bool StorePresetFavorite(const std::string& path, PresetData& preset);
     int32_t FindCurrentRow() const;
+    // The result list shows the selected rows and their count.
+    void ShowSelectionInView();
+    // The current preset follows the preset manager's loaded one.
+    void FollowLoadedPreset();
+    void SelectAdjacentPreset(int32_t direction, bool force);
+    // The previous/next buttons while a hardware controller browses: the highlight moves to the
+    // neighbouring item of the current level, which is entered.
+    void StepBrowseSibling(int32_t direction);
+    // The playlist's loaded entry is forgotten (a preset loaded from the browser).
+    void ClearPlaylistCursor();
     // Folds the encoder's fraction into the step: a remainder reaching 0.55 either way is one
     // more step.
     int32_t ApplyStepRemainder(int32_t step, float delta);

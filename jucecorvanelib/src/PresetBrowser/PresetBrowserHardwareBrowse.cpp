@@ -237,6 +237,26 @@ bool PresetBrowserController::SelectTypeCategory(int32_t previous, int32_t categ
 
 // ---- moving through the tree ----
 
+void PresetBrowserController::StepBrowseSibling(int32_t direction)
+{
+    BrowseNode* node = mCurrentBrowseNode;
+    if (node == nullptr || node->mParent == nullptr)
+        return;
+    node->mCurrentIndex = -1;
+    RefreshBrowseHighlight();
+    BrowseNode* parent = node->mParent;
+    mCurrentBrowseNode = parent;
+    if (parent->mParent != nullptr && parent->mParent->mFilterController != nullptr)
+    {
+        // The level above keeps its item selected while this level moves.
+        mCurrentBrowseNode = parent->mParent;
+        SelectCurrentBrowseItem();
+        mCurrentBrowseNode = parent;
+    }
+    BrowseMove(direction, 0, true);
+    BrowseEnter(2, true);
+}
+
 void PresetBrowserController::BrowseMove(int32_t step, int32_t mode, bool clamp)
 {
     if (mCurrentBrowseNode == nullptr)

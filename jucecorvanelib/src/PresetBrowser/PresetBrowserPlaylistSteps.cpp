@@ -3,6 +3,8 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -35,7 +37,13 @@ bool PresetBrowserController::LoadAdjacentPlaylistEntry(int32_t direction)
 
 bool PresetBrowserController::HandlePlaylistArrowKey(int32_t keyCode)
 {
-    if (!IsPlaylistMode() || (keyCode != kUpArrowKey && keyCode != kDownArrowKey))
+    if (!IsPlaylistMode())
+    {
+        if (mPresetManager != nullptr)
+            mPresetManager->OnPresetNavigation();
+        return false;
+    }
+    if (keyCode != kUpArrowKey && keyCode != kDownArrowKey)
         return false;
     LoadAdjacentPlaylistEntry(keyCode == kUpArrowKey ? -1 : 1);
     return true;

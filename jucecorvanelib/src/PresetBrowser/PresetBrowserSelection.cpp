@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 
 #include <boost/filesystem.hpp>
@@ -51,6 +52,7 @@ bool PresetBrowserController::SelectPresetInList(const std::string& path)
         mModel.mCurrentIndex = static_cast<int32_t>(i);
         mFilters.mPendingIndex = -1;
         mModel.mSelectedRows = {static_cast<int32_t>(i)};
+        ShowSelectionInView();
         return true;
     }
     ClearCurrentPreset();
@@ -63,6 +65,16 @@ void PresetBrowserController::ClearCurrentPreset()
     mModel.mCurrentPath.clear();
     mModel.mCurrentIndex = -1;
     mModel.mSelectedRows.clear();
+    ShowSelectionInView();
+}
+
+void PresetBrowserController::ShowSelectionInView()
+{
+    IBrowserResultList* list = mBrowserView != nullptr ? mBrowserView->GetResultList() : nullptr;
+    if (list == nullptr)
+        return;
+    list->SelectRows(mModel.mSelectedRows, ShouldNotifySelection());
+    list->RefreshHeader(mModel.mSelectedRows.size(), mFilters.mPresetList.size());
 }
 
 int32_t PresetBrowserController::FindCurrentRow() const
@@ -95,6 +107,7 @@ PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
             MovePlaylistCursor(*mPlaylistController, step);
         else
             mPlaylistController->SelectCurrentEntry();
+        Announce(GetPlaylistCursorText(*mPlaylistController));
         return GetPendingPresetId();
     }
     PresetDataId result;
@@ -103,9 +116,7 @@ PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
     if (start < 0)
         start = std::max(FindCurrentRow(), 0);
     const auto n = static_cast<int32_t>(mFilters.mPresetList.size());
-    if (n == 0)
-        return result;
-    int64_t candidate = ((int64_t(start) + step) % n + n) % n;
+    int64_t candidate = n > 0 ? ((int64_t(start) + step) % n + n) % n : 0;
     for (int32_t tried = 0; tried < n; ++tried)
     {
         mFilters.mPendingIndex = static_cast<int32_t>(candidate);
@@ -114,6 +125,22 @@ PresetDataId PresetBrowserController::StepPreset(int32_t step, float delta)
             break;
         candidate = ((candidate + step) % n + n) % n;
     }
+    if (mBrowserView != nullptr)
+    {
+        if (mBrowserView->IsLibraryPageShowing())
+        {
+            mBrowserView->EmitSignal("OpenGuiPageLibrary");
+            mBrowserView->SwitchToExplore();
+        }
+        if (IBrowserResultList* list = mBrowserView->GetResultList())
+            list->ShowPendingRow(mFilters.mPendingIndex, mStepRemainder);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetBrowseState(1.0f);
+        if (mToolbar != nullptr)
+            mToolbar->RefreshPresetDisplay();
+    }
+    if (n == 0)
+        return result;
     if (mFilters.mPendingIndex != start)
         OnPendingSelectionMoved();
     return result;
@@ -148,15 +175,27 @@ void PresetBrowserController::LoadSteppedPreset()
         {
             mFilters.mPendingIndex = -1;
         }
+        if (mBrowserView != nullptr && !mLoadingFirst)
+            mBrowserView->EmitSignal("OpenGuiPageInstrument");
     }
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Error during preset loading ! ", exception.what());
+        if (mPresetManager != nullptr)
+            mPresetManager->OnPresetLoadFailed(0, false);
     }
     catch (...)
     {
         CLOG_ERROR("preset", "Error during preset loading !");
+        if (mPresetManager != nullptr)
+            mPresetManager->OnPresetLoadFailed(0, false);
     }
+}
+
+void PresetBrowserController::ClearPlaylistCursor()
+{
+    if (mPlaylistController != nullptr)
+        mPlaylistController->LoadEntry(-1, false);
 }
 
 void PresetBrowserController::StepAndLoadPreset(int32_t step)
@@ -177,24 +216,35 @@ bool PresetBrowserController::LoadPresetAtIndex(int32_t index)
     SetCurrentRow(row.id, row.filePath, index);
     if (mPresetManager == nullptr)
         return false;
-    OnPresetPathRequested(mModel.mCurrentPath);
+    mPresetManager->OnPresetSelectedInBrowser(false);
     PresetLoadRequest request;
     request.path = mModel.mCurrentPath;
     request.preset.mId = row.id;
+    // A preset chosen in the browser is no playlist entry any more.
+    ClearPlaylistCursor();
+    OnPresetPathRequested(mModel.mCurrentPath);
     mPresetManager->LoadThroughPresetLoader(request);
+    ClearPlaylistCursor();
     return true;
 }
 
-bool PresetBrowserController::LoadPresetFromPath(int32_t, int32_t keep, const std::string& path, int32_t)
+bool PresetBrowserController::LoadPresetFromPath(int32_t value, int32_t keep, const std::string& path, int32_t)
 {
     if (keep == 0 && path.empty())
         return false;
+    if (mPresetManager != nullptr && mPresetManager->IsPresetInfoEdited())
+    {
+        CLOG("preset", CLog::kWarning, "Do not load the preset when we changed its info through the info panel");
+        return false;
+    }
     if (!IsPresetFileAvailable(path))
         return false;
     std::string target = path;
     boost::system::error_code error;
     if (!target.empty() && !fs::exists(target, error))
         target = GetPresetFolder() + target;
+    if (value == 0)
+        ClearPlaylistCursor();
     OnPresetPathRequested(target);
     if (mPresetManager == nullptr)
         return true;
@@ -206,8 +256,16 @@ bool PresetBrowserController::LoadPresetFromPath(int32_t, int32_t keep, const st
 
 void PresetBrowserController::NotifyPresetLoaded(bool fromPlaylist)
 {
-    if (fromPlaylist || mPresetManager == nullptr)
-        return;
+    if (!fromPlaylist && mPresetManager != nullptr)
+        FollowLoadedPreset();
+    if (mBrowserView != nullptr)
+        mBrowserView->RefreshCurrentPresetDisplay();
+    if (mToolbar != nullptr)
+        mToolbar->RefreshAfterPresetLoaded();
+}
+
+void PresetBrowserController::FollowLoadedPreset()
+{
     const std::string loaded = fs::path(mPresetManager->GetCurrentPresetPath()).lexically_normal().string();
     mModel.mSecondaryPathIndex = -1;
     if (mPresetManager->GetCurrentPart() != 0)
@@ -258,18 +316,27 @@ std::string PresetBrowserController::BuildPresetPath(const PresetDataId& id) con
 
 void PresetBrowserController::SelectPreviousPreset(bool force)
 {
-    if (IsPlaylistMode())
-        StepPlaylist(-1, force);
-    else if (!mBrowsing || force)
-        StepAndLoadPreset(-1);
+    SelectAdjacentPreset(-1, force);
 }
 
 void PresetBrowserController::SelectNextPreset(bool force)
 {
+    SelectAdjacentPreset(1, force);
+}
+
+void PresetBrowserController::SelectAdjacentPreset(int32_t direction, bool force)
+{
     if (IsPlaylistMode())
-        StepPlaylist(1, force);
-    else if (!mBrowsing || force)
-        StepAndLoadPreset(1);
+    {
+        StepPlaylist(direction, force);
+        return;
+    }
+    if (mPresetManager != nullptr)
+        mPresetManager->OnPresetNavigation();
+    if (!mBrowsing || force)
+        StepAndLoadPreset(direction);
+    else
+        StepBrowseSibling(direction);
 }
 
 void PresetBrowserController::StepPlaylist(int32_t direction, bool force)
