@@ -286,6 +286,7 @@ struct MidiCalls
     std::string currentDevice;
     bool outputPrepared = false;
     bool outputConnected = false;
+    std::vector<std::string> hardware;   // what the hardware-controller manager heard, in order
 };
 
 struct FakeAssignments : IMidiAssignmentManager
@@ -319,6 +320,20 @@ struct FakeOutput : IOutputMidiManager
     MidiCalls& mCalls;
 };
 
+struct FakeHardware : IOutputHWManager, UndoSystem::Listener
+{
+    explicit FakeHardware(MidiCalls& ioCalls) : mCalls(ioCalls) {}
+    bool BuildSysexBrowser(const std::string&, bool) override { return false; }
+    void RefreshBrowser(bool) override {}
+    void RefreshParts() override {}
+    UndoSystem::Listener* GetUndoListener() override { return this; }
+    void OnUndoHistoryChanged() override {}
+    void PrepareSoftConnect(bool inReady) override { mCalls.hardware.push_back(inReady ? "prepare" : "unprepared"); }
+    void SendSoftConnect(bool inActive) override { mCalls.hardware.push_back(inActive ? "connect" : "disconnect"); }
+    void NotifyPluginStops() override { mCalls.hardware.push_back("stops"); }
+    MidiCalls& mCalls;
+};
+
 // Installs the doubles for one test and puts the services back as they were.
 struct InstalledMidiServices
 {
@@ -329,6 +344,9 @@ struct InstalledMidiServices
         };
         GetControllerServiceFactories().mOutputMidiManager = [&ioCalls](BaseController&) {
             return std::make_unique<FakeOutput>(ioCalls);
+        };
+        GetControllerServiceFactories().mOutputHWManager = [&ioCalls](BaseController&) {
+            return std::make_unique<FakeHardware>(ioCalls);
         };
     }
     ~InstalledMidiServices() { GetControllerServiceFactories() = mSaved; }
@@ -359,7 +377,8 @@ TEST(StartupUsageRecord, WithoutMidiAssignmentsNoControllerIsNamed)
 }
 
 // With the MIDI libraries the factory and the user's configurations are read, the output manager
-// prepares its ports, and the chosen hardware controller reaches the usage record.
+// prepares its ports, the chosen hardware controller reaches the usage record and the hardware
+// controller is connected.
 TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
 {
     struct Case
@@ -399,8 +418,12 @@ TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
         EXPECT_TRUE(calls.outputPrepared);
         EXPECT_EQ(instance.mController->GetMidiControllerName(), c.expected);
         EXPECT_EQ(SessionData(*instance.mController).at("controller"), c.expected);
+        // The hardware hears the choice is made, then the soft connect; at the end, that the
+        // plug-in stops.
+        EXPECT_EQ(calls.hardware, (std::vector<std::string>{"prepare", "connect"}));
 
         instance.mController->terminate();
+        EXPECT_EQ(calls.hardware, (std::vector<std::string>{"prepare", "connect", "stops"}));
         fs::remove_all(controllers.parent_path());
         fs::remove(calls.userFile);
         instance.mController->LoadXMLFiles("Lumo V");

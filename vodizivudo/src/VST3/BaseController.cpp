@@ -274,7 +274,12 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     step("midi configurations");
     LoadMidiConfigurations();
     step("soft connect");
-    CLOG("init", 4, "[initialize] hardware soft connect not available: skipped");
+    if (mOutputHWManager)
+        mOutputHWManager->SendSoftConnect(true);
+    else
+        CLOG("init", 4, "[initialize] hardware soft connect not available: skipped");
+    if (mPresetManager)
+        mPresetManager->SelectHardwareFilterDisplay(0.0f);
 
     mInitialised = true;
     mTerminating = false;
@@ -302,6 +307,8 @@ Steinberg::tresult BaseController::terminate()
     Steinberg::tresult result = Steinberg::kResultOk;
     try
     {
+        if (mOutputHWManager)
+            mOutputHWManager->NotifyPluginStops();
         ShutDownPresetManager();
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
             if (mSlotBanks[0][slot].mInstrumentId != 0)

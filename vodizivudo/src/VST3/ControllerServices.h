@@ -73,14 +73,17 @@ public:
     virtual void RefreshParts() = 0;
     // The manager's listener of the undo history (its feedback to the hardware).
     virtual UndoSystem::Listener* GetUndoListener() = 0;
-    // Start-up: the MIDI controller choice is known; the soft connect may be prepared.
+    // Start-up: the MIDI controller choice is known; the soft connect may be prepared, then sent.
     virtual void PrepareSoftConnect(bool /*inReady*/) {}
+    virtual void SendSoftConnect(bool /*inActive*/) {}
     // Whether the hardware shows that the preset has unsaved changes.
     virtual bool GetSaveIndicator() const { return false; }
     virtual void SetSaveIndicator(bool /*inModified*/) {}
     virtual void RefreshScreen() {}
     // Recomputes the save button's light from the indicator, lit at the given level.
     virtual void UpdateSaveLed(float /*inLevel*/) {}
+    // terminate: the plug-in stops (the hardware leaves the plug-in's mode).
+    virtual void NotifyPluginStops() {}
 };
 
 // What the controller tells the open editor view; the editor library implements it.
