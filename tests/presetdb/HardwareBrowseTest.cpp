@@ -671,3 +671,29 @@ TEST_F(BrowserControllerTest, HardwareBrowsingAnEmptyTreeNeverFails)
     EXPECT_TRUE(hardwareManager.loadedPaths.empty());
     browser.reset();
 }
+
+TEST_F(HardwareBrowse, SteppingShowsThePendingRowAndLoadsWaitForInformationEdits)
+{
+    EXPECT_EQ(browser->StepPreset(2, 0.0f).mName, "Delta");
+    ASSERT_FALSE(signalView.list.pending.empty());
+    EXPECT_EQ(signalView.list.pending.back(), (std::pair<int32_t, float>{2, 0.0f}));
+    EXPECT_EQ(hardwareManager.browseStates.back(), 1.0f);
+    browser->LoadSteppedPreset();
+    EXPECT_EQ(hardwareManager.loadedPaths.back(), paths["Delta"]);
+    EXPECT_EQ(signalView.signals.back(), "OpenGuiPageInstrument");
+    // The first listed preset loads without leaving the browser's page.
+    signalView.signals.clear();
+    browser->LoadFirstListedPreset();
+    EXPECT_EQ(hardwareManager.loadedPaths.back(), paths["Alpha"]);
+    EXPECT_TRUE(signalView.signals.empty());
+
+    Corvane::Test::LogCapture log({"preset"}, "hardware_browse_info_edit");
+    const size_t loads = hardwareManager.loadedPaths.size();
+    hardwareManager.SetPresetInfoEdited(true);
+    EXPECT_FALSE(browser->LoadPresetFromPath(0, 0, paths["Beta"], 0));
+    EXPECT_TRUE(log.Contains("Do not load the preset when we changed its info through the info panel")) << log.All();
+    EXPECT_EQ(hardwareManager.loadedPaths.size(), loads);
+    hardwareManager.SetPresetInfoEdited(false);
+    EXPECT_TRUE(browser->LoadPresetFromPath(0, 0, paths["Beta"], 0));
+    EXPECT_EQ(hardwareManager.loadedPaths.back(), paths["Beta"]);
+}
