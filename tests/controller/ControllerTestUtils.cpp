@@ -1,6 +1,9 @@
 #include "ControllerTestUtils.h"
 
 #include "basictools/Resources.h"
+#include "vodizivudo/src/VST3/sdk/MemoryStream.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
@@ -84,6 +87,43 @@ Steinberg::tresult ControllerInstance::Initialize()
     const Steinberg::tresult result = mController->initialize(mHost->unknownCast());
     mController->setComponentHandler(mHost.get());
     return result;
+}
+
+ParamValues SnapshotParams(Corvane::VodizivUdo::BaseController& inController)
+{
+    using namespace Corvane::VodizivUdo;
+    ParamValues values;
+    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        inController.getParameterInfo(i, info);
+        values.emplace(info.id, inController.GetParameterById(info.id)->GetValue());
+    }
+    for (uint32_t index = 0;; ++index)
+    {
+        const BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
+        if (param == nullptr)
+            break;
+        // The hardware-controller choice is not part of the state: a restore sets it from the
+        // controller name the state saved, so it is left out of comparisons.
+        if (param->GetDescriptor().mName != "MIDI Controller")
+            values.emplace(param->GetId(), param->GetValue());
+    }
+    return values;
+}
+
+std::string StateBytes(Corvane::VodizivUdo::BaseController& inController)
+{
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(), false);
+    EXPECT_EQ(inController.getState(stream.get()), Steinberg::kResultOk);
+    return stream->toString();
+}
+
+Steinberg::tresult SetStateBytes(Corvane::VodizivUdo::BaseController& inController, const std::string& inBytes)
+{
+    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(inBytes.data(), inBytes.size()),
+                                                    false);
+    return inController.setState(stream.get());
 }
 
 } // namespace ControllerTest

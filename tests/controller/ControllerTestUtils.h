@@ -7,6 +7,7 @@
 #include "tools/host/HostContext.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,13 @@ Corvane::VodizivUdo::VstParam* FindVstParam(Corvane::VodizivUdo::BaseController&
     }
     return nullptr;
 }
+
+// Every value of slot 0's host-visible and internal parameters, by id (the hardware-controller
+// choice left out).
+using ParamValues = std::map<uint32_t, Corvane::VodizivUdo::ParamValue>;
+ParamValues SnapshotParams(Corvane::VodizivUdo::BaseController& inController);
+// The plug-in state as getState writes it (a failure is a test failure).
+std::string StateBytes(Corvane::VodizivUdo::BaseController& inController);
+Steinberg::tresult SetStateBytes(Corvane::VodizivUdo::BaseController& inController, const std::string& inBytes);
 
 } // namespace ControllerTest

@@ -17,44 +17,6 @@ using namespace Corvane::VodizivUdo;
 
 namespace
 {
-using Values = std::map<uint32_t, ParamValue>;
-
-// The hardware-controller choice is not part of the state: a restore sets it from the controller
-// name the state saved, so it is left out of the comparison.
-Values Snapshot(BaseController& inController)
-{
-    Values values;
-    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
-    {
-        Steinberg::Vst::ParameterInfo info{};
-        inController.getParameterInfo(i, info);
-        values.emplace(info.id, inController.GetParameterById(info.id)->GetValue());
-    }
-    for (uint32_t index = 0;; ++index)
-    {
-        const BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
-        if (param == nullptr)
-            break;
-        if (param->GetDescriptor().mName != "MIDI Controller")
-            values.emplace(param->GetId(), param->GetValue());
-    }
-    return values;
-}
-
-std::string StateBytes(BaseController& inController)
-{
-    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(), false);
-    EXPECT_EQ(inController.getState(stream.get()), Steinberg::kResultOk);
-    return stream->toString();
-}
-
-Steinberg::tresult SetStateBytes(BaseController& inController, const std::string& inBytes)
-{
-    Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(inBytes.data(), inBytes.size()),
-                                                         false);
-    return inController.setState(stream.get());
-}
-
 // A VST2 program ('FPCh') or bank ('FBCh') container in a 'CcnK' chunk, big-endian fields.
 std::string Vst2Container(bool inBank, const std::string& inChunk)
 {
@@ -119,8 +81,8 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
-    const Values expected = Snapshot(*source.mController);
-    const Values restored = Snapshot(*target.mController);
+    const ParamValues expected = SnapshotParams(*source.mController);
+    const ParamValues restored = SnapshotParams(*target.mController);
     ASSERT_EQ(expected.size(), restored.size());
     for (const auto& [id, value] : expected)
     {
@@ -144,14 +106,14 @@ TEST(ControllerState, StateSetOffTheMessageThreadIsAppliedThere)
     const std::string bytes = StateBytes(*source.mController);
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
-    const Values before = Snapshot(*target.mController);
+    const ParamValues before = SnapshotParams(*target.mController);
     Steinberg::tresult result = Steinberg::kResultFalse;
     std::thread host([&] { result = SetStateBytes(*target.mController, bytes); });
     host.join();
     EXPECT_EQ(result, Steinberg::kResultOk);
-    EXPECT_TRUE(Snapshot(*target.mController) == before);
+    EXPECT_TRUE(SnapshotParams(*target.mController) == before);
     EXPECT_GE(target.mController->DispatchMessages(), 1u);
-    EXPECT_FALSE(Snapshot(*target.mController) == before);
+    EXPECT_FALSE(SnapshotParams(*target.mController) == before);
 }
 
 TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
@@ -185,14 +147,14 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
     };
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
-    const Values before = Snapshot(*target.mController);
+    const ParamValues before = SnapshotParams(*target.mController);
     const std::string midiBefore = target.mController->GetMidiAssignments().ToText();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
         EXPECT_EQ(SetStateBytes(*target.mController, c.mBytes), c.mResult);
         target.mController->DispatchMessages();
-        EXPECT_TRUE(Snapshot(*target.mController) == before);
+        EXPECT_TRUE(SnapshotParams(*target.mController) == before);
         EXPECT_EQ(target.mController->GetMidiAssignments().ToText(), midiBefore);
     }
     EXPECT_EQ(target.mController->setState(nullptr), Steinberg::kResultOk);
@@ -210,7 +172,7 @@ TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)
                          "LUMO_MIDI_ASSIGNMENTS 1\n7 0 -5 0 1\n'; DROP TABLE presets; --\n"};
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
-    const Values before = Snapshot(*target.mController);
+    const ParamValues before = SnapshotParams(*target.mController);
     for (const char* text : bad)
     {
         SCOPED_TRACE(text);
@@ -218,7 +180,7 @@ TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)
         std::ostringstream out;
         Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
         EXPECT_EQ(SetStateBytes(*target.mController, out.str()), Steinberg::kResultFalse);
-        EXPECT_TRUE(Snapshot(*target.mController) == before);
+        EXPECT_TRUE(SnapshotParams(*target.mController) == before);
     }
 }
 
@@ -238,7 +200,7 @@ TEST(ControllerState, ValuesThatAreNoNumbersRefuseTheStateAndOthersAreKeptInRang
 
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
-    const Values before = Snapshot(*target.mController);
+    const ParamValues before = SnapshotParams(*target.mController);
     struct Case
     {
         const char* mText;   // the value as the archive holds it
@@ -267,7 +229,7 @@ TEST(ControllerState, ValuesThatAreNoNumbersRefuseTheStateAndOthersAreKeptInRang
         EXPECT_EQ(SetStateBytes(*target.mController, bytes), c.mResult);
         const uint32_t id = param->GetId();
         if (c.mResult == Steinberg::kResultFalse)
-            EXPECT_TRUE(Snapshot(*target.mController) == before);
+            EXPECT_TRUE(SnapshotParams(*target.mController) == before);
         else
             EXPECT_EQ(target.mController->GetParamValue(id), c.mApplied);
     }
@@ -282,14 +244,14 @@ TEST(ControllerState, ArchiveAfterOtherBytesIsFound)
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     ASSERT_EQ(SetStateBytes(*target.mController, "wrapper prefix " + good), Steinberg::kResultOk);
-    EXPECT_TRUE(Snapshot(*target.mController) == Snapshot(*source.mController));
+    EXPECT_TRUE(SnapshotParams(*target.mController) == SnapshotParams(*source.mController));
 
     // The same archive as the opaque chunk of a VST2 program container.
     ControllerInstance fromVst2;
     ASSERT_EQ(fromVst2.Initialize(), Steinberg::kResultOk);
     const std::string container = Vst2Container(false, good);
     ASSERT_EQ(SetStateBytes(*fromVst2.mController, container), Steinberg::kResultOk);
-    EXPECT_TRUE(Snapshot(*fromVst2.mController) == Snapshot(*source.mController));
+    EXPECT_TRUE(SnapshotParams(*fromVst2.mController) == SnapshotParams(*source.mController));
 }
 
 TEST(ControllerState, BusLayoutDefaultPresetOnlyForKnownLayoutsAndWithoutARestoredState)
@@ -297,7 +259,7 @@ TEST(ControllerState, BusLayoutDefaultPresetOnlyForKnownLayoutsAndWithoutARestor
     ControllerInstance instance;
     ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
     BaseController& controller = *instance.mController;
-    const Values before = Snapshot(controller);
+    const ParamValues before = SnapshotParams(controller);
     // 0.0 (stereo) is a layout only the host family 10 reports; this host is not one.
     for (float layout : {0.3f, -1.0f, 0.0f})
     {
@@ -307,7 +269,7 @@ TEST(ControllerState, BusLayoutDefaultPresetOnlyForKnownLayoutsAndWithoutARestor
     EXPECT_EQ(instance.mLog.Count("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, "
                                   "will not load a default preset."),
               3u);
-    EXPECT_TRUE(Snapshot(controller) == before);
+    EXPECT_TRUE(SnapshotParams(controller) == before);
 
     // Posted from another thread, it waits for the message thread.
     std::thread host([&] { EXPECT_TRUE(controller.LoadMonoStereoDefaultPreset(0.7f)); });

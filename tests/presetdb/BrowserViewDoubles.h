@@ -176,6 +176,11 @@ public:
     void PreviousSong() override {}
     void NextSong() override {}
     void SetPlaylist(const std::string&) override {}
+    std::string GetCurrentPlaylistName() const override { return {}; }
+    std::string GetCurrentPresetUuid() const override { return {}; }
+    bool PlaylistExists(const std::string&) const override { return false; }
+    bool SelectElementByUuid(const std::string&) override { return false; }
+    void MarkFirstPresetCurrent() override {}
     void RefreshViewsAsync() override {}
     std::string GetPresetDisplayName(const PlaylistEntry& entry, bool marking) const override
     {

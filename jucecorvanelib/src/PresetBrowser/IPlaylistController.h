@@ -55,6 +55,16 @@ public:
     virtual void PreviousSong() = 0;
     virtual void NextSong() = 0;
     virtual void SetPlaylist(const std::string& name) = 0;
+    // What the plug-in state keeps and restores: the current playlist's name and the uuid of its
+    // current preset (empty: none), whether a playlist of that name exists (the name is outside
+    // input: a database lookup binds it as a parameter), the element whose preset has the uuid made
+    // current without loading it (false when none has it), and the first preset of the first song
+    // made current without loading it.
+    virtual std::string GetCurrentPlaylistName() const = 0;
+    virtual std::string GetCurrentPresetUuid() const = 0;
+    virtual bool PlaylistExists(const std::string& name) const = 0;
+    virtual bool SelectElementByUuid(const std::string& uuid) = 0;
+    virtual void MarkFirstPresetCurrent() = 0;
     // Posted to the message thread.
     virtual void RefreshViewsAsync() = 0;
 

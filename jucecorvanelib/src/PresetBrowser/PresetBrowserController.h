@@ -331,6 +331,13 @@ public:
     HardwareBrowseOptions& GetHardwareOptions() { return mHardwareOptions; }
     IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists) { mPlaylistController = std::move(playlists); }
+    // The view state the plug-in state keeps: the library page, the stage view, and whether the
+    // view was restored from a plug-in state.
+    LibraryFilter GetLibraryFilter() const { return mFilters.mState.libraryFilter; }
+    bool IsStageViewOpen() const { return mStageView; }
+    void SetStageViewOpen(bool open) { mStageView = open; }
+    bool IsViewRestored() const { return mViewRestored; }
+    void SetViewRestored(bool restored) { mViewRestored = restored; }
 
     // ---- hardware browsing (message thread; callers: the hardware manager and its screens) ----
     // The encoder walks the browse tree: a turn moves the highlight (or steps presets at a leaf
@@ -461,6 +468,7 @@ protected:
     std::atomic<bool> mPopulating{false};
     bool mDatabaseExisted = true;
     bool mStageView = false;
+    bool mViewRestored = false;
     bool mLoadingFirst = false;
     InstrumentId mInstrumentId = kOwnInstrumentId;
     bool mCategory9Instrument = false;

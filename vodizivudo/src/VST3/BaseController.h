@@ -598,7 +598,8 @@ private:
     void ReleaseParameters();
     void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue);
     void HandleMessage(PostedMessage& ioMessage);
-    void ApplyRestoredState();
+    // Whether the restored state was applied (failures are logged, never thrown).
+    bool ApplyRestoredState();
     // Kind 5: the current preset's variation follows the bus layout.
     void ApplyLayoutVariation(float inLayout);
     void SettleCurrentPartAfterLoad();

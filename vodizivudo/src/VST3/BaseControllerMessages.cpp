@@ -183,7 +183,7 @@ void BaseController::SetPresetLoadingFlag(uint32_t inSlot, int32_t inMode, const
     }
 }
 
-void BaseController::ApplyRestoredState()
+bool BaseController::ApplyRestoredState()
 {
     JuceCorvaneLib::PresetData record;
     {
@@ -197,7 +197,20 @@ void BaseController::ApplyRestoredState()
         ~RestoringScope() { mFlag = false; }
     } restoring(mRestoringHostState);
 
-    setStateFromPresetData(record, true);
+    // Runs from the message queue too: nothing may escape to the host's timer.
+    try
+    {
+        if (setStateFromPresetData(record, true) == 0)
+        {
+            CLOG("state", 3, "[setState] state not applied: no preset manager");
+            return false;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 4, "[setState] state not applied: ", error.what());
+        return false;
+    }
     if (mHostName != kStandaloneHost)
         if (const auto nameId = GetReservedInternalParamId(ReservedInternal::kMidiControllerName, 0))
             if (const auto bytes = GetParamValueView(*nameId))
@@ -217,6 +230,7 @@ void BaseController::ApplyRestoredState()
         mParamMappingManager->RefreshMappings(0, std::string());
     else
         CLOG("state", 0, "[ApplyRestoredState] mapping manager not available: no mapping refresh");
+    return true;
 }
 
 void BaseController::SelectMidiControllerByName(const std::string& inName)

@@ -6,7 +6,9 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/StateBrowserEntries.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 
 #include <algorithm>
@@ -22,12 +24,15 @@ namespace
 using JuceCorvaneLib::PresetData;
 
 constexpr std::string_view kArchiveHeader = "22 serialization::archive";
-const std::string kModifiedKey = "__STATE__RESERVED__MODIFIED";
-const std::string kLikedKey = "__STATE__RESERVED__LIKED";
-const std::string kPlaylistKey = "__STATE__RESERVED__PL";
-const std::string kPlaylistUuidKey = "__STATE__RESERVED__PL__UUID";
-const std::string kStageViewKey = "__STATE__RESERVED__STAGE_VIEW";
-const std::string kMidiConfigKey = "__STATE__RESERVED__MIDICONFIG";
+const std::string kModifiedKey = StateKeys::kModified;
+const std::string kMidiConfigKey = StateKeys::kMidiConfig;
+
+// The browser whose view the state keeps; null for a browser of another kind. Throws
+// std::runtime_error when the preset manager has no browser controller.
+JuceCorvaneLib::PresetBrowserController* GetStateBrowser(JuceCorvaneLib::PresetManager& inManager)
+{
+    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
+}
 
 bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
 {
@@ -104,7 +109,10 @@ PresetData BaseController::BuildStateRecord() const
     record.mDataValues[kModifiedKey] = mPresetModified ? "1" : "0";
     // The browser's view state belongs to every saved state: no state is saved without it.
     if (mPresetManager)
-        mPresetManager->GetPresetBrowserController();
+    {
+        if (const auto* browser = GetStateBrowser(*mPresetManager))
+            WriteBrowserStateEntries(*browser, record.mId.mIsFavorite, record);
+    }
     if (mHostName != "Standalone Corvane")
         record.mDataValues[kMidiConfigKey] = mMidiAssignments.ToText();
     return record;
@@ -204,6 +212,11 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
             CLOG("state", 3, "setState error: malformed MIDI configuration");
             return Steinberg::kResultFalse;
         }
+        if (const auto malformed = FindMalformedStateEntry(record))
+        {
+            CLOG("state", 3, "setState error: ", *malformed);
+            return Steinberg::kResultFalse;
+        }
         // Normalized values are numbers: a state that carries NaN or infinity is refused whole.
         for (const auto& [name, value] : record.mValues)
             if (!std::isfinite(value))
@@ -218,7 +231,10 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
         }
         mStateRestored = true;
         if (IsMessageThread())
-            ApplyRestoredState();
+        {
+            if (!ApplyRestoredState())
+                return Steinberg::kResultFalse;
+        }
         else
             PostMessageToMessageQueue(kApplyState, 2, kNoParamId, ParamValue(0.0f));
         return Steinberg::kResultOk;
@@ -239,22 +255,33 @@ Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* /*stat
 int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRestoreModified)
 {
     CLOG("state", 1, "In : BaseController:", __LINE__, " [setStateFromPresetData] ");
-    mStateBeingApplied = true;
-    // Without a preset browser the browser entries have nothing to restore: they are dropped
-    // unread, so their text never reaches a query.
-    for (const std::string* key : {&kLikedKey, &kPlaylistKey, &kPlaylistUuidKey, &kStageViewKey})
-        ioRecord.mDataValues.erase(*key);
+    if (!mPresetManager)
+        return 0;
+    // Throws before anything is applied when the preset manager has no browser controller.
+    JuceCorvaneLib::PresetBrowserController* browser = GetStateBrowser(*mPresetManager);
+    struct ApplyingState
+    {
+        std::atomic<bool>& mFlag;
+        explicit ApplyingState(std::atomic<bool>& ioFlag) : mFlag(ioFlag) { mFlag = true; }
+        ~ApplyingState() { mFlag = false; }
+    } applying(mStateBeingApplied);
+    if (browser != nullptr)
+        ApplyBrowserStateEntries(*browser, ioRecord);
+    else
+    {
+        CLOG("state", 3, "[setStateFromPresetData] browser view not available: its entries are dropped");
+        DropBrowserStateEntries(ioRecord);
+    }
     bool restoreModified = false;
     const auto modified = ioRecord.mDataValues.find(kModifiedKey);
-    if (modified != ioRecord.mDataValues.end() && inRestoreModified && mInitialised)
+    if (modified != ioRecord.mDataValues.end() && inRestoreModified && mInitialised && modified->second == "1")
     {
-        restoreModified = modified->second == "1";
+        restoreModified = true;
         ioRecord.mDataValues.erase(modified);
     }
     ApplyPresetValues(ioRecord);
     mLastPresetData = ioRecord;
     mPresetModified = restoreModified;
-    mStateBeingApplied = false;
     mUndoSystem.Clear();
     CLOG("state", 1, "Out : BaseController:", __LINE__, " [setStateFromPresetData] ");
     return 1;
@@ -348,7 +375,15 @@ bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
     }
     ApplyLayoutVariation(inLayout);
     PresetData record = mDefaultPreset;
-    setStateFromPresetData(record, false);
+    try
+    {
+        setStateFromPresetData(record, false);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 4, "[loadMonoStereoDefault] not applied: ", error.what());
+        return false;
+    }
     return true;
 }
 

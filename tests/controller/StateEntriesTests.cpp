@@ -1,0 +1,323 @@
+// The reserved entries of the plug-in state that keep the preset browser's view (liked page,
+// playlist and its current preset, stage view): written from the browser, restored into a fresh
+// instance, and refused whole when a state carries values this plug-in never writes.
+
+#include "ControllerTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/StateBrowserEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+using Corvane::JuceCorvaneLib::IPlaylistController;
+using Corvane::JuceCorvaneLib::PlaylistEntry;
+using Corvane::JuceCorvaneLib::PresetBrowserController;
+using Corvane::JuceCorvaneLib::PresetData;
+namespace Library = Corvane::JuceCorvaneLib::Library;
+
+namespace
+{
+// The playlist model as the state sees it: the playlists that exist, the uuids of the current
+// playlist's presets, and the calls the state made.
+class PlaylistDouble : public IPlaylistController
+{
+public:
+    PlaylistDouble(std::vector<std::string> inNames, std::vector<std::string> inUuids)
+        : mNames(std::move(inNames)), mUuids(std::move(inUuids))
+    {
+    }
+
+    std::string GetCurrentPlaylistName() const override { return mCurrent; }
+    std::string GetCurrentPresetUuid() const override { return mCurrentUuid; }
+    bool PlaylistExists(const std::string& inName) const override
+    {
+        mCalls.push_back("exists " + inName);
+        return std::find(mNames.begin(), mNames.end(), inName) != mNames.end();
+    }
+    void SetPlaylist(const std::string& inName) override
+    {
+        mCalls.push_back("set " + inName);
+        mCurrent = inName;
+    }
+    bool SelectElementByUuid(const std::string& inUuid) override
+    {
+        mCalls.push_back("select " + inUuid);
+        if (std::find(mUuids.begin(), mUuids.end(), inUuid) == mUuids.end())
+            return false;
+        mCurrentUuid = inUuid;
+        return true;
+    }
+    void MarkFirstPresetCurrent() override
+    {
+        mCalls.push_back("first");
+        mCurrentUuid = mUuids.empty() ? "" : mUuids.front();
+    }
+
+    bool IsPlaylistMode() const override { return !mCurrent.empty(); }
+    void SetPlaylistMode(bool) override {}
+    const std::vector<PlaylistEntry>& GetEntries() const override { return mEntries; }
+    int32_t GetLoadedIndex() const override { return -1; }
+    int32_t GetCursorIndex() const override { return -1; }
+    void SetCursorIndex(int32_t) override {}
+    const std::vector<std::string>& GetSongs() const override { return mSongs; }
+    int32_t GetSongCursor() const override { return -1; }
+    void SetSongCursor(int32_t) override {}
+    const std::vector<std::string>& GetPlaylistNames() const override { return mNames; }
+    void NotifyCursorMoving(int32_t) override {}
+    void NotifyCursorMoved(int32_t) override {}
+    bool HasMenu() const override { return false; }
+    void SetMenuHighlight(int32_t) override {}
+    void LoadEntry(int32_t, bool) override {}
+    void SelectCurrentEntry() override {}
+    bool SelectEntry(int32_t, bool) override { return false; }
+    bool SelectEntryInSong(int32_t) override { return false; }
+    void PreviousSong() override {}
+    void NextSong() override {}
+    void RefreshViewsAsync() override {}
+    std::string GetPresetDisplayName(const PlaylistEntry& inEntry, bool) const override { return inEntry.preset.mName; }
+    std::string GetCurrentSongName() const override { return {}; }
+
+    std::vector<std::string> mNames;
+    std::vector<std::string> mUuids;
+    std::string mCurrent;
+    std::string mCurrentUuid;
+    mutable std::vector<std::string> mCalls;
+    std::vector<PlaylistEntry> mEntries;
+    std::vector<std::string> mSongs;
+};
+
+PresetBrowserController& BrowserOf(BaseController& inController)
+{
+    return dynamic_cast<PresetBrowserController&>(inController.GetPresetManager()->GetPresetBrowserController());
+}
+
+PlaylistDouble& InstallPlaylists(BaseController& inController, std::vector<std::string> inNames,
+                                 std::vector<std::string> inUuids)
+{
+    auto playlists = std::make_unique<PlaylistDouble>(std::move(inNames), std::move(inUuids));
+    PlaylistDouble& result = *playlists;
+    BrowserOf(inController).SetPlaylistController(std::move(playlists));
+    return result;
+}
+
+PresetData ParseState(const std::string& inBytes)
+{
+    std::istringstream in(inBytes);
+    return Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+}
+
+// The browser entries of a state (the modified flag and the MIDI configuration are always there).
+std::map<std::string, std::string> BrowserEntries(const PresetData& inRecord)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& [key, value] : inRecord.mDataValues)
+        if (key.rfind("__STATE__RESERVED__", 0) == 0 && key != StateKeys::kModified && key != StateKeys::kMidiConfig)
+            entries.emplace(key, value);
+    return entries;
+}
+
+constexpr const char* kUuid = "0a1b-2c3d-4e5f-6789";
+constexpr const char* kOtherUuid = "ffff-0000-aaaa-1234";
+// A legal playlist name (quotes and semicolons are allowed in names): it must reach the playlist
+// model byte for byte, never as part of a statement.
+const std::string kQuotedName = "Bob's \"Set\"; DROP TABLE Playlists_V2; --";
+
+struct BrowserViewCase
+{
+    const char* mName;
+    // The source's browser view.
+    bool mLikedPage;
+    bool mPresetLiked;
+    std::string mPlaylist;   // empty: no current playlist
+    std::string mPresetUuid;
+    bool mStageView;
+    // What the target's playlist model holds.
+    std::vector<std::string> mTargetPlaylists;
+    std::vector<std::string> mTargetUuids;
+    // Expected: the entries the source writes, then the target's restored view.
+    std::map<std::string, std::string> mEntries;
+    bool mLikedRestored;
+    std::vector<std::string> mPlaylistCalls;
+    bool mStageRestored;
+    bool mViewRestored;
+};
+
+const BrowserViewCase kViewCases[] = {
+    {"Nothing", false, false, "", "", false, {"Live"}, {kUuid}, {}, false, {}, false, false},
+    {"LikedPageWithLikedPreset", true, true, "", "", false, {}, {},
+     {{StateKeys::kLiked, "1"}}, true, {}, false, true},
+    {"LikedPageWithOtherPreset", true, false, "", "", false, {}, {}, {}, false, {}, false, false},
+    {"LikedPresetOnOtherPage", false, true, "", "", false, {}, {}, {}, false, {}, false, false},
+    {"PlaylistAndPreset", false, false, "Live", kUuid, false, {"Other", "Live"}, {kOtherUuid, kUuid},
+     {{StateKeys::kPlaylist, "Live"}, {StateKeys::kPlaylistUuid, kUuid}}, false,
+     {"exists Live", "set Live", std::string("select ") + kUuid}, false, true},
+    {"PlaylistWhosePresetIsGone", false, false, "Live", kUuid, false, {"Live"}, {kOtherUuid},
+     {{StateKeys::kPlaylist, "Live"}, {StateKeys::kPlaylistUuid, kUuid}}, false,
+     {"exists Live", "set Live", std::string("select ") + kUuid, "first"}, false, true},
+    {"PlaylistThatIsGone", false, false, "Live", kUuid, false, {"Other"}, {kUuid},
+     {{StateKeys::kPlaylist, "Live"}, {StateKeys::kPlaylistUuid, kUuid}}, false, {"exists Live"}, false, false},
+    {"PlaylistWithoutCurrentPreset", false, false, "Live", "", false, {"Live"}, {kUuid}, {}, false, {}, false, false},
+    {"QuotedPlaylistName", false, false, kQuotedName, kUuid, false, {kQuotedName}, {kUuid},
+     {{StateKeys::kPlaylist, kQuotedName}, {StateKeys::kPlaylistUuid, kUuid}}, false,
+     {"exists " + kQuotedName, "set " + kQuotedName, std::string("select ") + kUuid}, false, true},
+    {"StageView", false, false, "", "", true, {}, {}, {{StateKeys::kStageView, "1"}}, false, {}, true, true},
+    {"Everything", true, true, "Live", kUuid, true, {"Live"}, {kUuid},
+     {{StateKeys::kLiked, "1"}, {StateKeys::kPlaylist, "Live"}, {StateKeys::kPlaylistUuid, kUuid},
+      {StateKeys::kStageView, "1"}},
+     true, {"exists Live", "set Live", std::string("select ") + kUuid}, true, true},
+};
+
+class StateBrowserView : public ::testing::TestWithParam<BrowserViewCase>
+{
+};
+} // namespace
+
+TEST_P(StateBrowserView, WrittenFromTheBrowserAndRestoredIntoAFreshInstance)
+{
+    const BrowserViewCase& c = GetParam();
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    PresetData current;
+    current.mId.mName = "Bells";
+    current.mId.mBank = "User";
+    current.mId.mIsFavorite = c.mPresetLiked;
+    ASSERT_TRUE(source.mController->LoadPresetData(current));
+    PresetBrowserController& sourceBrowser = BrowserOf(*source.mController);
+    if (c.mLikedPage)
+        sourceBrowser.SetLibraryFilter(Library::Liked, true);
+    sourceBrowser.SetStageViewOpen(c.mStageView);
+    PlaylistDouble& sourcePlaylists = InstallPlaylists(*source.mController, {c.mPlaylist}, {c.mPresetUuid});
+    sourcePlaylists.mCurrent = c.mPlaylist;
+    sourcePlaylists.mCurrentUuid = c.mPresetUuid;
+
+    const std::string bytes = StateBytes(*source.mController);
+    EXPECT_EQ(BrowserEntries(ParseState(bytes)), c.mEntries);
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    PlaylistDouble& targetPlaylists = InstallPlaylists(*target.mController, c.mTargetPlaylists, c.mTargetUuids);
+    ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+    const PresetBrowserController& targetBrowser = BrowserOf(*target.mController);
+    EXPECT_EQ(targetBrowser.GetLibraryFilter(), c.mLikedRestored ? Library::Liked : Library::All);
+    EXPECT_EQ(targetPlaylists.mCalls, c.mPlaylistCalls);
+    EXPECT_EQ(targetBrowser.IsStageViewOpen(), c.mStageRestored);
+    EXPECT_EQ(targetBrowser.IsViewRestored(), c.mViewRestored);
+    // A view restored whole is saved again as it came.
+    if (c.mPlaylistCalls.empty() || c.mPlaylistCalls.size() == 3)
+        EXPECT_EQ(BrowserEntries(ParseState(StateBytes(*target.mController))), c.mEntries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, StateBrowserView, ::testing::ValuesIn(kViewCases),
+                         [](const auto& inInfo) { return std::string(inInfo.param.mName); });
+
+// A state whose reserved entries hold what this plug-in never writes comes from elsewhere or was
+// damaged: it is refused whole, before any parameter or view changes.
+TEST(StateBrowserEntries, ForeignOrMalformedValuesRefuseTheStateWithNothingChanged)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    VstParam* param = FindVstParam(*source.mController, [](const VstParam& inParam) {
+        return inParam.GetValue().IsFloat() && inParam.GetDescriptor().HasFlag(kFlagSavedInState) &&
+               inParam.GetDescriptor().IsAutomatable();
+    });
+    ASSERT_NE(param, nullptr);
+    source.mController->ForceParamValue(SourceKind::kFramework, param->GetId(),
+                                        ParamValue(param->GetValue().GetFloat() > 0.5f ? 0.125f : 0.875f));
+    const PresetData good = ParseState(StateBytes(*source.mController));
+
+    struct Case
+    {
+        const char* mName;
+        std::map<std::string, std::string> mEntries;
+    };
+    const std::string uuidKey = StateKeys::kPlaylistUuid;
+    const std::string playlistKey = StateKeys::kPlaylist;
+    const Case cases[] = {
+        {"liked word", {{StateKeys::kLiked, "yes"}}},
+        {"liked empty", {{StateKeys::kLiked, ""}}},
+        {"stage view two", {{StateKeys::kStageView, "2"}}},
+        {"stage view word", {{StateKeys::kStageView, "true"}}},
+        {"modified padded", {{StateKeys::kModified, "01"}}},
+        {"playlist empty", {{playlistKey, ""}}},
+        {"playlist dot", {{playlistKey, "."}}},
+        {"playlist dot dot", {{playlistKey, ".."}}},
+        {"playlist climbing", {{playlistKey, "../Factory"}}},
+        {"playlist with slash", {{playlistKey, "Live/Set"}}},
+        {"playlist with backslash", {{playlistKey, "Live\\Set"}}},
+        {"playlist leading blank", {{playlistKey, " Live"}}},
+        {"playlist trailing dot", {{playlistKey, "Live."}}},
+        {"playlist reserved folder", {{playlistKey, "Playlists"}}},
+        {"playlist line break", {{playlistKey, "Live\nSet"}}},
+        {"playlist control character", {{playlistKey, "Live\x01"}}},
+        {"playlist NUL", {{playlistKey, std::string("Li\0ve", 5)}}},
+        {"playlist not UTF-8", {{playlistKey, "Live \xff\xfe"}}},
+        {"playlist too long", {{playlistKey, std::string(256, 'a')}}},
+        {"uuid upper case", {{playlistKey, "Live"}, {uuidKey, "0A1B-2C3D-4E5F-6789"}}},
+        {"uuid without dashes", {{playlistKey, "Live"}, {uuidKey, "0a1b2c3d4e5f6789"}}},
+        {"uuid short", {{playlistKey, "Live"}, {uuidKey, "0a1b-2c3d-4e5f-678"}}},
+        {"uuid padded", {{playlistKey, "Live"}, {uuidKey, "0a1b-2c3d-4e5f-6789 "}}},
+        {"uuid path", {{playlistKey, "Live"}, {uuidKey, "../../../../etc/pwd"}}},
+        {"uuid without playlist", {{uuidKey, kUuid}}},
+    };
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    PlaylistDouble& playlists = InstallPlaylists(*target.mController, {"Live"}, {kUuid});
+    const PresetBrowserController& browser = BrowserOf(*target.mController);
+    const ParamValues before = SnapshotParams(*target.mController);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        PresetData record = good;
+        for (const auto& [key, value] : c.mEntries)
+            record.mDataValues[key] = value;
+        std::ostringstream out;
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+        EXPECT_EQ(SetStateBytes(*target.mController, out.str()), Steinberg::kResultFalse);
+        target.mController->DispatchMessages();
+        EXPECT_TRUE(SnapshotParams(*target.mController) == before);
+        EXPECT_EQ(browser.GetLibraryFilter(), Library::All);
+        EXPECT_FALSE(browser.IsStageViewOpen());
+        EXPECT_FALSE(browser.IsViewRestored());
+        EXPECT_TRUE(playlists.mCalls.empty());
+    }
+}
+
+TEST(StateBrowserEntries, PlaylistNamesAndUuidsAtTheirLimits)
+{
+    struct Case
+    {
+        std::string mText;
+        bool mName;
+        bool mUuid;
+    };
+    const Case cases[] = {
+        {std::string(255, 'a'), true, false},
+        {std::string(256, 'a'), false, false},
+        {"Live", true, false},
+        {"\xc3\xa9t\xc3\xa9 2024", true, false},   // UTF-8 letters
+        {"\xc3", false, false},                     // a cut UTF-8 sequence
+        {"Live\x7f", false, false},
+        {"Tags", false, false},
+        {"0000-0000-0000-0000", true, true},
+        {"abcd-ef01-2345-6789", true, true},
+        {"abcd-ef01-2345-678g", true, false},
+        {"abcd_ef01_2345_6789", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        EXPECT_EQ(IsValidStatePlaylistName(c.mText), c.mName);
+        EXPECT_EQ(IsValidStatePlaylistUuid(c.mText), c.mUuid);
+    }
+}
