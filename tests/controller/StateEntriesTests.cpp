@@ -4,14 +4,19 @@
 
 #include "ControllerTestUtils.h"
 
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
+#include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -320,4 +325,104 @@ TEST(StateBrowserEntries, PlaylistNamesAndUuidsAtTheirLimits)
         EXPECT_EQ(IsValidStatePlaylistName(c.mText), c.mName);
         EXPECT_EQ(IsValidStatePlaylistUuid(c.mText), c.mUuid);
     }
+}
+
+// With the "state" category at debug level (as these tests set it), every state handed over and
+// read, and every state written, leaves a copy in the resources folder, numbered per setState.
+TEST(StateDebugCopies, EachSetStateAndGetStateLeavesItsCopies)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    const std::filesystem::path folder = Corvane::Resources::GetInstance()->GetResourcesFolder();
+    const std::string bytes = StateBytes(*source.mController);
+    auto read = [&folder](const std::string& inName) {
+        std::ifstream in(folder / inName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read("debug_getStateController.bin"), bytes);
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    for (int n = 1; n <= 2; ++n)
+    {
+        SCOPED_TRACE(n);
+        const std::string given = n == 1 ? "prefix " + bytes : bytes;
+        ASSERT_EQ(SetStateBytes(*target.mController, given), Steinberg::kResultOk);
+        EXPECT_EQ(read("debug_setStateControllerIBStream" + std::to_string(n) + ".bin"), given);
+        const PresetData dumped = ParseState(read("debug_setStateController" + std::to_string(n) + ".bin"));
+        EXPECT_EQ(dumped.mValues, ParseState(bytes).mValues);
+    }
+}
+
+// The part presets of the current preset travel with the state.
+TEST(StateBrowserEntries, PartPresetsTravelWithTheState)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    PresetData current;
+    current.mId.mName = "Split";
+    current.mId.mBank = "User";
+    current.mChildren.resize(2);
+    current.mChildren[0].mName = "Bass";
+    current.mChildren[1].mName = "Pad";
+    current.mChildrenSubLists = {{current.mChildren[0]}, {current.mChildren[1], current.mChildren[0]}};
+    ASSERT_TRUE(source.mController->LoadPresetData(current));
+    const std::string bytes = StateBytes(*source.mController);
+    const PresetData saved = ParseState(bytes);
+    ASSERT_EQ(saved.mChildren.size(), 2u);
+    EXPECT_EQ(saved.mChildren[1].mName, "Pad");
+    ASSERT_EQ(saved.mChildrenSubLists.size(), 2u);
+    EXPECT_EQ(saved.mChildrenSubLists[1].size(), 2u);
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+    EXPECT_EQ(StateBytes(*target.mController), bytes);
+}
+
+// The stand-alone application keeps its own MIDI configuration out of the state, unless its
+// configuration came from a state; every other host saves it.
+TEST(StateBrowserEntries, MidiConfigurationSavedOutsideTheStandaloneOrWhenItCameFromAState)
+{
+    ControllerInstance withConfig;
+    ASSERT_EQ(withConfig.Initialize(), Steinberg::kResultOk);
+    const auto learnable = withConfig.mController->GetParamIdFromName(
+        withConfig.mController->GetParameterById(0)->GetDescriptor().mName);
+    ASSERT_TRUE(learnable);
+    ASSERT_TRUE(withConfig.mController->AssignMidiController(*learnable, 21, 3, false));
+    const std::string bytes = StateBytes(*withConfig.mController);
+    ASSERT_EQ(ParseState(bytes).mDataValues.count(StateKeys::kMidiConfig), 1u);
+
+    ControllerInstance standalone;
+    standalone.mHost = Steinberg::IPtr<Corvane::Host::HostContext>(new Corvane::Host::HostContext("Standalone Corvane"),
+                                                                   false);
+    ASSERT_EQ(standalone.Initialize(), Steinberg::kResultOk);
+    ASSERT_EQ(standalone.mController->GetHostName(), "Standalone Corvane");
+    EXPECT_EQ(ParseState(StateBytes(*standalone.mController)).mDataValues.count(StateKeys::kMidiConfig), 0u);
+    ASSERT_EQ(SetStateBytes(*standalone.mController, bytes), Steinberg::kResultOk);
+    const PresetData after = ParseState(StateBytes(*standalone.mController));
+    ASSERT_EQ(after.mDataValues.count(StateKeys::kMidiConfig), 1u);
+    EXPECT_EQ(after.mDataValues.at(StateKeys::kMidiConfig), ParseState(bytes).mDataValues.at(StateKeys::kMidiConfig));
+}
+
+// Outside the one wrapper and host that pass a component state, setComponentState reads nothing:
+// the next state is restored as it is.
+TEST(StateBrowserEntries, ComponentStateIgnoredOutsideItsWrapper)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    const std::string bytes = StateBytes(*source.mController);
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    for (const std::string& component : {std::string("not a state"), bytes})
+    {
+        Steinberg::IPtr<Steinberg::MemoryStream> stream(
+            new Steinberg::MemoryStream(component.data(), component.size()), false);
+        EXPECT_EQ(target.mController->setComponentState(stream.get()), Steinberg::kResultOk);
+        Steinberg::int64 position = -1;
+        stream->tell(&position);
+        EXPECT_EQ(position, 0);
+    }
+    ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+    EXPECT_TRUE(SnapshotParams(*target.mController) == SnapshotParams(*source.mController));
 }

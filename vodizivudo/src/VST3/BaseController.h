@@ -575,6 +575,8 @@ protected:
     virtual void OnInitialized() {}
     // A loaded preset left a part without an instrument; nothing to do in this product.
     virtual void OnPartWithoutInstrument(uint32_t /*inPart*/) {}
+    // After setState accepted a state (applied, or posted to the message thread).
+    virtual void OnStateHook() {}
     // The preset manager's asynchronous loader, null while the controller has none.
     virtual const JuceCorvaneLib::AsyncPresetLoader* GetAsyncPresetLoader() const;
     // Audio thread: a slot's engine was exchanged this block.
@@ -678,6 +680,12 @@ private:
     int32_t mMpeNoteChannels = 15;
 
     JuceCorvaneLib::PresetData mStateRecord;
+    // What the one wrapper that passes a component state gave (guarded by mMessageMutex); its
+    // values are merged into the next restored state.
+    JuceCorvaneLib::PresetData mComponentStateRecord;
+    // The MIDI configuration came from a restored state: every saved state carries it then.
+    bool mMidiConfigFromState = false;
+    std::atomic<uint32_t> mStateDumpCounter{0};
     JuceCorvaneLib::PresetData mLastPresetData;
     std::string mResourcesVersion;
     bool mStateApplied = true;

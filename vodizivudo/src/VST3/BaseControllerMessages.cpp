@@ -223,7 +223,10 @@ bool BaseController::ApplyRestoredState()
             }
     const auto midi = record.mDataValues.find(kMidiConfigKey);
     if (midi != record.mDataValues.end())
-        mMidiAssignments.FromText(midi->second);
+    {
+        if (mMidiAssignments.FromText(midi->second))
+            mMidiConfigFromState = true;
+    }
     else if (mHostName != kStandaloneHost)
         CLOG("state", 0, "[ApplyRestoredState] MIDI configuration manager not available: current configuration kept");
     if (mParamMappingManager)

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
+#include "vodizivudo/src/VST3/StateDebugDump.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ PresetData BaseController::BuildStateRecord() const
         record.mId.mBank = "STATE";
     }
     record.mId.mInstrument = mInstrumentId;
+    record.mChildren = mLastPresetData.mChildren;
+    record.mChildrenSubLists = mLastPresetData.mChildrenSubLists;
     record.mDataValues[kModifiedKey] = mPresetModified ? "1" : "0";
     // The browser's view state belongs to every saved state: no state is saved without it.
     if (mPresetManager)
@@ -113,7 +116,8 @@ PresetData BaseController::BuildStateRecord() const
         if (const auto* browser = GetStateBrowser(*mPresetManager))
             WriteBrowserStateEntries(*browser, record.mId.mIsFavorite, record);
     }
-    if (mHostName != "Standalone Corvane")
+    // The stand-alone application keeps its own MIDI configuration, unless it came from a state.
+    if (mHostName != "Standalone Corvane" || mMidiConfigFromState)
         record.mDataValues[kMidiConfigKey] = mMidiAssignments.ToText();
     return record;
 }
@@ -134,6 +138,7 @@ Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
         state->write(text.data(), Steinberg::int32(text.size()), &written);
         if (size_t(written) != text.size())
             CLOG("preset", 4, "error while writing in IBstream");
+        DumpStateRecord(record, "debug_getStateController.bin");
         return Steinberg::kResultOk;
     }
     catch (const std::exception& error)
@@ -184,6 +189,10 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
     }
     if (!ok)
         return Steinberg::kResultFalse;
+    // Marks of a record read from a stream, never archived.
+    parsed.mId.mRuntimeByte = 1;
+    parsed.mId.mRuntimeText = parsed.mId.mInstrumentVersion;
+    parsed.mId.mRuntimeFlag = 0;
     outRecord = std::move(parsed);
     return Steinberg::kResultOk;
 }
@@ -198,12 +207,24 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
     }
     try
     {
+        const std::string dump = std::to_string(++mStateDumpCounter);
+        DumpStateStream(state, "debug_setStateControllerIBStream" + dump + ".bin");
         PresetData record;
         const Steinberg::tresult result = ReadState(state, record);
         if (result != Steinberg::kResultOk)
         {
             CLOG("state", 3, "setState error", result);
             return result == Steinberg::kInvalidArgument ? Steinberg::kResultOk : result;
+        }
+        {
+            // Values of the wrapper's component state complete the state, once.
+            std::lock_guard<std::mutex> lock(mMessageMutex);
+            if (mComponentStateRecord.mId.mRuntimeByte != 0)
+            {
+                for (const auto& [name, value] : mComponentStateRecord.mValues)
+                    record.mValues[name] = value;
+                mComponentStateRecord = PresetData();
+            }
         }
         // The MIDI configuration is checked now so that a state with a malformed one is refused whole.
         const auto midi = record.mDataValues.find(kMidiConfigKey);
@@ -225,6 +246,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
                 return Steinberg::kResultFalse;
             }
         CLOG("state", 1, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        DumpStateRecord(record, "debug_setStateController" + dump + ".bin");
         {
             std::lock_guard<std::mutex> lock(mMessageMutex);
             mStateRecord = std::move(record);
@@ -237,6 +259,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
         }
         else
             PostMessageToMessageQueue(kApplyState, 2, kNoParamId, ParamValue(0.0f));
+        OnStateHook();
         return Steinberg::kResultOk;
     }
     catch (const std::exception& error)
@@ -246,10 +269,28 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
     }
 }
 
-Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* /*state*/)
+Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* state)
 {
-    // Only one wrapper kind passes a separate component state; this one has none.
-    return Steinberg::kResultOk;
+    // Only one wrapper kind, in one host, passes a component state of its own.
+    constexpr int32_t kHostCodeWithComponentState = 15;
+    if (mHostName != "VST3-AU Wrapper" || mHostCode != kHostCodeWithComponentState)
+        return Steinberg::kResultOk;
+    try
+    {
+        PresetData record;
+        const Steinberg::tresult result = ReadState(state, record);
+        if (result == Steinberg::kResultOk)
+        {
+            std::lock_guard<std::mutex> lock(mMessageMutex);
+            mComponentStateRecord = std::move(record);
+        }
+        return result;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        return Steinberg::kResultFalse;
+    }
 }
 
 int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRestoreModified)

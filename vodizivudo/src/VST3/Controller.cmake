@@ -47,6 +47,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/StartupChoices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupTiming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StateBrowserEntries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StateDebugDump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
