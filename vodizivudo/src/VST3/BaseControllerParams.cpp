@@ -305,10 +305,26 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
         HandleProgramChangeParam(inId, mMidiChannelIndex, inValue.IsFloat() ? inValue.GetFloat() : 0.0f);
         return true;
     }
-    const bool hostAutomation = inSourceKind == SourceKind::kHost && !IsInternalIndex(inId) &&
-                                mParamIdAutomation == kNoParamId;
-    if (hostAutomation)
+    if (inSourceKind == SourceKind::kHost && !IsInternalIndex(inId) && mParamIdAutomation == kNoParamId)
+    {
+        CLOG("parameters", 1, "Set mParamIdAutomation to ", inId);
         mParamIdAutomation = inId;
+    }
+    // Whatever path the application takes from here, the automation it noted ends with it.
+    struct AutomationEnd
+    {
+        BaseController& mController;
+        int32_t mKind;
+        uint32_t mId;
+        ~AutomationEnd()
+        {
+            if (mKind == SourceKind::kHost && mController.mParamIdAutomation == mId)
+            {
+                CLOG("parameters", 1, "Reset mParamIdAutomation to -1");
+                mController.mParamIdAutomation = kNoParamId;
+            }
+        }
+    } automationEnd{*this, inSourceKind, inId};
 
     const bool marksModified = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule &&
                                inSourceKind != SourceKind::kPresetLoad && !descriptor.HasFlag(kFlagNotSetModified) &&
@@ -326,17 +342,17 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
 
     if (inSourceKind != SourceKind::kGhost)
     {
+        constexpr int32_t kFlStudioFamily = 3;
         const bool send = (descriptor.mFlags & kFlagAudioSamplePath) != 0 ||
                           (mInitialised && !mTerminating &&
                            (inSourceKind >= 11 || inSourceKind == SourceKind::kFramework || inSourceKind == 9 ||
-                            inSourceKind == SourceKind::kHostGesture));
+                            inSourceKind == SourceKind::kHostGesture)) ||
+                          (mPluginHostType == kFlStudioFamily && inSourceKind == SourceKind::kMidi);
         if (send && inValue.IsFloat())
             TellHost(inId, inValue.GetFloat(), inSourceKind);
     }
     if (inSourceKind == SourceKind::kHostGesture && componentHandler)
         componentHandler->endEdit(inId);
-    if (hostAutomation)
-        mParamIdAutomation = kNoParamId;
     return inSourceKind != SourceKind::kGhost;
 }
 
@@ -344,11 +360,25 @@ void BaseController::TellHost(uint32_t inId, float inValue, int32_t /*inSourceKi
 {
     if (SlotOf(inId) == 0 && !IsInternalIndex(inId))
     {
+        const BaseParameter* param = GetParameterById(inId);
+        static const std::string kNoName;
+        const std::string& name = param != nullptr ? param->GetDescriptor().mName : kNoName;
+        // This host family drops edits of other parameters while one is automated: they go to
+        // the engine alone.
+        constexpr int32_t kProToolsFamily = 7;
+        if (mPluginHostType == kProToolsFamily && mParamIdAutomation != kNoParamId && mParamIdAutomation != inId)
+        {
+            CLOG("parameters", 3, "dont performEdit ", inId, " (", name, ") during parameter ", mParamIdAutomation,
+                 " automation. Send directly to the processor.");
+            SendToEngine(inId, ParamValue(inValue));
+            return;
+        }
         mPerformEditParamId = inId;
+        CLOG("parameters", 2, "[performEdit] ", inId, " ", name);
         const Steinberg::tresult result = performEdit(inId, double(inValue));
         mPerformEditParamId = kNoParamId;
         if (result != Steinberg::kResultOk && componentHandler)
-            CLOG("message", 3, "could not send vst param perform edit : id ", inId, " value ", inValue);
+            CLOG("message", 3, "could not send vst param perform edit : id ", inId, " name ", name, " value ", inValue);
     }
     SendToEngine(inId, ParamValue(inValue));
 }

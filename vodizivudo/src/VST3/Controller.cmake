@@ -31,6 +31,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuiParamController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuiToolkitLifetime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerDiagnostics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerPresetBinding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
