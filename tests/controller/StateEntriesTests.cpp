@@ -261,7 +261,7 @@ TEST(StateBrowserEntries, ForeignOrMalformedValuesRefuseTheStateWithNothingChang
         {"playlist with backslash", {{playlistKey, "Live\\Set"}}},
         {"playlist leading blank", {{playlistKey, " Live"}}},
         {"playlist trailing dot", {{playlistKey, "Live."}}},
-        {"playlist reserved folder", {{playlistKey, "Playlists"}}},
+        {"playlist reserved system name", {{playlistKey, "com1"}}},
         {"playlist line break", {{playlistKey, "Live\nSet"}}},
         {"playlist control character", {{playlistKey, "Live\x01"}}},
         {"playlist NUL", {{playlistKey, std::string("Li\0ve", 5)}}},
@@ -313,7 +313,7 @@ TEST(StateBrowserEntries, PlaylistNamesAndUuidsAtTheirLimits)
         {"\xc3\xa9t\xc3\xa9 2024", true, false},   // UTF-8 letters
         {"\xc3", false, false},                     // a cut UTF-8 sequence
         {"Live\x7f", false, false},
-        {"Tags", false, false},
+        {"LPT1", false, false},
         {"0000-0000-0000-0000", true, true},
         {"abcd-ef01-2345-6789", true, true},
         {"abcd-ef01-2345-678g", true, false},

@@ -33,7 +33,7 @@ inline constexpr const char* kMidiConfig = "__STATE__RESERVED__MIDICONFIG";
 
 // A playlist name as the playlists store it: one folder name (not empty, no separator, no control
 // character, valid UTF-8, at most 255 bytes) that the name rules accept (no leading or trailing
-// blank or dot, not a reserved folder name).
+// blank or dot, not a name the system reserves).
 bool IsValidStatePlaylistName(const std::string& inName);
 // The uuid of a playlist preset: four groups of four lower-case hexadecimal digits joined by "-".
 bool IsValidStatePlaylistUuid(const std::string& inUuid);
