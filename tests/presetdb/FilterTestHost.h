@@ -25,6 +25,13 @@ inline std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
+// The same for any other container of names (sets, lists).
+template <typename Names>
+std::string Joined(const Names& names)
+{
+    return Joined(std::vector<std::string>(names.begin(), names.end()));
+}
+
 class RecordingPanel : public IFilterPanel
 {
 public:

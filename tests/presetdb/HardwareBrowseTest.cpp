@@ -88,14 +88,6 @@ public:
     std::string searchBar = "unchanged";
 };
 
-std::string Joined(const std::set<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ",") + name;
-    return text;
-}
-
 // The five presets of the viewed browser, the two basses with subtypes ("Deep" Alpha, "Wobble"
 // Delta), and a view showing every filter panel.
 class HardwareBrowse : public ViewedBrowserTest
