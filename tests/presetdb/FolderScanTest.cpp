@@ -77,6 +77,8 @@ TEST_F(FolderScan, PopulatesThenFollowsAddedChangedAndRemovedFiles)
     EXPECT_EQ(Sql("SELECT group_concat(name || ':' || factory) FROM (SELECT name, factory FROM Packs ORDER BY name)"), "Basics:1,Mine:0");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Characteristics"), "3");
     EXPECT_EQ(Sql("SELECT time_last_save FROM Preset_Id WHERE name = 'Gamma'"), "1000");
+    // Each row points at the older type its file carries (the files here keep the default one).
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id pi JOIN Types t ON t.key_id = pi.type WHERE t.name = 'Unknown'"), "3");
     const std::string gammaKey = model->GetPresetKeyByPath(gamma);
 
     EXPECT_FALSE(Scan());   // nothing changed: nothing read, nothing written

@@ -24,6 +24,7 @@ struct ScannedValues
     std::set<InstrumentId> instruments;
     std::set<std::pair<std::string, bool>> packs;
     std::set<std::string> types;
+    std::set<std::string> legacyTypes;
     std::map<std::string, std::set<std::string>> characteristics;
     std::set<std::string> soundDesigners;
     std::set<std::string> artists;
@@ -73,6 +74,7 @@ void Collect(ScannedValues& values, const PresetDataId& id)
                 values.instruments.insert(ToInstrumentId(part));
     values.packs.insert({id.mBank, id.mIsFactory});
     values.types.insert(id.mType);
+    values.legacyTypes.insert(id.mTypeText);
     for (const auto& [type, names] : id.mCharacteristics)
         values.characteristics[type].insert(names.begin(), names.end());
     values.soundDesigners.insert(id.mSoundDesigner);
@@ -187,6 +189,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         ScopedTransaction transaction(*mDatabase);
         AddInstruments(values.instruments);
         AddTypes(values.types);
+        AddOlderTypes(values.legacyTypes);
         AddSubtypes(values.subtypes);
         AddSoundDesigners(values.soundDesigners);
         AddArtists(values.artists);

@@ -80,6 +80,8 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::str
     const int64_t designer = GetOrAddSoundDesigner(id.mSoundDesigner);
     const int64_t artist = GetOrAddArtist(id.mArtist);
     const int64_t type = GetOrAddType(id.mType);
+    // The older type is only looked up: a name the scan did not register keeps key 0.
+    const int64_t olderType = std::atoll(SelectKey("SELECT key_id FROM Types WHERE name = ?", {id.mTypeText}).c_str());
     const int64_t subtype = GetOrAddSubtype(id.mSubtype, id.mType);
     const int64_t variation = GetOrAddVariation(id.mVariationIndex, instrument, false);
     const int64_t variation1 = GetOrAddVariation(id.mPart1VariationIndex, part1, false);
@@ -99,8 +101,8 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::str
             "INSERT OR REPLACE INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, sound_designer, artist, pack, instrument_variation_key_id, "
             "file_path, time_last_save, comment, mode, instrument_key_part1, instrument_key_part2, instrument_variation_part1_key_id, "
             "instrument_variation_part2_key_id, instrument_version, instrument_version_part1, instrument_version_part2, favorite, hide_in_browser) "
-            "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id.mName, type, subtype, int64_t(instrument), designer, artist, pack, variation, path, std::to_string(saveTime), id.mComment,
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id.mName, olderType, type, subtype, int64_t(instrument), designer, artist, pack, variation, path, std::to_string(saveTime), id.mComment,
              int64_t(id.mMode), int64_t(part1), int64_t(part2), variation1, variation2, id.mInstrumentVersion, id.mInstVersionPart1,
              id.mInstVersionPart2, int64_t(id.mIsFavorite ? 1 : 0), int64_t(id.mPlaylistPreset != 0 ? 1 : 0)});
         mDatabase->execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path}, &KeepLast, &key);
