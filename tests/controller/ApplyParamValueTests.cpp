@@ -3,6 +3,7 @@
 
 #include "ControllerTestUtils.h"
 
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/ControllerDiagnostics.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,16 @@ struct KindCase
     bool mHost;        // performEdit
     bool mGesture;     // beginEdit and endEdit around it
     bool mResult;
+    bool mStored = true;   // the parameter holds the new value (else only as its ghost)
 };
 
-// Kind 6 is the MIDI takeover position: never sent, and the answer is false. (What enters the
-// undo history is the recorder's business: UndoRecordingTests.)
+// Kind 6 is the MIDI takeover position: shown as a ghost, never stored or sent, and the answer
+// is false. (What enters the undo history is the recorder's business: UndoRecordingTests.)
 const KindCase kKinds[] = {
     {0, true, true, false, false, true},    {1, false, false, false, false, true},
     {2, true, true, true, false, true},     {3, true, true, false, false, true},
     {4, false, false, false, false, true},  {5, true, true, false, false, true},
-    {6, true, true, false, false, false},   {7, true, true, false, false, true},
+    {6, true, true, false, false, false, false}, {7, true, true, false, false, true},
     {8, false, true, false, false, true},   {9, true, true, true, false, true},
     {10, true, true, true, true, true},     {11, true, true, true, false, true},
     {12, true, true, true, false, true},
@@ -52,6 +54,17 @@ struct Recorder : IControllerParamListener
     void OnParamChanged(uint32_t, const ParamValue&, int32_t inKind) override { mKinds.push_back(inKind); }
     std::vector<int32_t> mKinds;
 };
+
+// What the preset manager tells its listeners of an edited preset.
+struct PresetListener : Corvane::JuceCorvaneLib::IPresetManager::IListener
+{
+    void OnCurrentPresetChanged() override {}
+    void OnPresetSelected(const Corvane::JuceCorvaneLib::PresetDataId&, int32_t inSlot, int32_t inChild) override
+    {
+        mSelected.emplace_back(inSlot, inChild);
+    }
+    std::vector<std::pair<int32_t, int32_t>> mSelected;
+};
 } // namespace
 
 TEST_F(ApplyParamValue, EachSourceKindAsItsTableSays)
@@ -66,13 +79,20 @@ TEST_F(ApplyParamValue, EachSourceKindAsItsTableSays)
     const uint32_t id = param->GetId();
     Recorder recorder;
     Controller().AddParamListener(id, &recorder);
+    Corvane::JuceCorvaneLib::PresetManager* manager = Controller().GetPresetManager();
+    ASSERT_NE(manager, nullptr);
+    PresetListener presetListener;
+    manager->AddListener(&presetListener);
     Controller().DispatchMessages();
     float value = 0.2f;
     for (const KindCase& c : kKinds)
     {
         SCOPED_TRACE("kind " + std::to_string(c.mKind));
         value = value > 0.5f ? value - 0.55f : value + 0.35f;
+        const ParamValue before = param->GetValue();
         Controller().SetPresetModified(false);
+        manager->SetModified(false);
+        presetListener.mSelected.clear();
         mInstance.mHost->TakeEdits();
         recorder.mKinds.clear();
 
@@ -80,6 +100,16 @@ TEST_F(ApplyParamValue, EachSourceKindAsItsTableSays)
         Controller().DispatchMessages();
 
         EXPECT_EQ(Controller().IsPresetModified(), c.mModified);
+        EXPECT_EQ(manager->IsModified(), c.mModified);
+        // The whole preset of slot 0, no sub-preset.
+        EXPECT_EQ(presetListener.mSelected,
+                  (c.mModified ? std::vector<std::pair<int32_t, int32_t>>{{0, -1}}
+                               : std::vector<std::pair<int32_t, int32_t>>{}));
+        EXPECT_EQ(param->GetValue(), c.mStored ? ParamValue(value) : before);
+        if (!c.mStored)
+        {
+            EXPECT_EQ(param->GetGhostValue(), ParamValue(value));
+        }
         EXPECT_EQ(!recorder.mKinds.empty(), c.mListeners);
         std::string edits;
         for (const auto& edit : mInstance.mHost->TakeEdits())
@@ -88,6 +118,46 @@ TEST_F(ApplyParamValue, EachSourceKindAsItsTableSays)
         EXPECT_EQ(edits, std::string(c.mGesture ? "b" : "") + (c.mHost ? "p" : "") + (c.mGesture ? "e" : ""));
     }
     Controller().RemoveParamListener(id, &recorder);
+    manager->RemoveListener(&presetListener);
+}
+
+// A parameter that holds data reaches the engine as its bytes whenever the kind sends it on.
+TEST(ApplyParamValueData, DataValuesAreSentOnAsTheKindSays)
+{
+    ControllerInstance instance(true);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    BaseParameter* param = nullptr;
+    for (uint32_t index = 0; param == nullptr; ++index)
+    {
+        BaseParameter* candidate = controller.GetParameterById(kInternalParamBit | index);
+        if (candidate == nullptr)
+            break;
+        const ParamDescriptor& descriptor = candidate->GetDescriptor();
+        if (!candidate->GetValue().IsFloat() && descriptor.mEngineParamIndex != ~0u &&
+            descriptor.mTransmission != kNotTransmitted && !descriptor.HasFlag(kFlagAudioSamplePath))
+            param = candidate;
+    }
+    ASSERT_NE(param, nullptr);
+    const std::string pushed = "Controller::pushToProcessQueue Data (" + param->GetDescriptor().mName + ")";
+    struct Case
+    {
+        int32_t mKind;
+        bool mSent;
+    };
+    uint8_t fill = 1;
+    for (const Case c : {Case{SourceKind::kFramework, true}, Case{11, true}, Case{SourceKind::kGui, false},
+                         Case{SourceKind::kSilent, false}})
+    {
+        SCOPED_TRACE(c.mKind);
+        const std::vector<uint8_t> bytes(size_t(std::max<uint64_t>(param->GetValue().GetSize(), 1)), fill++);
+        ParamValue value;
+        value.SetData(bytes.data(), bytes.size());
+        instance.mLog.Clear();
+        EXPECT_TRUE(controller.ApplyParamValue(c.mKind, param->GetId(), value));
+        EXPECT_EQ(param->GetValue(), value);
+        EXPECT_EQ(instance.mLog.Count(pushed), c.mSent ? 1u : 0u) << instance.mLog.All();
+    }
 }
 
 // Host automation of one parameter is noted for the time of its application only.

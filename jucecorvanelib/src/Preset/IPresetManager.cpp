@@ -111,12 +111,17 @@ std::string IPresetManager::GetPresetFolder()
 
 void IPresetManager::NotifyCurrentPresetSelected(int32_t slot)
 {
+    IPresetManager::MarkPresetModified(0, uint32_t(slot), -1);
+}
+
+void IPresetManager::MarkPresetModified(uint32_t, uint32_t slot, int32_t subPreset)
+{
     mModified = true;
     if (mListeners.empty())
         return;
     mSelectedPresetId = mCurrentPreset.mId;
-    mSelectedSlot = slot;
-    mSelectedChild = -1;
+    mSelectedSlot = int32_t(slot);
+    mSelectedChild = subPreset;
     PostPresetMessage(eMessage_PresetSelected);
 }
 

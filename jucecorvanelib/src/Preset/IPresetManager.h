@@ -95,6 +95,10 @@ public:
     IPresetParamWrapper* GetPresetParamWrapper() const { return mPresetParamWrapper.get(); }
     std::string GetPresetFolder();
     void NotifyCurrentPresetSelected(int32_t slot);
+    // An edit of a parameter changed the current preset (a sub-preset index of -1: the whole preset
+    // of the slot, not one of its sub-presets). Listeners hear it as a selection of that preset.
+    // Message thread.
+    virtual void MarkPresetModified(uint32_t paramId, uint32_t slot, int32_t subPreset);
     void SetCurrentPresetId(const PresetDataId& id, int32_t container);
     void UpdateInstrumentVersions(IPresetParamWrapper& wrapper, PresetData& preset);
     void LoadSingleIntoPart(const PresetDataId& single, int32_t fromPart, int32_t toPart);

@@ -394,6 +394,8 @@ public:
     bool LoadPresetData(const JuceCorvaneLib::PresetData& inPreset, int32_t inPart = 0);
     bool IsPresetModified() const { return mPresetModified; }
     void SetPresetModified(bool inModified) { mPresetModified = inModified; }
+    // An edit changed the current preset of the slot: noted here and told to the preset manager.
+    void MarkPresetModified(uint32_t inId, uint32_t inSlot);
     bool IsLoadingPreset() const { return mPresetLoading || mStateBeingApplied; }
 
     // Start-up and shut-down services (message thread).
@@ -616,7 +618,7 @@ private:
     void InitAccessibilityState();
     void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue);
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
-    void TellHost(uint32_t inId, float inValue, int32_t inSourceKind);
+    void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
     Steinberg::tresult HandleBankSelect(int32_t inController, int32_t inChannel, double inValue);
     void WriteAssignmentChange(uint32_t inId, int32_t inController, int32_t inChannel);

@@ -4,6 +4,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/Timing.h"
 
@@ -69,7 +70,7 @@ private:
         mController.BeginEdit(SourceKind::kFramework, mId);
         mController.ForceParamValue(SourceKind::kFramework, mId, inValue);
         mController.EndEdit(SourceKind::kFramework, mId);
-        mController.SetPresetModified(true);
+        mController.MarkPresetModified(mId, 0);
         return true;
     }
 
@@ -330,9 +331,16 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
                                inSourceKind != SourceKind::kPresetLoad && !descriptor.HasFlag(kFlagNotSetModified) &&
                                (descriptor.mFlags & (kFlagSavedInState | kFlagSavedInPreset | kFlagSavedInPrefFile)) != 0;
     if (marksModified && !IsLoadingPreset() && (inSourceKind == SourceKind::kHost || param->GetValue() != inValue))
-        mPresetModified = true;
+        MarkPresetModified(inId, SlotOf(inId));
 
     const bool notify = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule;
+    if (inSourceKind == SourceKind::kGhost)
+    {
+        // A takeover position is only shown: the value, the host and the engine stay as they are.
+        param->SetGhostValue(inValue, inSourceKind);
+        NotifyListeners(inId, inValue, inSourceKind);
+        return false;
+    }
     ParamValue incoming(inValue);
     param->SetValue(incoming, inSourceKind, notify ? ParamNotifyMode::kAlways : ParamNotifyMode::kNever);
     if (inValue.IsFloat())
@@ -340,26 +348,33 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
     if (notify)
         NotifyListeners(inId, inValue, inSourceKind);
 
-    if (inSourceKind != SourceKind::kGhost)
-    {
-        constexpr int32_t kFlStudioFamily = 3;
-        const bool send = (descriptor.mFlags & kFlagAudioSamplePath) != 0 ||
-                          (mInitialised && !mTerminating &&
-                           (inSourceKind >= 11 || inSourceKind == SourceKind::kFramework || inSourceKind == 9 ||
-                            inSourceKind == SourceKind::kHostGesture)) ||
-                          (mPluginHostType == kFlStudioFamily && inSourceKind == SourceKind::kMidi);
-        if (send && inValue.IsFloat())
-            TellHost(inId, inValue.GetFloat(), inSourceKind);
-    }
+    constexpr int32_t kFlStudioFamily = 3;
+    const bool send = (descriptor.mFlags & kFlagAudioSamplePath) != 0 ||
+                      (mInitialised && !mTerminating &&
+                       (inSourceKind >= 11 || inSourceKind == SourceKind::kFramework || inSourceKind == 9 ||
+                        inSourceKind == SourceKind::kHostGesture)) ||
+                      (mPluginHostType == kFlStudioFamily && inSourceKind == SourceKind::kMidi);
+    if (send)
+        TellHost(inId, inValue, inSourceKind);
     if (inSourceKind == SourceKind::kHostGesture && componentHandler)
         componentHandler->endEdit(inId);
-    return inSourceKind != SourceKind::kGhost;
+    return true;
 }
 
-void BaseController::TellHost(uint32_t inId, float inValue, int32_t /*inSourceKind*/)
+void BaseController::MarkPresetModified(uint32_t inId, uint32_t inSlot)
 {
-    if (SlotOf(inId) == 0 && !IsInternalIndex(inId))
+    mPresetModified = true;
+    constexpr int32_t kWholePreset = -1;
+    if (mPresetManager)
+        mPresetManager->MarkPresetModified(inId, inSlot, kWholePreset);
+}
+
+void BaseController::TellHost(uint32_t inId, const ParamValue& inValue, int32_t /*inSourceKind*/)
+{
+    // The host holds normalized floats only: a data value goes to the engine alone.
+    if (SlotOf(inId) == 0 && !IsInternalIndex(inId) && inValue.IsFloat())
     {
+        const float value = inValue.GetFloat();
         const BaseParameter* param = GetParameterById(inId);
         static const std::string kNoName;
         const std::string& name = param != nullptr ? param->GetDescriptor().mName : kNoName;
@@ -370,17 +385,17 @@ void BaseController::TellHost(uint32_t inId, float inValue, int32_t /*inSourceKi
         {
             CLOG("parameters", 3, "dont performEdit ", inId, " (", name, ") during parameter ", mParamIdAutomation,
                  " automation. Send directly to the processor.");
-            SendToEngine(inId, ParamValue(inValue));
+            SendToEngine(inId, inValue);
             return;
         }
         mPerformEditParamId = inId;
         CLOG("parameters", 2, "[performEdit] ", inId, " ", name);
-        const Steinberg::tresult result = performEdit(inId, double(inValue));
+        const Steinberg::tresult result = performEdit(inId, double(value));
         mPerformEditParamId = kNoParamId;
         if (result != Steinberg::kResultOk && componentHandler)
-            CLOG("message", 3, "could not send vst param perform edit : id ", inId, " name ", name, " value ", inValue);
+            CLOG("message", 3, "could not send vst param perform edit : id ", inId, " name ", name, " value ", value);
     }
-    SendToEngine(inId, ParamValue(inValue));
+    SendToEngine(inId, inValue);
 }
 
 namespace

@@ -134,6 +134,12 @@ void BaseParameter::SetValue(ParamValue& ioNewValue, int32_t inSource, int32_t i
     }
 }
 
+void BaseParameter::SetGhostValue(const ParamValue& inValue, int32_t inSource)
+{
+    mGhostValue = inValue;
+    NotifyListeners(mGhostValue, inSource);
+}
+
 namespace
 {
 Steinberg::Vst::ParameterInfo MakeInfo(uint32_t inId, const std::string& inName, const std::string& inUnit,

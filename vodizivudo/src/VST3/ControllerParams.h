@@ -63,6 +63,11 @@ public:
     // always (mode 1), only when something changed since they last heard (mode 2) or never
     // (any other mode: the changes accumulate in the changed flag).
     void SetValue(ParamValue& ioNewValue, int32_t inSource, int32_t inNotifyMode);
+    // Where a MIDI controller in takeover mode stands while it has not caught the value: kept
+    // beside the value, which it leaves alone, and told to the listeners with the given source.
+    // A negative float until one is set.
+    void SetGhostValue(const ParamValue& inValue, int32_t inSource);
+    const ParamValue& GetGhostValue() const noexcept { return mGhostValue; }
 
     const std::string& GetUnit() const noexcept { return mUnit; }
     virtual void SetUnit(const std::string& inUnit) { mUnit = inUnit; }
@@ -75,6 +80,7 @@ public:
 
 protected:
     ParamValue mValue;
+    ParamValue mGhostValue{-1.0f};
     std::string mName;
     std::string mUnit;
     const ItemNames* mItemNames;
