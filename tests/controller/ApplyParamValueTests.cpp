@@ -121,6 +121,57 @@ TEST_F(ApplyParamValue, EachSourceKindAsItsTableSays)
     manager->RemoveListener(&presetListener);
 }
 
+// An unchanged value marks the preset only when the host wrote it; a parameter that says it never
+// modifies the preset never does.
+TEST_F(ApplyParamValue, PresetModifiedFollowsTheValueAndTheDescriptor)
+{
+    // Slot 0's parameters, host-visible and internal.
+    auto find = [this](bool inNotSetModified) -> BaseParameter* {
+        for (uint32_t bit : {0u, kInternalParamBit})
+            for (uint32_t index = 0;; ++index)
+            {
+                BaseParameter* param = Controller().GetParameterById(bit | index);
+                if (param == nullptr)
+                    break;
+                const ParamDescriptor& descriptor = param->GetDescriptor();
+                if (param->GetValue().IsFloat() && descriptor.HasFlag(kFlagNotSetModified) == inNotSetModified &&
+                    (inNotSetModified || descriptor.HasFlag(kFlagSavedInPreset)))
+                    return param;
+            }
+        return nullptr;
+    };
+    BaseParameter* marking = find(false);
+    BaseParameter* silent = find(true);
+    ASSERT_NE(marking, nullptr);
+    ASSERT_NE(silent, nullptr);
+    Corvane::JuceCorvaneLib::PresetManager* manager = Controller().GetPresetManager();
+    ASSERT_NE(manager, nullptr);
+    struct Case
+    {
+        BaseParameter* mParam;
+        int32_t mKind;
+        bool mSameValue;
+        bool mModified;
+    };
+    const Case cases[] = {
+        {marking, SourceKind::kFramework, true, false}, {marking, SourceKind::kHost, true, true},
+        {marking, SourceKind::kFramework, false, true}, {silent, SourceKind::kFramework, false, false},
+        {silent, SourceKind::kHost, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mParam->GetDescriptor().mName + " kind " + std::to_string(c.mKind) +
+                     (c.mSameValue ? " same" : " new"));
+        const float current = c.mParam->GetValue().GetFloat();
+        Controller().SetPresetModified(false);
+        manager->SetModified(false);
+        Controller().ApplyParamValue(c.mKind, c.mParam->GetId(),
+                                     ParamValue(c.mSameValue ? current : (current > 0.5f ? 0.1f : 0.9f)));
+        EXPECT_EQ(Controller().IsPresetModified(), c.mModified);
+        EXPECT_EQ(manager->IsModified(), c.mModified);
+    }
+}
+
 // A parameter that holds data reaches the engine as its bytes whenever the kind sends it on.
 TEST(ApplyParamValueData, DataValuesAreSentOnAsTheKindSays)
 {
