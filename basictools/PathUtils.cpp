@@ -62,10 +62,12 @@ std::string GetParentFolder(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string GetFileName(const std::string& path)
+std::string GetFileName(const std::string& path, std::string_view separators)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    if (separators.empty())
+        return path;
+    const auto last = path.find_last_of(separators);
+    return last == std::string::npos ? path : path.substr(last + 1);
 }
 
 std::string RemoveFileExtension(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Corvane
 {
@@ -22,8 +23,9 @@ enum class SpecialFolder : int32_t
 
 // Folder part without trailing separators: /a/b/c.txt -> /a/b, /a -> "" (never "/").
 std::string GetParentFolder(const std::string& path);
-// Text after the last "/" (empty for a path ending in "/").
-std::string GetFileName(const std::string& path);
+// Text after the last of the separator characters (empty for a path ending in one); the whole
+// path when it holds none or no separators are given.
+std::string GetFileName(const std::string& path, std::string_view separators = "/");
 // Path without the extension of its last component; unchanged when it has none.
 std::string RemoveFileExtension(const std::string& path);
 // Extension of the last component with its dot; the whole input when it has none.

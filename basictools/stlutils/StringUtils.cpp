@@ -136,6 +136,40 @@ const char* const kOutOfRangeMessage = "Conversion from string to Long Long Int 
 
 } // namespace
 
+std::string ToUpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ToLowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+namespace
+{
+unsigned char UpperByte(char c)
+{
+    return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+}
+} // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperByte(x) == UpperByte(y); });
+}
+
+bool LessIgnoreCase(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return UpperByte(x) < UpperByte(y); });
+}
+
 bool NaturalLess(std::string_view a, std::string_view b)
 {
     if (a.empty() || b.empty())

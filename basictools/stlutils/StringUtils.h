@@ -38,6 +38,12 @@ bool IsNumeric(const std::string& text);
 // Case-insensitive order with runs of digits compared as numbers ("Pad 9" < "Pad 10").
 bool NaturalLess(std::string_view a, std::string_view b);
 std::string TrimCharacters(std::string_view text, std::string_view characters);
+// Case changes and comparisons of the ASCII letters ("C" locale); other bytes pass unchanged.
+std::string ToUpperAscii(std::string text);
+std::string ToLowerAscii(std::string text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Byte order of the upper-case forms.
+bool LessIgnoreCase(std::string_view a, std::string_view b);
 
 // Replaces each table name (in table order, except the excluded names) by its number.
 std::string SubstituteVariableValues(const std::string& text, const std::map<std::string, double>& values,

@@ -111,6 +111,30 @@ TEST(StringUtils, NaturalOrder)
     }
 }
 
+TEST(StringUtils, AsciiCaseOnlyTouchesLetters)
+{
+    const std::string mixed = "Kibo mkII 49 \xC3\xA9-_";
+    EXPECT_EQ(ToUpperAscii(mixed), "KIBO MKII 49 \xC3\xA9-_");
+    EXPECT_EQ(ToLowerAscii(mixed), "kibo mkii 49 \xC3\xA9-_");
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+        bool less;
+    };
+    const Case cases[] = {
+        {"Factory", "FACTORY", true, false}, {"factory", "Factorz", false, true}, {"ab", "AB ", false, true},
+        {"", "", true, false},               {"\xC3\xA9", "\xC3\x89", false, false}, {"_", "a", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal);
+        EXPECT_EQ(LessIgnoreCase(c.a, c.b), c.less);
+    }
+}
+
 TEST(StringUtils, VariablesIdsBytesAndVersions)
 {
     const std::map<std::string, double> values = {{"PW", 100}, {"W", 0.5}, {"BIG", 1234567}};

@@ -256,9 +256,7 @@ bool NormalizeMacroNames(PresetData& preset)
         const auto found = preset.mDataValues.find(p + "__Macro" + std::to_string(n) + "_Name");
         if (found == preset.mDataValues.end())
             continue;
-        std::string name = found->second;
-        for (auto& c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = ToLowerAscii(found->second);
         if (name == "fx")
             name = "FX";
         else if (!name.empty())

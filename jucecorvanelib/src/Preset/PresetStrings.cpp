@@ -16,11 +16,4 @@ std::string TrimWhiteSpace(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-std::string ToLowerAscii(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace Corvane::JuceCorvaneLib

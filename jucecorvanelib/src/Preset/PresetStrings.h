@@ -2,6 +2,8 @@
 
 // Small text helpers of the preset code ("C" locale classification).
 
+#include "basictools/stlutils/StringUtils.h"
+
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -9,6 +11,5 @@ namespace Corvane::JuceCorvaneLib
 
 // Without leading and trailing space, tab, line feed, vertical tab, form feed, return.
 std::string TrimWhiteSpace(const std::string& text);
-std::string ToLowerAscii(std::string text);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
@@ -269,11 +270,8 @@ std::vector<std::string> PresetBrowserModel::GetSubtypeNames(const std::string& 
         for (const std::string& subtype : found->second)
             if (std::find(names.begin(), names.end(), subtype) == names.end())
                 names.push_back(subtype);
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-        });
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return LessIgnoreCase(a, b); });
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "basictools/Log.h"
+#include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
@@ -38,16 +39,6 @@ struct PendingPresetFile
     uint64_t stamp = 0;
     bool fromPlaylists = false;
 };
-
-bool SameBankName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 int ReadPathAndStampRow(void* out, int count, char** values, char**)
 {
@@ -178,7 +169,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         {
             if (!fs::is_directory(bank.status()))
                 continue;
-            if (!bankFilter.empty() && !SameBankName(bank.path().filename().string(), bankFilter))
+            if (!bankFilter.empty() && !EqualsIgnoreCase(bank.path().filename().string(), bankFilter))
                 continue;
             for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
                 scanFile(file, false);

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/ControllerDiagnostics.h"
 
 #include "basictools/Log.h"
+#include "basictools/PathUtils.h"
 
 #include <sstream>
 #include <string_view>
@@ -10,10 +11,7 @@ namespace Corvane::VodizivUdo
 
 std::string GetFileNameFromPath(const std::string& inPath, const std::string& inSeparators)
 {
-    if (inSeparators.empty())
-        return inPath;
-    const size_t last = inPath.find_last_of(inSeparators);
-    return last == std::string::npos ? inPath : inPath.substr(last + 1);
+    return GetFileName(inPath, inSeparators);
 }
 
 void ReportInternalAssert(CLog* inLog, const char* inCondition, size_t inConditionLength, int inLine,

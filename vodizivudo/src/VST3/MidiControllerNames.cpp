@@ -1,5 +1,6 @@
 #include "vodizivudo/src/VST3/MidiControllerNames.h"
 
+#include "basictools/stlutils/StringUtils.h"
 #include "vodizivudo/src/VST3/StartupChoices.h"
 
 #include <algorithm>
@@ -22,13 +23,6 @@ constexpr std::pair<std::string_view, std::string_view> kRenamedControllers[] = 
 bool IsNonZeroDigit(char inChar)
 {
     return inChar >= '1' && inChar <= '9';
-}
-
-std::string UpperCase(std::string inText)
-{
-    std::transform(inText.begin(), inText.end(), inText.begin(),
-                   [](unsigned char inChar) { return char(std::toupper(inChar)); });
-    return inText;
 }
 
 // Each " dd " (digits 1-9) becomes one space; matches do not overlap, as a left-to-right scan finds them.
@@ -64,8 +58,8 @@ std::optional<float> FindMidiControllerItemValue(const std::string& inName, cons
     std::vector<std::string> items;
     items.reserve(inItems.size());
     for (const std::string& item : inItems)
-        items.push_back(UpperCase(item));
-    return StepValueOfName(items, UpperCase(WithoutKeyCounts(inName)));
+        items.push_back(ToUpperAscii(item));
+    return StepValueOfName(items, ToUpperAscii(WithoutKeyCounts(inName)));
 }
 
 } // namespace Corvane::VodizivUdo
