@@ -128,7 +128,7 @@ TEST_F(Messages, SlotPresetAppliedRefreshesTheMarkedSlots)
             EXPECT_TRUE(Controller().IsSlotRefreshPending(slot));
         EXPECT_TRUE(listener.mCalls.empty());   // nothing before the message thread runs it
 
-        EXPECT_GE(Controller().DispatchMessages(), 1u);   // the browser's timer may be due too
+        EXPECT_EQ(Controller().DispatchMessages(), 1u);
         EXPECT_FALSE(Controller().IsSlotRefreshPending(0));
         // The parts hold no instrument: they stay marked for when one comes.
         EXPECT_TRUE(Controller().IsSlotRefreshPending(1));
@@ -156,7 +156,7 @@ TEST_F(Messages, BadSlotsAndUnknownKindsAreIgnored)
     {
         SCOPED_TRACE(kind);
         PostFromWorker(kind, 0, 0.5f);
-        EXPECT_GE(Controller().DispatchMessages(), 1u);   // the browser's timer may be due too
+        EXPECT_EQ(Controller().DispatchMessages(), 1u);
     }
     EXPECT_TRUE(mInstance.mHost->TakeEdits().empty());
 }

@@ -207,7 +207,7 @@ TEST_F(ControllerParams, ListenersAndOffThreadWrites)
     std::thread worker([&] { Controller().ForceParamValue(SourceKind::kFramework, param->GetId(), ParamValue(0.75f)); });
     worker.join();
     EXPECT_TRUE(recorder.mCalls.empty());   // waits for the message thread
-    EXPECT_GE(Controller().DispatchMessages(), 1u);   // the browser's timer may be due too
+    EXPECT_EQ(Controller().DispatchMessages(), 1u);
     ASSERT_EQ(recorder.mCalls.size(), 1u);
     EXPECT_EQ(std::get<1>(recorder.mCalls[0]), 0.75f);
     EXPECT_EQ(std::get<2>(recorder.mCalls[0]), SourceKind::kFramework);

@@ -462,9 +462,10 @@ size_t BaseController::DispatchMessages()
             else
                 ++it;
     }
+    // Timers are not messages: what falls due here is left out of the count, so that callers can
+    // tell whether anything was posted.
     for (auto& task : due)
         task();
-    handled += due.size();
     return handled;
 }
 

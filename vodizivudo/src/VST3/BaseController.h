@@ -440,7 +440,9 @@ public:
     // channel index + 1) lets its channel through; false: not a program change to obey here.
     bool HandleProgramChangeParam(uint32_t inId, int32_t inChannelSetting, float inValue);
 
-    // Cross-thread messages: runs the messages posted to the message thread; message thread only.
+    // Cross-thread messages: runs the messages and tasks posted to the message thread and the
+    // delayed tasks that are due; answers how many posted messages and tasks ran (due delayed
+    // tasks are not counted). Message thread only.
     size_t DispatchMessages();
     // Any thread: a message of one of the kinds above, handled at once on the message thread and
     // posted elsewhere. Kind 3 first marks every slot for a view refresh.
