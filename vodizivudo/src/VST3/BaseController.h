@@ -25,6 +25,7 @@
 #include "vodizivudo/src/VST3/ControllerServices.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
+#include "vodizivudo/src/VST3/MidiAssignmentListener.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
@@ -379,7 +380,8 @@ public:
     // MIDI learn
     bool IsMidiLearnModeOn() const;
     void SetMidiLearnMode(bool inOn);
-    void SelectParamForMidiLearn(uint32_t inId);
+    // The assignment listeners hear (id, flag).
+    void SelectParamForMidiLearn(uint32_t inId, bool inFlag = false);
     void SetLastSelectedParameterId(uint32_t inId, bool inRemove, bool inSwitch);
     uint32_t MIDICCAssignmentParamChanged() const;
     bool AssignMidiController(uint32_t inId, int32_t inController, int32_t inChannel, bool inNotifyHost);
@@ -623,7 +625,6 @@ private:
     void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
     Steinberg::tresult HandleBankSelect(int32_t inController, int32_t inChannel, double inValue);
-    void WriteAssignmentChange(uint32_t inId, int32_t inController, int32_t inChannel);
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
     float GetParamFloatOrZero(uint32_t inId) const;
@@ -795,6 +796,54 @@ private:
     float mMinSampleRate = 44100.0f;
     float mMaxSampleRate = 384000.0f;
     bool mSampleRateSupported = true;
+
+public:
+    // --- MIDI learn services (message thread). Configuration kind 0 is the user's current MIDI
+    // configuration; kind 1, a hardware controller's own configuration, belongs to the MIDI
+    // configuration library and is refused (logged) while that library is not installed.
+    static bool IsAftertouchController(int32_t inNumber) { return inNumber == 128; }
+    static bool IsPitchBendController(int32_t inNumber) { return inNumber == 129; }
+    // The shape of the MIDI-CC helper block: 16 channels of 130 controller numbers.
+    static bool IsMidiCCHelperShape(int32_t inChannels, int32_t inNumbers) { return inChannels == 16 && inNumbers == 130; }
+    void ClearMidiLearnSelection();
+    uint32_t ForwardMidiCCAssignmentParamChanged() const { return MIDICCAssignmentParamChanged(); }
+    // Id of the reserved "MIDI Assign"; kNoParamId when the instrument has none.
+    uint32_t GetMidiAssignParamId() const;
+    // Id of the reserved "ParamIdMidiAssignmentChanged"; throws std::out_of_range without it.
+    uint32_t GetMidiAssignmentChangedParamId() const;
+    std::string GetParamName(uint32_t inId) const;
+    void RemoveMidiConfig(const std::string& inConfigurationName);
+    void RemoveMidiAssignment(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind);
+    // inMin and inMax in controller steps 0..127, as the configuration keeps them.
+    void SetMidiAssignmentRange(int32_t inNumber, int32_t inChannel, int32_t inKind, float inMin, float inMax);
+    bool SetMidiAssignmentOption(uint8_t inValue, int32_t inNumber, int32_t inChannel, int32_t inKind);
+    uint32_t GetParamAssignedToController(int32_t inNumber, int32_t inChannel, int32_t inKind) const;
+    // Number -1 removes the parameter's assignment.
+    bool AssignMidiController(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind, bool inNotifyHost);
+    // Whether a moved controller may be learned now; always in this class.
+    virtual bool CanLearnMidiController(int32_t /*inNumber*/, int32_t /*inChannel*/) { return true; }
+    void NotifyMidiAssignmentsChanged();
+    void NotifyMidiAssignmentChanged(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind, float inMin,
+                                     float inMax);
+    void AddMidiAssignmentListener(IMidiAssignmentListener* inListener);
+    void RemoveMidiAssignmentListener(IMidiAssignmentListener* inListener);
+    // Parameter-transfer hooks of products that move values between parameters; none here.
+    virtual void SetTransferAssignTarget(uint32_t /*inId*/) {}
+    virtual bool IsTransferAssignActive() const { return false; }
+    virtual void OnTransferAssignChanged(uint32_t /*inId*/) {}
+    virtual int32_t GetTransferAssignState() const { return 0; }
+    virtual int32_t GetTransferAssignSource() const { return -1; }
+    virtual int32_t GetTransferTargetParamId() const { return -1; }
+
+private:
+    // Step 3 of the selection: the macro-mapping editor takes the selected parameter.
+    void SelectForMacroMapping(uint32_t inId, const ParamDescriptor& inDescriptor);
+    void WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind);
+    bool IsMidiConfigurationAvailable(int32_t inKind, const char* inOperation) const;
+    // The instrument's MPE table entry for a controller of a channel, while MPE is on.
+    std::optional<uint32_t> FindMpeControllerParam(const ParameterDescriptors& inDescriptors, int32_t inChannel,
+                                                   int32_t inNumber) const;
+    std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
 };
 
 } // namespace Corvane::VodizivUdo

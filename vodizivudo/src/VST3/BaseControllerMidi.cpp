@@ -12,10 +12,6 @@
 namespace Corvane::VodizivUdo
 {
 
-namespace
-{
-constexpr int32_t kMidiCCAssignmentChanged = 0x20;   // restartComponent flag
-}
 
 Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                                Steinberg::Vst::CtrlNumber midiControllerNumber,
@@ -34,11 +30,18 @@ Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 
         return Steinberg::kResultFalse;
     if (busIndex == 0)
         if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())
+        {
+            if (const auto mpe = FindMpeControllerParam(*descriptors, channel, midiControllerNumber))
+            {
+                id = *mpe;
+                return Steinberg::kResultOk;
+            }
             if (const auto fixed = descriptors->GetMidiControllerParam(midiControllerNumber, channel))
             {
                 id = *fixed;
                 return Steinberg::kResultOk;
             }
+        }
     if (midiControllerNumber < 0 || midiControllerNumber > 129 || mFirstMidiHelperId == kNoParamId)
         return Steinberg::kResultFalse;
     id = mFirstMidiHelperId + uint32_t(channel) * kMidiHelperControllers + uint32_t(midiControllerNumber);
@@ -86,131 +89,6 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
         return Steinberg::kResultFalse;
     ForceParamValue(SourceKind::kMidi, assignment->mParamId, ParamValue(scaled));
     return Steinberg::kResultOk;
-}
-
-bool BaseController::IsMidiLearnModeOn() const
-{
-    const auto id = GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0);
-    return id && GetParamValue(*id) > 0.5f;
-}
-
-void BaseController::SetMidiLearnMode(bool inOn)
-{
-    if (const auto id = GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0))
-        ForceParamValue(SourceKind::kFramework, *id, ParamValue(inOn ? 1.0f : 0.0f));
-}
-
-void BaseController::SelectParamForMidiLearn(uint32_t inId)
-{
-    if (const auto selection = GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0))
-        ForceParamValue(SourceKind::kFramework, *selection,
-                        ParamValue(inId == kNoParamId ? -1.0f : float(inId)));
-}
-
-uint32_t BaseController::MIDICCAssignmentParamChanged() const
-{
-    const auto selection = GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0);
-    if (!selection)
-        return kNoParamId;
-    const ParamValue& value = GetParamInterface(*selection).GetValue();
-    if (!value.IsFloat())
-        return kNoParamId;
-    const float id = value.GetFloat();
-    return id < 0.0f ? kNoParamId : uint32_t(id);
-}
-
-void BaseController::SetLastSelectedParameterId(uint32_t inId, bool inRemove, bool inSwitch)
-{
-    const auto learnParam = GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0);
-    if (learnParam && inId == *learnParam && IsMidiLearnModeOn())
-    {
-        SelectParamForMidiLearn(kNoParamId);
-        return;
-    }
-    const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
-    if (descriptor == nullptr || !descriptor->HasFlag(kFlagMidiAssignable))
-        return;
-    if (IsInternalIndex(inId))
-    {
-        CLOG("midi", 4,
-             "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal parameter ",
-             descriptor->mName);
-        return;
-    }
-    if (inSwitch && IsMidiLearnModeOn() != !inRemove)
-        SetMidiLearnMode(!inRemove);
-    if (!IsMidiLearnModeOn())
-        return;
-    if (inRemove)
-        AssignMidiController(inId, -1, -1, true);
-    else
-        SelectParamForMidiLearn(inId);
-}
-
-uint32_t BaseController::GetParamAssignedToController(int32_t inController, int32_t inChannel) const
-{
-    const auto assignment = mMidiAssignments.Find(inController, inChannel);
-    return assignment ? assignment->mParamId : kNoParamId;
-}
-
-void BaseController::LearnMidiController(int32_t inController, int32_t inChannel)
-{
-    const uint32_t selected = MIDICCAssignmentParamChanged();
-    if (selected == kNoParamId || !IsMidiLearnModeOn())
-        return;
-    const auto current = mMidiAssignments.FindControllersOf(selected);
-    if (current.size() == 1 && current.front() == std::make_pair(inController, inChannel))
-        return;
-    const uint32_t previous = GetParamAssignedToController(inController, inChannel);
-    if (previous != kNoParamId && previous != selected)
-        AssignMidiController(previous, -1, -1, false);
-    AssignMidiController(selected, inController, inChannel, true);
-}
-
-bool BaseController::AssignMidiController(uint32_t inId, int32_t inController, int32_t inChannel, bool inNotifyHost)
-{
-    if (inController == -1)
-        mMidiAssignments.RemoveParam(inId);
-    else
-    {
-        // One controller per parameter in the user's configuration: the new one replaces the old.
-        mMidiAssignments.RemoveParam(inId);
-        if (!mMidiAssignments.Assign(inId, inController, inChannel))
-            return false;
-    }
-    WriteAssignmentChange(inId, inController, inChannel);
-    const bool hostMayBeTold = !(mPluginHostType == 1 && !mHostName.empty() && mHostName != "VST2 Wrapper" &&
-                                 mHostName != "VST3-AU Wrapper" && mHostName != "Standalone Corvane" &&
-                                 mHostName != "Corvane AAX Wrapper");
-    if (inNotifyHost && hostMayBeTold && componentHandler)
-        componentHandler->restartComponent(kMidiCCAssignmentChanged);
-    return true;
-}
-
-void BaseController::WriteAssignmentChange(uint32_t inId, int32_t inController, int32_t inChannel)
-{
-    const auto changed = GetReservedInternalParamId(ReservedInternal::kParamIdMidiAssignmentChanged, 0);
-    if (!changed)
-        return;
-    // 24-byte record: id, controller, channel, minimum, maximum, takeover flag, configuration kind.
-    uint8_t record[24] = {};
-    int32_t id = int32_t(inId), controller = inController, channel = inChannel;
-    float min = 0.0f, max = 1.0f;
-    if (inController != -1)
-        if (const auto assignment = mMidiAssignments.Find(inController, inChannel))
-        {
-            id = int32_t(assignment->mParamId);
-            min = assignment->mMin;
-            max = assignment->mMax;
-        }
-    std::memcpy(record + 0, &id, 4);
-    std::memcpy(record + 4, &controller, 4);
-    std::memcpy(record + 8, &channel, 4);
-    std::memcpy(record + 12, &min, 4);
-    std::memcpy(record + 16, &max, 4);
-    ParamValue value;
-    value.SetData(record, sizeof(record));
-    ForceParamValue(SourceKind::kFramework, *changed, value);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -15,6 +15,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHostEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerInitSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiLearn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParamAccess.cpp

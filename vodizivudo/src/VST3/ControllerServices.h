@@ -60,6 +60,12 @@ public:
     virtual void PreparePorts() {}
     virtual std::vector<std::string> FindDevices() { return {}; }
     virtual std::string GetCurrentDeviceName() const { return {}; }
+
+    // Sends the current values of the parameters bound to the connected controller's items.
+    virtual void ResendCurrentValues() {}
+    // The items of that controller number (every item for -1) follow the user's current MIDI
+    // configuration again.
+    virtual void RefreshAssignments(int32_t /*inControllerNumber*/) {}
 };
 
 class IOutputHWManager

@@ -1,6 +1,8 @@
 #include "vodizivudo/src/VST3/HostDetection.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -28,16 +30,38 @@ constexpr std::array<HostRow, 35> kHosts = {{
     {"MainStage", false, 18}, {"Mixbus", false, 43}, {"Reason", false, 44}, {"Komplete Kontrol", false, 45},
     {"Maschine", false, 46}, {"Waveform", false, 47}, {"Lumo V", false, 9},
 }};
+constexpr const char* kAudioUnitHostingService = "AUHostingServiceXPC";
+
+std::string UpperCase(std::string inText)
+{
+    std::transform(inText.begin(), inText.end(), inText.begin(),
+                   [](unsigned char inChar) { return char(std::toupper(inChar)); });
+    return inText;
+}
+
+// Hosts spell their names with varying case ("REAPER", "reaper").
+bool ContainsIgnoringCase(const std::string& inText, const std::string& inUpperWanted)
+{
+    return UpperCase(inText).find(inUpperWanted) != std::string::npos;
+}
 } // namespace
 
-int32_t DetectHostApplicationFromPath(const std::string& inExecutablePath)
+int32_t DetectHostApplicationFromPath(const std::string& inExecutablePath, const std::string& inBundleName)
 {
-    const size_t slash = inExecutablePath.find_last_of('/');
-    const std::string name = slash == std::string::npos ? inExecutablePath : inExecutablePath.substr(slash + 1);
+    std::string path = inExecutablePath;
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (ContainsIgnoringCase(path, UpperCase(kAudioUnitHostingService)))
+        path = name = inBundleName;
     for (const HostRow& row : kHosts)
-        if ((row.mInPath ? inExecutablePath : name).find(row.mText) != std::string::npos)
+        if (ContainsIgnoringCase(row.mInPath ? path : name, UpperCase(row.mText)))
             return row.mCode;
     return 0;
+}
+
+std::string GetMainBundleName()
+{
+    return {};
 }
 
 std::string GetRunningExecutablePath()
@@ -49,7 +73,7 @@ std::string GetRunningExecutablePath()
 
 int32_t DetectHostApplication()
 {
-    return DetectHostApplicationFromPath(GetRunningExecutablePath());
+    return DetectHostApplicationFromPath(GetRunningExecutablePath(), GetMainBundleName());
 }
 
 int32_t HostFamilyFromCode(int32_t inHostCode)

@@ -27,6 +27,9 @@ public:
     virtual std::string GetControllersPrefMidiPath() const = 0;
     virtual bool HasConfigurationFor(const std::string& inControllerName) const = 0;
     virtual void SelectMidiController(const std::string& inControllerName) = 0;
+
+    // Deletes a configuration; false when the manager keeps no configuration of that name.
+    virtual bool RemoveConfiguration(const std::string& /*inName*/) { return false; }
 };
 
 } // namespace Corvane::VodizivUdo

@@ -53,6 +53,17 @@ public:
     // Builds the macros and hardware mappings of a slot that received an instrument (0: none);
     // a manager without per-slot macros has nothing to build.
     virtual void InitializeSlot(uint32_t /*inSlot*/, int32_t /*inInstrumentId*/) {}
+
+    // Macro-mapping assignment from the editor: while assign mode is on, a selected parameter
+    // becomes the current source or the target of the edited mapping. A manager without that
+    // editor never has assign mode on.
+    virtual bool IsAssignModeOn() const { return false; }
+    // The parameter chosen as target of the edited mapping; ~0u for none.
+    virtual uint32_t GetAssignTargetId() const { return ~0u; }
+    virtual bool TargetAcceptsSources() const { return false; }
+    virtual void MakeCurrentSource(uint32_t /*inId*/) {}
+    virtual void MakeTarget(uint32_t /*inId*/) {}
+    virtual void SelectMapping(int32_t /*inIndex*/) {}
 };
 
 // The parameter that an edit gesture of the described parameter stands for: its macro's target,

@@ -52,14 +52,38 @@ bool MidiAssignmentTable::SetRange(int32_t inController, int32_t inChannel, floa
     return true;
 }
 
+bool MidiAssignmentTable::SetOption(int32_t inController, int32_t inChannel, uint8_t inOption)
+{
+    const auto it = mAssignments.find({inController, inChannel});
+    if (it == mAssignments.end())
+        return false;
+    it->second.mOption = inOption;
+    return true;
+}
+
+bool MidiAssignmentTable::RemoveAssignment(uint32_t inParamId, int32_t inController, int32_t inChannel)
+{
+    const auto it = mAssignments.find({inController, inChannel});
+    if (it == mAssignments.end() || it->second.mParamId != inParamId)
+        return false;
+    mAssignments.erase(it);
+    return true;
+}
+
 std::string MidiAssignmentTable::ToText() const
 {
     std::ostringstream text;
     text.precision(9);
     text << kHeader << '\n';
     for (const auto& [key, assignment] : mAssignments)
+    {
         text << key.first << ' ' << key.second << ' ' << assignment.mParamId << ' ' << assignment.mMin << ' '
-             << assignment.mMax << '\n';
+             << assignment.mMax;
+        // Written only when set, so that texts without options stay as they always were.
+        if (assignment.mOption != 0)
+            text << ' ' << int(assignment.mOption);
+        text << '\n';
+    }
     return text.str();
 }
 
@@ -77,13 +101,16 @@ bool MidiAssignmentTable::FromText(const std::string& inText)
         std::istringstream fields(line);
         int64_t controller = -1, channel = -1, id = -1;
         float min = 0, max = 0;
+        if (!(fields >> controller >> channel >> id >> min >> max))
+            return false;
+        int64_t option = 0;
         std::string rest;
-        if (!(fields >> controller >> channel >> id >> min >> max) || (fields >> rest))
+        if (!(fields >> std::ws).eof() && (!(fields >> option) || option < 0 || option > 255 || (fields >> rest)))
             return false;
         if (controller < 0 || controller >= kFirstReservedController || channel < 0 || channel > 15 || id < 0 ||
             id > int64_t(0xFFFFFFFEu) || !std::isfinite(min) || !std::isfinite(max) || min < 0 || max > 1)
             return false;
-        parsed[{int32_t(controller), int32_t(channel)}] = MidiAssignment{uint32_t(id), min, max};
+        parsed[{int32_t(controller), int32_t(channel)}] = MidiAssignment{uint32_t(id), min, max, uint8_t(option)};
     }
     mAssignments = std::move(parsed);
     return true;

@@ -19,10 +19,12 @@ struct MidiAssignment
     uint32_t mParamId = 0xFFFFFFFFu;
     float mMin = 0.0f;   // normalized target range
     float mMax = 1.0f;
+    uint8_t mOption = 0;   // its meaning belongs to the MIDI assignment editor
 
     bool operator==(const MidiAssignment& inOther) const
     {
-        return mParamId == inOther.mParamId && mMin == inOther.mMin && mMax == inOther.mMax;
+        return mParamId == inOther.mParamId && mMin == inOther.mMin && mMax == inOther.mMax &&
+               mOption == inOther.mOption;
     }
 };
 
@@ -37,6 +39,14 @@ public:
     std::optional<MidiAssignment> Find(int32_t inController, int32_t inChannel) const;
     std::vector<std::pair<int32_t, int32_t>> FindControllersOf(uint32_t inParamId) const;
     bool SetRange(int32_t inController, int32_t inChannel, float inMin, float inMax);
+    // False when (controller, channel) has no assignment.
+    bool SetOption(int32_t inController, int32_t inChannel, uint8_t inOption);
+    // Removes the assignment of (controller, channel) when it drives inParamId.
+    bool RemoveAssignment(uint32_t inParamId, int32_t inController, int32_t inChannel);
+    // Set by every edit made through the MIDI-learn services; the configuration then differs from
+    // the one it was loaded from.
+    void MarkModified() { mModified = true; }
+    bool IsModified() const { return mModified; }
     void Clear() { mAssignments.clear(); }
     bool IsEmpty() const { return mAssignments.empty(); }
 
@@ -48,6 +58,7 @@ public:
 
 private:
     std::map<std::pair<int32_t, int32_t>, MidiAssignment> mAssignments;   // (controller, channel)
+    bool mModified = false;
 };
 
 } // namespace Corvane::VodizivUdo

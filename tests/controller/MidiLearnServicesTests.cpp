@@ -1,0 +1,277 @@
+// MIDI learn services of the controller: the MPE answer of the MIDI-mapping query, the
+// selection read back from its reserved parameter, the assignment listeners and the MIDI output
+// it refreshes, assignment edits of the user's configuration, and the macro-mapping editor taking
+// a selected parameter while its assign mode is on.
+
+#include "ControllerTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+struct OutputCalls
+{
+    int mResends = 0;
+    std::vector<int32_t> mRefreshed;
+};
+
+struct RecordingOutput : IOutputMidiManager
+{
+    explicit RecordingOutput(OutputCalls& ioCalls) : mCalls(ioCalls) {}
+    bool OpenPort(const std::string&) override { return false; }
+    std::string GetPortName() const override { return {}; }
+    IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
+    IMidiOutputPort* GetCurrentOutputPort() override { return nullptr; }
+    bool WantsPortFailureNotice() const override { return false; }
+    void ResendCurrentValues() override { ++mCalls.mResends; }
+    void RefreshAssignments(int32_t inNumber) override { mCalls.mRefreshed.push_back(inNumber); }
+    OutputCalls& mCalls;
+};
+
+struct RecordingListener : IMidiAssignmentListener
+{
+    void OnMidiLearnSelection(uint32_t inId, bool inFlag) override { mSelections.emplace_back(inId, inFlag); }
+    void OnAllMidiAssignmentsChanged() override { ++mAllChanged; }
+    void OnMidiAssignmentChanged(uint32_t inId, int32_t inNumber, int32_t, int32_t, float, float) override
+    {
+        mChanged.emplace_back(inId, inNumber);
+    }
+    void OnMidiAssignmentRangeChanged(int32_t inNumber, int32_t, int32_t, float inMin, float inMax) override
+    {
+        mRanges.push_back({float(inNumber), inMin, inMax});
+    }
+    std::vector<std::pair<uint32_t, bool>> mSelections;
+    int mAllChanged = 0;
+    std::vector<std::pair<uint32_t, int32_t>> mChanged;
+    std::vector<std::array<float, 3>> mRanges;
+};
+
+class MidiLearnServices : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = GetControllerServiceFactories();
+        GetControllerServiceFactories().mOutputMidiManager = [this](BaseController&) {
+            return std::make_unique<RecordingOutput>(mOutput);
+        };
+        ASSERT_EQ(mInstance.Initialize(), Steinberg::kResultOk);
+        mParam = FindVstParam(Controller(), [](const VstParam& p) {
+            return p.GetDescriptor().HasFlag(kFlagMidiAssignable) && p.GetDescriptor().IsAutomatable() &&
+                   p.GetValue().IsFloat();
+        });
+        ASSERT_NE(mParam, nullptr);
+        Controller().AddMidiAssignmentListener(&mListener);
+    }
+    void TearDown() override
+    {
+        if (mInstance.mController)
+            Controller().RemoveMidiAssignmentListener(&mListener);
+        GetControllerServiceFactories() = mSaved;
+    }
+    BaseController& Controller() { return *mInstance.mController; }
+    void SetReserved(uint32_t inIndex, float inValue)
+    {
+        const auto id = Controller().GetReservedSlotParamId(inIndex, 0);
+        ASSERT_TRUE(id) << inIndex;
+        Controller().ForceParamValue(SourceKind::kFramework, *id, ParamValue(inValue));
+    }
+    uint32_t IdOf(const char* inName)
+    {
+        const auto index = Controller().GetInstrumentDescriptors()->FindParamIndexByName(inName);
+        EXPECT_TRUE(index) << inName;
+        return index.value_or(kNoParamId);
+    }
+
+    ControllerServiceFactories mSaved;
+    OutputCalls mOutput;
+    RecordingListener mListener;
+    ControllerInstance mInstance;
+    VstParam* mParam = nullptr;
+};
+} // namespace
+
+TEST_F(MidiLearnServices, MpeQueriesAnswerTheMpeTable)
+{
+    // The shipped instrument keeps the lower zone: global channel 0 and 15 note channels.
+    SetReserved(ReservedSlot::kMpeEnabled, 1.0f);
+    ASSERT_TRUE(Controller().GetMpeSettings().mEnabled);
+    ASSERT_EQ(Controller().GetMpeSettings().mGlobalChannel, 0);
+    const int32_t slide = Controller().GetMpeSettings().mSlideController;
+
+    struct Case
+    {
+        Steinberg::int16 mChannel;
+        Steinberg::int16 mNumber;
+        Steinberg::tresult mResult;
+        const char* mParamName;   // null: the MIDI-CC helper parameter
+    };
+    const Case cases[] = {
+        {0, 129, Steinberg::kResultOk, "VST3_PitchBend"},   // the global channel is keyed -1
+        {0, 128, Steinberg::kResultOk, "VST3_AfterTouch"},
+        {2, 129, Steinberg::kResultOk, "MPE_PitchBend_2"},
+        {3, 128, Steinberg::kResultOk, "MPE_Aftertouch_3"},
+        {4, Steinberg::int16(slide), Steinberg::kResultOk, "MPE_Brightness_4"},
+        {0, Steinberg::int16(slide), Steinberg::kResultOk, "MPE_GlobalBrightness"},
+        {15, 129, Steinberg::kResultOk, "MPE_PitchBend_15"},
+        {16, 129, Steinberg::kResultFalse, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mChannel) + "/" + std::to_string(c.mNumber));
+        Steinberg::Vst::ParamID id = kNoParamId;
+        ASSERT_EQ(Controller().getMidiControllerAssignment(0, c.mChannel, c.mNumber, id), c.mResult);
+        if (c.mParamName != nullptr)
+            EXPECT_EQ(id, IdOf(c.mParamName));
+    }
+    // Another bus skips the instrument's tables and answers a helper parameter.
+    Steinberg::Vst::ParamID id = kNoParamId;
+    ASSERT_EQ(Controller().getMidiControllerAssignment(1, 2, 129, id), Steinberg::kResultOk);
+    EXPECT_EQ(id, Controller().GetFirstMidiHelperId() + 2 * 130 + 129);
+}
+
+TEST_F(MidiLearnServices, SelectionIsReadBackFromItsReservedParameter)
+{
+    const auto selection = Controller().GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0);
+    ASSERT_TRUE(selection);
+    const std::pair<float, uint32_t> cases[] = {{-1.0f, kNoParamId}, {12.9f, 12u}, {0.0f, 0u}, {-0.5f, 0u}};
+    for (const auto& [stored, expected] : cases)
+    {
+        SCOPED_TRACE(stored);
+        Controller().ForceParamValue(SourceKind::kFramework, *selection, ParamValue(stored));
+        EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), expected);
+        EXPECT_EQ(Controller().ForwardMidiCCAssignmentParamChanged(), expected);
+    }
+}
+
+TEST_F(MidiLearnServices, ListenersAndOutputFollowTheLearnGesture)
+{
+    const uint32_t id = mParam->GetId();
+    Controller().SetLastSelectedParameterId(id, false, true);
+    ASSERT_TRUE(Controller().IsMidiLearnModeOn());
+    ASSERT_FALSE(mListener.mSelections.empty());
+    EXPECT_EQ(mListener.mSelections.back(), std::make_pair(id, false));
+
+    // Selecting the learn switch itself while learning clears the selection and resends the
+    // hardware controller's values.
+    Controller().SetLastSelectedParameterId(Controller().GetMidiAssignParamId(), false, false);
+    EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), kNoParamId);
+    EXPECT_EQ(mListener.mSelections.back(), std::make_pair(kNoParamId, false));
+    EXPECT_EQ(mOutput.mResends, 1);
+
+    Controller().NotifyMidiAssignmentChanged(id, 20, 1, 0, 0.0f, 1.0f);
+    Controller().NotifyMidiAssignmentsChanged();
+    EXPECT_EQ(mListener.mChanged, (std::vector<std::pair<uint32_t, int32_t>>{{id, 20}}));
+    EXPECT_EQ(mListener.mAllChanged, 1);
+    EXPECT_EQ(mOutput.mRefreshed, (std::vector<int32_t>{20, -1}));
+}
+
+TEST_F(MidiLearnServices, AssignmentEditsOfTheUserConfiguration)
+{
+    const uint32_t id = mParam->GetId();
+    MidiAssignmentTable& table = Controller().GetMidiAssignments();
+    ASSERT_TRUE(Controller().AssignMidiController(id, 7, 2, 0, false));
+    EXPECT_TRUE(table.IsModified());
+    EXPECT_EQ(Controller().GetParamAssignedToController(7, 2, 0), id);
+
+    // Range in controller steps, kept normalized; listeners hear the steps.
+    Controller().SetMidiAssignmentRange(7, 2, 0, 31.75f, 127.0f);
+    ASSERT_TRUE(table.Find(7, 2));
+    EXPECT_FLOAT_EQ(table.Find(7, 2)->mMin, 0.25f);
+    EXPECT_FLOAT_EQ(table.Find(7, 2)->mMax, 1.0f);
+    ASSERT_EQ(mListener.mRanges.size(), 1u);
+    EXPECT_EQ(mListener.mRanges[0], (std::array<float, 3>{7.0f, 31.75f, 127.0f}));
+
+    // The option byte belongs to an existing assignment and survives the state's text form.
+    EXPECT_FALSE(Controller().SetMidiAssignmentOption(3, 8, 2, 0));
+    EXPECT_TRUE(Controller().SetMidiAssignmentOption(3, 7, 2, 0));
+    MidiAssignmentTable copy;
+    ASSERT_TRUE(copy.FromText(table.ToText()));
+    EXPECT_TRUE(copy == table);
+    EXPECT_EQ(copy.Find(7, 2)->mOption, 3);
+
+    // The hardware controller's own configuration is not available here: nothing changes.
+    EXPECT_FALSE(Controller().AssignMidiController(id, 9, 0, 1, false));
+    EXPECT_FALSE(Controller().SetMidiAssignmentOption(1, 7, 2, 1));
+    EXPECT_EQ(Controller().GetParamAssignedToController(7, 2, 1), kNoParamId);
+    EXPECT_EQ(Controller().GetParamAssignedToController(9, 0), kNoParamId);
+
+    // Removal names the parameter: another parameter's removal leaves the assignment.
+    Controller().RemoveMidiAssignment(id + 1, 7, 2, 0);
+    EXPECT_EQ(Controller().GetParamAssignedToController(7, 2), id);
+    Controller().RemoveMidiAssignment(id, 7, 2, 0);
+    EXPECT_EQ(Controller().GetParamAssignedToController(7, 2), kNoParamId);
+
+    // Without the MIDI configuration library a configuration cannot be removed; the selection
+    // is cleared all the same.
+    Controller().SelectParamForMidiLearn(id);
+    Controller().RemoveMidiConfig("My Keyboard");
+    EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), kNoParamId);
+}
+
+TEST(MidiAssignmentText, OptionFieldIsStrict)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1\n", true},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 255\n", true},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 256\n", false},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 -1\n", false},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 3 4\n", false},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 x\n", false},
+    };
+    for (const auto& [text, accepted] : cases)
+    {
+        SCOPED_TRACE(text);
+        MidiAssignmentTable table;
+        EXPECT_EQ(table.FromText(text), accepted);
+        EXPECT_EQ(table.IsEmpty(), !accepted);
+    }
+}
+
+namespace
+{
+struct MappingEditor : IParamMappingManager
+{
+    std::optional<uint32_t> GetMappedParamId(uint32_t) const override { return std::nullopt; }
+    std::optional<uint32_t> GetMappedParamIdAt(const std::string&, bool) const override { return std::nullopt; }
+    size_t GetMappingsOfParam(uint32_t, MappingList&) const override { return 0; }
+    void ClearSlot(uint32_t) override {}
+    void SwapSlotRecords(uint32_t) override {}
+    bool IsAssignModeOn() const override { return true; }
+    uint32_t GetAssignTargetId() const override { return mTarget; }
+    bool TargetAcceptsSources() const override { return mAccepts; }
+    void MakeCurrentSource(uint32_t inId) override { mSources.push_back(inId); }
+    void MakeTarget(uint32_t inId) override { mTarget = inId; }
+    void SelectMapping(int32_t inIndex) override { mSelected = inIndex; }
+    uint32_t mTarget = kNoParamId;
+    bool mAccepts = false;
+    std::vector<uint32_t> mSources;
+    int32_t mSelected = -1;
+};
+} // namespace
+
+TEST_F(MidiLearnServices, AssignModeHandsMappableParametersToTheMappingEditor)
+{
+    VstParam* mappable = FindVstParam(Controller(), [](const VstParam& p) {
+        return (p.GetDescriptor().mMappingRoles & kRoleMappable) != 0 && p.GetDescriptor().mNbMapping <= 1;
+    });
+    if (mappable == nullptr)
+        GTEST_SKIP() << "the shipped instrument declares no mappable parameter";
+    auto editor = std::make_unique<MappingEditor>();
+    MappingEditor& mapping = *editor;
+    Controller().SetParamMappingManager(std::move(editor));
+
+    // No target yet: the first selection becomes the target; later ones become sources once the
+    // target accepts them.
+    Controller().SetLastSelectedParameterId(mappable->GetId(), false, false);
+    EXPECT_EQ(mapping.mTarget, mappable->GetId());
+    EXPECT_EQ(mapping.mSelected, 0);
+    mapping.mAccepts = true;
+    Controller().SetLastSelectedParameterId(mappable->GetId(), false, false);
+    EXPECT_EQ(mapping.mSources, std::vector<uint32_t>{mappable->GetId()});
+}
