@@ -46,6 +46,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -620,7 +621,6 @@ private:
     void SendUsageRecord();
     void ApplyEngineDataSwitches();
     void InitAccessibilityState();
-    void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue);
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
@@ -835,6 +835,12 @@ public:
     virtual int32_t GetTransferAssignSource() const { return -1; }
     virtual int32_t GetTransferTargetParamId() const { return -1; }
 
+    // --- Undo recording (message thread). Decides whether a change about to be applied becomes an
+    // undoable step; the mapping manager calls it too, forced for a mapping's source parameter.
+    void RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue, bool inForced = false);
+    // After a step was recorded; nothing in this class.
+    virtual void OnParameterChangeRecorded(int32_t /*inSourceKind*/, uint32_t /*inId*/, const ParamValue& /*inValue*/) {}
+
 private:
     // Step 3 of the selection: the macro-mapping editor takes the selected parameter.
     void SelectForMacroMapping(uint32_t inId, const ParamDescriptor& inDescriptor);
@@ -844,6 +850,13 @@ private:
     std::optional<uint32_t> FindMpeControllerParam(const ParameterDescriptors& inDescriptors, int32_t inChannel,
                                                    int32_t inNumber) const;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
+    // Undo recording: whether the change of this id may join the history (labels, groups).
+    bool IsUndoRecordedForInstrument(int32_t inSourceKind, uint32_t inId, const std::string& inName,
+                                     const ParamValue& inNewValue);
+    void AddParameterUndoStep(uint32_t inId, const ParamValue& inPrevious, const ParamValue& inNewValue);
+    // Ids whose next change follows from a change already recorded (a macro's target).
+    std::set<uint32_t> mUndoSkipIds;
+    bool mConversionTransactionOpen = false;
 };
 
 } // namespace Corvane::VodizivUdo

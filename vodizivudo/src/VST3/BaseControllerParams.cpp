@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/Timing.h"
+#include "vodizivudo/src/VST3/UndoRules.h"
 
 #include <cmath>
 #include <iomanip>
@@ -398,8 +399,6 @@ void BaseController::TellHost(uint32_t inId, const ParamValue& inValue, int32_t 
     SendToEngine(inId, inValue);
 }
 
-namespace
-{
 // Whether an edit gesture of this source on this parameter groups its changes in the history:
 // GUI, MIDI and hardware sources on parameters saved in presets or sample paths.
 bool GroupsUndo(int32_t inSourceKind, uint64_t inFlags)
@@ -414,6 +413,8 @@ bool GroupsUndo(int32_t inSourceKind, uint64_t inFlags)
     return inSourceKind >= 11 && (inFlags & kFlagHistoryIgnoreFromUI) == 0;
 }
 
+namespace
+{
 bool ShouldGroupEditForUndo(const UndoSystem& inUndo, bool inStateBeingApplied, const ParamDescriptor* inDescriptor,
                             int32_t inSourceKind)
 {
@@ -488,17 +489,11 @@ void BaseController::NotifyListeners(uint32_t inId, const ParamValue& inValue, i
         listener->OnParamChanged(inId, inValue, inSourceKind);
 }
 
-void BaseController::RecordParameterUndo(int32_t inSourceKind, uint32_t inId, const ParamValue& inNewValue)
+void BaseController::AddParameterUndoStep(uint32_t inId, const ParamValue& inPrevious, const ParamValue& inNewValue)
 {
-    if (inSourceKind == SourceKind::kGhost || mUndoSystem.IsApplying() || IsLoadingPreset())
-        return;
     const BaseParameter* param = GetParameterById(inId);
-    if (param == nullptr || param->GetValue() == inNewValue)
-        return;
-    const ParamDescriptor& descriptor = param->GetDescriptor();
-    if (!descriptor.HasFlag(kFlagSavedInPreset) || descriptor.HasFlag(kFlagHistoryIgnoreFromUI))
-        return;
-    mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(*this, *param, param->GetValue(), inNewValue));
+    if (param != nullptr)
+        mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(*this, *param, inPrevious, inNewValue));
 }
 
 namespace
