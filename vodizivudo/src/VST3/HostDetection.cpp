@@ -1,8 +1,8 @@
 #include "vodizivudo/src/VST3/HostDetection.h"
 
-#include <algorithm>
+#include "basictools/stlutils/StringUtils.h"
+
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -32,17 +32,10 @@ constexpr std::array<HostRow, 35> kHosts = {{
 }};
 constexpr const char* kAudioUnitHostingService = "AUHostingServiceXPC";
 
-std::string UpperCase(std::string inText)
-{
-    std::transform(inText.begin(), inText.end(), inText.begin(),
-                   [](unsigned char inChar) { return char(std::toupper(inChar)); });
-    return inText;
-}
-
 // Hosts spell their names with varying case ("REAPER", "reaper").
 bool ContainsIgnoringCase(const std::string& inText, const std::string& inUpperWanted)
 {
-    return UpperCase(inText).find(inUpperWanted) != std::string::npos;
+    return ToUpperAscii(inText).find(inUpperWanted) != std::string::npos;
 }
 } // namespace
 
@@ -51,10 +44,10 @@ int32_t DetectHostApplicationFromPath(const std::string& inExecutablePath, const
     std::string path = inExecutablePath;
     const size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (ContainsIgnoringCase(path, UpperCase(kAudioUnitHostingService)))
+    if (ContainsIgnoringCase(path, ToUpperAscii(kAudioUnitHostingService)))
         path = name = inBundleName;
     for (const HostRow& row : kHosts)
-        if (ContainsIgnoringCase(row.mInPath ? path : name, UpperCase(row.mText)))
+        if (ContainsIgnoringCase(row.mInPath ? path : name, ToUpperAscii(row.mText)))
             return row.mCode;
     return 0;
 }
