@@ -18,6 +18,7 @@
 #include "vodizivudo/src/CorvaneProcessor/IParametersModifier.h"
 #include "vodizivudo/src/CorvaneProcessor/IProcessDataController.h"
 #include "vodizivudo/src/CorvaneProcessor/SpscQueue.h"
+#include "vodizivudo/src/Midi/MidiRPN.h"
 #include "vodizivudo/src/Params/IParamListener.h"
 #include "vodizivudo/src/Params/ParamValue.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
@@ -27,6 +28,7 @@
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/MidiAssignmentListener.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
+#include "vodizivudo/src/VST3/MidiTakeover.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
 #include "vodizivudo/src/VST3/PerformanceManager.h"
@@ -389,6 +391,23 @@ public:
     void LearnMidiController(int32_t inController, int32_t inChannel);
     uint32_t GetParamAssignedToController(int32_t inController, int32_t inChannel) const;
     MidiAssignmentTable& GetMidiAssignments() { return mMidiAssignments; }
+    // The assignment of an incoming controller: the hardware controller's fallback configuration
+    // when it answers, else the current configuration, whose takeover None stands for the global
+    // mode there.
+    MidiCCAssignmentInfo LookUpMidiAssignment(int32_t inController, int32_t inChannel) const;
+    // A completed RPN/NRPN message as the parameter the fallback configuration assigns and its
+    // normalized value; false when nothing is assigned or the value cannot be converted.
+    virtual bool ProcessRpnMessage(uint32_t& outId, ParamValue& outValue, const RpnMessage& inMessage);
+    // Takeover memory of the current configuration's controllers (bank 0: the host's helper
+    // writes); its global mode stands for the takeover mode "global".
+    MidiTakeoverMemory& GetMidiTakeover() { return mMidiTakeover; }
+    // Every controller's takeover record back to "no position known", the assignment manager's too.
+    void ResetMidiTakeover();
+    // Restored state: its MIDI configuration text goes to the assignment manager's import and to
+    // the current assignments; a state without one selects the manager's current configuration
+    // again by name.
+    void ImportStateMidiConfiguration(const std::string& inText);
+    void ReselectCurrentMidiConfiguration();
 
     // Presets and state
     int32_t setStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, bool inRestoreModified);
@@ -624,6 +643,8 @@ private:
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
+    Steinberg::tresult ApplyMidiControllerValue(uint32_t inHelperId, int32_t inController, int32_t inChannel,
+                                                double inValue);
     Steinberg::tresult HandleBankSelect(int32_t inController, int32_t inChannel, double inValue);
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
@@ -709,6 +730,9 @@ private:
     std::string mPresetNameBefore;
     std::map<uint32_t, ParamValue> mGestureStartValues;
     MidiAssignmentTable mMidiAssignments;
+    MidiTakeoverMemory mMidiTakeover;
+    // Fed by the helper writes of RPN/NRPN controller numbers.
+    MidiRPN mMidiRPN;
     std::map<uint32_t, std::vector<IControllerParamListener*>> mListeners;
     // Declared before the rules, which unregister from it when they go.
     JuceCorvaneLib::ParamListenerRegistry mParamListeners;

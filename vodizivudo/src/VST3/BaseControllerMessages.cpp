@@ -115,8 +115,12 @@ void BaseController::OnSlotPresetApplied(int32_t inSlot, int32_t inReason, const
                 OnPartWithoutInstrument(uint32_t(inSlot));
         }
     }
-    else if (mInitialised && !mStateBeingApplied)
-        mPresetRefreshPending = true;
+    else
+    {
+        ResetMidiTakeover();
+        if (mInitialised && !mStateBeingApplied)
+            mPresetRefreshPending = true;
+    }
 
     if (!mPresetManager)
         return;
@@ -223,12 +227,9 @@ bool BaseController::ApplyRestoredState()
             }
     const auto midi = record.mDataValues.find(kMidiConfigKey);
     if (midi != record.mDataValues.end())
-    {
-        if (mMidiAssignments.FromText(midi->second))
-            mMidiConfigFromState = true;
-    }
+        ImportStateMidiConfiguration(midi->second);
     else if (mHostName != kStandaloneHost)
-        CLOG("state", 0, "[ApplyRestoredState] MIDI configuration manager not available: current configuration kept");
+        ReselectCurrentMidiConfiguration();
     if (mParamMappingManager)
         mParamMappingManager->RefreshMappings(0, std::string());
     else

@@ -1,17 +1,13 @@
-// MIDI learn at the controller: the host's MIDI-mapping query, the MIDI-CC helper parameters
-// through which the host delivers controllers, and assigning learned controllers.
+// The host's MIDI-mapping query, which names the MIDI-CC helper parameters through which the host
+// delivers controllers, and the MIDI configuration a restored state brings.
 
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
-#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
-#include <cmath>
-#include <cstring>
 
 namespace Corvane::VodizivUdo
 {
-
 
 Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                                Steinberg::Vst::CtrlNumber midiControllerNumber,
@@ -49,46 +45,27 @@ Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 
     return Steinberg::kResultOk;
 }
 
-Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double inValue)
+void BaseController::ImportStateMidiConfiguration(const std::string& inText)
 {
-    const uint32_t k = inId - mFirstMidiHelperId;
-    if (mPresetManager)
-        mPresetManager->GetPresetBrowserController();   // throws when the browser is not there yet
-    if (BaseParameter* helper = GetParameterById(inId))
+    const bool imported = mMidiAssignmentManager && mMidiAssignmentManager->SetCurrentMidiConfigFromXmlString(inText);
+    // The current assignments are written back into the next state: they follow the restored one.
+    const bool read = mMidiAssignments.FromText(inText);
+    if (imported || read)
+        mMidiConfigFromState = true;
+    else
+        CLOG("state", 3, "[ApplyRestoredState] MIDI configuration of the state not read: current configuration kept");
+}
+
+void BaseController::ReselectCurrentMidiConfiguration()
+{
+    if (!mMidiAssignmentManager)
     {
-        ParamValue value(static_cast<float>(inValue));
-        helper->SetValue(value, SourceKind::kSilent, ParamNotifyMode::kNever);
+        CLOG("state", 0, "[ApplyRestoredState] MIDI configuration manager not available: current configuration kept");
+        return;
     }
-    const int32_t channel = int32_t(k / kMidiHelperControllers);
-    const int32_t number = int32_t(k % kMidiHelperControllers);
-    CLOG("midi", 1, "setParamNormalized: midi cc ", number, " chan ", channel, " val ", inValue);
-    if (number == 0 || number == 32)
-        return HandleBankSelect(number, channel, inValue);
-    LearnMidiController(number, channel);
-    if (IsMidiLearnModeOn())
-        return Steinberg::kResultOk;
-    const auto assignment = mMidiAssignments.Find(number, channel);
-    if (!assignment)
-    {
-        CLOG("midi", 1, " Param midi ", inId, " not assigned");
-        return Steinberg::kResultOk;
-    }
-    // A relative encoder on the browsing controls measures its next step from the centre.
-    if (assignment->mParamId == GetReservedHostParamId(ReservedHost::kBrowsePreset, 0) ||
-        assignment->mParamId == GetReservedHostParamId(ReservedHost::kBrowseFilter, 0))
-        if (BaseParameter* helper = GetParameterById(inId))
-        {
-            if (auto* vst = dynamic_cast<VstParam*>(helper))
-                vst->SetNormalizedFromHost(0.5);
-            ParamValue centre(0.5f);
-            helper->SetValue(centre, SourceKind::kSilent, ParamNotifyMode::kNever);
-        }
-    const float scaled = float(inValue) * (assignment->mMax - assignment->mMin) + assignment->mMin;
-    const BaseParameter* target = GetParameterById(assignment->mParamId);
-    if (target == nullptr || !target->GetValue().IsFloat())
-        return Steinberg::kResultFalse;
-    ForceParamValue(SourceKind::kMidi, assignment->mParamId, ParamValue(scaled));
-    return Steinberg::kResultOk;
+    const std::string name = mMidiAssignmentManager->GetCurrentMidiConfigName();
+    if (!name.empty())
+        mMidiAssignmentManager->SetCurrentMidiConfigName(name);
 }
 
 } // namespace Corvane::VodizivUdo

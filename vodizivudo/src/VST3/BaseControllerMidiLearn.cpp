@@ -234,6 +234,7 @@ void BaseController::WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int3
     uint8_t record[24] = {};
     int32_t id = int32_t(inId), controller = inNumber, channel = inChannel;
     float min = 0.0f, max = 1.0f;
+    uint8_t takeover = 0;   // the entry's takeover value is 1 (hook)
     if (inNumber != -1)
     {
         id = -1;
@@ -242,9 +243,9 @@ void BaseController::WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int3
             id = int32_t(assignment->mParamId);
             min = assignment->mMin;
             max = assignment->mMax;
+            takeover = assignment->mTakeover == MidiTakeoverMode::kHook ? 1 : 0;
         }
     }
-    const uint8_t takeover = 0;   // the user's configuration keeps no takeover mode
     const uint8_t kind = uint8_t(inKind);
     std::memcpy(record + 0, &id, 4);
     std::memcpy(record + 4, &controller, 4);

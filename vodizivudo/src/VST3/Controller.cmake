@@ -16,6 +16,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerInitSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiLearn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParamAccess.cpp
@@ -39,6 +40,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiControllerNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiTakeover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
@@ -55,5 +57,5 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions
-  vodizivudo_processor jcl_preset jcl_presetmanager jcl_presetdb basictools
+  vodizivudo_processor vodizivudo_midi jcl_preset jcl_presetmanager jcl_presetdb basictools
   PRIVATE lumo_warnings)

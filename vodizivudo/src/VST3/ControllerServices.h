@@ -66,6 +66,11 @@ public:
     // The items of that controller number (every item for -1) follow the user's current MIDI
     // configuration again.
     virtual void RefreshAssignments(int32_t /*inControllerNumber*/) {}
+    // How a completed RPN/NRPN value becomes a parameter value (MidiRPN::Format); the controller
+    // builds its output manager with the unsigned format.
+    virtual int32_t GetRPNFormat() const { return 1; }
+    // Capability flags of the connected hardware controller's description; 0 without one.
+    virtual uint32_t GetCurrentControllerCapabilities() const { return 0; }
 };
 
 class IOutputHWManager
@@ -90,6 +95,12 @@ public:
     virtual void UpdateSaveLed(float /*inLevel*/) {}
     // terminate: the plug-in stops (the hardware leaves the plug-in's mode).
     virtual void NotifyPluginStops() {}
+    // A MIDI controller drove a parameter: whether its takeover mode is knob, whether the value
+    // was taken, and the value.
+    virtual void OnMidiControllerValue(uint32_t /*inParamId*/, int32_t /*inController*/, bool /*inKnob*/,
+                                       bool /*inAccepted*/, float /*inValue*/)
+    {
+    }
 };
 
 // What the controller tells the open editor view; the editor library implements it.
@@ -103,6 +114,9 @@ public:
     virtual void OnGuiEditEnded(uint32_t /*inParamId*/, float /*inExtra*/) {}
     // Shows the editor of a part (1 or 2), rebuilt when the part's instrument changed.
     virtual void ShowPartEditor(uint32_t inPart) = 0;
+    // A hardware controller moves parameters: the slot UI builders hide their tooltips at once and
+    // clear their parameter-value displays.
+    virtual void HideSlotTooltips() {}
 };
 
 class IRemoteController

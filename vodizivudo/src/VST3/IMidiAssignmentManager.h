@@ -6,7 +6,11 @@
 // available.
 // Threads: message thread; the completion callbacks run there too.
 
+#include "vodizivudo/src/VST3/MidiAssignmentInfo.h"
+
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Corvane::VodizivUdo
@@ -30,6 +34,34 @@ public:
 
     // Deletes a configuration; false when the manager keeps no configuration of that name.
     virtual bool RemoveConfiguration(const std::string& /*inName*/) { return false; }
+
+    // What the controller's MIDI input and state restore need. A manager without these
+    // operations answers that it has no fallback configuration, refuses configuration texts and
+    // has no current configuration name.
+    // The hardware controller's fallback configuration's answer for a controller, when it answers
+    // the lookup (inCurrentAssigns: the current configuration assigns the controller a parameter);
+    // none: the current configuration answers.
+    virtual std::optional<MidiCCAssignmentInfo> GetFallbackCCAssignment(int32_t /*inController*/,
+                                                                        int32_t /*inChannel*/,
+                                                                        bool /*inCurrentAssigns*/) const
+    {
+        return std::nullopt;
+    }
+    // The parameter id an RPN or NRPN number of a channel drives in the fallback configuration.
+    virtual std::optional<int32_t> GetFallbackRpnAssignment(int32_t /*inNumber*/, int32_t /*inChannel*/,
+                                                            bool /*inIsNrpn*/) const
+    {
+        return std::nullopt;
+    }
+    // Imports the current configuration from the text a plug-in state carries; false when the
+    // text is not one of the manager's.
+    virtual bool SetCurrentMidiConfigFromXmlString(const std::string& /*inText*/) { return false; }
+    virtual std::string GetCurrentMidiConfigName() const { return {}; }
+    // Selects a configuration of the user's list as the current one.
+    virtual void SetCurrentMidiConfigName(const std::string& /*inName*/) {}
+    // Every takeover record (last controller values of the MIDI-CC helper block) back to "no
+    // position known".
+    virtual void ResetTakeoverStates() {}
 };
 
 } // namespace Corvane::VodizivUdo

@@ -9,13 +9,33 @@ namespace Corvane::VodizivUdo
 namespace
 {
 constexpr const char* kHeader = "LUMO_MIDI_ASSIGNMENTS 1";
+constexpr int32_t kLastTakeoverMode = 5;
+
+bool HasValueHandling(const MidiAssignment& inAssignment)
+{
+    return inAssignment.mTakeover != 0 || inAssignment.mRelative || inAssignment.mOnlyIfChanged;
 }
+
+// Reads "takeover relative onlyIfChanged": a mode of MidiTakeoverMode and two 0/1 flags.
+bool ReadValueHandling(std::istream& ioFields, MidiAssignment& outAssignment)
+{
+    int64_t takeover = 0, relative = 0, onlyIfChanged = 0;
+    if (!(ioFields >> takeover >> relative >> onlyIfChanged) || takeover < 0 || takeover > kLastTakeoverMode ||
+        (relative != 0 && relative != 1) || (onlyIfChanged != 0 && onlyIfChanged != 1))
+        return false;
+    outAssignment.mTakeover = int32_t(takeover);
+    outAssignment.mRelative = relative == 1;
+    outAssignment.mOnlyIfChanged = onlyIfChanged == 1;
+    return true;
+}
+} // namespace
 
 bool MidiAssignmentTable::Assign(uint32_t inParamId, int32_t inController, int32_t inChannel)
 {
     if (inController < 0 || inController >= kFirstReservedController || inChannel < 0 || inChannel > 15)
         return false;
-    mAssignments[{inController, inChannel}] = MidiAssignment{inParamId, 0.0f, 1.0f};
+    MidiAssignment& entry = mAssignments[{inController, inChannel}];
+    entry = MidiAssignment{inParamId, 0.0f, 1.0f, 0, entry.mTakeover, false, false};
     return true;
 }
 
@@ -70,6 +90,18 @@ bool MidiAssignmentTable::RemoveAssignment(uint32_t inParamId, int32_t inControl
     return true;
 }
 
+bool MidiAssignmentTable::SetValueHandling(int32_t inController, int32_t inChannel, int32_t inTakeover, bool inRelative,
+                                           bool inOnlyIfChanged)
+{
+    const auto it = mAssignments.find({inController, inChannel});
+    if (it == mAssignments.end() || inTakeover < 0 || inTakeover > kLastTakeoverMode)
+        return false;
+    it->second.mTakeover = inTakeover;
+    it->second.mRelative = inRelative;
+    it->second.mOnlyIfChanged = inOnlyIfChanged;
+    return true;
+}
+
 std::string MidiAssignmentTable::ToText() const
 {
     std::ostringstream text;
@@ -79,9 +111,14 @@ std::string MidiAssignmentTable::ToText() const
     {
         text << key.first << ' ' << key.second << ' ' << assignment.mParamId << ' ' << assignment.mMin << ' '
              << assignment.mMax;
-        // Written only when set, so that texts without options stay as they always were.
-        if (assignment.mOption != 0)
+        // Written only when set, so that texts without them stay as they always were; the value
+        // handling follows the option.
+        const bool handling = HasValueHandling(assignment);
+        if (assignment.mOption != 0 || handling)
             text << ' ' << int(assignment.mOption);
+        if (handling)
+            text << ' ' << assignment.mTakeover << ' ' << int(assignment.mRelative) << ' '
+                 << int(assignment.mOnlyIfChanged);
         text << '\n';
     }
     return text.str();
@@ -104,13 +141,20 @@ bool MidiAssignmentTable::FromText(const std::string& inText)
         if (!(fields >> controller >> channel >> id >> min >> max))
             return false;
         int64_t option = 0;
+        MidiAssignment assignment;
         std::string rest;
-        if (!(fields >> std::ws).eof() && (!(fields >> option) || option < 0 || option > 255 || (fields >> rest)))
+        if (!(fields >> std::ws).eof() && (!(fields >> option) || option < 0 || option > 255))
+            return false;
+        if (!(fields >> std::ws).eof() && (!ReadValueHandling(fields, assignment) || (fields >> rest)))
             return false;
         if (controller < 0 || controller >= kFirstReservedController || channel < 0 || channel > 15 || id < 0 ||
             id > int64_t(0xFFFFFFFEu) || !std::isfinite(min) || !std::isfinite(max) || min < 0 || max > 1)
             return false;
-        parsed[{int32_t(controller), int32_t(channel)}] = MidiAssignment{uint32_t(id), min, max, uint8_t(option)};
+        assignment.mParamId = uint32_t(id);
+        assignment.mMin = min;
+        assignment.mMax = max;
+        assignment.mOption = uint8_t(option);
+        parsed[{int32_t(controller), int32_t(channel)}] = assignment;
     }
     mAssignments = std::move(parsed);
     return true;

@@ -1,0 +1,433 @@
+// MIDI controllers as the host delivers them, through the MIDI-CC helper parameters: assigned
+// controllers drive their parameter absolutely, relatively, taken over or only when changed;
+// RPN/NRPN sequences reach the fallback configuration's parameter in the output manager's format;
+// host writes of an assigned parameter release its helpers; a restored state's MIDI configuration
+// reaches the assignment manager.
+
+#include "ControllerTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <tuple>
+
+using namespace ControllerTest;
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+struct AssignmentManagerDouble : IMidiAssignmentManager
+{
+    void SetEnabled(bool) override {}
+    void SetOwnedByPluginController(bool) override {}
+    void LoadFallbackMIDIConfigs(const std::string&, std::function<void()> inDone, bool) override { inDone(); }
+    std::string GetControllersPrefMidiPath() const override { return {}; }
+    bool HasConfigurationFor(const std::string&) const override { return false; }
+    void SelectMidiController(const std::string&) override {}
+
+    std::optional<MidiCCAssignmentInfo> GetFallbackCCAssignment(int32_t inController, int32_t inChannel,
+                                                                bool inCurrentAssigns) const override
+    {
+        mAskedWithCurrent.push_back(inCurrentAssigns);
+        const auto it = mFallbackCC.find({inController, inChannel});
+        if (it == mFallbackCC.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::optional<int32_t> GetFallbackRpnAssignment(int32_t inNumber, int32_t inChannel, bool inIsNrpn) const override
+    {
+        const auto it = mRpn.find({inNumber, inChannel, inIsNrpn});
+        if (it == mRpn.end())
+            return std::nullopt;
+        return it->second;
+    }
+    bool SetCurrentMidiConfigFromXmlString(const std::string& inText) override
+    {
+        mImported.push_back(inText);
+        return true;
+    }
+    std::string GetCurrentMidiConfigName() const override { return mCurrentName; }
+    void SetCurrentMidiConfigName(const std::string& inName) override { mSelectedConfigs.push_back(inName); }
+    void ResetTakeoverStates() override { ++mResets; }
+
+    std::map<std::pair<int32_t, int32_t>, MidiCCAssignmentInfo> mFallbackCC;
+    std::map<std::tuple<int32_t, int32_t, bool>, int32_t> mRpn;
+    mutable std::vector<bool> mAskedWithCurrent;
+    std::vector<std::string> mImported;
+    std::string mCurrentName;
+    std::vector<std::string> mSelectedConfigs;
+    int mResets = 0;
+};
+
+struct OutputDouble : IOutputMidiManager
+{
+    bool OpenPort(const std::string&) override { return false; }
+    std::string GetPortName() const override { return {}; }
+    IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
+    IMidiOutputPort* GetCurrentOutputPort() override { return nullptr; }
+    bool WantsPortFailureNotice() const override { return false; }
+    int32_t GetRPNFormat() const override { return mFormat; }
+    uint32_t GetCurrentControllerCapabilities() const override { return mCapabilities; }
+    int32_t mFormat = 1;
+    uint32_t mCapabilities = 0;
+};
+
+struct HardwareDouble : IOutputHWManager, UndoSystem::Listener
+{
+    struct Told
+    {
+        uint32_t mParamId;
+        int32_t mController;
+        bool mKnob;
+        bool mAccepted;
+        float mValue;
+    };
+    bool BuildSysexBrowser(const std::string&, bool) override { return false; }
+    void RefreshBrowser(bool) override {}
+    void RefreshParts() override {}
+    UndoSystem::Listener* GetUndoListener() override { return this; }
+    void OnUndoHistoryChanged() override {}
+    void OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool inAccepted,
+                               float inValue) override
+    {
+        mTold.push_back({inParamId, inController, inKnob, inAccepted, inValue});
+    }
+    std::vector<Told> mTold;
+};
+
+struct EditorViewDouble : IEditorView
+{
+    void ShowPartEditor(uint32_t) override {}
+    void HideSlotTooltips() override { ++mHidden; }
+    int mHidden = 0;
+};
+
+// What a parameter's listeners heard: values and source kinds in order.
+struct Heard : IControllerParamListener
+{
+    void OnParamChanged(uint32_t, const ParamValue& inValue, int32_t inSourceKind) override
+    {
+        mChanges.emplace_back(inValue.IsFloat() ? inValue.GetFloat() : -2.0f, inSourceKind);
+    }
+    bool HeardKind(int32_t inKind) const
+    {
+        for (const auto& change : mChanges)
+            if (change.second == inKind)
+                return true;
+        return false;
+    }
+    std::vector<std::pair<float, int32_t>> mChanges;
+};
+
+class MidiInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ControllerServiceFactories& factories = GetControllerServiceFactories();
+        factories.mMidiAssignmentManager = [this](BaseController&) {
+            auto made = std::make_unique<AssignmentManagerDouble>();
+            mManager = made.get();
+            return made;
+        };
+        factories.mOutputMidiManager = [this](BaseController&) {
+            auto made = std::make_unique<OutputDouble>();
+            mOutput = made.get();
+            return made;
+        };
+        factories.mOutputHWManager = [this](BaseController&) {
+            auto made = std::make_unique<HardwareDouble>();
+            mHardware = made.get();
+            return made;
+        };
+        ASSERT_EQ(mInstance.Initialize(), Steinberg::kResultOk);
+        ASSERT_NE(mManager, nullptr);
+        ASSERT_NE(mOutput, nullptr);
+        ASSERT_NE(mHardware, nullptr);
+        mParam = FindLearnable(kNoParamId);
+        ASSERT_NE(mParam, kNoParamId);
+        mOther = FindLearnable(mParam);
+        ASSERT_NE(mOther, kNoParamId);
+        Controller().AddParamListener(mParam, &mHeard);
+    }
+    void TearDown() override
+    {
+        Controller().RemoveParamListener(mParam, &mHeard);
+        Controller().SetEditorView(nullptr);
+        GetControllerServiceFactories() = mSavedFactories;
+    }
+
+    BaseController& Controller() { return *mInstance.mController; }
+    uint32_t FindLearnable(uint32_t inExcept)
+    {
+        const VstParam* found = FindVstParam(Controller(), [inExcept](const VstParam& p) {
+            return p.GetId() != inExcept && p.GetDescriptor().HasFlag(kFlagMidiAssignable) &&
+                   p.GetDescriptor().IsAutomatable() && DescriptorItemCount(p.GetDescriptor()) == 0 &&
+                   p.GetValue().IsFloat();
+        });
+        return found != nullptr ? found->GetId() : kNoParamId;
+    }
+    uint32_t HelperId(int32_t inController, int32_t inChannel)
+    {
+        return Controller().GetFirstMidiHelperId() + uint32_t(inChannel) * BaseController::kMidiHelperControllers +
+               uint32_t(inController);
+    }
+    Steinberg::tresult SendCC(int32_t inController, int32_t inChannel, double inValue)
+    {
+        return Controller().setParamNormalized(HelperId(inController, inChannel), inValue);
+    }
+    void SetValue(uint32_t inId, float inValue)
+    {
+        ASSERT_TRUE(Controller().ForceParamValue(SourceKind::kGui, inId, ParamValue(inValue)));
+        mHeard.mChanges.clear();
+    }
+    // Assigns the controller to mParam with the given options; mParam starts at inStart.
+    void AssignWith(int32_t inController, int32_t inChannel, int32_t inTakeover, bool inRelative,
+                    bool inOnlyIfChanged, float inStart)
+    {
+        ASSERT_TRUE(Controller().AssignMidiController(mParam, inController, inChannel, false));
+        ASSERT_TRUE(Controller().GetMidiAssignments().SetValueHandling(inController, inChannel, inTakeover, inRelative,
+                                                                 inOnlyIfChanged));
+        SetValue(mParam, inStart);
+    }
+
+    ControllerServiceFactories mSavedFactories = GetControllerServiceFactories();
+    Heard mHeard;
+    EditorViewDouble mEditor;
+    ControllerInstance mInstance;
+    AssignmentManagerDouble* mManager = nullptr;
+    OutputDouble* mOutput = nullptr;
+    HardwareDouble* mHardware = nullptr;
+    uint32_t mParam = kNoParamId;
+    uint32_t mOther = kNoParamId;
+};
+} // namespace
+
+// A host write of a parameter releases the helpers of its controllers (-1.0, the host's kind)
+// before anything else, also when the write itself is then ignored as equal.
+TEST_F(MidiInput, HostWriteReleasesTheHelpersOfItsControllers)
+{
+    ASSERT_TRUE(Controller().AssignMidiController(mParam, 7, 1, false));
+    const uint32_t helper = HelperId(7, 1);
+    ASSERT_EQ(helper, Controller().GetFirstMidiHelperId() + 1 * 130 + 7);
+    for (const bool equal : {true, false})
+    {
+        SCOPED_TRACE(equal ? "equal value" : "new value");
+        SetValue(mParam, 0.5f);
+        ParamValue moved(0.3f);
+        Controller().GetParameterById(helper)->SetValue(moved, SourceKind::kSilent, ParamNotifyMode::kNever);
+        mInstance.mLog.Clear();
+        const double written = equal ? double(0.5f) : 0.25;
+        EXPECT_EQ(Controller().setParamNormalized(mParam, written), Steinberg::kResultOk);
+        EXPECT_EQ(Controller().GetParameterById(helper)->GetValue().GetFloat(), -1.0f);
+        EXPECT_GE(mInstance.mLog.Find("Unassigned param id " + std::to_string(mParam) + " cc 7 chan 1"), 0);
+        EXPECT_EQ(mInstance.mLog.Find("IGNORED (equal value)") >= 0, equal);
+        EXPECT_EQ(Controller().GetParamValue(mParam), float(written));
+    }
+}
+
+TEST_F(MidiInput, RelativeControllersStepFromTheCentre)
+{
+    struct Case
+    {
+        double mIncoming;
+        float mStart;
+        float mExpected;
+    };
+    // Range 0.2..0.8: a step of 1/127 moves the parameter by 0.6/127; the range bounds the result.
+    const Case cases[] = {{64.0 / 127.0, 0.5f, 0.5f},
+                          {65.0 / 127.0, 0.5f, 0.5f + 0.6f / 127.0f},
+                          {63.0 / 127.0, 0.5f, 0.5f - 0.6f / 127.0f},
+                          {0.0, 0.5f, 0.2f},
+                          {1.0, 0.7f, 0.8f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mIncoming);
+        AssignWith(20, 0, MidiTakeoverMode::kNone, true, false, c.mStart);
+        ASSERT_TRUE(Controller().GetMidiAssignments().SetRange(20, 0, 0.2f, 0.8f));
+        ASSERT_EQ(SendCC(20, 0, c.mIncoming), Steinberg::kResultOk);
+        EXPECT_NEAR(Controller().GetParamValue(mParam), c.mExpected, 1e-6f);
+        EXPECT_TRUE(mHeard.HeardKind(SourceKind::kMidi));
+    }
+}
+
+TEST_F(MidiInput, HookTakeoverMovesOnlyTheGhostUntilTheKnobReachesTheValue)
+{
+    AssignWith(21, 2, MidiTakeoverMode::kHook, false, false, 0.5f);
+    struct Step
+    {
+        double mIncoming;
+        float mValueAfter;
+        bool mAccepted;
+    };
+    const Step steps[] = {{0.2, 0.5f, false}, {0.3, 0.5f, false}, {0.6, 0.6f, true}, {0.7, 0.7f, true}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mIncoming);
+        mHeard.mChanges.clear();
+        ASSERT_EQ(SendCC(21, 2, step.mIncoming), Steinberg::kResultOk);
+        EXPECT_EQ(Controller().GetParamValue(mParam), step.mValueAfter);
+        EXPECT_EQ(Controller().GetParameterById(mParam)->GetGhostValue().GetFloat(), float(step.mIncoming));
+        EXPECT_TRUE(mHeard.HeardKind(SourceKind::kGhost));
+        EXPECT_EQ(mHeard.HeardKind(SourceKind::kMidi), step.mAccepted);
+        ASSERT_FALSE(mHardware->mTold.empty());
+        const HardwareDouble::Told& told = mHardware->mTold.back();
+        EXPECT_EQ(told.mParamId, mParam);
+        EXPECT_EQ(told.mController, 21);
+        EXPECT_FALSE(told.mKnob);
+        EXPECT_EQ(told.mAccepted, step.mAccepted);
+        EXPECT_EQ(told.mValue, step.mValueAfter);
+    }
+    // A loaded preset forgets where every knob stood: the next value is a first value again.
+    const int resetsBefore = mManager->mResets;
+    Controller().OnSlotPresetApplied(0, 4);
+    EXPECT_EQ(mManager->mResets, resetsBefore + 1);
+    EXPECT_EQ(Controller().GetMidiTakeover().Find(0, 21, 2)->mLastControllerValue, -1.0f);
+    EXPECT_EQ(Controller().GetMidiTakeover().Find(0, 21, 2)->mPickedUp, 0);
+}
+
+TEST_F(MidiInput, OnlyIfChangedSkipsTheValueThatIsAlreadyThere)
+{
+    for (const bool onlyIfChanged : {true, false})
+    {
+        SCOPED_TRACE(onlyIfChanged);
+        AssignWith(22, 0, MidiTakeoverMode::kNone, false, onlyIfChanged, 0.5f);
+        ASSERT_EQ(SendCC(22, 0, double(0.5f)), Steinberg::kResultOk);
+        EXPECT_EQ(mHeard.HeardKind(SourceKind::kMidi), !onlyIfChanged);
+        EXPECT_FALSE(mHeard.HeardKind(SourceKind::kGhost));   // no takeover and no move: nothing to show
+        ASSERT_EQ(SendCC(22, 0, 0.75), Steinberg::kResultOk);
+        EXPECT_EQ(Controller().GetParamValue(mParam), 0.75f);
+    }
+}
+
+// The fallback configuration of the hardware controller answers before the current one; its knob
+// mode applies at once, the hardware hears of it and the editors hide their tooltips when the
+// controller's description asks for it.
+TEST_F(MidiInput, FallbackConfigurationAnswersFirst)
+{
+    ASSERT_TRUE(Controller().AssignMidiController(mParam, 30, 0, false));
+    MidiCCAssignmentInfo knob;
+    knob.mParamId = int32_t(mOther);
+    knob.mFound = true;
+    knob.mTakeover = MidiTakeoverMode::kKnob;
+    mManager->mFallbackCC[{30, 0}] = knob;
+    SetValue(mParam, 0.5f);
+    SetValue(mOther, 0.5f);
+    Controller().SetEditorView(&mEditor);
+    for (const uint32_t capabilities : {0u, 1u})
+    {
+        SCOPED_TRACE(capabilities);
+        mOutput->mCapabilities = capabilities;
+        mEditor.mHidden = 0;
+        mManager->mAskedWithCurrent.clear();
+        ASSERT_EQ(SendCC(30, 0, 0.125), Steinberg::kResultOk);
+        EXPECT_EQ(Controller().GetParamValue(mOther), 0.125f);
+        EXPECT_EQ(Controller().GetParamValue(mParam), 0.5f);
+        EXPECT_EQ(mManager->mAskedWithCurrent, std::vector<bool>{true});
+        ASSERT_FALSE(mHardware->mTold.empty());
+        EXPECT_TRUE(mHardware->mTold.back().mKnob);
+        EXPECT_TRUE(mHardware->mTold.back().mAccepted);
+        EXPECT_EQ(mEditor.mHidden, int(capabilities));
+        SetValue(mOther, 0.5f);
+    }
+}
+
+// NRPN 130 on channel 2: CC 99 = 1, CC 98 = 2, then the data bytes. The numbers before the last
+// are not assigned as plain controllers and pass silently.
+TEST_F(MidiInput, NrpnSequenceAppliesTheAssignedParameter)
+{
+    mManager->mRpn[{130, 2, true}] = int32_t(mParam);
+    SetValue(mParam, 0.0f);
+    mInstance.mLog.Clear();
+    const std::pair<int32_t, int32_t> sequence[] = {{99, 1}, {98, 2}, {6, 64}, {38, 0}};
+    for (const auto& [controller, value] : sequence)
+        ASSERT_EQ(SendCC(controller, 2, value / 127.0), Steinberg::kResultOk) << controller;
+    EXPECT_FLOAT_EQ(Controller().GetParamValue(mParam), 8192.0f / 16383.0f);
+    EXPECT_TRUE(mHeard.HeardKind(SourceKind::kRpn));
+    EXPECT_LT(mInstance.mLog.Find("not assigned"), 0);
+    EXPECT_GE(mInstance.mLog.Find("midi NRPN 130 val"), 0);
+
+    // The same sequence for a number nothing is assigned to is refused.
+    for (const auto& [controller, value] : sequence)
+    {
+        const Steinberg::tresult result = SendCC(controller, 3, value / 127.0);
+        EXPECT_EQ(result, controller == 38 ? Steinberg::kResultFalse : Steinberg::kResultOk) << controller;
+    }
+}
+
+TEST_F(MidiInput, RpnFormatsScaleTheValue)
+{
+    mManager->mRpn[{0, 0, false}] = int32_t(mParam);
+    ParamMapping unipolar;   // linear 0..1
+    ParamMapping bipolar = unipolar;
+    bipolar.min = -1.0f;
+    bipolar.max = 1.0f;
+    struct Case
+    {
+        const char* mName;
+        int32_t mFormat;
+        bool mBipolar;
+        uint16_t mData;
+        Steinberg::tresult mResult;
+        float mExpected;
+    };
+    const Case cases[] = {
+        {"unsigned full scale", 1, false, 16383, Steinberg::kResultOk, 1.0f},
+        {"unsigned half", 1, false, 8192, Steinberg::kResultOk, 8192.0f / 16383.0f},
+        {"unsigned zero", 1, false, 0, Steinberg::kResultOk, 0.0f},
+        // Signed: 4096 is +0.5 and 12288 is -0.5 (two's complement), mapped onto -1..1.
+        {"signed positive", 0, true, 4096, Steinberg::kResultOk, 0.75f},
+        {"signed negative", 0, true, 12288, Steinberg::kResultOk, 0.25f},
+        {"signed zero", 0, true, 0, Steinberg::kResultOk, 0.5f},
+        {"signed below the range", 0, false, 12288, Steinberg::kResultOk, 0.0f},
+        {"unknown format", 2, false, 8192, Steinberg::kResultFalse, 0.33f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mOutput->mFormat = c.mFormat;
+        Controller().SetParamMapping(mParam, c.mBipolar ? bipolar : unipolar);
+        SetValue(mParam, 0.33f);
+        const std::pair<int32_t, int32_t> sequence[] = {{101, 0}, {100, 0}, {6, c.mData >> 7}, {38, c.mData & 127}};
+        Steinberg::tresult last = Steinberg::kResultOk;
+        for (const auto& [controller, value] : sequence)
+            last = SendCC(controller, 0, value / 127.0);
+        EXPECT_EQ(last, c.mResult);
+        EXPECT_NEAR(Controller().GetParamValue(mParam), c.mExpected, 1e-6f);
+    }
+}
+
+// A restored state hands its MIDI configuration to the assignment manager (and keeps it as the
+// current assignments); a state without one selects the manager's current configuration again.
+TEST_F(MidiInput, RestoredStateMidiConfigurationReachesTheManager)
+{
+    ASSERT_TRUE(Controller().AssignMidiController(mParam, 40, 5, false));
+    ASSERT_TRUE(Controller().GetMidiAssignments().SetValueHandling(40, 5, MidiTakeoverMode::kScale, false, true));
+    const std::string bytes = StateBytes(Controller());
+    const MidiAssignmentTable saved = Controller().GetMidiAssignments();
+    Controller().GetMidiAssignments().Clear();
+
+    ASSERT_EQ(SetStateBytes(Controller(), bytes), Steinberg::kResultOk);
+    ASSERT_EQ(mManager->mImported.size(), 1u);
+    EXPECT_EQ(mManager->mImported.front(), saved.ToText());
+    EXPECT_TRUE(Controller().GetMidiAssignments() == saved);
+    EXPECT_TRUE(mManager->mSelectedConfigs.empty());
+
+    std::istringstream in(bytes);
+    auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    record.mDataValues.erase("__STATE__RESERVED__MIDICONFIG");
+    std::ostringstream out;
+    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    for (const std::string name : {"", "Studio"})
+    {
+        SCOPED_TRACE(name);
+        mManager->mCurrentName = name;
+        mManager->mSelectedConfigs.clear();
+        ASSERT_EQ(SetStateBytes(Controller(), out.str()), Steinberg::kResultOk);
+        EXPECT_EQ(mManager->mSelectedConfigs, name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name});
+        EXPECT_EQ(mManager->mImported.size(), 1u);
+    }
+}
