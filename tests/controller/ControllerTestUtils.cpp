@@ -74,7 +74,8 @@ ControllerInstance::ControllerInstance(bool inWithEngine, Corvane::VodizivUdo::B
 
 ControllerInstance::~ControllerInstance()
 {
-    mController->terminate();
+    if (mController)   // a test may have let the controller go already
+        mController->terminate();
     if (!mEngineLink.empty())
     {
         std::error_code ignored;

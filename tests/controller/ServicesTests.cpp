@@ -230,7 +230,8 @@ TEST_F(ControllerServices, ServicesThatAreNotInstalled)
     EXPECT_GE(mInstance.mLog.Find("hardware-controller manager not available"), 0);
     EXPECT_EQ(Controller().CreateRemoteController(), nullptr);
     EXPECT_FALSE(Controller().IsProductKind9());
-    EXPECT_THROW(Controller().RefreshPresetBrowser(), std::runtime_error);
+    // The preset browser created by initialize refreshes its filters.
+    EXPECT_NO_THROW(Controller().RefreshPresetBrowser());
 
     std::string consoleName;
     GetControllerServiceFactories().mRemoteController = [&consoleName](BaseController&, const std::string& inName) {

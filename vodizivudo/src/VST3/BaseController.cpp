@@ -79,6 +79,11 @@ BaseController::BaseController()
 BaseController::~BaseController()
 {
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this));
+    // The editor view clears itself from the controller when it goes: one still set here outlives
+    // its controller.
+    if (mEditorView != nullptr)
+        CLOG("internal", 4, "Condition failed  => mPlugView == 0\nin file : BaseController:", __LINE__,
+             "\nPlugView should have been reset in terminate");
     if (mInitialised)
         terminate();
     ForgetLiveController(this);

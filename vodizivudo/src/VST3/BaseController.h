@@ -865,6 +865,33 @@ public:
     // After a step was recorded; nothing in this class.
     virtual void OnParameterChangeRecorded(int32_t /*inSourceKind*/, uint32_t /*inId*/, const ParamValue& /*inValue*/) {}
 
+    // --- Reserved-parameter services (message thread; the lookups also on the preset loader's
+    // worker, in the bank it loads).
+    bool HasReservedInternalParam(uint32_t inIndex, uint32_t inSlot) const;
+    bool HasReservedHostParam(uint32_t inIndex, uint32_t inSlot) const;
+    // Whether the reserved parameter exists; the rule is attached to it when it does.
+    bool AttachParamActionToReservedInternal(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction);
+    bool AttachParamActionToReservedSlotParam(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction);
+    bool DetachParamActionFromReservedInternal(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction);
+    bool DetachParamActionFromReservedSlotParam(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction);
+    // 1 on the preset loader's worker while it loads into the standby copy, else 0.
+    int32_t GetPresetLoadTargetMode() const { return int32_t(GetLoadingBankIndex()); }
+    // The reserved "MIDI Controller" of slot 0 back to 0.
+    void ResetMidiControllerParam();
+    // The host attached (true) or removed (false) the editor: slot 0 and the selected part follow,
+    // and their reserved "GUI Visible" once the controller is initialised.
+    void SetGuiVisible(bool inVisible);
+    // Any thread (the engine output forwarding reads it).
+    bool IsSlotGuiVisible(uint32_t inSlot) const;
+    // Whether the default preset applied at start-up applied cleanly.
+    bool IsStateApplied() const { return mStateApplied; }
+
+protected:
+    // Whether a part's instrument GUI has its UI builder; the editor library's controller answers.
+    virtual bool HasSlotUIBuilder(uint32_t /*inSlot*/) const { return false; }
+
+public:
+
 private:
     // Step 3 of the selection: the macro-mapping editor takes the selected parameter.
     void SelectForMacroMapping(uint32_t inId, const ParamDescriptor& inDescriptor);
@@ -881,6 +908,8 @@ private:
     // Ids whose next change follows from a change already recorded (a macro's target).
     std::set<uint32_t> mUndoSkipIds;
     bool mConversionTransactionOpen = false;
+    // Per slot 0..2 (and a spare): whether the slot's GUI is shown.
+    std::array<std::atomic<uint8_t>, 4> mGuiVisible{};
 };
 
 } // namespace Corvane::VodizivUdo

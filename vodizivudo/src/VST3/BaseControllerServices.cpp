@@ -6,6 +6,8 @@
 
 #include "basictools/Log.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 
 #include <stdexcept>
 
@@ -83,9 +85,10 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t inIn
 
 void BaseController::RefreshPresetBrowser()
 {
-    // The browser's filters are refreshed through the preset manager's browser controller,
-    // which this controller does not hold.
-    throw std::runtime_error(kNoBrowserController);
+    if (!mPresetManager || !mPresetManager->HasPresetBrowserController())
+        throw std::runtime_error(kNoBrowserController);
+    // The browser skips the refresh while it is busy.
+    mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
 std::unique_ptr<IRemoteController> BaseController::CreateRemoteController()

@@ -1,0 +1,83 @@
+// Services around the reserved parameters: their presence, rules attached to them, the GUI
+// visibility the editor reports and the hardware-controller choice reset.
+
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+
+namespace Corvane::VodizivUdo
+{
+
+bool BaseController::HasReservedInternalParam(uint32_t inIndex, uint32_t inSlot) const
+{
+    return GetReservedInternalParamId(inIndex, inSlot).has_value();
+}
+
+bool BaseController::HasReservedHostParam(uint32_t inIndex, uint32_t inSlot) const
+{
+    return GetReservedHostParamId(inIndex, inSlot).has_value();
+}
+
+bool BaseController::AttachParamActionToReservedInternal(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
+{
+    const auto id = GetReservedInternalParamId(inIndex, inSlot);
+    if (id)
+        AttachParamAction(*id, inAction);
+    return id.has_value();
+}
+
+bool BaseController::AttachParamActionToReservedSlotParam(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
+{
+    const auto id = GetReservedSlotParamId(inIndex, inSlot);
+    if (id)
+        AttachParamAction(*id, inAction);
+    return id.has_value();
+}
+
+bool BaseController::DetachParamActionFromReservedInternal(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
+{
+    const auto id = GetReservedInternalParamId(inIndex, inSlot);
+    if (id)
+        UnregisterListener(*id, inAction);
+    return id.has_value();
+}
+
+bool BaseController::DetachParamActionFromReservedSlotParam(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
+{
+    const auto id = GetReservedSlotParamId(inIndex, inSlot);
+    if (id)
+        UnregisterListener(*id, inAction);
+    return id.has_value();
+}
+
+void BaseController::ResetMidiControllerParam()
+{
+    if (const auto id = GetReservedInternalParamId(ReservedInternal::kMidiController, 0))
+        ForceParamValue(SourceKind::kFramework, *id, ParamValue(0.0f));
+}
+
+bool BaseController::IsSlotGuiVisible(uint32_t inSlot) const
+{
+    return inSlot < mGuiVisible.size() && mGuiVisible[inSlot].load() != 0;
+}
+
+void BaseController::SetGuiVisible(bool inVisible)
+{
+    const ParamValue visible(inVisible ? 1.0f : 0.0f);
+    mGuiVisible[0].exchange(inVisible ? 1 : 0);
+    if (!mInitialised)
+        return;
+    const auto id = GetReservedInternalParamId(ReservedInternal::kGuiVisible, 0);
+    if (!id)
+        return;
+    ForceParamValue(SourceKind::kFramework, *id, visible);
+    const int32_t part = mPresetManager ? mPresetManager->GetCurrentPart() : 0;
+    if (part < 1 || part >= int32_t(kControllerSlotCount) || !HasSlotUIBuilder(uint32_t(part)))
+        return;
+    mGuiVisible[size_t(part)].exchange(inVisible ? 1 : 0);
+    if (const auto partId = GetReservedInternalParamId(ReservedInternal::kGuiVisible, uint32_t(part)))
+        if (GetParameterById(*partId) != nullptr)
+            ForceParamValue(SourceKind::kFramework, *partId, visible);
+}
+
+} // namespace Corvane::VodizivUdo
