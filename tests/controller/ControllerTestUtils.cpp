@@ -1,11 +1,14 @@
 #include "ControllerTestUtils.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <unistd.h>
 #include <string>
 
@@ -125,6 +128,16 @@ Steinberg::tresult SetStateBytes(Corvane::VodizivUdo::BaseController& inControll
     Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(inBytes.data(), inBytes.size()),
                                                     false);
     return inController.setState(stream.get());
+}
+
+std::string UpgradedStateBytes(const std::string& inBytes)
+{
+    std::istringstream in(inBytes);
+    auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    Corvane::JuceCorvaneLib::UpdatePresetData(record);
+    std::ostringstream out;
+    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    return out.str();
 }
 
 } // namespace ControllerTest

@@ -58,5 +58,8 @@ ParamValues SnapshotParams(Corvane::VodizivUdo::BaseController& inController);
 // The plug-in state as getState writes it (a failure is a test failure).
 std::string StateBytes(Corvane::VodizivUdo::BaseController& inController);
 Steinberg::tresult SetStateBytes(Corvane::VodizivUdo::BaseController& inController, const std::string& inBytes);
+// The state bytes a controller saves again after restoring inBytes: the record brought up to
+// date as every restored state is.
+std::string UpgradedStateBytes(const std::string& inBytes);
 
 } // namespace ControllerTest

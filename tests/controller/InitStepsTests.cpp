@@ -13,6 +13,10 @@
 #include "vodizivudo/src/Params/Preferences.h"
 #include "vodizivudo/src/VST3/StartupChoices.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -286,12 +290,15 @@ struct MidiCalls
     std::string currentDevice;
     bool outputPrepared = false;
     bool outputConnected = false;
+    std::vector<std::string> descriptions;   // what the controllers file describes
+    int live = 0;                             // doubles not destroyed yet
     std::vector<std::string> hardware;   // what the hardware-controller manager heard, in order
 };
 
 struct FakeAssignments : IMidiAssignmentManager
 {
     explicit FakeAssignments(MidiCalls& ioCalls) : mCalls(ioCalls) {}
+    // Lives for the controller, as the process-wide manager it stands for.
     void SetEnabled(bool inEnabled) override { mCalls.enabled = inEnabled; }
     void SetOwnedByPluginController(bool inOwned) override { mCalls.owned = inOwned; }
     void LoadFallbackMIDIConfigs(const std::string& inPath, std::function<void()> inDone, bool inUser) override
@@ -307,7 +314,8 @@ struct FakeAssignments : IMidiAssignmentManager
 
 struct FakeOutput : IOutputMidiManager
 {
-    explicit FakeOutput(MidiCalls& ioCalls) : mCalls(ioCalls) {}
+    explicit FakeOutput(MidiCalls& ioCalls) : mCalls(ioCalls) { ++mCalls.live; }
+    ~FakeOutput() override { --mCalls.live; }
     bool OpenPort(const std::string&) override { return false; }
     std::string GetPortName() const override { return {}; }
     IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
@@ -317,12 +325,14 @@ struct FakeOutput : IOutputMidiManager
     void PreparePorts() override { mCalls.outputPrepared = true; }
     std::vector<std::string> FindDevices() override { return mCalls.devices; }
     std::string GetCurrentDeviceName() const override { return mCalls.currentDevice; }
+    std::vector<std::string> ReadControllerFiles(const std::string&, bool) override { return mCalls.descriptions; }
     MidiCalls& mCalls;
 };
 
 struct FakeHardware : IOutputHWManager, UndoSystem::Listener
 {
-    explicit FakeHardware(MidiCalls& ioCalls) : mCalls(ioCalls) {}
+    explicit FakeHardware(MidiCalls& ioCalls) : mCalls(ioCalls) { ++mCalls.live; }
+    ~FakeHardware() override { --mCalls.live; }
     bool BuildSysexBrowser(const std::string&, bool) override { return false; }
     void RefreshBrowser(bool) override {}
     void RefreshParts() override {}
@@ -465,4 +475,184 @@ TEST(StartupAccessibility, FileReadOrCreatedAndChangesWrittenBack)
         EXPECT_EQ(ReadFile(file), flipped > 0.5f ? "1" : "0");
         EXPECT_EQ(BaseController::IsAccessibilityEnabled(), flipped > 0.5f);
     }
+}
+
+namespace
+{
+// The mapping manager as the start-up uses it, recording what it is asked.
+struct StartupMappings : IParamMappingManager
+{
+    StartupMappings(BaseController& inController, std::vector<std::string>& ioCalls, bool inAccepts)
+        : mController(inController), mCalls(ioCalls), mAccepts(inAccepts)
+    {
+    }
+    ~StartupMappings() override { mCalls.push_back("destroyed"); }
+    std::optional<uint32_t> GetMappedParamId(uint32_t) const override { return std::nullopt; }
+    std::optional<uint32_t> GetMappedParamIdAt(const std::string&, bool) const override { return std::nullopt; }
+    size_t GetMappingsOfParam(uint32_t, MappingList&) const override { return 0; }
+    void ClearSlot(uint32_t inSlot) override { mCalls.push_back("clear " + std::to_string(inSlot)); }
+    void SwapSlotRecords(uint32_t inSlot) override { mCalls.push_back("swap " + std::to_string(inSlot)); }
+    void InitializeSlot(uint32_t inSlot, int32_t inInstrument) override
+    {
+        mCalls.push_back("init " + std::to_string(inSlot) + " " + std::to_string(inInstrument));
+    }
+    void SetControllerDescriptions(const std::vector<std::string>& inNames) override
+    {
+        std::string names;
+        for (const std::string& name : inNames)
+            names += (names.empty() ? "" : ",") + name;
+        mCalls.push_back("descriptions " + names);
+    }
+    bool AcceptsSlotInstrument(uint32_t inSlot, int32_t inInstrument) override
+    {
+        mCalls.push_back("accepts " + std::to_string(inSlot) + " " + std::to_string(inInstrument));
+        return mAccepts;
+    }
+    void SetMappingInProgress(bool inOn) override { mCalls.push_back(inOn ? "in progress" : "done"); }
+    void ApplyMappingsToAllSlots() override
+    {
+        mCalls.push_back(mController.IsReinitialisingMappings() ? "apply all, reinitialising" : "apply all");
+    }
+    BaseController& mController;
+    std::vector<std::string>& mCalls;
+    bool mAccepts;
+};
+
+// A controllers file in the instance's resources, so that start-up reads the hardware
+// descriptions; removed again with the object.
+struct InstalledControllersFile
+{
+    explicit InstalledControllersFile(BaseController& ioController) : mController(ioController)
+    {
+        fs::create_directories(mFile.parent_path());
+        std::ofstream(mFile) << "<rootnode/>";
+        mController.LoadXMLFiles("Lumo V");
+    }
+    ~InstalledControllersFile()
+    {
+        fs::remove_all(mFile.parent_path());
+        mController.LoadXMLFiles("Lumo V");
+    }
+    BaseController& mController;
+    const fs::path mFile = InstanceRoot() / "resources" / "controllers" / "controllers.prefmidi.xml";
+};
+} // namespace
+
+// The mapping manager hears the hardware-controller descriptions, takes slot 0's instrument (a
+// refusal fails the start-up) and, once everything else is set up, drives its macros with the
+// controller re-initialising its mappings.
+TEST(StartupMappings, SlotZeroAndMacrosGoThroughTheMappingManager)
+{
+    for (const bool accepts : {true, false})
+    {
+        SCOPED_TRACE(accepts ? "accepted" : "refused");
+        MidiCalls midi;
+        midi.descriptions = {"Keys 49", "Pads"};
+        InstalledMidiServices services(midi);
+        std::vector<std::string> calls;
+        GetControllerServiceFactories().mParamMappingManager = [&calls, accepts](BaseController& ioController) {
+            return std::make_unique<StartupMappings>(ioController, calls, accepts);
+        };
+        ControllerInstance instance;
+        BaseController& controller = *instance.mController;
+        InstalledControllersFile file(controller);
+
+        EXPECT_EQ(instance.Initialize(), accepts ? Steinberg::kResultOk : Steinberg::kResultFalse);
+        std::vector<std::string> expected = {"descriptions Keys 49,Pads", "accepts 0 37"};
+        if (accepts)
+            expected.insert(expected.end(),
+                            {"init 0 37", "swap 0", "swap 0", "in progress", "apply all, reinitialising"});
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(controller.GetControllerDescriptionNames(), midi.descriptions);
+        EXPECT_FALSE(controller.IsReinitialisingMappings());
+        EXPECT_EQ(instance.mLog.Find("macros not available"), -1);
+    }
+}
+
+// A first start after an installation that left marker files reports each marker once, in a
+// fixed order, and deletes it; a marker that cannot be deleted is logged and kept.
+TEST(StartupInstallCheck, EachMarkerIsReportedOnceAndDeleted)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;
+        const char* folder;   // a marker that is a folder with content
+        std::vector<std::string> reported;
+    } cases[] = {
+        {"no marker", {}, nullptr, {}},
+        {"both markers", {"postdbc_ko.info", "predbc_ko.info"}, nullptr, {"predbc_ko.info", "postdbc_ko.info"}},
+        {"a folder marker", {}, "postdbc_ko.info", {"postdbc_ko.info"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ControllerInstance instance;
+        const fs::path install = InstanceRoot() / "Install";
+        fs::remove_all(install);
+        fs::create_directories(install);
+        for (const std::string& file : c.files)
+            std::ofstream(install / file) << "1";
+        if (c.folder != nullptr)
+        {
+            fs::create_directories(install / c.folder);
+            std::ofstream(install / c.folder / "inner") << "1";
+        }
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+
+        std::vector<std::string> reported;
+        const nlohmann::json& document = instance.mController->GetPresetManager()->GetStatistics().GetDocument();
+        if (document.contains("Events"))
+            for (const nlohmann::json& event : document.at("Events"))
+                if (event.at("Category") == "Install")
+                {
+                    reported.push_back(event.at("Event"));
+                    EXPECT_EQ(event.at("rev"), 1);
+                }
+        EXPECT_EQ(reported, c.reported);
+        for (const std::string& file : c.files)
+            EXPECT_FALSE(fs::exists(install / file)) << file;
+        EXPECT_EQ(c.folder != nullptr && fs::exists(install / c.folder), c.folder != nullptr);
+        EXPECT_EQ(instance.mLog.Find("Failed to remove install check file: ") >= 0, c.folder != nullptr);
+        fs::remove_all(install);
+    }
+}
+
+// terminate lets go of every service the controller created and of its parameters; what the
+// controller still owns goes with it, and nothing is left unreachable (checked under
+// AddressSanitizer's leak checker).
+TEST(ControllerTerminate, ServicesAndParametersGoAndNothingLeaks)
+{
+    MidiCalls midi;
+    InstalledMidiServices services(midi);
+    std::vector<std::string> mappingCalls;
+    GetControllerServiceFactories().mParamMappingManager = [&mappingCalls](BaseController& ioController) {
+        return std::make_unique<StartupMappings>(ioController, mappingCalls, true);
+    };
+    {
+        ControllerInstance instance;
+        BaseController& controller = *instance.mController;
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        EXPECT_EQ(midi.live, 2);
+        controller.ChangeSlotInstrument(1, controller.GetInstrumentId());
+        ASSERT_TRUE(controller.IsSlotUsed(1));
+
+        ASSERT_EQ(controller.terminate(), Steinberg::kResultOk);
+        EXPECT_EQ(midi.live, 0);
+        ASSERT_FALSE(mappingCalls.empty());
+        EXPECT_EQ(mappingCalls.back(), "destroyed");
+        EXPECT_EQ(controller.GetPresetManager(), nullptr);
+        EXPECT_EQ(controller.getParameterCount(), 0);
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+            for (uint32_t bank = 0; bank < kSlotBankCount; ++bank)
+            {
+                SCOPED_TRACE(std::to_string(bank) + "/" + std::to_string(slot));
+                EXPECT_EQ(controller.GetSlotData(bank, slot).mInstrumentId, 0);
+                EXPECT_TRUE(controller.GetSlotData(bank, slot).mInternalParameters.empty());
+                EXPECT_TRUE(controller.GetSlotRules(slot).mParamActions.empty());
+            }
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }

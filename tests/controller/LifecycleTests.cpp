@@ -32,7 +32,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
                            "state or defaults",  "preference parameters", "reserved parameter listening",
                            "host family",        "midi configurations",   "soft connect",
                            "macros",             "part activity",         "usage record",
-                           "engine data switches", "accessibility"};
+                           "engine data switches", "accessibility", "install check"};
     int previous = -1;
     for (const char* step : steps)
     {
@@ -44,6 +44,8 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
     // Subsystems that are not there say so instead of pretending.
     EXPECT_GE(instance.mLog.Find("MIDI assignment manager not available"), 0);
     EXPECT_GE(instance.mLog.Find("engine hosting not available"), 0);
+    EXPECT_GE(instance.mLog.Find("macro mapping slot not available"), 0);
+    EXPECT_GE(instance.mLog.Find("macros not available"), 0);
 }
 
 TEST(ControllerLifecycle, TerminateReleasesAndAllowsReinitialisation)
@@ -191,4 +193,54 @@ TEST(ControllerInterfaces, QueriesAnswerTheSameObject)
     void* component = nullptr;
     ASSERT_EQ(controller.queryInterface(Steinberg::Vst::IComponent::iid, &component), Steinberg::kResultOk);
     static_cast<Steinberg::Vst::IComponent*>(component)->release();
+}
+
+namespace
+{
+// What the controller asks of the open editor.
+struct EditorCalls : IEditorView
+{
+    void ShowPartEditor(uint32_t) override {}
+    void OnGuiValueSet(uint32_t, float) override { mCalls.push_back("value"); }
+    void UnloadSlotGui(uint32_t inSlot, bool inNotify) override
+    {
+        mCalls.push_back("unload " + std::to_string(inSlot) + (inNotify ? " notify" : ""));
+    }
+    void NotifyViewRemoved() override { mCalls.push_back("removed"); }
+    void ReleaseEditor() override { mCalls.push_back("release"); }
+    std::vector<std::string> mCalls;
+};
+} // namespace
+
+// terminate takes the editor down before the rules and parameters it shows go: the parts' GUIs,
+// then the rest of the editor; the one wrapper that keeps a handler on the view hears first that
+// the view goes. The controller forgets the view.
+TEST(ControllerLifecycle, TerminateReleasesTheEditor)
+{
+    struct Case
+    {
+        const char* host;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Lumo Test Host", {"unload 1 notify", "unload 2 notify", "release"}},
+        {"VST3-AU Wrapper", {"removed", "unload 1 notify", "unload 2 notify", "release"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.host);
+        ControllerInstance instance;
+        instance.mHost = Steinberg::IPtr<Corvane::Host::HostContext>(new Corvane::Host::HostContext(c.host), false);
+        BaseController& controller = *instance.mController;
+        ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        EditorCalls editor;
+        controller.SetEditorView(&editor);
+        controller.NotifyGuiValueSet(0, 0.0f);
+        editor.mCalls.clear();
+
+        EXPECT_EQ(controller.terminate(), Steinberg::kResultOk);
+        EXPECT_EQ(editor.mCalls, c.expected);
+        editor.mCalls.clear();
+        controller.NotifyGuiValueSet(0, 0.0f);
+        EXPECT_TRUE(editor.mCalls.empty());
+    }
 }

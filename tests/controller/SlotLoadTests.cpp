@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -87,6 +89,61 @@ TEST_F(SlotLoad, InstrumentChangeOfAPart)
     // Slot 0 keeps the instrument itself.
     Controller().ChangeSlotInstrument(0, 0);
     EXPECT_EQ(Controller().GetSlotInstrumentId(0), instrument);
+}
+
+namespace
+{
+struct PartEditorCalls : IEditorView
+{
+    void ShowPartEditor(uint32_t) override {}
+    void UnloadSlotGui(uint32_t inSlot, bool inNotify) override
+    {
+        mCalls.push_back("unload " + std::to_string(inSlot) + (inNotify ? " notify" : ""));
+    }
+    std::vector<std::string> mCalls;
+};
+
+struct ConsoleCalls : IRemoteController
+{
+    explicit ConsoleCalls(std::vector<uint32_t>& ioCleared) : mCleared(ioCleared) {}
+    void ClearSlotTable(uint32_t inSlot) override { mCleared.push_back(inSlot); }
+    std::vector<uint32_t>& mCleared;
+};
+} // namespace
+
+// A part that receives another instrument on the message thread first lets go of the one it
+// held (its GUI is taken down without touching "GUI Visible", the remote console forgets the
+// slot) and the preset manager learns whether the edited preset plays one part; a part that
+// keeps its instrument keeps everything.
+TEST_F(SlotLoad, APartLetsGoOfItsInstrumentBeforeItTakesAnother)
+{
+    PartEditorCalls editor;
+    Controller().SetEditorView(&editor);
+    std::vector<uint32_t> cleared;
+    Controller().SetRemoteController(std::make_unique<ConsoleCalls>(cleared));
+    const int32_t own = Controller().GetInstrumentId();
+    struct Step
+    {
+        int32_t instrument;
+        std::vector<std::string> editor;
+        std::vector<uint32_t> cleared;
+        bool singlePart;
+    } steps[] = {
+        {own, {"unload 1"}, {1}, true},
+        {own, {}, {}, true},
+        {0, {"unload 1"}, {1}, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.instrument);
+        editor.mCalls.clear();
+        cleared.clear();
+        Controller().ChangeSlotInstrument(1, step.instrument);
+        EXPECT_EQ(editor.mCalls, step.editor);
+        EXPECT_EQ(cleared, step.cleared);
+        EXPECT_EQ(Controller().GetPresetManager()->IsSinglePart(), step.singlePart);
+    }
+    Controller().SetEditorView(nullptr);
 }
 
 TEST_F(SlotLoad, CommitOfAStandbyLoadOfAPart)
@@ -293,6 +350,46 @@ TEST_F(StandbyLoad, APartLoadedOnTheLoaderThreadBecomesCurrentWithItsListeners)
     EXPECT_EQ(during.mHeard.size(), 1u);
     Controller().UnregisterController(loadedId, &before);
     Controller().UnregisterController(loadedId, &during);
+}
+
+// A part loaded into the standby copy takes the values of its instrument's settings file there:
+// the commit makes them current, the playing copy keeps its own until then, and a value the
+// preset itself carries wins over the file's.
+TEST_F(StandbyLoad, APartsSettingsFileValuesEndOnTheCommittedCopy)
+{
+    const int32_t instrument = Controller().GetInstrumentId();
+    Controller().ChangeSlotInstrument(1, instrument);
+    const auto channel = Controller().GetParamIdFromName("MIDI Channel", 1);
+    const auto takeover = Controller().GetParamIdFromName("MIDITakeOverMode", 1);
+    ASSERT_TRUE(channel && takeover);
+    ASSERT_TRUE(Controller().GetParameterInBank(*channel, 0)->GetDescriptor().HasFlag(kFlagSavedInPrefFile));
+    Controller().ApplyParamValue(SourceKind::kSilent, *channel, ParamValue(0.25f));
+    Controller().ApplyParamValue(SourceKind::kSilent, *takeover, ParamValue(0.0f));
+    const std::string settings = Controller().GetSlotData(0, 1).mPreferences.GetPath();
+    ASSERT_FALSE(settings.empty());
+    std::ofstream(settings, std::ios::trunc) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>"
+                                                "<param name=\"MIDI Channel\" value=\"0.500000\"/>"
+                                                "<param name=\"MIDITakeOverMode\" value=\"1.000000\"/>"
+                                                "</rootnode>";
+    HeardValues heard;
+    Controller().RegisterController(*channel, &heard);
+
+    mLoader.Run([&] {
+        Controller().ChangeSlotInstrument(1, instrument);
+        Controller().PrepareStandbySlot(1, instrument);
+        ParamValue fromPreset(0.5f);
+        EXPECT_TRUE(Controller().SetParamValueFromPreset(*takeover, fromPreset));
+    });
+    EXPECT_EQ(Controller().GetParamValue(*channel), 0.25f);
+    EXPECT_EQ(Controller().GetParameterInBank(*channel, 1)->GetValue().GetFloat(), 0.5f);
+    EXPECT_TRUE(heard.mHeard.empty());
+
+    Controller().CommitStandbyPresetLoad(1);
+    EXPECT_EQ(Controller().GetParamValue(*channel), 0.5f);
+    EXPECT_EQ(Controller().GetParamValue(*takeover), 0.5f);
+    EXPECT_EQ(heard.mHeard, (std::vector<std::pair<uint32_t, float>>{{*channel, 0.5f}}));
+    Controller().UnregisterController(*channel, &heard);
+    std::remove(settings.c_str());
 }
 
 namespace

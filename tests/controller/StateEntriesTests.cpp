@@ -377,7 +377,7 @@ TEST(StateBrowserEntries, PartPresetsTravelWithTheState)
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
-    EXPECT_EQ(StateBytes(*target.mController), bytes);
+    EXPECT_EQ(StateBytes(*target.mController), UpgradedStateBytes(bytes));
 }
 
 // The stand-alone application keeps its own MIDI configuration out of the state, unless its

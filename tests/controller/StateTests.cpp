@@ -94,8 +94,9 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     }
     EXPECT_TRUE(target.mController->GetMidiAssignments() == source.mController->GetMidiAssignments());
     EXPECT_TRUE(target.mController->IsPresetModified());
-    // A second round trip gives the same bytes.
-    EXPECT_EQ(StateBytes(*target.mController), bytes);
+    // A second round trip gives the same bytes, those of the record brought up to date as every
+    // restored state is.
+    EXPECT_EQ(StateBytes(*target.mController), UpgradedStateBytes(bytes));
 }
 
 TEST(ControllerState, StateSetOffTheMessageThreadIsAppliedThere)
@@ -127,6 +128,17 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
     ASSERT_NE(badMidi.find(header), std::string::npos);
 
     const std::string emptyChunk = Vst2Container(true, "");   // a bank whose opaque chunk is empty
+    // A state of the instrument whose upgrade needs its "Algorithm" value, without one.
+    std::string notUpgradable;
+    {
+        std::istringstream in(good);
+        auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+        record.mId.mInstrument = 25;
+        record.mValues.erase("Algorithm");
+        std::ostringstream out;
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+        notUpgradable = out.str();
+    }
 
     struct Case
     {
@@ -144,6 +156,7 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
         {"binary noise", std::string("\x00\xff\x10\x80", 4), Steinberg::kResultFalse},
         {"foreign prefix, no archive", "FOREIGN-PLUGIN-STATE 0001", Steinberg::kResultFalse},
         {"VST2 container with empty chunk", emptyChunk, Steinberg::kResultFalse},
+        {"state the upgrade refuses", notUpgradable, Steinberg::kResultFalse},
     };
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
@@ -158,6 +171,26 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
         EXPECT_EQ(target.mController->GetMidiAssignments().ToText(), midiBefore);
     }
     EXPECT_EQ(target.mController->setState(nullptr), Steinberg::kResultOk);
+}
+
+// A restored state is brought up to date as a preset file is: here its old category name.
+TEST(ControllerState, RestoredStateIsUpgradedAsAPresetIs)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    std::istringstream in(StateBytes(*instance.mController));
+    auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    record.mId.mName = "Old Keys";
+    record.mId.mBank = "User";
+    record.mId.mType = "Percussion";
+    std::ostringstream out;
+    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    ASSERT_EQ(SetStateBytes(*instance.mController, out.str()), Steinberg::kResultOk);
+
+    std::istringstream saved(StateBytes(*instance.mController));
+    const auto restored = Corvane::JuceCorvaneLib::ReadPresetArchive(saved);
+    EXPECT_EQ(restored.mId.mName, "Old Keys");
+    EXPECT_EQ(restored.mId.mType, "Drums");
 }
 
 TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)

@@ -45,6 +45,15 @@ void IPresetManager::RemoveListener(IListener* listener)
     mListeners.erase(listener);
 }
 
+void IPresetManager::NotifyControllerInitialized()
+{
+    // A listener may leave the set while it is told.
+    const std::set<IListener*> listeners = mListeners;
+    for (IListener* listener : listeners)
+        if (mListeners.count(listener) != 0)
+            listener->OnControllerInitialized();
+}
+
 void IPresetManager::NotifyCurrentPresetChanged()
 {
     for (IListener* listener : mListeners)

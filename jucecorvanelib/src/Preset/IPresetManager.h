@@ -68,6 +68,8 @@ public:
         virtual void OnCurrentPresetChanged() = 0;
         virtual void OnPresetLoadFinished() {}
         virtual void OnPresetSelected(const PresetDataId& id, int32_t slot, int32_t child) {}
+        // The plug-in controller finished its initialisation.
+        virtual void OnControllerInitialized() {}
     };
 
     enum MessageKind : int32_t
@@ -86,6 +88,7 @@ public:
     void RemoveListener(IListener* listener);
     void NotifyCurrentPresetChanged();
     void PostPresetMessage(int32_t kind);
+    void NotifyControllerInitialized();
 
     IPresetBrowserController& GetPresetBrowserController();
     bool HasPresetBrowserController() const { return mPresetBrowserController != nullptr; }
@@ -119,6 +122,10 @@ public:
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
+    // Whether the edited preset plays one part only; the controller writes it when a part
+    // receives another instrument.
+    bool IsSinglePart() const { return mSinglePart; }
+    void SetSinglePart(bool single) { mSinglePart = single; }
     int32_t GetCurrentPart() const { return mCurrentPart; }
     void SetPresetRootFolder(const std::string& folder) { mPresetRootFolder = folder; }
 
@@ -236,6 +243,7 @@ protected:
     std::unique_ptr<PresetLoader> mPresetLoader;
     PresetData mCurrentPreset;
     bool mModified = false;
+    bool mSinglePart = false;
     std::string mCurrentPresetPath;
     uint32_t mCurrentPresetSlot = 0;
     int32_t mCurrentPart = 0;

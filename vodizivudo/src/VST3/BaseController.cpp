@@ -7,6 +7,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
+#include "vodizivudo/src/Remote/InstallCheckStatistics.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
@@ -196,11 +197,17 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     }
     step("hardware controllers");
     CreateOutputHWManager();
+    mControllerDescriptionNames.clear();
+    if (!mControllersXML.empty())
+    {
+        if (mOutputMidiManager)
+            mControllerDescriptionNames = mOutputMidiManager->ReadControllerFiles(mControllersXML, true);
+        else
+            CLOG("init", 4, "[initialize] MIDI output not available: controller descriptions not read");
+    }
 
     step("content loader");
-    if (mSlotBanks[0][0].mInstrumentId == 0)
-        mSlotBanks[0][0].mInstrumentId = 0;   // registered below
-    mContentLoader = CreateContentLoader(uint32_t(mInstrumentId), true, {});
+    mContentLoader = CreateContentLoader(uint32_t(mInstrumentId), true, mControllerDescriptionNames);
 
     step("host name");
     mHostName.clear();
@@ -230,8 +237,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     RegisterSlotParameters(0, mInstrumentId);
     if (const auto& create = GetControllerServiceFactories().mParamMappingManager)
         mParamMappingManager = create(*this);
-    if (mParamMappingManager == nullptr)
-        CLOG("init", 4, "[initialize] macro mapping slot not available: skipped");
+    if (!InitMappingSlot())
+        return Steinberg::kResultFalse;
 
     step("units and program lists");
     AddUnitsAndProgramLists();
@@ -288,8 +295,10 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     mInitialised = true;
     mTerminating = false;
+    if (mPresetManager)
+        mPresetManager->NotifyControllerInitialized();
     step("macros");
-    CLOG("init", 4, "[initialize] macros not available: skipped");
+    ApplyStartupMappings();
     step("part activity");
     if (mPresetManager)
         for (uint32_t part = 1; part < kControllerSlotCount; ++part)
@@ -301,6 +310,9 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     step("accessibility");
     InitAccessibilityState();
     OnInitialized();
+    step("install check");
+    if (mPresetManager)
+        SendInstallCheckStatistics(*mPresetManager);
     CLOG("init", 0, "Out : BaseController:", __LINE__, " [initialize] ");
     return Steinberg::kResultOk;
 }
@@ -324,6 +336,8 @@ Steinberg::tresult BaseController::terminate()
         mPlugInsManager.reset();
         ReleaseOutputManagers();
         mDeferredPopups.clear();
+        // The editor's widgets and the parts' GUIs hold the rules and parameters released below.
+        ReleaseEditorForTerminate();
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
         {
             mSlotRules[slot].Clear();
@@ -346,6 +360,7 @@ Steinberg::tresult BaseController::terminate()
         }
         mUndoSystem.Clear();
         CLOG("exit", 0, "Out : BaseController:", __LINE__, " [terminate] ");
+        mNKSHostNotifier.SetHostInterface({});
     }
     catch (const std::exception& error)
     {

@@ -422,8 +422,9 @@ public:
 
     // Start-up and shut-down services (message thread).
     // Gives a slot's parameters kept in the settings file the stored values (slots 1 and 2 only
-    // with an instrument).
-    void ApplyPreferenceParams(uint32_t inSlot);
+    // with an instrument). In the standby bank (the preset loader's) the values are only stored,
+    // marked as written by the load; its commit makes them current.
+    void ApplyPreferenceParams(uint32_t inSlot, uint32_t inBank = 0);
     // Writes the slot's settings-file parameters (or only inId) to its settings file.
     void SaveSlotParamsToPreferences(uint32_t inSlot, std::optional<uint32_t> inId = std::nullopt);
     Preferences& GetSlotPreferences(uint32_t inSlot) { return mSlotBanks[0].at(inSlot).mPreferences; }
@@ -588,6 +589,17 @@ public:
     };
     NKSColorUpdaterTimer& GetNKSColorUpdaterTimer() { return mNKSColorUpdaterTimer; }
 
+    // The remote text console, owned from here on (null: none); message thread.
+    void SetRemoteController(std::unique_ptr<IRemoteController> inConsole) { mRemoteController = std::move(inConsole); }
+    IRemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // True while initialize lets the mapping manager apply its mappings: edits it makes then
+    // mark no preset as modified.
+    bool IsReinitialisingMappings() const { return mReinitialisingMappings; }
+    // Set from the start of terminate to the end of the next initialize; any thread.
+    bool IsTerminating() const { return mTerminating; }
+    // The names of the hardware-controller descriptions read at start-up.
+    const std::vector<std::string>& GetControllerDescriptionNames() const { return mControllerDescriptionNames; }
+
 protected:
     virtual bool InitProcessing();
     // Rules of element names the registry does not know; none by default.
@@ -609,6 +621,8 @@ protected:
     virtual void OnSlotSwapped(uint32_t /*inSlot*/) {}
     // Converts a preset for its instrument before it goes to a hardware device.
     virtual void ConvertPresetForHardware(JuceCorvaneLib::PresetData& ioPreset, int32_t inInstrumentId);
+    // A committed load changed what part 1 or 2 holds (message thread); nothing in this class.
+    virtual void OnSlotEngineUpdate(uint32_t /*inSlot*/) {}
 
 private:
     friend class ControllerPresetBinding;
@@ -910,6 +924,15 @@ private:
     bool mConversionTransactionOpen = false;
     // Per slot 0..2 (and a spare): whether the slot's GUI is shown.
     std::array<std::atomic<uint8_t>, 4> mGuiVisible{};
+    // Steps of initialize and terminate, and the slot preparation of an instrument change.
+    bool InitMappingSlot();
+    void ApplyStartupMappings();
+    void ReleaseEditorForTerminate();
+    void PrepareSlotForInstrument(uint32_t inSlot);
+    void UpdateSinglePartFlag(int32_t inInstrumentId);
+    std::vector<std::string> mControllerDescriptionNames;
+    std::unique_ptr<IRemoteController> mRemoteController;
+    bool mReinitialisingMappings = false;
 };
 
 } // namespace Corvane::VodizivUdo

@@ -83,17 +83,29 @@ void BaseController::ApplyStartupState()
     mApplyingDefaultState = false;
 }
 
-void BaseController::ApplyPreferenceParams(uint32_t inSlot)
+void BaseController::ApplyPreferenceParams(uint32_t inSlot, uint32_t inBank)
 {
-    if (inSlot >= kControllerSlotCount)
+    if (inSlot >= kControllerSlotCount || inBank >= kSlotBankCount)
         return;
-    SlotData& slot = mSlotBanks[0][inSlot];
+    SlotData& slot = mSlotBanks[inBank][inSlot];
     if (inSlot != 0 && slot.mInstrumentId == 0)
+        return;
+    const ParameterDescriptors* descriptors =
+        InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(slot.mInstrumentId));
+    if (descriptors == nullptr)
         return;
     // Values go to the first engine directly only before the controller is initialised: later
     // the engines hear of them through the parameter binding.
-    const bool toEngine = inSlot == 0 && !mInitialised;
+    const bool toEngine = inBank == 0 && inSlot == 0 && !mInitialised;
     auto store = [&](uint32_t inId, BaseParameter& ioParam, ParamValue inValue) {
+        if (inBank != 0)
+        {
+            // The standby copy is the preset loader's: marked as written by the load, so that
+            // the commit makes the value current and tells its listeners then.
+            ioParam.SetChanging(true);
+            ioParam.SetValue(inValue, SourceKind::kSilent, ParamNotifyMode::kNever);
+            return;
+        }
         ParamValue kept(inValue);
         ioParam.SetValue(inValue, SourceKind::kRule, ParamNotifyMode::kAlways);
         NotifyListeners(inId, kept, SourceKind::kRule);
@@ -101,11 +113,12 @@ void BaseController::ApplyPreferenceParams(uint32_t inSlot)
             SendToEngine(inId, kept);
     };
     auto find = [&](const std::string& inName) -> std::pair<uint32_t, BaseParameter*> {
-        const auto id = GetParamIdFromName(inName, inSlot);
-        BaseParameter* param = id ? GetParameterInBank(*id, 0) : nullptr;
+        const auto index = descriptors->FindParamIndexByName(inName);
+        const uint32_t id = index ? inSlot * kParamIdSlotFactor + *index : kNoParamId;
+        BaseParameter* param = index ? GetParameterInBank(id, inBank) : nullptr;
         if (param == nullptr || !param->GetDescriptor().HasFlag(kFlagSavedInPrefFile))
             return {kNoParamId, nullptr};
-        return {*id, param};
+        return {id, param};
     };
     for (const auto& [name, value] : slot.mPreferences.GetParamEntries())
     {
@@ -120,7 +133,8 @@ void BaseController::ApplyPreferenceParams(uint32_t inSlot)
             continue;
         }
         store(id, *param, ParamValue(std::clamp(value, 0.0f, 1.0f)));
-        UpdateMpeSetting(id);
+        if (inBank == 0)
+            UpdateMpeSetting(id);
     }
     for (const auto& [name, bytes] : slot.mPreferences.GetDataEntries())
     {
@@ -335,6 +349,62 @@ void BaseController::WriteAccessibilityState(bool inEnabled)
 bool BaseController::IsAccessibilityEnabled()
 {
     return gAccessibilityEnabled;
+}
+
+bool BaseController::InitMappingSlot()
+{
+    if (!mParamMappingManager)
+    {
+        CLOG("init", 4, "[initialize] macro mapping slot not available: skipped");
+        return true;
+    }
+    mParamMappingManager->SetControllerDescriptions(mControllerDescriptionNames);
+    if (!mPresetManager)
+        return true;
+    if (!mParamMappingManager->AcceptsSlotInstrument(0, mInstrumentId))
+    {
+        CLOG("init", 4, "[initialize] the mapping manager refuses the instrument ", mInstrumentId, " in slot 0");
+        return false;
+    }
+    mParamMappingManager->InitializeSlot(0, mInstrumentId);
+    // Exchanged there and back: the manager builds its standby record as it does for a load,
+    // and the records end as they were.
+    mParamMappingManager->SwapSlotRecords(0);
+    mParamMappingManager->SwapSlotRecords(0);
+    return true;
+}
+
+void BaseController::ApplyStartupMappings()
+{
+    if (!mParamMappingManager)
+    {
+        CLOG("init", 4, "[initialize] macros not available: skipped");
+        return;
+    }
+    mParamMappingManager->SetMappingInProgress(true);
+    // The values the macros drive now were already saved: no preset becomes modified.
+    struct Reinitialising
+    {
+        bool& mFlag;
+        explicit Reinitialising(bool& ioFlag) : mFlag(ioFlag) { mFlag = true; }
+        ~Reinitialising() { mFlag = false; }
+    } reinitialising(mReinitialisingMappings);
+    mParamMappingManager->ApplyMappingsToAllSlots();
+}
+
+void BaseController::ReleaseEditorForTerminate()
+{
+    mEditorPopups = nullptr;
+    IEditorView* view = mEditorView;
+    if (view == nullptr)
+        return;
+    // Only that wrapper keeps a handler of its own on the view.
+    if (mHostName == "VST3-AU Wrapper")
+        view->NotifyViewRemoved();
+    for (uint32_t part = 1; part < kControllerSlotCount; ++part)
+        view->UnloadSlotGui(part, true);
+    view->ReleaseEditor();
+    mEditorView = nullptr;
 }
 
 } // namespace Corvane::VodizivUdo

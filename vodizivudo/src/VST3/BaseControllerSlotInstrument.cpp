@@ -161,6 +161,12 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
         if (inInstrumentId != 0 && !known)
             CLOG("parameters", 4, "[ChangeSlotInstrument] no parameters for instrument ", inInstrumentId, " (", name,
                  "): slot ", inSlot, " left empty");
+        // A load into the standby copy leaves the playing part alone: its commit exchanges them.
+        if (bank == 0 && target.mInstrumentId != engineInstrument)
+        {
+            PrepareSlotForInstrument(inSlot);
+            UpdateSinglePartFlag(engineInstrument);
+        }
         RegisterSlotParameters(inSlot, engineInstrument, bank);
         if (!name.empty())
         {
@@ -168,6 +174,8 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
             target.mPreferences.SetPath(
                 GetSlotSettingsFolder(Resources::GetInstance()->GetProgramDataFolder(), name, mParamXML));
         }
+        if (mRemoteController)
+            mRemoteController->ClearSlotTable(inSlot);
     }
     if (currentId != inInstrumentId && mParamMappingManager != nullptr)
         mParamMappingManager->InitializeSlot(inSlot, target.mInstrumentId);
@@ -179,13 +187,16 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
         Performance::ScopedTimer timer("Preload engine " + name, mPerformanceManager.get(), 1);
         PutEngineInSlot(inSlot, bank, processorId, engineInstrument);
     }
+    target.mPreferencesPending = false;
     if (reload && !name.empty())
     {
         target.mPreferences.Load();
-        // The kept values are applied to the playing copy only: a standby copy gets them when
-        // the settings record follows it at the commit.
+        // A standby copy takes the values once the load has prepared it: the preparation
+        // starts the copy with no value marked as written.
         if (bank == 0)
             ApplyPreferenceParams(inSlot);
+        else
+            target.mPreferencesPending = true;
     }
 }
 

@@ -87,8 +87,13 @@ void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
         if (mPlugInsManager != nullptr && mPlugInsManager->GetSlotCount() > inSlot && !IsProcessStarted())
             ActivatePreparedEngine(inSlot);
     }
+    // The slot's consumed engine output data stays with the engine host's timer: the queues it
+    // sits in have the audio thread at their other end, which the slot lock does not keep away.
     if (inSlot == 1 || inSlot == 2)
+    {
         SetSlotActive(inSlot, current.mInstrumentId);
+        OnSlotEngineUpdate(inSlot);
+    }
     if (current.mMappingUpdatePending)
     {
         current.mMappingUpdatePending = false;
@@ -148,6 +153,10 @@ void BaseController::PrepareStandbySlot(uint32_t inSlot, int32_t inInstrumentId)
         if (BaseParameter* param = GetParameterInBank(inId, 1))
             param->SetChanging(false);
     });
+    // The settings values of the part's instrument are the load's first values: the preset's
+    // own values, written next, take their place where both have one.
+    if (inSlot != 0 && std::exchange(mSlotBanks[1][inSlot].mPreferencesPending, false))
+        ApplyPreferenceParams(inSlot, 1);
 }
 
 void BaseController::CommitStandbyPresetLoad(uint32_t inSlot)

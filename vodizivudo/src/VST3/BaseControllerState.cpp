@@ -6,6 +6,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
@@ -193,6 +194,17 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
     parsed.mId.mRuntimeByte = 1;
     parsed.mId.mRuntimeText = parsed.mId.mInstrumentVersion;
     parsed.mId.mRuntimeFlag = 0;
+    // A state saved by an older version or another instrument is brought up to date as a preset
+    // file is; one the upgrade cannot handle is refused whole.
+    try
+    {
+        JuceCorvaneLib::UpdatePresetData(parsed);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        return Steinberg::kResultFalse;
+    }
     outRecord = std::move(parsed);
     return Steinberg::kResultOk;
 }

@@ -71,6 +71,9 @@ public:
     virtual int32_t GetRPNFormat() const { return 1; }
     // Capability flags of the connected hardware controller's description; 0 without one.
     virtual uint32_t GetCurrentControllerCapabilities() const { return 0; }
+    // Start-up: the names of the hardware-controller descriptions of a controllers file; none
+    // from a manager that cannot read them.
+    virtual std::vector<std::string> ReadControllerFiles(const std::string& /*inPath*/, bool /*inFlag*/) { return {}; }
 };
 
 class IOutputHWManager
@@ -117,12 +120,22 @@ public:
     // A hardware controller moves parameters: the slot UI builders hide their tooltips at once and
     // clear their parameter-value displays.
     virtual void HideSlotTooltips() {}
+    // Takes a part's instrument GUI down (its UI builder and view content); with inNotify the
+    // part's "GUI Visible" parameter follows unless the controller is terminating.
+    virtual void UnloadSlotGui(uint32_t /*inSlot*/, bool /*inNotify*/) {}
+    // terminate: the view tells its host-side handler that it goes away (one wrapper needs it).
+    virtual void NotifyViewRemoved() {}
+    // terminate: the view releases the UI builders and the root component it built; the
+    // controller forgets the view afterwards.
+    virtual void ReleaseEditor() {}
 };
 
 class IRemoteController
 {
 public:
     virtual ~IRemoteController() = default;
+    // A slot received another instrument: what the console keeps of the slot goes.
+    virtual void ClearSlotTable(uint32_t /*inSlot*/) {}
 };
 
 // The pop-ups of the editor while its UI builder exists.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -64,6 +65,14 @@ public:
     virtual void MakeCurrentSource(uint32_t /*inId*/) {}
     virtual void MakeTarget(uint32_t /*inId*/) {}
     virtual void SelectMapping(int32_t /*inIndex*/) {}
+    // Start-up: the hardware-controller descriptions read from the installation (their names).
+    virtual void SetControllerDescriptions(const std::vector<std::string>& /*inNames*/) {}
+    // Start-up: whether the slot's instrument takes mappings; a refusal ends the start-up.
+    virtual bool AcceptsSlotInstrument(uint32_t /*inSlot*/, int32_t /*inInstrumentId*/) { return true; }
+    // Start-up, after everything else: the macros drive their mapped parameters once, every
+    // slot, with the manager's mapping-in-progress flag raised first.
+    virtual void SetMappingInProgress(bool /*inOn*/) {}
+    virtual void ApplyMappingsToAllSlots() {}
 };
 
 // The parameter that an edit gesture of the described parameter stands for: its macro's target,

@@ -62,6 +62,9 @@ struct SlotData
 
     // The slot's settings file: values of the parameters kept there and interface settings.
     Preferences mPreferences;
+    // Standby bank: the settings file was read for the instrument this load brings; its values
+    // go into the copy when the load prepares it (BaseController::PrepareStandbySlot).
+    bool mPreferencesPending = false;
 
     PolyLimiter* mPolyLimiter = nullptr;
     EngineCache* mEngineCache = nullptr;
