@@ -25,7 +25,10 @@ struct SpyBrowser : JCL::PresetBrowserController
         mLoaded.push_back(inIndex);
         return true;
     }
+    // The MIDI activity notice of every helper write.
+    void FlashMidiLed() override { ++mMidiActivity; }
     std::vector<int32_t> mLoaded;
+    int mMidiActivity = 0;
 };
 
 struct Playlists : JCL::Test::FakePlaylists
@@ -159,6 +162,7 @@ TEST_F(HostEdits, BankSelectPicksPlaylistsAndSongs)
         EXPECT_EQ(mPlaylists->songCursor, c.mSongCursor);
     }
     EXPECT_TRUE(mBrowser->mLoaded.empty());
+    EXPECT_EQ(mBrowser->mMidiActivity, int(std::size(kCases)));
 }
 
 // Without its browser the preset manager cannot act on MIDI: the host hears of the failure.

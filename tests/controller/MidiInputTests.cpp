@@ -289,6 +289,43 @@ TEST_F(MidiInput, HookTakeoverMovesOnlyTheGhostUntilTheKnobReachesTheValue)
     EXPECT_EQ(Controller().GetMidiTakeover().Find(0, 21, 2)->mPickedUp, 0);
 }
 
+// One value of 0.25 against a parameter at 0.5 under each mode: what the parameter becomes and
+// whether a ghost position is shown.
+TEST_F(MidiInput, EachTakeoverModeOnTheControllerPath)
+{
+    using namespace MidiTakeoverMode;
+    struct Case
+    {
+        const char* mName;
+        int32_t mMode;
+        int32_t mGlobalMode;
+        double mIncoming;
+        float mExpected;
+        bool mGhost;
+        bool mApplied;
+    };
+    const Case cases[] = {
+        // A mode of None in the current configuration stands for the global mode.
+        {"none", kNone, kNone, 0.25, 0.25f, true, true},
+        {"none, global hook", kNone, kHook, 0.25, 0.5f, true, false},
+        {"knob", kKnob, kHook, 0.25, 0.25f, true, true},
+        {"global scale", kGlobal, kScale, 0.25, 0.5f, true, false},
+        // +1 as a sign-and-magnitude step: 65/127, with no takeover and no ghost.
+        {"legacy relative", kLegacyRelative, kNone, 1.0 / 127.0, 65.0f / 127.0f, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Controller().GetMidiTakeover().Reset();
+        Controller().GetMidiTakeover().SetGlobalMode(c.mGlobalMode);
+        AssignWith(23, 4, c.mMode, false, false, 0.5f);
+        ASSERT_EQ(SendCC(23, 4, c.mIncoming), Steinberg::kResultOk);
+        EXPECT_NEAR(Controller().GetParamValue(mParam), c.mExpected, 1e-6f);
+        EXPECT_EQ(mHeard.HeardKind(SourceKind::kGhost), c.mGhost);
+        EXPECT_EQ(mHeard.HeardKind(SourceKind::kMidi), c.mApplied);
+    }
+}
+
 TEST_F(MidiInput, OnlyIfChangedSkipsTheValueThatIsAlreadyThere)
 {
     for (const bool onlyIfChanged : {true, false})
