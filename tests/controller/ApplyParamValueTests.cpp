@@ -1,13 +1,17 @@
 // The one operation every parameter change ends in: whether each source kind marks the preset
 // modified, who hears of it and whether the host is told.
 
+#include "ApplyTestDoubles.h"
 #include "ControllerTestUtils.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/VST3/ControllerDiagnostics.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -252,6 +256,477 @@ TEST_F(ApplyParamValue, PerformEditIsLoggedWithTheParameterName)
                                    param->GetDescriptor().mName),
               1u);
 }
+
+namespace
+{
+// A float parameter of slot 0 that is saved in presets and marks it modified.
+VstParam* FindPresetParam(BaseController& inController, uint32_t inSkip = kNoParamId)
+{
+    return FindVstParam(inController, [inSkip](const VstParam& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return inParam.GetId() != inSkip && inParam.GetValue().IsFloat() && descriptor.IsAutomatable() &&
+               descriptor.HasFlag(kFlagSavedInPreset) && !descriptor.HasFlag(kFlagNotSetModified) &&
+               descriptor.mMappingRoles == 0 && DescriptorItemCount(descriptor) == 0;
+    });
+}
+
+float Other(const BaseParameter& inParam)
+{
+    return inParam.GetValue().GetFloat() > 0.5f ? 0.25f : 0.75f;
+}
+
+// Performs of one parameter told to the host.
+size_t CountPerforms(Corvane::Host::HostContext& ioHost, uint32_t inId)
+{
+    size_t count = 0;
+    for (const auto& edit : ioHost.TakeEdits())
+        count += edit.kind == 'p' && edit.id == inId ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// GUI edits mark the preset only when the descriptor says they modify it; nothing marks it while
+// a GUI is built, mappings are re-applied or the mapping manager updates; the mark names the
+// descriptor's sub-preset.
+TEST_F(ApplyParamValue, PresetModifiedWaitsForTheGuiTheMappingsAndTheDescriptor)
+{
+    VstParam* param = FindPresetParam(Controller());
+    ASSERT_NE(param, nullptr);
+    auto mapping = std::make_unique<MappingManagerDouble>();
+    MappingManagerDouble& manager = *mapping;
+    Controller().SetParamMappingManager(std::move(mapping));
+    Corvane::JuceCorvaneLib::PresetManager* presets = Controller().GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    PresetListener listener;
+    presets->AddListener(&listener);
+    Controller().DispatchMessages();
+    DescriptorEdit edit(*param);
+    struct Case
+    {
+        const char* mName;
+        int32_t mKind;
+        bool mGuiModifies;
+        bool mGuiBuilding;
+        bool mReinitialising;
+        bool mBusy;
+        int32_t mSubPreset;
+        bool mModified;
+    };
+    const Case cases[] = {
+        {"GUI edit of a parameter GUI edits modify", SourceKind::kGui, true, false, false, false, -1, true},
+        {"GUI edit of a parameter GUI edits leave alone", SourceKind::kGui, false, false, false, false, -1, false},
+        {"framework edit of that parameter", SourceKind::kFramework, false, false, false, false, -1, true},
+        {"while a slot's GUI is built", SourceKind::kFramework, true, true, false, false, -1, false},
+        {"while mappings are re-applied", SourceKind::kFramework, true, false, true, false, -1, false},
+        {"while the mapping manager updates", 11, true, false, false, true, -1, false},
+        {"a sub-preset's parameter", SourceKind::kFramework, true, false, false, false, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        edit->mGuiModifiesPreset = c.mGuiModifies;
+        edit->mSubPresetIndex = c.mSubPreset;
+        Controller().SetSlotGuiBuilding(2, c.mGuiBuilding);
+        Controller().SetReinitialisingMappings(c.mReinitialising);
+        manager.mBusy = c.mBusy;
+        Controller().SetPresetModified(false);
+        presets->SetModified(false);
+        listener.mSelected.clear();
+
+        Controller().ApplyParamValue(c.mKind, param->GetId(), ParamValue(Other(*param)));
+        Controller().DispatchMessages();
+
+        EXPECT_EQ(presets->IsModified(), c.mModified);
+        EXPECT_EQ(listener.mSelected, (c.mModified ? std::vector<std::pair<int32_t, int32_t>>{{0, c.mSubPreset}}
+                                                   : std::vector<std::pair<int32_t, int32_t>>{}));
+    }
+    Controller().SetSlotGuiBuilding(2, false);
+    Controller().SetReinitialisingMappings(false);
+    presets->RemoveListener(&listener);
+}
+
+// A parameter taking part in mappings asks the mapping manager, bit by bit of its mapping roles,
+// for the sources that travel through mappings.
+TEST_F(ApplyParamValue, MappingUpdatesFollowTheMappingRoles)
+{
+    VstParam* param = FindPresetParam(Controller());
+    ASSERT_NE(param, nullptr);
+    VstParam* target = FindPresetParam(Controller(), param->GetId());
+    ASSERT_NE(target, nullptr);
+    auto mapping = std::make_unique<MappingManagerDouble>();
+    MappingManagerDouble& manager = *mapping;
+    manager.mTarget = target->GetId();
+    Controller().SetParamMappingManager(std::move(mapping));
+    DescriptorEdit edit(*param);
+    const std::string targetText = "target " + std::to_string(target->GetId());
+    struct Case
+    {
+        uint64_t mRoles;
+        uint64_t mMappingKind;
+        int32_t mKind;
+        std::vector<std::string> mCalls;
+        bool mTargetSet;   // the value went on to the looked-up target
+    };
+    const Case cases[] = {
+        {kRoleMappable, 1, SourceKind::kGui, {"source 3"}, false},
+        {kRoleMappable, 4, SourceKind::kGui, {"plain"}, false},
+        {kRoleMappingAmount, 1, SourceKind::kFramework, {"targets 2"}, false},
+        {kRoleMappingMaxValue, 1, SourceKind::kHost, {"targets 0"}, false},
+        {kRoleMappingBaseValue, 1, SourceKind::kMidi, {"find", targetText + " 5"}, false},
+        {kRoleMappingTotalValue, 1, 11, {"find"}, true},
+        {kRoleMacroName, 1, SourceKind::kHostGesture, {"selector"}, false},
+        {kRoleMappable | kRoleMacroName, 2, 7, {"plain", "selector"}, false},
+        // Sources that never travel through mappings, and a parameter without a role.
+        {kRoleMappable | kRoleMappingAmount, 1, 9, {}, false},
+        {kRoleMappable, 1, SourceKind::kGhost, {}, false},
+        {kRoleMappable, 1, SourceKind::kPresetLoad, {}, false},
+        {kRoleMappable, 1, SourceKind::kRule, {}, false},
+        {kRoleMapAssignable, 1, SourceKind::kFramework, {}, false},
+        {0, 1, SourceKind::kFramework, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("roles " + std::to_string(c.mRoles) + " kind " + std::to_string(c.mKind));
+        edit->mMappingRoles = c.mRoles;
+        edit->mNbMapping = c.mMappingKind;
+        manager.mCalls.clear();
+        const ParamValue targetBefore = target->GetValue();
+        const float value = Other(*param);
+        Controller().ApplyParamValue(c.mKind, param->GetId(), ParamValue(value));
+        EXPECT_EQ(manager.mCalls, c.mCalls);
+        EXPECT_EQ(target->GetValue(), c.mTargetSet ? ParamValue(value) : targetBefore);
+    }
+}
+
+// A macro that stands for the one target its mapping names is not reported to the host itself.
+TEST_F(ApplyParamValue, APlainMacroAliasIsNotPerformedOnTheHost)
+{
+    VstParam* param = FindPresetParam(Controller());
+    ASSERT_NE(param, nullptr);
+    DescriptorEdit edit(*param);
+    struct Case
+    {
+        uint64_t mRoles;
+        int32_t mMappedIndex;
+        uint64_t mMappingKind;
+        size_t mPerforms;
+    };
+    const Case cases[] = {
+        {kRoleMappable, -1, 1, 0}, {kRoleMappable, 0, 1, 1}, {kRoleMappable, -1, 2, 1}, {0, -1, 1, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mRoles) + " " + std::to_string(c.mMappedIndex) + " " +
+                     std::to_string(c.mMappingKind));
+        edit->mMappingRoles = c.mRoles;
+        edit->mMappingIndex = c.mMappedIndex;
+        edit->mNbMapping = c.mMappingKind;
+        mInstance.mHost->TakeEdits();
+        EXPECT_TRUE(Controller().ApplyParamValue(SourceKind::kFramework, param->GetId(), ParamValue(Other(*param))));
+        EXPECT_EQ(CountPerforms(*mInstance.mHost, param->GetId()), c.mPerforms);
+    }
+}
+
+namespace
+{
+// Links every change of one parameter to half its value on another.
+class LinkingController : public BaseController
+{
+public:
+    std::vector<std::pair<uint32_t, float>> GetLinkedParamValues(uint32_t inId, float inValue) const override
+    {
+        if (inId != mSource)
+            return {};
+        return {{mLinked, inValue * 0.5f}};
+    }
+    uint32_t mSource = kNoParamId;
+    uint32_t mLinked = kNoParamId;
+};
+} // namespace
+
+// Linked values follow unless a part or the whole instrument is selected for editing; a part
+// selection toggles the parameter's transfer twin instead (none in the shipped instrument).
+TEST(ApplyParamValueLinks, LinkedValuesFollowWithoutAPartSelection)
+{
+    auto* linking = new LinkingController();
+    ControllerInstance instance(false, linking);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    VstParam* source = FindPresetParam(*linking);
+    ASSERT_NE(source, nullptr);
+    VstParam* linked = FindPresetParam(*linking, source->GetId());
+    ASSERT_NE(linked, nullptr);
+    linking->mSource = source->GetId();
+    linking->mLinked = linked->GetId();
+    auto mapping = std::make_unique<MappingManagerDouble>();
+    MappingManagerDouble& manager = *mapping;
+    linking->SetParamMappingManager(std::move(mapping));
+    Recorder recorder;
+    linking->AddParamListener(linked->GetId(), &recorder);
+    struct Case
+    {
+        const char* mName;
+        std::array<bool, 3> mSelected;
+        bool mFollows;
+    };
+    const Case cases[] = {{"nothing selected", {false, false, false}, true},
+                          {"whole instrument", {true, false, false}, false},
+                          {"part 1", {false, true, false}, false},
+                          {"part 2", {false, false, true}, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        manager.mSelected = c.mSelected;
+        recorder.mKinds.clear();
+        const ParamValue before = linked->GetValue();
+        const float value = Other(*source);
+        linking->ApplyParamValue(SourceKind::kGui, source->GetId(), ParamValue(value));
+        EXPECT_EQ(linked->GetValue(), c.mFollows ? ParamValue(value * 0.5f) : before);
+        EXPECT_EQ(recorder.mKinds, (c.mFollows ? std::vector<int32_t>{SourceKind::kGui} : std::vector<int32_t>{}));
+    }
+    linking->RemoveParamListener(linked->GetId(), &recorder);
+}
+
+// A framework change of the MIDI channel first stops everything that sounds.
+TEST_F(ApplyParamValue, AFrameworkChangeOfTheMidiChannelPulsesAllSoundsOff)
+{
+    const auto channel = Controller().GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0);
+    const auto allSoundsOff = Controller().GetParamIdFromName("VST3_CtrlAllSoundsOff", 0);
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(allSoundsOff);
+    VstParam* other = FindPresetParam(Controller());
+    ASSERT_NE(other, nullptr);
+    struct Values : IControllerParamListener
+    {
+        void OnParamChanged(uint32_t, const ParamValue& inValue, int32_t inKind) override
+        {
+            mSeen.emplace_back(inValue.GetFloat(), inKind);
+        }
+        std::vector<std::pair<float, int32_t>> mSeen;
+    } values;
+    Controller().AddParamListener(*allSoundsOff, &values);
+    using Seen = std::vector<std::pair<float, int32_t>>;
+    const Seen pulse{{1.0f, SourceKind::kFramework}, {0.0f, SourceKind::kFramework}};
+    struct Case
+    {
+        uint32_t mId;
+        int32_t mKind;
+        bool mPulse;
+    };
+    for (const Case c : {Case{*channel, 11, true}, Case{*channel, SourceKind::kRpn, true},
+                         Case{*channel, SourceKind::kFramework, false}, Case{*channel, SourceKind::kGui, false},
+                         Case{other->GetId(), 11, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.mId) + " kind " + std::to_string(c.mKind));
+        values.mSeen.clear();
+        const BaseParameter* param = Controller().GetParameterById(c.mId);
+        Controller().ApplyParamValue(c.mKind, c.mId, ParamValue(Other(*param)));
+        EXPECT_EQ(values.mSeen, c.mPulse ? pulse : Seen{});
+    }
+    Controller().RemoveParamListener(*allSoundsOff, &values);
+}
+
+namespace
+{
+class HostFamilyController : public BaseController
+{
+public:
+    using BaseController::SetPluginHostType;
+};
+} // namespace
+
+// The host family that needs it hears back its own writes of the pitch bend and modulation wheel
+// parameters (not automatable), and MIDI changes; other host writes are never told back.
+TEST(ApplyParamValueHost, OneHostFamilyHearsBackItsPitchBendAndModWheelWrites)
+{
+    auto* controller = new HostFamilyController();
+    ControllerInstance instance(false, controller);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    const auto pitchBend = controller->GetParamIdFromName("VST3_PitchBend", 0);
+    const auto modWheel = controller->GetParamIdFromName("VST3_CtrlModWheel", 0);
+    const auto afterTouch = controller->GetParamIdFromName("VST3_AfterTouch", 0);
+    ASSERT_TRUE(pitchBend && modWheel && afterTouch);
+    VstParam* automatable = FindPresetParam(*controller);
+    ASSERT_NE(automatable, nullptr);
+    ASSERT_FALSE(controller->GetParameterById(*pitchBend)->GetDescriptor().IsAutomatable());
+    struct Case
+    {
+        const char* mName;
+        int32_t mFamily;
+        uint32_t mId;
+        int32_t mKind;
+        size_t mPerforms;
+    };
+    const Case cases[] = {
+        {"pitch bend", 3, *pitchBend, SourceKind::kHost, 1},
+        {"modulation wheel", 3, *modWheel, SourceKind::kHost, 1},
+        {"after-touch", 3, *afterTouch, SourceKind::kHost, 0},
+        {"automatable parameter", 3, automatable->GetId(), SourceKind::kHost, 0},
+        {"MIDI change", 3, automatable->GetId(), SourceKind::kMidi, 1},
+        {"pitch bend, other family", 0, *pitchBend, SourceKind::kHost, 0},
+        {"MIDI change, other family", 0, automatable->GetId(), SourceKind::kMidi, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        controller->SetPluginHostType(c.mFamily);
+        instance.mHost->TakeEdits();
+        const BaseParameter* param = controller->GetParameterById(c.mId);
+        controller->ApplyParamValue(c.mKind, c.mId, ParamValue(Other(*param)));
+        EXPECT_EQ(CountPerforms(*instance.mHost, c.mId), c.mPerforms);
+    }
+}
+
+// A settings-file parameter's value goes into its slot's settings record when it is sent on or
+// edited in the GUI.
+TEST_F(ApplyParamValue, SettingsFileValuesFollowIntoTheSlotRecord)
+{
+    const auto channel = Controller().GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0);
+    ASSERT_TRUE(channel);
+    const BaseParameter* param = Controller().GetParameterById(*channel);
+    ASSERT_TRUE(param->GetDescriptor().HasFlag(kFlagSavedInPrefFile));
+    const std::string& name = param->GetDescriptor().mName;
+    auto stored = [&]() -> std::optional<float> {
+        for (const auto& [entry, value] : Controller().GetSlotPreferences(0).GetParamEntries())
+            if (entry == name)
+                return value;
+        return std::nullopt;
+    };
+    struct Case
+    {
+        int32_t mKind;
+        bool mStored;
+    };
+    float value = 0.0f;
+    for (const Case c : {Case{SourceKind::kHost, false}, Case{SourceKind::kFramework, true}, Case{SourceKind::kGui, true},
+                         Case{SourceKind::kMidi, false}})
+    {
+        SCOPED_TRACE(c.mKind);
+        const std::optional<float> before = stored();
+        value = value == 0.25f ? 0.5f : 0.25f;
+        Controller().ApplyParamValue(c.mKind, *channel, ParamValue(value));
+        EXPECT_EQ(stored(), c.mStored ? std::optional<float>(value) : before);
+    }
+}
+
+#ifdef LUMO_ENGINE_LIBRARY
+namespace
+{
+// The first internal parameter of slot 0 bound to an engine parameter, holding a float or data.
+BaseParameter* FindBoundInternal(BaseController& inController, bool inFloat)
+{
+    for (uint32_t index = 0;; ++index)
+    {
+        BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
+        if (param == nullptr)
+            return nullptr;
+        const ParamDescriptor& descriptor = param->GetDescriptor();
+        if (param->GetValue().IsFloat() == inFloat && descriptor.mEngineParamIndex != ~0u &&
+            descriptor.mTransmission != kNotTransmitted && !descriptor.HasFlag(kFlagAudioSamplePath) &&
+            descriptor.mMappingRoles == 0)
+            return param;
+    }
+}
+} // namespace
+
+// Parts and internal ids reach their slot's engine directly: not a part's mapped parameter on a
+// framework change (its mapping carries it), nothing for a slot without engine or whose engine is
+// being exchanged.
+TEST(ApplyParamValueEngine, PartsAndInternalIdsReachTheEngineThroughTheSlotGates)
+{
+    ControllerInstance instance(true);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    BaseParameter* own = FindBoundInternal(controller, false);
+    ASSERT_NE(own, nullptr);
+    controller.ChangeSlotInstrument(1, controller.GetInstrumentId());
+    const uint32_t partId = own->GetId() + kParamIdSlotFactor;
+    BaseParameter* part = controller.GetParameterById(partId);
+    ASSERT_NE(part, nullptr);
+    auto mapping = std::make_unique<MappingManagerDouble>();
+    MappingManagerDouble& manager = *mapping;
+    controller.SetParamMappingManager(std::move(mapping));
+    SlotData& partSlot = controller.GetSlotData(0, 1);
+    const std::string pushed = "Controller::pushToProcessQueue Data (" + own->GetDescriptor().mName + ")";
+    struct Case
+    {
+        const char* mName;
+        uint32_t mId;
+        int32_t mKind;
+        bool mMapped;
+        bool mPartEngine;
+        int32_t mSwapState;
+        bool mSent;
+    };
+    const Case cases[] = {
+        {"part, framework change", partId, 11, false, true, EngineSwap::kIdle, true},
+        {"mapped part, framework change", partId, 11, true, true, EngineSwap::kIdle, false},
+        {"mapped part, RPN change", partId, SourceKind::kRpn, true, true, EngineSwap::kIdle, false},
+        {"mapped part, other change", partId, SourceKind::kFramework, true, true, EngineSwap::kIdle, true},
+        {"mapped slot 0, framework change", own->GetId(), 11, true, true, EngineSwap::kIdle, true},
+        {"part without engine", partId, SourceKind::kFramework, false, false, EngineSwap::kIdle, false},
+        {"part whose engine is requested", partId, SourceKind::kFramework, false, true, EngineSwap::kRequested, false},
+        {"part whose engine is exchanged", partId, SourceKind::kFramework, false, true, EngineSwap::kInProgress, false},
+        {"part whose exchange is done", partId, SourceKind::kFramework, false, true, EngineSwap::kDone, true},
+    };
+    uint8_t fill = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        manager.mMapped = c.mMapped ? std::set<uint32_t>{c.mId} : std::set<uint32_t>{};
+        partSlot.mHasEngine = c.mPartEngine;
+        partSlot.mEngineSwapState.store(c.mSwapState);
+        BaseParameter& param = *controller.GetParameterById(c.mId);
+        const std::vector<uint8_t> bytes(size_t(std::max<uint64_t>(param.GetValue().GetSize(), 1)), fill++);
+        ParamValue value;
+        value.SetData(bytes.data(), bytes.size());
+        instance.mLog.Clear();
+        EXPECT_TRUE(controller.ApplyParamValue(c.mKind, c.mId, value));
+        EXPECT_EQ(param.GetValue(), value);
+        EXPECT_EQ(instance.mLog.Count(pushed), c.mSent ? 1u : 0u);
+    }
+    partSlot.mHasEngine = false;
+    partSlot.mEngineSwapState.store(EngineSwap::kIdle);
+}
+
+// An engine-value override of an internal parameter replaces the value the engine gets; the
+// controller keeps the value it was given.
+TEST(ApplyParamValueEngine, AnOverrideValueReachesTheEngine)
+{
+    ControllerInstance instance(true);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    BaseParameter* param = FindBoundInternal(controller, true);
+    ASSERT_NE(param, nullptr);
+    const uint32_t id = param->GetId();
+    PlugInHandler* engine = controller.GetPlugInsManager()->GetMainInstance(0).mHandler.get();
+    ASSERT_NE(engine, nullptr);
+    auto engineValue = [&] {
+        float value = -1.0f;
+        EXPECT_TRUE(engine->GetParameterValue(param->GetDescriptor().mEngineParamIndex, &value));
+        return value;
+    };
+    controller.ApplyParamValue(SourceKind::kFramework, id, ParamValue(0.8f));
+    const float high = engineValue();
+    controller.ApplyParamValue(SourceKind::kFramework, id, ParamValue(0.2f));
+    const float low = engineValue();
+    ASSERT_NE(high, low);
+
+    EXPECT_TRUE(controller.SetEngineValueOverride(0, id, 0.8f));
+    controller.ApplyParamValue(SourceKind::kFramework, id, ParamValue(0.3f));
+    EXPECT_EQ(engineValue(), high);
+    EXPECT_EQ(param->GetValue(), ParamValue(0.3f));
+    // Three overrides a slot; a fourth id is refused, an id already there is updated.
+    EXPECT_TRUE(controller.SetEngineValueOverride(0, id + 1, 0.0f));
+    EXPECT_TRUE(controller.SetEngineValueOverride(0, id + 2, 0.0f));
+    EXPECT_FALSE(controller.SetEngineValueOverride(0, id + 3, 0.0f));
+    EXPECT_TRUE(controller.SetEngineValueOverride(0, id, 0.2f));
+    controller.ApplyParamValue(SourceKind::kFramework, id, ParamValue(0.9f));
+    EXPECT_EQ(engineValue(), low);
+
+    controller.ClearEngineValueOverrides(0);
+    controller.ApplyParamValue(SourceKind::kFramework, id, ParamValue(0.8f));
+    EXPECT_EQ(engineValue(), high);
+}
+#endif
 
 TEST(ControllerDiagnostics, FileNamesAfterTheLastSeparator)
 {

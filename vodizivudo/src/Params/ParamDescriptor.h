@@ -129,6 +129,10 @@ struct ParamDescriptor
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;
     bool mUpdatePresetChangeFromEngine = false;
+    // An edit made in the GUI marks the current preset modified.
+    bool mGuiModifiesPreset = true;
+    // The sub-preset of the slot's preset that an edit marks modified (-1: the whole preset).
+    int32_t mSubPresetIndex = -1;
 
     bool HasFlag(uint64_t inFlag) const noexcept { return (mFlags & inFlag) != 0; }
     bool IsAutomatable() const noexcept { return (mVstFlags & kVstCanAutomate) != 0; }

@@ -287,7 +287,37 @@ public:
     bool SetParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
     // Applies unconditionally; any thread (posted off the message thread).
     bool ForceParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
+    // The one operation every change ends in (message thread): records it for undo, checks it
+    // against the descriptor, marks the preset modified, stores it, propagates it through linked
+    // values, part transfers and mappings, and tells the host or the engine as the source kind
+    // says. False when refused, and for a ghost position.
     bool ApplyParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
+    // Parameters that follow a changed float parameter, with their new values; none here.
+    virtual std::vector<std::pair<uint32_t, float>> GetLinkedParamValues(uint32_t /*inId*/, float /*inValue*/) const
+    {
+        return {};
+    }
+    // Toggles slot 0's "SlotTransfer<part>_<name>" twin of the parameter, once per parameter
+    // (the mapping manager's transferred list); whether it toggled, with the new value.
+    bool ToggleSlotTransferParam(const BaseParameter& inParam, uint32_t inId, uint32_t inPart, float& outValue);
+    // A temporary text on the hardware controller's screen; nothing without the manager.
+    virtual void ShowHardwareMessage(const std::string& inText);
+    // A screen-reader announcement while announcements are enabled and an editor is open.
+    void AnnounceForAccessibility(const std::string& inText);
+    // Whether the id is the global or a per-channel parameter of a VST3 MIDI controller entry
+    // (0 pitch bend, 6 modulation wheel, ...), in the reserved ids of the loading bank.
+    bool IsMidiControllerChannelParam(uint32_t inId, uint32_t inEntry) const;
+    // Copies the parameter's value into its slot's settings record, kept by name.
+    void UpdatePresetDataFromParam(uint32_t inId);
+    // Raised by the GUI building of a slot; no edit marks the preset modified meanwhile.
+    void SetSlotGuiBuilding(uint32_t inSlot, bool inBuilding);
+    bool IsAnySlotGuiBuilding() const;
+    // Raised while the mapping manager re-applies its mappings at start-up.
+    void SetReinitialisingMappings(bool inOn) { mReinitialisingMappings = inOn; }
+    // A value the engine gets in place of the parameter's own (slots 1 and 2, internal ids);
+    // false when the slot already holds as many overrides as it can. Clear removes them all.
+    bool SetEngineValueOverride(uint32_t inSlot, uint32_t inId, float inValue);
+    void ClearEngineValueOverrides(uint32_t inSlot);
     void BeginEdit(int32_t inSourceKind, uint32_t inId);
     void EndEdit(int32_t inSourceKind, uint32_t inId);
     void AddParamListener(uint32_t inId, IControllerParamListener* inListener);
@@ -417,7 +447,7 @@ public:
     bool IsPresetModified() const { return mPresetModified; }
     void SetPresetModified(bool inModified) { mPresetModified = inModified; }
     // An edit changed the current preset of the slot: noted here and told to the preset manager.
-    void MarkPresetModified(uint32_t inId, uint32_t inSlot);
+    void MarkPresetModified(uint32_t inId, uint32_t inSlot, int32_t inSubPreset = -1);
     bool IsLoadingPreset() const { return mPresetLoading || mStateBeingApplied; }
 
     // Start-up and shut-down services (message thread).
@@ -469,9 +499,9 @@ public:
     size_t DispatchMessages();
     // Any thread: a message of one of the kinds above, handled at once on the message thread and
     // posted elsewhere. Kind 3 first marks every slot for a view refresh.
-    void PostControllerMessage(int32_t inKind, int32_t inValue, float inFloat);
+    virtual void PostControllerMessage(int32_t inKind, int32_t inValue, float inFloat);
     // Message thread: marks the slot (slot 0: every slot) for a view refresh and runs the refresh.
-    void RequestSlotViewRefresh(uint32_t inSlot, int32_t inMode, const std::function<void()>& inCallback = {});
+    virtual void RequestSlotViewRefresh(uint32_t inSlot, int32_t inMode, const std::function<void()>& inCallback = {});
     // Message thread: refreshes the views of the marked slots that hold an instrument (slot 0 or
     // -1: every slot), the callback after each; reason 4 (a preset was loaded) then settles the
     // current part and tells the preset browser and manager that the load is over.
@@ -602,6 +632,8 @@ public:
 
 protected:
     virtual bool InitProcessing();
+    // The host family as detection found it; a derived controller may correct it.
+    void SetPluginHostType(int32_t inFamily) { mPluginHostType = inFamily; }
     // Rules of element names the registry does not know; none by default.
     virtual std::unique_ptr<IParamAction> CreateCustomParamAction(SlotRules& /*ioSlot*/,
                                                                   rapidxml::xml_node<char>& /*inElement*/,
@@ -655,7 +687,16 @@ private:
     void ApplyEngineDataSwitches();
     void InitAccessibilityState();
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    // Steps of ApplyParamValue.
+    bool MarksPresetModified(int32_t inSourceKind, const ParamDescriptor& inDescriptor) const;
+    void ApplyLinkedValuesAndTransfers(int32_t inSourceKind, uint32_t inId, const BaseParameter& inParam,
+                                       const ParamValue& inValue);
+    void PulseAllSoundsOff(int32_t inSourceKind, uint32_t inId);
+    void UpdateMappingsOfParam(int32_t inSourceKind, uint32_t inId, const ParamDescriptor& inDescriptor,
+                               const ParamValue& inValue);
+    bool IsSentOn(int32_t inSourceKind, uint32_t inId, const ParamDescriptor& inDescriptor) const;
     void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    void HandToSlotEngine(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
     Steinberg::tresult ApplyMidiControllerValue(uint32_t inHelperId, int32_t inController, int32_t inChannel,
                                                 double inValue);

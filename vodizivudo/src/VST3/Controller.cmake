@@ -10,6 +10,9 @@ endif()
 add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerApply.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerApplyServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ComputerKeyboardNotes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEditorHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHostEdits.cpp

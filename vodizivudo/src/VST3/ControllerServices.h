@@ -104,6 +104,8 @@ public:
                                        bool /*inAccepted*/, float /*inValue*/)
     {
     }
+    // A temporary message on the controller's screen.
+    virtual void ShowScreenMessage(const std::string& /*inText*/) {}
 };
 
 // What the controller tells the open editor view; the editor library implements it.
@@ -128,6 +130,8 @@ public:
     // terminate: the view releases the UI builders and the root component it built; the
     // controller forgets the view afterwards.
     virtual void ReleaseEditor() {}
+    // Hands the text to the screen reader as an announcement of medium priority.
+    virtual void AnnounceForAccessibility(const std::string& /*inText*/) {}
 };
 
 class IRemoteController

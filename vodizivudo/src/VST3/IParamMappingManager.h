@@ -73,6 +73,28 @@ public:
     // slot, with the manager's mapping-in-progress flag raised first.
     virtual void SetMappingInProgress(bool /*inOn*/) {}
     virtual void ApplyMappingsToAllSlots() {}
+    // Set while one of the manager's update operations runs: the changes it makes mark no preset
+    // modified.
+    virtual bool IsBusy() const { return false; }
+    // The selection flag of a slot's record: slot 0 (the whole instrument), part 1 or part 2
+    // selected for editing.
+    virtual bool IsPartSelected(uint32_t /*inSlot*/) const { return false; }
+    // A changed parameter that takes part in mappings: the parameters its macro drives (plain, or
+    // aware of the source kind), the targets of its mapping, the target its descriptor's target
+    // list names (nothing without one) and one target, and the parameter selector.
+    virtual void UpdateMacroDrivenParams(uint32_t /*inId*/) {}
+    virtual void UpdateMacroDrivenParamsFromSource(uint32_t /*inId*/, int32_t /*inSourceKind*/) {}
+    virtual void UpdateMappingTargets(uint32_t /*inId*/, int32_t /*inSourceKind*/) {}
+    virtual std::optional<uint32_t> FindDescriptorTarget(const ParamDescriptor& /*inDescriptor*/,
+                                                         uint32_t /*inId*/) const
+    {
+        return std::nullopt;
+    }
+    virtual void UpdateTarget(uint32_t /*inTargetId*/, int32_t /*inSourceKind*/) {}
+    virtual void FollowParamInSelector(uint32_t /*inId*/) {}
+    // The list of parameters already transferred to a part: adds the id when absent; whether it
+    // was there already.
+    virtual bool AddTransferredParam(uint32_t /*inId*/) { return false; }
 };
 
 // The parameter that an edit gesture of the described parameter stands for: its macro's target,

@@ -69,6 +69,17 @@ struct SlotData
     PolyLimiter* mPolyLimiter = nullptr;
     EngineCache* mEngineCache = nullptr;
     ISamplesManager* mSamplesManager = nullptr;
+
+    // Raised while the slot's instrument GUI is being built: edits then mark no preset modified.
+    bool mGuiBuilding = false;
+    // Values the engine is given in place of those of a few of the slot's parameters.
+    struct EngineValueOverride
+    {
+        uint32_t mId = kNoParamId;
+        float mValue = 0.0f;
+    };
+    static constexpr size_t kMaxEngineValueOverrides = 3;
+    std::array<EngineValueOverride, kMaxEngineValueOverrides> mEngineValueOverrides{};
 };
 
 constexpr uint32_t kSlotBankCount = 2;
