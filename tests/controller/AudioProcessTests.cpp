@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -373,7 +374,8 @@ TEST_F(EngineExchange, TheAudioThreadSwapsFadesAndTheTimerCompletes)
     EXPECT_EQ(mController.GetEngineSwapState().swapPhase[0], 0);
     EXPECT_EQ(mController.GetEngineSwapState().fadeFinished, 1);
 
-    // The timer's completion pass retires the old engine and stops.
+    // The timer's completion pass (10 ms after its start) retires the old engine and stops.
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
     mController.RunMessageTimers();
     EXPECT_EQ(slot0.mEngineSwapState.load(), EngineSwap::kIdle);
     EXPECT_FALSE(mController.IsSwapCompletionTimerRunning());

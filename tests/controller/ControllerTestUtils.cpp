@@ -16,7 +16,8 @@ namespace ControllerTest
 {
 
 LogCapture::LogCapture()
-    : Corvane::Test::LogCapture({"init", "exit", "state", "parameters", "midi", "internal", "description", "preset"},
+    : Corvane::Test::LogCapture({"init", "exit", "state", "parameters", "midi", "internal", "description", "preset",
+                                 "message"},
                                 "controller-test-log", true)
 {
 }

@@ -196,7 +196,10 @@ TEST_F(Messages, RestoredStateSelectsTheSavedMidiController)
         void RefreshMappings(uint32_t inPart, const std::string& inName) override
         {
             mRefreshes.push_back(std::to_string(inPart) + ":" + inName);
+            mRestoringAtRefresh = mController != nullptr && mController->IsRestoringHostState();
         }
+        BaseController* mController = nullptr;
+        bool mRestoringAtRefresh = true;
         std::vector<std::string>& mRefreshes;
         explicit Mappings(std::vector<std::string>& ioRefreshes) : mRefreshes(ioRefreshes) {}
     };
@@ -215,7 +218,10 @@ TEST_F(Messages, RestoredStateSelectsTheSavedMidiController)
     stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
 
     std::vector<std::string> refreshes;
-    Controller().SetParamMappingManager(std::make_unique<Mappings>(refreshes));
+    auto mappings = std::make_unique<Mappings>(refreshes);
+    mappings->mController = &Controller();
+    const Mappings& installed = *mappings;
+    Controller().SetParamMappingManager(std::move(mappings));
     std::thread([&] { EXPECT_EQ(Controller().setState(stream.get()), Steinberg::kResultOk); }).join();
     EXPECT_TRUE(refreshes.empty());
     Controller().DispatchMessages();
@@ -225,9 +231,35 @@ TEST_F(Messages, RestoredStateSelectsTheSavedMidiController)
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->GetMidiControllerName(), "Tastra");
     EXPECT_EQ(refreshes, std::vector<std::string>{"0:"});
+    // The restore is over when the mappings follow it.
+    EXPECT_FALSE(installed.mRestoringAtRefresh);
     EXPECT_FALSE(Controller().IsRestoringHostState());
     // No "MIDI Controller" item of this installation names it: the choice goes back to the first.
     const auto choice = Controller().GetReservedInternalParamId(ReservedInternal::kMidiController, 0);
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(Controller().GetParamValue(*choice), 0.0f);
+}
+
+// A loaded preset while the instrument itself is edited (current part 0) rebuilds the parts' GUIs
+// in the open editor; with a part edited, the part follows the preset instead.
+TEST_F(Messages, PresetLoadedOnPartZeroRebuildsThePartGuis)
+{
+    struct View : IEditorView
+    {
+        void ShowPartEditor(uint32_t) override {}
+        void RebuildPartGuis() override { ++mRebuilds; }
+        int mRebuilds = 0;
+    } view;
+    Controller().SetEditorView(&view);
+    Corvane::JuceCorvaneLib::PresetManager& manager = *Controller().GetPresetManager();
+    for (const auto& [part, rebuilds] : {std::pair{0, 1}, std::pair{1, 0}})
+    {
+        SCOPED_TRACE(part);
+        view.mRebuilds = 0;
+        manager.SetCurrentPart(part);
+        Controller().OnSlotPresetApplied(0, 4);
+        EXPECT_EQ(view.mRebuilds, rebuilds);
+    }
+    manager.SetCurrentPart(0);
+    Controller().SetEditorView(nullptr);
 }

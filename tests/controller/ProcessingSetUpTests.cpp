@@ -44,19 +44,30 @@ public:
 
 struct EditorPopups : Corvane::JuceCorvaneLib::IMessagePopup, IEditorPopups
 {
-    Corvane::JuceCorvaneLib::IMessagePopup* FindMessagePopup() override { return this; }
+    Corvane::JuceCorvaneLib::IMessagePopup* FindMessagePopup() override { return mHasPopup ? this : nullptr; }
     void SignalStandaloneHost() override { ++mSignals; }
     void SetType(int32_t) override {}
     void SetTitle(const std::string& inTitle) override { mTitle = inTitle; }
     std::string GetTitle() const override { return mTitle; }
     void SetMessage(const std::string& inText) override { mMessage = inText; }
-    void FitToMessage(const std::string&) override {}
-    void SetButton(int32_t, const std::string&, std::function<bool()>, bool, bool) override {}
+    void FitToMessage(const std::string& inText) override { mFitted = inText; }
+    void SetButton(int32_t inIndex, const std::string& inLabel, std::function<bool()> inAction, bool, bool) override
+    {
+        if (inIndex == 0)
+        {
+            mFirstButton = inLabel;
+            mFirstAction = std::move(inAction);
+        }
+    }
     void Open() override { ++mOpens; }
     void Close() override { ++mCloses; }
 
+    bool mHasPopup = true;
     std::string mTitle;
     std::string mMessage;
+    std::string mFitted;
+    std::string mFirstButton;
+    std::function<bool()> mFirstAction;
     int mOpens = 0;
     int mCloses = 0;
     int mSignals = 0;
@@ -96,8 +107,14 @@ TEST(SampleRateNotice, ShownOnceInTheEditorAndToldToTheStandaloneApplication)
         EXPECT_EQ(editor.mTitle, "Unsupported Sample Rate");
         EXPECT_EQ(editor.mMessage,
                   "This sample rate is not supported. Please select a sample rate between 44100 Hz and 384000 Hz.");
+        EXPECT_EQ(editor.mFitted, editor.mMessage);
         EXPECT_EQ(editor.mOpens, 1);
+        // The standalone application hears of it when the user closes the notice with "Ok".
         using Sent = std::vector<std::pair<int32_t, int32_t>>;
+        EXPECT_TRUE(recording->mSent.empty());
+        EXPECT_EQ(editor.mFirstButton, "Ok");
+        ASSERT_TRUE(editor.mFirstAction);
+        EXPECT_TRUE(editor.mFirstAction());
         EXPECT_EQ(recording->mSent, (c.standalone ? Sent{{17, 44100}, {18, 384000}} : Sent{}));
         EXPECT_EQ(editor.mSignals, c.standalone ? 1 : 0);
 
@@ -116,6 +133,28 @@ TEST(SampleRateNotice, ShownOnceInTheEditorAndToldToTheStandaloneApplication)
         EXPECT_EQ(editor.mCloses, 1);
         controller.SetEditorPopups(nullptr);
     }
+}
+
+// An editor whose view has no "MessagePopup" is an installation fault: the notice fails on the
+// message thread (logged) before the host is asked for the latency again.
+TEST(SampleRateNotice, MissingMessagePopupIsReported)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    EditorPopups editor;
+    editor.mHasPopup = false;
+    controller.SetEditorPopups(&editor);
+    controller.DispatchMessages();
+    instance.mHost->TakeEdits();
+    Steinberg::Vst::ProcessSetup low = MakeSetup(22050.0);
+    controller.setupProcessing(low);
+    EXPECT_NO_THROW(controller.DispatchMessages());
+    EXPECT_GE(instance.mLog.Find("Mandatory component MessagePopup not found"), 0);
+    EXPECT_EQ(editor.mOpens, 0);
+    for (const auto& edit : instance.mHost->TakeEdits())
+        EXPECT_NE(edit.kind, 'r');
+    controller.SetEditorPopups(nullptr);
 }
 
 TEST(SampleRateNotice, WithoutEditorNothingIsShownOrSent)

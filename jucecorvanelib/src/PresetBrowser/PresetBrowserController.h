@@ -212,6 +212,13 @@ public:
     void SelectFirstPresetIfNone();
     void LoadFirstListedPreset();
     PresetDataId GetPendingPresetId() const;
+    // The stepped (pending) row, when there is one, becomes the current row; the current row's
+    // index, -1 without one.
+    int32_t CommitPendingSelection();
+    const PresetDataId& GetCurrentPresetId() const { return mModel.mCurrentPreset; }
+    // Selects the listed row of the preset (same name and bank); false, with the selection
+    // cleared, when the list does not hold it.
+    bool SelectPreset(const PresetDataId& id);
     virtual void SetLibraryFilter(LibraryFilter filter, bool clearAll);
     void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
     // A playlist controller exists and has a current playlist.

@@ -400,6 +400,29 @@ PresetDataId PresetBrowserController::GetPendingPresetId() const
     return mFilters.mPresetList[static_cast<size_t>(index)].id;
 }
 
+int32_t PresetBrowserController::CommitPendingSelection()
+{
+    const int32_t pending = mFilters.mPendingIndex;
+    if (pending >= 0 && static_cast<size_t>(pending) < mFilters.mPresetList.size())
+    {
+        const PresetRow& row = mFilters.mPresetList[static_cast<size_t>(pending)];
+        SetCurrentRow(row.id, row.filePath, pending);
+    }
+    mFilters.mPendingIndex = -1;
+    return mModel.mCurrentIndex;
+}
+
+bool PresetBrowserController::SelectPreset(const PresetDataId& id)
+{
+    const int index = FindPresetIndex(mFilters.mPresetList, id, mModel.mCurrentIndex);
+    if (index < 0)
+    {
+        ClearCurrentPreset();
+        return false;
+    }
+    return SelectPresetInList(mFilters.mPresetList[static_cast<size_t>(index)].filePath);
+}
+
 void PresetBrowserController::SetLibraryFilter(LibraryFilter filter, bool clearAll)
 {
     const LibraryFilter previous = mFilters.mState.libraryFilter;

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/BaseControllerMessageListener.h"
 #include "vodizivudo/src/VST3/ControllerPresetBinding.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
@@ -147,6 +148,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     CLOG("gui", 4, "UI toolkit message system not linked in this build: no editor can open.");
 
     step("message listener");
+    mMessageListener = std::make_unique<BaseControllerMessageListener>(this);
     {
         // Posted tasks stay: they belong to the controller, not to an earlier initialisation.
         std::lock_guard<std::mutex> lock(mMessageMutex);
@@ -379,6 +381,8 @@ Steinberg::tresult BaseController::terminate()
         ReleaseParameters();
     }
     SingleComponentEffect::terminate();
+    // Its timers stop with it; their queued ticks then do nothing.
+    mMessageListener.reset();
     mStateRecord = JuceCorvaneLib::PresetData();
     mDefaultPreset = JuceCorvaneLib::PresetData();
     mInitialised = false;

@@ -65,6 +65,7 @@ class ISysexConvertor;
 namespace Corvane::VodizivUdo
 {
 
+class BaseControllerMessageListener;
 class ContentLoader;
 class ControllerPresetBinding;
 class IStatisticsSink;
@@ -241,10 +242,12 @@ public:
     bool BindSlotParametersToEngines(uint32_t inSlot, bool inPreset);
     // The process data manager's caches and special ids of a slot, after its binding.
     void InitProcessDataSlot(uint32_t inSlot);
-    // Message thread: the message listener's timer work (engine output values, completion of
-    // engine exchanges, posted messages); the host's idle or timer runs it every 10 ms or so.
+    // Message thread: the periodic work (engine output values, then the posted messages and the
+    // due ticks of the message listener's timers); the host's idle or timer runs it every 10 ms
+    // or so.
     void RunMessageTimers();
-    bool IsSwapCompletionTimerRunning() const { return mSwapTimerRunning; }
+    // Timer 0 of the message listener: old engines wait to be released.
+    bool IsSwapCompletionTimerRunning() const;
     void PullEngineOutputValues();
     void ApplyEngineOutputValue(uint32_t inSlot, uint32_t inIndex, const ParamValue& inValue, int32_t inStepCount);
 
@@ -629,6 +632,38 @@ public:
     bool IsTerminating() const { return mTerminating; }
     // The names of the hardware-controller descriptions read at start-up.
     const std::vector<std::string>& GetControllerDescriptionNames() const { return mControllerDescriptionNames; }
+    // The message listener's five timers (ids and intervals in BaseControllerMessageListener.h),
+    // started and stopped by the code that needs them: engine-slot changes (0), hardware browsing
+    // (1), GUI loading (2), the part button's long press (3), the sound preview (4). Any thread:
+    // off the message thread the request is posted there. Other ids are ignored; without a
+    // listener (before initialize, after terminate) nothing starts.
+    void StartMessageTimer(int32_t inTimerId);
+    void StopMessageTimer(int32_t inTimerId);
+    // Message thread.
+    bool IsMessageTimerRunning(int32_t inTimerId) const;
+    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
+    // The timers' work (message thread). Timer 0: releases the old engines the audio thread
+    // handed back and stops once no slot waits. Timer 2: the editor root takes the keyboard focus.
+    // Timer 3: once per press, the split-point prompt or the part-settings action. Timer 4: the
+    // sound preview's clean-up.
+    void RunEngineReleaseTimer();
+    void RunEditorFocusTimer();
+    void RunLongPressTimer();
+    void RunSoundPreviewTimer();
+    // Timer 1: offers the browser's current selection to the hardware-controller manager (the
+    // browser selects the preset itself when the manager does not take it); with inStop the timer
+    // stops and the browse-timer-fired flag is set. Throws std::runtime_error when the preset
+    // manager has no browser controller.
+    void RefreshBrowserSelection(bool inStop);
+    // Read and cleared by the hardware browsing code: timer 1 fired since the last call.
+    bool TakeBrowseTimerFired();
+    // Read and cleared by the part button's release: timer 3 acted on this press.
+    bool TakeLongPressHandled();
+    // The hardware controller the MIDI output has selected; empty when none.
+    std::string GetCurrentMidiControllerName() const;
+    // The part button's part-settings action (cycling the edited part); not available in this
+    // controller, which only logs.
+    virtual void CyclePartSelection();
 
 protected:
     virtual bool InitProcessing();
@@ -645,6 +680,11 @@ protected:
     virtual void OnInitialized() {}
     // A loaded preset left a part without an instrument; nothing to do in this product.
     virtual void OnPartWithoutInstrument(uint32_t /*inPart*/) {}
+    // A whole preset was applied: caches of the product may go; nothing to do in this product.
+    virtual void OnCachesReset() {}
+    // The sound preview's clean-up, every 50 ms while a preview plays; whether the preview still
+    // needs the timer. Without a preview player nothing waits to be cleaned up.
+    virtual bool ServicePreviewTimer() { return false; }
     // After setState accepted a state (applied, or posted to the message thread).
     virtual void OnStateHook() {}
     // The preset manager's asynchronous loader, null while the controller has none.
@@ -869,12 +909,15 @@ private:
     std::array<std::vector<float>, 2> mInputCopy;
     float* mInputPointers[2] = {nullptr, nullptr};
     std::atomic<bool> mMultiCoreFlag{false};   // reserved "MultiCore" above 0.5; read by the audio thread
-    bool mSwapTimerRunning = false;
     // Messages of the audio thread for the message thread: fixed storage, never allocates.
     SpscQueue<AudioPost, 256> mAudioPosts;
     float mMinSampleRate = 44100.0f;
     float mMaxSampleRate = 384000.0f;
     bool mSampleRateSupported = true;
+
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    bool mBrowseTimerFired = false;
+    bool mLongPressHandled = false;
 
 public:
     // --- MIDI learn services (message thread). Configuration kind 0 is the user's current MIDI

@@ -13,6 +13,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/BaseControllerMessageListener.h"
 
 #include <chrono>
 #include <cmath>
@@ -81,7 +82,6 @@ void BaseController::SwapEngineForSlot(uint32_t inSlot, int32_t inInstrumentId, 
 
 void BaseController::WaitForEngineSwap(uint32_t inMask)
 {
-    mSwapTimerRunning = true;
     auto pending = [&] {
         for (uint32_t k = 0; k < kControllerSlotCount; ++k)
             if ((inMask & (1u << k)) && mSlotBanks[0][k].mEngineSwapState.load() == EngineSwap::kRequested)
@@ -95,11 +95,12 @@ void BaseController::WaitForEngineSwap(uint32_t inMask)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // The request stays: the audio thread may still take it, the timer completes it then.
+    // The request stays: the audio thread may still take it, the message listener's timer 0
+    // completes it then.
     if (pending())
         CLOG("internal", 4, "Timeout before end of engine swap");
-    if (!CompleteEngineSwaps())
-        mSwapTimerRunning = false;
+    if (CompleteEngineSwaps())
+        StartMessageTimer(MessageTimer::kEngineRelease);
 }
 
 bool BaseController::CompleteEngineSwaps()
@@ -192,8 +193,6 @@ void BaseController::RunMessageTimers()
     if (mProcessDataManager)
         mProcessDataManager->TimerCallback();
     PullEngineOutputValues();
-    if (mSwapTimerRunning && !CompleteEngineSwaps())
-        mSwapTimerRunning = false;
     DispatchMessages();
 }
 

@@ -118,6 +118,7 @@ void BaseController::OnSlotPresetApplied(int32_t inSlot, int32_t inReason, const
     else
     {
         ResetMidiTakeover();
+        OnCachesReset();
         if (mInitialised && !mStateBeingApplied)
             mPresetRefreshPending = true;
     }
@@ -133,7 +134,11 @@ void BaseController::OnSlotPresetApplied(int32_t inSlot, int32_t inReason, const
 void BaseController::SettleCurrentPartAfterLoad()
 {
     if (mPresetManager->GetCurrentPart() == 0)
-        return;   // the parts' editors are rebuilt by the editor, when there is one
+    {
+        if (mEditorView != nullptr)
+            mEditorView->RebuildPartGuis();
+        return;
+    }
     const auto& parts = mPresetManager->GetCurrentPreset().mChildren;
     if (parts.size() < 2)
     {
@@ -198,7 +203,8 @@ bool BaseController::ApplyRestoredState()
     {
         bool& mFlag;
         explicit RestoringScope(bool& ioFlag) : mFlag(ioFlag) { mFlag = true; }
-        ~RestoringScope() { mFlag = false; }
+        ~RestoringScope() { End(); }
+        void End() { mFlag = false; }
     } restoring(mRestoringHostState);
 
     // Runs from the message queue too: nothing may escape to the host's timer.
@@ -230,6 +236,8 @@ bool BaseController::ApplyRestoredState()
         ImportStateMidiConfiguration(midi->second);
     else if (mHostName != kStandaloneHost)
         ReselectCurrentMidiConfiguration();
+    // The mappings follow once the restore is over.
+    restoring.End();
     if (mParamMappingManager)
         mParamMappingManager->RefreshMappings(0, std::string());
     else

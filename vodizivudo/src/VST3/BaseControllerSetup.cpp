@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace Corvane::VodizivUdo
@@ -159,21 +160,29 @@ void BaseController::NotifySamplerateUnsupported()
     // A supported rate may have come back since the notice was posted.
     if (mSampleRateSupported)
         return;
-    if (JuceCorvaneLib::IMessagePopup* popup = mEditorPopups != nullptr ? mEditorPopups->FindMessagePopup() : nullptr)
+    // The editor's pop-ups exist while its UI builder does: the builder must hold the pop-up.
+    if (mEditorPopups != nullptr)
     {
+        JuceCorvaneLib::IMessagePopup* popup = mEditorPopups->FindMessagePopup();
+        if (popup == nullptr)
+            throw std::runtime_error("Mandatory component MessagePopup not found");
+        const std::string text = "This sample rate is not supported. Please select a sample rate between " +
+                                 std::to_string(int32_t(mMinSampleRate)) + " Hz and " +
+                                 std::to_string(int32_t(mMaxSampleRate)) + " Hz.";
         popup->SetTitle(kUnsupportedRateTitle);
-        popup->SetMessage("This sample rate is not supported. Please select a sample rate between " +
-                          std::to_string(int32_t(mMinSampleRate)) + " Hz and " + std::to_string(int32_t(mMaxSampleRate)) +
-                          " Hz.");
+        popup->SetMessage(text);
+        popup->FitToMessage(text);
+        popup->SetButton(0, "Ok", [this] {
+            // Only the standalone application, with the editor open, hears of the notice.
+            if (mHostName == kStandaloneName && mEditorPopups != nullptr)
+            {
+                SendSupportedRatesToStandaloneHost();
+                mEditorPopups->SignalStandaloneHost();
+            }
+            return true;
+        }, true, true);
         popup->Open();
     }
-    PostTask([this] {
-        // Only the standalone application, with the editor open, hears of the notice.
-        if (mHostName != kStandaloneName || mEditorPopups == nullptr)
-            return;
-        SendSupportedRatesToStandaloneHost();
-        mEditorPopups->SignalStandaloneHost();
-    });
     if (componentHandler)
         componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
 }
@@ -225,7 +234,8 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
         mSampleRateSupported = false;
         CLOG("init", 4, "This sample rate is not supported. Please select a sample rate between ", int(mMinSampleRate),
              " Hz and ", int(mMaxSampleRate), " Hz.");
-        PostTask([this] { NotifySamplerateUnsupported(); });
+        // As a message: its failures are logged on the message thread, never thrown at the host.
+        PostMessageToMessageQueue(kSampleRateUnsupported, 0, kNoParamId, ParamValue(0.0f));
     }
     const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
 

@@ -21,6 +21,8 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiLearn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMessages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMessageListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerTimers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParamAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp

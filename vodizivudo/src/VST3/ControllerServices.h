@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib
+{
+class PresetDataId;
+}
+
 namespace Corvane::VodizivUdo
 {
 
@@ -106,6 +111,15 @@ public:
     }
     // A temporary message on the controller's screen.
     virtual void ShowScreenMessage(const std::string& /*inText*/) {}
+    // The browser's selection a second after a hardware browse step (its index in the result
+    // list, -1 for none, and the preset); false when the controller's screens do not take it,
+    // and the browser then selects the preset itself.
+    virtual bool OfferPresetSelection(int32_t /*inIndex*/, const JuceCorvaneLib::PresetDataId& /*inPreset*/)
+    {
+        return false;
+    }
+    // The entry-level controller's split-point prompt (part button held on a two-part preset).
+    virtual void ShowSplitPointPrompt() {}
 };
 
 // What the controller tells the open editor view; the editor library implements it.
@@ -132,6 +146,12 @@ public:
     virtual void ReleaseEditor() {}
     // Hands the text to the screen reader as an announcement of medium priority.
     virtual void AnnounceForAccessibility(const std::string& /*inText*/) {}
+    // The editor root component and whether it or one of its children holds the keyboard focus.
+    virtual bool HasRootComponent() const { return false; }
+    virtual bool RootHasKeyboardFocus() const { return false; }
+    virtual void GrabRootKeyboardFocus() {}
+    // A preset was loaded while the instrument itself is edited: the GUIs of parts 1 and 2 follow.
+    virtual void RebuildPartGuis() {}
 };
 
 class IRemoteController
