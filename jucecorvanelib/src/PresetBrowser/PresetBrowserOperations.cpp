@@ -277,13 +277,7 @@ void PresetBrowserController::SetCurrentPresetFavorite(bool liked)
 
 bool PresetBrowserController::ToggleCurrentPresetFavorite()
 {
-    const int32_t pending = mFilters.mPendingIndex;
-    if (pending >= 0 && static_cast<size_t>(pending) < mFilters.mPresetList.size())
-    {
-        const PresetRow& row = mFilters.mPresetList[static_cast<size_t>(pending)];
-        SetCurrentRow(row.id, row.filePath, pending);
-        mFilters.mPendingIndex = -1;
-    }
+    CommitPendingSelection();
     if (mModel.mCurrentPath.empty())
         return false;
     const PresetDataId id = ReadPresetIdByPath(mModel.mCurrentPath);
