@@ -274,6 +274,32 @@ TEST_F(MessageTimers, BrowserSelectionIsOfferedToTheHardwareFirst)
     EXPECT_FALSE(Controller().TakeBrowseTimerFired());
 }
 
+// While the hardware walks the filter categories, the selection waits until a list is entered.
+TEST_F(MessageTimers, BrowsingFilterCategoriesOutsideAListOffersNothing)
+{
+    auto* browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController*>(
+        &Controller().GetPresetManager()->GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    Hardware& hardware = InstallHardware();
+    browser->AddBrowseChild(browser->GetBrowseRoot(), "Types", Corvane::JuceCorvaneLib::BrowseNodeKind::Types, nullptr,
+                            nullptr);
+    browser->HardwareBrowseStart();
+    browser->HardwareBrowsePush(false);   // into the highlighted category
+    ASSERT_TRUE(browser->IsBrowsing());
+    const Corvane::JuceCorvaneLib::BrowseNode* node = browser->GetCurrentBrowseNode();
+    ASSERT_TRUE(node == nullptr || node->mKind != Corvane::JuceCorvaneLib::BrowseNodeKind::ListItem);
+    auto& filters = browser->GetFilters();
+    filters.mPresetList = {{MakeId("First"), 1, "/presets/First.lumo"}};
+    filters.mPendingIndex = 0;
+
+    Controller().StartMessageTimer(MessageTimer::kBrowserSelection);
+    Listener()->timerCallback(MessageTimer::kBrowserSelection);
+    EXPECT_TRUE(hardware.mOffers.empty());
+    EXPECT_EQ(filters.mPendingIndex, 0);
+    EXPECT_FALSE(Controller().IsMessageTimerRunning(MessageTimer::kBrowserSelection));
+    EXPECT_TRUE(Controller().TakeBrowseTimerFired());
+}
+
 TEST_F(MessageTimers, EditorRootTakesTheKeyboardFocusThenTheTimerStops)
 {
     struct View : IEditorView
