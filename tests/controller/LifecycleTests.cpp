@@ -207,7 +207,12 @@ struct EditorCalls : IEditorView
         mCalls.push_back("unload " + std::to_string(inSlot) + (inNotify ? " notify" : ""));
     }
     void NotifyViewRemoved() override { mCalls.push_back("removed"); }
-    void ReleaseEditor() override { mCalls.push_back("release"); }
+    // The editor's preset views still reach the preset manager while they go.
+    void ReleaseEditor() override
+    {
+        mCalls.push_back(mController != nullptr && mController->GetPresetManager() != nullptr ? "release" : "late");
+    }
+    BaseController* mController = nullptr;
     std::vector<std::string> mCalls;
 };
 } // namespace
@@ -233,6 +238,7 @@ TEST(ControllerLifecycle, TerminateReleasesTheEditor)
         BaseController& controller = *instance.mController;
         ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
         EditorCalls editor;
+        editor.mController = &controller;
         controller.SetEditorView(&editor);
         controller.NotifyGuiValueSet(0, 0.0f);
         editor.mCalls.clear();

@@ -328,7 +328,13 @@ Steinberg::tresult BaseController::terminate()
     {
         if (mOutputHWManager)
             mOutputHWManager->NotifyPluginStops();
-        ShutDownPresetManager();
+        // Loads stop and the current preset's use ends now; the manager itself stays until the
+        // editor and the rules, which may still reach it, are gone.
+        if (mPresetManager)
+        {
+            mPresetManager->AbortLoads();
+            mPresetManager->RecordPresetUsage();
+        }
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
             if (mSlotBanks[0][slot].mInstrumentId != 0)
                 ClearSlotInternalParams(mSlotBanks[0][slot].mInstrumentId, slot);
@@ -352,6 +358,7 @@ Steinberg::tresult BaseController::terminate()
         // The settings file keeps the values the user left, for the next instance.
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
             SaveSlotParamsToPreferences(slot);
+        ShutDownPresetManager();
         ReleaseParameters();
         mContentLoader.reset();
         {

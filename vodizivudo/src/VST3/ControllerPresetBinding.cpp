@@ -383,7 +383,9 @@ void BaseController::ShutDownPresetManager()
     mPresetManager->AbortLoads();
     // The browser's population task stops while the manager that owns the browser is still whole.
     mPresetManager->SetPresetBrowserController(nullptr);
-    mPresetManager->RecordPresetUsage();
+    // terminate has recorded the current preset's use when it stopped the loads.
+    if (!mTerminating)
+        mPresetManager->RecordPresetUsage();
     mPresetManager->FlushSessionStatistics();
     mPresetManager.reset();
     mPresetBinding.reset();
