@@ -509,10 +509,21 @@ struct StartupMappings : IParamMappingManager
         return mAccepts;
     }
     void SetMappingInProgress(bool inOn) override { mCalls.push_back(inOn ? "in progress" : "done"); }
+    // A macro drives a parameter the preset saves, as the mappings do at start-up.
     void ApplyMappingsToAllSlots() override
     {
         mCalls.push_back(mController.IsReinitialisingMappings() ? "apply all, reinitialising" : "apply all");
+        VstParam* driven = FindVstParam(mController, [](const VstParam& inParam) {
+            return inParam.GetDescriptor().HasFlag(kFlagSavedInPreset) && inParam.GetValue().IsFloat() &&
+                   !inParam.GetDescriptor().HasFlag(kFlagNotSetModified);
+        });
+        ASSERT_NE(driven, nullptr);
+        mDrivenId = driven->GetId();
+        mDrivenValue = driven->GetValue().GetFloat() > 0.5f ? 0.25f : 0.75f;
+        mController.ApplyParamValue(SourceKind::kFramework, mDrivenId, ParamValue(mDrivenValue));
     }
+    uint32_t mDrivenId = ~0u;
+    float mDrivenValue = -1.0f;
     BaseController& mController;
     std::vector<std::string>& mCalls;
     bool mAccepts;
@@ -565,6 +576,14 @@ TEST(StartupMappings, SlotZeroAndMacrosGoThroughTheMappingManager)
         EXPECT_EQ(calls, expected);
         EXPECT_EQ(controller.GetControllerDescriptionNames(), midi.descriptions);
         EXPECT_FALSE(controller.IsReinitialisingMappings());
+        // What the macros drive at start-up was saved already: the preset stays unmodified.
+        if (accepts)
+        {
+            const auto* mappings = dynamic_cast<StartupMappings*>(controller.GetParamMappingManager());
+            ASSERT_NE(mappings, nullptr);
+            EXPECT_EQ(controller.GetParamValue(mappings->mDrivenId), mappings->mDrivenValue);
+            EXPECT_FALSE(controller.IsPresetModified());
+        }
         EXPECT_EQ(instance.mLog.Find("macros not available"), -1);
     }
 }
