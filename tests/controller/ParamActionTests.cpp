@@ -139,7 +139,8 @@ TEST_F(ParamActions, UnknownElementStopsTheFileAndKeepsWhatWasBuilt)
     const std::string error = Build("<param_forcer val=\"1\"/><Param_Forcer val=\"1\"/><param_forcer val=\"0\"/>");
     EXPECT_NE(error.find("Unknown action: Param_Forcer"), std::string::npos) << error;
     EXPECT_EQ(Rules().mParamActions.size(), 1u);
-    EXPECT_GE(mInstance.mLog.Find("[XML] Error on parse file \"Lumo V_actions.xml\" : Unknown action: Param_Forcer"), 0);
+    EXPECT_GE(mInstance.mLog.Find("Lumo V_actions.xml : Unknown action: Param_Forcer"), 0);
+    EXPECT_GE(mInstance.mLog.Find("[XML] Error on parse file /"), 0);
     EXPECT_NE(Build("<array/>").find("<array> and <replace> nodes are not supported in this context. Use <for> instead."),
               std::string::npos);
 }

@@ -123,3 +123,17 @@ TEST(ControllerDestruction, AnEditorViewStillSetIsReportedAndDestructionGoesOn)
         EXPECT_GE(instance.mLog.Find("[~BaseController]"), 0);
     }
 }
+
+TEST_F(ReservedServices, SettersRefuseSlotsBeyondTheLast)
+{
+    const std::string report = "[GetSlotIdFromParamId] out of range slot id \n[LOG] ## outSlotId = 3\n[LOG] ## mSlotNb = 3";
+    const uint32_t ids[] = {3'000'005u, 0x80000000u | 3'000'005u};
+    for (const uint32_t id : ids)
+    {
+        SCOPED_TRACE(id);
+        const size_t before = mInstance.mLog.Count(report);
+        EXPECT_FALSE(Controller().ForceParamValue(SourceKind::kFramework, id, ParamValue(0.5f)));
+        EXPECT_FALSE(Controller().SetParamValue(SourceKind::kFramework, id, ParamValue(0.5f)));
+        EXPECT_EQ(mInstance.mLog.Count(report), before + 2) << mInstance.mLog.All();
+    }
+}

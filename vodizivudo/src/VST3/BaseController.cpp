@@ -133,6 +133,9 @@ void BaseController::LoadXMLFiles(const std::string& inName)
         CLOG("description", 2, "Set Resources Folder to : ", folder);
         resources->SetResourcesFolder(folder);
     }
+    // Slot 0's settings file lives in the resources folder, for both copies of the slot.
+    for (SlotBank& bank : mSlotBanks)
+        bank[0].mPreferences.SetPath(resources->GetResourcesFolder());
 }
 
 Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)

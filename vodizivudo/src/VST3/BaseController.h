@@ -1003,6 +1003,8 @@ private:
     bool IsUndoRecordedForInstrument(int32_t inSourceKind, uint32_t inId, const std::string& inName,
                                      const ParamValue& inNewValue);
     void AddParameterUndoStep(uint32_t inId, const ParamValue& inPrevious, const ParamValue& inNewValue);
+    // Logs the out-of-range report for a slot beyond the last.
+    bool IsSlotInRange(uint32_t inSlot) const;
     // Ids whose next change follows from a change already recorded (a macro's target).
     std::set<uint32_t> mUndoSkipIds;
     bool mConversionTransactionOpen = false;

@@ -10,6 +10,7 @@
 #include "basictools/XMLUtils.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/actions/ActionFileParsingHelper.h"
 #include "vodizivudo/src/actions/ParamForcer.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -224,8 +226,8 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
         std::string buffer;
         Node& root = LoadActionsRoot(inPath, document, buffer);
         JuceCorvaneLib::SShared shared;
-        if (const rapidxml::xml_attribute<char>* version = root.first_attribute("syntax_version"))
-            shared.mSyntaxVersion = std::atoi(version->value());
+        shared.mSyntaxVersion = ::XMLUtils::GetIntAttributeWithMax("syntax_version", &root, nullptr, 1,
+                                                                   std::numeric_limits<int>::max());
         shared.mNewerSyntax = shared.mSyntaxVersion >= 2;
         shared.mSlotIndex = int32_t(inSlot);
         const std::string folder = GetParentFolder(inPath);
@@ -242,12 +244,12 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
     }
     catch (const std::exception& error)
     {
-        CLOG("description", 4, "[XML] Error on parse file \"", GetFileName(inPath), "\" : ", error.what());
+        CLOG("description", 4, "[XML] Error on parse file ", inPath, " : ", error.what());
         throw;
     }
     catch (...)
     {
-        CLOG("description", 4, "[XML] Error on parse file \"", GetFileName(inPath), "\"");
+        CLOG("description", 4, "[XML] Error on parse file ", inPath);
         throw;
     }
 }

@@ -251,12 +251,8 @@ bool BaseController::SetParamValue(int32_t inSourceKind, uint32_t inId, const Pa
         PostMessageToMessageQueue(kSetParam, inSourceKind, inId, inValue);
         return true;
     }
-    if (SlotOf(inId) >= kControllerSlotCount)
-    {
-        CLOG("internal", 4, "out of range slot id \n[LOG] ## outSlotId = ", SlotOf(inId),
-             "\n[LOG] ## mSlotNb = ", kControllerSlotCount);
+    if (!IsSlotInRange(SlotOf(inId)))
         return false;
-    }
     const BaseParameter* param = GetParameterById(inId);
     if (param == nullptr || param->GetValue().IsFloat() != inValue.IsFloat())
         return false;
@@ -272,7 +268,18 @@ bool BaseController::ForceParamValue(int32_t inSourceKind, uint32_t inId, const 
         PostMessageToMessageQueue(kForceParam, inSourceKind, inId, inValue);
         return true;
     }
+    if (!IsSlotInRange(SlotOf(inId)))
+        return false;
     return ApplyParamValue(inSourceKind, inId, inValue);
+}
+
+bool BaseController::IsSlotInRange(uint32_t inSlot) const
+{
+    if (inSlot < kControllerSlotCount)
+        return true;
+    CLOG("internal", 4, "ParameterDescriptors:789 [GetSlotIdFromParamId] out of range slot id \n[LOG] ## outSlotId = ",
+         inSlot, "\n[LOG] ## mSlotNb = ", kControllerSlotCount);
+    return false;
 }
 
 // Whether an edit gesture of this source on this parameter groups its changes in the history:

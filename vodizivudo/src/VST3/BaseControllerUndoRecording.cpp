@@ -107,12 +107,8 @@ bool BaseController::IsUndoRecordedForInstrument(int32_t inSourceKind, uint32_t 
                                                  const ParamValue& inNewValue)
 {
     const uint32_t slot = ((inId & ~kInternalParamBit) & ~0x3Fu) / kParamIdSlotFactor;
-    if (slot >= kControllerSlotCount)
-    {
-        CLOG("internal", 4, "ParameterDescriptors:789 [GetSlotIdFromParamId] out of range slot id \n[LOG] ## outSlotId = ",
-             slot, "\n[LOG] ## mSlotNb = ", kControllerSlotCount);
+    if (!IsSlotInRange(slot))
         return true;
-    }
     const int32_t instrument = mSlotBanks[0][slot].mInstrumentId;
     if (instrument == kSequencerInstrument && inName.size() > kSequencerPrefix.size() &&
         StartsWith(inName, kSequencerPrefix))
