@@ -838,6 +838,9 @@ private:
     std::vector<std::string> mActionFilesBeingRead;
 
     std::mutex mMessageMutex;   // guards mMessages; never taken on the audio thread
+    // Engine completion runs on the loader's worker after its wait and on the message thread's
+    // release timer; the engine cache takes one releaser at a time. Never the audio thread.
+    std::mutex mEngineReleaseMutex;
     std::deque<PostedMessage> mMessages;
     std::deque<std::function<void()>> mPostedTasks;
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> mDelayedTasks;

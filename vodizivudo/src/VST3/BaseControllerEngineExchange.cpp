@@ -107,6 +107,7 @@ bool BaseController::CompleteEngineSwaps()
 {
     if (!mPlugInsManager)
         return false;
+    std::lock_guard<std::mutex> releasing(mEngineReleaseMutex);
     bool busy = false;
     const uint32_t slots = std::min<uint32_t>(mPlugInsManager->GetSlotCount(), kControllerSlotCount);
     for (uint32_t slot = 0; slot < slots; ++slot)
