@@ -4,6 +4,7 @@
 // parameter's descriptor.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "HardwareManagerDouble.h"
 
 #include <array>
 #include <optional>
@@ -62,13 +63,8 @@ struct EditorViewDouble : Corvane::VodizivUdo::IEditorView
     std::vector<std::string> mAnnounced;
 };
 
-struct HardwareDouble : Corvane::VodizivUdo::IOutputHWManager, Corvane::VodizivUdo::UndoSystem::Listener
+struct HardwareDouble : HardwareManagerDouble
 {
-    bool BuildSysexBrowser(const std::string&, bool) override { return false; }
-    void RefreshBrowser(bool) override {}
-    void RefreshParts() override {}
-    Corvane::VodizivUdo::UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
     void ShowScreenMessage(const std::string& inText) override { mShown->push_back(inText); }
     // Owned by the test: the controller owns (and destroys) the manager.
     std::vector<std::string>* mShown = nullptr;

@@ -2,6 +2,7 @@
 // editor view, the focused part to the mapping manager, the save indicator to the hardware.
 
 #include "ControllerTestUtils.h"
+#include "HardwareManagerDouble.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
@@ -37,13 +38,9 @@ struct Mappings : IParamMappingManager
     uint32_t mSlot;
 };
 
-struct Hardware : IOutputHWManager, UndoSystem::Listener
+struct Hardware : HardwareManagerDouble
 {
-    bool BuildSysexBrowser(const std::string&, bool) override { return true; }
-    void RefreshBrowser(bool) override {}
-    void RefreshParts() override {}
-    UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
+    Hardware() { mBuildsBrowser = true; }
     bool GetSaveIndicator() const override { return mIndicator; }
     void SetSaveIndicator(bool inModified) override { mIndicator = inModified; }
     void RefreshScreen() override { ++mScreenRefreshes; }

@@ -4,6 +4,7 @@
 // data switches and the accessibility file.
 
 #include "ControllerTestUtils.h"
+#include "HardwareManagerDouble.h"
 
 #include "basictools/Resources.h"
 #include "basictools/XMLReader.h"
@@ -329,15 +330,10 @@ struct FakeOutput : IOutputMidiManager
     MidiCalls& mCalls;
 };
 
-struct FakeHardware : IOutputHWManager, UndoSystem::Listener
+struct FakeHardware : HardwareManagerDouble
 {
     explicit FakeHardware(MidiCalls& ioCalls) : mCalls(ioCalls) { ++mCalls.live; }
     ~FakeHardware() override { --mCalls.live; }
-    bool BuildSysexBrowser(const std::string&, bool) override { return false; }
-    void RefreshBrowser(bool) override {}
-    void RefreshParts() override {}
-    UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
     void PrepareSoftConnect(bool inReady) override { mCalls.hardware.push_back(inReady ? "prepare" : "unprepared"); }
     void SendSoftConnect(bool inActive) override { mCalls.hardware.push_back(inActive ? "connect" : "disconnect"); }
     void NotifyPluginStops() override { mCalls.hardware.push_back("stops"); }

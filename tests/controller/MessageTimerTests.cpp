@@ -4,6 +4,7 @@
 // without controller do nothing.
 
 #include "ControllerTestUtils.h"
+#include "HardwareManagerDouble.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -31,13 +32,9 @@ public:
     int mCycles = 0;
 };
 
-struct Hardware : IOutputHWManager, UndoSystem::Listener
+struct Hardware : HardwareManagerDouble
 {
-    bool BuildSysexBrowser(const std::string&, bool) override { return true; }
-    void RefreshBrowser(bool) override {}
-    void RefreshParts() override {}
-    UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
+    Hardware() { mBuildsBrowser = true; }
     bool OfferPresetSelection(int32_t inIndex, const PresetDataId& inPreset) override
     {
         mOffers.emplace_back(inIndex, inPreset.mName);

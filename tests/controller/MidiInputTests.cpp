@@ -5,6 +5,7 @@
 // reaches the assignment manager.
 
 #include "ControllerTestUtils.h"
+#include "HardwareManagerDouble.h"
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 
@@ -75,7 +76,7 @@ struct OutputDouble : IOutputMidiManager
     uint32_t mCapabilities = 0;
 };
 
-struct HardwareDouble : IOutputHWManager, UndoSystem::Listener
+struct HardwareDouble : HardwareManagerDouble
 {
     struct Told
     {
@@ -85,11 +86,6 @@ struct HardwareDouble : IOutputHWManager, UndoSystem::Listener
         bool mAccepted;
         float mValue;
     };
-    bool BuildSysexBrowser(const std::string&, bool) override { return false; }
-    void RefreshBrowser(bool) override {}
-    void RefreshParts() override {}
-    UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
     void OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool inAccepted,
                                float inValue) override
     {

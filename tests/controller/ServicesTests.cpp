@@ -3,6 +3,7 @@
 // name and lock state, and the creation of the services.
 
 #include "ControllerTestUtils.h"
+#include "HardwareManagerDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ struct FakePopup : Corvane::JuceCorvaneLib::IMessagePopup, IEditorPopups
     int mCloses = 0;
 };
 
-struct FakeHWManager : IOutputHWManager, UndoSystem::Listener
+struct FakeHWManager : HardwareManagerDouble
 {
     bool BuildSysexBrowser(const std::string& inName, bool inForce) override
     {
@@ -80,8 +81,6 @@ struct FakeHWManager : IOutputHWManager, UndoSystem::Listener
     }
     void RefreshBrowser(bool) override { ++mBrowserRefreshes; }
     void RefreshParts() override { ++mPartRefreshes; }
-    UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
     bool mBuilds = true;
     std::vector<std::string> mBuilt;
     int mBrowserRefreshes = 0;

@@ -8,6 +8,19 @@
 namespace Corvane::VodizivUdo
 {
 
+namespace
+{
+// Runs the action on the reserved parameter's id when the slot has that parameter; answers
+// whether it has.
+template <typename Action>
+bool WithReservedId(std::optional<uint32_t> inId, Action inAction)
+{
+    if (inId)
+        inAction(*inId);
+    return inId.has_value();
+}
+} // namespace
+
 bool BaseController::HasReservedInternalParam(uint32_t inIndex, uint32_t inSlot) const
 {
     return GetReservedInternalParamId(inIndex, inSlot).has_value();
@@ -20,34 +33,26 @@ bool BaseController::HasReservedHostParam(uint32_t inIndex, uint32_t inSlot) con
 
 bool BaseController::AttachParamActionToReservedInternal(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
 {
-    const auto id = GetReservedInternalParamId(inIndex, inSlot);
-    if (id)
-        AttachParamAction(*id, inAction);
-    return id.has_value();
+    return WithReservedId(GetReservedInternalParamId(inIndex, inSlot),
+                          [&](uint32_t id) { AttachParamAction(id, inAction); });
 }
 
 bool BaseController::AttachParamActionToReservedSlotParam(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
 {
-    const auto id = GetReservedSlotParamId(inIndex, inSlot);
-    if (id)
-        AttachParamAction(*id, inAction);
-    return id.has_value();
+    return WithReservedId(GetReservedSlotParamId(inIndex, inSlot),
+                          [&](uint32_t id) { AttachParamAction(id, inAction); });
 }
 
 bool BaseController::DetachParamActionFromReservedInternal(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
 {
-    const auto id = GetReservedInternalParamId(inIndex, inSlot);
-    if (id)
-        UnregisterListener(*id, inAction);
-    return id.has_value();
+    return WithReservedId(GetReservedInternalParamId(inIndex, inSlot),
+                          [&](uint32_t id) { UnregisterListener(id, inAction); });
 }
 
 bool BaseController::DetachParamActionFromReservedSlotParam(uint32_t inIndex, uint32_t inSlot, IParamAction* inAction)
 {
-    const auto id = GetReservedSlotParamId(inIndex, inSlot);
-    if (id)
-        UnregisterListener(*id, inAction);
-    return id.has_value();
+    return WithReservedId(GetReservedSlotParamId(inIndex, inSlot),
+                          [&](uint32_t id) { UnregisterListener(id, inAction); });
 }
 
 void BaseController::ResetMidiControllerParam()
