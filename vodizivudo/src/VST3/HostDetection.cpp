@@ -1,5 +1,6 @@
 #include "vodizivudo/src/VST3/HostDetection.h"
 
+#include "basictools/PathUtils.h"
 #include "basictools/stlutils/StringUtils.h"
 
 #include <array>
@@ -42,8 +43,7 @@ bool ContainsIgnoringCase(const std::string& inText, const std::string& inUpperW
 int32_t DetectHostApplicationFromPath(const std::string& inExecutablePath, const std::string& inBundleName)
 {
     std::string path = inExecutablePath;
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = GetFileName(path);
     if (ContainsIgnoringCase(path, ToUpperAscii(kAudioUnitHostingService)))
         path = name = inBundleName;
     for (const HostRow& row : kHosts)
