@@ -134,7 +134,7 @@ TEST_F(ApplyParamValue, PresetModifiedFollowsTheValueAndTheDescriptor)
         for (uint32_t bit : {0u, kInternalParamBit})
             for (uint32_t index = 0;; ++index)
             {
-                BaseParameter* param = Controller().GetParameterById(bit | index);
+                BaseParameter* param = Controller().FindParameter(bit | index);
                 if (param == nullptr)
                     break;
                 const ParamDescriptor& descriptor = param->GetDescriptor();
@@ -185,7 +185,7 @@ TEST(ApplyParamValueData, DataValuesAreSentOnAsTheKindSays)
     BaseParameter* param = nullptr;
     for (uint32_t index = 0; param == nullptr; ++index)
     {
-        BaseParameter* candidate = controller.GetParameterById(kInternalParamBit | index);
+        BaseParameter* candidate = controller.FindParameter(kInternalParamBit | index);
         if (candidate == nullptr)
             break;
         const ParamDescriptor& descriptor = candidate->GetDescriptor();
@@ -238,7 +238,7 @@ TEST_F(ApplyParamValue, HostAutomationIsNotedWhileItIsApplied)
     }
     // Internal parameters are never host automation.
     mInstance.mLog.Clear();
-    Controller().ApplyParamValue(SourceKind::kHost, kInternalParamBit, Controller().GetParameterById(kInternalParamBit)->GetValue());
+    Controller().ApplyParamValue(SourceKind::kHost, kInternalParamBit, Controller().FindParameter(kInternalParamBit)->GetValue());
     EXPECT_EQ(mInstance.mLog.Count("Set mParamIdAutomation to "), 0u);
 }
 
@@ -517,7 +517,7 @@ TEST_F(ApplyParamValue, AFrameworkChangeOfTheMidiChannelPulsesAllSoundsOff)
     {
         SCOPED_TRACE(std::to_string(c.mId) + " kind " + std::to_string(c.mKind));
         values.mSeen.clear();
-        const BaseParameter* param = Controller().GetParameterById(c.mId);
+        const BaseParameter* param = Controller().FindParameter(c.mId);
         Controller().ApplyParamValue(c.mKind, c.mId, ParamValue(Other(*param)));
         EXPECT_EQ(values.mSeen, c.mPulse ? pulse : Seen{});
     }
@@ -546,7 +546,7 @@ TEST(ApplyParamValueHost, OneHostFamilyHearsBackItsPitchBendAndModWheelWrites)
     ASSERT_TRUE(pitchBend && modWheel && afterTouch);
     VstParam* automatable = FindPresetParam(*controller);
     ASSERT_NE(automatable, nullptr);
-    ASSERT_FALSE(controller->GetParameterById(*pitchBend)->GetDescriptor().IsAutomatable());
+    ASSERT_FALSE(controller->FindParameter(*pitchBend)->GetDescriptor().IsAutomatable());
     struct Case
     {
         const char* mName;
@@ -569,7 +569,7 @@ TEST(ApplyParamValueHost, OneHostFamilyHearsBackItsPitchBendAndModWheelWrites)
         SCOPED_TRACE(c.mName);
         controller->SetPluginHostType(c.mFamily);
         instance.mHost->TakeEdits();
-        const BaseParameter* param = controller->GetParameterById(c.mId);
+        const BaseParameter* param = controller->FindParameter(c.mId);
         controller->ApplyParamValue(c.mKind, c.mId, ParamValue(Other(*param)));
         EXPECT_EQ(CountPerforms(*instance.mHost, c.mId), c.mPerforms);
     }
@@ -581,7 +581,7 @@ TEST_F(ApplyParamValue, SettingsFileValuesFollowIntoTheSlotRecord)
 {
     const auto channel = Controller().GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0);
     ASSERT_TRUE(channel);
-    const BaseParameter* param = Controller().GetParameterById(*channel);
+    const BaseParameter* param = Controller().FindParameter(*channel);
     ASSERT_TRUE(param->GetDescriptor().HasFlag(kFlagSavedInPrefFile));
     const std::string& name = param->GetDescriptor().mName;
     auto stored = [&]() -> std::optional<float> {
@@ -615,7 +615,7 @@ BaseParameter* FindBoundInternal(BaseController& inController, bool inFloat)
 {
     for (uint32_t index = 0;; ++index)
     {
-        BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
+        BaseParameter* param = inController.FindParameter(kInternalParamBit | index);
         if (param == nullptr)
             return nullptr;
         const ParamDescriptor& descriptor = param->GetDescriptor();
@@ -639,7 +639,7 @@ TEST(ApplyParamValueEngine, PartsAndInternalIdsReachTheEngineThroughTheSlotGates
     ASSERT_NE(own, nullptr);
     controller.ChangeSlotInstrument(1, controller.GetInstrumentId());
     const uint32_t partId = own->GetId() + kParamIdSlotFactor;
-    BaseParameter* part = controller.GetParameterById(partId);
+    BaseParameter* part = controller.FindParameter(partId);
     ASSERT_NE(part, nullptr);
     auto mapping = std::make_unique<MappingManagerDouble>();
     MappingManagerDouble& manager = *mapping;
@@ -674,7 +674,7 @@ TEST(ApplyParamValueEngine, PartsAndInternalIdsReachTheEngineThroughTheSlotGates
         manager.mMapped = c.mMapped ? std::set<uint32_t>{c.mId} : std::set<uint32_t>{};
         partSlot.mHasEngine = c.mPartEngine;
         partSlot.mEngineSwapState.store(c.mSwapState);
-        BaseParameter& param = *controller.GetParameterById(c.mId);
+        BaseParameter& param = *controller.FindParameter(c.mId);
         const std::vector<uint8_t> bytes(size_t(std::max<uint64_t>(param.GetValue().GetSize(), 1)), fill++);
         ParamValue value;
         value.SetData(bytes.data(), bytes.size());

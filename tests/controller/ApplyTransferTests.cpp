@@ -68,7 +68,7 @@ protected:
     {
         const auto id = Controller().GetParamIdFromName(inName, 0);
         EXPECT_TRUE(id) << inName;
-        return *Controller().GetParameterById(*id);
+        return *Controller().FindParameter(*id);
     }
 
     std::unique_ptr<ControllerInstance> mInstance;
@@ -148,7 +148,7 @@ TEST_F(ApplyTransfer, KeyboardNotesArePlayedAndAllReleasedWithTheMidiChannel)
         if (edit.id == *first + 48)
             gesture += edit.kind;
     EXPECT_EQ(gesture, "bpe");
-    EXPECT_EQ(Controller().GetParameterById(*first + 48)->GetValue(), ParamValue(100.0f / 127.0f));
+    EXPECT_EQ(Controller().FindParameter(*first + 48)->GetValue(), ParamValue(100.0f / 127.0f));
 
     const auto channel = Controller().GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0);
     ASSERT_TRUE(channel);
@@ -160,7 +160,7 @@ TEST_F(ApplyTransfer, KeyboardNotesArePlayedAndAllReleasedWithTheMidiChannel)
     ASSERT_EQ(released.size(), 128u);
     for (uint32_t note = 0; note < 128; ++note)
         EXPECT_EQ(released[note], note);
-    EXPECT_EQ(Controller().GetParameterById(*first + 48)->GetValue(), ParamValue(0.0f));
+    EXPECT_EQ(Controller().FindParameter(*first + 48)->GetValue(), ParamValue(0.0f));
     // Notes beyond the keyboard are not played.
     SendComputerKeyboardNote(Controller(), 128, true);
     SendComputerKeyboardNote(Controller(), -1, true);

@@ -102,11 +102,11 @@ ParamValues SnapshotParams(Corvane::VodizivUdo::BaseController& inController)
     {
         Steinberg::Vst::ParameterInfo info{};
         inController.getParameterInfo(i, info);
-        values.emplace(info.id, inController.GetParameterById(info.id)->GetValue());
+        values.emplace(info.id, inController.FindParameter(info.id)->GetValue());
     }
     for (uint32_t index = 0;; ++index)
     {
-        const BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
+        const BaseParameter* param = inController.GetParameterInBank(kInternalParamBit | index, 0);
         if (param == nullptr)
             break;
         // The hardware-controller choice is not part of the state: a restore sets it from the

@@ -44,7 +44,7 @@ Corvane::VodizivUdo::VstParam* FindVstParam(Corvane::VodizivUdo::BaseController&
     {
         Steinberg::Vst::ParameterInfo info{};
         inController.getParameterInfo(i, info);
-        auto* param = dynamic_cast<Corvane::VodizivUdo::VstParam*>(inController.GetParameterById(info.id));
+        auto* param = dynamic_cast<Corvane::VodizivUdo::VstParam*>(inController.FindParameter(info.id));
         if (param != nullptr && inPredicate(*param))
             return param;
     }

@@ -215,7 +215,7 @@ TEST(StartupReservedListening, EachReservedParameterOnceAcrossReinitialisation)
             continue;
         SCOPED_TRACE(*block.first);
         for (uint32_t k = 0; k < block.size; ++k)
-            if (controller.GetParameterById(*block.first + k) != nullptr)
+            if (controller.FindParameter(*block.first + k) != nullptr)
                 EXPECT_EQ(listened.count(*block.first + k), 1u) << k;
     }
 
@@ -650,7 +650,7 @@ TEST(ControllerTerminate, ServicesAndParametersGoAndNothingLeaks)
         ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
         EXPECT_EQ(midi.live, 2);
         controller.ChangeSlotInstrument(1, controller.GetInstrumentId());
-        ASSERT_TRUE(controller.IsSlotUsed(1));
+        ASSERT_TRUE(controller.HasSlotInstrument(1));
 
         ASSERT_EQ(controller.terminate(), Steinberg::kResultOk);
         EXPECT_EQ(midi.live, 0);

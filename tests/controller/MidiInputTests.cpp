@@ -214,11 +214,11 @@ TEST_F(MidiInput, HostWriteReleasesTheHelpersOfItsControllers)
         SCOPED_TRACE(equal ? "equal value" : "new value");
         SetValue(mParam, 0.5f);
         ParamValue moved(0.3f);
-        Controller().GetParameterById(helper)->SetValue(moved, SourceKind::kSilent, ParamNotifyMode::kNever);
+        Controller().FindParameter(helper)->SetValue(moved, SourceKind::kSilent, ParamNotifyMode::kNever);
         mInstance.mLog.Clear();
         const double written = equal ? double(0.5f) : 0.25;
         EXPECT_EQ(Controller().setParamNormalized(mParam, written), Steinberg::kResultOk);
-        EXPECT_EQ(Controller().GetParameterById(helper)->GetValue().GetFloat(), -1.0f);
+        EXPECT_EQ(Controller().FindParameter(helper)->GetValue().GetFloat(), -1.0f);
         EXPECT_GE(mInstance.mLog.Find("Unassigned param id " + std::to_string(mParam) + " cc 7 chan 1"), 0);
         EXPECT_EQ(mInstance.mLog.Find("IGNORED (equal value)") >= 0, equal);
         EXPECT_EQ(Controller().GetParamValue(mParam), float(written));
@@ -266,7 +266,7 @@ TEST_F(MidiInput, HookTakeoverMovesOnlyTheGhostUntilTheKnobReachesTheValue)
         mHeard.mChanges.clear();
         ASSERT_EQ(SendCC(21, 2, step.mIncoming), Steinberg::kResultOk);
         EXPECT_EQ(Controller().GetParamValue(mParam), step.mValueAfter);
-        EXPECT_EQ(Controller().GetParameterById(mParam)->GetGhostValue().GetFloat(), float(step.mIncoming));
+        EXPECT_EQ(Controller().FindParameter(mParam)->GetGhostValue().GetFloat(), float(step.mIncoming));
         EXPECT_TRUE(mHeard.HeardKind(SourceKind::kGhost));
         EXPECT_EQ(mHeard.HeardKind(SourceKind::kMidi), step.mAccepted);
         ASSERT_FALSE(mHardware->mTold.empty());

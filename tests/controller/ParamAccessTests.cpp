@@ -74,7 +74,7 @@ TEST_F(ParamAccess, MpeSettingsFollowTheirReservedParameters)
     {
         Steinberg::Vst::ParameterInfo info{};
         Controller().getParameterInfo(i, info);
-        if (Controller().GetParameterById(info.id)->GetValue().IsFloat())
+        if (Controller().FindParameter(info.id)->GetValue().IsFloat())
             floats.push_back(info.id);
     }
     ASSERT_EQ(floats.size(), 4u);
@@ -111,7 +111,7 @@ TEST_F(ParamAccess, MpeSettingsFollowTheirReservedParameters)
     Controller().ForceParamValue(SourceKind::kFramework, floats[3], ParamValue(0.0f));
     EXPECT_FALSE(Controller().UpdateMpeSetting(floats[3]));
     ParamValue one(1.0f);
-    Controller().GetParameterById(floats[3])->SetValue(one, SourceKind::kSilent, ParamNotifyMode::kNever);
+    Controller().FindParameter(floats[3])->SetValue(one, SourceKind::kSilent, ParamNotifyMode::kNever);
     EXPECT_TRUE(Controller().UpdateMpeSetting(floats[3]));
     EXPECT_FALSE(Controller().UpdateMpeSetting(kNoParamId));
 }
@@ -145,7 +145,7 @@ TEST_F(ParamAccess, ValuesTitlesUnitsAndDefaults)
     EXPECT_EQ(handler.mRestarts.size(), 2u);
     // Internal parameters are not the host's.
     Controller().SetParamTitle(0x80000000u, "Hidden");
-    EXPECT_EQ(Controller().GetParameterById(0x80000000u)->GetName(), "Hidden");
+    EXPECT_EQ(Controller().FindParameter(0x80000000u)->GetName(), "Hidden");
     EXPECT_EQ(handler.mRestarts.size(), 2u);
     Controller().SetParamTitle(kNoParamId, "Nothing");
 
@@ -178,7 +178,7 @@ TEST_F(ParamAccess, MappingOfThisInstance)
 
 TEST_F(ParamAccess, InternalDataAndFlagQueries)
 {
-    const BaseParameter* internal = Controller().GetParameterById(0x80000000u);
+    const BaseParameter* internal = Controller().FindParameter(0x80000000u);
     ASSERT_NE(internal, nullptr);
     int32_t size = -1;
     const void* data = nullptr;
@@ -228,10 +228,42 @@ TEST_F(ParamAccess, InternalDataAndFlagQueries)
     EXPECT_FALSE(Controller().GetParamInfo(3999999u, flags, defaultValue, name));
 }
 
+TEST_F(ParamAccess, LookupsOfUnknownIdsAreReported)
+{
+    mInstance.mLog.Clear();
+    EXPECT_EQ(Controller().FindParameter(kNoParamId), nullptr);   // "no parameter" is not a wrong id
+    EXPECT_FALSE(mInstance.mLog.Contains("Param not found"));
+    EXPECT_EQ(Controller().FindParameter(2000005u), nullptr);      // slot 2 holds nothing
+    EXPECT_TRUE(mInstance.mLog.Contains("Param not found (wrong id) \n[LOG] ## inParamId = 2000005\n"
+                                        "[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 2000005\n"
+                                        "[LOG] ## inSlotData.mSlot->mInternalParameters.size() = 0\n"))
+        << mInstance.mLog.All();
+    EXPECT_TRUE(mInstance.mLog.Contains("[LOG] ## inSlotData.mSlotId = 2"));
+
+    const VstParam& param = ContinuousParam();
+    EXPECT_EQ(Controller().TryGetParamFloat(param.GetId()), param.GetValue().GetFloat());
+    EXPECT_EQ(Controller().GetParamValuePair(param.GetId()), param.GetValue().GetFloat());
+    EXPECT_EQ(Controller().TryGetParamFloat(3999999u), std::nullopt);
+    EXPECT_EQ(Controller().GetParamValuePair(3999999u), -1.0f);
+
+    int32_t size = -1;
+    const void* data = nullptr;
+    Controller().GetInternalParamDataNoFlag(0x80000000u, size, data);
+    EXPECT_EQ(data, static_cast<const void*>(Controller().FindParameter(0x80000000u)->GetValue().GetData()));
+
+    // Every slot's lookups share slot 0's host container of the playing bank.
+    ASSERT_NE(Controller().GetSlotParameterContainer(2), nullptr);
+    EXPECT_EQ(Controller().GetSlotParameterContainer(2)->getParameterCount(), Controller().getParameterCount());
+    EXPECT_EQ(Controller().GetSlotParameterContainer(3), nullptr);
+    EXPECT_TRUE(Controller().HasSlotInstrument(0));
+    EXPECT_FALSE(Controller().HasSlotInstrument(1));
+    EXPECT_FALSE(Controller().HasSlotInstrument(3));
+}
+
 TEST_F(ParamAccess, InternalDataWithoutEngineIsLoggedNotSent)
 {
     // Without an engine library the process data manager refuses the block.
-    const std::string name = Controller().GetParameterById(0x80000000u)->GetDescriptor().mName;
+    const std::string name = Controller().FindParameter(0x80000000u)->GetDescriptor().mName;
     Controller().ProcessInternalParamData(0x80000000u, ParamValue(0.5f));
     EXPECT_GE(mInstance.mLog.Find("Processor: could not process internal paramdata (id:2147483648, name:" + name + ")"),
               0);
@@ -331,7 +363,7 @@ TEST_F(ParamAccess, PresetValuesAreCheckedAgainstTheParameterKindAndSize)
         if (!internal[i].mDefaultValue.IsFloat() && !internal[i].HasFlag(kFlagVariableSize))
             dataId = i | kInternalParamBit;
     ASSERT_TRUE(dataId.has_value());
-    const uint64_t dataSize = Controller().GetParameterById(*dataId)->GetDescriptor().mDefaultValue.GetSize();
+    const uint64_t dataSize = Controller().FindParameter(*dataId)->GetDescriptor().mDefaultValue.GetSize();
     const uint32_t floatId = ContinuousParam().GetId();
     const std::vector<uint8_t> fits(dataSize, 7), outgrows(dataSize + 1, 7);
     auto data = [](const std::vector<uint8_t>& inBytes) {
@@ -358,7 +390,7 @@ TEST_F(ParamAccess, PresetValuesAreCheckedAgainstTheParameterKindAndSize)
     {
         SCOPED_TRACE(c.mName);
         ParamValue value = c.mValue;
-        BaseParameter* param = Controller().GetParameterById(c.mId);
+        BaseParameter* param = Controller().FindParameter(c.mId);
         const ParamValue before = param != nullptr ? param->GetValue() : ParamValue();
         EXPECT_EQ(Controller().SetParamValueFromPreset(c.mId, value), c.mTaken);
         if (param == nullptr)

@@ -46,16 +46,16 @@ TEST_F(ControllerParams, IdsAreSlotTimesMillionPlusIndex)
         Steinberg::Vst::ParameterInfo info{};
         ASSERT_EQ(Controller().getParameterInfo(i, info), Steinberg::kResultOk);
         ASSERT_EQ(info.id, Steinberg::uint32(i));
-        ASSERT_EQ(Controller().GetParameterById(info.id)->GetDescriptor().mName, vst[size_t(i)].mName);
+        ASSERT_EQ(Controller().FindParameter(info.id)->GetDescriptor().mName, vst[size_t(i)].mName);
     }
     const auto& internal = Descriptors().GetInternalDescriptors();
     ASSERT_GT(internal.size(), 5u);
-    BaseParameter* fifth = Controller().GetParameterById(0x80000005u);
+    BaseParameter* fifth = Controller().FindParameter(0x80000005u);
     ASSERT_NE(fifth, nullptr);
     EXPECT_EQ(fifth->GetDescriptor().mName, internal[5].mName);
-    EXPECT_EQ(Controller().GetParameterById(0x80000000u + uint32_t(internal.size())), nullptr);
-    EXPECT_EQ(Controller().GetParameterById(1000000u), nullptr);   // slot 1 holds no instrument
-    EXPECT_EQ(Controller().GetParameterById(kNoParamId), nullptr);
+    EXPECT_EQ(Controller().FindParameter(0x80000000u + uint32_t(internal.size())), nullptr);
+    EXPECT_EQ(Controller().FindParameter(1000000u), nullptr);   // slot 1 holds no instrument
+    EXPECT_EQ(Controller().FindParameter(kNoParamId), nullptr);
     EXPECT_THROW(Controller().GetParamInterface(3999999u), std::out_of_range);
 }
 

@@ -41,11 +41,11 @@ void ForEachSlot0Param(BaseController& inController, Visit inVisit)
     {
         Steinberg::Vst::ParameterInfo info{};
         inController.getParameterInfo(i, info);
-        inVisit(*inController.GetParameterById(info.id));
+        inVisit(*inController.FindParameter(info.id));
     }
     for (uint32_t index = 0;; ++index)
     {
-        BaseParameter* param = inController.GetParameterById(kInternalParamBit | index);
+        BaseParameter* param = inController.FindParameter(kInternalParamBit | index);
         if (param == nullptr)
             break;
         inVisit(*param);

@@ -226,7 +226,7 @@ TEST_F(SlotRulesAtSetUp, LimiterAndEngineCacheReachTheEngineHost)
     const SlotData& slot0 = controller.GetSlotData(0, 0);
     ASSERT_NE(slot0.mPolyLimiter, nullptr);
     ASSERT_NE(slot0.mEngineCache, nullptr);
-    EXPECT_EQ(controller.GetSlotPolyLimiter(0), slot0.mPolyLimiter);
+    EXPECT_EQ(controller.GetPolyLimiter(0), slot0.mPolyLimiter);
 
     recording->InitProcessing();
     using Calls = std::vector<std::pair<int32_t, bool>>;
@@ -287,4 +287,42 @@ TEST(ProcessDataCaches, FilledWhenSlotsAreBoundAndRefreshedOnRebinding)
     ASSERT_EQ(controller.setState(state.get()), Steinberg::kResultOk);
     controller.DispatchMessages();
     EXPECT_FLOAT_EQ(data->GetCachedValue(param->GetId()), changed);
+}
+
+namespace
+{
+// A product controller's view of the processing code's hooks.
+class HookedController : public BaseController
+{
+public:
+    void OnSlotEngineBound(uint32_t inSlot) override { mBound.push_back(inSlot); }
+    void OnProcessBlock(Steinberg::Vst::ProcessData& ioData) override { mBlocks.push_back(ioData.numSamples); }
+    using BaseController::RaiseProcessingRequestFlag;
+
+    std::vector<uint32_t> mBound;
+    std::vector<Steinberg::int32> mBlocks;
+};
+} // namespace
+
+TEST(ProcessingHooks, BindingProcessAndRequestFlag)
+{
+    auto* hooked = new HookedController();
+    ControllerInstance instance(false, hooked);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    // Binding slot 0 binds every slot, the empty parts too; a part is bound alone.
+    hooked->mBound.clear();
+    EXPECT_TRUE(hooked->BindSlotParametersToEngines(0, false));
+    EXPECT_EQ(hooked->mBound, (std::vector<uint32_t>{0, 1, 2}));
+    hooked->mBound.clear();
+    hooked->BindSlotParametersToEngines(2, true);
+    EXPECT_EQ(hooked->mBound, std::vector<uint32_t>{2});
+
+    Steinberg::Vst::ProcessData flush{};
+    EXPECT_EQ(hooked->process(flush), Steinberg::kResultOk);
+    EXPECT_EQ(hooked->mBlocks, std::vector<Steinberg::int32>{0});
+
+    EXPECT_FALSE(hooked->TakeProcessingRequestFlag());
+    hooked->RaiseProcessingRequestFlag();
+    EXPECT_TRUE(hooked->TakeProcessingRequestFlag());
+    EXPECT_FALSE(hooked->TakeProcessingRequestFlag());
 }

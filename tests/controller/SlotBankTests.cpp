@@ -125,11 +125,11 @@ TEST(SlotBanks, QueriesReachBankZeroOffTheLoaderThread)
     ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
     BaseController& controller = *instance.mController;
     EXPECT_EQ(controller.GetLoadingBankIndex(), 0u);
-    EXPECT_TRUE(controller.IsSlotUsed(0));
+    EXPECT_TRUE(controller.HasSlotInstrument(0));
     EXPECT_EQ(controller.GetSlotInstrumentId(0), 37);
-    EXPECT_FALSE(controller.IsSlotUsed(1));
+    EXPECT_FALSE(controller.HasSlotInstrument(1));
     EXPECT_EQ(controller.GetSlotInstrumentId(7), 0);
-    EXPECT_EQ(controller.GetSlotPolyLimiter(3), nullptr);
+    EXPECT_EQ(controller.GetPolyLimiter(3), nullptr);
     EXPECT_FALSE(controller.IsSlotExtraOutputEnabled(0));
     std::thread other([&] { EXPECT_EQ(controller.GetLoadingBankIndex(), 0u); });
     other.join();
@@ -181,7 +181,7 @@ TEST(SlotBanks, ExchangeMovesTheSlotRecordsButNotTheEngineExchangeFields)
     EXPECT_EQ(playing.mCurrentInstrumentId, 5);
     EXPECT_EQ(loaded.mCurrentInstrumentId, 0);
     EXPECT_TRUE(controller.IsParamInSlotIdSets(1000003));
-    EXPECT_TRUE(controller.IsSlotUsed(1));
+    EXPECT_TRUE(controller.HasSlotInstrument(1));
 }
 
 // The default preset of a bank, found under a presets folder of its own.

@@ -62,30 +62,30 @@ TEST_F(SlotLoad, InstrumentChangeOfAPart)
     EXPECT_TRUE(slot.mMappingUpdatePending);
     EXPECT_TRUE(slot.mEngineUpdatePending);
     const uint32_t vstCount = uint32_t(Descriptors().GetVstParamCount());
-    EXPECT_NE(Controller().GetParameterById(1000000u + vstCount - 1), nullptr);
-    EXPECT_EQ(Controller().GetParameterById(1000000u + vstCount), nullptr);
-    EXPECT_NE(Controller().GetParameterById(1000000u | kInternalParamBit), nullptr);
+    EXPECT_NE(Controller().FindParameter(1000000u + vstCount - 1), nullptr);
+    EXPECT_EQ(Controller().FindParameter(1000000u + vstCount), nullptr);
+    EXPECT_NE(Controller().FindParameter(1000000u | kInternalParamBit), nullptr);
     EXPECT_EQ(Controller().GetParamIdFromName(Descriptors().GetVstDescriptors()[3].mName, 1), 1000003u);
     EXPECT_EQ(mInstance.mLog.Count("Reload params "), 1u);
 
     // The instrument it already holds: flags written, nothing reloaded.
-    BaseParameter* kept = Controller().GetParameterById(1000000u | kInternalParamBit);
+    BaseParameter* kept = Controller().FindParameter(1000000u | kInternalParamBit);
     Controller().ChangeSlotInstrument(1, instrument);
     EXPECT_FALSE(slot.mMappingUpdatePending);
     // Engines run only with the engine library, which this instance lacks.
     EXPECT_FALSE(slot.mEngineUpdatePending);
-    EXPECT_EQ(Controller().GetParameterById(1000000u | kInternalParamBit), kept);
+    EXPECT_EQ(Controller().FindParameter(1000000u | kInternalParamBit), kept);
     EXPECT_EQ(mInstance.mLog.Count("Reload params "), 1u);
 
     // Emptied, an instrument nobody describes, and a slot the controller does not have.
     Controller().ChangeSlotInstrument(1, 0);
-    EXPECT_FALSE(Controller().IsSlotUsed(1));
-    EXPECT_EQ(Controller().GetParameterById(1000000u), nullptr);
+    EXPECT_FALSE(Controller().HasSlotInstrument(1));
+    EXPECT_EQ(Controller().FindParameter(1000000u), nullptr);
     Controller().ChangeSlotInstrument(2, 999);
-    EXPECT_FALSE(Controller().IsSlotUsed(2));
+    EXPECT_FALSE(Controller().HasSlotInstrument(2));
     EXPECT_GE(mInstance.mLog.Find("no parameters for instrument 999"), 0);
     Controller().ChangeSlotInstrument(3, instrument);
-    EXPECT_EQ(Controller().GetParameterById(3000000u), nullptr);
+    EXPECT_EQ(Controller().FindParameter(3000000u), nullptr);
     // Slot 0 keeps the instrument itself.
     Controller().ChangeSlotInstrument(0, 0);
     EXPECT_EQ(Controller().GetSlotInstrumentId(0), instrument);
@@ -421,7 +421,7 @@ std::map<uint32_t, float> EngineValues(BaseController& inController)
     {
         Steinberg::Vst::ParameterInfo info{};
         inController.getParameterInfo(i, info);
-        const ParamDescriptor& descriptor = inController.GetParameterById(info.id)->GetDescriptor();
+        const ParamDescriptor& descriptor = inController.FindParameter(info.id)->GetDescriptor();
         float value = 0.0f;
         if (descriptor.mDefaultValue.IsFloat() && descriptor.mEngineParamIndex != ~0u &&
             handler->GetParameterValue(descriptor.mEngineParamIndex, &value))
@@ -445,7 +445,7 @@ TEST(StandbyPresetLoad, ThePresetReachesTheEngineAsADirectLoadDoes)
         {
             Steinberg::Vst::ParameterInfo info{};
             controller.getParameterInfo(i, info);
-            const BaseParameter& param = *controller.GetParameterById(info.id);
+            const BaseParameter& param = *controller.FindParameter(info.id);
             if (param.GetDescriptor().HasFlag(kFlagSavedInPreset) && param.GetValue().IsFloat())
                 controller.ApplyParamValue(SourceKind::kSilent, info.id,
                                            ParamValue(param.GetValue().GetFloat() < 0.5f ? 0.75f : 0.25f));
@@ -598,7 +598,7 @@ TEST(StandbyEngine, TheEnginePreparedForAStandbyLoadPlaysOnceCommitted)
     EXPECT_EQ(controller.GetParamValue(*volume), loaded);
     // The activated engine holds the committed value, as the engine that was playing would
     // after the same value.
-    const ParamDescriptor& descriptor = controller.GetParameterById(*volume)->GetDescriptor();
+    const ParamDescriptor& descriptor = controller.FindParameter(*volume)->GetDescriptor();
     float engineValue = -1.0f;
     ASSERT_TRUE(now->GetParameterValue(descriptor.mEngineParamIndex, &engineValue));
     ControllerInstance reference(true);

@@ -387,7 +387,7 @@ TEST(StateBrowserEntries, MidiConfigurationSavedOutsideTheStandaloneOrWhenItCame
     ControllerInstance withConfig;
     ASSERT_EQ(withConfig.Initialize(), Steinberg::kResultOk);
     const auto learnable = withConfig.mController->GetParamIdFromName(
-        withConfig.mController->GetParameterById(0)->GetDescriptor().mName);
+        withConfig.mController->FindParameter(0)->GetDescriptor().mName);
     ASSERT_TRUE(learnable);
     ASSERT_TRUE(withConfig.mController->AssignMidiController(*learnable, 21, 3, false));
     const std::string bytes = StateBytes(*withConfig.mController);

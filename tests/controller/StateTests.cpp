@@ -45,7 +45,7 @@ size_t ChangeSavedParameters(BaseController& inController)
     {
         Steinberg::Vst::ParameterInfo info{};
         inController.getParameterInfo(i, info);
-        const BaseParameter* param = inController.GetParameterById(info.id);
+        const BaseParameter* param = inController.FindParameter(info.id);
         const ParamDescriptor& descriptor = param->GetDescriptor();
         if (!descriptor.HasFlag(kFlagSavedInState) || !param->GetValue().IsFloat() || !descriptor.IsAutomatable())
             continue;
@@ -63,7 +63,7 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
     ASSERT_GT(ChangeSavedParameters(*source.mController), 100u);
     const auto learnable = source.mController->GetParamIdFromName(
-        source.mController->GetParameterById(0)->GetDescriptor().mName);
+        source.mController->FindParameter(0)->GetDescriptor().mName);
     ASSERT_TRUE(learnable);
     ASSERT_TRUE(source.mController->AssignMidiController(*learnable, 21, 3, false));
     source.mController->SetPresetModified(true);
@@ -86,7 +86,7 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     ASSERT_EQ(expected.size(), restored.size());
     for (const auto& [id, value] : expected)
     {
-        const ParamDescriptor& descriptor = source.mController->GetParameterById(id)->GetDescriptor();
+        const ParamDescriptor& descriptor = source.mController->FindParameter(id)->GetDescriptor();
         if (!descriptor.HasFlag(kFlagSavedInState))
             continue;
         SCOPED_TRACE(descriptor.mName);

@@ -111,7 +111,7 @@ protected:
         {
             Steinberg::Vst::ParameterInfo info{};
             Controller().getParameterInfo(i, info);
-            const BaseParameter* param = Controller().GetParameterById(info.id);
+            const BaseParameter* param = Controller().FindParameter(info.id);
             if (param != nullptr && param->GetValue().IsFloat() && param->GetDescriptor().HasFlag(kFlagSavedInPreset))
                 preset.mValues[param->GetDescriptor().mName] = inValue;
         }
@@ -163,16 +163,19 @@ TEST_F(ControllerUndoRecording, SwitchesAndListeners)
     EXPECT_EQ(listener.mCalls, 1);
     EXPECT_EQ(undo.GetTransactionCount(), 1);
 
-    Controller().SetUndoEnabled(false, false);
-    EXPECT_FALSE(Controller().IsUndoEnabled());
+    Controller().SetUndoRecording(false, false);
+    EXPECT_FALSE(Controller().IsUndoRecording());
+    EXPECT_FALSE(undo.IsRecordingEnabled());
     ASSERT_TRUE(Controller().LoadPresetData(WholePreset("Two", 0.75f)));
     EXPECT_EQ(undo.GetTransactionCount(), 1);   // not recorded, history kept
-    Controller().SetUndoEnabled(false, true);
+    Controller().SetUndoRecording(false, true);
     EXPECT_EQ(undo.GetTransactionCount(), 0);
     Controller().RemoveUndoListener(&listener);
     const int calls = listener.mCalls;
-    Controller().SetUndoEnabled(false, true);
+    Controller().SetUndoRecording(false, true);
     EXPECT_EQ(listener.mCalls, calls);
+    Controller().SetUndoRecording(true, false);
+    EXPECT_TRUE(undo.IsRecordingEnabled());
 }
 
 TEST(StartupTiming, MilestoneIsSecondsSinceTheBundleLoaded)

@@ -29,7 +29,7 @@ constexpr uint32_t kVolumeIndex = 10;  // "MasterVolume" in the engine
 class BindingController : public IParametersModifier
 {
 public:
-    std::optional<float> GetParamFloat(uint32_t, uint32_t inParamId) const override
+    std::optional<float> GetParamFloatValue(uint32_t, uint32_t inParamId) const override
     {
         const auto found = mFloats.find(inParamId);
         return found != mFloats.end() ? std::optional<float>(found->second) : std::nullopt;

@@ -106,9 +106,9 @@ protected:
         {
             Steinberg::Vst::ParameterInfo info{};
             mController->getParameterInfo(i, info);
-            consider(mController->GetParameterById(info.id));
+            consider(mController->FindParameter(info.id));
         }
-        for (uint32_t index = 0; BaseParameter* param = mController->GetParameterById(kInternalParamBit | index); ++index)
+        for (uint32_t index = 0; BaseParameter* param = mController->FindParameter(kInternalParamBit | index); ++index)
             consider(param);
         return values;
     }
@@ -159,7 +159,7 @@ TEST_F(ProductBrowser, ChosenPresetSetsTheControllersParameters)
         ASSERT_GT(values.size(), 100u);
         size_t differing = 0;
         for (const auto& [id, value] : values)
-            differing += mController->GetParameterById(id)->GetValue().GetFloat() != value ? 1 : 0;
+            differing += mController->FindParameter(id)->GetValue().GetFloat() != value ? 1 : 0;
         ASSERT_GT(differing, 0u) << "the preset must differ from the sound before it";
         mHost->TakeEdits();
 
@@ -182,7 +182,7 @@ TEST_F(ProductBrowser, ChosenPresetSetsTheControllersParameters)
         EXPECT_EQ(mBrowser->GetModel().mCurrentIndex, index);
         for (const auto& [id, value] : values)
         {
-            const BaseParameter* param = mController->GetParameterById(id);
+            const BaseParameter* param = mController->FindParameter(id);
             ASSERT_NE(param, nullptr);
             SCOPED_TRACE(param->GetDescriptor().mName);
             EXPECT_FLOAT_EQ(param->GetValue().GetFloat(), value);

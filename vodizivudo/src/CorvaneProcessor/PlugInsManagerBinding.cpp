@@ -199,7 +199,7 @@ bool PlugInsManager::InitBindingParamId(ProcessorInstance& ioInstance, uint32_t 
         float value = ParamValue::GetFloat(&bound.mDefaultValue);
         if (mController != nullptr)
         {
-            const std::optional<float> current = mController->GetParamFloat(inContext.mSlot, inParamId);
+            const std::optional<float> current = mController->GetParamFloatValue(inContext.mSlot, inParamId);
             if (!current)
                 return false;
             value = *current;
@@ -265,7 +265,7 @@ void PlugInsManager::RebuildOutputTables(ProcessorInstance& ioInstance, Paramete
         {
             const void* data = nullptr;
             std::size_t size = 0;
-            if (const std::optional<float> value = mController->GetParamFloat(slot, id))
+            if (const std::optional<float> value = mController->GetParamFloatValue(slot, id))
                 entry.mValue.SetFloat(*value);
             else if (mController->GetParamData(id, data, size))
                 entry.mValue.SetData(data, size);
@@ -399,7 +399,7 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
                 return;
             float value = ParamValue::GetFloat(&inDescriptor.mDefaultValue);
             if (mController != nullptr)
-                value = mController->GetParamFloat(slot, ParamId(slot, inIndex)).value_or(value);
+                value = mController->GetParamFloatValue(slot, ParamId(slot, inIndex)).value_or(value);
             if (handler.ConvertParamValueToIProcessor(inDescriptor, value))
                 values.emplace_back(&inDescriptor, value);
         };
@@ -416,7 +416,7 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
             if (mController != nullptr)
             {
                 const uint32_t id = ParamId(slot, kInternalParamBit | index);
-                if (const std::optional<float> value = mController->GetParamFloat(slot, id))
+                if (const std::optional<float> value = mController->GetParamFloatValue(slot, id))
                 {
                     floatsAsData.push_back(*value);
                     data = &floatsAsData.back();
@@ -442,7 +442,7 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
                                                         : model->GetFallbackDescriptor();
                 if (descriptor.mTransmission == kNotTransmitted || !HasEngineIndex(descriptor))
                     continue;
-                float value = mController->GetParamFloat(slot, id).value_or(0.0f);
+                float value = mController->GetParamFloatValue(slot, id).value_or(0.0f);
                 if (handler.ConvertParamValueToIProcessor(descriptor, value))
                     values.emplace_back(&descriptor, value);
             }

@@ -159,6 +159,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
                                        [](const PostedMessage& inMessage) { return inMessage.mKind != -1; }),
                         mMessages.end());
     }
+    // The listener's first message: the message thread's queue is known to run once it arrives.
+    PostMessageToMessageQueue(kListenerStarted, 0, kNoParamId, ParamValue(0.0f));
     CreateOutputMidiManager();
     mInstrumentId = kInstrumentId;
 

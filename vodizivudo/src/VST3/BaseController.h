@@ -125,6 +125,7 @@ public:
         kSlotPresetApplied = 3,        // target: slot (0 all); value: reason (4: a preset was loaded)
         kSampleRateUnsupported = 4,
         kLoadMonoStereoDefault = 5,   // value: 1.0 mono, 0.5 mono to stereo, 0.0 stereo
+        kListenerStarted = 6,         // the first message of a new listener; nothing to handle
     };
     // The "MidiEvent" parameter of the first reserved table: set when notes arrive.
     static constexpr uint32_t kMidiEventReservedIndex = 68;
@@ -184,6 +185,8 @@ public:
     float GetMaxSampleRate() const { return mMaxSampleRate; }
     // Any thread: set by every process call; cleared when the host stops processing.
     bool IsProcessStarted() const { return mProcessStarted.load(); }
+    // Any thread: whether the processing code asked for attention since the last call; clears it.
+    bool TakeProcessingRequestFlag() { return mProcessingRequest.exchange(false); }
     void SetProcessStopped() { mProcessStarted.store(false); }
     bool IsEngineSwapActive() const { return mEngineSwapActive.load(); }
     const EngineSwapState& GetEngineSwapState() const { return mEngineSwap; }
@@ -194,10 +197,12 @@ public:
     // Slot banks (any thread unless said otherwise): the bank rule picks bank 1 only on the
     // preset loader's worker while it loads into the second bank.
     uint32_t GetLoadingBankIndex() const override;
-    bool IsSlotUsed(uint32_t inSlot) const;
+    // Whether the slot holds an instrument, in the bank of the bank rule; false beyond the last slot.
+    bool HasSlotInstrument(uint32_t inSlot) const;
     int32_t GetSlotInstrumentId(uint32_t inSlot) const override;
     const ParamDescriptor& GetBuilderParamDescriptor(uint32_t inParamId) const;
-    PolyLimiter* GetSlotPolyLimiter(uint32_t inSlot) const;
+    // Null for slots beyond the last.
+    PolyLimiter* GetPolyLimiter(uint32_t inSlot) const;
     // The slot's record and build context in the bank of the bank rule; throws std::out_of_range
     // for a slot beyond the last.
     SlotContext GetSlotContext(uint32_t inSlot);
@@ -261,7 +266,7 @@ public:
     bool IsProcessing() const override { return mProcessStarted.load(); }
 
     // IParametersModifier as the engine host sees it
-    std::optional<float> GetParamFloat(uint32_t inSlot, uint32_t inParamId) const override;
+    std::optional<float> GetParamFloatValue(uint32_t inSlot, uint32_t inParamId) const override;
     bool GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const override;
     bool IsSecondOutputListWanted(uint32_t inSlot) const override { return IsSlotExtraOutputEnabled(inSlot); }
     int32_t GetPresetLoadingParamId(uint32_t inSlot) const override;
@@ -277,13 +282,24 @@ public:
 
     // Parameter access (message thread unless said otherwise). Lookups address the bank that
     // GetLoadingBankIndex names: the standby copy only on the preset loader's worker.
-    BaseParameter* GetParameterById(uint32_t inId) const;
+    // The parameter of an id in the given bank, without a report when there is none (existence
+    // checks of bank-level code).
     BaseParameter* GetParameterInBank(uint32_t inId, uint32_t inBank) const;
     // Gives a slot of a bank the parameters of an instrument (0: none); nothing changes when the
     // slot already holds that instrument. Message thread, or the loader's worker for bank 1.
     void RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumentId, uint32_t inBank = 0);
+    // The parameter of an id in the bank of the bank rule; null, with a "not found" report in
+    // the log, for an id that names no parameter (the "no parameter" id is not reported).
+    BaseParameter* FindParameter(uint32_t inId) const;
     BaseParameter& GetParamInterface(uint32_t inId) const;   // throws std::out_of_range
+    const BaseParameter& GetParamInterfaceConst(uint32_t inId) const { return GetParamInterface(inId); }
     float GetParamValue(uint32_t inId) const override;       // -1.0 when absent
+    float GetParamValuePair(uint32_t inId) const { return GetParamValue(inId); }
+    // The value when the parameter exists and holds a float.
+    std::optional<float> TryGetParamFloat(uint32_t inId) const;
+    // Slot 0's host-visible parameters in the bank of the bank rule (the same container serves
+    // every slot's lookups); null beyond the last slot.
+    Steinberg::Vst::ParameterContainer* GetSlotParameterContainer(uint32_t inSlot);
     std::optional<uint32_t> GetParamIdFromName(const std::string& inName, uint32_t inSlot = 0) const;
     const ParamDescriptor* GetSlotParamDescriptor(uint32_t inId) const;
     // Applies a changed value only; any thread (posted off the message thread).
@@ -332,6 +348,11 @@ public:
     // An internal parameter's bytes (a float as its four bytes); the result is its changing flag.
     // Size 0 and null for an id that names no internal parameter.
     bool GetInternalParamData(uint32_t inId, int32_t& outSize, const void*& outData, bool& outChanging) const;
+    bool GetInternalParamDataNoFlag(uint32_t inId, int32_t& outSize, const void*& outData) const
+    {
+        bool changing = false;
+        return GetInternalParamData(inId, outSize, outData, changing);
+    }
     // Title, default value, mapping and unit of this instance's parameter; unknown ids change
     // nothing. An empty title gives the display name back; the host hears of new titles of its
     // parameters once the controller is initialised and no preset or state is being applied.
@@ -410,6 +431,18 @@ public:
     BaseParameter* GetReservedSlotParamInterface(uint32_t inIndex, uint32_t inSlot) const;
     BaseParameter& GetReservedHostParamInterface(uint32_t inIndex, uint32_t inSlot) const;       // throws
     BaseParameter& GetReservedInternalParamInterface(uint32_t inIndex, uint32_t inSlot) const;   // throws
+    const BaseParameter* GetReservedSlotParamInterfaceConst(uint32_t inIndex, uint32_t inSlot) const
+    {
+        return GetReservedSlotParamInterface(inIndex, inSlot);
+    }
+    const BaseParameter& GetReservedHostParamInterfaceConst(uint32_t inIndex, uint32_t inSlot) const
+    {
+        return GetReservedHostParamInterface(inIndex, inSlot);
+    }
+    const BaseParameter& GetReservedInternalParamInterfaceConst(uint32_t inIndex, uint32_t inSlot) const
+    {
+        return GetReservedInternalParamInterface(inIndex, inSlot);
+    }
     bool SetMonoConfiguration(bool inMonoInput, bool inMonoOutput);
     uint32_t GetFirstMidiHelperId() const { return mFirstMidiHelperId; }
 
@@ -481,13 +514,17 @@ public:
     void EndPresetLoadRecording();
     // Closes the recording of a load that did not happen, recording nothing.
     void CancelPresetLoadRecording();
-    void SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled);
-    bool IsUndoEnabled() const { return mUndoEnabled; }
+    // Whether changes are recorded, kept here and passed on to the history; disabling with
+    // inClearWhenDisabled also empties the history.
+    void SetUndoRecording(bool inEnabled, bool inClearWhenDisabled);
+    bool IsUndoRecording() const { return mUndoRecording; }
     void AddUndoListener(UndoSystem::Listener* inListener);
     void RemoveUndoListener(UndoSystem::Listener* inListener);
 
     // The preset manager, created by initialize (null before and after terminate); message thread.
     JuceCorvaneLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // The preset manager's current preset; an empty record without a preset manager.
+    virtual JuceCorvaneLib::PresetData GetCurrentPresetRecord() const;
     // Whether the controller plays sound previews; this product has no preview player.
     virtual bool IsSoundPreviewEnabled() const { return false; }
 
@@ -680,8 +717,9 @@ protected:
     virtual void OnInitialized() {}
     // A loaded preset left a part without an instrument; nothing to do in this product.
     virtual void OnPartWithoutInstrument(uint32_t /*inPart*/) {}
-    // A whole preset was applied: caches of the product may go; nothing to do in this product.
-    virtual void OnCachesReset() {}
+    // After slot 0's MIDI-controller value caches were reset (a whole preset was applied);
+    // nothing to do in this product.
+    virtual void OnMidiControllerCachesReset() {}
     // The sound preview's clean-up, every 50 ms while a preview plays; whether the preview still
     // needs the timer. Without a preview player nothing waits to be cleaned up.
     virtual bool ServicePreviewTimer() { return false; }
@@ -695,6 +733,12 @@ protected:
     virtual void ConvertPresetForHardware(JuceCorvaneLib::PresetData& ioPreset, int32_t inInstrumentId);
     // A committed load changed what part 1 or 2 holds (message thread); nothing in this class.
     virtual void OnSlotEngineUpdate(uint32_t /*inSlot*/) {}
+    // A slot's parameters were bound to its engine (also when the slot is empty); message thread.
+    virtual void OnSlotEngineBound(uint32_t /*inSlot*/) {}
+    // Audio thread, once per process call after the engines rendered: no lock, no allocation.
+    virtual void OnProcessBlock(Steinberg::Vst::ProcessData& /*ioData*/) {}
+    // Raised by processing code that needs the message thread to act; any thread.
+    void RaiseProcessingRequestFlag() { mProcessingRequest.store(true); }
 
 private:
     friend class ControllerPresetBinding;
@@ -815,7 +859,7 @@ private:
     bool mRestoringHostState = false;
 
     UndoSystem mUndoSystem;
-    bool mUndoEnabled = true;
+    bool mUndoRecording = true;
     bool mRecordingPresetLoad = false;
     bool mUndoWasEnabled = true;
     int32_t mPresetLoadPart = 0;
@@ -906,6 +950,7 @@ private:
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     std::atomic<bool> mProcessStarted{false};
+    std::atomic<bool> mProcessingRequest{false};
     bool mInEngineProcess = false;
     std::atomic<bool> mEngineSwapActive{false};
     EngineSwapState mEngineSwap;

@@ -149,7 +149,7 @@ void BaseController::UnregisterController(uint32_t inParamId, IParamListener* in
 {
     if (inParamId == kNoParamId)
         return;
-    if (GetParameterById(inParamId) == nullptr)
+    if (FindParameter(inParamId) == nullptr)
     {
         LogListenerParamNotFound("inParamId", inParamId, __LINE__,
                                  "virtual void Corvane::VodizivUdo::BaseController::UnregisterController(uint32_t, "
@@ -163,7 +163,7 @@ void BaseController::ChangeRegisteredController(IParamListener* inListener, uint
 {
     if (inOldId != kNoParamId)
     {
-        if (GetParameterById(inOldId) == nullptr)
+        if (FindParameter(inOldId) == nullptr)
             LogListenerParamNotFound("inOldParamId", inOldId, __LINE__,
                                      "virtual void Corvane::VodizivUdo::BaseController::ChangeRegisteredController("
                                      "GuiParamController *, uint32_t, uint32_t)");

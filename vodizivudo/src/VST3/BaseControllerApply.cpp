@@ -56,7 +56,7 @@ bool IsPlainMacroAlias(const ParamDescriptor& inDescriptor)
 
 bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue)
 {
-    BaseParameter* param = GetParameterById(inId);
+    BaseParameter* param = FindParameter(inId);
     if (param == nullptr)
         return false;
     const ParamDescriptor& descriptor = param->GetDescriptor();

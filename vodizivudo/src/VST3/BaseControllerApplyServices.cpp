@@ -27,7 +27,7 @@ bool BaseController::ToggleSlotTransferParam(const BaseParameter& inParam, uint3
     // Each parameter toggles its twin once, until the mapping manager empties its list.
     if (mParamMappingManager && mParamMappingManager->AddTransferredParam(inId))
         return false;
-    const BaseParameter* param = GetParameterById(*twin);
+    const BaseParameter* param = FindParameter(*twin);
     if (param == nullptr || !param->GetValue().IsFloat())
         return false;
     outValue = 1.0f - param->GetValue().GetFloat();
@@ -63,7 +63,7 @@ bool BaseController::IsMidiControllerChannelParam(uint32_t inId, uint32_t inEntr
 void BaseController::UpdatePresetDataFromParam(uint32_t inId)
 {
     const uint32_t slot = SlotOf(inId);
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (slot >= kControllerSlotCount || param == nullptr)
         return;
     Preferences& preferences = mSlotBanks[0][slot].mPreferences;

@@ -69,6 +69,11 @@ bool BaseController::ForwardToPresetManager() const
     return mPresetManager && mPresetManager->IsPresetInfoEdited();
 }
 
+JuceCorvaneLib::PresetData BaseController::GetCurrentPresetRecord() const
+{
+    return mPresetManager ? mPresetManager->GetCurrentPresetData() : JuceCorvaneLib::PresetData();
+}
+
 void BaseController::UpdateHardwareSaveIndicator()
 {
     if (!mOutputHWManager)

@@ -162,7 +162,7 @@ void BaseController::SetSlotLoadLock(bool inLock, uint32_t inSlot)
 {
     if (!inLock && inSlot == 0)
         if (const auto id = GetReservedSlotParamId(kMultiCoreReservedIndex, 0))
-            if (const BaseParameter* param = GetParameterById(*id))
+            if (const BaseParameter* param = FindParameter(*id))
             {
                 const ParamValue& value = param->GetValue();
                 if (!value.IsFloat())
@@ -281,17 +281,14 @@ std::optional<uint32_t> BaseController::FindParamIdOfEngineIndex(uint32_t inSlot
     return ((*index & ~kInternalParamBit) + inSlot * kParamIdSlotFactor) | (*index & kInternalParamBit);
 }
 
-std::optional<float> BaseController::GetParamFloat(uint32_t /*inSlot*/, uint32_t inParamId) const
+std::optional<float> BaseController::GetParamFloatValue(uint32_t /*inSlot*/, uint32_t inParamId) const
 {
-    const BaseParameter* param = GetParameterById(inParamId);
-    if (param == nullptr || !param->GetValue().IsFloat())
-        return std::nullopt;
-    return param->GetValue().GetFloat();
+    return TryGetParamFloat(inParamId);
 }
 
 bool BaseController::GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const
 {
-    const BaseParameter* param = GetParameterById(inParamId);
+    const BaseParameter* param = FindParameter(inParamId);
     if (param == nullptr || param->GetValue().IsFloat())
         return false;
     outData = param->GetValue().GetData();

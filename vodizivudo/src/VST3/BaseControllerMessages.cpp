@@ -118,7 +118,7 @@ void BaseController::OnSlotPresetApplied(int32_t inSlot, int32_t inReason, const
     else
     {
         ResetMidiTakeover();
-        OnCachesReset();
+        OnMidiControllerCachesReset();
         if (mInitialised && !mStateBeingApplied)
             mPresetRefreshPending = true;
     }
@@ -250,7 +250,7 @@ void BaseController::SelectMidiControllerByName(const std::string& inName)
     if (const auto id = GetReservedInternalParamId(ReservedInternal::kMidiController, 0))
     {
         ForceParamValue(SourceKind::kFramework, *id, ParamValue(0.0f));
-        if (const BaseParameter* param = GetParameterById(*id); param != nullptr && param->GetItemNames() != nullptr)
+        if (const BaseParameter* param = FindParameter(*id); param != nullptr && param->GetItemNames() != nullptr)
             if (const auto value = FindMidiControllerItemValue(inName, *param->GetItemNames()))
                 ForceParamValue(SourceKind::kFramework, *id, ParamValue(*value));
     }

@@ -73,7 +73,7 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
         if (auto* browser =
                 dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&mPresetManager->GetPresetBrowserController()))
             browser->FlashMidiLed();
-    if (BaseParameter* helper = GetParameterById(inId))
+    if (BaseParameter* helper = FindParameter(inId))
     {
         if (auto* vst = dynamic_cast<VstParam*>(helper); vst != nullptr && IsMessageThread())
             vst->SetNormalizedFromHost(inValue);
@@ -116,7 +116,7 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
     // A relative encoder on the browsing controls measures its next step from the centre.
     if (target == GetReservedHostParamId(ReservedHost::kBrowsePreset, 0) ||
         target == GetReservedHostParamId(ReservedHost::kBrowseFilter, 0))
-        if (BaseParameter* helper = GetParameterById(inHelperId))
+        if (BaseParameter* helper = FindParameter(inHelperId))
         {
             if (auto* vst = dynamic_cast<VstParam*>(helper))
                 vst->SetNormalizedFromHost(0.5);
@@ -191,7 +191,7 @@ bool BaseController::ProcessRpnMessage(uint32_t& outId, ParamValue& outValue, co
     if (!assigned)
         return false;
     outId = uint32_t(*assigned);
-    const BaseParameter* param = GetParameterById(outId);
+    const BaseParameter* param = FindParameter(outId);
     if (param == nullptr)
     {
         CLOG("midi", 3, "[ProcessRpnMessage] no parameter ", outId, " for ", inMessage.mIsNrpn ? "NRPN " : "RPN ",

@@ -39,7 +39,7 @@ const ParamDescriptor* FindNamedDescriptor(const std::string& inName, int32_t in
 
 float BaseController::GetParamValueAndChangingFlag(uint32_t inId, bool& outChanging) const
 {
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param == nullptr)
         return -1.0f;
     outChanging = param->IsChanging();
@@ -58,7 +58,7 @@ bool BaseController::GetInternalParamData(uint32_t inId, int32_t& outSize, const
     outData = nullptr;
     if (inId == kNoParamId || !IsInternalIndex(inId))
         return false;
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param == nullptr)
         return false;
     const ParamValue& value = param->GetValue();
@@ -70,7 +70,7 @@ bool BaseController::GetInternalParamData(uint32_t inId, int32_t& outSize, const
 
 bool BaseController::SetParamValueFromPreset(uint32_t inId, ParamValue& ioValue)
 {
-    BaseParameter* param = GetParameterById(inId);
+    BaseParameter* param = FindParameter(inId);
     if (param == nullptr)
         return false;
     const ParamValue& reference = param->GetDescriptor().mDefaultValue;
@@ -86,7 +86,7 @@ bool BaseController::SetParamValueFromPreset(uint32_t inId, ParamValue& ioValue)
 
 std::optional<std::pair<const uint8_t*, uint64_t>> BaseController::GetParamValueView(uint32_t inId) const
 {
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param == nullptr || param->GetValue().IsFloat())
         return std::nullopt;
     return std::make_pair(param->GetValue().GetData(), param->GetValue().GetSize());
@@ -94,7 +94,7 @@ std::optional<std::pair<const uint8_t*, uint64_t>> BaseController::GetParamValue
 
 void BaseController::SetParamTitle(uint32_t inId, const std::string& inTitle)
 {
-    BaseParameter* param = GetParameterById(inId);
+    BaseParameter* param = FindParameter(inId);
     if (param == nullptr || param->GetName() == inTitle)
         return;
     const ParamDescriptor& descriptor = param->GetDescriptor();
@@ -106,19 +106,19 @@ void BaseController::SetParamTitle(uint32_t inId, const std::string& inTitle)
 
 void BaseController::SetParamDefaultValue(uint32_t inId, float inDefault)
 {
-    if (BaseParameter* param = GetParameterById(inId))
+    if (BaseParameter* param = FindParameter(inId))
         param->SetDefaultValue(inDefault);
 }
 
 void BaseController::SetParamMapping(uint32_t inId, const ParamMapping& inMapping)
 {
-    if (auto* param = dynamic_cast<VstParam*>(GetParameterById(inId)))
+    if (auto* param = dynamic_cast<VstParam*>(FindParameter(inId)))
         param->SetMapping(inMapping);
 }
 
 void BaseController::SetParamUnit(uint32_t inId, const std::string& inUnit)
 {
-    if (BaseParameter* param = GetParameterById(inId))
+    if (BaseParameter* param = FindParameter(inId))
         param->SetUnit(inUnit);
 }
 
@@ -200,7 +200,7 @@ uint32_t BaseController::RedirectEditId(uint32_t inId) const
 
 void BaseController::ProcessInternalParamData(uint32_t inId, const ParamValue& inValue)
 {
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     const std::string name = param != nullptr ? param->GetDescriptor().mName : std::string();
     if (!mPlugInsManager || !mProcessDataManager)
     {

@@ -60,7 +60,7 @@ public:
         if (other == nullptr || other->mId != mId)
             return false;
         mNew = other->mNew;
-        if (const BaseParameter* param = mController.GetParameterById(mId))
+        if (const BaseParameter* param = mController.FindParameter(mId))
             BuildText(*param);
         return true;
     }
@@ -186,9 +186,39 @@ void BaseController::ReleaseParameters()
             bank.ClearSlot(slot);
 }
 
-BaseParameter* BaseController::GetParameterById(uint32_t inId) const
+BaseParameter* BaseController::FindParameter(uint32_t inId) const
 {
-    return GetParameterInBank(inId, GetLoadingBankIndex());
+    const uint32_t bank = GetLoadingBankIndex();
+    BaseParameter* param = GetParameterInBank(inId, bank);
+    if (param == nullptr && inId != kNoParamId)
+    {
+        const uint32_t slotIndex = SlotOf(inId);
+        const SlotData* slot = slotIndex < kControllerSlotCount ? &mSlotBanks[bank][slotIndex] : nullptr;
+        const auto& container = bank == 0 ? parameters : mStandbyParameters;
+        CLOG("internal", 4, "Param not found (wrong id) \n[LOG] ## inParamId = ", inId,
+             "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = ", inId & ~kInternalParamBit,
+             "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = ",
+             slot != nullptr ? slot->mInternalParameters.size() : 0,
+             "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = ", container.getParameterCount(),
+             "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = ", slot != nullptr && HasSlotUIBuilder(slotIndex) ? 1 : 0,
+             "\n[LOG] ## inSlotData.mSlotId = ", slotIndex);
+    }
+    return param;
+}
+
+std::optional<float> BaseController::TryGetParamFloat(uint32_t inId) const
+{
+    const BaseParameter* param = FindParameter(inId);
+    if (param == nullptr || !param->GetValue().IsFloat())
+        return std::nullopt;
+    return param->GetValue().GetFloat();
+}
+
+Steinberg::Vst::ParameterContainer* BaseController::GetSlotParameterContainer(uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return nullptr;
+    return GetLoadingBankIndex() == 0 ? &parameters : &mStandbyParameters;
 }
 
 BaseParameter* BaseController::GetParameterInBank(uint32_t inId, uint32_t inBank) const
@@ -209,7 +239,7 @@ BaseParameter* BaseController::GetParameterInBank(uint32_t inId, uint32_t inBank
 
 BaseParameter& BaseController::GetParamInterface(uint32_t inId) const
 {
-    if (BaseParameter* param = GetParameterById(inId))
+    if (BaseParameter* param = FindParameter(inId))
         return *param;
     CLOG("internal", 4, "paraminterface is null \n[LOG] ## inParamId = ", inId,
          "\n[LOG] ## InternalParamIds::IsInternalParam(inParamId) = ", IsInternalIndex(inId) ? 1 : 0);
@@ -218,10 +248,7 @@ BaseParameter& BaseController::GetParamInterface(uint32_t inId) const
 
 float BaseController::GetParamValue(uint32_t inId) const
 {
-    const BaseParameter* param = GetParameterById(inId);
-    if (param == nullptr || !param->GetValue().IsFloat())
-        return -1.0f;
-    return param->GetValue().GetFloat();
+    return TryGetParamFloat(inId).value_or(-1.0f);
 }
 
 std::optional<uint32_t> BaseController::GetParamIdFromName(const std::string& inName, uint32_t inSlot) const
@@ -240,7 +267,7 @@ std::optional<uint32_t> BaseController::GetParamIdFromName(const std::string& in
 
 const ParamDescriptor* BaseController::GetSlotParamDescriptor(uint32_t inId) const
 {
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     return param != nullptr ? &param->GetDescriptor() : nullptr;
 }
 
@@ -253,7 +280,7 @@ bool BaseController::SetParamValue(int32_t inSourceKind, uint32_t inId, const Pa
     }
     if (!IsSlotInRange(SlotOf(inId)))
         return false;
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param == nullptr || param->GetValue().IsFloat() != inValue.IsFloat())
         return false;
     if (param->GetValue() == inValue)
@@ -374,7 +401,7 @@ void BaseController::NotifyListeners(uint32_t inId, const ParamValue& inValue, i
 
 void BaseController::AddParameterUndoStep(uint32_t inId, const ParamValue& inPrevious, const ParamValue& inNewValue)
 {
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param != nullptr)
         mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(*this, *param, inPrevious, inNewValue));
 }
@@ -416,7 +443,7 @@ bool UpdateCached(T& ioField, T inValue)
 
 float BaseController::GetParamFloatOrZero(uint32_t inId) const
 {
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param == nullptr)
         return -1.0f;
     if (!param->GetValue().IsFloat())
@@ -507,7 +534,7 @@ bool BaseController::SetMonoConfiguration(bool inMonoInput, bool inMonoOutput)
 
 Steinberg::Vst::ParamValue BaseController::getParamNormalized(Steinberg::Vst::ParamID id)
 {
-    const BaseParameter* param = GetParameterById(id);
+    const BaseParameter* param = FindParameter(id);
     if (param == nullptr)
         return 0.0;
     if (!param->GetValue().IsFloat())
@@ -544,7 +571,7 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
                             mFirstMidiHelperId + uint32_t(channel) * kMidiHelperControllers + uint32_t(controller),
                             ParamValue(-1.0f));
         }
-        const BaseParameter* param = GetParameterById(id);
+        const BaseParameter* param = FindParameter(id);
         if (param != nullptr && param->GetValue().IsFloat() && double(param->GetValue().GetFloat()) == value)
         {
             CLOG("parameters", 1, " setParamNormalized ", id, "] IGNORED (equal value) ", value);

@@ -185,6 +185,14 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
         }
     }
 
+    try
+    {
+        OnProcessBlock(data);
+    }
+    catch (...)
+    {
+        ReportProcessException(__LINE__, nullptr);
+    }
     ReportNoteEvents(data);
     ApplySafetyClip(data);
     restoreInputs();

@@ -81,7 +81,7 @@ void BaseController::SetGuiVisible(bool inVisible)
         return;
     mGuiVisible[size_t(part)].exchange(inVisible ? 1 : 0);
     if (const auto partId = GetReservedInternalParamId(ReservedInternal::kGuiVisible, uint32_t(part)))
-        if (GetParameterById(*partId) != nullptr)
+        if (FindParameter(*partId) != nullptr)
             ForceParamValue(SourceKind::kFramework, *partId, visible);
 }
 

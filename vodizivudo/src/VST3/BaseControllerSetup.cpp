@@ -12,7 +12,6 @@
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/actions/EngineCache.h"
-#include "vodizivudo/src/actions/PolyLimiter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,8 +65,6 @@ bool BaseController::InitProcessing()
     if (!mStatisticsSink)
         mStatisticsSink = std::make_unique<PerformanceSink>(*GetPerformanceManager());
     mPlugInsMixer->SetStatisticsSink(mStatisticsSink.get());
-    if (PolyLimiter* limiter = mSlotBanks[0][0].mPolyLimiter)
-        limiter->SetInstrument(kInstrumentId, false);
 
     bool result = true;
     if (!mPlugInsManager->Init(this, mStatisticsSink.get()))

@@ -40,7 +40,7 @@ uint32_t BaseController::GetLoadingBankIndex() const
     return loader->GetRequestInProgress().mAsync == kSecondBankLoadMode ? 1 : 0;
 }
 
-bool BaseController::IsSlotUsed(uint32_t inSlot) const
+bool BaseController::HasSlotInstrument(uint32_t inSlot) const
 {
     return GetSlotInstrumentId(inSlot) != 0;
 }
@@ -65,7 +65,7 @@ const ParamDescriptor& BaseController::GetBuilderParamDescriptor(uint32_t inPara
     return descriptors->GetDescriptor(inParamId - slot * kParamIdSlotFactor);
 }
 
-PolyLimiter* BaseController::GetSlotPolyLimiter(uint32_t inSlot) const
+PolyLimiter* BaseController::GetPolyLimiter(uint32_t inSlot) const
 {
     return inSlot < kControllerSlotCount ? mSlotBanks[0][inSlot].mPolyLimiter : nullptr;
 }

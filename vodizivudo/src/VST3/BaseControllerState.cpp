@@ -418,7 +418,7 @@ bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
             if (internal[i].mName != "Variations")
                 continue;
             const uint32_t id = i | kInternalParamBit;
-            BaseParameter* param = GetParameterById(id);
+            BaseParameter* param = FindParameter(id);
             if (param == nullptr || !param->GetValue().IsFloat())
                 continue;
             ParamValue layout(static_cast<float>(inLayout));

@@ -28,7 +28,7 @@ std::string BaseController::GetBrowserEntryName() const
 
 void BaseController::BeginPresetLoadRecording(int32_t inPart)
 {
-    if (mRecordingPresetLoad || mUndoSystem.IsApplying() || mStateBeingApplied || !mInitialised || !mUndoEnabled)
+    if (mRecordingPresetLoad || mUndoSystem.IsApplying() || mStateBeingApplied || !mInitialised || !mUndoRecording)
         return;
     mUndoWasEnabled = mUndoSystem.IsRecordingEnabled();
     // The individual parameter changes of the load are not recorded.
@@ -42,7 +42,7 @@ void BaseController::BeginPresetLoadRecording(int32_t inPart)
 
 void BaseController::EndPresetLoadRecording()
 {
-    if (!mUndoEnabled)
+    if (!mUndoRecording)
         return;
     if (mStateBeingApplied || !mInitialised)
     {
@@ -84,9 +84,14 @@ void BaseController::CancelPresetLoadRecording()
     mPresetLoadPart = 0;
 }
 
-void BaseController::SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled)
+void BaseController::SetUndoRecording(bool inEnabled, bool inClearWhenDisabled)
 {
-    mUndoEnabled = inEnabled;
+    mUndoRecording = inEnabled;
+    // A preset load being recorded holds the history's recording off; it restores this flag.
+    if (mRecordingPresetLoad)
+        mUndoWasEnabled = inEnabled;
+    else
+        mUndoSystem.SetRecordingEnabled(inEnabled);
     if (inClearWhenDisabled && !inEnabled)
         mUndoSystem.Clear();
 }

@@ -88,7 +88,7 @@ void BaseController::RecordParameterUndo(int32_t inSourceKind, uint32_t inId, co
     if (!IsUndoRecordedForInstrument(inSourceKind, inId, descriptor->mName, inNewValue))
         return;
 
-    const BaseParameter* param = GetParameterById(inId);
+    const BaseParameter* param = FindParameter(inId);
     if (param == nullptr)
         return;
     if (!inForced && (mUndoSystem.IsApplying() || !mUndoSystem.IsRecordingEnabled() || mStateBeingApplied ||

@@ -12,7 +12,7 @@ void SendComputerKeyboardNote(BaseController& ioController, int32_t inNote, bool
     if (!first || inNote < 0 || inNote >= kKeyboardNoteCount)
         return;
     const uint32_t id = *first + uint32_t(inNote);
-    const BaseParameter* param = ioController.GetParameterById(id);
+    const BaseParameter* param = ioController.FindParameter(id);
     if (param == nullptr)
         return;
     if (!param->GetValue().IsFloat())

@@ -6,6 +6,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/actions/PolyLimiter.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -326,11 +327,21 @@ bool BaseController::BindSlotParametersToEngines(uint32_t inSlot, bool inPreset)
     if (!mPlugInsManager)
         return true;
     bool result = true;
-    const uint32_t slots = std::min<uint32_t>(mPlugInsManager->GetSlotCount(), kControllerSlotCount);
-    for (uint32_t slot = 0; slot < slots; ++slot)
+    // The voice limiters follow what the slots hold, and whether both parts play.
+    const bool bothParts = mSlotBanks[0][1].mInstrumentId != 0 && mSlotBanks[0][2].mInstrumentId != 0;
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        if (PolyLimiter* limiter = mSlotBanks[0][slot].mPolyLimiter)
+            limiter->SetInstrument(mSlotBanks[0][slot].mInstrumentId, bothParts);
+    const uint32_t engineSlots = mPlugInsManager->GetSlotCount();
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
     {
         if (inSlot != 0 && slot != inSlot)
             continue;
+        if (slot >= engineSlots)
+        {
+            OnSlotEngineBound(slot);
+            continue;
+        }
         const int32_t instrument = mSlotBanks[0][slot].mInstrumentId;
         // A preset load already holds the slot; anyone else keeps the audio thread off it here,
         // before its instance is looked at.
@@ -347,6 +358,7 @@ bool BaseController::BindSlotParametersToEngines(uint32_t inSlot, bool inPreset)
         if (!held)
             mPlugInsManager->ReleaseMainLock(slot);
         InitProcessDataSlot(slot);
+        OnSlotEngineBound(slot);
     }
     return result;
 }
