@@ -322,8 +322,25 @@ TEST_F(MidiInput, EachTakeoverModeOnTheControllerPath)
     }
 }
 
+TEST_F(MidiInput, GlobalModeFollowsTheFaderPickUpParameter)
+{
+    const auto id = Controller().GetReservedInternalParamId(ReservedInternal::kMidiTakeOverMode, 0);
+    ASSERT_TRUE(id.has_value());
+    // Its shipped default, "Scale", holds from the start.
+    EXPECT_EQ(Controller().GetMidiTakeover().GetGlobalMode(), MidiTakeoverMode::kScale);
+    const std::pair<float, int32_t> cases[] = {
+        {0.0f, MidiTakeoverMode::kNone}, {0.5f, MidiTakeoverMode::kHook}, {1.0f, MidiTakeoverMode::kScale}};
+    for (const auto& [value, mode] : cases)
+    {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(Controller().ForceParamValue(SourceKind::kGui, *id, ParamValue(value)));
+        EXPECT_EQ(Controller().GetMidiTakeover().GetGlobalMode(), mode);
+    }
+}
+
 TEST_F(MidiInput, OnlyIfChangedSkipsTheValueThatIsAlreadyThere)
 {
+    Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);
     for (const bool onlyIfChanged : {true, false})
     {
         SCOPED_TRACE(onlyIfChanged);

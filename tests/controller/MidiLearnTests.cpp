@@ -66,6 +66,7 @@ TEST_F(MidiLearn, MappingQueryAnswersHelperParameters)
 TEST_F(MidiLearn, LearnAssignsTheNextControllerAndTellsTheHost)
 {
     const uint32_t id = mParam->GetId();
+    Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);   // values apply as they come
     Controller().SetLastSelectedParameterId(id, false, true);
     EXPECT_TRUE(Controller().IsMidiLearnModeOn());
     EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), id);
@@ -88,8 +89,11 @@ TEST_F(MidiLearn, LearnAssignsTheNextControllerAndTellsTheHost)
     EXPECT_EQ(fields[1], 20);
     EXPECT_EQ(fields[2], 1);
 
-    // Out of learn mode the controller drives the parameter through its helper.
+    // Out of learn mode the controller drives the parameter through the helper the host maps it to.
     Controller().SetMidiLearnMode(false);
+    Steinberg::Vst::ParamID mapped = kNoParamId;
+    ASSERT_EQ(Controller().getMidiControllerAssignment(0, 1, 20, mapped), Steinberg::kResultOk);
+    EXPECT_EQ(mapped, HelperId(20, 1));
     ASSERT_EQ(Controller().setParamNormalized(HelperId(20, 1), 0.75), Steinberg::kResultOk);
     EXPECT_EQ(Controller().GetParamValue(id), 0.75f);
     // Another channel is not assigned.

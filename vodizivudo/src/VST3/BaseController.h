@@ -766,6 +766,7 @@ private:
     void ListenToReservedParams();
     void StopListeningToReservedParams();
     void OnReservedParamChanged(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
     void SendUsageRecord();
     void ApplyEngineDataSwitches();

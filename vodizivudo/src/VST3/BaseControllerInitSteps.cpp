@@ -212,6 +212,10 @@ void BaseController::ListenToReservedParams()
                 if (GetParameterInBank(*first + k, 0) != nullptr)
                     mParamListeners.AddListener(*first + k, mReservedListener.get());
         }
+    // The settings file gave the pick-up mode its value before anyone listened.
+    if (const auto id = mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiTakeOverMode, 0))
+        if (const BaseParameter* param = GetParameterInBank(*id, 0); param != nullptr && param->GetValue().IsFloat())
+            ApplyMidiTakeOverMode(*id, param->GetValue().GetFloat());
 }
 
 void BaseController::StopListeningToReservedParams()
@@ -235,6 +239,19 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kEnableAccessibility, 0) &&
         inSourceKind != SourceKind::kFramework)
         WriteAccessibilityState(value > 0.5f);
+    if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiTakeOverMode, 0))
+        ApplyMidiTakeOverMode(inId, value);
+}
+
+void BaseController::ApplyMidiTakeOverMode(uint32_t inId, float inValue)
+{
+    // The pick-up mode of the controllers set to "global": None, Hook or Scale.
+    const BaseParameter* param = GetParameterInBank(inId, 0);
+    const size_t count = param != nullptr ? param->GetItemCount() : 0;
+    if (count < 1)
+        mMidiTakeover.SetGlobalMode(0);
+    else if (const uint32_t index = StepIndexOf(count, inValue); index <= 2)
+        mMidiTakeover.SetGlobalMode(int32_t(index));
 }
 
 void BaseController::LoadMidiConfigurations()

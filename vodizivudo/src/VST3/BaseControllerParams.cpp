@@ -469,9 +469,8 @@ bool BaseController::UpdateMpeSetting(uint32_t inId)
     if (inId == GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0))
     {
         const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
-        const int32_t count = descriptor != nullptr ? int32_t(DescriptorItemCount(*descriptor)) : 0;
-        const int32_t index = std::min(count - 1, int32_t(float(count) * GetParamValue(inId)));
-        mMidiChannelIndex = index < 1 ? 0 : index;
+        mMidiChannelIndex =
+            int32_t(StepIndexOf(descriptor != nullptr ? DescriptorItemCount(*descriptor) : 0, GetParamValue(inId)));
     }
     return false;
 }

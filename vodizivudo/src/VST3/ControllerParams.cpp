@@ -74,6 +74,14 @@ uint32_t DescriptorItemCount(const ParamDescriptor& inDescriptor)
     return inDescriptor.mItemList != nullptr ? uint32_t(inDescriptor.mItemList->mTexts.size()) : 0;
 }
 
+uint32_t StepIndexOf(size_t inCount, double inNormalized)
+{
+    const double index = std::trunc(double(inCount) * inNormalized);
+    if (!(index >= 1.0))
+        return 0;
+    return uint32_t(std::min(index, double(inCount - 1)));
+}
+
 std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNormalized, const ParamMapping* inMapping,
                                 const std::string* inUnit)
 {
@@ -212,13 +220,7 @@ Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormal
 {
     if (mIsList)
     {
-        const size_t count = GetItemCount();
-        if (count < 1)
-            return 0.0;
-        const double index = std::trunc(double(count) * inNormalized);
-        if (!(index >= 1.0))
-            return 0.0;
-        return std::min(index, double(count - 1));
+        return double(StepIndexOf(GetItemCount(), inNormalized));
     }
     return double(mCurve.ToPlain(float(inNormalized)));
 }

@@ -29,6 +29,9 @@ std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNor
                                 const ParamMapping* inMapping = nullptr, const std::string* inUnit = nullptr);
 // Number of value names of a stepped parameter, 0 for a continuous one.
 uint32_t DescriptorItemCount(const ParamDescriptor& inDescriptor);
+// The value name a normalized value of a stepped parameter with inCount names selects: each name
+// owns an equal share of 0..1 (0 when there are none).
+uint32_t StepIndexOf(size_t inCount, double inNormalized);
 
 // When SetValue tells the listeners.
 namespace ParamNotifyMode

@@ -44,7 +44,7 @@ namespace ReservedInternal
 {
 constexpr uint32_t kMapped = 0, kHwMapped = 1, kMidiAssign = 2, kCurrentParamIdSelected = 3,
                    kParamIdMidiAssignmentChanged = 4, kMidiChannel = 5, kMidiController = 7,
-                   kMidiControllerName = 8, kGuiVisible = 14, kEnableAccessibility = 20;
+                   kMidiControllerName = 8, kMidiTakeOverMode = 13, kGuiVisible = 14, kEnableAccessibility = 20;
 }
 
 uint32_t GetReservedCount(ReservedTable inTable) noexcept;
