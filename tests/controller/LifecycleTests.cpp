@@ -98,6 +98,9 @@ TEST(ControllerLifecycle, BusesAndUnits)
     }
     else
         EXPECT_EQ(controller.getUnitCount(), 1);
+    controller.ReleaseUnitsAndProgramLists();
+    EXPECT_EQ(controller.getUnitCount(), 0);
+    EXPECT_EQ(controller.getProgramListCount(), 0);
 }
 
 TEST(ControllerLifecycle, ProcessWithoutEngineIsSilent)

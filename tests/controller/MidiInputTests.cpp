@@ -480,4 +480,14 @@ TEST_F(MidiInput, RestoredStateMidiConfigurationReachesTheManager)
         EXPECT_EQ(mManager->mSelectedConfigs, name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name});
         EXPECT_EQ(mManager->mImported.size(), 1u);
     }
+
+    // The manager's own XML form passes to its import; the local assignments stay as they were.
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode><config name=\"Studio\"/></rootnode>\n";
+    record.mDataValues["__STATE__RESERVED__MIDICONFIG"] = xml;
+    std::ostringstream withXml;
+    Corvane::JuceCorvaneLib::WritePresetArchive(withXml, record);
+    ASSERT_EQ(SetStateBytes(Controller(), withXml.str()), Steinberg::kResultOk);
+    ASSERT_EQ(mManager->mImported.size(), 2u);
+    EXPECT_EQ(mManager->mImported.back(), xml);
+    EXPECT_TRUE(Controller().GetMidiAssignments() == saved);
 }

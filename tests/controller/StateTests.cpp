@@ -202,7 +202,9 @@ TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)
     auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
     const char* bad[] = {"", "LUMO_MIDI_ASSIGNMENTS 1\n7 0 12 0 1 extra\n", "LUMO_MIDI_ASSIGNMENTS 1\n121 0 12 0 1\n",
                          "LUMO_MIDI_ASSIGNMENTS 1\n7 16 12 0 1\n", "LUMO_MIDI_ASSIGNMENTS 1\n7 0 12 0 nan\n",
-                         "LUMO_MIDI_ASSIGNMENTS 1\n7 0 -5 0 1\n'; DROP TABLE presets; --\n"};
+                         "LUMO_MIDI_ASSIGNMENTS 1\n7 0 -5 0 1\n'; DROP TABLE presets; --\n",
+                         // The configuration manager's form must be a whole document under "rootnode".
+                         "<rootnode><config name=\"x\">", "<other/>", "<rootnode/><rootnode/>"};
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     const ParamValues before = SnapshotParams(*target.mController);

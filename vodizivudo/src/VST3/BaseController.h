@@ -367,6 +367,10 @@ public:
     bool IsSavedInPreset(const std::string& inName, float* outDefault, int32_t inInstrumentId) const;
     bool IsResetOnLoad(const std::string& inName, int32_t inInstrumentId) const;
     bool IsAAXWrapper() const;
+    // Empties the host's units and program lists; never throws.
+    void ReleaseUnitsAndProgramLists() noexcept;
+    // Whether the preset browser is the sound-pack store's; not in this product.
+    virtual bool UseSoundStoreBrowser() const { return false; }
     // A preset's value into the parameter of the bank GetLoadingBankIndex names (the preset
     // loader's worker or the message thread): refused when its kind differs from the
     // parameter's or its data outgrows a fixed-size parameter, or the id names no parameter.

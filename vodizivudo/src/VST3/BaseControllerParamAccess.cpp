@@ -151,6 +151,18 @@ bool BaseController::IsResetOnLoad(const std::string& inName, int32_t inInstrume
     return descriptor != nullptr && descriptor->HasFlag(kFlagResetOnLoad);
 }
 
+void BaseController::ReleaseUnitsAndProgramLists() noexcept
+{
+    try
+    {
+        removeAllUnitsAndProgramLists();
+    }
+    catch (...)
+    {
+        CLOG("internal", 4, "[ReleaseUnitsAndProgramLists] units or program lists not released");
+    }
+}
+
 bool BaseController::IsAAXWrapper() const
 {
     return mHostName == "Corvane AAX Wrapper";

@@ -5,6 +5,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -57,6 +58,26 @@ bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
 }
 
 // The whole text must be one archive: trailing garbage is as wrong as a truncated record.
+// A state's MIDI configuration is either this controller's assignment lines or the configuration
+// manager's XML document (a well-formed document whose top element is "rootnode"); the manager
+// decides on its content when the state is applied.
+bool IsMidiConfigurationText(const std::string& inText)
+{
+    if (MidiAssignmentTable().FromText(inText))
+        return true;
+    try
+    {
+        const xml_tools::DocumentPtr document = xml_tools::MakeDocumentFromText(inText, false);
+        const xml_tools::Node* root = document->first_node();
+        return root != nullptr && std::string_view(root->name(), root->name_size()) == "rootnode" &&
+               root->next_sibling() == nullptr;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
 bool ParseArchive(const std::string& inText, PresetData& outRecord)
 {
     try
@@ -240,7 +261,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
         }
         // The MIDI configuration is checked now so that a state with a malformed one is refused whole.
         const auto midi = record.mDataValues.find(kMidiConfigKey);
-        if (midi != record.mDataValues.end() && !MidiAssignmentTable().FromText(midi->second))
+        if (midi != record.mDataValues.end() && !IsMidiConfigurationText(midi->second))
         {
             CLOG("state", 3, "setState error: malformed MIDI configuration");
             return Steinberg::kResultFalse;

@@ -126,10 +126,15 @@ tresult EditControllerEx1::queryInterface(const TUID iid, void** obj)
 
 tresult EditControllerEx1::terminate()
 {
+    removeAllUnitsAndProgramLists();
+    return EditController::terminate();
+}
+
+void EditControllerEx1::removeAllUnitsAndProgramLists()
+{
     units.clear();
     programLists.clear();
     programIndexMap.clear();
-    return EditController::terminate();
 }
 
 bool EditControllerEx1::addUnit(Unit* unit)

@@ -84,6 +84,8 @@ public:
     // Releases units and program lists, then the edit controller's resources.
     tresult terminate() override;
 
+    // Releases and forgets every unit, then every program list.
+    void removeAllUnitsAndProgramLists();
     // Takes over the caller's reference.
     bool addUnit(Unit* unit);
     bool addProgramList(ProgramList* list);
