@@ -152,12 +152,24 @@ TEST_F(Messages, BadSlotsAndUnknownKindsAreIgnored)
         EXPECT_NO_THROW(Controller().RequestSlotViewRefresh(uint32_t(slot), 4));
         EXPECT_NO_THROW(Controller().SetPresetLoadingFlag(uint32_t(slot), 4));
     }
-    for (int32_t kind : {-5, 6, 99})
+    for (int32_t kind : {-5, 7, 99})
     {
         SCOPED_TRACE(kind);
         PostFromWorker(kind, 0, 0.5f);
         EXPECT_EQ(Controller().DispatchMessages(), 1u);
     }
+    // Parameter writes posted with ids that name nothing (beyond the slots, beyond slot 0's
+    // parameters, an empty part) run on the message thread and change nothing.
+    const ParamValues before = SnapshotParams(Controller());
+    std::thread([this] {
+        for (uint32_t id : {3000005u, 999999u, 1000000u})
+        {
+            Controller().ForceParamValue(SourceKind::kGui, id, ParamValue(0.5f));
+            Controller().SetParamValue(SourceKind::kGui, id, ParamValue(0.5f));
+        }
+    }).join();
+    EXPECT_NO_THROW(EXPECT_EQ(Controller().DispatchMessages(), 6u));
+    EXPECT_TRUE(SnapshotParams(Controller()) == before);
     EXPECT_TRUE(mInstance.mHost->TakeEdits().empty());
 }
 

@@ -338,6 +338,17 @@ TEST_F(MidiInput, GlobalModeFollowsTheFaderPickUpParameter)
     }
 }
 
+// A restored configuration can name a parameter this instance lacks (an empty part's): the
+// controller's value is refused without an exception reaching the host call.
+TEST_F(MidiInput, AssignmentToAMissingParameterIsRefused)
+{
+    ASSERT_TRUE(Controller().GetMidiAssignments().FromText("LUMO_MIDI_ASSIGNMENTS 1\n20 0 2999999 0 1\n"));
+    mInstance.mLog.Clear();
+    EXPECT_EQ(SendCC(20, 0, 0.5), Steinberg::kResultFalse);
+    EXPECT_TRUE(mInstance.mLog.Contains("Param not found (wrong id) \n[LOG] ## inParamId = 2999999"));
+    EXPECT_FALSE(mInstance.mLog.Contains("assert fail")) << mInstance.mLog.All();
+}
+
 TEST_F(MidiInput, OnlyIfChangedSkipsTheValueThatIsAlreadyThere)
 {
     Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);

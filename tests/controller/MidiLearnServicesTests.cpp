@@ -257,21 +257,35 @@ struct MappingEditor : IParamMappingManager
 
 TEST_F(MidiLearnServices, AssignModeHandsMappableParametersToTheMappingEditor)
 {
+    // The shipped instrument declares no mappable parameter yet: one float parameter is made
+    // mappable for this test (its descriptor is this process's copy of the parameter XML).
     VstParam* mappable = FindVstParam(Controller(), [](const VstParam& p) {
-        return (p.GetDescriptor().mMappingRoles & kRoleMappable) != 0 && p.GetDescriptor().mNbMapping <= 1;
+        return p.GetValue().IsFloat() && p.GetDescriptor().mNbMapping <= 1;
     });
-    if (mappable == nullptr)
-        GTEST_SKIP() << "the shipped instrument declares no mappable parameter";
+    ASSERT_NE(mappable, nullptr);
+    auto& descriptor = const_cast<ParamDescriptor&>(mappable->GetDescriptor());
+    struct RolesRestorer
+    {
+        ParamDescriptor& mDescriptor;
+        uint64_t mRoles;
+        ~RolesRestorer() { mDescriptor.mMappingRoles = mRoles; }
+    } restorer{descriptor, descriptor.mMappingRoles};
+    descriptor.mMappingRoles |= kRoleMappable;
     auto editor = std::make_unique<MappingEditor>();
     MappingEditor& mapping = *editor;
     Controller().SetParamMappingManager(std::move(editor));
 
-    // No target yet: the first selection becomes the target; later ones become sources once the
-    // target accepts them.
-    Controller().SetLastSelectedParameterId(mappable->GetId(), false, false);
-    EXPECT_EQ(mapping.mTarget, mappable->GetId());
+    // Without a target, or with one that takes sources, the selection is the current source;
+    // a target that takes none gives its place to the selection, on its first mapping.
+    const uint32_t id = mappable->GetId();
+    Controller().SetLastSelectedParameterId(id, false, false);
+    EXPECT_EQ(mapping.mSources, std::vector<uint32_t>{id});
+    EXPECT_EQ(mapping.mTarget, kNoParamId);
+    mapping.mTarget = id;
+    Controller().SetLastSelectedParameterId(id, false, false);
+    EXPECT_EQ(mapping.mSources.size(), 1u);
     EXPECT_EQ(mapping.mSelected, 0);
     mapping.mAccepts = true;
-    Controller().SetLastSelectedParameterId(mappable->GetId(), false, false);
-    EXPECT_EQ(mapping.mSources, std::vector<uint32_t>{mappable->GetId()});
+    Controller().SetLastSelectedParameterId(id, false, false);
+    EXPECT_EQ(mapping.mSources, (std::vector<uint32_t>{id, id}));
 }

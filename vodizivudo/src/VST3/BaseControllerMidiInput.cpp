@@ -128,9 +128,11 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
     const int32_t mode = assignment.mTakeover;
     if (mode == MidiTakeoverMode::kLegacyRelative)
         mMidiTakeover.Apply(kControllerPathBank, inController, inChannel, mode, scaled, scaled);
-    const ParamValue& currentValue = GetParamInterface(target).GetValue();
-    if (!currentValue.IsFloat())
+    // A restored configuration may name a parameter this instance does not have.
+    const BaseParameter* targetParam = FindParameter(target);
+    if (targetParam == nullptr || !targetParam->GetValue().IsFloat())
         return Steinberg::kResultFalse;
+    const ParamValue& currentValue = targetParam->GetValue();
     const float current = currentValue.GetFloat();
 
     float next = current;
