@@ -557,7 +557,7 @@ TEST(StartupMappings, SlotZeroAndMacrosGoThroughTheMappingManager)
         midi.descriptions = {"Keys 49", "Pads"};
         InstalledMidiServices services(midi);
         std::vector<std::string> calls;
-        GetControllerServiceFactories().mParamMappingManager = [&calls, accepts](BaseController& ioController) {
+        GetControllerServiceFactories().mParamMappingMgr = [&calls, accepts](BaseController& ioController) {
             return std::make_unique<StartupMappings>(ioController, calls, accepts);
         };
         ControllerInstance instance;
@@ -575,7 +575,7 @@ TEST(StartupMappings, SlotZeroAndMacrosGoThroughTheMappingManager)
         // What the macros drive at start-up was saved already: the preset stays unmodified.
         if (accepts)
         {
-            const auto* mappings = dynamic_cast<StartupMappings*>(controller.GetParamMappingManager());
+            const auto* mappings = dynamic_cast<StartupMappings*>(controller.GetParamMappingMgr());
             ASSERT_NE(mappings, nullptr);
             EXPECT_EQ(controller.GetParamValue(mappings->mDrivenId), mappings->mDrivenValue);
             EXPECT_FALSE(controller.IsPresetModified());
@@ -641,7 +641,7 @@ TEST(ControllerTerminate, ServicesAndParametersGoAndNothingLeaks)
     MidiCalls midi;
     InstalledMidiServices services(midi);
     std::vector<std::string> mappingCalls;
-    GetControllerServiceFactories().mParamMappingManager = [&mappingCalls](BaseController& ioController) {
+    GetControllerServiceFactories().mParamMappingMgr = [&mappingCalls](BaseController& ioController) {
         return std::make_unique<StartupMappings>(ioController, mappingCalls, true);
     };
     {

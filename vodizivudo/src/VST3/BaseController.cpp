@@ -244,8 +244,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("slot 0 parameters");
     RegisterSlotParameters(0, mInstrumentId);
-    if (const auto& create = GetControllerServiceFactories().mParamMappingManager)
-        mParamMappingManager = create(*this);
+    if (const auto& create = GetControllerServiceFactories().mParamMappingMgr)
+        mParamMappingMgr = create(*this);
     if (!InitMappingSlot())
         return Steinberg::kResultFalse;
 
@@ -360,7 +360,7 @@ Steinberg::tresult BaseController::terminate()
         }
         LinkSlotRules();
         mListeners.clear();
-        mParamMappingManager.reset();
+        mParamMappingMgr.reset();
         StopListeningToReservedParams();
         // The settings file keeps the values the user left, for the next instance.
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)

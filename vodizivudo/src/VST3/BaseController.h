@@ -400,7 +400,7 @@ public:
     bool UpdateMpeSetting(uint32_t inId);
     // The macro and mapping manager, when the macro library provides one (null: not available).
     void SetParamMappingManager(std::unique_ptr<IParamMappingManager> inManager);
-    IParamMappingManager* GetParamMappingManager() const { return mParamMappingManager.get(); }
+    IParamMappingManager* GetParamMappingMgr() const { return mParamMappingMgr.get(); }
     // The parameter an edit gesture of a mapped parameter is reported for; the id itself when
     // nothing maps it.
     uint32_t RedirectEditId(uint32_t inId) const;
@@ -711,7 +711,7 @@ protected:
     // The host family as detection found it; a derived controller may correct it.
     void SetPluginHostType(int32_t inFamily) { mPluginHostType = inFamily; }
     // Rules of element names the registry does not know; none by default.
-    virtual std::unique_ptr<IParamAction> CreateCustomParamAction(SlotRules& /*ioSlot*/,
+    virtual std::unique_ptr<IParamAction> CreateProductAction(SlotRules& /*ioSlot*/,
                                                                   rapidxml::xml_node<char>& /*inElement*/,
                                                                   JuceCorvaneLib::SShared& /*ioShared*/,
                                                                   const JuceCorvaneLib::ParamNameToId& /*inNameToId*/)
@@ -906,7 +906,7 @@ private:
     NKSHostNotifier mNKSHostNotifier;
     NKSColorUpdaterTimer mNKSColorUpdaterTimer{*this};
     bool mNKSColoursReported = false;
-    std::unique_ptr<IParamMappingManager> mParamMappingManager;
+    std::unique_ptr<IParamMappingManager> mParamMappingMgr;
     std::unique_ptr<IMidiAssignmentManager> mMidiAssignmentManager;
     // After the parameter listener registry, which it leaves before it goes.
     std::unique_ptr<ReservedParamListener> mReservedListener;

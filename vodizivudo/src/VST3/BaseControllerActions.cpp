@@ -278,7 +278,7 @@ void BaseController::BuildActionElement(SlotRules& ioSlot, Node& inElement, Juce
     const auto entry = ElementTable().find(name);
     if (entry == ElementTable().end())
     {
-        std::unique_ptr<IParamAction> custom = CreateCustomParamAction(ioSlot, inElement, ioShared, nameToId);
+        std::unique_ptr<IParamAction> custom = CreateProductAction(ioSlot, inElement, ioShared, nameToId);
         if (!custom)
             throw CException("Unknown action: " + name, __FILE__, __LINE__);
         ioSlot.mParamActions.push_back(std::move(custom));

@@ -155,7 +155,7 @@ bool BaseController::MarksPresetModified(int32_t inSourceKind, const ParamDescri
         return false;
     // Values that building a GUI or re-applying mappings writes are no edits of the preset.
     return !IsLoadingPreset() && !IsAnySlotGuiBuilding() && !mReinitialisingMappings &&
-           !(mParamMappingManager && mParamMappingManager->IsBusy());
+           !(mParamMappingMgr && mParamMappingMgr->IsBusy());
 }
 
 void BaseController::MarkPresetModified(uint32_t inId, uint32_t inSlot, int32_t inSubPreset)
@@ -168,7 +168,7 @@ void BaseController::MarkPresetModified(uint32_t inId, uint32_t inSlot, int32_t 
 void BaseController::ApplyLinkedValuesAndTransfers(int32_t inSourceKind, uint32_t inId, const BaseParameter& inParam,
                                                    const ParamValue& inValue)
 {
-    const IParamMappingManager* mapping = mParamMappingManager.get();
+    const IParamMappingManager* mapping = mParamMappingMgr.get();
     if (mapping != nullptr && mapping->IsPartSelected(0))
         return;
     const bool part1 = mapping != nullptr && mapping->IsPartSelected(1);
@@ -215,12 +215,12 @@ void BaseController::UpdateMappingsOfParam(int32_t inSourceKind, uint32_t inId, 
                                            const ParamValue& inValue)
 {
     const uint64_t roles = inDescriptor.mMappingRoles;
-    if ((roles & kAnyMappingRole) == 0 || mParamMappingManager == nullptr)
+    if ((roles & kAnyMappingRole) == 0 || mParamMappingMgr == nullptr)
         return;
     // Silent, rule, ghost, preset and mapping-manager changes do not travel through the mappings.
     if (IsOneOf(inSourceKind, {SourceKind::kSilent, SourceKind::kRule, SourceKind::kGhost, SourceKind::kPresetLoad, 9}))
         return;
-    IParamMappingManager& mapping = *mParamMappingManager;
+    IParamMappingManager& mapping = *mParamMappingMgr;
     if ((roles & kRoleMappable) != 0)
     {
         if (inDescriptor.mNbMapping == 1)
@@ -289,10 +289,10 @@ void BaseController::HandToSlotEngine(uint32_t inId, const ParamValue& inValue, 
     const uint32_t slot = SlotOf(inId);
     const bool part = slot == 1 || slot == 2;
     // A mapped parameter of a part hears of a framework change through its mapping.
-    if (part && inSourceKind >= 11 && mParamMappingManager)
+    if (part && inSourceKind >= 11 && mParamMappingMgr)
     {
         IParamMappingManager::MappingList entries;
-        if (mParamMappingManager->GetMappingsOfParam(inId, entries) > 0)
+        if (mParamMappingMgr->GetMappingsOfParam(inId, entries) > 0)
             return;
     }
     if (mPlugInsManager)

@@ -25,7 +25,7 @@ bool BaseController::ToggleSlotTransferParam(const BaseParameter& inParam, uint3
     if (!twin)
         return false;
     // Each parameter toggles its twin once, until the mapping manager empties its list.
-    if (mParamMappingManager && mParamMappingManager->AddTransferredParam(inId))
+    if (mParamMappingMgr && mParamMappingMgr->AddTransferredParam(inId))
         return false;
     const BaseParameter* param = FindParameter(*twin);
     if (param == nullptr || !param->GetValue().IsFloat())

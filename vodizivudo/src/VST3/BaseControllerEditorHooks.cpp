@@ -54,14 +54,14 @@ void BaseController::SetMappingFocusedPart(uint32_t inPart)
         CLOG("gui", 4, "[SetMappingFocusedPart] no part ", inPart);
         return;
     }
-    if (!mParamMappingManager)
+    if (!mParamMappingMgr)
     {
         CLOG("gui", 0, "[SetMappingFocusedPart] mapping manager not available");
         return;
     }
-    mParamMappingManager->SetFocusedPart(inPart);
-    if (inPart == 0 && mParamMappingManager->GetCurrentSlot() != 0)
-        mParamMappingManager->SetAssignMode(false);
+    mParamMappingMgr->SetFocusedPart(inPart);
+    if (inPart == 0 && mParamMappingMgr->GetCurrentSlot() != 0)
+        mParamMappingMgr->SetAssignMode(false);
 }
 
 bool BaseController::ForwardToPresetManager() const

@@ -370,35 +370,35 @@ bool BaseController::IsAccessibilityEnabled()
 
 bool BaseController::InitMappingSlot()
 {
-    if (!mParamMappingManager)
+    if (!mParamMappingMgr)
     {
         CLOG("init", 4, "[initialize] macro mapping slot not available: skipped");
         return true;
     }
-    mParamMappingManager->SetControllerDescriptions(mControllerDescriptionNames);
+    mParamMappingMgr->SetControllerDescriptions(mControllerDescriptionNames);
     if (!mPresetManager)
         return true;
-    if (!mParamMappingManager->AcceptsSlotInstrument(0, mInstrumentId))
+    if (!mParamMappingMgr->AcceptsSlotInstrument(0, mInstrumentId))
     {
         CLOG("init", 4, "[initialize] the mapping manager refuses the instrument ", mInstrumentId, " in slot 0");
         return false;
     }
-    mParamMappingManager->InitializeSlot(0, mInstrumentId);
+    mParamMappingMgr->InitializeSlot(0, mInstrumentId);
     // Exchanged there and back: the manager builds its standby record as it does for a load,
     // and the records end as they were.
-    mParamMappingManager->SwapSlotRecords(0);
-    mParamMappingManager->SwapSlotRecords(0);
+    mParamMappingMgr->SwapSlotRecords(0);
+    mParamMappingMgr->SwapSlotRecords(0);
     return true;
 }
 
 void BaseController::ApplyStartupMappings()
 {
-    if (!mParamMappingManager)
+    if (!mParamMappingMgr)
     {
         CLOG("init", 4, "[initialize] macros not available: skipped");
         return;
     }
-    mParamMappingManager->SetMappingInProgress(true);
+    mParamMappingMgr->SetMappingInProgress(true);
     // The values the macros drive now were already saved: no preset becomes modified.
     struct Reinitialising
     {
@@ -406,7 +406,7 @@ void BaseController::ApplyStartupMappings()
         explicit Reinitialising(bool& ioFlag) : mFlag(ioFlag) { mFlag = true; }
         ~Reinitialising() { mFlag = false; }
     } reinitialising(mReinitialisingMappings);
-    mParamMappingManager->ApplyMappingsToAllSlots();
+    mParamMappingMgr->ApplyMappingsToAllSlots();
 }
 
 void BaseController::ReleaseEditorForTerminate()

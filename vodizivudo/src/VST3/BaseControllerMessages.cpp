@@ -238,8 +238,8 @@ bool BaseController::ApplyRestoredState()
         ReselectCurrentMidiConfiguration();
     // The mappings follow once the restore is over.
     restoring.End();
-    if (mParamMappingManager)
-        mParamMappingManager->RefreshMappings(0, std::string());
+    if (mParamMappingMgr)
+        mParamMappingMgr->RefreshMappings(0, std::string());
     else
         CLOG("state", 0, "[ApplyRestoredState] mapping manager not available: no mapping refresh");
     return true;

@@ -115,7 +115,7 @@ void BaseController::SetLastSelectedParameterId(uint32_t inId, bool inRemove, bo
     const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
     if (descriptor == nullptr)
         return;
-    if (mParamMappingManager && mParamMappingManager->IsAssignModeOn())
+    if (mParamMappingMgr && mParamMappingMgr->IsAssignModeOn())
     {
         if (inId == GetReservedSlotParamId(kMapAssignModeOnIndex, 0))
             return;
@@ -150,7 +150,7 @@ void BaseController::SelectForMacroMapping(uint32_t inId, const ParamDescriptor&
 {
     if (IsInternalIndex(inId) || (inDescriptor.mMappingRoles & kRoleMappable) == 0 || inDescriptor.mNbMapping > 1)
         return;
-    IParamMappingManager& manager = *mParamMappingManager;
+    IParamMappingManager& manager = *mParamMappingMgr;
     const uint32_t target = manager.GetAssignTargetId();
     const ParamDescriptor* targetDescriptor = target == kNoParamId ? nullptr : GetSlotParamDescriptor(target);
     if (target == kNoParamId || (targetDescriptor != nullptr && targetDescriptor->mNbMapping > 1) ||

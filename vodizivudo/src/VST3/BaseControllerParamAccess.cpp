@@ -175,7 +175,7 @@ BaseController::MpeSettings BaseController::GetMpeSettings() const
 
 void BaseController::SetParamMappingManager(std::unique_ptr<IParamMappingManager> inManager)
 {
-    mParamMappingManager = std::move(inManager);
+    mParamMappingMgr = std::move(inManager);
 }
 
 uint32_t ResolveEditId(const ParamDescriptor& inDescriptor, uint32_t inId, const IParamMappingManager& inManager)
@@ -204,10 +204,10 @@ uint32_t ResolveEditId(const ParamDescriptor& inDescriptor, uint32_t inId, const
 
 uint32_t BaseController::RedirectEditId(uint32_t inId) const
 {
-    if (mParamMappingManager == nullptr)
+    if (mParamMappingMgr == nullptr)
         return inId;
     const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
-    return descriptor != nullptr ? ResolveEditId(*descriptor, inId, *mParamMappingManager) : inId;
+    return descriptor != nullptr ? ResolveEditId(*descriptor, inId, *mParamMappingMgr) : inId;
 }
 
 void BaseController::ProcessInternalParamData(uint32_t inId, const ParamValue& inValue)

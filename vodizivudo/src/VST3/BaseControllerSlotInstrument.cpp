@@ -152,8 +152,8 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
     if (reload)
     {
         Performance::ScopedTimer timer("Reload params " + name, mPerformanceManager.get(), 1);
-        if (bank == 0 && mParamMappingManager != nullptr)
-            mParamMappingManager->ClearSlot(inSlot);
+        if (bank == 0 && mParamMappingMgr != nullptr)
+            mParamMappingMgr->ClearSlot(inSlot);
         // An instrument whose parameters cannot be had leaves the slot empty.
         const bool known = inInstrumentId != 0 &&
                            InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(inInstrumentId)) != nullptr;
@@ -177,8 +177,8 @@ void BaseController::ChangeSlotInstrument(uint32_t inSlot, int32_t inInstrumentI
         if (mRemoteController)
             mRemoteController->ClearSlotTable(inSlot);
     }
-    if (currentId != inInstrumentId && mParamMappingManager != nullptr)
-        mParamMappingManager->InitializeSlot(inSlot, target.mInstrumentId);
+    if (currentId != inInstrumentId && mParamMappingMgr != nullptr)
+        mParamMappingMgr->InitializeSlot(inSlot, target.mInstrumentId);
     if (reloadActions)
         ReloadSlotActions(inSlot, name);
     Resources::GetInstance()->AddNewResourcesPath(resources);

@@ -57,8 +57,8 @@ void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
     if (inStandby != 0)
     {
         const bool sameInstrument = standby.mInstrumentId == current.mInstrumentId;
-        if (!sameInstrument && mParamMappingManager != nullptr)
-            mParamMappingManager->ClearSlot(inSlot);
+        if (!sameInstrument && mParamMappingMgr != nullptr)
+            mParamMappingMgr->ClearSlot(inSlot);
         // Listeners attached during the load hear the parameters that are now current.
         mParamListeners.MergePending(inSlot);
         // Slot 0's host-visible parameters live in the containers; an empty standby container
@@ -97,8 +97,8 @@ void BaseController::CommitSlotLoad(uint32_t inSlot, int32_t inStandby)
     if (current.mMappingUpdatePending)
     {
         current.mMappingUpdatePending = false;
-        if (mParamMappingManager != nullptr)
-            mParamMappingManager->SwapSlotRecords(inSlot);
+        if (mParamMappingMgr != nullptr)
+            mParamMappingMgr->SwapSlotRecords(inSlot);
     }
 }
 

@@ -78,7 +78,7 @@ void BaseController::RecordParameterUndo(int32_t inSourceKind, uint32_t inId, co
     // Host automation of a macro source: the step of the source stands for the change its
     // target is about to receive.
     const std::optional<uint32_t> driven =
-        inSourceKind == SourceKind::kHost && mParamMappingManager ? mParamMappingManager->GetMappedParamId(inId)
+        inSourceKind == SourceKind::kHost && mParamMappingMgr ? mParamMappingMgr->GetMappedParamId(inId)
                                                                   : std::nullopt;
     if (driven)
         mUndoSkipIds.insert(*driven);

@@ -181,7 +181,7 @@ struct ControllerServiceFactories
     std::function<std::unique_ptr<IOutputHWManager>(BaseController&)> mOutputHWManager;
     std::function<std::unique_ptr<IRemoteController>(BaseController&, const std::string& inConsoleName)>
         mRemoteController;
-    std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingManager;
+    std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingMgr;
     std::function<std::unique_ptr<IMidiAssignmentManager>(BaseController&)> mMidiAssignmentManager;
 };
 ControllerServiceFactories& GetControllerServiceFactories();

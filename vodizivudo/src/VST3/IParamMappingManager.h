@@ -2,7 +2,7 @@
 // What the controller needs of the macro and parameter-mapping manager: which parameter an edit
 // of a mapped parameter stands for, and the slot records that follow a committed standby load.
 // The macro library implements it and installs its creation function
-// (ControllerServiceFactories::mParamMappingManager); without it mapping is not available and
+// (ControllerServiceFactories::mParamMappingMgr); without it mapping is not available and
 // every edit addresses the parameter it names.
 // Threads: message thread, and the preset loader's worker for the slot operations.
 
