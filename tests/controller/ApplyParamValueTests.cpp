@@ -215,6 +215,79 @@ TEST(ApplyParamValueData, DataValuesAreSentOnAsTheKindSays)
     }
 }
 
+// A value of the other kind, or data larger than a fixed-size parameter holds, is refused: the
+// parameter keeps its value, no undo step names it, and a gesture the host was told of is closed.
+TEST(ApplyParamValueRefusal, WrongKindOrSizeChangesNothing)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    VstParam* floatParam = FindVstParam(controller, [](const VstParam& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return inParam.GetValue().IsFloat() && descriptor.IsAutomatable() && descriptor.HasFlag(kFlagSavedInPreset) &&
+               !descriptor.HasFlag(kFlagHistoryIgnoreFromProcessor) && descriptor.mMappingRoles == 0;
+    });
+    ASSERT_NE(floatParam, nullptr);
+    BaseParameter* dataParam = nullptr;
+    for (uint32_t index = 0; dataParam == nullptr; ++index)
+    {
+        BaseParameter* candidate = controller.FindParameter(kInternalParamBit | index);
+        if (candidate == nullptr)
+            break;
+        const ParamDescriptor& descriptor = candidate->GetDescriptor();
+        if (!candidate->GetValue().IsFloat() && !descriptor.HasFlag(kFlagVariableSize) &&
+            descriptor.mDefaultValue.GetSize() > 0)
+            dataParam = candidate;
+    }
+    ASSERT_NE(dataParam, nullptr);
+    const auto dataOf = [](size_t inSize) {
+        const std::vector<uint8_t> bytes(inSize, 0x5A);
+        ParamValue value;
+        value.SetData(bytes.data(), bytes.size());
+        return value;
+    };
+    struct Case
+    {
+        const char* mWhat;
+        int32_t mKind;
+        BaseParameter* mParam;
+        ParamValue mValue;
+        std::string mLog;
+        const char* mEdits;   // what the host hears of the parameter
+    };
+    const size_t dataSize = size_t(dataParam->GetDescriptor().mDefaultValue.GetSize());
+    const Case cases[] = {
+        {"data for a float, one host gesture", SourceKind::kHostGesture, floatParam, dataOf(4),
+         "Invalid parameter type " + floatParam->GetDescriptor().mName, "be"},
+        {"data for a float from the GUI", SourceKind::kGui, floatParam, dataOf(4),
+         "Invalid parameter type " + floatParam->GetDescriptor().mName, ""},
+        {"a float for data", SourceKind::kFramework, dataParam, ParamValue(0.5f),
+         "Invalid parameter type " + dataParam->GetDescriptor().mName, ""},
+        {"data larger than the parameter", SourceKind::kGui, dataParam, dataOf(dataSize + 4),
+         "parameter value size set (" + std::to_string(dataSize + 4) +
+             ") is bigger than the param data descriptor size (" + std::to_string(dataSize) + ")",
+         ""},
+    };
+    UndoSystem& undo = controller.GetUndoSystem();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        const ParamValue before = c.mParam->GetValue();
+        const int steps = undo.GetTransactionCount();
+        instance.mLog.Clear();
+        instance.mHost->TakeEdits();
+        EXPECT_FALSE(controller.ApplyParamValue(c.mKind, c.mParam->GetId(), c.mValue));
+        EXPECT_EQ(c.mParam->GetValue(), before);
+        EXPECT_EQ(undo.GetTransactionCount(), steps);
+        EXPECT_EQ(instance.mLog.Count(c.mLog), 1u) << instance.mLog.All();
+        std::string edits;
+        for (const auto& edit : instance.mHost->TakeEdits())
+            if (edit.id == c.mParam->GetId() && edit.kind != 'r')
+                edits += edit.kind;
+        EXPECT_EQ(edits, c.mEdits);
+    }
+}
+
 // Host automation of one parameter is noted for the time of its application only.
 TEST_F(ApplyParamValue, HostAutomationIsNotedWhileItIsApplied)
 {

@@ -163,18 +163,18 @@ TEST_F(ControllerUndoRecording, SwitchesAndListeners)
     EXPECT_EQ(listener.mCalls, 1);
     EXPECT_EQ(undo.GetTransactionCount(), 1);
 
-    Controller().SetUndoRecording(false, false);
-    EXPECT_FALSE(Controller().IsUndoRecording());
+    Controller().SetUndoEnabled(false, false);
+    EXPECT_FALSE(Controller().IsUndoEnabled());
     EXPECT_FALSE(undo.IsRecordingEnabled());
     ASSERT_TRUE(Controller().LoadPresetData(WholePreset("Two", 0.75f)));
     EXPECT_EQ(undo.GetTransactionCount(), 1);   // not recorded, history kept
-    Controller().SetUndoRecording(false, true);
+    Controller().SetUndoEnabled(false, true);
     EXPECT_EQ(undo.GetTransactionCount(), 0);
     Controller().RemoveUndoListener(&listener);
     const int calls = listener.mCalls;
-    Controller().SetUndoRecording(false, true);
+    Controller().SetUndoEnabled(false, true);
     EXPECT_EQ(listener.mCalls, calls);
-    Controller().SetUndoRecording(true, false);
+    Controller().SetUndoEnabled(true, false);
     EXPECT_TRUE(undo.IsRecordingEnabled());
 }
 

@@ -3,6 +3,8 @@
 
 #include "ControllerTestUtils.h"
 
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -150,6 +152,106 @@ TEST_F(UndoClock, ChangeAskingToRetryResumesLater)
     EXPECT_EQ(undo.GetCurrentTransactionNumber(), 0);
 }
 
+// A pending retry is void once the history is cleared, and a change that throws ends the step:
+// the history takes further steps in both cases.
+TEST_F(UndoClock, AStepThatCannotFinishLeavesTheHistoryUsable)
+{
+    std::vector<std::function<void()>> posted;
+    UndoSystem undo([this] { return mNow; }, [&posted](std::function<void()> inTask) { posted.push_back(inTask); });
+    undo.AddFunctionChange([] { return false; }, [] { return true; }, "redo later");
+    ASSERT_TRUE(undo.Undo());
+    mNow += 200 * kMs;
+    ASSERT_TRUE(undo.Redo());
+    ASSERT_EQ(posted.size(), 1u);
+    undo.Clear();
+    posted.front()();   // would step into the cleared history
+    EXPECT_FALSE(undo.IsApplying());
+    EXPECT_EQ(undo.GetCurrentTransactionNumber(), 0);
+    EXPECT_EQ(undo.GetTransactionCount(), 0);
+
+    mNow += 4'000 * kMs;
+    undo.AddFunctionChange({}, {}, "empty");
+    mNow += 200 * kMs;
+    int value = 1;
+    undo.AddFunctionChange([&value] { return (value = 1) != 0; }, [&value] { return (value = 0) == 0; }, "set");
+    ASSERT_EQ(undo.GetTransactionCount(), 2);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(value, 0);
+    mNow += 200 * kMs;
+    EXPECT_THROW(undo.Undo(), std::bad_function_call);
+    EXPECT_FALSE(undo.IsApplying());
+    EXPECT_EQ(undo.GetCurrentTransactionNumber(), 1);
+    mNow += 200 * kMs;
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(value, 1);
+}
+
+namespace
+{
+// A change that writes what is done to it into a shared log; names starting with "P" stand for
+// preset loads.
+struct LoggedChange : UndoableChange
+{
+    LoggedChange(std::string inName, std::string& ioLog) : UndoableChange(inName), mLog(ioLog) {}
+    bool Redo() override { mLog += "r:" + mText + " "; return true; }
+    bool Undo() override { mLog += "u:" + mText + " "; return true; }
+    bool IsPresetChange() const override { return mText[0] == 'P'; }
+    std::string& mLog;
+};
+} // namespace
+
+// A preset load restores whole parameter sets: the transactions beyond it in the direction of the
+// step are only marked, and its own transaction is stepped from the preset change on.
+TEST_F(UndoClock, StepsOverAPresetLoadStartAtIt)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<std::vector<std::string>> mTransactions;
+        int mFrom;
+        int mTo;
+        const char* mLog;
+    };
+    const Case cases[] = {
+        {"undo from 5 to 1, a load in 3", {{"a1"}, {"a2"}, {"a3", "P3", "b3"}, {"a4"}, {"a5"}}, 5, 1,
+         "u:P3 u:a3 u:a2 "},
+        {"redo from 1 to 5, a load in 4", {{"a1"}, {"a2"}, {"a3"}, {"a4", "P4", "b4"}, {"a5"}}, 1, 5,
+         "r:P4 r:b4 r:a5 "},
+        {"undo without a load", {{"a1"}, {"a2", "b2"}, {"a3"}}, 3, 1, "u:a3 u:b2 u:a2 "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        std::string log;
+        UndoSystem undo([this] { return mNow; });
+        for (const auto& transaction : c.mTransactions)
+        {
+            mNow += 200 * kMs;
+            for (const std::string& name : transaction)
+                undo.AddChange(std::make_unique<LoggedChange>(name, log));
+        }
+        ASSERT_EQ(undo.GetTransactionCount(), int(c.mTransactions.size()));
+        undo.GoToTransaction(c.mFrom);
+        log.clear();
+        undo.GoToTransaction(c.mTo);
+        EXPECT_EQ(undo.GetCurrentTransactionNumber(), c.mTo);
+        EXPECT_EQ(log, c.mLog);
+    }
+}
+
+// Undo order 0 undoes a transaction from its first change; redo always runs first to last.
+TEST_F(UndoClock, UndoOrderOfATransaction)
+{
+    std::string log;
+    mUndo.AddChange(std::make_unique<LoggedChange>("a", log));
+    mUndo.AddChange(std::make_unique<LoggedChange>("b", log));
+    mUndo.SetUndoOrder(0);
+    ASSERT_TRUE(mUndo.Undo());
+    mNow += 200 * kMs;
+    ASSERT_TRUE(mUndo.Redo());
+    EXPECT_EQ(log, "u:a u:b r:a r:b ");
+}
+
 TEST(ControllerUndo, ParameterEditsAndPresetLoads)
 {
     ControllerInstance instance;
@@ -179,13 +281,22 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     preset.mId.mName = "Glass Bells";
     preset.mId.mBank = "Factory";
     preset.mValues[param->GetDescriptor().mName] = 0.125f;
+    controller.SetPresetModified(true);
     ASSERT_TRUE(controller.LoadPresetData(preset));
     EXPECT_EQ(controller.GetParamValue(id), 0.125f);
     ASSERT_EQ(undo.GetTransactionCount(), 2);
     EXPECT_EQ(undo.GetTransactionName(2), "Preset Load : Glass Bells");
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(controller.GetParamValue(id), 0.625f);
+    // The preset manager follows: the edited preset from before the load, still modified.
+    Corvane::JuceCorvaneLib::PresetManager* manager = controller.GetPresetManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->IsModified());
+    EXPECT_TRUE(controller.IsPresetModified());
+    EXPECT_NE(manager->GetCurrentPreset().mId.mName, "Glass Bells");
     std::this_thread::sleep_for(std::chrono::milliseconds(130));
     ASSERT_TRUE(undo.Redo());
     EXPECT_EQ(controller.GetParamValue(id), 0.125f);
+    EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "Glass Bells");
+    EXPECT_FALSE(manager->IsModified());
 }

@@ -520,8 +520,8 @@ public:
     void CancelPresetLoadRecording();
     // Whether changes are recorded, kept here and passed on to the history; disabling with
     // inClearWhenDisabled also empties the history.
-    void SetUndoRecording(bool inEnabled, bool inClearWhenDisabled);
-    bool IsUndoRecording() const { return mUndoRecording; }
+    void SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled);
+    bool IsUndoEnabled() const { return mUndoEnabled; }
     void AddUndoListener(UndoSystem::Listener* inListener);
     void RemoveUndoListener(UndoSystem::Listener* inListener);
 
@@ -864,7 +864,7 @@ private:
     bool mRestoringHostState = false;
 
     UndoSystem mUndoSystem;
-    bool mUndoRecording = true;
+    bool mUndoEnabled = true;
     bool mRecordingPresetLoad = false;
     bool mUndoWasEnabled = true;
     int32_t mPresetLoadPart = 0;

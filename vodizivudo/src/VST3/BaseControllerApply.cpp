@@ -60,24 +60,34 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
     if (param == nullptr)
         return false;
     const ParamDescriptor& descriptor = param->GetDescriptor();
-    if (inSourceKind == SourceKind::kHostGesture && componentHandler)
+    // The host hears the end of every gesture it was told the start of, refused values included.
+    const bool hostGesture = inSourceKind == SourceKind::kHostGesture && componentHandler;
+    if (hostGesture)
         componentHandler->beginEdit(inId);
-    if (inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule &&
-        inSourceKind != SourceKind::kPresetLoad)
-        RecordParameterUndo(inSourceKind, inId, inValue);
 
     const ParamValue& reference = descriptor.mDefaultValue;
+    bool refused = false;
     if (reference.IsFloat() != inValue.IsFloat())
     {
         CLOG("parameters", 4, "Invalid parameter type ", descriptor.mName);
-        return false;
+        refused = true;
     }
-    if (!inValue.IsFloat() && !descriptor.HasFlag(kFlagVariableSize) && inValue.GetSize() > reference.GetSize())
+    else if (!inValue.IsFloat() && !descriptor.HasFlag(kFlagVariableSize) && inValue.GetSize() > reference.GetSize())
     {
         CLOG("parameters", 4, "parameter value size set (", inValue.GetSize(),
              ") is bigger than the param data descriptor size (", reference.GetSize(), ") ", descriptor.mName);
+        refused = true;
+    }
+    if (refused)
+    {
+        // Checked before the undo recording: a value that is never applied leaves no step to undo.
+        if (hostGesture)
+            componentHandler->endEdit(inId);
         return false;
     }
+    if (inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule &&
+        inSourceKind != SourceKind::kPresetLoad)
+        RecordParameterUndo(inSourceKind, inId, inValue);
     if (mPluginHostType == kProToolsFamily && inSourceKind == SourceKind::kGui &&
         (descriptor.mVstFlags & kVstProgramChange) == kVstProgramChange)
     {
@@ -139,7 +149,7 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
         UpdatePresetDataFromParam(inId);
     if (send)
         TellHost(inId, inValue, inSourceKind);
-    if (inSourceKind == SourceKind::kHostGesture && componentHandler)
+    if (hostGesture)
         componentHandler->endEdit(inId);
     return true;
 }

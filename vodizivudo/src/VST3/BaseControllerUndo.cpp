@@ -3,10 +3,22 @@
 
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/PresetUndoableChange.h"
 
 namespace Corvane::VodizivUdo
 {
+
+namespace
+{
+JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::PresetManager* inManager)
+{
+    if (inManager == nullptr || !inManager->HasPresetBrowserController())
+        return nullptr;
+    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager->GetPresetBrowserController());
+}
+} // namespace
 
 JuceCorvaneLib::PresetData BaseController::CapturePresetRecord() const
 {
@@ -21,14 +33,15 @@ JuceCorvaneLib::PresetData BaseController::CapturePresetRecord() const
 
 std::string BaseController::GetBrowserEntryName() const
 {
-    // The preset browser's current entry; this controller holds no preset browser, so the
-    // selection has no name and the change is labelled after the loaded preset.
-    return {};
+    // The preset browser's current row; without a browser (or a row) the selection has no name,
+    // and the load is still recorded: an undo step must not depend on the browser being shown.
+    const JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mPresetManager.get());
+    return browser != nullptr ? browser->GetCurrentPresetId().mName : std::string();
 }
 
 void BaseController::BeginPresetLoadRecording(int32_t inPart)
 {
-    if (mRecordingPresetLoad || mUndoSystem.IsApplying() || mStateBeingApplied || !mInitialised || !mUndoRecording)
+    if (mRecordingPresetLoad || mUndoSystem.IsApplying() || mStateBeingApplied || !mInitialised || !mUndoEnabled)
         return;
     mUndoWasEnabled = mUndoSystem.IsRecordingEnabled();
     // The individual parameter changes of the load are not recorded.
@@ -42,7 +55,7 @@ void BaseController::BeginPresetLoadRecording(int32_t inPart)
 
 void BaseController::EndPresetLoadRecording()
 {
-    if (!mUndoRecording)
+    if (!mUndoEnabled)
         return;
     if (mStateBeingApplied || !mInitialised)
     {
@@ -67,6 +80,13 @@ void BaseController::EndPresetLoadRecording()
         ApplyPresetValues(inData);
         mLastPresetData = inData;
         mPresetModified = inModified;
+        if (!mPresetManager)
+            return;
+        // The preset the values come from is the current one again, and the browser shows it.
+        mPresetManager->SetCurrentPresetId(inData.mId, 0);
+        mPresetManager->SetModified(inModified);
+        if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mPresetManager.get()))
+            browser->SelectPreset(inData.mId);   // selects the row; loads nothing
     };
     mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(apply, mPresetLoadModifiedFlag, mPresetBefore,
                                                                  mPresetAfter, mPresetLoadPart, mPresetNameBefore,
@@ -84,9 +104,9 @@ void BaseController::CancelPresetLoadRecording()
     mPresetLoadPart = 0;
 }
 
-void BaseController::SetUndoRecording(bool inEnabled, bool inClearWhenDisabled)
+void BaseController::SetUndoEnabled(bool inEnabled, bool inClearWhenDisabled)
 {
-    mUndoRecording = inEnabled;
+    mUndoEnabled = inEnabled;
     // A preset load being recorded holds the history's recording off; it restores this flag.
     if (mRecordingPresetLoad)
         mUndoWasEnabled = inEnabled;

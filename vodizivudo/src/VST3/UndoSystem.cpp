@@ -1,5 +1,7 @@
 #include "vodizivudo/src/VST3/UndoSystem.h"
 
+#include "basictools/Log.h"
+
 #include <algorithm>
 
 namespace Corvane::VodizivUdo
@@ -155,6 +157,9 @@ void UndoSystem::Clear()
     mApplying = true;
     mTransactions.clear();
     mApplying = false;
+    // A step waiting for a retry has nothing left to step through.
+    ++mStepGeneration;
+    mTarget = 0;
     mCurrent = 0;
     mLastClearTime = Now();
     NotifyListeners();
@@ -316,22 +321,45 @@ bool UndoSystem::StepRedo()
 
 void UndoSystem::UpdateCurrentTransactionNumber()
 {
-    const bool done = mTarget < mCurrent ? StepUndo() : StepRedo();
+    bool done = false;
+    try
+    {
+        done = mTarget < mCurrent ? StepUndo() : StepRedo();
+    }
+    catch (...)
+    {
+        // A change that throws ends the step where it stopped: the history stays usable.
+        FinishStep();
+        throw;
+    }
     if (!done)
     {
         mLastStepTime = Now();
         if (mPoster)
         {
             std::weak_ptr<bool> alive = mAlive;
-            mPoster([this, alive] {
-                if (alive.lock())
+            mPoster([this, alive, generation = mStepGeneration] {
+                if (!alive.lock() || generation != mStepGeneration || !mApplying)
+                    return;
+                try
+                {
                     UpdateCurrentTransactionNumber();
+                }
+                catch (const std::exception& error)
+                {
+                    CLOG("internal", 4, "[UndoSystem] undo step failed: ", error.what());
+                }
             });
             return;
         }
-        // Without a message thread to retry on, the step ends where it stopped.
-        mTarget = mCurrent;
     }
+    FinishStep();
+}
+
+void UndoSystem::FinishStep()
+{
+    // Without a message thread to retry on, the step ends where it stopped.
+    mTarget = mCurrent;
     mApplying = false;
     NotifyListeners();
 }

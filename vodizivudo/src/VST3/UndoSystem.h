@@ -119,6 +119,7 @@ private:
     void RemoveEmptyTransactions();
     void EnforceBound();
     void UpdateCurrentTransactionNumber();
+    void FinishStep();
     bool StepUndo();
     bool StepRedo();
     void NotifyListeners();
@@ -144,6 +145,8 @@ private:
     bool mGestureOpened = false;
     std::set<Listener*> mListeners;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+    // Changes with every Clear: a retry posted before it is void.
+    uint64_t mStepGeneration = 0;
 };
 
 } // namespace Corvane::VodizivUdo
