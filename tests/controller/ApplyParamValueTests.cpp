@@ -648,6 +648,54 @@ TEST(ApplyParamValueHost, OneHostFamilyHearsBackItsPitchBendAndModWheelWrites)
     }
 }
 
+// While the host automates one parameter, the host family that drops other edits meanwhile hears
+// of none: a change that follows from the automated one goes to the engine directly.
+TEST(ApplyParamValueHost, DuringAutomationOneHostFamilyHearsNoOtherEdit)
+{
+    auto* controller = new HostFamilyController();
+    ControllerInstance instance(false, controller);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    VstParam* automated = FindPresetParam(*controller);
+    ASSERT_NE(automated, nullptr);
+    VstParam* follower = FindPresetParam(*controller, automated->GetId());
+    ASSERT_NE(follower, nullptr);
+    struct Follow : IControllerParamListener
+    {
+        Follow(BaseController& ioController, uint32_t inTarget) : mController(ioController), mTarget(inTarget) {}
+        void OnParamChanged(uint32_t, const ParamValue&, int32_t) override
+        {
+            mController.ForceParamValue(SourceKind::kFramework, mTarget, ParamValue(mValue));
+        }
+        BaseController& mController;
+        uint32_t mTarget;
+        float mValue = 0.0f;
+    } follow(*controller, follower->GetId());
+    controller->AddParamListener(automated->GetId(), &follow);
+    const std::string warning = "dont performEdit " + std::to_string(follower->GetId()) + " (" +
+                                follower->GetDescriptor().mName + ") during parameter " +
+                                std::to_string(automated->GetId()) + " automation. Send directly to the processor.";
+    struct Case
+    {
+        const char* mName;
+        int32_t mFamily;
+        size_t mPerforms;
+        size_t mWarnings;
+    };
+    for (const Case& c : {Case{"family 7", 7, 0, 1}, Case{"other family", 0, 1, 0}})
+    {
+        SCOPED_TRACE(c.mName);
+        controller->SetPluginHostType(c.mFamily);
+        instance.mHost->TakeEdits();
+        instance.mLog.Clear();
+        follow.mValue = Other(*follower);
+        controller->ApplyParamValue(SourceKind::kHost, automated->GetId(), ParamValue(Other(*automated)));
+        EXPECT_EQ(follower->GetValue(), ParamValue(follow.mValue));
+        EXPECT_EQ(CountPerforms(*instance.mHost, follower->GetId()), c.mPerforms);
+        EXPECT_EQ(instance.mLog.Count(warning), c.mWarnings) << instance.mLog.All();
+    }
+    controller->RemoveParamListener(automated->GetId(), &follow);
+}
+
 // A settings-file parameter's value goes into its slot's settings record when it is sent on or
 // edited in the GUI.
 TEST_F(ApplyParamValue, SettingsFileValuesFollowIntoTheSlotRecord)

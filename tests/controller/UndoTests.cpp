@@ -300,3 +300,54 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "Glass Bells");
     EXPECT_FALSE(manager->IsModified());
 }
+
+// A parameter step is labelled name : old > new, with the item names of a stepped parameter
+// (the top of the range clamped to the last name) and three decimals for an internal one.
+TEST(ControllerUndo, StepLabelsShowTheValues)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    const auto recordable = [](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return inParam.GetValue().IsFloat() && descriptor.HasFlag(kFlagSavedInPreset) &&
+               !descriptor.HasFlag(kFlagHistoryIgnoreFromProcessor) && (descriptor.mFlags & (1ull << 5)) == 0 &&
+               descriptor.mMappingRoles == 0;
+    };
+    VstParam* stepped = FindVstParam(controller, [&](const VstParam& inParam) {
+        return recordable(inParam) && DescriptorItemCount(inParam.GetDescriptor()) >= 3;
+    });
+    ASSERT_NE(stepped, nullptr);
+    BaseParameter* internal = nullptr;
+    for (uint32_t index = 0; internal == nullptr; ++index)
+    {
+        BaseParameter* candidate = controller.FindParameter(kInternalParamBit | index);
+        if (candidate == nullptr)
+            break;
+        if (recordable(*candidate) && DescriptorItemCount(candidate->GetDescriptor()) == 0)
+            internal = candidate;
+    }
+    ASSERT_NE(internal, nullptr);
+    const auto& items = stepped->GetDescriptor().mItemList->mTexts;
+    struct Case
+    {
+        const char* mWhat;
+        BaseParameter* mParam;
+        float mFrom;
+        float mTo;
+        std::string mLabel;
+    };
+    const Case cases[] = {
+        {"stepped", stepped, 0.0f, 1.0f, stepped->GetDescriptor().mName + " : " + items.front() + " > " + items.back()},
+        {"internal", internal, 0.75f, 0.25f, internal->GetDescriptor().mName + " : 0.750 > 0.250"},
+    };
+    UndoSystem& undo = controller.GetUndoSystem();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        controller.ForceParamValue(SourceKind::kSilent, c.mParam->GetId(), ParamValue(c.mFrom));   // not recorded
+        controller.ForceParamValue(SourceKind::kGui, c.mParam->GetId(), ParamValue(c.mTo));
+        EXPECT_EQ(undo.GetTransactionName(undo.GetTransactionCount()), c.mLabel);
+    }
+}
