@@ -1,6 +1,7 @@
 // Parameter application with parameters the shipped instrument lacks: the transfer twins of a
-// parameter for parts 1 and 2, and the 128 keyboard-note parameters. The process-wide descriptor
-// table of the instrument is extended once, so these tests have a binary of their own.
+// parameter for parts 1 and 2, the 128 keyboard-note parameters and the three mono-configuration
+// parameters. The process-wide descriptor table of the instrument is extended once, so these
+// tests have a binary of their own.
 
 #include "ApplyTestDoubles.h"
 #include "ControllerTestUtils.h"
@@ -44,6 +45,8 @@ void ExtendInstrumentOnce()
             add("SlotTransfer" + std::to_string(part) + "_" + kTransferred, kFlagNotSetModified);
         for (int note = 1; note <= 128; ++note)
             add("KeyboardNote" + std::to_string(note), kFlagNotSetModified);
+        for (const char* name : {"Mono", "MonoInput", "MonoOutput"})
+            add(name, kFlagNotSetModified);
         return true;
     }();
     (void)extended;
@@ -165,4 +168,31 @@ TEST_F(ApplyTransfer, KeyboardNotesArePlayedAndAllReleasedWithTheMidiChannel)
     SendComputerKeyboardNote(Controller(), 128, true);
     SendComputerKeyboardNote(Controller(), -1, true);
     EXPECT_TRUE(host.TakeEdits().empty());
+}
+
+// The host's channel layout: "Mono" only when input and output both are, each side on its own.
+TEST_F(ApplyTransfer, MonoConfigurationSetsItsThreeParameters)
+{
+    struct Case
+    {
+        bool mInput;
+        bool mOutput;
+        float mMono;
+        float mMonoInput;
+        float mMonoOutput;
+    };
+    const Case cases[] = {
+        {true, false, 0.0f, 1.0f, 0.0f},
+        {true, true, 1.0f, 1.0f, 1.0f},
+        {false, true, 0.0f, 0.0f, 1.0f},
+        {false, false, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mInput) + "/" + std::to_string(c.mOutput));
+        EXPECT_TRUE(Controller().SetMonoConfiguration(c.mInput, c.mOutput));
+        EXPECT_EQ(Param("Mono").GetValue(), ParamValue(c.mMono));
+        EXPECT_EQ(Param("MonoInput").GetValue(), ParamValue(c.mMonoInput));
+        EXPECT_EQ(Param("MonoOutput").GetValue(), ParamValue(c.mMonoOutput));
+    }
 }

@@ -46,6 +46,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
     EXPECT_GE(instance.mLog.Find("engine hosting not available"), 0);
     EXPECT_GE(instance.mLog.Find("macro mapping slot not available"), 0);
     EXPECT_GE(instance.mLog.Find("macros not available"), 0);
+    EXPECT_GE(instance.mLog.Find("NKS host interface not available"), 0);
 }
 
 TEST(ControllerLifecycle, TerminateReleasesAndAllowsReinitialisation)

@@ -73,6 +73,24 @@ TEST_F(ControllerParams, ReservedTablesResolveByName)
             ASSERT_EQ(id.has_value(), index.has_value());
             if (id)
                 EXPECT_EQ(*id, *index);
+            else if (table == ReservedTable::kSlot)
+                EXPECT_EQ(Controller().GetReservedSlotParamInterface(i, 0), nullptr);
+            else
+            {
+                // The host and internal tables must have their parameter: the lookup throws.
+                const bool host = table == ReservedTable::kHost;
+                try
+                {
+                    host ? Controller().GetReservedHostParamInterface(i, 0)
+                         : Controller().GetReservedInternalParamInterface(i, 0);
+                    ADD_FAILURE() << "no exception";
+                }
+                catch (const std::out_of_range& error)
+                {
+                    EXPECT_EQ(error.what(),
+                              std::string("ParamInterface for reserved ") + (host ? "vst " : "internal ") + name + " not found");
+                }
+            }
             // Slots without an instrument have no reserved parameters.
             EXPECT_FALSE(Controller().GetReservedSlotParamId(i, 1).has_value());
         }

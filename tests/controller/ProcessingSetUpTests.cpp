@@ -297,6 +297,7 @@ class HookedController : public BaseController
 public:
     void OnSlotEngineBound(uint32_t inSlot) override { mBound.push_back(inSlot); }
     void OnProcessBlock(Steinberg::Vst::ProcessData& ioData) override { mBlocks.push_back(ioData.numSamples); }
+    bool IsSoundPreviewEnabled() const override { return true; }
     using BaseController::RaiseProcessingRequestFlag;
 
     std::vector<uint32_t> mBound;
@@ -309,6 +310,7 @@ TEST(ProcessingHooks, BindingProcessAndRequestFlag)
     auto* hooked = new HookedController();
     ControllerInstance instance(false, hooked);
     ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    EXPECT_GE(instance.mLog.Find("[InitProcessing] sound preview not available"), 0);
     // Binding slot 0 binds every slot, the empty parts too; a part is bound alone.
     hooked->mBound.clear();
     EXPECT_TRUE(hooked->BindSlotParametersToEngines(0, false));

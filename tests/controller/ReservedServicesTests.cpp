@@ -44,6 +44,8 @@ TEST_F(ReservedServices, PresenceFollowsTheIdTables)
     EXPECT_FALSE(Controller().HasReservedHostParam(34, 0));
     EXPECT_FALSE(Controller().HasReservedHostParam(0, 3));
     EXPECT_EQ(Controller().GetPresetLoadTargetMode(), 0);
+    // The shipped instrument declares none of "Mono", "MonoInput" and "MonoOutput".
+    EXPECT_FALSE(Controller().SetMonoConfiguration(true, true));
 }
 
 TEST_F(ReservedServices, RulesAttachToReservedParameters)

@@ -6,10 +6,14 @@
 #include "basictools/Resources.h"
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/sdk/PluginFactory.h"
+#include "vodizivudo/src/VST3/sdk/StringConvert.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -17,20 +21,46 @@ using namespace Corvane::VodizivUdo;
 namespace
 {
 bool gHostSpeaksNks = false;
+// Vendor commands the host received: (index, size, payload).
+std::vector<std::tuple<VstInt32, VstIntPtr, std::vector<uint8_t>>> gVendorCommands;
 
-VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
+VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float)
 {
     if (opcode == audioMasterVersion)
         return 2400;
     if (opcode == audioMasterCanDo && ptr != nullptr)
         return gHostSpeaksNks && std::strcmp(static_cast<const char*>(ptr), NKSHostNotifier::kCapability) == 0 ? 1 : 0;
+    if (opcode == Vst2::kAudioMasterVendorSpecific)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(ptr);
+        gVendorCommands.emplace_back(index, value, std::vector<uint8_t>(bytes, bytes + value));
+        return 1;
+    }
     return 0;
 }
 
+// The shipped instrument has no units long enough or in semitones: every parameter of this
+// controller reports the units the test sets.
+std::string gUnits;
+BaseController* gLastController = nullptr;
+
+class UnitsController : public BaseController
+{
+public:
+    Steinberg::tresult getParameterInfo(Steinberg::int32 inIndex, Steinberg::Vst::ParameterInfo& outInfo) override
+    {
+        const Steinberg::tresult result = BaseController::getParameterInfo(inIndex, outInfo);
+        if (result == Steinberg::kResultOk && !gUnits.empty())
+            Steinberg::Vst::StringConvert::convert(gUnits, outInfo.units);
+        return result;
+    }
+};
+
 Steinberg::FUnknown* CreateController(void*)
 {
-    auto* controller = new BaseController();
+    auto* controller = new UnitsController();
     controller->LoadXMLFiles("Lumo V");
+    gLastController = controller;
     return static_cast<Steinberg::Vst::IAudioProcessor*>(controller);
 }
 
@@ -70,9 +100,55 @@ TEST(Vst2Entry, WrapsTheControllerAsASynth)
         EXPECT_GT(effect->numParams, 2080);
         // The controller opens no view yet: an NKS host then gets no editor, others the wrapper's.
         EXPECT_EQ((effect->flags & effFlagsHasEditor) != 0, !nks);
-        char label[64] = "xxxxxxxxxxxxxxxx";
-        effect->dispatcher(effect.get(), effGetParamLabel, 0, 0, label, 0.0f);
-        EXPECT_LE(std::strlen(label), 8u);
+
+        // Labels: at most 8 characters; an NKS host reads "semi" for any units in semitones.
+        struct LabelCase
+        {
+            const char* mUnits;
+            VstInt32 mIndex;
+            const char* mPlain;
+            const char* mNks;
+        };
+        const LabelCase labels[] = {
+            {"semitones", 0, "semitone", "semi"},
+            {"fine semitone steps", 0, "fine sem", "semi"},
+            {"milliseconds", 0, "millisec", "millisec"},
+            {"Hz", 0, "Hz", "Hz"},
+            // Beyond the table on either side: no label, and nothing thrown into the host.
+            {"semitones", effect->numParams, "", ""},
+            {"semitones", -1, "", ""},
+        };
+        for (const LabelCase& c : labels)
+        {
+            SCOPED_TRACE(std::string(c.mUnits) + " at " + std::to_string(c.mIndex));
+            gUnits = c.mUnits;
+            char label[64] = "xxxxxxxxxxxxxxxx";
+            effect->dispatcher(effect.get(), effGetParamLabel, c.mIndex, 0, label, 0.0f);
+            EXPECT_STREQ(label, nks ? c.mNks : c.mPlain);
+        }
+        gUnits.clear();
+
+        // Vendor commands reach the VST2 host only when it speaks the extension.
+        gVendorCommands.clear();
+        ASSERT_NE(gLastController, nullptr);
+        EXPECT_EQ(gLastController->GetNKSHostNotifier().SendCommand20(60, 3), nks);
+        if (nks)
+        {
+            ASSERT_EQ(gVendorCommands.size(), 1u);
+            EXPECT_EQ(std::get<0>(gVendorCommands[0]), 0x4B490014);
+            EXPECT_EQ(std::get<1>(gVendorCommands[0]), 2);
+            EXPECT_EQ(std::get<2>(gVendorCommands[0]), (std::vector<uint8_t>{60, 3}));
+        }
+        else
+            EXPECT_TRUE(gVendorCommands.empty());
+
+        // The host's vendor requests reach the controller's NKS channel: a view mode is noted.
+        int32_t viewMode = 2;
+        EXPECT_EQ(effect->dispatcher(effect.get(), effVendorSpecific, int32_t((NKSHostNotifier::kTagni << 16) | 13), 4,
+                                     &viewMode, 0.0f),
+                  1);
+        EXPECT_TRUE(gLastController->GetNKSHostNotifier().TakeViewModeChanged());
+        EXPECT_EQ(effect->dispatcher(effect.get(), effVendorSpecific, 0x41420001, 0, &viewMode, 0.0f), 0);
     }
     EXPECT_EQ(CreateVst2Effect(MakeFactory().get(), [](AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float) -> VstIntPtr {
                   return 0;

@@ -113,6 +113,9 @@ bool BaseController::InitProcessing()
 
     // Every occupied slot's parameters are connected to its engine and their values sent.
     BindSlotParametersToEngines(0, false);
+    // This program has no preview player: a product that asks for one is told, not ignored.
+    if (IsSoundPreviewEnabled())
+        CLOG("init", 4, "[InitProcessing] sound preview not available: no preview player in this build");
     return result;
 }
 

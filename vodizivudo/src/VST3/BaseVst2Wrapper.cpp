@@ -40,15 +40,13 @@ bool BaseVst2Wrapper::init()
 
 void BaseVst2Wrapper::getParameterLabel(VstInt32 index, char* label)
 {
-    label[0] = '\0';
-    if (getController() == nullptr)
+    if (label == nullptr)
         return;
+    label[0] = '\0';
     Steinberg::Vst::ParameterInfo info{};
-    const Steinberg::Vst::ParamID id = getParameterId(index);
-    bool found = false;
-    for (Steinberg::int32 i = 0; i < getController()->getParameterCount() && !found; ++i)
-        found = getController()->getParameterInfo(i, info) == Steinberg::kResultOk && info.id == id;
-    if (!found)
+    // An index beyond the parameter table gets no label: nothing may throw back into the host's
+    // C dispatcher.
+    if (!getInfo(index, info))
         return;
     std::string units = Steinberg::Vst::StringConvert::convert(info.units, 128);
     auto* controller = dynamic_cast<BaseController*>(getController());
@@ -56,6 +54,12 @@ void BaseVst2Wrapper::getParameterLabel(VstInt32 index, char* label)
         units = "semi";
     std::strncpy(label, units.c_str(), 8);
     label[8] = '\0';
+}
+
+VstIntPtr BaseVst2Wrapper::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float)
+{
+    auto* controller = dynamic_cast<BaseController*>(getController());
+    return controller != nullptr ? controller->GetNKSHostNotifier().HandleVendorSpecific(lArg, lArg2, ptrArg) : 0;
 }
 
 AEffect* CreateVst2Effect(Steinberg::IPluginFactory* inFactory, audioMasterCallback inAudioMaster)

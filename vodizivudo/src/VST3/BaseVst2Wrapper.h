@@ -19,6 +19,9 @@ public:
 
     bool init() override;
     void getParameterLabel(VstInt32 index, char* label) override;
+    // The host's vendor-specific requests (NKS view mode, host version) go to the controller's
+    // NKS channel; 1 when handled.
+    VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
 };
 
 // What VSTPluginMain returns: the wrapper's effect for this factory, or null (a host that does

@@ -66,7 +66,8 @@ std::string GetRunningExecutablePath()
 
 int32_t DetectHostApplication()
 {
-    return DetectHostApplicationFromPath(GetRunningExecutablePath(), GetMainBundleName());
+    // GetHostFullPath reports a path it cannot read; the detection then works on the empty text.
+    return DetectHostApplicationFromPath(GetHostFullPath(), GetMainBundleName());
 }
 
 int32_t HostFamilyFromCode(int32_t inHostCode)

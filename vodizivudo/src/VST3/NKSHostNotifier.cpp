@@ -6,11 +6,6 @@
 namespace Corvane::VodizivUdo
 {
 
-namespace
-{
-constexpr VstInt32 kAudioMasterVendorSpecific = 35;
-}
-
 void NKSHostNotifier::SetVst2(AudioEffectX* inEffect, audioMasterCallback inHostCallback)
 {
     mEffect = inEffect;
@@ -30,7 +25,7 @@ bool NKSHostNotifier::SendVendorCommand(int32_t inCommand, const void* inPayload
     if (mHostCallback == nullptr || mEffect == nullptr || mEffect->getAudioMaster() == nullptr ||
         !mEffect->canHostDo(kCapability))
         return false;
-    return mHostCallback(mEffect->getAeffect(), kAudioMasterVendorSpecific, index, inSize,
+    return mHostCallback(mEffect->getAeffect(), Vst2::kAudioMasterVendorSpecific, index, inSize,
                          const_cast<void*>(inPayload), 0.0f) == 1;
 }
 
