@@ -173,6 +173,26 @@ TEST_F(Messages, BadSlotsAndUnknownKindsAreIgnored)
     EXPECT_TRUE(mInstance.mHost->TakeEdits().empty());
 }
 
+// After terminate the parameters and managers are gone: messages that still arrive are dropped
+// unhandled, whatever their kind.
+TEST_F(Messages, MessagesAfterTerminateAreDropped)
+{
+    const uint32_t id = ParamWithFlag(true);
+    ASSERT_EQ(Controller().terminate(), Steinberg::kResultOk);
+    std::thread([&] {
+        Controller().ForceParamValue(SourceKind::kGui, id, ParamValue(0.5f));
+        Controller().SetParamValue(SourceKind::kGui, id, ParamValue(0.25f));
+    }).join();
+    for (int32_t kind = BaseController::kApplyState; kind <= BaseController::kLoadMonoStereoDefault; ++kind)
+        PostFromWorker(kind, kind == BaseController::kSlotPresetApplied ? 4 : 2, 1.0f);
+    EXPECT_NO_THROW(Controller().DispatchMessages());
+    for (int32_t kind = BaseController::kForceParam; kind <= BaseController::kLoadMonoStereoDefault; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        EXPECT_GE(mInstance.mLog.Find("message of kind " + std::to_string(kind) + " dropped"), 0);
+    }
+}
+
 // Kind 4 tells the host to ask for the latency again, unless a supported rate came back before
 // the message ran.
 TEST_F(Messages, UnsupportedRateNoticeOnlyWhileTheRateIsUnsupported)

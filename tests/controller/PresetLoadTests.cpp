@@ -4,6 +4,7 @@
 
 #include "ControllerTestUtils.h"
 
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
@@ -13,8 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -110,12 +114,15 @@ protected:
     BaseController& Controller() { return *mInstance.mController; }
     PresetManager* Manager() { return Controller().GetPresetManager(); }
 
-    // Saves the current sound as a preset file.
-    std::string SaveCurrent(const std::string& inName)
+    // Saves the current sound as a preset file, with part presets of those names.
+    std::string SaveCurrent(const std::string& inName, const std::vector<std::string>& inParts = {})
     {
         PresetData preset = Manager()->GetCurrentPresetData();
         preset.mId.mName = inName;
         preset.mId.mBank = "Tests";
+        preset.mChildren.assign(inParts.size(), Corvane::JuceCorvaneLib::PresetDataId());
+        for (size_t i = 0; i < inParts.size(); ++i)
+            preset.mChildren[i].mName = inParts[i];
         const std::string path = (mFolder / (inName + ".lumopreset")).string();
         EXPECT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(path, preset));
         return path;
@@ -139,7 +146,7 @@ TEST_P(PresetLoadRoundTrip, SavedPresetLoadsBackEveryParameterAndTellsTheHost)
 {
     ASSERT_GT(ChangePresetParameters(Controller()), 100u);
     const Values saved = Snapshot(Controller());
-    const std::string path = SaveCurrent("Round Trip");
+    const std::string path = SaveCurrent("Round Trip", {"Bass", "Pad"});
 
     // A fresh instance starts from the defaults, then loads the file.
     ControllerInstance other;
@@ -175,6 +182,13 @@ TEST_P(PresetLoadRoundTrip, SavedPresetLoadsBackEveryParameterAndTellsTheHost)
     EXPECT_FALSE(manager.IsPresetLoading());
     EXPECT_FALSE(manager.IsRequestInProgress());
     EXPECT_FALSE(other.mController->IsLoadingPreset());
+    std::istringstream state(StateBytes(*other.mController));
+    const PresetData hostState = Corvane::JuceCorvaneLib::ReadPresetArchive(state);
+    EXPECT_EQ(hostState.mId.mName, "Round Trip");
+    std::vector<std::string> parts;
+    for (const auto& part : hostState.mChildren)
+        parts.push_back(part.mName);
+    EXPECT_EQ(parts, (std::vector<std::string>{"Bass", "Pad"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PresetLoadRoundTrip,

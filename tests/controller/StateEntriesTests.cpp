@@ -376,8 +376,20 @@ TEST(StateBrowserEntries, PartPresetsTravelWithTheState)
 
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    target.mController->GetPresetManager()->SetModified(true);   // edits that the restore replaces
     ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
     EXPECT_EQ(StateBytes(*target.mController), UpgradedStateBytes(bytes));
+    EXPECT_FALSE(target.mController->GetPresetManager()->IsModified());
+    // The preset manager, which the browser and the hardware read, names the restored preset and
+    // its parts, without the entries that belong to the state alone.
+    const PresetData& restored = target.mController->GetPresetManager()->GetCurrentPreset();
+    EXPECT_EQ(restored.mId.mName, "Split");
+    EXPECT_EQ(restored.mId.mBank, "User");
+    ASSERT_EQ(restored.mChildren.size(), 2u);
+    EXPECT_EQ(restored.mChildren[1].mName, "Pad");
+    EXPECT_EQ(restored.mChildrenSubLists.size(), 2u);
+    for (const auto& [key, value] : restored.mDataValues)
+        EXPECT_NE(key.rfind("__STATE__RESERVED__", 0), 0u) << key;
 }
 
 // The stand-alone application keeps its own MIDI configuration out of the state, unless its

@@ -4,6 +4,7 @@
 #include "ControllerTestUtils.h"
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     }
     EXPECT_TRUE(target.mController->GetMidiAssignments() == source.mController->GetMidiAssignments());
     EXPECT_TRUE(target.mController->IsPresetModified());
+    EXPECT_TRUE(target.mController->GetPresetManager()->IsModified());
     // A second round trip gives the same bytes, those of the record brought up to date as every
     // restored state is.
     EXPECT_EQ(StateBytes(*target.mController), UpgradedStateBytes(bytes));

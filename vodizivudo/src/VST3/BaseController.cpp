@@ -513,6 +513,13 @@ size_t BaseController::DispatchMessages()
 
 void BaseController::HandleMessage(PostedMessage& ioMessage)
 {
+    // Messages belong to the listener: without one (before initialize, after terminate) they go
+    // unhandled, as the parameters and managers they would reach are gone.
+    if (!mMessageListener)
+    {
+        CLOG("message", 2, "[HandleMessage] no message listener: message of kind ", ioMessage.mKind, " dropped");
+        return;
+    }
     // The message loop is the host's: a failed message is logged and the next ones still run.
     try
     {

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace Corvane::VodizivUdo
@@ -76,6 +78,16 @@ bool IsMidiConfigurationText(const std::string& inText)
     {
         return false;
     }
+}
+
+// The record as a preset: the entries only a plug-in state carries left out.
+PresetData WithoutStateEntries(const PresetData& inRecord)
+{
+    static constexpr std::string_view kStatePrefix = "__STATE__RESERVED__";
+    PresetData preset = inRecord;
+    for (auto it = preset.mDataValues.begin(); it != preset.mDataValues.end();)
+        it = it->first.compare(0, kStatePrefix.size(), kStatePrefix) == 0 ? preset.mDataValues.erase(it) : std::next(it);
+    return preset;
 }
 
 bool ParseArchive(const std::string& inText, PresetData& outRecord)
@@ -165,16 +177,17 @@ Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
     }
     catch (const std::exception& error)
     {
-        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, "\n", error.what());
         return Steinberg::kResultFalse;
     }
 }
 
 Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, PresetData& outRecord)
 {
+    CLOG("state", 0, "BaseController:", __LINE__, " [readState] ");
     if (inStream == nullptr)
     {
-        CLOG("state", 2, "BaseController [readState] Empty component state");
+        CLOG("state", 2, "BaseController:", __LINE__, " [readState] Empty component state");
         return Steinberg::kInvalidArgument;
     }
     Steinberg::int64 start = 0;
@@ -184,7 +197,7 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
         return Steinberg::kResultFalse;
     if (bytes.empty())
     {
-        CLOG("state", 2, "BaseController [readState] Size null");
+        CLOG("state", 2, "BaseController:", __LINE__, " [readState] Size null");
         return Steinberg::kInvalidArgument;
     }
     inStream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
@@ -223,7 +236,7 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
     }
     catch (const std::exception& error)
     {
-        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, "\n", error.what());
         return Steinberg::kResultFalse;
     }
     outRecord = std::move(parsed);
@@ -235,7 +248,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
     CLOG("state", 0, "BaseController:", __LINE__, " [setState] ");
     if (state == nullptr)
     {
-        CLOG("state", 2, "BaseController [setState] Empty state");
+        CLOG("state", 2, "BaseController:", __LINE__, " [setState] Empty state");
         return Steinberg::kResultOk;
     }
     try
@@ -297,7 +310,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
     }
     catch (const std::exception& error)
     {
-        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, "\n", error.what());
         return Steinberg::kResultFalse;
     }
 }
@@ -321,7 +334,7 @@ Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* state)
     }
     catch (const std::exception& error)
     {
-        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, " ", error.what());
+        CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, "\n", error.what());
         return Steinberg::kResultFalse;
     }
 }
@@ -356,6 +369,17 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
     ApplyPresetValues(ioRecord);
     mLastPresetData = ioRecord;
     mPresetModified = restoreModified;
+    // The browser, the hardware and the next preset operations read what is current from the
+    // preset manager: the applied record becomes its current preset, parts included.
+    if (&ioRecord != &mPresetManager->GetCurrentPreset())
+        mPresetManager->SetCurrentPreset(WithoutStateEntries(ioRecord), std::string(), 0);
+    if (restoreModified)
+    {
+        // Also tells the manager's listeners, which show the preset as edited.
+        MarkPresetModified(0, 0, -1);
+        if (mOutputHWManager)
+            mOutputHWManager->RefreshScreen();
+    }
     mUndoSystem.Clear();
     CLOG("state", 1, "Out : BaseController:", __LINE__, " [setStateFromPresetData] ");
     return 1;
@@ -447,7 +471,6 @@ bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
             NotifyListeners(id, param->GetValue(), SourceKind::kFramework);
         }
     }
-    ApplyLayoutVariation(inLayout);
     PresetData record = mDefaultPreset;
     try
     {
@@ -458,6 +481,9 @@ bool BaseController::LoadMonoStereoDefaultPreset(float inLayout)
         CLOG("state", 4, "[loadMonoStereoDefault] not applied: ", error.what());
         return false;
     }
+    // After the default preset became the manager's current preset, whose identity then carries
+    // the layout's variation.
+    ApplyLayoutVariation(inLayout);
     return true;
 }
 

@@ -248,12 +248,17 @@ bool ControllerPresetBinding::PushParametersToEngines(uint32_t inSlot)
 
 void ControllerPresetBinding::MarkSlotChanged(uint32_t inSlot, int32_t /*inReason*/)
 {
-    // The host state names the preset that is now current and starts unmodified.
-    if (inSlot == 0 && mController.mPresetManager)
-    {
-        mController.mLastPresetData.mId = mController.mPresetManager->GetCurrentPreset().mId;
+    // The host state names the preset that is now current, with its parts (a part load changes
+    // them too), and a whole preset starts unmodified.
+    if (!mController.mPresetManager)
+        return;
+    const JuceCorvaneLib::PresetData& current = mController.mPresetManager->GetCurrentPreset();
+    JuceCorvaneLib::PresetData& last = mController.mLastPresetData;
+    last.mId = current.mId;
+    last.mChildren = current.mChildren;
+    last.mChildrenSubLists = current.mChildrenSubLists;
+    if (inSlot == 0)
         mController.mPresetModified = false;
-    }
 }
 
 void ControllerPresetBinding::ShowPartEditor(uint32_t inPart)
