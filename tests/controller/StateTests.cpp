@@ -67,7 +67,7 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
         source.mController->FindParameter(0)->GetDescriptor().mName);
     ASSERT_TRUE(learnable);
     ASSERT_TRUE(source.mController->AssignMidiController(*learnable, 21, 3, false));
-    source.mController->SetPresetModified(true);
+    source.mController->MarkPresetModified(0, 0);
     const std::string bytes = StateBytes(*source.mController);
     ASSERT_EQ(bytes.rfind("22 serialization::archive", 0), 0u);
 
@@ -99,6 +99,29 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     // A second round trip gives the same bytes, those of the record brought up to date as every
     // restored state is.
     EXPECT_EQ(StateBytes(*target.mController), UpgradedStateBytes(bytes));
+}
+
+// The saved mark is the preset manager's, which also hears of changes the controller does not
+// (a load whose rules changed values, a part selection).
+TEST(ControllerState, SavedModifiedEntryIsThePresetManagersMark)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    struct Case
+    {
+        bool mManager;
+        bool mController;
+        const char* mEntry;
+    };
+    for (const Case c : {Case{true, false, "1"}, Case{false, true, "0"}, Case{true, true, "1"}})
+    {
+        SCOPED_TRACE(std::to_string(c.mManager) + std::to_string(c.mController));
+        instance.mController->GetPresetManager()->SetModified(c.mManager);
+        instance.mController->SetPresetModified(c.mController);
+        std::istringstream in(StateBytes(*instance.mController));
+        EXPECT_EQ(Corvane::JuceCorvaneLib::ReadPresetArchive(in).mDataValues.at("__STATE__RESERVED__MODIFIED"),
+                  c.mEntry);
+    }
 }
 
 TEST(ControllerState, StateSetOffTheMessageThreadIsAppliedThere)

@@ -143,7 +143,10 @@ PresetData BaseController::BuildStateRecord() const
     record.mId.mInstrument = mInstrumentId;
     record.mChildren = mLastPresetData.mChildren;
     record.mChildrenSubLists = mLastPresetData.mChildrenSubLists;
-    record.mDataValues[kModifiedKey] = mPresetModified ? "1" : "0";
+    // The manager's mark: edits set it as the controller's does, and so do a load whose rules
+    // changed values and a part selection, which only the manager hears of.
+    const bool modified = mPresetManager ? mPresetManager->IsModified() : mPresetModified;
+    record.mDataValues[kModifiedKey] = modified ? "1" : "0";
     // The browser's view state belongs to every saved state: no state is saved without it.
     if (mPresetManager)
     {
