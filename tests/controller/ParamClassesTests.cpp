@@ -310,6 +310,10 @@ namespace
 // Registers with a registry of its own, numbering registrations as the controller does.
 struct TestParamManager : IParamManager
 {
+    void BeginEdit(int32_t, uint32_t) override {}
+    void EndEdit(int32_t, uint32_t) override {}
+    bool ForceParamValue(int32_t, uint32_t, const ParamValue&) override { return false; }
+    void ChangeRegisteredController(IParamListener*, uint32_t, uint32_t) override {}
     int32_t RegisterController(uint32_t inParamId, IParamListener* inListener) override
     {
         mRegistry.AddListener(inParamId, inListener);

@@ -270,14 +270,15 @@ TEST_F(ControllerUndoRecording, EditGesturesTellTheHostAndGroupTheirChanges)
     EXPECT_EQ(edits[2].id, a);
 
     // A GUI gesture keeps its changes in one transaction however long it lasts; a framework
-    // gesture does not group.
+    // gesture does not group. Controls edit through the parameter manager interface.
     UndoSystem& undo = Controller().GetUndoSystem();
+    IParamManager& manager = Controller();
     const auto editTwice = [&](int32_t inKind, float inFirst, float inSecond) {
-        Controller().BeginEdit(inKind, a);
-        Controller().ForceParamValue(SourceKind::kGui, a, ParamValue(inFirst));
+        manager.BeginEdit(inKind, a);
+        manager.ForceParamValue(SourceKind::kGui, a, ParamValue(inFirst));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Controller().ForceParamValue(SourceKind::kGui, a, ParamValue(inSecond));
-        Controller().EndEdit(inKind, a);
+        manager.ForceParamValue(SourceKind::kGui, a, ParamValue(inSecond));
+        manager.EndEdit(inKind, a);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     };
     editTwice(SourceKind::kGui, 0.125f, 0.25f);

@@ -305,7 +305,7 @@ public:
     // Applies a changed value only; any thread (posted off the message thread).
     bool SetParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
     // Applies unconditionally; any thread (posted off the message thread).
-    bool ForceParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue);
+    bool ForceParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue) override;
     // The one operation every change ends in (message thread): records it for undo, checks it
     // against the descriptor, marks the preset modified, stores it, propagates it through linked
     // values, part transfers and mappings, and tells the host or the engine as the source kind
@@ -337,8 +337,8 @@ public:
     // false when the slot already holds as many overrides as it can. Clear removes them all.
     bool SetEngineValueOverride(uint32_t inSlot, uint32_t inId, float inValue);
     void ClearEngineValueOverrides(uint32_t inSlot);
-    void BeginEdit(int32_t inSourceKind, uint32_t inId);
-    void EndEdit(int32_t inSourceKind, uint32_t inId);
+    void BeginEdit(int32_t inSourceKind, uint32_t inId) override;
+    void EndEdit(int32_t inSourceKind, uint32_t inId) override;
     void AddParamListener(uint32_t inId, IControllerParamListener* inListener);
 
     // Single-parameter services (message thread; the two reads from any thread).
@@ -424,7 +424,7 @@ public:
     int32_t RegisterController(uint32_t inParamId, IParamListener* inListener) override;
     // Logs when the id names no parameter.
     void UnregisterController(uint32_t inParamId, IParamListener* inListener) override;
-    void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId);
+    void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId) override;
     // The same removal without the check, for listeners that unhook themselves.
     void UnregisterListener(uint32_t inParamId, IParamListener* inListener);
 

@@ -84,9 +84,12 @@ void BaseController::EndPresetLoadRecording()
             return;
         // The preset the values come from is the current one again, and the browser shows it.
         mPresetManager->SetCurrentPresetId(inData.mId, 0);
-        mPresetManager->SetModified(inModified);
+        mPresetManager->SetModified(false);
+        mPresetManager->NotifyCurrentPresetChanged();
         if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mPresetManager.get()))
             browser->SelectPreset(inData.mId);   // selects the row; loads nothing
+        if (inModified)
+            mPresetManager->MarkPresetModified(0, 0, -1);
     };
     mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(apply, mPresetLoadModifiedFlag, mPresetBefore,
                                                                  mPresetAfter, mPresetLoadPart, mPresetNameBefore,
