@@ -352,6 +352,38 @@ TEST_F(StandbyLoad, APartLoadedOnTheLoaderThreadBecomesCurrentWithItsListeners)
     Controller().UnregisterController(loadedId, &during);
 }
 
+// The reserved ids of a part loaded on the loader thread live in the standby set: the loader sees
+// them there, the message thread sees the playing copy's (none, the part was empty) until the
+// commit makes them current.
+TEST_F(StandbyLoad, ReservedIdsOfALoadedPartBecomeCurrentAtTheCommit)
+{
+    const uint32_t slotIndex = ReservedSlot::kPresetLoading;
+    const uint32_t internalIndex = ReservedInternal::kMidiChannel;
+    const auto slotLocal = Controller().GetReservedSlotParamId(slotIndex, 0);
+    const auto internalLocal = Controller().GetReservedInternalParamId(internalIndex, 0);
+    ASSERT_TRUE(slotLocal && internalLocal);
+    const uint32_t slotId = 2000000u + *slotLocal;
+    const uint32_t internalId = (2000000u + (*internalLocal & ~kInternalParamBit)) | kInternalParamBit;
+
+    mLoader.Run([&] {
+        EXPECT_EQ(Controller().GetPresetLoadTargetMode(), 1);
+        Controller().ChangeSlotInstrument(2, Controller().GetInstrumentId());
+        EXPECT_EQ(Controller().GetReservedSlotParamId(slotIndex, 2), slotId);
+        EXPECT_EQ(Controller().GetReservedInternalParamId(internalIndex, 2), internalId);
+        EXPECT_EQ(Controller().GetReservedInternalParamInterface(internalIndex, 2).GetId(), internalId);
+    });
+    EXPECT_EQ(Controller().GetPresetLoadTargetMode(), 0);
+    EXPECT_FALSE(Controller().GetReservedSlotParamId(slotIndex, 2));
+    EXPECT_FALSE(Controller().HasReservedInternalParam(internalIndex, 2));
+
+    Controller().CommitSlotLoad(2, 1);
+    EXPECT_EQ(Controller().GetReservedSlotParamId(slotIndex, 2), slotId);
+    EXPECT_EQ(Controller().GetReservedInternalParamId(internalIndex, 2), internalId);
+    EXPECT_EQ(Controller().GetReservedSlotParamInterface(slotIndex, 2)->GetId(), slotId);
+    // The standby set now holds the empty part the commit replaced.
+    EXPECT_FALSE(Controller().GetParamIdBank(1).Get(ReservedTable::kSlot, slotIndex, 2));
+}
+
 // A part loaded into the standby copy takes the values of its instrument's settings file there:
 // the commit makes them current, the playing copy keeps its own until then, and a value the
 // preset itself carries wins over the file's.
