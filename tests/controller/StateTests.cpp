@@ -3,12 +3,16 @@
 
 #include "ControllerTestUtils.h"
 
+#include "basictools/PathUtils.h"
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -338,8 +342,29 @@ TEST(ControllerState, BusLayoutDefaultPresetOnlyForKnownLayoutsAndWithoutARestor
     EXPECT_GE(controller.DispatchMessages(), 1u);
     EXPECT_EQ(instance.mLog.Count("Unknown value sent to message eLoadMonoStereoDefaultPreset"), 4u);
 
+    // A known layout loads the default preset, which the preset manager then names as current.
+    {
+        const std::string file = Corvane::GetParentFolder(Corvane::Resources::GetInstance()->GetResourcesFolder()) +
+                                 "/tmp/defaultpreset.pref";
+        std::istringstream in(StateBytes(controller));
+        auto preset = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+        preset.mId.mName = "Layout Default";
+        preset.mId.mBank = "Factory";
+        ASSERT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(file, preset));
+        controller.GetPresetManager()->SetModified(true);
+        const bool loaded = controller.LoadMonoStereoDefaultPreset(0.5f);
+        std::filesystem::remove(file);   // later instances of this process start without it
+        ASSERT_TRUE(loaded);
+        const auto& current = controller.GetPresetManager()->GetCurrentPreset().mId;
+        EXPECT_EQ(current.mName, "Layout Default");
+        EXPECT_EQ(current.mBank, "Factory");
+        EXPECT_FALSE(controller.GetPresetManager()->IsModified());
+        EXPECT_GE(instance.mLog.Find("[loadMonoStereoDefault] Bank:Factory Preset:Layout Default"), 0);
+    }
+
     // A restored host state wins over any default.
     ASSERT_EQ(SetStateBytes(controller, StateBytes(controller)), Steinberg::kResultOk);
+    const size_t loads = instance.mLog.Count("[loadMonoStereoDefault]");
     EXPECT_FALSE(controller.LoadMonoStereoDefaultPreset(1.0f));
-    EXPECT_EQ(instance.mLog.Count("[loadMonoStereoDefault]"), 0u);
+    EXPECT_EQ(instance.mLog.Count("[loadMonoStereoDefault]"), loads);
 }
