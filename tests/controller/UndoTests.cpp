@@ -281,7 +281,10 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     preset.mId.mName = "Glass Bells";
     preset.mId.mBank = "Factory";
     preset.mValues[param->GetDescriptor().mName] = 0.125f;
-    controller.SetPresetModified(true);
+    Corvane::JuceCorvaneLib::PresetManager* manager = controller.GetPresetManager();
+    ASSERT_NE(manager, nullptr);
+    manager->SetModified(true);   // a mark only the manager heard of (a part selection)
+    controller.SetPresetModified(false);
     ASSERT_TRUE(controller.LoadPresetData(preset));
     EXPECT_EQ(controller.GetParamValue(id), 0.125f);
     ASSERT_EQ(undo.GetTransactionCount(), 2);
@@ -289,8 +292,6 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(controller.GetParamValue(id), 0.625f);
     // The preset manager follows: the edited preset from before the load, still modified.
-    Corvane::JuceCorvaneLib::PresetManager* manager = controller.GetPresetManager();
-    ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->IsModified());
     EXPECT_TRUE(controller.IsPresetModified());
     EXPECT_NE(manager->GetCurrentPreset().mId.mName, "Glass Bells");

@@ -48,7 +48,8 @@ void BaseController::BeginPresetLoadRecording(int32_t inPart)
     mUndoSystem.SetRecordingEnabled(false);
     mPresetLoadPart = inPart;
     mPresetBefore = CapturePresetRecord();
-    mPresetLoadModifiedFlag = mPresetModified;
+    // The preset manager's mark: it also hears of changes the controller's flag misses.
+    mPresetLoadModifiedFlag = mPresetManager ? mPresetManager->IsModified() : mPresetModified;
     mRecordingPresetLoad = true;
     mPresetNameBefore = GetBrowserEntryName();
 }
