@@ -202,6 +202,12 @@ bool CLog::Release()
     return before < 2;
 }
 
+int64_t CLog::GetUserCount()
+{
+    std::lock_guard<std::mutex> lock(UsersMutex());
+    return sUserCount;
+}
+
 void CLog::ResetToInitialState()
 {
     std::lock_guard<std::mutex> lock(mMutex);

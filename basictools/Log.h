@@ -116,6 +116,8 @@ public:
     // was the first user; Release whether the count was below 2 before.
     static bool Acquire();
     static bool Release();
+    // How many users hold the logger now.
+    static int64_t GetUserCount();
 
     static void LogInfo(const std::string& category, const std::string& text);
     static void LogWarning(const std::string& category, const std::string& text);

@@ -6,9 +6,13 @@
 #include "vodizivudo/src/VST3/PerformanceManager.h"
 #include "vodizivudo/src/VST3/PerformanceScopedTimer.h"
 #include "vodizivudo/src/VST3/Timing.h"
+#include "vodizivudo/src/VST3/sdk/StringConvert.h"
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -71,6 +75,49 @@ TEST(ControllerLifecycle, TerminateReleasesAndAllowsReinitialisation)
     EXPECT_EQ(controller.getParameterCount(), count);
 }
 
+// The installation's files are found from the plug-in file's base name; the hardware-controller
+// descriptions fall back to the common file, and are absent without either file.
+TEST(ControllerFiles, InstallationFilesFollowTheBaseName)
+{
+    namespace fs = std::filesystem;
+    ControllerInstance instance;
+    BaseController& controller = *instance.mController;
+    const fs::path folder = fs::path(controller.GetParamXMLPath()).parent_path();
+    const fs::path controllers = folder / "controllers";
+    const std::string own = "controllers.prefmidi.xml", common = "controllers-common.prefmidi.xml";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;   // under "controllers", and the actions file beside
+        std::string expectedControllers;
+        bool actions;
+    } cases[] = {
+        {"Lumo V", {}, "", false},
+        {"Lumo V.so", {common}, common, false},
+        {"Lumo V", {common, own}, own, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name + std::to_string(c.files.size()));
+        fs::create_directories(controllers);
+        for (const std::string& file : c.files)
+            std::ofstream(controllers / file) << "<rootnode/>";
+        if (c.actions)
+            std::ofstream(folder / "Lumo V_actions.xml") << "<rootnode/>";
+        const size_t noActions = instance.mLog.Count("There's no parameter actions XML.");
+        controller.LoadXMLFiles(c.name);
+        EXPECT_EQ(fs::path(controller.GetParamXMLPath()), folder / "Lumo V.xml");
+        EXPECT_EQ(fs::path(controller.GetGUIXMLPath()), folder / "Lumo V_gui.xml");
+        EXPECT_EQ(controller.GetControllersXMLPath(),
+                  c.expectedControllers.empty() ? std::string() : (controllers / c.expectedControllers).string());
+        EXPECT_EQ(controller.GetParamActionsXMLPath().empty(), !c.actions);
+        EXPECT_EQ(instance.mLog.Count("There's no parameter actions XML."), noActions + (c.actions ? 0 : 1));
+        fs::remove_all(controllers);
+        fs::remove(folder / "Lumo V_actions.xml");
+    }
+    controller.LoadXMLFiles("Lumo V");
+}
+
 TEST(ControllerLifecycle, MissingParameterXmlFails)
 {
     ControllerInstance instance;
@@ -92,13 +139,45 @@ TEST(ControllerLifecycle, BusesAndUnits)
     EXPECT_EQ(unit, 16);
     EXPECT_EQ(controller.getUnitByBus(Steinberg::Vst::kEvent, Steinberg::Vst::kInput, 0, 16, unit),
               Steinberg::kResultFalse);
-    if (controller.GetReservedHostParamId(ReservedHost::kProgramChange, 0))
+    // The root, a unit per MIDI channel for its program changes, then the parameter groups.
+    const auto programChange = controller.GetReservedHostParamId(ReservedHost::kProgramChange, 0);
+    const Steinberg::int32 firstGroupUnit = programChange ? 17 : 1;
+    EXPECT_EQ(controller.getProgramListCount(), programChange ? 16 : 0);
+    std::map<Steinberg::Vst::UnitID, Steinberg::Vst::UnitInfo> units;
+    for (Steinberg::int32 i = 0; i < controller.getUnitCount(); ++i)
     {
-        EXPECT_EQ(controller.getUnitCount(), 17);
-        EXPECT_EQ(controller.getProgramListCount(), 16);
+        Steinberg::Vst::UnitInfo info{};
+        ASSERT_EQ(controller.getUnitInfo(i, info), Steinberg::kResultOk);
+        EXPECT_EQ(info.id, i < firstGroupUnit ? i : i - firstGroupUnit + 17);
+        units[info.id] = info;
     }
-    else
-        EXPECT_EQ(controller.getUnitCount(), 1);
+    ASSERT_GT(controller.getUnitCount(), firstGroupUnit);
+    EXPECT_EQ(units.at(17).parentUnitId, Steinberg::Vst::kRootUnitId);
+    size_t grouped = 0;
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        controller.getParameterInfo(i, info);
+        const ParamDescriptor& descriptor = controller.FindParameter(info.id)->GetDescriptor();
+        SCOPED_TRACE(descriptor.mName);
+        ASSERT_EQ(units.count(info.unitId), 1u);
+        if (programChange && info.id >= *programChange && info.id < *programChange + 16)
+        {
+            EXPECT_EQ(info.unitId, Steinberg::Vst::UnitID(info.id - *programChange + 1));
+            continue;
+        }
+        const std::string unitName = Steinberg::Vst::StringConvert::convert(units.at(info.unitId).name, 128);
+        if (descriptor.mParentGroupName.empty() && !descriptor.mGroupName.empty())
+        {
+            EXPECT_EQ(unitName, descriptor.mGroupName);
+            ++grouped;
+        }
+        else if (descriptor.mGroupName.empty() && descriptor.mParentGroupName.empty())
+        {
+            EXPECT_EQ(info.unitId, Steinberg::Vst::kRootUnitId);
+        }
+    }
+    EXPECT_GT(grouped, 0u);
     controller.ReleaseUnitsAndProgramLists();
     EXPECT_EQ(controller.getUnitCount(), 0);
     EXPECT_EQ(controller.getProgramListCount(), 0);

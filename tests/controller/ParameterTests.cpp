@@ -260,3 +260,56 @@ TEST_F(ControllerParams, SetParamValueAppliesOnlyChangedValuesOfTheRightKind)
     EXPECT_EQ(counter.mCalls, 1);
     Controller().RemoveParamListener(id, &counter);
 }
+
+// A part receives the instrument's parameters under its own ids, beside the host's list; the
+// same instrument again keeps them and their listeners; instrument 0 empties the part, its
+// reserved rows and the listeners of its ids, and leaves slot 0's listeners alone.
+TEST_F(ControllerParams, PartsRegisterTheirParametersUnderTheirOwnIds)
+{
+    const int32_t instrument = Controller().GetInstrumentId();
+    const Steinberg::int32 hostCount = Controller().getParameterCount();
+    const auto& vst = Descriptors().GetVstDescriptors();
+    const auto& internal = Descriptors().GetInternalDescriptors();
+    ASSERT_GT(internal.size(), 5u);
+    for (uint32_t slot : {1u, 2u})
+    {
+        SCOPED_TRACE(slot);
+        Controller().RegisterSlotParameters(slot, instrument);
+        const uint32_t base = slot * 1'000'000u;
+        const BaseParameter* fifth = Controller().FindParameter(0x80000000u + base + 5u);
+        ASSERT_NE(fifth, nullptr);
+        EXPECT_EQ(fifth->GetDescriptor().mName, internal[5].mName);
+        const BaseParameter* last = Controller().FindParameter(base + uint32_t(vst.size()) - 1u);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetDescriptor().mName, vst.back().mName);
+        EXPECT_EQ(Controller().FindParameter(base + uint32_t(vst.size())), nullptr);
+        for (uint32_t i = 0; i < GetReservedCount(ReservedTable::kSlot); ++i)
+        {
+            const auto index = Descriptors().FindParamIndexByName(GetReservedName(ReservedTable::kSlot, i));
+            ASSERT_EQ(Controller().GetReservedSlotParamId(i, slot), index ? std::optional(base + *index) : std::nullopt);
+        }
+    }
+    EXPECT_EQ(Controller().getParameterCount(), hostCount);
+
+    struct Listener : IParamListener
+    {
+        void OnParamChanged(uint32_t, const ParamValue&, int32_t) override {}
+    } part, instrumentItself;
+    const uint32_t partId = 1'000'003u;
+    Controller().RegisterController(partId, &part);
+    Controller().RegisterController(3u, &instrumentItself);
+    const BaseParameter* kept = Controller().FindParameter(partId);
+    Controller().RegisterSlotParameters(1, instrument);
+    EXPECT_EQ(Controller().FindParameter(partId), kept);
+    EXPECT_NE(part.GetRegisteredParameter(partId), nullptr);
+
+    Controller().RegisterSlotParameters(1, 0);
+    EXPECT_EQ(Controller().GetParameterInBank(1'000'000u | kInternalParamBit, 0), nullptr);
+    EXPECT_EQ(Controller().GetParameterInBank(partId, 0), nullptr);
+    EXPECT_EQ(part.GetRegisteredParameter(partId), nullptr);
+    EXPECT_NE(instrumentItself.GetRegisteredParameter(3u), nullptr);
+    for (ReservedTable table : {ReservedTable::kSlot, ReservedTable::kHost, ReservedTable::kInternal})
+        for (uint32_t i = 0; i < GetReservedCount(table); ++i)
+            EXPECT_FALSE(Controller().GetParamIdBank(0).Get(table, i, 1).has_value());
+    EXPECT_EQ(Controller().getParameterCount(), hostCount);
+}

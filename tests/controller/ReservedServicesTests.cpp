@@ -120,9 +120,12 @@ TEST(ControllerDestruction, AnEditorViewStillSetIsReportedAndDestructionGoesOn)
         instance.mController->SetEditorView(&view);
         if (!keepView)
             instance.mController->SetEditorView(nullptr);
+        const int64_t logUsers = CLog::GetUserCount();
         instance.mController = nullptr;   // the last reference: the controller goes now
         EXPECT_EQ(instance.mLog.Count("Condition failed  => mPlugView == 0"), keepView ? 1u : 0u);
+        // The controller still holds the logger when it says how many do.
         EXPECT_GE(instance.mLog.Find("[~BaseController]"), 0);
+        EXPECT_GE(instance.mLog.Find(" FirstCtorLastDtor::Id " + std::to_string(logUsers)), 0) << instance.mLog.All();
     }
 }
 

@@ -80,7 +80,8 @@ BaseController::BaseController()
 
 BaseController::~BaseController()
 {
-    CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this));
+    CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this), " FirstCtorLastDtor::Id ",
+         CLog::GetUserCount());
     // The editor view clears itself from the controller when it goes: one still set here outlives
     // its controller.
     if (mEditorView != nullptr)
@@ -143,6 +144,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     if (mInitialised && !IsMakerWrapperName(mHostName))
         return Steinberg::kResultOk;
     CLOG("init", 0, "In : BaseController:", __LINE__, " [initialize] ");
+    CLOG("description", 2, "VST3 32 bits");
     // Each step names itself so that a log shows how far initialisation went.
     auto step = [](const char* inName) { CLOG("init", 2, "[initialize] step: ", inName); };
 
@@ -413,9 +415,7 @@ void BaseController::AddUnitsAndProgramLists()
     using namespace Steinberg::Vst;
     addUnit(new Unit(u"Root", kRootUnitId, kNoParentUnitId, kNoProgramListId));
     const auto programChange = GetReservedHostParamId(ReservedHost::kProgramChange, 0);
-    if (!programChange)
-        return;
-    for (int32_t channel = 1; channel <= 16; ++channel)
+    for (int32_t channel = 1; programChange && channel <= 16; ++channel)
     {
         const std::u16string unitName = StringConvert::toUtf16("Program Ch" + std::to_string(channel));
         addUnit(new Unit(unitName.c_str(), channel, kRootUnitId, channel - 1));
@@ -427,6 +427,8 @@ void BaseController::AddUnitsAndProgramLists()
             list->addProgram(StringConvert::toUtf16("ProgramChange " + std::to_string(k)).c_str());
         addProgramList(list);
     }
+    // Group units keep their ids whether or not the instrument has program changes.
+    AddParameterGroupUnits(int32_t(kMidiChannelCount) + 1);
 }
 
 Steinberg::tresult BaseController::getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,

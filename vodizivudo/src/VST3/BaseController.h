@@ -279,6 +279,10 @@ public:
     // Installation files, derived from the plug-in file's base name.
     virtual void LoadXMLFiles(const std::string& inName);
     const std::string& GetParamXMLPath() const { return mParamXML; }
+    // Empty when the installation has no such file.
+    const std::string& GetParamActionsXMLPath() const { return mParamActionsXML; }
+    const std::string& GetControllersXMLPath() const { return mControllersXML; }
+    const std::string& GetGUIXMLPath() const { return mGUIXML; }
 
     // Parameter access (message thread unless said otherwise). Lookups address the bank that
     // GetLoadingBankIndex names: the standby copy only on the preset loader's worker.
@@ -757,6 +761,8 @@ private:
 
     void FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors, uint32_t inBank);
     void AddUnitsAndProgramLists();
+    // One unit per parameter group of slot 0's host-visible parameters, numbered from the id given.
+    void AddParameterGroupUnits(int32_t inFirstUnitId);
     void ReleaseParameters();
     void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue);
     void HandleMessage(PostedMessage& ioMessage);

@@ -102,6 +102,11 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
     Steinberg::Vst::ParameterContainer& container = inBank == 0 ? parameters : mStandbyParameters;
     if (inInstrumentId != 0 && inInstrumentId == slot.mInstrumentId && !slot.mInternalParameters.empty())
         return;
+    // A part's ids name other parameters once it holds another instrument: who listened to the old
+    // ones registers again (its rules and GUI are rebuilt). Slot 0 always holds the instrument itself.
+    if (inSlot != 0)
+        mParamListeners.ClearSlot(inSlot, inBank == 0 ? JuceCorvaneLib::ParamListenerRegistry::Map::Active
+                                                      : JuceCorvaneLib::ParamListenerRegistry::Map::Pending);
     slot.mInternalParameters.clear();
     slot.mVstParameters.clear();
     if (inSlot == 0)

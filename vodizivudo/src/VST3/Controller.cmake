@@ -38,6 +38,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUndoRecording.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerUnits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVst2Wrapper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuiParamController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuiToolkitLifetime.cpp
