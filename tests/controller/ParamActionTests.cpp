@@ -5,6 +5,7 @@
 #include "ControllerTestUtils.h"
 
 #include "basictools/CException.h"
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -132,6 +133,62 @@ TEST_F(ParamActions, RegistryKeepsEachRuleWhereItsElementSays)
     mInstance.mLog.Clear();
     EXPECT_EQ(Build("<param_reseter/>"), "");
     EXPECT_GE(mInstance.mLog.Find("[XML] Parameter action not available: param_reseter"), 0);
+}
+
+// Every rule of a file sees the file's syntax version (1 when the file names none; 2 and above
+// the newer syntax) and the slot it is built for; a file without its root element is refused.
+TEST_F(ParamActions, BuildContextOfAFile)
+{
+    struct Seen
+    {
+        int version;
+        bool newer;
+        int32_t slot;
+        std::string resources;
+    };
+    std::vector<Seen> seen;
+    ParamRuleCreators::Register("engine_cache", [&seen](const RuleCreation& inCreation) -> std::unique_ptr<IParamAction> {
+        const Corvane::JuceCorvaneLib::SShared& shared = inCreation.mShared;
+        seen.push_back({shared.mSyntaxVersion, shared.mNewerSyntax, shared.mSlotIndex, shared.mResourcesFolder});
+        return std::make_unique<FakeRule>("engine_cache");
+    });
+    const std::string path = mFolder + "/versions.xml";
+    struct Case
+    {
+        const char* root;
+        int version;
+        bool newer;
+    } cases[] = {
+        {"<rootnode>", 1, false},
+        {"<rootnode syntax_version=\"1\">", 1, false},
+        {"<rootnode syntax_version=\"2\">", 2, true},
+        {"<rootnode syntax_version=\"7\">", 7, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.root);
+        std::ofstream(path) << c.root << "<engine_cache/></rootnode>";
+        seen.clear();
+        Controller().CreateAndAddAllParamActions(0, path);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].version, c.version);
+        EXPECT_EQ(seen[0].newer, c.newer);
+        EXPECT_EQ(seen[0].slot, 0);
+        EXPECT_EQ(seen[0].resources, Corvane::Resources::GetInstance()->GetResourcesFolder());
+    }
+    std::ofstream(path) << "<actions><engine_cache/></actions>";
+    try
+    {
+        Controller().CreateAndAddAllParamActions(0, path);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Node (rootnode) required not defined"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_GE(mInstance.mLog.Find("[XML] Error on parse file " + path + " : "), 0);
+    EXPECT_FALSE(Rules().mEngineCache);
 }
 
 TEST_F(ParamActions, UnknownElementStopsTheFileAndKeepsWhatWasBuilt)

@@ -7,6 +7,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
+#include "basictools/Resources.h"
 #include "basictools/XMLUtils.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -231,7 +232,7 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
         shared.mNewerSyntax = shared.mSyntaxVersion >= 2;
         shared.mSlotIndex = int32_t(inSlot);
         const std::string folder = GetParentFolder(inPath);
-        shared.mResourcesFolder = folder;
+        shared.mResourcesFolder = Resources::GetInstance()->GetResourcesFolder();
         // The instrument is read once, for the rules of this file.
         const uint32_t instrument = uint32_t(slot.mInstrumentId);
         shared.mParamNameToId = [instrument, inSlot](const std::string& inName) {
