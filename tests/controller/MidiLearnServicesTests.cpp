@@ -139,7 +139,8 @@ TEST_F(MidiLearnServices, SelectionIsReadBackFromItsReservedParameter)
 {
     const auto selection = Controller().GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0);
     ASSERT_TRUE(selection);
-    const std::pair<float, uint32_t> cases[] = {{-1.0f, kNoParamId}, {12.9f, 12u}, {0.0f, 0u}, {-0.5f, 0u}};
+    const std::pair<float, uint32_t> cases[] = {{-1.0f, kNoParamId}, {12.9f, 12u}, {0.0f, 0u}, {-0.5f, 0u},
+                                                 {3.0e9f, 3000000000u}};
     for (const auto& [stored, expected] : cases)
     {
         SCOPED_TRACE(stored);

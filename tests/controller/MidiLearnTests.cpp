@@ -88,6 +88,10 @@ TEST_F(MidiLearn, LearnAssignsTheNextControllerAndTellsTheHost)
     EXPECT_EQ(uint32_t(fields[0]), id);
     EXPECT_EQ(fields[1], 20);
     EXPECT_EQ(fields[2], 1);
+    // The same controller again is already the parameter's only assignment: nothing to tell.
+    ASSERT_EQ(Controller().setParamNormalized(HelperId(20, 1), 0.6), Steinberg::kResultOk);
+    for (const auto& edit : mInstance.mHost->TakeEdits())
+        EXPECT_NE(edit.kind, 'r');
 
     // Out of learn mode the controller drives the parameter through the helper the host maps it to.
     Controller().SetMidiLearnMode(false);
@@ -116,8 +120,29 @@ TEST_F(MidiLearn, LearningAControllerMovesItFromItsPreviousParameter)
     // Removing through the selection gesture clears the parameter's assignment.
     Controller().SetLastSelectedParameterId(mParam->GetId(), true, false);
     EXPECT_EQ(Controller().GetParamAssignedToController(30, 0), kNoParamId);
-    // Channel-mode controllers cannot be assigned.
+    // A removal's record names the parameter alone: no controller, no channel, the full range,
+    // no takeover, the user's configuration.
+    ASSERT_TRUE(Controller().AssignMidiController(mParam->GetId(), -1, 3, false));
+    const auto changed = Controller().GetReservedInternalParamId(ReservedInternal::kParamIdMidiAssignmentChanged, 0);
+    ASSERT_TRUE(changed);
+    const ParamValue& record = Controller().GetParamInterface(*changed).GetValue();
+    ASSERT_EQ(record.GetSize(), 24u);
+    int32_t fields[3];
+    float range[2];
+    std::memcpy(fields, record.GetData(), sizeof(fields));
+    std::memcpy(range, record.GetData() + 12, sizeof(range));
+    EXPECT_EQ(uint32_t(fields[0]), mParam->GetId());
+    EXPECT_EQ(fields[1], -1);
+    EXPECT_EQ(fields[2], -1);
+    EXPECT_EQ(range[0], 0.0f);
+    EXPECT_EQ(range[1], 1.0f);
+    EXPECT_EQ(record.GetData()[20], 0);
+    EXPECT_EQ(record.GetData()[21], 0);
+
+    // Channel-mode controllers cannot be assigned; the refusal keeps the assignment there is.
+    ASSERT_TRUE(Controller().AssignMidiController(mParam->GetId(), 30, 0, false));
     EXPECT_FALSE(Controller().AssignMidiController(mParam->GetId(), 121, 0, false));
+    EXPECT_EQ(Controller().GetParamAssignedToController(30, 0), mParam->GetId());
 }
 
 TEST_F(MidiLearn, InternalParametersCannotBeLearned)

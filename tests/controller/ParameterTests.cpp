@@ -2,6 +2,7 @@
 
 #include "ControllerTestUtils.h"
 
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/Params/ItemList.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
@@ -150,6 +151,23 @@ TEST_F(ControllerParams, HostEdits)
     EXPECT_EQ(Controller().setParamNormalized(id, 0.9), Steinberg::kResultOk);
     EXPECT_EQ(Controller().GetParamValue(id), 0.3f);
     Controller().EndEdit(SourceKind::kGui, id);
+
+    // While a preset loads its values win: the host's write is refused and changes nothing.
+    Controller().GetPresetManager()->SetPresetLoading(true, false);
+    mInstance.mLog.Clear();
+    EXPECT_EQ(Controller().setParamNormalized(id, 0.6), Steinberg::kResultFalse);
+    EXPECT_GE(mInstance.mLog.Find("Preset is loading : do not process host event."), 0);
+    Controller().GetPresetManager()->SetPresetLoading(false, false);
+    EXPECT_EQ(Controller().GetParamValue(id), 0.3f);
+
+    // Whatever a listener throws ends as a refusal, never in the host.
+    struct Throwing : IControllerParamListener
+    {
+        void OnParamChanged(uint32_t, const ParamValue&, int32_t) override { throw 42; }
+    } throwing;
+    Controller().AddParamListener(id, &throwing);
+    EXPECT_EQ(Controller().setParamNormalized(id, 0.7), Steinberg::kResultFalse);
+    Controller().RemoveParamListener(id, &throwing);
 }
 
 TEST_F(ControllerParams, SteppedConversionsAndTexts)

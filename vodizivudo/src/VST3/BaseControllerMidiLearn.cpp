@@ -75,7 +75,8 @@ uint32_t BaseController::MIDICCAssignmentParamChanged() const
     if (value.IsFloat())
     {
         const float id = value.GetFloat();
-        return id == -1.0f ? kNoParamId : uint32_t(int32_t(id));
+        // Through 64 bits: ids above 2^31 do not fit a signed 32-bit truncation.
+        return id == -1.0f ? kNoParamId : uint32_t(int64_t(id));
     }
     if (value.GetSize() == sizeof(float))
     {
@@ -209,15 +210,13 @@ bool BaseController::AssignMidiController(uint32_t inId, int32_t inNumber, int32
     if (!IsMidiConfigurationAvailable(inKind, "AssignMidiController"))
         return false;
     mMidiAssignments.MarkModified();
-    if (inNumber == -1)
-        mMidiAssignments.RemoveParam(inId);
-    else
-    {
-        // One controller per parameter in the user's configuration: the new one replaces the old.
-        mMidiAssignments.RemoveParam(inId);
-        if (!mMidiAssignments.Assign(inId, inNumber, inChannel))
-            return false;
-    }
+    // A refused controller leaves the parameter's current assignment in place.
+    if (inNumber != -1 && !MidiAssignmentTable::IsAssignable(inNumber, inChannel))
+        return false;
+    // One controller per parameter in the user's configuration: the new one replaces the old.
+    mMidiAssignments.RemoveParam(inId);
+    if (inNumber != -1)
+        mMidiAssignments.Assign(inId, inNumber, inChannel);
     WriteAssignmentRecord(inId, inNumber, inChannel, inKind);
     const bool hostMayBeTold = !(mPluginHostType == 1 && !IsMakerWrapper(mHostName));
     if (inNotifyHost && hostMayBeTold && componentHandler)
@@ -232,7 +231,8 @@ void BaseController::WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int3
         return;
     // 24 bytes: id, controller, channel, minimum, maximum, takeover flag, configuration kind, padding.
     uint8_t record[24] = {};
-    int32_t id = int32_t(inId), controller = inNumber, channel = inChannel;
+    // A removal names no controller and no channel.
+    int32_t id = int32_t(inId), controller = inNumber, channel = inNumber == -1 ? -1 : inChannel;
     float min = 0.0f, max = 1.0f;
     uint8_t takeover = 0;   // the entry's takeover value is 1 (hook)
     if (inNumber != -1)

@@ -599,6 +599,12 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
         CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", __LINE__, "\n", error.what());
         return Steinberg::kResultFalse;
     }
+    catch (...)
+    {
+        // Nothing may reach the host, whatever a listener or rule throws.
+        CLOG("internal", 4, "assert fail  => false\nat file : BaseController:", __LINE__, "\n");
+        return Steinberg::kResultFalse;
+    }
 }
 
 } // namespace Corvane::VodizivUdo

@@ -30,9 +30,14 @@ bool ReadValueHandling(std::istream& ioFields, MidiAssignment& outAssignment)
 }
 } // namespace
 
+bool MidiAssignmentTable::IsAssignable(int32_t inController, int32_t inChannel)
+{
+    return inController >= 0 && inController < kFirstReservedController && inChannel >= 0 && inChannel <= 15;
+}
+
 bool MidiAssignmentTable::Assign(uint32_t inParamId, int32_t inController, int32_t inChannel)
 {
-    if (inController < 0 || inController >= kFirstReservedController || inChannel < 0 || inChannel > 15)
+    if (!IsAssignable(inController, inChannel))
         return false;
     MidiAssignment& entry = mAssignments[{inController, inChannel}];
     entry = MidiAssignment{inParamId, 0.0f, 1.0f, 0, entry.mTakeover, false, false};

@@ -39,6 +39,8 @@ public:
     // Controller numbers 120 and above are channel-mode messages and cannot be assigned.
     static constexpr int32_t kFirstReservedController = 120;
 
+    // Whether (controller, channel) may hold an assignment at all.
+    static bool IsAssignable(int32_t inController, int32_t inChannel);
     // A new assignment is absolute over the whole range; an existing entry keeps its takeover mode.
     bool Assign(uint32_t inParamId, int32_t inController, int32_t inChannel);
     void RemoveParam(uint32_t inParamId);
