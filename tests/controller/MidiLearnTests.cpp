@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -143,6 +144,28 @@ TEST_F(MidiLearn, LearningAControllerMovesItFromItsPreviousParameter)
     ASSERT_TRUE(Controller().AssignMidiController(mParam->GetId(), 30, 0, false));
     EXPECT_FALSE(Controller().AssignMidiController(mParam->GetId(), 121, 0, false));
     EXPECT_EQ(Controller().GetParamAssignedToController(30, 0), mParam->GetId());
+}
+
+// A host that writes from another thread: the learn and the value wait for the message thread.
+TEST_F(MidiLearn, HelperWritesFromAnotherThreadRunOnTheMessageThread)
+{
+    const uint32_t id = mParam->GetId();
+    Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);
+    Controller().SetLastSelectedParameterId(id, false, true);
+    Controller().DispatchMessages();
+    std::thread([&] {
+        EXPECT_EQ(Controller().setParamNormalized(HelperId(21, 0), 0.5), Steinberg::kResultOk);
+        EXPECT_EQ(Controller().setParamNormalized(HelperId(21, 0), 1.5), Steinberg::kResultFalse);
+    }).join();
+    EXPECT_EQ(Controller().GetParamAssignedToController(21, 0), kNoParamId);
+    Controller().DispatchMessages();
+    EXPECT_EQ(Controller().GetParamAssignedToController(21, 0), id);
+
+    Controller().SetMidiLearnMode(false);
+    std::thread([&] { Controller().setParamNormalized(HelperId(21, 0), 0.25); }).join();
+    Controller().DispatchMessages();
+    EXPECT_EQ(Controller().GetParamValue(id), 0.25f);
+    EXPECT_DOUBLE_EQ(Controller().getParamNormalized(HelperId(21, 0)), 0.25);
 }
 
 TEST_F(MidiLearn, InternalParametersCannotBeLearned)

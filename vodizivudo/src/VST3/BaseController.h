@@ -145,7 +145,8 @@ public:
     Steinberg::tresult setState(Steinberg::IBStream* state) override;
     Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
 
-    // Host parameter edits (host UI thread)
+    // Host parameter edits (host UI thread; a write from another thread is checked for range
+    // and preset loading, then handed to the message thread whole)
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
 

@@ -75,7 +75,7 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
             browser->FlashMidiLed();
     if (BaseParameter* helper = FindParameter(inId))
     {
-        if (auto* vst = dynamic_cast<VstParam*>(helper); vst != nullptr && IsMessageThread())
+        if (auto* vst = dynamic_cast<VstParam*>(helper))
             vst->SetNormalizedFromHost(inValue);
         ParamValue value(static_cast<float>(inValue));
         helper->SetValue(value, SourceKind::kSilent, ParamNotifyMode::kNever);

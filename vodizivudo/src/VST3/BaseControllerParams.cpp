@@ -563,6 +563,12 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
             return Steinberg::kResultOk;
         if (value < 0.0 || value > 1.0)
             return Steinberg::kResultFalse;
+        // The MIDI decoding, learn and assignment state below belong to the message thread.
+        if (!IsMessageThread())
+        {
+            PostTask([this, id, value] { setParamNormalized(id, value); });
+            return Steinberg::kResultOk;
+        }
         if (mFirstMidiHelperId != kNoParamId && id >= mFirstMidiHelperId && id < mFirstMidiHelperId + kMidiHelperCount)
             return HandleMidiHelperChange(id, value);
         if (HandleProgramChangeParam(id, mMidiChannelIndex, float(value)))
@@ -589,7 +595,7 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
         Steinberg::Vst::Parameter* object = getParameterObject(id);
         if (object == nullptr)
             return Steinberg::kResultFalse;
-        if (auto* vst = dynamic_cast<VstParam*>(object); vst != nullptr && IsMessageThread())
+        if (auto* vst = dynamic_cast<VstParam*>(object))
             vst->SetNormalizedFromHost(value);
         ForceParamValue(SourceKind::kHost, id, ParamValue(float(value)));
         return Steinberg::kResultOk;
