@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <sys/time.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Corvane
 {
@@ -53,16 +55,36 @@ int64_t NowMicroseconds()
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec;
 }
 
+// A tick count and the time it was read at. The time is the middle of two clock reads around the
+// tick read, taken again when the thread was preempted between them: on a busy machine a
+// preemption there would otherwise skew the calibration by its whole length.
+std::pair<int64_t, double> ReadTicksAndTime()
+{
+    constexpr int64_t kTightMicroseconds = 20;
+    std::pair<int64_t, double> best{0, 0.0};
+    int64_t bestWidth = std::numeric_limits<int64_t>::max();
+    for (int attempt = 0; attempt < 8 && bestWidth > kTightMicroseconds; ++attempt)
+    {
+        const int64_t before = NowMicroseconds();
+        const int64_t ticks = static_cast<int64_t>(__rdtsc());
+        const int64_t after = NowMicroseconds();
+        if (after - before < bestWidth)
+        {
+            bestWidth = after - before;
+            best = {ticks, 0.5 * static_cast<double>(before + after)};
+        }
+    }
+    return best;
+}
+
 double CalibrateTickPeriod()
 {
-    const int64_t ticks0 = static_cast<int64_t>(__rdtsc());
-    const int64_t time0 = NowMicroseconds();
+    const auto [ticks0, time0] = ReadTicksAndTime();
     usleep(10000);
-    const int64_t ticks1 = static_cast<int64_t>(__rdtsc());
-    const int64_t time1 = NowMicroseconds();
+    const auto [ticks1, time1] = ReadTicksAndTime();
     if (ticks1 == ticks0)
         return 1.0;
-    return static_cast<double>(time1 - time0) / static_cast<double>(ticks1 - ticks0);
+    return (time1 - time0) / static_cast<double>(ticks1 - ticks0);
 }
 
 } // namespace
