@@ -182,17 +182,11 @@ TEST(ApplyParamValueData, DataValuesAreSentOnAsTheKindSays)
     ControllerInstance instance(true);
     ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
     BaseController& controller = *instance.mController;
-    BaseParameter* param = nullptr;
-    for (uint32_t index = 0; param == nullptr; ++index)
-    {
-        BaseParameter* candidate = controller.FindParameter(kInternalParamBit | index);
-        if (candidate == nullptr)
-            break;
-        const ParamDescriptor& descriptor = candidate->GetDescriptor();
-        if (!candidate->GetValue().IsFloat() && descriptor.mEngineParamIndex != ~0u &&
-            descriptor.mTransmission != kNotTransmitted && !descriptor.HasFlag(kFlagAudioSamplePath))
-            param = candidate;
-    }
+    BaseParameter* param = FindInternalParam(controller, [](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return !inParam.GetValue().IsFloat() && descriptor.mEngineParamIndex != ~0u &&
+               descriptor.mTransmission != kNotTransmitted && !descriptor.HasFlag(kFlagAudioSamplePath);
+    });
     ASSERT_NE(param, nullptr);
     const std::string pushed = "Controller::pushToProcessQueue Data (" + param->GetDescriptor().mName + ")";
     struct Case
@@ -205,9 +199,8 @@ TEST(ApplyParamValueData, DataValuesAreSentOnAsTheKindSays)
                          Case{SourceKind::kSilent, false}})
     {
         SCOPED_TRACE(c.mKind);
-        const std::vector<uint8_t> bytes(size_t(std::max<uint64_t>(param->GetValue().GetSize(), 1)), fill++);
-        ParamValue value;
-        value.SetData(bytes.data(), bytes.size());
+        const ParamValue value =
+            DataValue(std::vector<uint8_t>(size_t(std::max<uint64_t>(param->GetValue().GetSize(), 1)), fill++));
         instance.mLog.Clear();
         EXPECT_TRUE(controller.ApplyParamValue(c.mKind, param->GetId(), value));
         EXPECT_EQ(param->GetValue(), value);
@@ -228,24 +221,13 @@ TEST(ApplyParamValueRefusal, WrongKindOrSizeChangesNothing)
                !descriptor.HasFlag(kFlagHistoryIgnoreFromProcessor) && descriptor.mMappingRoles == 0;
     });
     ASSERT_NE(floatParam, nullptr);
-    BaseParameter* dataParam = nullptr;
-    for (uint32_t index = 0; dataParam == nullptr; ++index)
-    {
-        BaseParameter* candidate = controller.FindParameter(kInternalParamBit | index);
-        if (candidate == nullptr)
-            break;
-        const ParamDescriptor& descriptor = candidate->GetDescriptor();
-        if (!candidate->GetValue().IsFloat() && !descriptor.HasFlag(kFlagVariableSize) &&
-            descriptor.mDefaultValue.GetSize() > 0)
-            dataParam = candidate;
-    }
+    BaseParameter* dataParam = FindInternalParam(controller, [](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return !inParam.GetValue().IsFloat() && !descriptor.HasFlag(kFlagVariableSize) &&
+               descriptor.mDefaultValue.GetSize() > 0;
+    });
     ASSERT_NE(dataParam, nullptr);
-    const auto dataOf = [](size_t inSize) {
-        const std::vector<uint8_t> bytes(inSize, 0x5A);
-        ParamValue value;
-        value.SetData(bytes.data(), bytes.size());
-        return value;
-    };
+    const auto dataOf = [](size_t inSize) { return DataValue(std::vector<uint8_t>(inSize, 0x5A)); };
     struct Case
     {
         const char* mWhat;
@@ -734,17 +716,12 @@ namespace
 // The first internal parameter of slot 0 bound to an engine parameter, holding a float or data.
 BaseParameter* FindBoundInternal(BaseController& inController, bool inFloat)
 {
-    for (uint32_t index = 0;; ++index)
-    {
-        BaseParameter* param = inController.FindParameter(kInternalParamBit | index);
-        if (param == nullptr)
-            return nullptr;
-        const ParamDescriptor& descriptor = param->GetDescriptor();
-        if (param->GetValue().IsFloat() == inFloat && descriptor.mEngineParamIndex != ~0u &&
-            descriptor.mTransmission != kNotTransmitted && !descriptor.HasFlag(kFlagAudioSamplePath) &&
-            descriptor.mMappingRoles == 0)
-            return param;
-    }
+    return FindInternalParam(inController, [inFloat](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return inParam.GetValue().IsFloat() == inFloat && descriptor.mEngineParamIndex != ~0u &&
+               descriptor.mTransmission != kNotTransmitted && !descriptor.HasFlag(kFlagAudioSamplePath) &&
+               descriptor.mMappingRoles == 0;
+    });
 }
 } // namespace
 
@@ -796,9 +773,8 @@ TEST(ApplyParamValueEngine, PartsAndInternalIdsReachTheEngineThroughTheSlotGates
         partSlot.mHasEngine = c.mPartEngine;
         partSlot.mEngineSwapState.store(c.mSwapState);
         BaseParameter& param = *controller.FindParameter(c.mId);
-        const std::vector<uint8_t> bytes(size_t(std::max<uint64_t>(param.GetValue().GetSize(), 1)), fill++);
-        ParamValue value;
-        value.SetData(bytes.data(), bytes.size());
+        const ParamValue value =
+            DataValue(std::vector<uint8_t>(size_t(std::max<uint64_t>(param.GetValue().GetSize(), 1)), fill++));
         instance.mLog.Clear();
         EXPECT_TRUE(controller.ApplyParamValue(c.mKind, c.mId, value));
         EXPECT_EQ(param.GetValue(), value);

@@ -94,6 +94,13 @@ Steinberg::tresult ControllerInstance::Initialize()
     return result;
 }
 
+Corvane::VodizivUdo::ParamValue DataValue(const std::vector<uint8_t>& inBytes)
+{
+    Corvane::VodizivUdo::ParamValue value;
+    value.SetData(inBytes.data(), inBytes.size());
+    return value;
+}
+
 ParamValues SnapshotParams(Corvane::VodizivUdo::BaseController& inController)
 {
     using namespace Corvane::VodizivUdo;

@@ -51,6 +51,24 @@ Corvane::VodizivUdo::VstParam* FindVstParam(Corvane::VodizivUdo::BaseController&
     return nullptr;
 }
 
+// The first internal parameter of slot 0 that satisfies the predicate (looked up without the
+// controller's "not found" report, which the end of the list would raise).
+template <class Predicate>
+Corvane::VodizivUdo::BaseParameter* FindInternalParam(Corvane::VodizivUdo::BaseController& inController,
+                                                      Predicate inPredicate)
+{
+    for (uint32_t index = 0;; ++index)
+    {
+        Corvane::VodizivUdo::BaseParameter* param =
+            inController.GetParameterInBank(Corvane::VodizivUdo::kInternalParamBit | index, 0);
+        if (param == nullptr || inPredicate(*param))
+            return param;
+    }
+}
+
+// A data value holding the bytes.
+Corvane::VodizivUdo::ParamValue DataValue(const std::vector<uint8_t>& inBytes);
+
 // Every value of slot 0's host-visible and internal parameters, by id (the hardware-controller
 // choice left out).
 using ParamValues = std::map<uint32_t, Corvane::VodizivUdo::ParamValue>;

@@ -366,11 +366,6 @@ TEST_F(ParamAccess, PresetValuesAreCheckedAgainstTheParameterKindAndSize)
     const uint64_t dataSize = Controller().FindParameter(*dataId)->GetDescriptor().mDefaultValue.GetSize();
     const uint32_t floatId = ContinuousParam().GetId();
     const std::vector<uint8_t> fits(dataSize, 7), outgrows(dataSize + 1, 7);
-    auto data = [](const std::vector<uint8_t>& inBytes) {
-        ParamValue value;
-        value.SetData(inBytes.data(), inBytes.size());
-        return value;
-    };
     struct Case
     {
         const char* mName;
@@ -380,10 +375,10 @@ TEST_F(ParamAccess, PresetValuesAreCheckedAgainstTheParameterKindAndSize)
     };
     const Case cases[] = {
         {"float into float", floatId, ParamValue(0.375f), true},
-        {"data into float", floatId, data(fits), false},
+        {"data into float", floatId, DataValue(fits), false},
         {"float into data", *dataId, ParamValue(0.5f), false},
-        {"data that fits", *dataId, data(fits), true},
-        {"data that outgrows", *dataId, data(outgrows), false},
+        {"data that fits", *dataId, DataValue(fits), true},
+        {"data that outgrows", *dataId, DataValue(outgrows), false},
         {"unknown id", 2999999u, ParamValue(0.5f), false},
     };
     for (const Case& c : cases)

@@ -49,7 +49,7 @@ void ForEachSlot0Param(BaseController& inController, Visit inVisit)
     }
     for (uint32_t index = 0;; ++index)
     {
-        BaseParameter* param = inController.FindParameter(kInternalParamBit | index);
+        BaseParameter* param = inController.GetParameterInBank(kInternalParamBit | index, 0);
         if (param == nullptr)
             break;
         inVisit(*param);

@@ -319,15 +319,9 @@ TEST(ControllerUndo, StepLabelsShowTheValues)
         return recordable(inParam) && DescriptorItemCount(inParam.GetDescriptor()) >= 3;
     });
     ASSERT_NE(stepped, nullptr);
-    BaseParameter* internal = nullptr;
-    for (uint32_t index = 0; internal == nullptr; ++index)
-    {
-        BaseParameter* candidate = controller.FindParameter(kInternalParamBit | index);
-        if (candidate == nullptr)
-            break;
-        if (recordable(*candidate) && DescriptorItemCount(candidate->GetDescriptor()) == 0)
-            internal = candidate;
-    }
+    BaseParameter* internal = FindInternalParam(controller, [&](const BaseParameter& inParam) {
+        return recordable(inParam) && DescriptorItemCount(inParam.GetDescriptor()) == 0;
+    });
     ASSERT_NE(internal, nullptr);
     const auto& items = stepped->GetDescriptor().mItemList->mTexts;
     struct Case
