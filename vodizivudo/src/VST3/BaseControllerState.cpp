@@ -59,7 +59,6 @@ bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
     return true;
 }
 
-// The whole text must be one archive: trailing garbage is as wrong as a truncated record.
 // A state's MIDI configuration is either this controller's assignment lines or the configuration
 // manager's XML document (a well-formed document whose top element is "rootnode"); the manager
 // decides on its content when the state is applied.
@@ -90,6 +89,7 @@ PresetData WithoutStateEntries(const PresetData& inRecord)
     return preset;
 }
 
+// The whole text must be one archive: trailing garbage is as wrong as a truncated record.
 bool ParseArchive(const std::string& inText, PresetData& outRecord)
 {
     try
