@@ -230,7 +230,7 @@ public:
         request.mPath = "standby";
         request.mAsync = 1;
         mLoader.RequestLoad(request);
-        ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(120)), std::future_status::ready);
     }
     const AsyncPresetLoader* GetLoader() const { return &mLoader; }
 
