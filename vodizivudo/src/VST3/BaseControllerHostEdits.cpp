@@ -2,6 +2,7 @@
 // browser's list, bank select picks playlists and songs.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -21,12 +22,6 @@ int32_t MidiNumberOf(float inNormalized)
 {
     const float scaled = inNormalized * 127.0f;
     return int32_t(scaled < 0.0f ? scaled - 0.5f : scaled + 0.5f);
-}
-
-// The browser of the preset manager; throws std::runtime_error when it has none yet.
-JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::PresetManager& inManager)
-{
-    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
 }
 } // namespace
 

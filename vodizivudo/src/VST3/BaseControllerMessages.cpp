@@ -3,6 +3,7 @@
 // state names.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -45,12 +46,6 @@ bool IsReplayed(const BaseParameter& inParam, int32_t inMode, bool inInternal, b
     if (inMode == 1 || inInternal)
         return touchedOk;
     return true;
-}
-
-JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::PresetManager& inManager)
-{
-    // Throws std::runtime_error when the manager has no browser controller yet.
-    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
 }
 } // namespace
 

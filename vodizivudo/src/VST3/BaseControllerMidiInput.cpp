@@ -4,6 +4,7 @@
 // without a jump and applied.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -70,8 +71,7 @@ Steinberg::tresult BaseController::HandleMidiHelperChange(uint32_t inId, double 
 {
     const uint32_t k = inId - mFirstMidiHelperId;
     if (mPresetManager)
-        if (auto* browser =
-                dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&mPresetManager->GetPresetBrowserController()))
+        if (auto* browser = BrowserOf(*mPresetManager))
             browser->FlashMidiLed();
     if (BaseParameter* helper = FindParameter(inId))
     {

@@ -3,6 +3,7 @@
 // that cannot be parsed whole is refused and nothing of it is applied.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "basictools/Log.h"
 #include "basictools/xml_tools.h"
@@ -31,13 +32,6 @@ using JuceCorvaneLib::PresetData;
 constexpr std::string_view kArchiveHeader = "22 serialization::archive";
 const std::string kModifiedKey = StateKeys::kModified;
 const std::string kMidiConfigKey = StateKeys::kMidiConfig;
-
-// The browser whose view the state keeps; null for a browser of another kind. Throws
-// std::runtime_error when the preset manager has no browser controller.
-JuceCorvaneLib::PresetBrowserController* GetStateBrowser(JuceCorvaneLib::PresetManager& inManager)
-{
-    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
-}
 
 bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
 {
@@ -150,7 +144,7 @@ PresetData BaseController::BuildStateRecord() const
     // The browser's view state belongs to every saved state: no state is saved without it.
     if (mPresetManager)
     {
-        if (const auto* browser = GetStateBrowser(*mPresetManager))
+        if (const auto* browser = BrowserOf(*mPresetManager))
             WriteBrowserStateEntries(*browser, record.mId.mIsFavorite, record);
     }
     // The stand-alone application keeps its own MIDI configuration, unless it came from a state.
@@ -348,7 +342,7 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
     if (!mPresetManager)
         return 0;
     // Throws before anything is applied when the preset manager has no browser controller.
-    JuceCorvaneLib::PresetBrowserController* browser = GetStateBrowser(*mPresetManager);
+    JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager);
     struct ApplyingState
     {
         std::atomic<bool>& mFlag;

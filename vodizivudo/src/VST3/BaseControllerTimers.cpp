@@ -3,6 +3,7 @@
 // sound preview).
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -94,8 +95,7 @@ void BaseController::RefreshBrowserSelection(bool inStop)
 
     if (!mPresetManager)
         return;
-    // Throws std::runtime_error when the manager has no browser controller.
-    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&mPresetManager->GetPresetBrowserController());
+    auto* browser = BrowserOf(*mPresetManager);   // throws without a browser controller
     if (browser == nullptr)
         return;
     const JuceCorvaneLib::BrowseNode* category = browser->GetCurrentBrowseNode();

@@ -2,6 +2,7 @@
 // the history as one change, whatever the number of parameters it sets.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -9,16 +10,6 @@
 
 namespace Corvane::VodizivUdo
 {
-
-namespace
-{
-JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::PresetManager* inManager)
-{
-    if (inManager == nullptr || !inManager->HasPresetBrowserController())
-        return nullptr;
-    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager->GetPresetBrowserController());
-}
-} // namespace
 
 JuceCorvaneLib::PresetData BaseController::CapturePresetRecord() const
 {
@@ -35,7 +26,7 @@ std::string BaseController::GetBrowserEntryName() const
 {
     // The preset browser's current row; without a browser (or a row) the selection has no name,
     // and the load is still recorded: an undo step must not depend on the browser being shown.
-    const JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mPresetManager.get());
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowser(mPresetManager.get());
     return browser != nullptr ? browser->GetCurrentPresetId().mName : std::string();
 }
 
@@ -87,7 +78,7 @@ void BaseController::EndPresetLoadRecording()
         mPresetManager->SetCurrentPresetId(inData.mId, 0);
         mPresetManager->SetModified(false);
         mPresetManager->NotifyCurrentPresetChanged();
-        if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mPresetManager.get()))
+        if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowser(mPresetManager.get()))
             browser->SelectPreset(inData.mId);   // selects the row; loads nothing
         if (inModified)
             mPresetManager->MarkPresetModified(0, 0, -1);

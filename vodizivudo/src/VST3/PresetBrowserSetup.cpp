@@ -14,6 +14,16 @@
 namespace Corvane::VodizivUdo
 {
 
+JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::IPresetManager& inManager)
+{
+    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
+}
+
+JuceCorvaneLib::PresetBrowserController* FindBrowser(JuceCorvaneLib::IPresetManager* inManager)
+{
+    return inManager != nullptr && inManager->HasPresetBrowserController() ? BrowserOf(*inManager) : nullptr;
+}
+
 namespace
 {
 // The product's short name: the instrument the browser lists when the XML names none.

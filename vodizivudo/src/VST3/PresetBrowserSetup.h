@@ -11,6 +11,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
+class PresetBrowserController;
 }
 
 namespace Corvane::VodizivUdo
@@ -22,6 +23,12 @@ struct PresetBrowserConfig
     std::string databasePath;                // empty: no database
     std::vector<std::string> instrumentNames;
 };
+
+// The manager's browser controller; null for a browser of another kind. Throws
+// std::runtime_error when the manager has no browser controller yet.
+JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::IPresetManager& inManager);
+// The same without the throw: null without a manager or a browser controller.
+JuceCorvaneLib::PresetBrowserController* FindBrowser(JuceCorvaneLib::IPresetManager* inManager);
 
 // Reads the browser configuration. Throws CException for an instrument name that is not known.
 PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std::string& presetsFolder);
