@@ -1,20 +1,45 @@
-// Rendering cost of the engine library through the processor interface at 48 kHz, with 1, 8
-// and 32 sounding voices (both lines, standard waveforms, effect rack active). Each iteration
-// renders 64 frames as a host block does, rebuffered into engine blocks.
-// Counters: real-time factor, voices per core and nanoseconds per voice-sample.
-
-#include <benchmark/benchmark.h>
+// The engine's speed, measured as a host runs it: the engine library through the processor
+// interface at 48 kHz, 64-frame host blocks rebuffered into engine blocks, the init preset with
+// both lines (sawtooth and square with some DCW) and a chorus in the rack, with 1, 8, 16 and 32
+// held voices. Prints nanoseconds per voice-sample, voices per core and the cost of a host block
+// at one voice (the fixed cost per block dominates it); with --baseline, a second engine library
+// (for instance one built from an earlier commit) runs the same work in the same rounds and the
+// speed-ups are printed with their spread; with the product bundle built, its process at 32
+// voices runs beside the bare engine.
+//
+// Every measurement is thread CPU time, and the subjects take turns round after round, so what
+// else the machine runs weighs on both sides of a ratio alike.
 
 #include <time.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/engine_core/EngineHost.h"
+#include "tests/engine_core/EnginePresets.h"
+
+#ifdef LUMO_PRODUCT_BUNDLE
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "tools/host/Vst3Module.h"
+#endif
 
 namespace Corvane::Test {
 namespace {
 
-constexpr double kSampleRate = 48000.0;
+constexpr float kSampleRate = 48000.0f;
 constexpr int kHostBlock = 64;
+constexpr int kVoiceCounts[] = {1, 8, 16, 32};
 
 double ThreadCpuSeconds()
 {
@@ -23,21 +48,25 @@ double ThreadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void BM_EngineVoices(benchmark::State& state)
+struct Options
 {
-    const int voices = static_cast<int>(state.range(0));
-    EngineLibrary library;
-    if (!library.IsLoaded())
-    {
-        state.SkipWithError(library.Error().c_str());
-        return;
-    }
-    EngineHost host(library);
-    host.Initialize();
-    const uint32_t block = host.SetUp(static_cast<float>(kSampleRate));
-    // Both lines with their standard waveforms (saw on A, square on B), a chorus in slot 1.
+    std::string engine = EngineLibraryPath();
+    std::string baseline;
+    std::string bundle;
+    int rounds = 7;
+    double seconds = 0.2; // thread CPU time of each subject in each round
+    bool bundleWanted = true;
+};
+
+// The measured patch by parameter name: the init preset, both lines with a square on slot B and
+// some DCW, a chorus in rack slot 1 at half mix.
+NamedValues BenchmarkPatch(EngineHost& host, std::string* error)
+{
+    NamedValues values;
+    if (!ReadPresetValues(InitPresetPath(), values, error))
+        return {};
     using namespace EngineIndex;
-    host.LoadPreset(InitPatch({
+    const std::pair<uint32_t, float> overrides[] = {
         {kLineMode, 0.5f}, // both lines
         {kLine1 + LineOffset::kWaveB, 0.15f},
         {kLine2 + LineOffset::kWaveB, 0.15f},
@@ -45,37 +74,357 @@ void BM_EngineVoices(benchmark::State& state)
         {kLine2 + LineOffset::kDcwBase, 0.5f},
         {kFx1 + kFxModuleType, 0.35f}, // chorus
         {kFx1 + kFxDryWet, 0.5f},
-    }));
-    for (int v = 0; v < voices; ++v)
-        host.Midi(0x90, static_cast<uint8_t>(36 + v), 100);
-    host.RenderBlocks(100);
-
-    // Engine blocks owed to the host blocks rendered so far.
-    int64_t frames = 0;
-    int64_t rendered = 0;
-    // Thread CPU time: the cost on one core, whatever else the machine runs.
-    const double start = ThreadCpuSeconds();
-    for (auto _ : state)
-    {
-        frames += kHostBlock;
-        while (rendered < frames)
-        {
-            host.RenderBlock();
-            rendered += block;
-        }
-        if (host.Left().size() > 1 << 16)
-            host.ClearAudio();
-    }
-    const double elapsed = ThreadCpuSeconds() - start;
-    const double audioSeconds = double(frames) / kSampleRate;
-    state.counters["realtime_factor"] = audioSeconds / elapsed;
-    state.counters["voices_per_core"] = audioSeconds / elapsed * voices;
-    state.counters["ns_per_voice_sample"] = elapsed * 1e9 / (double(frames) * voices);
+        {kPolyVoices, 1.0f}, // 32 notes
+    };
+    for (const auto& [index, value] : overrides)
+        values[EngineParameterName(host, index)] = value;
+    return values;
 }
 
-BENCHMARK(BM_EngineVoices)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+// Something that renders one 64-frame host block with a number of held voices.
+class Subject
+{
+public:
+    virtual ~Subject() = default;
+    virtual void HostBlock() = 0;
+    // The last block was not silent (a subject that lost its patch or notes would be).
+    virtual bool Audible() const = 0;
+};
+
+// An engine library driven through the processor interface, rebuffered as the plug-in does.
+class EngineSubject final : public Subject
+{
+public:
+    EngineSubject(EngineLibrary& library, const NamedValues& patch, int voices) : mHost(library)
+    {
+        mHost.Initialize();
+        mBlock = mHost.SetUp(kSampleRate);
+        mHost.mKeepAudio = false;
+        mHost.LoadPreset(EngineValues(mHost, patch));
+        for (int v = 0; v < voices; ++v)
+            mHost.Midi(0x90, uint8_t(36 + v), 100);
+        mHost.RenderBlocks(200);
+    }
+
+    void HostBlock() override
+    {
+        mOwed += kHostBlock;
+        while (mOwed > 0)
+        {
+            mHost.RenderBlock();
+            mOwed -= int64_t(mBlock);
+        }
+    }
+
+    bool Audible() const override
+    {
+        return std::any_of(mHost.BlockLeft().begin(), mHost.BlockLeft().end(), [](float x) { return x != 0.0f; });
+    }
+
+private:
+    EngineHost mHost;
+    uint32_t mBlock = 0;
+    int64_t mOwed = 0;
+};
+
+#ifdef LUMO_PRODUCT_BUNDLE
+// The product bundle as a VST3 host runs it: controller, mixer, rebufferizer and engine.
+class BundleSubject final : public Subject
+{
+public:
+    static std::unique_ptr<BundleSubject> Create(Host::Vst3Module& module, const NamedValues& patch, int voices,
+                                                 std::string* error)
+    {
+        auto plugin = Host::Vst3Plugin::Create(module, nullptr, error);
+        if (!plugin || !plugin->Prepare(double(kSampleRate), kHostBlock, error))
+            return nullptr;
+        JuceCorvaneLib::PresetData preset;
+        preset.mValues = patch;
+        std::ostringstream archive;
+        JuceCorvaneLib::WritePresetArchive(archive, preset);
+        const std::string text = archive.str();
+        if (!plugin->SetState(std::vector<uint8_t>(text.begin(), text.end())))
+        {
+            *error = "the bundle refused the patch";
+            return nullptr;
+        }
+        auto subject = std::unique_ptr<BundleSubject>(new BundleSubject(std::move(plugin)));
+        for (int i = 0; i < 20; ++i)
+            subject->Render({});
+        std::vector<Host::MidiMessage> notes;
+        for (int v = 0; v < voices; ++v)
+            notes.push_back({0, {0x90, uint8_t(36 + v), 100}});
+        subject->Render(notes);
+        for (int i = 0; i < 150; ++i)
+            subject->Render({});
+        return subject;
+    }
+
+    void HostBlock() override { Render({}); }
+
+    bool Audible() const override
+    {
+        return std::any_of(mLeft.begin(), mLeft.end(), [](float x) { return x != 0.0f; });
+    }
+
+private:
+    explicit BundleSubject(std::unique_ptr<Host::Vst3Plugin> plugin) : mPlugin(std::move(plugin)) {}
+
+    void Render(const std::vector<Host::MidiMessage>& midi)
+    {
+        // Hosts process with denormals flushed.
+        const unsigned int saved = _mm_getcsr();
+        _mm_setcsr(saved | 0x8040);
+        float* outputs[2] = {mLeft.data(), mRight.data()};
+        mPlugin->Process(midi, {}, outputs, kHostBlock);
+        _mm_setcsr(saved);
+    }
+
+    std::unique_ptr<Host::Vst3Plugin> mPlugin;
+    std::vector<float> mLeft = std::vector<float>(kHostBlock);
+    std::vector<float> mRight = std::vector<float>(kHostBlock);
+};
+#endif
+
+// Seconds of thread CPU time per host block, one value per round for each subject; the subjects
+// take turns within each round.
+std::vector<std::vector<double>> Measure(const std::vector<Subject*>& subjects, const Options& options)
+{
+    std::vector<std::vector<double>> perBlock(subjects.size());
+    for (int round = 0; round < options.rounds; ++round)
+    {
+        for (size_t s = 0; s < subjects.size(); ++s)
+        {
+            Subject& subject = *subjects[s];
+            for (int i = 0; i < 20; ++i)
+                subject.HostBlock();
+            int64_t blocks = 0;
+            const double start = ThreadCpuSeconds();
+            double elapsed = 0.0;
+            while (elapsed < options.seconds)
+            {
+                for (int i = 0; i < 50; ++i)
+                    subject.HostBlock();
+                blocks += 50;
+                elapsed = ThreadCpuSeconds() - start;
+            }
+            perBlock[s].push_back(elapsed / double(blocks));
+        }
+    }
+    return perBlock;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
+}
+
+struct Spread
+{
+    double median, low, high;
+};
+
+Spread SpreadOf(const std::vector<double>& v)
+{
+    return {Median(v), *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
+}
+
+// a[i] / b[i] of the same round.
+std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        r.push_back(a[i] / b[i]);
+    return r;
+}
+
+std::string CpuName()
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("model name", 0) == 0)
+        {
+            const size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    return "unknown processor";
+}
+
+void PrintMachine(const Options& options)
+{
+    __builtin_cpu_init();
+    std::printf("machine: %s, %u hardware threads, AVX2 %s\n", CpuName().c_str(),
+                std::thread::hardware_concurrency(), __builtin_cpu_supports("avx2") ? "yes" : "no");
+    std::printf("work: 48 kHz, %d-frame host blocks, init preset with both lines (saw + square), chorus in "
+                "rack slot 1\n",
+                kHostBlock);
+    std::printf("timing: thread CPU time, %d rounds of %.2f s per subject, subjects in turn; figures are the "
+                "median over rounds [lowest .. highest]\n\n",
+                options.rounds, options.seconds);
+}
+
+double NsPerVoiceSample(double secondsPerBlock, int voices)
+{
+    return secondsPerBlock * 1e9 / (double(kHostBlock) * voices);
+}
+
+int Run(const Options& options)
+{
+    PrintMachine(options);
+    EngineLibrary engine(options.engine);
+    if (!engine.IsLoaded())
+    {
+        std::fprintf(stderr, "cannot load %s: %s\n", options.engine.c_str(), engine.Error().c_str());
+        return 1;
+    }
+    std::unique_ptr<EngineLibrary> baseline;
+    if (!options.baseline.empty())
+    {
+        baseline = std::make_unique<EngineLibrary>(options.baseline);
+        if (!baseline->IsLoaded())
+        {
+            std::fprintf(stderr, "cannot load %s: %s\n", options.baseline.c_str(), baseline->Error().c_str());
+            return 1;
+        }
+    }
+    std::printf("engine:   %s\n", options.engine.c_str());
+    if (baseline)
+        std::printf("baseline: %s\n", options.baseline.c_str());
+
+    std::string error;
+    NamedValues patch;
+    {
+        EngineHost names(engine);
+        names.Initialize();
+        patch = BenchmarkPatch(names, &error);
+    }
+    if (patch.empty())
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+
+    std::printf("\n%6s  %-30s  %-14s", "voices", "ns per voice-sample", "voices/core");
+    if (baseline)
+        std::printf("  %-30s  %s", "baseline ns per voice-sample", "speed-up (baseline / engine)");
+    std::printf("\n");
+    std::vector<double> oneVoice, oneVoiceBaseline;
+    for (int voices : kVoiceCounts)
+    {
+        EngineSubject current(engine, patch, voices);
+        std::unique_ptr<EngineSubject> previous;
+        std::vector<Subject*> subjects = {&current};
+        if (baseline)
+        {
+            previous = std::make_unique<EngineSubject>(*baseline, patch, voices);
+            subjects.push_back(previous.get());
+        }
+        const auto perBlock = Measure(subjects, options);
+        const Spread ns = SpreadOf(perBlock[0]);
+        char text[64];
+        std::snprintf(text, sizeof(text), "%.2f [%.2f .. %.2f]", NsPerVoiceSample(ns.median, voices),
+                      NsPerVoiceSample(ns.low, voices), NsPerVoiceSample(ns.high, voices));
+        std::printf("%6d  %-30s  %-14.0f", voices, text, 1e9 / (NsPerVoiceSample(ns.median, voices) * kSampleRate));
+        if (baseline)
+        {
+            const Spread b = SpreadOf(perBlock[1]);
+            const Spread r = SpreadOf(Ratios(perBlock[1], perBlock[0]));
+            std::snprintf(text, sizeof(text), "%.2f [%.2f .. %.2f]", NsPerVoiceSample(b.median, voices),
+                          NsPerVoiceSample(b.low, voices), NsPerVoiceSample(b.high, voices));
+            std::printf("  %-30s  %.2fx [%.2f .. %.2f]", text, r.median, r.low, r.high);
+        }
+        std::printf("\n");
+        if (voices == 1)
+        {
+            oneVoice = perBlock[0];
+            if (baseline)
+                oneVoiceBaseline = perBlock[1];
+        }
+    }
+
+    const Spread block = SpreadOf(oneVoice);
+    std::printf("\nhost block at 1 voice (fixed cost per block and one voice): %.2f us [%.2f .. %.2f]",
+                block.median * 1e6, block.low * 1e6, block.high * 1e6);
+    if (baseline)
+    {
+        const Spread b = SpreadOf(oneVoiceBaseline);
+        const Spread r = SpreadOf(Ratios(oneVoice, oneVoiceBaseline));
+        std::printf(", baseline %.2f us, engine / baseline %.2f [%.2f .. %.2f]", b.median * 1e6, r.median, r.low,
+                    r.high);
+    }
+    std::printf("\n");
+
+#ifdef LUMO_PRODUCT_BUNDLE
+    if (options.bundleWanted)
+    {
+        auto module = Host::Vst3Module::Load(options.bundle, &error);
+        std::unique_ptr<BundleSubject> bundle;
+        if (module)
+            bundle = BundleSubject::Create(*module, patch, 32, &error);
+        if (!bundle)
+        {
+            std::printf("product bundle: not measured (%s)\n", error.c_str());
+            return 0;
+        }
+        EngineSubject bare(engine, patch, 32);
+        const auto perBlock = Measure({bundle.get(), &bare}, options);
+        const Spread b = SpreadOf(perBlock[0]);
+        const Spread e = SpreadOf(perBlock[1]);
+        const Spread r = SpreadOf(Ratios(perBlock[0], perBlock[1]));
+        std::printf("product bundle process at 32 voices: %.2f ns per voice-sample, bare engine %.2f: bundle / "
+                    "engine %.3f [%.3f .. %.3f]%s\n",
+                    NsPerVoiceSample(b.median, 32), NsPerVoiceSample(e.median, 32), r.median, r.low, r.high,
+                    bundle->Audible() && bare.Audible() ? "" : " (one of them is silent: not the same work)");
+    }
+#endif
+    return 0;
+}
+
+void Usage()
+{
+    std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle]\n"
+                "                         [--rounds N] [--seconds S]\n"
+                "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
+                "                   on the same work in the same rounds, for speed-up ratios\n"
+                "  --engine PATH    the engine library measured (default: this build's)\n"
+                "  --bundle PATH    the product bundle measured beside the bare engine (default: this build's)\n"
+                "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n");
+}
 
 } // namespace
 } // namespace Corvane::Test
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    using namespace Corvane::Test;
+    Options options;
+#ifdef LUMO_PRODUCT_BUNDLE
+    options.bundle = LUMO_PRODUCT_BUNDLE;
+#endif
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--baseline" && hasValue)
+            options.baseline = argv[++i];
+        else if (a == "--engine" && hasValue)
+            options.engine = argv[++i];
+        else if (a == "--bundle" && hasValue)
+            options.bundle = argv[++i];
+        else if (a == "--no-bundle")
+            options.bundleWanted = false;
+        else if (a == "--rounds" && hasValue)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--seconds" && hasValue)
+            options.seconds = std::max(0.01, std::atof(argv[++i]));
+        else
+        {
+            Usage();
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    return Run(options);
+}

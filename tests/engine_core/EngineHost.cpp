@@ -139,6 +139,8 @@ void EngineHost::RenderBlock()
         }
 
     _mm_setcsr(savedCsr);
+    if (!mKeepAudio)
+        return;
     mLeft.insert(mLeft.end(), mBlockLeft.begin(), mBlockLeft.end());
     mRight.insert(mRight.end(), mBlockRight.begin(), mBlockRight.end());
 }
@@ -207,6 +209,19 @@ std::vector<std::pair<uint32_t, float>> InitPatch(const std::vector<std::pair<ui
             values.push_back(o);
     }
     return values;
+}
+
+std::vector<std::pair<std::string, uint32_t>> EngineHost::ParameterNames()
+{
+    std::vector<std::pair<std::string, uint32_t>> names;
+    const uint32_t count = mProcessor->GetParameterCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        ParameterInfo info{};
+        if (mProcessor->GetParameterInfo(i, &info))
+            names.emplace_back(std::string(info.mName, strnlen(info.mName, sizeof(info.mName))), i);
+    }
+    return names;
 }
 
 void EngineHost::ClearAudio()

@@ -83,6 +83,11 @@ public:
     std::vector<float>& Left() { return mLeft; }
     std::vector<float>& Right() { return mRight; }
     void ClearAudio();
+    // The last engine block's output.
+    const std::vector<float>& BlockLeft() const { return mBlockLeft; }
+
+    // Engine index of every parameter by its published name.
+    std::vector<std::pair<std::string, uint32_t>> ParameterNames();
 
     // Output lists read after the last block.
     std::vector<Processor::ParameterDataPacket> mOutputData;
@@ -93,6 +98,8 @@ public:
 
     // Hosts set flush-to-zero for the duration of the calls; a test may leave it off.
     bool mFlushDenormals = true;
+    // When cleared, RenderBlock keeps no audio (benchmarks: the host's own copying stays out).
+    bool mKeepAudio = true;
 
     // When set, allocations made by the processor's calls in RenderBlock are counted.
     bool mCountAllocations = false;
