@@ -21,6 +21,8 @@ public:
     // The grid and shaping of one sample, before the filter.
     static float Quantize(float x);
     static float Shape(float q);
+    // Shape(Quantize(in[i])) into out[i] (16-byte aligned) for n samples.
+    static void ShapeBlock(const float* in, float* out, uint32_t n);
 
     bool bypass = false;
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;

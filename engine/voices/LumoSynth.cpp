@@ -72,10 +72,10 @@ void LumoSynth::CreateVoices()
 
 void LumoSynth::AllocateBuffers(int maxBlockSize)
 {
-    // Five modulation buffers, four line buffers, a zero row, a scratch row and four pan gain
-    // rows, 16-byte aligned.
+    // Five modulation buffers, four line buffers, a zero row, a scratch row, four pan gain rows
+    // and the output gain row, 16-byte aligned.
     const size_t n = (size_t(std::max(maxBlockSize, 4)) + 3) / 4 * 4;
-    mBufferStorage.assign(15 * n + 4, 0.0f);
+    mBufferStorage.assign(16 * n + 4, 0.0f);
     float* base = mBufferStorage.data();
     while ((reinterpret_cast<uintptr_t>(base) & 15) != 0)
         ++base;
@@ -87,6 +87,7 @@ void LumoSynth::AllocateBuffers(int maxBlockSize)
     mScratchRow = base + 10 * n;
     for (int k = 0; k < 4; ++k)
         mPanGains[k] = base + size_t(11 + k) * n;
+    mGainRow = base + 15 * n;
     mMaxBlockSize = int(n);
 }
 
@@ -564,17 +565,21 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                 static_cast<LumoVoice*>(VoiceAt(current))->UpdateModulators();
         }
     } else {
-        for (int i = 0; i < frames; ++i) {
-            gainSmoothed = FlushDenormal(float(smoothA * gainSmoothed + smoothB * (double(masterVolume) * 0.11)));
-            const float g = gainSmoothed * unisonGain;
-            left[i] *= g;
-            right[i] *= g;
-            for (auto* b : mLineBuffers)
-                b[i] *= g;
-        }
+        // The output gain per sample while it moves, then the settled gain to the end.
+        float* gains = mGainRow;
+        const double gainTarget = double(masterVolume) * 0.11;
+        auto gainStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * gainTarget)); };
+        const int gainEnd = SmoothingRun(gainSmoothed, frames, gainStep, [&](int i, float y) { gains[i] = y * unisonGain; });
+        std::fill(gains + gainEnd, gains + frames, gainSmoothed * unisonGain);
+        for (float* b : {left, right, mLineBuffers[0], mLineBuffers[1], mLineBuffers[2], mLineBuffers[3]})
+            for (int i = 0; i < frames; ++i)
+                b[i] *= gains[i];
         beatPosition[1] += double(frames) / samplesPerBeat;
     }
 
+    // At full level with no fade running every sample would be multiplied by 1: nothing to do.
+    if (fadeGain == 1.0f && fadeIncrement == 0.0f)
+        return silent;
     for (int i = 0; i < frames; ++i) {
         if (fadeGain < 0.00001f) {
             if (allNotesOffPending) {

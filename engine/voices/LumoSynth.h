@@ -201,6 +201,7 @@ private:
     float* mPanGains[4] = {};
     float* mZeroRow = nullptr;
     float* mScratchRow = nullptr;
+    float* mGainRow = nullptr;
     SynthRandom mRandom;
 };
 

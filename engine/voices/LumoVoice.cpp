@@ -445,12 +445,16 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     auto renderLines = [&](int from, int to) {
         if (to <= from)
             return;
-        if (uses1)
-            sy.lines[0]->Render(oscillators[0], pitch1 + from, dcw1 + from, set.lines[0].dcwKeyFollow, step1 + from,
-                                to - from);
-        if (uses2)
-            sy.lines[1]->Render(oscillators[1], pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from,
-                                to - from);
+        if (uses1 && uses2)
+            PhaseDistortionLine::RenderRawPair(*sy.lines[0], oscillators[0], pitch1 + from, dcw1 + from,
+                                               set.lines[0].dcwKeyFollow, step1 + from, *sy.lines[1], oscillators[1],
+                                               pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from, to - from);
+        else if (uses1)
+            sy.lines[0]->RenderRaw(oscillators[0], pitch1 + from, dcw1 + from, set.lines[0].dcwKeyFollow,
+                                   step1 + from, to - from);
+        else if (uses2)
+            sy.lines[1]->RenderRaw(oscillators[1], pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from,
+                                   to - from);
     };
     renderLines(0, restartAt);
     if (restartAt < count) {
@@ -458,6 +462,13 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
         oscillators[1].phase = newPhases[1];
         renderLines(restartAt, count);
     }
+    // The DC blockers over the whole chunk: a phase restart leaves them running.
+    if (uses1 && uses2)
+        PhaseDistortionLine::DcBlockPair(oscillators[0], step1, oscillators[1], step2, count);
+    else if (uses1)
+        PhaseDistortionLine::DcBlock(oscillators[0], step1, count);
+    else if (uses2)
+        PhaseDistortionLine::DcBlock(oscillators[1], step2, count);
 
     alignas(16) float o1[kChunk], o2[kChunk];
     const float level1 = in.level[0], level2 = in.level[1], ring = in.ringAmount;

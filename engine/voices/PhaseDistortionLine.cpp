@@ -91,7 +91,7 @@ void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, b
     state.increment = float(double(state.frequencyRatio) * double(samplePeriod) * frequency);
 }
 
-float PhaseDistortionLine::Step(LineOscillatorState& state, float k, float x, float b)
+float PhaseDistortionLine::StepRaw(LineOscillatorState& state, float k, float x, float b)
 {
     const bool oversample = dual && (waveformNumber1 == kDoubleSine || waveformNumber2 == kDoubleSine);
     if (callCounter == 0)
@@ -104,117 +104,199 @@ float PhaseDistortionLine::Step(LineOscillatorState& state, float k, float x, fl
         Decimate(state, y2);
         y = state.decimatedOutput;
     }
-    const float out = 0.997f * state.dcOutput + y - state.dcInput;
-    state.dcOutput = out;
-    state.dcInput = y;
-    return out;
+    return y;
+}
+
+float PhaseDistortionLine::Step(LineOscillatorState& state, float k, float x, float b)
+{
+    float y = StepRaw(state, k, x, b);
+    DcBlock(state, &y, 1);
+    return y;
+}
+
+void PhaseDistortionLine::DcBlock(LineOscillatorState& state, float* io, int frames)
+{
+    float dcInput = state.dcInput;
+    float dcOutput = state.dcOutput;
+    for (int j = 0; j < frames; ++j) {
+        const float y = io[j];
+        dcOutput = 0.997f * dcOutput + y - dcInput;
+        dcInput = y;
+        io[j] = dcOutput;
+    }
+    state.dcInput = dcInput;
+    state.dcOutput = dcOutput;
+}
+
+void PhaseDistortionLine::DcBlockPair(LineOscillatorState& a, float* ioA, LineOscillatorState& b, float* ioB,
+                                      int frames)
+{
+    // Two independent recursions in one loop: each waits on its own previous output, so the
+    // processor overlaps them.
+    float inA = a.dcInput, outA = a.dcOutput;
+    float inB = b.dcInput, outB = b.dcOutput;
+    for (int j = 0; j < frames; ++j) {
+        const float ya = ioA[j];
+        const float yb = ioB[j];
+        outA = 0.997f * outA + ya - inA;
+        outB = 0.997f * outB + yb - inB;
+        inA = ya;
+        inB = yb;
+        ioA[j] = outA;
+        ioB[j] = outB;
+    }
+    a.dcInput = inA;
+    a.dcOutput = outA;
+    b.dcInput = inB;
+    b.dcOutput = outB;
 }
 
 void PhaseDistortionLine::Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
                                  int frames)
 {
-    const bool oversample = dual && (waveformNumber1 == kDoubleSine || waveformNumber2 == kDoubleSine);
+    RenderRaw(state, k, x, b, out, frames);
+    DcBlock(state, out, frames);
+}
+
+// The serial part of a run of single-rate table waveforms: the phase walk records what each
+// sample's waveform reads, as Sample does (the phase before the step, and the shape before a wrap
+// from the slot chosen after it); Finish stores the state and computes the waveforms over the
+// runs of samples playing the same slot.
+struct PhaseDistortionLine::PhaseWalk
+{
+    PhaseWalk(PhaseDistortionLine& line_, LineOscillatorState& state_, const float* k_, const float* x_, float b_)
+        : line(line_), state(state_), k(k_), x(x_), b(b_), counter(line_.callCounter), phase(state_.phase),
+          increment(state_.increment), amount1(state_.amount1), amount2(state_.amount2), current(state_.current)
+    {
+        runStart[0] = 0;
+        runSlot[0] = current;
+    }
+
+    void Step(int j)
+    {
+        // The increment is recomputed on every 16th call.
+        if (counter == 0) {
+            line.UpdateIncrement(state, k[j], false);
+            increment = state.increment;
+        }
+        counter = (counter + 1) & 15;
+        phases[j] = phase;
+        shapes[j] = current == 0 ? amount1 : amount2;
+        phase += increment;
+        if (phase > 1.0f)
+            Wrap(j);
+    }
+
+    void Wrap(int j)
+    {
+        // Shape and key reach the waveform once per cycle, at the wrap.
+        const float shape1 = amount1;
+        const float shape2 = amount2;
+        const float y = x[j] - dcwKeyFollowCurve.Lookup(k[j]) * b;
+        amount1 = MapShapeAmount(int(line.waveformNumber1), y, k[j]);
+        if (line.dual) {
+            current = current == 0 ? 1 : 0;
+            amount2 = MapShapeAmount(int(line.waveformNumber2), y, k[j]);
+        } else {
+            current = 0;
+        }
+        phase -= 1.0f;
+        shapes[j] = current == 0 ? shape1 : shape2;
+        lastWrap = j;
+        lastWrapShape2 = shape2;
+        if (current != runSlot[runs - 1]) {
+            runStart[runs] = j;
+            runSlot[runs] = current;
+            ++runs;
+        }
+    }
+
+    void Finish(int frames, float* out)
+    {
+        runStart[runs] = frames;
+        if (line.dual && frames > 0) { // what the per-sample path would hold for a later stale read
+            const float lastShape2 = lastWrap == frames - 1 ? lastWrapShape2 : amount2;
+            state.output2 = line.waveform2(line, phases[frames - 1], lastShape2);
+        }
+        state.phase = phase;
+        state.amount1 = amount1;
+        state.amount2 = amount2;
+        state.current = current;
+        line.callCounter = counter;
+        for (int r = 0; r < runs; ++r) {
+            const WaveformBlockFunction f = runSlot[r] == 0 ? line.waveformBlock1 : line.waveformBlock2;
+            f(line, phases + runStart[r], shapes + runStart[r], out + runStart[r], runStart[r + 1] - runStart[r]);
+        }
+    }
+
+    PhaseDistortionLine& line;
+    LineOscillatorState& state;
+    const float* k;
+    const float* x;
+    float b;
+    uint32_t counter;
+    float phase;
+    float increment;
+    float amount1;
+    float amount2;
+    int current;
+    int lastWrap = -1;
+    float lastWrapShape2 = 0.0f;
+    alignas(16) float phases[kRun];
+    alignas(16) float shapes[kRun];
+    // Runs of samples playing the same slot: a new one starts at each switch.
+    int runStart[kRun + 2];
+    int runSlot[kRun + 1];
+    int runs = 1;
+};
+
+bool PhaseDistortionLine::UsesPerSamplePath(const LineOscillatorState& state) const
+{
     // The oversampled pair, the custom curves and a stale second output (the dual flag cleared
     // while output 2 plays, until the next wrap) keep the per-sample path.
-    const bool perSample = oversample || !waveformBlock1 || (dual && !waveformBlock2) || (!dual && state.current != 0);
-    if (perSample) {
+    const bool oversample = dual && (waveformNumber1 == kDoubleSine || waveformNumber2 == kDoubleSine);
+    return oversample || !waveformBlock1 || (dual && !waveformBlock2) || (!dual && state.current != 0);
+}
+
+void PhaseDistortionLine::RenderRaw(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
+                                    int frames)
+{
+    if (UsesPerSamplePath(state)) {
         for (int j = 0; j < frames; ++j)
-            out[j] = Step(state, k[j], x[j], b);
+            out[j] = StepRaw(state, k[j], x[j], b);
         return;
     }
     for (int done = 0; done < frames; done += kRun) {
         const int n = std::min(kRun, frames - done);
-        RenderRun(state, k + done, x + done, b, out + done, n);
+        PhaseWalk walk(*this, state, k + done, x + done, b);
+        for (int j = 0; j < n; ++j)
+            walk.Step(j);
+        walk.Finish(n, out + done);
     }
 }
 
-void PhaseDistortionLine::RenderRun(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
-                                    int frames)
+void PhaseDistortionLine::RenderRawPair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
+                                        const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
+                                        LineOscillatorState& state2, const float* k2, const float* x2, float b2,
+                                        float* out2, int frames)
 {
-    alignas(16) float phases[kRun];
-    alignas(16) float shapes[kRun];
-    alignas(16) float values[kRun];
-    // Runs of samples playing the same slot: a new one starts at each switch.
-    int runStart[kRun + 2];
-    int runSlot[kRun + 1];
-    int runs;
-
-    // The phase walk is serial; it records what each sample's waveform reads, as Sample does:
-    // the phase before the step and the shape before a wrap, from the slot chosen after it. The
-    // increment is recomputed on every 16th call, so the walk goes in stretches up to the next
-    // recomputation, with the wraps (once per cycle) handled inside.
-    uint32_t counter = callCounter;
-    float phase = state.phase;
-    float amount1 = state.amount1;
-    float amount2 = state.amount2;
-    int current = state.current;
-    int lastWrap = -1;
-    float lastWrapShape2 = 0.0f;
-    runStart[0] = 0;
-    runSlot[0] = current;
-    runs = 1;
-    for (int j = 0; j < frames;) {
-        if (counter == 0)
-            UpdateIncrement(state, k[j], false);
-        const float increment = state.increment;
-        const int end = std::min(frames, j + int(16 - counter));
-        counter = (counter + uint32_t(end - j)) & 15;
-        float shape = current == 0 ? amount1 : amount2;
-        for (; j < end; ++j) {
-            phases[j] = phase;
-            shapes[j] = shape;
-            phase += increment;
-            if (phase > 1.0f) {
-                // Shape and key reach the waveform once per cycle, at the wrap.
-                const float shape1 = amount1;
-                const float shape2 = amount2;
-                const float y = x[j] - dcwKeyFollowCurve.Lookup(k[j]) * b;
-                amount1 = MapShapeAmount(int(waveformNumber1), y, k[j]);
-                if (dual) {
-                    current = current == 0 ? 1 : 0;
-                    amount2 = MapShapeAmount(int(waveformNumber2), y, k[j]);
-                } else {
-                    current = 0;
-                }
-                phase -= 1.0f;
-                shapes[j] = current == 0 ? shape1 : shape2;
-                lastWrap = j;
-                lastWrapShape2 = shape2;
-                if (current != runSlot[runs - 1]) {
-                    runStart[runs] = j;
-                    runSlot[runs] = current;
-                    ++runs;
-                }
-                shape = current == 0 ? amount1 : amount2;
-            }
+    if (line1.UsesPerSamplePath(state1) || line2.UsesPerSamplePath(state2)) {
+        line1.RenderRaw(state1, k1, x1, b1, out1, frames);
+        line2.RenderRaw(state2, k2, x2, b2, out2, frames);
+        return;
+    }
+    // The two walks share nothing: in one loop the processor overlaps their serial additions.
+    for (int done = 0; done < frames; done += kRun) {
+        const int n = std::min(kRun, frames - done);
+        PhaseWalk walk1(line1, state1, k1 + done, x1 + done, b1);
+        PhaseWalk walk2(line2, state2, k2 + done, x2 + done, b2);
+        for (int j = 0; j < n; ++j) {
+            walk1.Step(j);
+            walk2.Step(j);
         }
+        walk1.Finish(n, out1 + done);
+        walk2.Finish(n, out2 + done);
     }
-    runStart[runs] = frames;
-    if (dual && frames > 0) { // what the per-sample path would hold for a later stale read
-        const float lastShape2 = lastWrap == frames - 1 ? lastWrapShape2 : amount2;
-        state.output2 = waveform2(*this, phases[frames - 1], lastShape2);
-    }
-    state.phase = phase;
-    state.amount1 = amount1;
-    state.amount2 = amount2;
-    state.current = current;
-    callCounter = counter;
-
-    for (int r = 0; r < runs; ++r) {
-        const WaveformBlockFunction f = runSlot[r] == 0 ? waveformBlock1 : waveformBlock2;
-        f(*this, phases + runStart[r], shapes + runStart[r], values + runStart[r], runStart[r + 1] - runStart[r]);
-    }
-
-    float dcInput = state.dcInput;
-    float dcOutput = state.dcOutput;
-    for (int j = 0; j < frames; ++j) {
-        const float y = values[j];
-        dcOutput = 0.997f * dcOutput + y - dcInput;
-        dcInput = y;
-        out[j] = dcOutput;
-    }
-    state.dcInput = dcInput;
-    state.dcOutput = dcOutput;
 }
 
 float PhaseDistortionLine::Sample(LineOscillatorState& state, float k, float x, float b)

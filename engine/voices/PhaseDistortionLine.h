@@ -56,9 +56,21 @@ public:
 
     // k: pitch in semitones as a note number; x: DCW amount; b: DCW key-follow depth.
     float Step(LineOscillatorState& state, float k, float x, float b);
+    // Step without the DC blocker: the waveform's value (decimated when oversampled).
+    float StepRaw(LineOscillatorState& state, float k, float x, float b);
     // frames calls of Step with k[j] and x[j], written to out[j], the waveforms computed a run
     // of samples at a time.
     void Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
+    // The same without the DC blocker, which DcBlock or DcBlockPair applies afterwards.
+    void RenderRaw(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
+    // RenderRaw of two lines over the same frames, their phase walks in step.
+    static void RenderRawPair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
+                              const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
+                              LineOscillatorState& state2, const float* k2, const float* x2, float b2, float* out2,
+                              int frames);
+    // The DC blocker of a line's output in place; the pair form runs two lines' blockers at once.
+    static void DcBlock(LineOscillatorState& state, float* io, int frames);
+    static void DcBlockPair(LineOscillatorState& a, float* ioA, LineOscillatorState& b, float* ioB, int frames);
     float Sample(LineOscillatorState& state, float k, float x, float b);
     void Decimate(LineOscillatorState& state, float subSample);
 
@@ -91,8 +103,9 @@ private:
 
     // Recomputes the phase increment from key k (every 16th call).
     void UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const;
-    // Render for at most kRun frames, single-rate table waveforms only.
-    void RenderRun(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
+    struct PhaseWalk;
+    // The oversampled pair, the custom curves or a stale second output: computed per sample.
+    bool UsesPerSamplePath(const LineOscillatorState& state) const;
 
     alignas(16) float mProcessingBuffers[3 * kProcessingBufferLength] = {};
     float* mInputList[2];
