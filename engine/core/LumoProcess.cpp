@@ -321,13 +321,21 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
     const double coefficient = mMasterVolume.mCoef;
     const double threshold = mMasterVolume.mThreshold;
     double current = mMasterVolume.mCurrent;
-    for (uint32_t i = 0; i < args.mNumSamples; ++i)
+    uint32_t i = 0;
+    for (; i < args.mNumSamples && current != target; ++i)
     {
         const double step = (target - current) * coefficient;
         current = std::fabs(step) < threshold ? target : current + step;
         const float g = static_cast<float>(current);
         outL[i] = left[i] * g;
         outR[i] = right[i] * g;
+    }
+    // At the target every later step keeps it.
+    const float settled = static_cast<float>(current);
+    for (; i < args.mNumSamples; ++i)
+    {
+        outL[i] = left[i] * settled;
+        outR[i] = right[i] * settled;
     }
     mMasterVolume.mCurrent = current;
 }

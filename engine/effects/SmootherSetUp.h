@@ -6,6 +6,7 @@
 #include "engine/framework/SmootherLPF.h"
 #include "engine/framework/SmootherSRL.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Corvane::dsp::SmootherSetUp {
@@ -39,8 +40,11 @@ inline void SRL(SmootherSRL& s, float time, float sampleRate, float range, uint3
 // Per-sample fill of a one-pole smoother (one update per sample).
 inline void FillLPF(SmootherLPF& s, float* out, uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i)
+    // At its target the smoother stays there: every later value is the same.
+    uint32_t i = 0;
+    for (; i < n && s.mCurrent != s.mTarget; ++i)
         out[i] = s.NextValue();
+    std::fill(out + i, out + n, float(s.mTarget));
 }
 
 // Whether a smoother has reached its target.

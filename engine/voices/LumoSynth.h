@@ -205,4 +205,41 @@ private:
     SynthRandom mRandom;
 };
 
+// The row accessors run many times per voice and block: defined here so they inline.
+inline bool LumoSynth::RowsUsable(uint32_t length) const { return length >= uint32_t(mCurrentFrames) && length > 0; }
+
+inline const float* LumoSynth::GlobalDestinationRow(int d)
+{
+    if (!modulations)
+        return mZeroRow;
+    const dsp::ModulationBuffer b = modulations->GetGlobalDestinationBuffer(uint32_t(d));
+    return RowsUsable(b.length) ? b.data : mZeroRow;
+}
+
+inline const float* LumoSynth::VoiceDestinationRow(int v, int d)
+{
+    if (!modulations || v < 0 || v >= int(LumoModulations::kVoices))
+        return mZeroRow;
+    if (modulations->IsDestinationGlobal(uint32_t(d)))
+        return GlobalDestinationRow(d);
+    const dsp::ModulationBuffer b = modulations->GetVoiceDestinationBuffer(uint32_t(v), uint32_t(d));
+    return RowsUsable(b.length) ? b.data : mZeroRow;
+}
+
+inline float* LumoSynth::VoiceSourceRow(int v, int s)
+{
+    if (!modulations || v < 0 || v >= int(LumoModulations::kVoices))
+        return mScratchRow;
+    const dsp::ModulationBuffer b = modulations->GetVoiceSourceBuffer(uint32_t(v), uint32_t(s));
+    return RowsUsable(b.length) ? b.data : mScratchRow;
+}
+
+inline float* LumoSynth::GlobalSourceRow(int s)
+{
+    if (!modulations)
+        return mScratchRow;
+    const dsp::ModulationBuffer b = modulations->GetGlobalSourceBuffer(uint32_t(s));
+    return RowsUsable(b.length) ? b.data : mScratchRow;
+}
+
 } // namespace Corvane::Lumo

@@ -15,6 +15,7 @@
 #include "engine/voices/LineEnvelope.h"
 #include "engine/voices/MidiSynth.h"
 #include "engine/voices/PhaseDistortionLine.h"
+#include "engine/voices/SimdClones.h"
 
 namespace Corvane::Lumo {
 
@@ -100,7 +101,7 @@ private:
     // Envelope values of up to frames samples into values[e]; returns how many, ending with the
     // sample of an envelope event.
     int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk]);
-    void RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
+    LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
                      const float* glide, const float* pressureOf, const float* noise, const float (*A)[kChunk],
                      const float* const* W, const float* const* E, float** outputs);
 };

@@ -29,6 +29,7 @@ void LineOscillatorState::Restart(float startPhase)
     phase = startPhase;
     dcInput = dcOutput = 0.0f;
     output1 = output2 = 0.0f;
+    pendingWave2 = nullptr;
     current = 0;
     decimatorToggle = 0;
     decimatedOutput = 0.0f;
@@ -87,7 +88,9 @@ void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, b
     const int ii = int(i);
     const int octave = ii / 12;
     const int note = ii % 12;
-    const double frequency = std::ldexp(1.0, octave) * p * (oversample ? 0.5 : 1.0) * kNoteFrequencies[note];
+    // 2^octave exactly, without a library call for the octaves a key can reach.
+    const double power = octave >= 0 && octave < 31 ? double(1u << octave) : std::ldexp(1.0, octave);
+    const double frequency = power * p * (oversample ? 0.5 : 1.0) * kNoteFrequencies[note];
     state.increment = float(double(state.frequencyRatio) * double(samplePeriod) * frequency);
 }
 
@@ -216,7 +219,9 @@ struct PhaseDistortionLine::PhaseWalk
         runStart[runs] = frames;
         if (line.dual && frames > 0) { // what the per-sample path would hold for a later stale read
             const float lastShape2 = lastWrap == frames - 1 ? lastWrapShape2 : amount2;
-            state.output2 = line.waveform2(line, phases[frames - 1], lastShape2);
+            state.pendingWave2 = line.waveform2;
+            state.pendingPhase2 = phases[frames - 1];
+            state.pendingShape2 = lastShape2;
         }
         state.phase = phase;
         state.amount1 = amount1;
@@ -302,8 +307,10 @@ void PhaseDistortionLine::RenderRawPair(PhaseDistortionLine& line1, LineOscillat
 float PhaseDistortionLine::Sample(LineOscillatorState& state, float k, float x, float b)
 {
     state.output1 = waveform1(*this, state.phase, state.amount1);
-    if (dual)
+    if (dual) {
         state.output2 = waveform2(*this, state.phase, state.amount2);
+        state.pendingWave2 = nullptr;
+    }
     state.phase += state.increment;
     if (state.phase > 1.0f) {
         // Shape and key reach the waveform once per cycle, at the wrap.
@@ -319,7 +326,13 @@ float PhaseDistortionLine::Sample(LineOscillatorState& state, float k, float x, 
         }
         state.phase -= 1.0f;
     }
-    return state.current == 0 ? state.output1 : state.output2;
+    if (state.current == 0)
+        return state.output1;
+    if (state.pendingWave2) {
+        state.output2 = state.pendingWave2(*this, state.pendingPhase2, state.pendingShape2);
+        state.pendingWave2 = nullptr;
+    }
+    return state.output2;
 }
 
 void PhaseDistortionLine::Decimate(LineOscillatorState& state, float v)

@@ -35,6 +35,11 @@ struct LineOscillatorState
     float dcOutput = 0.0f;
     float output1 = 0.0f;
     float output2 = 0.0f;
+    // A run leaves output 2 to be computed when read (by the per-sample path, after the dual flag
+    // cleared): the waveform then in slot 2, with the phase and shape it would have read.
+    WaveformFunction pendingWave2 = nullptr;
+    float pendingPhase2 = 0.0f;
+    float pendingShape2 = 0.0f;
     int current = 0; // 0: output 1, 1: output 2
     int32_t decimatorToggle = 0;
     float decimatedOutput = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/voices/CurveTable.h"
+#include "engine/voices/SimdClones.h"
 
 namespace Corvane::Lumo {
 
@@ -108,7 +109,7 @@ inline float TableWave(const PhaseDistortionLine& line, float phase, float s)
 // the interpolation weights vectorise; only the table reads stay scalar. The table is held in
 // locals: the stores could alias the line's members as far as the compiler knows.
 template <class Wave>
-void TableWaveRun(const PhaseDistortionLine& line, const float* phase, const float* shape, float* out, int n)
+LUMO_SIMD_CLONES void TableWaveRun(const PhaseDistortionLine& line, const float* phase, const float* shape, float* out, int n)
 {
     constexpr int kPass = 64;
     const float* table = line.table;

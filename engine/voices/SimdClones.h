@@ -1,0 +1,11 @@
+#pragma once
+// LUMO_SIMD_CLONES marks a hot, vectorised loop function that is compiled twice: for SSE2, the
+// floor of x86-64, and for AVX2; the loader picks the one the processor runs. Neither form fuses
+// a multiply and an add (FMA is not enabled), so both compute every sample with the same
+// operations and give the same results.
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(LUMO_NO_SIMD_CLONES)
+#define LUMO_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMO_SIMD_CLONES
+#endif
