@@ -161,10 +161,10 @@ void PhaseDistortionLine::Render(LineOscillatorState& state, const float* k, con
     DcBlock(state, out, frames);
 }
 
-// The serial part of a run of single-rate table waveforms: the phase walk records what each
-// sample's waveform reads, as Sample does (the phase before the step, and the shape before a wrap
-// from the slot chosen after it); Finish stores the state and computes the waveforms over the
-// runs of samples playing the same slot.
+// The serial part of a run of single-rate table waveforms: the phase walk (WalkInStep) records
+// what each sample's waveform reads, as Sample does (the phase before the step, and the shape
+// before a wrap from the slot chosen after it); Finish stores the state and computes the
+// waveforms over the runs of samples playing the same slot.
 struct PhaseDistortionLine::PhaseWalk
 {
     PhaseWalk(PhaseDistortionLine& line_, LineOscillatorState& state_, const float* k_, const float* x_, float b_)
@@ -175,20 +175,14 @@ struct PhaseDistortionLine::PhaseWalk
         runSlot[0] = current;
     }
 
-    void Step(int j)
+    // The increment is recomputed on every 16th call, from the key of that call's sample.
+    void UpdateIncrement(int j)
     {
-        // The increment is recomputed on every 16th call.
-        if (counter == 0) {
-            line.UpdateIncrement(state, k[j], false);
-            increment = state.increment;
-        }
-        counter = (counter + 1) & 15;
-        phases[j] = phase;
-        shapes[j] = current == 0 ? amount1 : amount2;
-        phase += increment;
-        if (phase > 1.0f)
-            Wrap(j);
+        line.UpdateIncrement(state, k[j], false);
+        increment = state.increment;
     }
+
+    float Shape() const { return current == 0 ? amount1 : amount2; }
 
     void Wrap(int j)
     {
@@ -255,6 +249,50 @@ struct PhaseDistortionLine::PhaseWalk
     int runs = 1;
 };
 
+namespace {
+
+// N walks over the same frames in step. The walks go in stretches up to the next increment
+// recomputation of any of them, their phases in locals; a wrap (once per cycle) goes through
+// the walk's state.
+template <int N>
+void WalkInStep(PhaseDistortionLine::PhaseWalk* const (&walks)[N], int frames)
+{
+    for (int j = 0; j < frames;) {
+        int end = frames;
+        for (auto* w : walks) {
+            if (w->counter == 0)
+                w->UpdateIncrement(j);
+            end = std::min(end, j + int(16 - w->counter));
+        }
+        float phase[N], increment[N], shape[N];
+        for (int i = 0; i < N; ++i) {
+            auto* w = walks[i];
+            w->counter = (w->counter + uint32_t(end - j)) & 15;
+            phase[i] = w->phase;
+            increment[i] = w->increment;
+            shape[i] = w->Shape();
+        }
+        for (; j < end; ++j) {
+            for (int i = 0; i < N; ++i) {
+                auto* w = walks[i];
+                w->phases[j] = phase[i];
+                w->shapes[j] = shape[i];
+                phase[i] += increment[i];
+                if (phase[i] > 1.0f) {
+                    w->phase = phase[i];
+                    w->Wrap(j);
+                    phase[i] = w->phase;
+                    shape[i] = w->Shape();
+                }
+            }
+        }
+        for (int i = 0; i < N; ++i)
+            walks[i]->phase = phase[i];
+    }
+}
+
+} // namespace
+
 bool PhaseDistortionLine::UsesPerSamplePath(const LineOscillatorState& state) const
 {
     // The oversampled pair, the custom curves and a stale second output (the dual flag cleared
@@ -274,8 +312,8 @@ void PhaseDistortionLine::RenderRaw(LineOscillatorState& state, const float* k, 
     for (int done = 0; done < frames; done += kRun) {
         const int n = std::min(kRun, frames - done);
         PhaseWalk walk(*this, state, k + done, x + done, b);
-        for (int j = 0; j < n; ++j)
-            walk.Step(j);
+        PhaseWalk* const walks[1] = {&walk};
+        WalkInStep(walks, n);
         walk.Finish(n, out + done);
     }
 }
@@ -295,10 +333,8 @@ void PhaseDistortionLine::RenderRawPair(PhaseDistortionLine& line1, LineOscillat
         const int n = std::min(kRun, frames - done);
         PhaseWalk walk1(line1, state1, k1 + done, x1 + done, b1);
         PhaseWalk walk2(line2, state2, k2 + done, x2 + done, b2);
-        for (int j = 0; j < n; ++j) {
-            walk1.Step(j);
-            walk2.Step(j);
-        }
+        PhaseWalk* const walks[2] = {&walk1, &walk2};
+        WalkInStep(walks, n);
         walk1.Finish(n, out1 + done);
         walk2.Finish(n, out2 + done);
     }

@@ -108,7 +108,10 @@ private:
 
     // Recomputes the phase increment from key k (every 16th call).
     void UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const;
-    struct PhaseWalk;
+public:
+    struct PhaseWalk; // defined and used in the implementation only
+
+private:
     // The oversampled pair, the custom curves or a stale second output: computed per sample.
     bool UsesPerSamplePath(const LineOscillatorState& state) const;
 
