@@ -109,6 +109,10 @@ void LumoDAC::Process(const ProcessArgs& args)
     constexpr uint32_t kChunk = 64;
     alignas(16) float shapedL[kChunk];
     alignas(16) float shapedR[kChunk];
+    // The filter state in locals: the output stores could alias the members as far as the
+    // compiler knows, which would put a memory round trip into the recursion.
+    float z1l = z1L, z2l = z2L, z1r = z1R, z2r = z2R;
+    const float c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
     for (uint32_t done = 0; done < n; done += kChunk) {
         const uint32_t m = std::min(kChunk, n - done);
         ShapeBlock(inL + done, shapedL, m);
@@ -116,16 +120,20 @@ void LumoDAC::Process(const ProcessArgs& args)
         for (uint32_t i = 0; i < m; ++i) {
             const float sl = shapedL[i];
             const float sr = shapedR[i];
-            const float yl = b0 * sl + z1L;
-            const float yr = b0 * sr + z1R;
-            z1L = z2L + b1 * sl - a1 * yl;
-            z1R = z2R + b1 * sr - a1 * yr;
-            z2L = b2 * sl - a2 * yl;
-            z2R = b2 * sr - a2 * yr;
+            const float yl = c0 * sl + z1l;
+            const float yr = c0 * sr + z1r;
+            z1l = z2l + c1 * sl - d1 * yl;
+            z1r = z2r + c1 * sr - d1 * yr;
+            z2l = c2 * sl - d2 * yl;
+            z2r = c2 * sr - d2 * yr;
             outL[done + i] = yl;
             outR[done + i] = yr;
         }
     }
+    z1L = z1l;
+    z2L = z2l;
+    z1R = z1r;
+    z2R = z2r;
 }
 
 } // namespace Corvane::dsp
