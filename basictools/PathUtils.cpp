@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <iostream>
 #include <link.h>
 #include <unistd.h>
@@ -130,7 +131,11 @@ std::string GetDyLibFullPath()
     std::string path = (map != nullptr && map->l_name != nullptr && map->l_name[0] != '\0')
                            ? std::string(map->l_name)
                            : ReadProcSelfExe();
-    if (!path.empty() && path[0] != '/')
+    // A module loaded through a link (the VST2 module installed as a link to the bundle's) is
+    // the file it points to: its resources are looked up from there.
+    struct stat status;
+    const bool isLink = !path.empty() && lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (!path.empty() && (path[0] != '/' || isLink))
     {
         char resolved[PATH_MAX];
         if (realpath(path.c_str(), resolved) != nullptr)
