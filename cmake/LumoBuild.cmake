@@ -65,12 +65,17 @@ function(lumo_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
   target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
-  # Labels are set by a script of our own that CTest runs after the discovered list is read:
-  # the discovery's PROPERTIES option keeps only the first element of a list.
+  # Labels and the environment are set by a script of our own that CTest runs after the
+  # discovered list is read: the discovery's PROPERTIES option keeps only the first element of a
+  # list. Every test has its own XDG data and config folders under the build folder, so that
+  # nothing a test writes for "the user" lands in the real home folder.
+  set(_test_home "${PROJECT_BINARY_DIR}/test-home/${name}")
+  set(_labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  set(_properties "ENVIRONMENT \"XDG_DATA_HOME=${_test_home}/data;XDG_CONFIG_HOME=${_test_home}/config\"")
   if(T_LABELS)
-    set(_labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-    file(WRITE "${_labels_file}"
-      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_labels_file}")
+    string(APPEND _properties " LABELS \"${T_LABELS}\"")
   endif()
+  file(WRITE "${_labels_file}"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_labels_file}")
 endfunction()

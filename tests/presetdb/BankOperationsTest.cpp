@@ -73,7 +73,8 @@ TEST_F(BankOperations, RefusedNamesChangeNothing)
     AddPreset("Mine", "One");
     Scan();
     model->GetOrAddPack("Factory", false);
-    for (const char* bank : {"Factory", "Nope", "../Mine", "Mine/..", ".."})
+    model->GetOrAddPack(own + " Factory", true);   // the bank the product ships
+    for (const std::string bank : {"Factory", (own + " Factory").c_str(), "Nope", "../Mine", "Mine/..", ".."})
     {
         SCOPED_TRACE(bank);
         EXPECT_FALSE(model->DeletePack(bank));

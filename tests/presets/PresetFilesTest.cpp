@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
 #include <sys/stat.h>
 
@@ -319,4 +320,37 @@ TEST(PresetFiles, FoldersUnderTheResources)
     fs::create_directories(presets + "/tmp");
     EXPECT_TRUE(RemoveTempPresetFolder());
     EXPECT_FALSE(fs::exists(presets + "/tmp"));
+}
+
+// A bundle's content is never written: its presets are read where they were installed, and what
+// the product writes goes to the user's XDG data folder.
+TEST(PresetFiles, FoldersOfAnInstalledBundle)
+{
+    TempFolder tmp;
+    const fs::path contents = fs::path(tmp / "Lumo V.vst3") / "Contents";
+    const fs::path factory = contents / "preset" / "Lumo V" / "Factory" / "Lumo V Factory";
+    fs::create_directories(contents / "Resources");
+    WriteFile(factory / "Bell", "x");
+    // Reached through a link, as a VST2 host reaches the bundle's module.
+    const fs::path link = tmp / "resources";
+    fs::create_directory_symlink(contents / "Resources", link);
+    auto* resources = Corvane::Resources::GetInstance();
+    const std::string data = resources->GetProgramDataFolder();
+    for (const fs::path& folder : {contents / "Resources", link})
+    {
+        SCOPED_TRACE(folder);
+        resources->SetResourcesFolder(folder);
+        const std::string presets = GetPresetsFolderPath();
+        EXPECT_EQ(presets, data + "/Corvane/Presets");
+        EXPECT_TRUE(fs::is_directory(presets));
+        EXPECT_EQ(GetShippedPresetsFolderPath(), (contents / "preset").string());
+        EXPECT_EQ(GetDefaultPresetPath("_x"), data + "/Corvane/Lumo V/tmp/defaultpreset.pref");
+        const std::string shipped = presets + "/Lumo V/Factory/Lumo V Factory/Bell";
+        EXPECT_EQ(FindShippedPresetFile(shipped), (factory / "Bell").string());
+        EXPECT_EQ(FindShippedPresetFile(presets + "/Lumo V/User/Mine/Bell"), presets + "/Lumo V/User/Mine/Bell");
+        // Favourites of a shipped preset are kept in the user's folder.
+        EXPECT_EQ(GetFavoriteSideCarPath((factory / "Bell").string()), presets + "/FactoryEdit/Lumo V/Factory/Lumo V Factory/Bell.info");
+    }
+    resources->SetResourcesFolder("");
+    fs::remove_all(data + "/Corvane");
 }

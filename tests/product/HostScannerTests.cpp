@@ -3,15 +3,12 @@
 // the scanner is not installed.
 
 #include "ProductBundle.h"
+#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -29,44 +26,6 @@ std::string FindScanner()
     return {};
 }
 
-// Runs the program with the arguments (no shell) and the extra environment entries; returns its
-// exit status and what it wrote to stdout and stderr.
-int RunProgram(const std::vector<std::string>& inArguments, const std::vector<std::string>& inEnvironment, std::string& outText)
-{
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : inArguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(inEnvironment);
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (const std::string& entry : environment)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
-        outText.append(buffer, size_t(n));
-    ::close(pipeEnds[0]);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 TEST(HostScanner, ArdourFindsTheInstrument)
@@ -81,7 +40,7 @@ TEST(HostScanner, ArdourFindsTheInstrument)
     const auto home = std::filesystem::path(LUMO_BINARY_DIR) / ("scanner-home-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     std::string output;
-    const int status = RunProgram({scanner, "-f", "-v", ProductTest::ProductBundle()},
+    const int status = ProductTest::RunProgram({scanner, "-f", "-v", ProductTest::ProductBundle()},
                            {"LD_LIBRARY_PATH=" + std::filesystem::path(scanner).parent_path().string(),
                             "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / "cache").string()},
                            output);

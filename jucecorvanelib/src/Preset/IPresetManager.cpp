@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
 #include <atomic>
 #include <cstdio>
@@ -255,7 +256,7 @@ bool IPresetManager::PresetFileExists(const PresetDataId& id)
 {
     const std::string root = GetPresetFolder() + "/" + GetInstrumentName(ToInstrumentId(id.mInstrument), true);
     std::error_code error;
-    return fs::exists(GetPresetPath(id, root, id.mIsFactory), error);
+    return fs::exists(FindShippedPresetFile(GetPresetPath(id, root, id.mIsFactory)), error);
 }
 
 std::optional<PresetData> IPresetManager::ReadPresetFromId(const PresetDataId& id)

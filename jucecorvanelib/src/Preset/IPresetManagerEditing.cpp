@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/Preset/PresetStrings.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +27,7 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::strin
     if (path.empty())
     {
         const std::string root = GetPresetFolder() + "/" + GetInstrumentName(ToInstrumentId(preset.mId.mInstrument), true);
-        mCurrentPresetPath = GetPresetPath(preset.mId, root, preset.mId.mIsFactory);
+        mCurrentPresetPath = FindShippedPresetFile(GetPresetPath(preset.mId, root, preset.mId.mIsFactory));
         PresetLog("preset", 1, "SetCurrentPreset -> Got an empty path, set path to ", QuotePath(mCurrentPresetPath));
     }
     if (slot == 0 || preset.mId.mMode == eMode_Single)

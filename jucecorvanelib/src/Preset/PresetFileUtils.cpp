@@ -2,11 +2,14 @@
 
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
+#include "basictools/UserFolders.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/Preset/PresetTextArchive.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,7 +169,12 @@ std::string GetFavoriteSideCarPath(const std::string& presetPath)
     const fs::path bDir = fs::path(presetPath).parent_path();
     const fs::path f2Dir = bDir.parent_path();
     const fs::path f1Dir = f2Dir.parent_path();
-    const fs::path g = f1Dir.parent_path();
+    fs::path g = f1Dir.parent_path();
+    // A shipped preset is never written beside: its side-car lies in the user's presets root.
+    const std::string shipped = GetShippedPresetsFolderPath();
+    std::error_code error;
+    if (!shipped.empty() && fs::equivalent(g, shipped, error))
+        g = GetPresetsFolderPath();
     std::string bank = bDir.filename().string();
     if (bank == "Vintage Factory")
         bank = "Factory";
@@ -372,7 +380,7 @@ bool CheckVariationIndex(const PresetData& preset, int part)
 
 std::string GetDefaultPresetPath(const std::string& suffix)
 {
-    std::string path = GetParentFolder(Resources::GetInstance()->GetResourcesFolder()) + "/tmp/defaultpreset";
+    std::string path = GetWritableFolderBeside() + "/tmp/defaultpreset";
     if (kRunningProductKind == 9)
         path += suffix;
     return path + ".pref";

@@ -2,6 +2,7 @@
 
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
+#include "basictools/UserFolders.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetConversions.h"
@@ -9,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetTextArchive.h"
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -126,19 +128,49 @@ bool ReadPresetFile(const std::string& path, PresetData& preset, int options)
 std::string GetPresetsFolderPath()
 {
     auto* resources = Resources::GetInstance();
-    const std::string a = GetParentFolder(resources->GetResourcesFolder()) + "/preset";
+    const std::string resourcesFolder = resources->GetResourcesFolder();
+    const std::string b = resources->GetProgramDataFolder() + "/" + "Corvane" + "/" + "Presets";
     std::error_code error;
-    std::string folder = a;
-    if (!fs::exists(a, error))
+    std::string folder;
+    // A bundle's presets are shipped content: the writable root is the user's.
+    if (IsBundleResourcesFolder(resourcesFolder))
+        folder = b;
+    else
     {
-        const std::string b = resources->GetProgramDataFolder() + "/" + "Corvane" + "/" + "Presets";
-        if (fs::exists(b, error))
+        folder = GetParentFolder(resourcesFolder) + "/preset";
+        if (!fs::exists(folder, error) && fs::exists(b, error))
             folder = b;
     }
     if (!fs::exists(folder, error))
         fs::create_directories(folder, error);
     PresetLog("description", 1, "[CONF] Presets located on ", folder);
     return folder;
+}
+
+std::string GetShippedPresetsFolderPath()
+{
+    const std::string resourcesFolder = Resources::GetInstance()->GetResourcesFolder();
+    if (!IsBundleResourcesFolder(resourcesFolder))
+        return {};
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(fs::path(resourcesFolder) / ".." / "preset", error);
+    return !error && fs::is_directory(folder, error) ? folder.string() : std::string();
+}
+
+std::string FindShippedPresetFile(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || fs::exists(path, error))
+        return path;
+    const std::string shipped = GetShippedPresetsFolderPath();
+    if (shipped.empty())
+        return path;
+    const fs::path relative =
+        fs::weakly_canonical(path, error).lexically_relative(fs::weakly_canonical(GetPresetsFolderPath(), error));
+    if (relative.empty() || *relative.begin() == "..")
+        return path;
+    const fs::path candidate = fs::path(shipped) / relative;
+    return fs::exists(candidate, error) ? candidate.string() : path;
 }
 
 bool RemoveTempPresetFolder()

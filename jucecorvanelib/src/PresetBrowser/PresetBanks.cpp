@@ -20,6 +20,26 @@ namespace
 constexpr const char* kFactoryBank = "Factory";
 constexpr const char* kPlayerFactoryBank = "Orvisk Factory";
 
+// The bank this product ships, under the product's own name: never deleted.
+std::string OwnFactoryBank()
+{
+    return GetInstrumentName(kOwnInstrumentId, true) + " Factory";
+}
+
+// The folder of the bank images, empty when there is no shared folder (an installation
+// without the maker's shared data has no images to move or remove).
+std::string PacksImagesFolder()
+{
+    try
+    {
+        return Resources::GetSharedPacksImagesFolder();
+    }
+    catch (const std::runtime_error&)
+    {
+        return {};
+    }
+}
+
 struct BankPreset
 {
     std::string key;
@@ -83,7 +103,7 @@ void PresetBrowserModel::DeletePreset(const std::string& presetKey, const std::s
 
 bool PresetBrowserModel::DeletePack(const std::string& bank)
 {
-    if (bank == kFactoryBank || !IsSinglePathComponent(bank))
+    if (bank == kFactoryBank || bank == OwnFactoryBank() || !IsSinglePathComponent(bank))
         return false;
     std::vector<std::string> banks;
     mDatabase->execute("SELECT DISTINCT name FROM Packs", &CollectNames, &banks);
@@ -102,9 +122,13 @@ bool PresetBrowserModel::DeletePack(const std::string& bank)
             DeletePreset(preset.key, preset.path);
         }
         RemovePathIfExists(root, root / (bank + ".json"));
-        const fs::path images(Resources::GetSharedPacksImagesFolder());
-        ForgetCachedImageFile((images / (bank + ".png")).string());
-        RemovePathIfExists(images, images / (bank + ".png"));
+        const std::string imagesFolder = PacksImagesFolder();
+        if (!imagesFolder.empty())
+        {
+            const fs::path images(imagesFolder);
+            ForgetCachedImageFile((images / (bank + ".png")).string());
+            RemovePathIfExists(images, images / (bank + ".png"));
+        }
         const fs::path shared = root.parent_path() / "Shared" / bank;
         boost::system::error_code error;
         if (fs::exists(shared, error) && IsInsideFolder(root.parent_path() / "Shared", shared))
@@ -155,9 +179,10 @@ bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
                 continue;
             const fs::path oldFolder = root / folder / "User" / oldName;
             const fs::path newFolder = root / folder / "User" / newName;
-            const fs::path images(Resources::GetSharedPacksImagesFolder());
+            const std::string imagesFolder = PacksImagesFolder();
+            const fs::path images(imagesFolder);
             boost::system::error_code error;
-            if (fs::exists(images / (oldName + ".png"), error))
+            if (!imagesFolder.empty() && fs::exists(images / (oldName + ".png"), error))
             {
                 fs::rename(images / (oldName + ".png"), images / (newName + ".png"), error);
                 if (error)

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
@@ -194,7 +195,8 @@ std::string PresetBrowserController::GetBrowserDefaultPresetPath() const
 {
     const std::string folder = mPresetManager != nullptr ? mPresetManager->GetPresetFolder() : GetPresetsFolderPath();
     const std::string bank = mFilters.mState.hasVariation && !mVariationName.empty() && mCategory9Instrument ? mVariationName : "Factory";
-    return (fs::path(folder) / GetInstrumentName(kOwnInstrumentId, true) / "Factory" / bank / GetDefaultPresetName()).string();
+    return FindShippedPresetFile(
+        (fs::path(folder) / GetInstrumentName(kOwnInstrumentId, true) / "Factory" / bank / GetDefaultPresetName()).string());
 }
 
 bool PresetBrowserController::StorePresetFavorite(const std::string& path, PresetData& preset)

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
 
 #include <boost/filesystem.hpp>
@@ -207,17 +208,29 @@ private:
         CommitOrRollback(transaction);
     }
 
+    // The instrument's folder under the root, then the one the bundle ships (its factory bank),
+    // which an installed product keeps apart from the user's writable root.
     void ScanOwnFolder()
     {
-        const fs::path folder = Root() / PresetBrowserController::kOwnInstrumentFolder;
+        std::vector<fs::path> folders{Root() / PresetBrowserController::kOwnInstrumentFolder};
+        const std::string shipped = GetShippedPresetsFolderPath();
         boost::system::error_code error;
-        if (!fs::is_directory(folder, error))
-            return;
-        if (mModel.processPresetsFiles(folder.string(), mPaths, "", false))
+        if (!shipped.empty() && !fs::equivalent(shipped, Root(), error))
+            folders.push_back(fs::path(shipped) / PresetBrowserController::kOwnInstrumentFolder);
+        bool scanned = false;
+        for (const fs::path& folder : folders)
         {
-            mController.IncrementUpdateCounter();
-            mChanged.exchange(true);
+            if (!fs::is_directory(folder, error))
+                continue;
+            scanned = true;
+            if (mModel.processPresetsFiles(folder.string(), mPaths, "", false))
+            {
+                mController.IncrementUpdateCounter();
+                mChanged.exchange(true);
+            }
         }
+        if (!scanned)
+            return;
         mController.UpdatePresetVariations();
         mController.OnDatabaseUpdated();
     }
@@ -343,8 +356,8 @@ private:
 
     void ReadFeaturedPresets()
     {
-        const fs::path file = Root() / GetInstrumentName(mInstrument, true) / "presets.featured.xml";
-        XMLReader reader(file.string());
+        const std::string file = FindShippedPresetFile((Root() / GetInstrumentName(mInstrument, true) / "presets.featured.xml").string());
+        XMLReader reader(file);
         if (!reader.loaded || reader.root == nullptr)
             return;
         mDatabase.execute("DELETE FROM Featured WHERE instrument_key = ?", {int64_t(mInstrument)});
@@ -353,7 +366,7 @@ private:
         {
             if (std::string_view(item->name(), item->name_size()) != "item")
                 continue;
-            const std::string path = mModel.GetDatabaseFolder() + xml_tools::GetAttribute(item, "path");
+            const std::string path = FindShippedPresetFile(mModel.GetDatabaseFolder() + xml_tools::GetAttribute(item, "path"));
             bool ignoreMissing = false;
             if (auto* attribute = item->first_attribute("ignore-not-existing", 0, true))
                 ignoreMissing = xml_tools::ParseBool(std::string_view(attribute->value(), attribute->value_size()), "item",

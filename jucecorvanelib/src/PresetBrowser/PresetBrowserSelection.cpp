@@ -6,6 +6,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
@@ -242,7 +243,7 @@ bool PresetBrowserController::LoadPresetFromPath(int32_t value, int32_t keep, co
     std::string target = path;
     boost::system::error_code error;
     if (!target.empty() && !fs::exists(target, error))
-        target = GetPresetFolder() + target;
+        target = FindShippedPresetFile(GetPresetFolder() + target);
     if (value == 0)
         ClearPlaylistCursor();
     OnPresetPathRequested(target);

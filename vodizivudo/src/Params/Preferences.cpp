@@ -1,11 +1,13 @@
 #include "vodizivudo/src/Params/Preferences.h"
 
 #include "basictools/PathUtils.h"
+#include "basictools/UserFolders.h"
 #include "basictools/XMLUtils.h"
 #include "basictools/xml_tools.h"
 #include "vodizivudo/src/Params/ParamsLog.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -104,7 +106,7 @@ Preferences::~Preferences() = default;
 
 void Preferences::SetPath(const std::string& inFolder)
 {
-    mPath = GetParentFolder(inFolder) + "/tmp/plugin.pref.xml";
+    mPath = GetSettingsFolder(inFolder) + "/plugin.pref.xml";
 }
 
 bool Preferences::Load()
@@ -194,6 +196,8 @@ bool Preferences::Save() const
             addEntry("guiStr", name, "value", text);
         for (const auto& [name, bytes] : mData)
             addEntry("param", name, "data", EncodeBase64(bytes));
+        std::error_code ignored;   // a folder that cannot be made fails the save below
+        std::filesystem::create_directories(GetParentFolder(mPath), ignored);
         if (xml_tools::SaveDocument(mPath, document))
             return true;
         PARAMS_LOG("gui", 4, " Failed to save preferences on file ", mPath);

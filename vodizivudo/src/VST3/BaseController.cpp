@@ -3,6 +3,7 @@
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
+#include "basictools/UserFolders.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
@@ -174,7 +175,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("tmp folder");
     {
-        const std::string tmp = GetParentFolder(Resources::GetInstance()->GetResourcesFolder()) + "/tmp";
+        const std::string tmp = GetWritableFolderBeside() + "/tmp";
         std::error_code error;
         std::filesystem::create_directories(tmp, error);
         if (error)

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool Exists(const std::string& inPath)
 std::string FindFeaturedPreset(const std::string& inPresets, const std::string& inBank, bool& outListRead)
 {
     outListRead = false;
-    const std::string featured = inPresets + "/" + kProductName + "/presets.featured.xml";
+    const std::string featured = JuceCorvaneLib::FindShippedPresetFile(inPresets + "/" + kProductName + "/presets.featured.xml");
     if (!Exists(featured))
         return {};
     std::unique_ptr<XMLReader> reader;
@@ -82,7 +83,7 @@ std::string FindFirstFactoryPreset(const std::string& inPresets, const std::stri
     const std::string bank = inBank.empty() ? "Factory" : inBank;
     const std::string relative = std::string(kProductName) + "/Factory/" + bank + "/";
     std::error_code error;
-    std::filesystem::directory_iterator entries(inPresets + "/" + relative, error);
+    std::filesystem::directory_iterator entries(JuceCorvaneLib::FindShippedPresetFile(inPresets + "/" + relative), error);
     if (error)
         return {};
     for (const auto& entry : entries)
@@ -143,7 +144,7 @@ bool ParametersModifier::InitDefaultPreset(const std::string& inBank)
     }
     std::string path = initial;
     if (!std::ifstream(path).is_open() && !presets.empty())
-        path = presets + "/" + initial;
+        path = JuceCorvaneLib::FindShippedPresetFile(presets + "/" + initial);
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())
     {

@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
+#include "basictools/UserFolders.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <filesystem>
@@ -113,7 +114,7 @@ std::string GetSlotSettingsFolder(const std::string& inDataRoot, const std::stri
     if (std::filesystem::is_directory(dataFolder, error))
         return dataFolder + "/resources";
     const std::string folder = GetParentFolder(inParamFilePath);
-    const std::string tmp = GetParentFolder(folder) + "/tmp";
+    const std::string tmp = GetSettingsFolder(folder);
     if (!std::filesystem::is_directory(tmp, error) && !std::filesystem::create_directories(tmp, error))
         CLOG("parameters", 4, "[ChangeSlotInstrument] cannot create the settings folder ", tmp, ": ",
              error.message());

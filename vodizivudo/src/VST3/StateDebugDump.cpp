@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/UserFolders.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 
 #include <filesystem>
@@ -15,7 +16,10 @@ namespace
 {
 std::filesystem::path DumpPath(const std::string& inFileName)
 {
-    return std::filesystem::path(Resources::GetInstance()->GetResourcesFolder()) / inFileName;
+    // An installed bundle is not written: the dumps go to the user's folder.
+    const std::string resources = Resources::GetInstance()->GetResourcesFolder();
+    return std::filesystem::path(IsBundleResourcesFolder(resources) ? GetWritableFolderBeside(resources) : resources) /
+           inFileName;
 }
 } // namespace
 

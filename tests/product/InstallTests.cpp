@@ -1,0 +1,202 @@
+// The product as a user installs it: `cmake --install` into a prefix, the installed folders made
+// read only, then run from there through the headless host and through its controller: the
+// factory bank is browsed from the bundle, a user preset is saved, and a new instance finds it.
+// Everything the product writes lands in the user's XDG folders, never in the installed bundle,
+// and the uninstall removes exactly what the install wrote.
+
+#include "RunProgram.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "lumo/src/controller/LumoController.h"
+#include "lumo/src/controller/LumoSysexConvertor.h"
+#include "tests/common/AudioTestUtils.h"
+#include "tools/host/HostContext.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+using Corvane::JuceCorvaneLib::PresetBrowserController;
+using Corvane::JuceCorvaneLib::PresetData;
+using Corvane::JuceCorvaneLib::PresetRow;
+using Corvane::Lumo::LumoController;
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kBundle = "lib/vst3/Lumo V.vst3";
+constexpr const char* kVst2Module = "lib/vst/Lumo V.so";
+constexpr size_t kFactoryPresetCount = 24;
+
+bool IsInside(const fs::path& inFolder, const fs::path& inPath)
+{
+    const std::string folder = fs::weakly_canonical(inFolder).string() + "/";
+    return fs::weakly_canonical(inPath).string().rfind(folder, 0) == 0;
+}
+
+// Every entry under the folder with its size and time: what an install left there.
+std::map<std::string, std::string> Snapshot(const fs::path& inFolder)
+{
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(inFolder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+    {
+        const fs::path& path = it->path();
+        std::string stamp = it->is_symlink() ? "link " + fs::read_symlink(path).string() : std::string();
+        if (it->is_regular_file())
+            stamp = std::to_string(fs::file_size(path)) + " " +
+                    std::to_string(fs::last_write_time(path).time_since_epoch().count());
+        entries[path.lexically_relative(inFolder).string()] = stamp;
+    }
+    return entries;
+}
+
+void SetWritable(const fs::path& inFolder, bool inWritable)
+{
+    const auto bits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(inFolder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (!it->is_symlink())
+            fs::permissions(it->path(), inWritable ? fs::perms::owner_write : bits,
+                            inWritable ? fs::perm_options::add : fs::perm_options::remove);
+    fs::permissions(inFolder, inWritable ? fs::perms::owner_write : bits,
+                    inWritable ? fs::perm_options::add : fs::perm_options::remove, error);
+}
+
+// One instance of the product's controller in this process, on the installed resources, with
+// its start-up population finished and the browser's list filled.
+class Instance
+{
+public:
+    explicit Instance(const fs::path& inResources)
+    {
+        Corvane::Resources::GetInstance()->SetResourcesFolder(inResources.string());
+        mController->LoadXMLFiles("Lumo V");
+        if (mController->initialize(mHost->unknownCast()) != Steinberg::kResultOk || mController->GetPresetManager() == nullptr)
+            return;
+        mController->setComponentHandler(mHost.get());
+        mBrowser = dynamic_cast<PresetBrowserController*>(&mController->GetPresetManager()->GetPresetBrowserController());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (mBrowser != nullptr && mBrowser->IsDatabaseBusy() && std::chrono::steady_clock::now() < deadline)
+            Pump();
+        if (mBrowser != nullptr)
+            mBrowser->filterPresetList(true, false);
+    }
+    ~Instance() { mController->terminate(); }
+
+    void Pump()
+    {
+        mController->DispatchMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    Steinberg::IPtr<Corvane::Host::HostContext> mHost{new Corvane::Host::HostContext("Lumo Test Host"), false};
+    Steinberg::IPtr<LumoController> mController{new LumoController(std::make_unique<Corvane::Lumo::LumoSysexConvertor>()), false};
+    PresetBrowserController* mBrowser = nullptr;
+};
+
+std::string RunAndReport(const std::vector<std::string>& inArguments)
+{
+    std::string output;
+    const int status = ProductTest::RunProgram(inArguments, {}, output);
+    return status == 0 ? std::string() : "exit status " + std::to_string(status) + ":\n" + output;
+}
+} // namespace
+
+TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
+{
+    const fs::path prefix = fs::path(LUMO_BINARY_DIR) / ("install-test-" + std::to_string(::getpid()));
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(dataHome != nullptr && configHome != nullptr) << "the test runs with XDG folders of its own";
+    const fs::path userPresets = fs::path(dataHome) / "Corvane" / "Presets";
+    const fs::path settings = fs::path(configHome) / "Corvane" / "Lumo V" / "plugin.pref.xml";
+    for (const fs::path& stale : {prefix, fs::path(dataHome) / "Corvane", fs::path(configHome) / "Corvane"})
+        fs::remove_all(stale);
+
+    // Install, as the README tells: the plug-in component into the prefix.
+    ASSERT_EQ(RunAndReport({LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--prefix", prefix.string(), "--component", "plugin"}), "");
+    const fs::path contents = prefix / kBundle / "Contents";
+    for (const fs::path& file : {contents / "x86_64-linux" / "Lumo V.so", contents / "Resources" / "Lumo V.xml",
+                                 contents / "Resources" / "Lumo V_gui.xml", contents / "Resources" / "libLumoProcessor.so",
+                                 contents / "preset" / "Lumo V" / "presets.featured.xml",
+                                 contents / "preset" / "Lumo V" / "Factory" / "Lumo V Factory" / "Bell Tower"})
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    ASSERT_TRUE(fs::is_symlink(prefix / kVst2Module));
+    EXPECT_TRUE(fs::equivalent(prefix / kVst2Module, contents / "x86_64-linux" / "Lumo V.so"));
+    const auto installed = Snapshot(prefix);
+    SetWritable(prefix, false);
+
+    // Through the headless host, as VST3 and as VST2: the instrument starts and plays.
+    for (const bool vst2 : {false, true})
+    {
+        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
+        const std::string wav = Corvane::Test::TestAudioPath(vst2 ? "installed-vst2" : "installed-vst3");
+        std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (prefix / (vst2 ? kVst2Module : kBundle)).string(),
+                                           "--output", wav, "--tail", "0.5"};
+        if (vst2)
+            arguments.emplace_back("--vst2");
+        ASSERT_EQ(RunAndReport(arguments), "");
+        Corvane::Test::AudioBuffer audio;
+        ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
+        EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
+    }
+    EXPECT_TRUE(fs::is_regular_file(userPresets / "db.db3")) << "the database lives in the user's data folder";
+
+    const fs::path resources = contents / "Resources";
+    const std::string saved = "Installed Keeper";
+    {
+        Instance first(resources);
+        ASSERT_NE(first.mBrowser, nullptr);
+        const std::vector<PresetRow> rows = first.mBrowser->GetFilters().mPresetList;
+        ASSERT_EQ(rows.size(), kFactoryPresetCount);
+        for (const PresetRow& row : rows)
+            EXPECT_TRUE(row.id.mIsFactory && IsInside(contents / "preset", row.filePath)) << row.filePath;
+
+        // A factory preset chosen in the browser, then saved as the user's own preset.
+        Corvane::JuceCorvaneLib::PresetManager& manager = *first.mController->GetPresetManager();
+        ASSERT_TRUE(first.mBrowser->LoadPresetAtIndex(3));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((manager.GetCurrentPreset().mId.mName != rows[3].id.mName || manager.IsRequestInProgress()) &&
+               std::chrono::steady_clock::now() < deadline)
+            first.Pump();
+        ASSERT_EQ(manager.GetCurrentPreset().mId.mName, rows[3].id.mName);
+        PresetData info = manager.GetCurrentPreset();
+        info.mId.mName = saved;
+        info.mId.mBank = "My Sounds";
+        info.mId.mIsFactory = false;
+        ASSERT_TRUE(manager.SaveCurrentPreset(info, 0, true));
+    }
+    EXPECT_TRUE(fs::is_regular_file(userPresets / "Lumo V" / "User" / "My Sounds" / saved));
+    EXPECT_TRUE(fs::is_regular_file(settings)) << "the settings are written to the user's config folder";
+    {
+        Instance second(resources);
+        ASSERT_NE(second.mBrowser, nullptr);
+        const std::vector<PresetRow> rows = second.mBrowser->GetFilters().mPresetList;
+        EXPECT_EQ(rows.size(), kFactoryPresetCount + 1);
+        bool found = false;
+        for (const PresetRow& row : rows)
+            found = found || (row.id.mName == saved && !row.id.mIsFactory && IsInside(userPresets, row.filePath));
+        EXPECT_TRUE(found) << "the saved preset is found again by a new instance";
+    }
+    Corvane::Resources::GetInstance()->SetResourcesFolder("");
+    EXPECT_EQ(Snapshot(prefix), installed) << "nothing is written into the installed folders";
+
+    // The uninstall removes what the install wrote and nothing else: the user's data stays.
+    SetWritable(prefix, true);
+    ASSERT_EQ(RunAndReport({LUMO_CMAKE_COMMAND, "-DLUMO_MANIFEST=" + std::string(LUMO_BINARY_DIR) + "/install_manifest_plugin.txt", "-P",
+                   std::string(LUMO_SOURCE_DIR) + "/cmake/LumoUninstall.cmake"}),
+              "");
+    EXPECT_EQ(Snapshot(prefix), (std::map<std::string, std::string>{{"lib", ""}, {"lib/vst", ""}, {"lib/vst3", ""}}));
+    EXPECT_TRUE(fs::is_regular_file(userPresets / "Lumo V" / "User" / "My Sounds" / saved));
+    fs::remove_all(prefix);
+}
