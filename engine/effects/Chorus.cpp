@@ -1,7 +1,9 @@
 #include "engine/effects/Chorus.h"
 
 #include "engine/effects/SmootherSetUp.h"
+#include "engine/framework/SimdClones.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corvane::dsp {
@@ -209,6 +211,26 @@ bool Chorus::PreProcess(const ProcessArgs&)
     return true;
 }
 
+namespace {
+
+// Position p of a tap for each sample, floor(p), its integer and the allpass coefficient
+// (DelayLineBase::AllpassCoefficient).
+LUMO_SIMD_CLONES void TapPositions(float offset, const float* delay, const float* depth, const float* lfo, float* whole,
+                                   int32_t* cell, float* coefficient, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float p = offset + delay[i] + depth[i] * lfo[i];
+        const float w = std::floor(p);
+        const int32_t m = int32_t(w);
+        whole[i] = w;
+        cell[i] = m;
+        coefficient[i] = DelayLineBase<float>::AllpassCoefficient(p, m);
+    }
+}
+
+} // namespace
+
 void Chorus::Process(const ProcessArgs& args)
 {
     const uint32_t n = args.mNumSamples;
@@ -267,28 +289,45 @@ void Chorus::Process(const ProcessArgs& args)
     float* out0 = args.mOutputs[0];
     float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
     for (uint32_t i = 0; i < n; ++i)
+        if (depth[i] >= delay[i])
+            depth[i] = delay[i] - 1.0f;
+    // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
+    // only: computed for a stretch ahead, their divisions run side by side instead of inside
+    // the lines' recursions.
+    constexpr uint32_t kStretch = 64;
+    alignas(16) float whole[2][kMaxVoices][kStretch];
+    alignas(16) int32_t cell[2][kMaxVoices][kStretch];
+    alignas(16) float coefficient[2][kMaxVoices][kStretch];
+    for (uint32_t start = 0; start < n; start += kStretch)
     {
-        float in[2] = {in0[i], in1[i]};
-        if (!mStereo)
-            in[0] = (in0[i] + in1[i]) * 0.5f;
-        float acc[2] = {0.0f, 0.0f};
+        const uint32_t len = std::min(kStretch, n - start);
         for (uint32_t m = 0; m < mChannels; ++m)
             for (uint32_t v = 0; v < mVoices; ++v)
-            {
-                if (depth[i] >= delay[i])
-                    depth[i] = delay[i] - 1.0f;
-                const float p = float(mOffsets[v]) + delay[i] + depth[i] * lfoBlocks[3 * m + v][i];
-                float y = std::floor(p) < 1.0f ? in[m] : mLines[m][v].ReadAllpass(p);
-                if (mLpOn)
-                    y = mLp.Run(y, mLpState[m][v]);
-                if (mHpOn)
-                    y = mHp.Run(y, mHpState[m][v]);
-                mLines[m][v].Write(in[m] - feedback[i] * y);
-                acc[m] += dry[i] * in[m] * mInvVoices + wet[i] * y * mVoiceNorm;
-            }
-        out0[i] = acc[0];
-        if (out1)
-            out1[i] = mStereo ? acc[1] : acc[0];
+                TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start,
+                             whole[m][v], cell[m][v], coefficient[m][v], len);
+        for (uint32_t i = start; i < start + len; ++i)
+        {
+            const uint32_t j = i - start;
+            float in[2] = {in0[i], in1[i]};
+            if (!mStereo)
+                in[0] = (in0[i] + in1[i]) * 0.5f;
+            float acc[2] = {0.0f, 0.0f};
+            for (uint32_t m = 0; m < mChannels; ++m)
+                for (uint32_t v = 0; v < mVoices; ++v)
+                {
+                    float y = whole[m][v][j] < 1.0f ? in[m]
+                                                    : mLines[m][v].ReadAllpass(cell[m][v][j], coefficient[m][v][j]);
+                    if (mLpOn)
+                        y = mLp.Run(y, mLpState[m][v]);
+                    if (mHpOn)
+                        y = mHp.Run(y, mHpState[m][v]);
+                    mLines[m][v].Write(in[m] - feedback[i] * y);
+                    acc[m] += dry[i] * in[m] * mInvVoices + wet[i] * y * mVoiceNorm;
+                }
+            out0[i] = acc[0];
+            if (out1)
+                out1[i] = mStereo ? acc[1] : acc[0];
+        }
     }
 }
 

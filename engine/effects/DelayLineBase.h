@@ -99,8 +99,18 @@ public:
     T ReadAllpass(T p)
     {
         const int32_t m = int32_t(std::floor(p));
+        return ReadAllpass(m, AllpassCoefficient(p, m));
+    }
+
+    // The same in two steps, for owners that compute the coefficients of a block ahead:
+    // m = int32_t(std::floor(p)), a = AllpassCoefficient(p, m).
+    static T AllpassCoefficient(T p, int32_t m)
+    {
         const T f = p - T(m);
-        const T a = (T(1) - f) / (T(1) + f);
+        return (T(1) - f) / (T(1) + f);
+    }
+    T ReadAllpass(int32_t m, T a)
+    {
         const T y = (Tap(m) - mAllpassState) * a + Tap(m + 1);
         mAllpassState = y;
         return y;

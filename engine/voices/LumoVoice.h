@@ -15,7 +15,7 @@
 #include "engine/voices/LineEnvelope.h"
 #include "engine/voices/MidiSynth.h"
 #include "engine/voices/PhaseDistortionLine.h"
-#include "engine/voices/SimdClones.h"
+#include "engine/framework/SimdClones.h"
 
 namespace Corvane::Lumo {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/voices/CurveTable.h"
-#include "engine/voices/SimdClones.h"
+#include "engine/framework/SimdClones.h"
 
 namespace Corvane::Lumo {
 
