@@ -9,11 +9,17 @@ follow the engine's own descriptors; where the engine keeps a module's range to 
 shown in percent of its travel. Defaults are the engine's starting values, except for the init
 patch below, which makes the first note audible (the engine itself starts silent).
 
-  generate_lumo_params.py DUMP OUTPUT          write OUTPUT
-  generate_lumo_params.py DUMP OUTPUT --check  exit 1 when OUTPUT differs from what would be written
+Host and internal parameter ids are positions in their lists, so the lists keep the released order
+of param_order.txt beside this script: new parameters go at the end (and are appended to that
+file when OUTPUT is written), a removed parameter keeps its place as a placeholder.
+
+  generate_lumo_params.py DUMP OUTPUT          write OUTPUT (and the new entries of the order file)
+  generate_lumo_params.py DUMP OUTPUT --check  exit 1 when OUTPUT or the order file is not what
+                                               would be written
 """
 
 import argparse
+import os
 import re
 import sys
 from xml.sax.saxutils import quoteattr
@@ -395,6 +401,7 @@ def describe_effect(p, param):
         p.percent()
 
 
+
 # --- Init patch -------------------------------------------------------------------------------
 
 # Plain (mapped) values or item texts that make the first note audible and centred.
@@ -475,7 +482,7 @@ def default_attributes(p, start):
 DATA_SIZES = {"Display": 512, "Feedback": 8}
 
 
-def render(params):
+def render(params, order):
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by vodizivudo/src/Params/tools/generate_lumo_params.py from the engine's parameter list;"
              " edit the generator, not this file. -->",
@@ -484,14 +491,13 @@ def render(params):
     for items, name in SHARED_LISTS.items():
         lines.append("\t<item_list name=%s>%s</item_list>"
                      % (quoteattr(name), "".join("<item text=%s/>" % quoteattr(t) for t in items)))
-    lines.append("\t<vst>")
     vst_auto, vst_fixed, internal = [], [], []
     for index, kind, start, p in params:
         if kind == "data":
             size = next((v for k, v in DATA_SIZES.items() if p.name.endswith(k)), 8)
             element = ('<param name=%s display_name=%s group_name=%s datasize="%d" savedinstate="0" savedinpreset="0" '
                        'notsetmodified="1"/>' % (quoteattr(p.name), quoteattr(p.display), quoteattr(p.group), size))
-            internal.append(element)
+            internal.append((p.name, element))
             continue
         default_attributes(p, start)
         attrs = dict(p.attrs)
@@ -518,21 +524,85 @@ def render(params):
         else:
             element = head + body + "/>"
         if not p.host:
-            internal.append(element)
+            internal.append((p.name, element))
         elif p.automatable and not p.unsaved:
-            vst_auto.append(element)
+            vst_auto.append((p.name, element))
         else:
-            vst_fixed.append(element)
-    lines += ["\t\t" + e for e in vst_auto]
-    lines.append('\t\t<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Global" '
-                 'automatable="0" transmittedtoprocessor="0"/>')
-    lines += ["\t\t" + e for e in vst_fixed]
+            vst_fixed.append((p.name, element))
+    vst = vst_auto + [("VST3_CtrlAllSoundsOff",
+                       '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Global" '
+                       'automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
+    lines.append("\t<vst>")
+    lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"])]
     lines.append("\t</vst>")
     lines.append("\t<internal>")
-    lines += ["\t\t" + e for e in internal]
+    lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"])]
     lines.append("\t</internal>")
     lines.append("</rootnode>")
     return "\n".join(lines) + "\n"
+
+# --- Frozen id order ---------------------------------------------------------------------------
+
+ORDER_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "param_order.txt")
+ORDER_SECTIONS = ("vst", "internal")
+
+
+def read_order(path):
+    """The released order of each list: {"vst": [...], "internal": [...]}, "-Name" for a removed one."""
+    order = {section: [] for section in ORDER_SECTIONS}
+    section = None
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1]
+                if section not in order:
+                    raise SystemExit("%s: unknown list [%s]" % (path, section))
+                continue
+            if section is None:
+                raise SystemExit("%s: %r before the first list" % (path, line))
+            order[section].append(line)
+    return order
+
+
+def placeholder(name):
+    """Keeps a removed parameter's id: sent nowhere, saved nowhere, not automatable."""
+    return ("<param name=%s display_name=\"Unused\" group_name=\"Global\" automatable=\"0\" "
+            "transmittedtoprocessor=\"0\" savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"/>"
+            % quoteattr("Removed_" + name))
+
+
+def in_frozen_order(elements, released):
+    """Elements ((name, text) pairs) at their released positions, new ones after them in the order
+    given; released names no longer generated become placeholders and are marked removed in
+    `released`, new names are appended to it."""
+    by_name = dict(elements)
+    ordered = []
+    for k, name in enumerate(released):
+        if name.startswith("-"):
+            ordered.append(placeholder(name[1:]))
+        elif name in by_name:
+            ordered.append(by_name.pop(name))
+        else:
+            released[k] = "-" + name
+            ordered.append(placeholder(name))
+    for name, text in elements:
+        if name in by_name:
+            released.append(name)
+            ordered.append(text)
+    return ordered
+
+
+def write_order(path, order):
+    with open(path, encoding="utf-8") as current:
+        header = [line for line in current.read().splitlines() if line.startswith("#")]
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("".join(line + "\n" for line in header))
+        for section in ORDER_SECTIONS:
+            out.write("[%s]\n" % section)
+            out.write("".join(name + "\n" for name in order[section]))
 
 
 def read_dump(path):
@@ -540,7 +610,7 @@ def read_dump(path):
     with open(path, encoding="utf-8") as dump:
         for line in dump:
             fields = line.rstrip("\n").split("\t")
-            if len(fields) != 4:
+            if len(fields) < 4:
                 continue
             params.append((int(fields[0]), fields[1], float(fields[2]), fields[3]))
     return params
@@ -551,16 +621,25 @@ def main():
     parser.add_argument("dump")
     parser.add_argument("output")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--order", default=ORDER_FILE, help="the released id order (default: %(default)s)")
     args = parser.parse_args()
-    text = render(build(read_dump(args.dump)))
+    order = read_order(args.order)
+    released = {section: list(names) for section, names in order.items()}
+    text = render(build(read_dump(args.dump)), order)
     if args.check:
         with open(args.output, encoding="utf-8") as current:
             if current.read() != text:
                 print("%s is out of date: run %s" % (args.output, " ".join(sys.argv[:3])), file=sys.stderr)
                 return 1
+        if order != released:
+            print("%s lacks new or removed parameters: run %s" % (args.order, " ".join(sys.argv[:3])),
+                  file=sys.stderr)
+            return 1
         return 0
     with open(args.output, "w", encoding="utf-8") as out:
         out.write(text)
+    if order != released:
+        write_order(args.order, order)
     return 0
 
 
