@@ -62,6 +62,7 @@ public:
     bool SetParameterValue(uint32_t index, float normalized) override;
     float GetParameterValue(uint32_t index) override;
     void GetParameterName(uint32_t index, dsp::ParamNameBuffer& buffer) override;
+    const dsp::ModuleParam* FindParam(uint32_t index) override;
     void Configure(uint32_t blockLength, float sampleRate) override;
     void Initialize(bool reset) override;
     bool PreProcess(const dsp::ProcessArgs&) override { return true; }

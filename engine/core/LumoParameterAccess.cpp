@@ -164,6 +164,38 @@ void Lumo::GetParameterName(uint32_t index, dsp::ParamNameBuffer& buffer)
         DisplayNoise().GetParameterName(index - kNoiseBlock, buffer);
 }
 
+const dsp::ModuleParam* Lumo::FindParam(uint32_t index)
+{
+    if (index < kOwnCount)
+        return &mParams[index];
+    if (InBlock(index, kMatrixBlock, kMatrixCount))
+        return mMatrix.FindParam(index - kMatrixBlock);
+    if (InBlock(index, kLfoBlock, 2 * kLfoParams))
+        return mLfo[(index - kLfoBlock) / kLfoParams]->FindParam((index - kLfoBlock) % kLfoParams);
+    if (InBlock(index, kSampleAndHoldBlock, kSampleAndHoldParams))
+        return mSampleAndHold->FindParam(index - kSampleAndHoldBlock);
+    if (InBlock(index, kCombinateBlock, 3 * kCombinateParams))
+        return mCombinate[(index - kCombinateBlock) / kCombinateParams]->FindParam((index - kCombinateBlock) %
+                                                                                   kCombinateParams);
+    if (InBlock(index, kArpSeqBlock, kArpSeqParams))
+        return mArpSeq.FindParam(index - kArpSeqBlock);
+    if (InBlock(index, kFxBlock, kFxParams))
+        return mFx.FindParam(index - kFxBlock);
+    if (InBlock(index, kFunctionBlock, 2 * kFunctionModules * kFunctionParams))
+    {
+        dsp::Module* module = FunctionModuleFor(index - kFunctionBlock, false);
+        return module != nullptr ? module->FindParam((index - kFunctionBlock) % kFunctionParams) : nullptr;
+    }
+    if (InBlock(index, kGeneratorBlock, 4 * kGeneratorParams))
+        return LineGenerator((index - kGeneratorBlock) / kGeneratorParams)
+            .FindParam((index - kGeneratorBlock) % kGeneratorParams);
+    if (index == kDacBypass)
+        return mDac[0].FindParam(0);
+    if (InBlock(index, kNoiseBlock, kNoiseParams))
+        return DisplayNoise().FindParam(index - kNoiseBlock);
+    return nullptr;
+}
+
 dsp::NoiseGenerator& Lumo::DisplayNoise()
 {
     const int32_t v = mMatrix.CurrentVoice();

@@ -14,6 +14,8 @@
 
 namespace Corvane::dsp {
 
+struct ModuleParam;
+
 class Module
 {
 public:
@@ -29,6 +31,9 @@ public:
     virtual bool SetParameterValue(uint32_t index, float normalized) = 0;
     virtual float GetParameterValue(uint32_t index) = 0;
     virtual void GetParameterName(uint32_t index, ParamNameBuffer& buffer) = 0;
+    // The declaration (kind, steps, mapping) of parameter index, which describes the parameter
+    // to the plug-in; null when the module has no such parameter or keeps it undeclared.
+    virtual const ModuleParam* FindParam(uint32_t) { return nullptr; }
     virtual void Configure(uint32_t blockLength, float sampleRate) = 0;
     virtual void Initialize(bool reset) = 0;
     virtual bool PreProcess(const ProcessArgs& args) = 0;

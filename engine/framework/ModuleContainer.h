@@ -127,6 +127,17 @@ public:
             buffer.Append(mOwnParams[j].mName);
     }
 
+    const ModuleParam* FindParam(uint32_t p) override
+    {
+        if (p < mChildTotal) {
+            const ModuleParam* found = nullptr;
+            VisitChildAt(p, [&](auto& child, uint32_t local) { found = child.FindParam(local); });
+            return found;
+        }
+        const uint32_t j = p - mChildTotal;
+        return j < mOwnParams.size() ? &mOwnParams[j] : nullptr;
+    }
+
     // Applies to the container's own flags only; the children keep theirs.
     void SetAllChanged(bool flag) override
     {

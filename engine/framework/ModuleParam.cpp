@@ -49,6 +49,8 @@ void ModuleParam::DeclareMapped(MappingTools::PotardMappingType type, bool rever
     MappingTools::CreatePotardMapping(mMapping, type, -1, min, max, p1, p2);
     mMapping.reversed = reversed;
     mKind = uint32_t(type);
+    mMappingOrder = p1;
+    mMappingCenter = p2;
     mStepCount = 2.0f;
     mStepSize = 1.0f;
     mStepLow = min;

@@ -63,6 +63,9 @@ struct ModuleParam
     float mStepSize = 1.0f;
     float mStepLow = 0.0f;
     float mStepHigh = 1.0f;
+    // The curve's own settings of a mapped parameter (order and centre), kept to describe it.
+    float mMappingOrder = 1.0f;
+    float mMappingCenter = 0.5f;
     float mNormalized = 0.0f;
     float mPlain = 0.0f;
     uint32_t mValueState = kBothCurrent;

@@ -25,6 +25,7 @@ public:
     bool SetParameterValue(uint32_t index, float normalized) override;
     float GetParameterValue(uint32_t index) override;
     void GetParameterName(uint32_t index, ParamNameBuffer& buffer) override;
+    const ModuleParam* FindParam(uint32_t index) override { return index < mParams.size() ? &mParams[index] : nullptr; }
     void SetAllChanged(bool flag) override;
     virtual bool SetParameterPlainValue(uint32_t index, float plain);
 

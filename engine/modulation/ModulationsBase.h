@@ -16,6 +16,7 @@
 // only operation that allocates.
 
 #include "engine/framework/Module.h"
+#include "engine/framework/ModuleParam.h"
 
 #include <algorithm>
 #include <charconv>
@@ -104,6 +105,17 @@ public:
             return ModulationBits::Has(mActivated[r % S], r / S) ? 1.0f : 0.0f;
         }
         return 0.0f;
+    }
+
+    // Every route's amount is linear from kAmountMin to kAmountMax, every route's switch two-state.
+    const ModuleParam* FindParam(uint32_t index) override
+    {
+        static const ModuleParam amount("Amount", MappingTools::PotardMappingType::Linear, false, kAmountMin,
+                                        kAmountMax, 1.0f, 0.5f);
+        static const ModuleParam active("Active", 2, 0.0f, 1.0f);
+        if (index >= kParameterCount)
+            return nullptr;
+        return index < kRoutes ? &amount : &active;
     }
 
     void GetParameterName(uint32_t index, ParamNameBuffer& buffer) override

@@ -219,6 +219,33 @@ TEST_F(LumoModule, MatrixMasksAfterConstruction)
     EXPECT_EQ(m.CurrentVoice(), 0);
 }
 
+// Every index reaches the declaration of the part that owns it: the value it converts is the
+// value that part plays; data parameters and indices past the end have none.
+TEST_F(LumoModule, EveryParameterIndexFindsItsDeclaration)
+{
+    struct Case { uint32_t index; float normalized; float plain; };
+    const Case cases[] = {
+        {10, 0.0f, -80.0f},      // MasterVolume, own
+        {2165, 0.0f, -1.0f},     // first matrix amount
+        {3789, 1.0f, 1.0f},      // first matrix switch
+        {6180 + 19, 1.0f, 2000.0f}, // FX1 delay time as the slot re-ranges it
+        {6180 + 4 * 168 + 1, 1.0f, 24.0f}, // "FX_BusA_OutGain", the rack's own
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        const dsp::ModuleParam* param = mEngine->FindParam(c.index);
+        ASSERT_NE(param, nullptr);
+        EXPECT_NEAR(param->ToPlain(c.normalized), c.plain, 1e-3f);
+    }
+    uint32_t declared = 0;
+    for (uint32_t i = 0; i < Processor::Lumo::kParameterCount; ++i)
+        declared += mEngine->FindParam(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(declared, Processor::Lumo::kParameterCount - 14u);
+    EXPECT_EQ(mEngine->FindParam(375), nullptr);
+    EXPECT_EQ(mEngine->FindParam(Processor::Lumo::kParameterCount), nullptr);
+}
+
 TEST_F(LumoModule, MasterVolumeGainReachedThroughTheSmoother)
 {
     // Parameter 10: -80..24 dB; normalized 0 is -80 dB, a gain of 0.0001.
