@@ -3,10 +3,14 @@
 
 #include "ParamsTestUtils.h"
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
+#include "vodizivudo/src/Params/tools/EngineParamDeclarations.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace ParamsTest;
@@ -144,4 +148,69 @@ TEST_F(ProductXml, InitPatchIsAudible)
     EXPECT_EQ(item("Line2DetuneOctave"), "0");
     EXPECT_EQ(item("OctaveShift"), "0");
     EXPECT_NEAR(ParamValue::GetFloat(&Get("VST3_PitchBend").mDefaultValue), 0.5f, 1e-6f);
+}
+
+// What a host shows of a parameter is what the engine plays: the same steps, the same range and
+// curve, the same default, for every automatable host parameter.
+TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
+{
+    ASSERT_EQ(sResult, 1);
+    std::map<std::string, EngineParamDeclaration> engine;
+    for (EngineParamDeclaration& d : ReadEngineDeclarations())
+        engine.emplace(d.mName, std::move(d));
+    using Kind = EngineParamDeclaration::Kind;
+    std::set<std::string> shown;
+    size_t compared = 0;
+    const auto& vst = sTable->GetVstDescriptors();
+    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    {
+        const ParamDescriptor& d = vst[i];
+        if (!d.IsAutomatable() || d.mTransmission == kNotTransmitted)
+            continue;
+        SCOPED_TRACE(d.mName);
+        EXPECT_TRUE(shown.insert(d.mDisplayName).second) << "two host parameters read " << d.mDisplayName;
+        auto found = engine.find(d.mProcessorParamName);
+        if (found == engine.end() || found->second.mKind == Kind::kUndeclared)
+            continue;
+        const EngineParamDeclaration& e = found->second;
+        ++compared;
+        const float start = ParamValue::GetFloat(&d.mDefaultValue);
+        if (e.mKind == Kind::kStepped)
+        {
+            ASSERT_TRUE(d.mHasItems && d.mItemList != nullptr) << "the engine steps it, the host slides it";
+            const auto& texts = d.mItemList->mTexts;
+            ASSERT_EQ(texts.size(), e.mStepCount);
+            // Numbered items count the engine's steps: they name its value of each step, or number
+            // its steps from 1 (waveforms 1 to 9 over the engine's 0 to 8).
+            std::vector<float> numbers;
+            for (const std::string& text : texts)
+            {
+                char* end = nullptr;
+                const float number = std::strtof(text.c_str(), &end);
+                if (end == text.c_str() || *end != '\0')
+                    break;
+                numbers.push_back(number);
+            }
+            const bool arithmetic = numbers.size() == texts.size() && numbers.size() > 2 &&
+                                    numbers[2] - numbers[1] == numbers[1] - numbers[0];
+            if (arithmetic && !(e.mFirst == 0.0f && e.mStep == 1.0f && numbers[0] == 1.0f && numbers[1] == 2.0f))
+                for (size_t k = 0; k < numbers.size(); ++k)
+                    EXPECT_FLOAT_EQ(numbers[k], e.mFirst + float(k) * e.mStep) << "item " << k;
+            const size_t item = std::min(texts.size() - 1, size_t(start * float(texts.size())));
+            EXPECT_FLOAT_EQ(e.ToPlain(start), e.mFirst + float(item) * e.mStep) << "default between two steps";
+            continue;
+        }
+        if (d.mHasItems)
+        {
+            // A two-state switch over a plain 0..1 value.
+            EXPECT_EQ(e.mKind, Kind::kPlain);
+            EXPECT_EQ(d.mItemList->mTexts.size(), 2u);
+            continue;
+        }
+        const float scale = e.mKind == Kind::kPlain && d.mUnit == "%" ? 100.0f : 1.0f;
+        for (float n : {0.0f, 0.37f, 1.0f, start})
+            EXPECT_NEAR(d.GetDisplayValue(n), scale * e.ToPlain(n), 1e-4f * std::max(1.0f, std::fabs(scale * e.ToPlain(n))))
+                << "at " << n;
+    }
+    EXPECT_GT(compared, 2000u);
 }

@@ -21,6 +21,7 @@ file when OUTPUT is written), a removed parameter keeps its place as a placehold
 import argparse
 import os
 import re
+from fractions import Fraction
 import sys
 from xml.sax.saxutils import quoteattr
 
@@ -98,37 +99,103 @@ def fmt(value):
     return repr(float(value))
 
 
+ENVELOPES = ["Line 1 Pitch EG", "Line 2 Pitch EG", "Line 1 DCW EG", "Line 2 DCW EG", "Line 1 Amp EG",
+             "Line 2 Amp EG", "Line 1 Mod EG", "Line 2 Mod EG"]
+# The modulation matrix's sources and destinations as the engine wires them.
+MOD_SOURCES = ENVELOPES + ["Macro 1", "Macro 2", "Macro 3", "Macro 4", "Velocity", "Mod Wheel", "Pitch Bend",
+                           "Aftertouch", "Expression", "LFO 1", "LFO 2", "S&H", "Combinator 1", "Combinator 2",
+                           "Combinator 3", "Key", "Brightness", "Noise", "Line 1 Out", "Line 2 Out"]
+MOD_DESTINATIONS = ([e + " Rate" for e in ENVELOPES] +
+                    ["Volume", "Fine Tune", "Unison Detune", "Vibrato Depth", "Vibrato Rate", "Line 1 DCW",
+                     "Line 2 DCW", "Line 1 Level", "Line 2 Level", "Line 1 Pan", "Line 2 Pan", "Line 1 Pitch",
+                     "Line 2 Pitch", "Detune Octave", "Detune Semi", "Detune Fine", "Ring Amount", "LFO 1 Rate",
+                     "LFO 1 Amount", "LFO 2 Rate", "LFO 2 Amount", "S&H Rate", "Noise Level", "Noise Mod",
+                     "Arp Rate"] +
+                    ["FX %d Mod A" % k for k in range(1, 5)] + ["FX %d Mod B" % k for k in range(1, 5)] +
+                    ["Combinator %d Amount" % k for k in range(1, 4)] +
+                    ["Arp Gate", "Line 1 Pitch EG Depth", "Line 2 Pitch EG Depth", "Line 1 DCW EG Depth",
+                     "Line 2 DCW EG Depth", "Line 1 Mod EG Depth", "Line 2 Mod EG Depth", "S&H Input"] +
+                    ["Combinator %d %s" % (k, what) for k in range(1, 4) for what in ("Source", "Mod")])
+assert len(MOD_SOURCES) == 28 and len(MOD_DESTINATIONS) == 58
+
+# Whole words of engine names and how a musician reads them, applied after splitting at "_".
+WORDS = {"RateUnSynced": "Rate", "RateSynced": "Sync Rate", "AllRateSynced": "Sync Rate All",
+         "RateSyncedType": "Sync Type", "MidiSync": "Tempo Sync", "KbTracking": "Key Track",
+         "KbTrackingAmount": "Key Track Amount", "KbTrackingFreq": "Key Track Centre", "Dry": "", "DryWet": "Mix",
+         "Wet": "Mix", "DelayTimeMs": "Time", "DelayFineMs": "Fine Time", "DelayTimeSynced": "Sync Time",
+         "LPBandWith": "Low Pass", "HPBandWith": "High Pass", "LPFfc": "Low Pass", "HPFfc": "High Pass",
+         "LPFreq": "Low Pass", "HPFreq": "High Pass", "LPFOn": "Low Pass On", "HPFOn": "High Pass On",
+         "ModuleType": "Type", "DepthFlanger": "Sweep Depth", "MinDelay": "Min Delay", "Bitdepth": "Bit Depth",
+         "InGainCompensated": "Input Trim", "TS808": "Overdrive", "NPoles": "Poles", "Dattorro": "Reverb", "MultiModeFilter": "Filter",
+         "SampleAndHold": "S&H", "NoiseGenerator": "Noise", "ArpSeq": "Arp", "MasterTuneCents": "Master Tune",
+         "UnisonDetuneAmount": "Unison Detune", "E": ""}
+
+
+def split_words(part):
+    part = re.sub(r"(?<=[a-z])(?=[A-Z0-9])", " ", part)
+    part = re.sub(r"(?<=[0-9])(?=[A-Z][a-z])", " ", part)
+    return part
+
+
+NAMES = {"VST3_PitchBend": "Pitch Bend", "VST3_CtrlModWheel": "Mod Wheel", "VST3_CtrlSustainOnOff": "Sustain",
+         "VST3_CtrlAllNotesOff": "All Notes Off", "VST3_AfterTouch": "Aftertouch", "VST3_CtrlExpression": "Expression",
+         "LumoDAC_Bypass": "Output Stage Bypass"}
+
+
 def humanize(name):
-    """Display name from an engine name: Osc1_AMPEGADSRAttack -> Line 1 Amp EG Attack."""
+    """Display name from an engine name: Osc1_AMPEGADSRAttack -> Line 1 Amp EG Attack; matrix routes
+    as "Mod: LFO 1 > Line 1 Pitch"."""
+    if name in NAMES:
+        return NAMES[name]
+    route = re.match(r"^Modulations_(Audio|Control)Dst(\d+)_(Audio|Control)Src(\d+)_(Amount|Activated)$", name)
+    if route:
+        d = int(route.group(2)) - 1 + (8 if route.group(1) == "Control" else 0)
+        s = int(route.group(4)) - 1 + (8 if route.group(3) == "Control" else 0)
+        text = "Mod: %s > %s" % (MOD_SOURCES[s], MOD_DESTINATIONS[d])
+        return text + (" On" if route.group(5) == "Activated" else "")
     words = []
-    for part in name.split("_"):
-        replacements = [
-            (r"^Osc(\d)$", r"Line \1"), (r"^FX(\d)$", r"FX \1"), (r"^LFO(\d)$", r"LFO \1"),
-            (r"^Combinate(\d)$", r"Combinator \1"), (r"^PhaseDistortionLine(\d)$", r"PD Line \1"),
-            (r"^Macro(\d)$", r"Macro \1"),
-        ]
-        for pattern, repl in replacements:
+    parts = name.split("_")
+    for k, part in enumerate(parts):
+        # A module named twice in a row ("MultiModeFilter_MultiModeFilter_Freq") is read once, and the
+        # flanger's inner chorus is the flanger.
+        if k > 0 and (parts[k - 1], part) == ("Flanger", "Chorus"):
+            continue
+        if k > 0 and parts[k - 1] == part:
+            words.append("Core")
+            continue
+        if (parts[k - 1] if k > 0 else "", part) == ("Phaser", "Gain"):
+            part = "Wet"
+        if part in WORDS:
+            words.append(WORDS[part])
+            continue
+        for pattern, repl in ((r"^Osc(\d)$", r"Line \1"), (r"^FX(\d)$", r"FX \1"), (r"^LFO(\d)$", r"LFO \1"),
+                              (r"^Combinate(\d)$", r"Combinator \1"), (r"^PhaseDistortionLine(\d)$", r"PD Line \1"),
+                              (r"^Macro(\d)$", r"Macro \1")):
             part = re.sub(pattern, repl, part)
         for token, text in (("AMPEG", "Amp EG "), ("DCWEG", "DCW EG "), ("MODEG", "Mod EG "), ("PitchEG", "Pitch EG "),
-                            ("ADSR", ""), ("MSEG", "MSEG "), ("TS808", "Overdrive"), ("Dattorro", "Reverb"),
-                            ("MultiModeFilter", "Filter"), ("SampleAndHold", "Sample & Hold")):
+                            ("ADSR", ""), ("MSEG", "MSEG ")):
             part = part.replace(token, text)
-        part = re.sub(r"(?<=[a-z])(?=[A-Z0-9])", " ", part)
-        part = re.sub(r"(?<=[0-9])(?=[A-Z][a-z])", " ", part)
-        words.append(part.strip())
+        part = re.sub(r"(DCW|AMP|MOD)(?=[A-Z][a-z])", r"\1 ", part)
+        words.append(split_words(part).strip())
     text = " ".join(w for w in words if w)
     return re.sub(r"\s+", " ", text)
 
 
+SECTIONS = (
+    (r"^FX\d?_", "Effects"),
+    (r"^ArpSeq_", "Arpeggiator"),
+    (r"^(Modulations|LFO\d|SampleAndHold|Combinate\d)_|^Macro\d$|^Vibrato", "Modulation"),
+    (r"^Osc\d_(PitchEG|DCWEG|AMPEG(?!Level)|MODEG|MSEG)", "Envelopes"),
+    (r"^(Osc\d|PhaseDistortionLine\d|NoiseGenerator)_|^(LineMode|ModMode|ModAmount|Line2Detune)", "Lines"),
+)
+
+
 def group_of(name):
-    head = name.split("_")[0]
-    for pattern, group in ((r"^Osc(\d)$", r"Line \1"), (r"^FX\d$", "Effects"), (r"^FX$", "Effects"),
-                           (r"^LFO\d$", "LFOs"), (r"^Combinate\d$", "Combinators"), (r"^Modulations$", "Modulation"),
-                           (r"^ArpSeq$", "Arpeggiator"), (r"^SampleAndHold$", "Sample & Hold"),
-                           (r"^PhaseDistortionLine(\d)$", r"Line \1"), (r"^MPE$", "MPE"), (r"^MTS$", "Tuning")):
-        if re.match(pattern, head):
-            return re.sub(pattern, group, head)
-    return "Global"
+    """The panel section a parameter belongs to: the host shows one unit per section."""
+    for pattern, section in SECTIONS:
+        if re.search(pattern, name):
+            return section
+    return "Master"
 
 
 # --- Engine parameters the engine core describes itself ---------------------------------------
@@ -251,9 +318,25 @@ GENERATOR_BASE = {
 }
 
 
+def all_rates(rates):
+    """The engine's all-types list of a rate list: each value dotted (x 1.5), straight and triplet
+    (x 2/3), longest first."""
+    entries = []
+    for text in rates:
+        whole = float(Fraction(text))  # whole notes
+        entries += [(whole * 1.5, text + " D"), (whole, text), (whole * 2 / 3, text + " T")]
+    return [text for _, text in sorted(entries, key=lambda e: -e[0])]
+
+
 def describe_generator(p, module, param):
-    if param in ("RateSynced", "AllRateSynced"):
+    if param == "AllRateSynced":
+        # Read by the engine only in a sync-type mode that none of its generators uses.
+        p.host = False
+    if param == "RateSynced":
         p.discrete(ARP_RATES if module == "ArpSeq" else SYNC_RATES)
+        return True
+    if param == "AllRateSynced":
+        p.discrete(all_rates(ARP_RATES if module == "ArpSeq" else SYNC_RATES))
         return True
     if param == "RateUnSynced":
         high = {"ArpSeq": 50, "SampleAndHold": 40}.get(module, 200)
@@ -383,6 +466,15 @@ def describe_module(p, name):
 
 
 def describe_effect(p, param):
+    lfo = re.match(r"^Phaser_LFO_(.*)$", param)
+    if lfo and lfo.group(1) in ("CurrentPhaseFeedback", "CurrentValueLFeedback"):
+        p.percent()
+        feedback(p)
+        return
+    if lfo and (describe_generator(p, "FX", lfo.group(1)) or lfo.group(1) in LFO_PARAMS):
+        if lfo.group(1) in LFO_PARAMS:
+            LFO_PARAMS[lfo.group(1)](p)
+        return
     if param == "ModuleType":
         p.discrete(FX_TYPES)
     elif param in ("Bypass", "CopyOnBypass", "CrossfadeOnBypass", "FadeOnModuleChange"):
@@ -400,6 +492,153 @@ def describe_effect(p, param):
     else:
         p.percent()
 
+
+# --- The engine's declarations ---------------------------------------------------------------
+
+class Declaration:
+    """The engine's own declaration of one index (the dump's columns after the name)."""
+
+    def __init__(self, fields):
+        self.kind = fields[0]
+        self.count = int(fields[1])
+        self.first = tidy(float(fields[2]))
+        self.step = tidy(float(fields[3]))
+        self.mapping_type = int(fields[4])
+        self.low = tidy(float(fields[5]))
+        self.high = tidy(float(fields[6]))
+        self.order = tidy(float(fields[7]))
+        self.center = tidy(float(fields[8]))
+        self.reversed = fields[9] == "1"
+
+    def values(self):
+        return [tidy(self.first + k * self.step) for k in range(self.count)]
+
+
+def tidy(value):
+    """Six significant digits: the engine's floats as a person wrote them (0.100000001 -> 0.1)."""
+    return float("%.6g" % value)
+
+
+MAPPING_NAMES = {1: "linear", 2: "X", 3: "InvX", 4: "Exp", 5: "BipolarExp", 6: "BipolarX",
+                 7: "BipolarVariableCenterInvPow", 12: "Harmonic", 13: "reverse", 14: "PiecewiseLinear",
+                 15: "Inverse", 16: "StToFreq"}
+FIXED_MAPPING_NAMES = {8: "PotA", 9: "EnveloppeTime", 10: "MixerTime", 11: "VuMeter"}
+
+# Units of mapped engine values that no description names, by the parameter's name.
+UNIT_RULES = [
+    (r"(Predelay|Fade|RiseTime|Time)$", "s"),
+    (r"(Ms|DelayTimeMs|DelayFineMs|Chorus_Delay|Chorus_Depth|MinDelay|DepthFlanger|Compressor_Attack|"
+     r"Compressor_Release)$", "ms"),
+    (r"(Freq|fc|Frequency|BandWith|RateUnSynced|LPFfc|HPFfc)$", "Hz"),
+    (r"(Gain|Threshold|Makeup|GRLimit|KneeWidth)$", "dB"),
+    (r"(Stereo|PhaseInit|StereoSpread)$", "deg"),
+    (r"Ratio$", ":1"),
+    (r"Bitdepth$", "bits"),
+    (r"Downsample$", "x"),
+]
+# Units of stepped engine values shown as numbers.
+STEPPED_UNITS = [(r"Slope$", "dB/oct")]
+
+
+def mapping_text(d):
+    if d.mapping_type in FIXED_MAPPING_NAMES:
+        return FIXED_MAPPING_NAMES[d.mapping_type]
+    name = MAPPING_NAMES.get(d.mapping_type)
+    if name is None:
+        raise SystemExit("mapping type %d has no name in the parameter XML" % d.mapping_type)
+    if name in ("linear", "reverse"):
+        return name
+    if d.center != 0.5:
+        return "%s(%s,%s)" % (name, fmt(d.order), fmt(d.center))
+    return "%s(%s)" % (name, fmt(d.order))
+
+
+def precision_of(low, high):
+    span = abs(high - low)
+    return 3 if span <= 1 else 2 if span <= 10 else 1 if span <= 100 else 0
+
+
+def unit_by_name(name, rules):
+    for pattern, unit in rules:
+        if re.search(pattern, name):
+            return unit
+    return ""
+
+
+def number_text(value):
+    return fmt(value)
+
+
+MISSING_TEXTS = []
+
+
+def follow_declaration(p, d):
+    """Makes the host's range of p the engine's: the same steps, curve and range, so the value a
+    host shows is the value the engine plays. Texts and units of the description stay where they
+    fit the engine's declaration."""
+    if d.kind == "stepped":
+        if p.range is not None and p.range[1] - p.range[0] + 1 == d.count:
+            # The description's numbering stays (waveforms 1 to 9 over the engine's 0 to 8).
+            return
+        described = p.items if p.items is not None else None
+        if p.range is not None:
+            MISSING_TEXTS.append("%s: %d numbers for %d engine steps" % (p.name, p.range[1] - p.range[0] + 1, d.count))
+        if "mapping" in p.attrs:
+            # Described as a slider: its unit was the slider's.
+            p.attrs.pop("unit", None)
+        for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision"):
+            p.attrs.pop(key, None)
+        p.range = None
+        if described is not None and len(described) == d.count:
+            p.items = described
+        elif d.count == 2 and d.first == 0 and d.step == 1:
+            p.items = list(OFF_ON)
+        else:
+            if described is not None:
+                MISSING_TEXTS.append("%s: %d texts for %d engine steps" % (p.name, len(described), d.count))
+            values = d.values()
+            if all(float(v).is_integer() for v in values) and d.step == 1:
+                p.range = (int(values[0]), int(values[-1]))
+                p.items = None
+            else:
+                p.items = [number_text(v) for v in values]
+            unit = unit_by_name(p.name, STEPPED_UNITS)
+            if unit:
+                p.attrs["unit"] = unit
+        return
+    if d.kind == "mapped":
+        if p.items is not None or p.range is not None:
+            MISSING_TEXTS.append("%s: described as a list, the engine maps a range" % p.name)
+        p.items = None
+        p.range = None
+        same = (p.attrs.get("mapping") == mapping_text(d) and p.attrs.get("mapping-min") == fmt(d.low)
+                and p.attrs.get("mapping-max") == fmt(d.high))
+        unit = p.attrs.get("unit", "") if same else unit_by_name(p.name, UNIT_RULES)
+        precision = p.attrs.get("mapping-precision") if same else str(precision_of(d.low, d.high))
+        for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
+            p.attrs.pop(key, None)
+        p.continuous(mapping_text(d), d.low, d.high, unit, precision)
+        if d.reversed:
+            p.attrs["mapping-flipped"] = "1"
+        return
+    if d.kind == "plain":
+        # 0..1 as it is: a two-state list, or the value in percent of its travel.
+        if p.items is not None and len(p.items) == 2:
+            return
+        if re.search(r"(On|Enable|Freeze|Bypass|Stereo[A-Z]*)$", p.name) and p.items is None:
+            for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
+                p.attrs.pop(key, None)
+            p.range = None
+            p.items = list(OFF_ON)
+            return
+        if p.items is not None or p.range is not None:
+            MISSING_TEXTS.append("%s: described as a list, the engine takes 0..1" % p.name)
+        p.items = None
+        p.range = None
+        if p.attrs.get("mapping") != "linear" or p.attrs.get("mapping-min") != "0" or p.attrs.get("mapping-max") != "100":
+            for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
+                p.attrs.pop(key, None)
+            p.percent()
 
 
 # --- Init patch -------------------------------------------------------------------------------
@@ -436,9 +675,10 @@ for _line in ("Osc1", "Osc2"):
 INIT_NORMALIZED = {"VST3_PitchBend": 0.5}
 
 
+
 def build(params_in):
     params = []
-    for index, kind, start, name in params_in:
+    for index, kind, start, name, declaration in params_in:
         if not name or name in ADAPTER_NAMES or name in LOADER_NAMES or name.startswith(LOADER_PREFIXES):
             continue
         p = Param(name, humanize(name), group_of(name), "")
@@ -458,7 +698,13 @@ def build(params_in):
                 p.percent()
         else:
             describe_module(p, name)
+        if declaration is not None and ((p.host and p.automatable and not p.unsaved) or name.endswith("AllRateSynced")):
+            follow_declaration(p, declaration)
         params.append((index, kind, start, p))
+    shown = {}
+    for _, _, _, p in params:
+        if p.host and p.automatable and not p.unsaved and shown.setdefault(p.display, p.name) != p.name:
+            raise SystemExit("%s and %s both read %r" % (shown[p.display], p.name, p.display))
     return params
 
 
@@ -474,7 +720,11 @@ def default_attributes(p, start):
         p.attrs["default_item"] = str(index)
         return
     if p.name in INIT_MAPPED:
-        p.attrs["defaultvalmapped"] = fmt(INIT_MAPPED[p.name])
+        value = INIT_MAPPED[p.name]
+        low, high = sorted((float(p.attrs.get("mapping-min", 0)), float(p.attrs.get("mapping-max", 1))))
+        if not low <= value <= high:
+            raise SystemExit("default %s of %s is outside %s..%s" % (fmt(value), p.name, fmt(low), fmt(high)))
+        p.attrs["defaultvalmapped"] = fmt(value)
         return
     p.attrs["defaultvalnorm"] = fmt(round(start, 6))
 
@@ -530,7 +780,7 @@ def render(params, order):
         else:
             vst_fixed.append((p.name, element))
     vst = vst_auto + [("VST3_CtrlAllSoundsOff",
-                       '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Global" '
+                       '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Master" '
                        'automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
     lines.append("\t<vst>")
     lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"])]
@@ -568,16 +818,18 @@ def read_order(path):
 
 
 def placeholder(name):
-    """Keeps a removed parameter's id: sent nowhere, saved nowhere, not automatable."""
-    return ("<param name=%s display_name=\"Unused\" group_name=\"Global\" automatable=\"0\" "
-            "transmittedtoprocessor=\"0\" savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"/>"
-            % quoteattr("Removed_" + name))
+    """Keeps a removed parameter's id: sent nowhere, saved nowhere. Automatable like the parameters
+    around it, as the host list holds its automatable parameters first."""
+    return ("<param name=%s display_name=\"Unused\" group_name=\"Master\" transmittedtoprocessor=\"0\" "
+            "savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"/>" % quoteattr("Removed_" + name))
 
 
 def in_frozen_order(elements, released):
     """Elements ((name, text) pairs) at their released positions, new ones after them in the order
     given; released names no longer generated become placeholders and are marked removed in
-    `released`, new names are appended to it."""
+    `released`, new names are appended to it. The automatable ones then go first, each part in
+    that order (the loader's rule for host lists; internal ones are all automatable): new
+    automatable parameters land before the non-automatable ones, whose ids alone move."""
     by_name = dict(elements)
     ordered = []
     for k, name in enumerate(released):
@@ -592,7 +844,8 @@ def in_frozen_order(elements, released):
         if name in by_name:
             released.append(name)
             ordered.append(text)
-    return ordered
+    fixed = [text for text in ordered if 'automatable="0"' in text]
+    return [text for text in ordered if 'automatable="0"' not in text] + fixed
 
 
 def write_order(path, order):
@@ -610,9 +863,10 @@ def read_dump(path):
     with open(path, encoding="utf-8") as dump:
         for line in dump:
             fields = line.rstrip("\n").split("\t")
-            if len(fields) < 4:
+            if len(fields) not in (4, 14):
                 continue
-            params.append((int(fields[0]), fields[1], float(fields[2]), fields[3]))
+            declaration = Declaration(fields[4:]) if len(fields) == 14 and fields[4] != "-" else None
+            params.append((int(fields[0]), fields[1], float(fields[2]), fields[3], declaration))
     return params
 
 
@@ -626,6 +880,8 @@ def main():
     order = read_order(args.order)
     released = {section: list(names) for section, names in order.items()}
     text = render(build(read_dump(args.dump)), order)
+    for note in MISSING_TEXTS:
+        print("note: " + note, file=sys.stderr)
     if args.check:
         with open(args.output, encoding="utf-8") as current:
             if current.read() != text:
