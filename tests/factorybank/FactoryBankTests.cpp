@@ -69,6 +69,20 @@ TEST(FactoryBank, CheckedInFilesAreWhatTheDescriptionGives)
             << name << ": run lumo-make-factory-bank to rewrite " << kBankFolder;
 }
 
+// A fresh instance starts on the Init preset: it holds every parameter's default, as the tool
+// writes it from its own description.
+TEST(FactoryBank, InitPresetHoldsTheDefaults)
+{
+    const fs::path folder = fs::path(LUMO_BINARY_DIR) / "init-preset-check";
+    fs::remove_all(folder);
+    const std::string init = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Default/Init";
+    const auto written = Lumo::WriteFactoryBank(
+        Lumo::ReadFactoryBank(std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/Init.json", Descriptors()),
+        folder.string());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(ReadAll(written.front()), ReadAll(init)) << "run lumo-make-factory-bank on Init.json to rewrite " << init;
+}
+
 TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
 {
     const auto presets = Lumo::ReadFactoryBank(kDescription, Descriptors());

@@ -87,6 +87,9 @@ TEST_F(ProductXml, BindingsMatchTheEngineLibrary)
 
     std::set<std::string> bound;
     ForEach([&](uint32_t, const ParamDescriptor& d) {
+        // Declared under the engine's name but deliberately kept from it.
+        if (d.mTransmission == kNotTransmitted && byName.count(d.mName) != 0)
+            bound.insert(d.mName);
         if (d.mTransmission == kNotTransmitted || kLoaderOnlyNames.count(d.mName) != 0)
             return;
         SCOPED_TRACE(d.mName);
@@ -191,8 +194,11 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
                     break;
                 numbers.push_back(number);
             }
-            const bool arithmetic = numbers.size() == texts.size() && numbers.size() > 2 &&
-                                    numbers[2] - numbers[1] == numbers[1] - numbers[0];
+            // Runs of evenly spaced numbers only: a list such as 1..8, 16, 32 names what the engine
+            // makes of its steps.
+            bool arithmetic = numbers.size() == texts.size() && numbers.size() > 2;
+            for (size_t k = 2; arithmetic && k < numbers.size(); ++k)
+                arithmetic = numbers[k] - numbers[k - 1] == numbers[1] - numbers[0];
             if (arithmetic && !(e.mFirst == 0.0f && e.mStep == 1.0f && numbers[0] == 1.0f && numbers[1] == 2.0f))
                 for (size_t k = 0; k < numbers.size(); ++k)
                     EXPECT_FLOAT_EQ(numbers[k], e.mFirst + float(k) * e.mStep) << "item " << k;

@@ -9,7 +9,6 @@
 #include "ProductInProcess.h"
 
 #include "tools/host/Vst3Module.h"
-#include "vodizivudo/src/VST3/ControllerParams.h"
 
 #include <gtest/gtest.h>
 
@@ -175,14 +174,8 @@ TEST(HostStateFixture, ReleasedIdsNameTheirParametersAndTheSavedStateRestoresEve
         if (name != p.name)
             continue;
         ++automatable;
-        // A parameter that has become a list since holds the same item (the step the engine plays).
-        const auto* descriptor = product.mController->GetParamDescriptor(p.id);
-        const double restored = controller.getParamNormalized(p.id);
-        if (const size_t items = descriptor->mItemList != nullptr ? descriptor->mItemList->mTexts.size() : 0)
-            EXPECT_EQ(Corvane::VodizivUdo::StepIndexOf(items, restored), Corvane::VodizivUdo::StepIndexOf(items, p.value))
-                << "id " << p.id;
-        else
-            EXPECT_NEAR(restored, p.value, 1e-6) << "id " << p.id;
+        // Lists included: the value is held as saved, so the engine plays the same step.
+        EXPECT_NEAR(controller.getParamNormalized(p.id), p.value, 1e-6) << "id " << p.id;
     }
     EXPECT_GT(automatable, 2000u);
 }

@@ -128,10 +128,11 @@ WORDS = {"RateUnSynced": "Rate", "RateSynced": "Sync Rate", "AllRateSynced": "Sy
          "ModuleType": "Type", "DepthFlanger": "Sweep Depth", "MinDelay": "Min Delay", "Bitdepth": "Bit Depth",
          "InGainCompensated": "Input Trim", "TS808": "Overdrive", "NPoles": "Poles", "Dattorro": "Reverb", "MultiModeFilter": "Filter",
          "SampleAndHold": "S&H", "NoiseGenerator": "Noise", "ArpSeq": "Arp", "MasterTuneCents": "Master Tune",
-         "UnisonDetuneAmount": "Unison Detune", "E": ""}
+         "UnisonDetuneAmount": "Unison Detune", "SnHStereoMode": "S&H Stereo Mode", "LFOWaveform": "LFO Shape", "E": ""}
 
 
 def split_words(part):
+    part = re.sub(r"(?<=[A-Z])(?=[A-Z][a-z])", " ", part)
     part = re.sub(r"(?<=[a-z])(?=[A-Z0-9])", " ", part)
     part = re.sub(r"(?<=[0-9])(?=[A-Z][a-z])", " ", part)
     return part
@@ -489,6 +490,12 @@ def describe_effect(p, param):
     elif param == "ModParamDisplay":
         p.percent()
         feedback(p)
+    elif param == "Dry_Wet":
+        # The engine copies it into the mix of every type, over the type's own mix: the product
+        # mixes each type with its own mix parameter, so it is neither shown nor sent.
+        p.percent()
+        p.host = False
+        p.attrs["transmittedtoprocessor"] = "0"
     else:
         p.percent()
 
@@ -526,6 +533,7 @@ FIXED_MAPPING_NAMES = {8: "PotA", 9: "EnveloppeTime", 10: "MixerTime", 11: "VuMe
 
 # Units of mapped engine values that no description names, by the parameter's name.
 UNIT_RULES = [
+    (r"Phaser_Gain$", ""),  # the phaser's mix
     (r"(Predelay|Fade|RiseTime|Time)$", "s"),
     (r"(Ms|DelayTimeMs|DelayFineMs|Chorus_Delay|Chorus_Depth|MinDelay|DepthFlanger|Compressor_Attack|"
      r"Compressor_Release)$", "ms"),
@@ -673,6 +681,30 @@ for _line in ("Osc1", "Osc2"):
     for _eg in ("Pitch", "DCW", "AMP", "MOD"):
         INIT_ITEMS["%s_%sEGMode" % (_line, _eg)] = EG_MODES[1]
 INIT_NORMALIZED = {"VST3_PitchBend": 0.5}
+
+# Each effect type at what a user hears as "the effect on": its mix and its main settings, in the
+# engine's units (percent for plain values), the same in every slot.
+EFFECT_DEFAULTS = {
+    "Dattorro_Wet": 0.35, "Dattorro_Decay": 0.6, "Dattorro_E_Size": 1.0, "Dattorro_Predelay": 0.02,
+    "Dattorro_LPBandWith": 7000, "Dattorro_HPBandWith": 100,
+    "Delay_Wet": 0.3, "Delay_DelayTimeMs": 320, "Delay_Feedback": 0.35, "Delay_HPFreq": 150, "Delay_LPFreq": 6000,
+    "Chorus_DryWet": 0.5, "Chorus_Delay": 7, "Chorus_Depth": 3, "Chorus_Freq": 0.8,
+    "Phaser_Gain": 0.5, "Phaser_Freq": 700, "Phaser_Feedback": 0.5, "Phaser_LFOAmount": 0.8, "Phaser_Stereo": 90,
+    "Phaser_LFO_RateUnSynced": 0.4,
+    "Flanger_Chorus_DryWet": 0.5, "Flanger_MinDelay": 1.0, "Flanger_DepthFlanger": 3, "Flanger_Chorus_Feedback": 0.6,
+    "Flanger_Chorus_Freq": 0.2,
+    "MultiModeFilter_Wet": 100, "MultiModeFilter_Freq": 900, "MultiModeFilter_Q": 2,
+    "TS808_DryWet": 80, "TS808_Drive": 50, "TS808_Tone": 50, "TS808_Level": 20,
+    "Compressor_Wet": 100, "Compressor_Threshold": -24, "Compressor_Ratio": 4, "Compressor_Attack": 10,
+    "Compressor_Release": 150, "Compressor_OutputGain": 6,
+    "BitCrusher_Wet": 100, "BitCrusher_Bitdepth": 6, "BitCrusher_Downsample": 6,
+}
+EFFECT_ITEMS = {"Phaser_NPoles": "6"}
+for _slot in range(1, 5):
+    for _suffix, _value in EFFECT_DEFAULTS.items():
+        INIT_MAPPED["FX%d_%s" % (_slot, _suffix)] = _value
+    for _suffix, _text in EFFECT_ITEMS.items():
+        INIT_ITEMS["FX%d_%s" % (_slot, _suffix)] = _text
 
 
 
