@@ -110,9 +110,12 @@ TEST_F(ProductXml, ParametersAreDescribed)
     ForEach([&](uint32_t inIndex, const ParamDescriptor& d) {
         SCOPED_TRACE(d.mName);
         EXPECT_FALSE(d.mDisplayName.empty());
-        // What the file declares is grouped; the loader's own parameters are not.
+        // What the file declares is grouped by the panel's sections, the host's units; the
+        // loader's own parameters are not grouped.
+        static const std::set<std::string> kSections = {"Lines",       "Envelopes", "Modulation",
+                                                        "Arpeggiator", "Effects",   "Master"};
         if (!sTable->IsReservedParam(inIndex))
-            EXPECT_FALSE(d.mGroupName.empty());
+            EXPECT_EQ(kSections.count(d.mGroupName), 1u) << d.mGroupName;
         if (d.mHasItems)
             EXPECT_TRUE(d.mItemList != nullptr && !d.mItemList->mTexts.empty());
     });
