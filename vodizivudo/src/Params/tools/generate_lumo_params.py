@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the product's parameter XML ("Lumo V.xml") from the engine's own parameter list.
 
-Input: the output of lumo_dump_engine_params (index, kind, starting normalised value, name per
-line), so every bound name is the engine's. Each engine parameter gets a plug-in parameter of the
-same name: host-visible and automatable when users play with it, internal when it is edited by a
-dedicated editor or only carries engine feedback to the interface. Ranges, units and item lists
-follow the engine's own descriptors; where the engine keeps a module's range to itself the value is
-shown in percent of its travel. Defaults are the engine's starting values, except for the init
-patch below, which makes the first note audible (the engine itself starts silent).
+Input: the output of lumo_dump_engine_params (index, kind, starting normalised value and name per
+line, then the engine's declaration of the index: stepped, mapped with its curve and range, or
+plain 0..1), so every bound name is the engine's. Each engine parameter gets a plug-in parameter of
+the same name: host-visible and automatable when users play with it, internal when it is edited by
+a dedicated editor or only carries engine feedback to the interface. The host-visible ones take
+their steps, curve and range from the engine's declaration (a plain 0..1 value shows in percent of
+its travel), with the texts, units and names written here. Defaults are the engine's starting
+values, except for the init patch below, which makes the first note audible (the engine itself
+starts silent), and the effects' settings, which make each effect type audible when chosen.
 
 Host and internal parameter ids are positions in their lists, so the lists keep the released order
 of param_order.txt beside this script: new parameters go at the end (and are appended to that
