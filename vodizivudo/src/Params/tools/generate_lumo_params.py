@@ -694,7 +694,7 @@ EFFECT_DEFAULTS = {
     "Phaser_Gain": 0.5, "Phaser_Freq": 700, "Phaser_Feedback": 0.5, "Phaser_LFOAmount": 0.8, "Phaser_Stereo": 90,
     "Phaser_LFO_RateUnSynced": 0.4,
     "Flanger_Chorus_DryWet": 0.5, "Flanger_MinDelay": 1.0, "Flanger_DepthFlanger": 3, "Flanger_Chorus_Feedback": 0.6,
-    "Flanger_Chorus_Freq": 0.2,
+    "Flanger_Chorus_Freq": 0.25,
     "MultiModeFilter_Wet": 100, "MultiModeFilter_Freq": 900, "MultiModeFilter_Q": 2,
     "TS808_DryWet": 80, "TS808_Drive": 50, "TS808_Tone": 50, "TS808_Level": 20,
     "Compressor_Wet": 100, "Compressor_Threshold": -24, "Compressor_Ratio": 4, "Compressor_Attack": 10,
