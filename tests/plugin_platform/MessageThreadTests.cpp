@@ -1,9 +1,14 @@
-// JUCE's message loop inside a plug-in: the plug-in's own message thread runs timers and posted
-// messages with and without an editor, host calls reach JUCE objects under the lock, and the
-// thread lives exactly as long as its users.
+// JUCE's message manager on the module's message loop: posted messages and timers run on the
+// loop's thread with and without an editor, on the host's run loop while one is offered, and JUCE
+// shuts down with the loop's last holder.
 
+#include "tools/host/HostRunLoop.h"
+
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/sdk/PluginView.h"
-#include "vodizivudo/src/VST3/sdk/juce/PluginMessageThread.h"
+#include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
+
+#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,21 +18,9 @@
 #include <thread>
 
 using namespace Corvane::VodizivUdo;
+using Corvane::Test::WaitFor;
 
 namespace {
-
-template <class Pred>
-bool WaitFor(Pred pred, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 struct CountingTimer : juce::Timer
 {
@@ -40,90 +33,103 @@ struct CountingTimer : juce::Timer
     }
 };
 
-// An editor as a host sees it, with a JUCE component made under the host-call lock.
+// An editor as a host sees it, with a JUCE component made while the host call holds the loop.
 struct JuceEditor : Steinberg::CPluginView
 {
     std::unique_ptr<juce::Component> component;
     Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString) override { return Steinberg::kResultTrue; }
     void attachedToParent() override
     {
-        HostCallScope scope;
+        const MessageLoopScope hold(MessageLoop::GetCurrent().get());
         component = std::make_unique<juce::Component>();
         component->setSize(100, 50);
     }
     void removedFromParent() override
     {
-        HostCallScope scope;
+        const MessageLoopScope hold(MessageLoop::GetCurrent().get());
         component.reset();
     }
 };
 
-TEST(PluginMessageThread, RunsPostedMessagesAndTimersWithAndWithoutEditor)
+// Posts one message from the calling thread; answers the thread it ran on.
+std::thread::id RunPosted()
 {
-    ScopedPluginMessageThread user;
-    ASSERT_TRUE(IsPluginMessageThreadRunning());
-    EXPECT_FALSE(juce::MessageManager::getInstance()->isThisTheMessageThread()); // the host's thread is not it
+    std::atomic<bool> ran{false};
+    std::thread::id on;
+    juce::MessageManager::callAsync([&] {
+        on = std::this_thread::get_id();
+        ran = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return ran.load(); })) << "a posted message never ran";
+    return on;
+}
 
-    // Posted from the host's thread and from another thread (a loader or the audio side).
-    std::atomic<int> posted{0};
-    std::atomic<bool> allOnMessageThread{true};
-    auto post = [&] {
-        juce::MessageManager::callAsync([&] {
-            allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
-            ++posted;
-        });
-    };
-    post();
-    std::thread other(post);
+} // namespace
+
+TEST(JuceMessageLoop, RunsPostedMessagesAndTimersOnTheLoopWithAndWithoutEditor)
+{
+    InstallJuceMessageLoop();
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    EXPECT_EQ(RunPosted(), loop->GetOwnThreadId());
+    std::thread::id fromOther;
+    std::thread other([&] { fromOther = RunPosted(); });
     other.join();
-    ASSERT_TRUE(WaitFor([&] { return posted == 2; }));
-    EXPECT_TRUE(allOnMessageThread);
+    EXPECT_EQ(fromOther, loop->GetOwnThreadId());
 
     CountingTimer timer;
     {
-        HostCallScope scope;
-        ASSERT_TRUE(scope.IsLocked());
+        const MessageLoopScope hold(loop.get());
         timer.startTimer(5);
     }
     ASSERT_TRUE(WaitFor([&] { return timer.ticks >= 3; })) << "no timer callbacks without an editor";
 
+    // The editor's frame offers the host's run loop: JUCE follows the cycles onto the host's thread.
+    Steinberg::IPtr<Corvane::Host::HostRunLoop> host = Steinberg::owned(new Corvane::Host::HostRunLoop);
+    struct Frame : Steinberg::FObject, Steinberg::IPlugFrame
+    {
+        Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop;
+        Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+        {
+            QUERY_INTERFACE(iid, obj, Steinberg::IPlugFrame::iid, Steinberg::IPlugFrame)
+            return runLoop->queryInterface(iid, obj);
+        }
+        REFCOUNT_METHODS(FObject)
+        Steinberg::tresult resizeView(Steinberg::IPlugView*, Steinberg::ViewRect*) override { return Steinberg::kResultTrue; }
+    };
+    Steinberg::IPtr<Frame> frame = Steinberg::owned(new Frame);
+    frame->runLoop = host.get();
     Steinberg::IPtr<JuceEditor> editor = Steinberg::owned(new JuceEditor);
+    editor->setFrame(frame.get());
     int window = 0;
     ASSERT_EQ(editor->attached(&window, "X11EmbedWindowID"), Steinberg::kResultOk);
-    const int before = timer.ticks;
+    EXPECT_TRUE(loop->IsOnHostRunLoop());
+    EXPECT_EQ(RunPosted(), host->GetThreadId());
+    int before = timer.ticks;
     ASSERT_TRUE(WaitFor([&] { return timer.ticks >= before + 3; })) << "no timer callbacks with the editor open";
+
     EXPECT_EQ(editor->removed(), Steinberg::kResultOk);
+    editor->setFrame(nullptr);
+    EXPECT_FALSE(loop->IsOnHostRunLoop());
+    EXPECT_EQ(RunPosted(), loop->GetOwnThreadId());
+    before = timer.ticks;
+    ASSERT_TRUE(WaitFor([&] { return timer.ticks >= before + 3; })) << "no timer callbacks after the editor closed";
     {
-        HostCallScope scope;
+        const MessageLoopScope hold(loop.get());
         timer.stopTimer();
     }
     EXPECT_TRUE(timer.onMessageThread);
-
-    // Work that must run on the message thread itself, waited for by the host.
-    std::thread::id ranOn;
-    ASSERT_TRUE(CallOnMessageThread([&] { ranOn = std::this_thread::get_id(); }));
-    EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
-TEST(PluginMessageThread, LivesWhileAnyUserLives)
+TEST(JuceMessageLoop, ShutsDownWithTheLastHolderAndStartsAgain)
 {
-    auto first = std::make_unique<ScopedPluginMessageThread>();
-    auto second = std::make_unique<ScopedPluginMessageThread>();
+    InstallJuceMessageLoop();
+    auto first = MessageLoop::Acquire();
+    auto second = MessageLoop::Acquire();
     first.reset();
-    EXPECT_TRUE(IsPluginMessageThreadRunning());
-    std::atomic<bool> ran{false};
-    juce::MessageManager::callAsync([&] { ran = true; });
-    EXPECT_TRUE(WaitFor([&] { return ran.load(); }));
+    EXPECT_EQ(RunPosted(), second->GetOwnThreadId());
     second.reset();
-    EXPECT_FALSE(IsPluginMessageThreadRunning());
-    EXPECT_FALSE(CallOnMessageThread([] {}));
+    EXPECT_EQ(juce::MessageManager::getInstanceWithoutCreating(), nullptr);
 
-    // A later controller starts it again.
-    ScopedPluginMessageThread again;
-    EXPECT_TRUE(IsPluginMessageThreadRunning());
-    std::atomic<bool> ranAgain{false};
-    juce::MessageManager::callAsync([&] { ranAgain = true; });
-    EXPECT_TRUE(WaitFor([&] { return ranAgain.load(); }));
+    auto again = MessageLoop::Acquire();
+    EXPECT_EQ(RunPosted(), again->GetOwnThreadId());
 }
-
-} // namespace

@@ -12,6 +12,12 @@ tresult HostContext::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, IHostApplication::iid, IHostApplication)
     QUERY_INTERFACE(iid, obj, IComponentHandler::iid, IComponentHandler)
+    if (mRunLoop && obj && IidEqual(iid, Linux::IRunLoop::iid))
+    {
+        mRunLoop->addRef();
+        *obj = mRunLoop.get();
+        return kResultOk;
+    }
     return FObject::queryInterface(iid, obj);
 }
 

@@ -5,6 +5,7 @@
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 #include "vodizivudo/src/VST3/sdk/IEditController.h"
 #include "vodizivudo/src/VST3/sdk/IMessage.h"
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
 
 #include <mutex>
 #include <string>
@@ -37,10 +38,14 @@ public:
     };
     std::vector<Edit> TakeEdits();
 
+    // The run loop the host offers plug-ins through this context (none by default).
+    void SetRunLoop(Steinberg::Linux::IRunLoop* runLoop) { mRunLoop = runLoop; }
+
 private:
     std::string mName;
     std::mutex mMutex;
     std::vector<Edit> mEdits;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mRunLoop;
 };
 
 } // namespace Corvane::Host

@@ -7,6 +7,12 @@ namespace Corvane::Host {
 tresult HostPlugFrame::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+    if (mRunLoop && obj && IidEqual(iid, Linux::IRunLoop::iid))
+    {
+        mRunLoop->addRef();
+        *obj = mRunLoop.get();
+        return kResultOk;
+    }
     return FObject::queryInterface(iid, obj);
 }
 

@@ -21,10 +21,13 @@ public:
     // A refusing frame answers kResultFalse and leaves the view's size alone.
     void SetRefuseResize(bool refuse) { mRefuse = refuse; }
     const std::vector<Steinberg::ViewRect>& GetRequests() const { return mRequests; }
+    // The run loop the host offers the view through this frame (none by default).
+    void SetRunLoop(Steinberg::Linux::IRunLoop* runLoop) { mRunLoop = runLoop; }
 
 private:
     bool mRefuse = false;
     std::vector<Steinberg::ViewRect> mRequests;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mRunLoop;
 };
 
 } // namespace Corvane::Host

@@ -100,7 +100,8 @@ int32_t Vst3Module::FindClass(const char* category, TUID cid) const
     return -1;
 }
 
-std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID cid, std::string* error, const std::string& hostName)
+std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID cid, std::string* error, const std::string& hostName,
+                                               Linux::IRunLoop* runLoop)
 {
     TUID classId;
     if (cid)
@@ -111,6 +112,7 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID ci
         return nullptr;
     }
     IPtr<HostContext> host = owned(new HostContext(hostName));
+    host->SetRunLoop(runLoop);
     IPluginFactory* factory = module.GetFactory();
     if (FUnknownPtr<IPluginFactory3> factory3(factory); factory3)
         factory3->setHostContext(static_cast<IHostApplication*>(host.get()));

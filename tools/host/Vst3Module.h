@@ -42,9 +42,11 @@ class Vst3Plugin : public PluginInstance
 {
 public:
     // Creates the class (first "Audio Module Class" when cid is null), initialises it with a host
-    // context and connects a separate controller. Null with a message on failure.
+    // context and connects a separate controller. Null with a message on failure. The context
+    // offers the run loop when one is given.
     static std::unique_ptr<Vst3Plugin> Create(Vst3Module& module, const Steinberg::TUID cid, std::string* error,
-                                              const std::string& hostName = "Lumo Headless Host");
+                                              const std::string& hostName = "Lumo Headless Host",
+                                              Steinberg::Linux::IRunLoop* runLoop = nullptr);
     // The same for a component the caller created (not initialised yet), for instance from a
     // factory linked into the caller; a separate controller is created from the factory when given.
     static std::unique_ptr<Vst3Plugin> Adopt(Steinberg::IPtr<Steinberg::Vst::IComponent> component,

@@ -1,5 +1,7 @@
 #include "vodizivudo/src/VST3/sdk/PluginView.h"
 
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+
 namespace Steinberg {
 
 CPluginView::CPluginView(const ViewRect* r)
@@ -8,7 +10,10 @@ CPluginView::CPluginView(const ViewRect* r)
         rect = *r;
 }
 
-CPluginView::~CPluginView() = default;
+CPluginView::~CPluginView()
+{
+    withdrawRunLoop();
+}
 
 tresult CPluginView::queryInterface(const TUID iid, void** obj)
 {
@@ -49,8 +54,25 @@ tresult CPluginView::onSize(ViewRect* newSize)
 
 tresult CPluginView::setFrame(IPlugFrame* frame)
 {
+    // The frame's run loop drives the module's message loop while the frame is set.
+    withdrawRunLoop();
     plugFrame = frame;
+    FUnknownPtr<Linux::IRunLoop> runLoop(frame);
+    std::shared_ptr<Corvane::VodizivUdo::MessageLoop> loop = Corvane::VodizivUdo::MessageLoop::GetCurrent();
+    if (runLoop && loop && loop->AttachHostRunLoop(runLoop.get()))
+    {
+        frameRunLoop = runLoop.get();
+        messageLoop = loop;
+    }
     return kResultTrue;
+}
+
+void CPluginView::withdrawRunLoop()
+{
+    if (messageLoop && frameRunLoop)
+        messageLoop->DetachHostRunLoop(frameRunLoop.get());
+    frameRunLoop = nullptr;
+    messageLoop.reset();
 }
 
 namespace Vst {

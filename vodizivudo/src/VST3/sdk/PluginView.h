@@ -6,6 +6,12 @@
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"
 
+#include <memory>
+
+namespace Corvane::VodizivUdo {
+class MessageLoop;
+}
+
 namespace Steinberg {
 
 // Host calls come on the host's main thread.
@@ -45,6 +51,11 @@ protected:
     ViewRect rect;
     void* systemWindow = nullptr;
     IPtr<IPlugFrame> plugFrame;
+
+private:
+    void withdrawRunLoop();
+    IPtr<Linux::IRunLoop> frameRunLoop;
+    std::shared_ptr<Corvane::VodizivUdo::MessageLoop> messageLoop;
 };
 
 namespace Vst {

@@ -1,0 +1,372 @@
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+
+#include "vodizivudo/src/VST3/sdk/FObject.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+// How deeply the calling thread holds the loop (cycles and host calls nest).
+thread_local int tLoopDepth = 0;
+
+struct Registry
+{
+    std::mutex mMutex;
+    std::weak_ptr<MessageLoop> mLoop;
+    MessageLoopToolkitFactory mToolkitFactory = nullptr;
+};
+
+Registry& GetRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+} // namespace
+
+void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> lock(registry.mMutex);
+    registry.mToolkitFactory = inFactory;
+}
+
+// What the host's run loop calls: the loop's timer and its descriptors' handler.
+class MessageLoop::HostHandler : public Steinberg::FObject,
+                                 public Steinberg::Linux::ITimerHandler,
+                                 public Steinberg::Linux::IEventHandler
+{
+public:
+    explicit HostHandler(MessageLoop* inLoop) : mLoop(inLoop) {}
+
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::Linux::ITimerHandler::iid, Steinberg::Linux::ITimerHandler)
+        QUERY_INTERFACE(iid, obj, Steinberg::Linux::IEventHandler::iid, Steinberg::Linux::IEventHandler)
+        return FObject::queryInterface(iid, obj);
+    }
+    REFCOUNT_METHODS(FObject)
+
+    void onTimer() override { Run(); }
+    void onFDIsSet(Steinberg::Linux::FileDescriptor) override { Run(); }
+    // After this the host's late calls do nothing.
+    void Disconnect() { mLoop.store(nullptr); }
+
+    std::vector<int> mDescriptors;   // registered with the host besides the wake-up descriptor
+
+private:
+    void Run()
+    {
+        if (MessageLoop* loop = mLoop.load())
+            loop->RunHostCycle(*this);
+    }
+    std::atomic<MessageLoop*> mLoop;
+};
+
+std::shared_ptr<MessageLoop> MessageLoop::Acquire()
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> lock(registry.mMutex);
+    if (std::shared_ptr<MessageLoop> loop = registry.mLoop.lock())
+        return loop;
+    std::shared_ptr<MessageLoop> loop(new MessageLoop());
+    if (registry.mToolkitFactory != nullptr)
+    {
+        loop->mToolkit = registry.mToolkitFactory();
+        loop->mToolkitThread = std::this_thread::get_id();
+    }
+    loop->StartOwnThread();
+    registry.mLoop = loop;
+    return loop;
+}
+
+std::shared_ptr<MessageLoop> MessageLoop::GetCurrent()
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::mutex> lock(registry.mMutex);
+    return registry.mLoop.lock();
+}
+
+bool MessageLoop::IsMessageThread()
+{
+    return tLoopDepth > 0;
+}
+
+MessageLoop::MessageLoop() : mWakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+MessageLoop::~MessageLoop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        if (mHostRunLoop)
+        {
+            mHostRunLoop->unregisterTimer(mHostHandler.get());
+            mHostRunLoop->unregisterEventHandler(mHostHandler.get());
+            mHostHandler->Disconnect();
+            mHostRunLoop = nullptr;
+            mHostHandler = nullptr;
+            mHostOffers = 0;
+        }
+    }
+    StopOwnThread();
+    if (mToolkit)
+    {
+        // The toolkit shuts down on the thread that lets the loop go.
+        mToolkit->BecomeMessageThread();
+        mToolkit.reset();
+    }
+    if (mWakeFd >= 0)
+        close(mWakeFd);
+}
+
+uint64_t MessageLoop::AddClient(std::function<void()> inWork)
+{
+    std::lock_guard<std::recursive_mutex> lock(mLoopMutex);
+    const uint64_t id = mNextClient++;
+    mClients.push_back(Client{id, std::make_shared<std::function<void()>>(std::move(inWork))});
+    Wake();
+    return id;
+}
+
+void MessageLoop::RemoveClient(uint64_t inClient)
+{
+    std::lock_guard<std::recursive_mutex> lock(mLoopMutex);
+    mClients.erase(std::remove_if(mClients.begin(), mClients.end(),
+                                  [inClient](const Client& inEntry) { return inEntry.mId == inClient; }),
+                   mClients.end());
+}
+
+void MessageLoop::Wake()
+{
+    if (mWakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(mWakeFd, &one, sizeof(one));
+}
+
+bool MessageLoop::AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
+{
+    if (inRunLoop == nullptr)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        if (mHostRunLoop)
+        {
+            if (mHostRunLoop.get() != inRunLoop)
+                return false;
+            ++mHostOffers;
+            return true;
+        }
+    }
+    StopOwnThread();
+    Steinberg::IPtr<HostHandler> handler = Steinberg::owned(new HostHandler(this));
+    if (inRunLoop->registerTimer(handler.get(), kCycleIntervalMs) != Steinberg::kResultOk)
+    {
+        StartOwnThread();
+        return false;
+    }
+    inRunLoop->registerEventHandler(handler.get(), mWakeFd);
+    if (mToolkit)
+    {
+        std::lock_guard<std::recursive_mutex> loopLock(mLoopMutex);
+        handler->mDescriptors = mToolkit->GetEventDescriptors();
+        for (const int fd : handler->mDescriptors)
+            inRunLoop->registerEventHandler(handler.get(), fd);
+    }
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    mHostRunLoop = inRunLoop;
+    mHostHandler = handler;
+    mHostOffers = 1;
+    return true;
+}
+
+void MessageLoop::DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
+{
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop;
+    Steinberg::IPtr<HostHandler> handler;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        if (!mHostRunLoop || mHostRunLoop.get() != inRunLoop || --mHostOffers > 0)
+            return;
+        runLoop = std::move(mHostRunLoop);
+        handler = std::move(mHostHandler);
+        mHostRunLoop = nullptr;
+        mHostHandler = nullptr;
+    }
+    runLoop->unregisterTimer(handler.get());
+    runLoop->unregisterEventHandler(handler.get());
+    handler->Disconnect();
+    StartOwnThread();
+}
+
+bool MessageLoop::IsOnHostRunLoop() const
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    return bool(mHostRunLoop);
+}
+
+std::thread::id MessageLoop::GetOwnThreadId() const
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    return mOwnThread.get_id();
+}
+
+void MessageLoop::Enter()
+{
+    mLoopMutex.lock();
+    ++tLoopDepth;
+}
+
+void MessageLoop::Leave()
+{
+    --tLoopDepth;
+    mLoopMutex.unlock();
+}
+
+void MessageLoop::RunCycle()
+{
+    Enter();
+    CycleHeld();
+    Leave();
+}
+
+void MessageLoop::CycleHeld()
+{
+    if (mWakeFd >= 0)
+    {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read_ = read(mWakeFd, &count, sizeof(count));
+    }
+    if (mToolkit && mToolkitThread != std::this_thread::get_id())
+    {
+        mToolkit->BecomeMessageThread();
+        mToolkitThread = std::this_thread::get_id();
+    }
+    // A client may remove itself or others while it runs: each is looked up again before its turn.
+    std::vector<Client> clients = mClients;
+    for (const Client& client : clients)
+    {
+        const bool registered = std::any_of(mClients.begin(), mClients.end(),
+                                            [&client](const Client& inEntry) { return inEntry.mId == client.mId; });
+        if (!registered)
+            continue;
+        try
+        {
+            (*client.mWork)();
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "[MessageLoop] a client's work failed: %s\n", error.what());
+        }
+        catch (...)
+        {
+            std::fprintf(stderr, "[MessageLoop] a client's work failed\n");
+        }
+    }
+    if (mToolkit)
+        mToolkit->DispatchPending();
+}
+
+void MessageLoop::RunHostCycle(HostHandler& ioHandler)
+{
+    RunCycle();
+    if (!mToolkit)
+        return;
+    // The toolkit opens descriptors as it goes (the display connection with the first window):
+    // the host watches the current set.
+    std::vector<int> descriptors = mToolkit->GetEventDescriptors();
+    if (descriptors == ioHandler.mDescriptors)
+        return;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        runLoop = mHostRunLoop;
+    }
+    if (!runLoop)
+        return;
+    runLoop->unregisterEventHandler(&ioHandler);
+    runLoop->registerEventHandler(&ioHandler, mWakeFd);
+    for (const int fd : descriptors)
+        runLoop->registerEventHandler(&ioHandler, fd);
+    ioHandler.mDescriptors = std::move(descriptors);
+}
+
+void MessageLoop::StartOwnThread()
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    if (mOwnThread.joinable())
+        return;
+    mStopOwnThread = false;
+    mOwnThread = std::thread([this] { OwnThreadMain(); });
+}
+
+void MessageLoop::StopOwnThread()
+{
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mStopOwnThread = true;
+        thread.swap(mOwnThread);
+    }
+    if (!thread.joinable())
+        return;
+    Wake();
+    if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();   // let go from one of its own cycles: it ends after the cycle
+    else
+        thread.join();
+}
+
+void MessageLoop::OwnThreadMain()
+{
+    pthread_setname_np(pthread_self(), kOwnThreadName);
+    auto stopRequested = [this] {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        return mStopOwnThread;
+    };
+    std::vector<pollfd> descriptors;
+    while (!stopRequested())
+    {
+        // A host call may hold the loop while it stops this thread: wait for the loop without
+        // blocking on it.
+        bool entered = false;
+        while (!(entered = mLoopMutex.try_lock()) && !stopRequested())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!entered)
+            break;
+        ++tLoopDepth;
+        CycleHeld();
+        Leave();
+
+        descriptors.assign(1, pollfd{mWakeFd, POLLIN, 0});
+        if (mToolkit)
+            for (const int fd : mToolkit->GetEventDescriptors())
+                descriptors.push_back(pollfd{fd, POLLIN, 0});
+        poll(descriptors.data(), nfds_t(descriptors.size()), kCycleIntervalMs);
+    }
+}
+
+MessageLoopScope::MessageLoopScope(MessageLoop* inLoop) : mLoop(inLoop)
+{
+    if (mLoop != nullptr)
+        mLoop->Enter();
+}
+
+MessageLoopScope::~MessageLoopScope()
+{
+    if (mLoop != nullptr)
+        mLoop->Leave();
+}
+
+} // namespace Corvane::VodizivUdo

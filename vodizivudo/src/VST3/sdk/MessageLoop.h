@@ -1,0 +1,131 @@
+#pragma once
+// The module's message loop: one per loaded module, shared by every plug-in instance of it.
+//
+// The loop runs its clients' periodic work (posted messages, timers, engine output) and the user-
+// interface toolkit's pending events, one cycle at a time, on one thread at a time:
+//  - on a thread of its own while the host offers no run loop;
+//  - from the host's Linux run loop (a 10 ms timer and event handlers for the loop's wake-up
+//    descriptor and the toolkit's descriptors, among them the X11 connection) while a host
+//    context or an editor frame offers one; it goes back to its own thread when the last offer
+//    is withdrawn.
+// Whoever runs a cycle holds the loop. A host call made on any other thread holds it too for its
+// duration (MessageLoopScope): the message thread is the thread holding the loop, so host calls,
+// clients and toolkit never run at the same time.
+//
+// Threads: Acquire, Attach/DetachHostRunLoop and client registration on any thread but the
+// audio thread; Wake on any thread (lock-free, allocation-free).
+
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+
+// The user-interface toolkit's side of the loop (its message manager), when the module has one.
+class IMessageLoopToolkit
+{
+public:
+    virtual ~IMessageLoopToolkit() = default;
+    // On the thread that runs the loop's cycles from now on.
+    virtual void BecomeMessageThread() = 0;
+    // Runs what is pending now; never waits.
+    virtual void DispatchPending() = 0;
+    // Descriptors whose readiness means toolkit work (its message queue, the display connection).
+    virtual std::vector<int> GetEventDescriptors() = 0;
+};
+
+// Installed once by a module that links a toolkit, before its first instance.
+using MessageLoopToolkitFactory = std::unique_ptr<IMessageLoopToolkit> (*)();
+void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory);
+
+class MessageLoop
+{
+public:
+    static constexpr int kCycleIntervalMs = 10;
+    // The name of the loop's own thread, as the system lists it.
+    static constexpr const char* kOwnThreadName = "lumo-msg-loop";
+
+    // The module's loop, started on the first call while none lives; it stops when the last
+    // holder lets it go.
+    static std::shared_ptr<MessageLoop> Acquire();
+    // The living loop of the module, null when none.
+    static std::shared_ptr<MessageLoop> GetCurrent();
+    // Whether the calling thread holds a loop (runs a cycle or a host call under a scope).
+    static bool IsMessageThread();
+
+    ~MessageLoop();
+    MessageLoop(const MessageLoop&) = delete;
+    MessageLoop& operator=(const MessageLoop&) = delete;
+
+    // The work runs on every cycle until RemoveClient, which waits for a running cycle to end.
+    uint64_t AddClient(std::function<void()> inWork);
+    void RemoveClient(uint64_t inClient);
+    // Asks for a cycle soon (something was posted).
+    void Wake();
+
+    // The host's run loop takes over the cycles (each offer counted; a second run loop while one
+    // is in use is not taken). False when the run loop refused the registration.
+    bool AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
+    // Withdraws one offer; the last one hands the cycles back to the loop's own thread.
+    void DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
+    bool IsOnHostRunLoop() const;
+    // The loop's own thread, a default id while the host's run loop drives it.
+    std::thread::id GetOwnThreadId() const;
+
+    // One cycle on the calling thread: clients, then the toolkit.
+    void RunCycle();
+
+private:
+    friend class MessageLoopScope;
+    class HostHandler;
+    MessageLoop();
+    void StartOwnThread();
+    void StopOwnThread();
+    void OwnThreadMain();
+    void Enter();
+    void Leave();
+    void CycleHeld();
+    void RunHostCycle(HostHandler& ioHandler);
+
+    std::recursive_mutex mLoopMutex;   // held by whoever runs a cycle or a host call
+    std::unique_ptr<IMessageLoopToolkit> mToolkit;
+    std::thread::id mToolkitThread;
+
+    struct Client
+    {
+        uint64_t mId;
+        std::shared_ptr<std::function<void()>> mWork;
+    };
+    std::vector<Client> mClients;   // guarded by mLoopMutex
+    uint64_t mNextClient = 1;
+
+    int mWakeFd = -1;
+    mutable std::mutex mStateMutex;   // guards the fields below
+    std::thread mOwnThread;
+    bool mStopOwnThread = false;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
+    int mHostOffers = 0;
+    Steinberg::IPtr<HostHandler> mHostHandler;
+};
+
+// A host call's hold on the module's loop: the calling thread is the message thread meanwhile.
+// Nothing happens without a loop.
+class MessageLoopScope
+{
+public:
+    explicit MessageLoopScope(MessageLoop* inLoop);
+    ~MessageLoopScope();
+    MessageLoopScope(const MessageLoopScope&) = delete;
+    MessageLoopScope& operator=(const MessageLoopScope&) = delete;
+
+private:
+    MessageLoop* mLoop;
+};
+
+} // namespace Corvane::VodizivUdo
