@@ -1,4 +1,4 @@
-#include "LockCounter.h"
+#include "tests/common/LockCounter.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -35,7 +35,7 @@ extern "C" int pthread_mutex_trylock(pthread_mutex_t* inMutex)
 }
 #endif
 
-namespace HostingTest
+namespace Corvane::Test
 {
 
 ScopedLockCounter::ScopedLockCounter()
@@ -59,4 +59,4 @@ bool ScopedLockCounter::Available()
     return LUMO_LOCK_COUNTER != 0;
 }
 
-} // namespace HostingTest
+} // namespace Corvane::Test

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace HostingTest
+namespace Corvane::Test
 {
 
 class ScopedLockCounter
@@ -23,4 +23,4 @@ private:
     std::size_t mStart;
 };
 
-} // namespace HostingTest
+} // namespace Corvane::Test

@@ -2,7 +2,7 @@
 // slot: the audio side takes no lock and allocates nothing, and the sanitizer sees no race.
 
 #include "HostingTestUtils.h"
-#include "LockCounter.h"
+#include "tests/common/LockCounter.h"
 #include "ServiceDoubles.h"
 #include "TestController.h"
 #include "tests/common/AllocationCounter.h"
@@ -25,10 +25,10 @@ using namespace Corvane::VodizivUdo;
 
 TEST(EngineHostingThreads, LockCounterSeesAMutexTakenOnItsThread)
 {
-    if (!HostingTest::ScopedLockCounter::Available())
+    if (!Corvane::Test::ScopedLockCounter::Available())
         GTEST_SKIP() << "sanitizer build: locks are not counted";
     std::mutex m;
-    HostingTest::ScopedLockCounter counter;
+    Corvane::Test::ScopedLockCounter counter;
     m.lock();
     m.unlock();
     EXPECT_EQ(counter.Count(), 1u);
@@ -139,7 +139,7 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
         for (int b = 0; b < kWarmUpBlocks; ++b)
             processBlock(kMaxFrames);
         Corvane::Test::ScopedAllocationCounter allocations;
-        HostingTest::ScopedLockCounter locks;
+        Corvane::Test::ScopedLockCounter locks;
         for (int b = 0; b < kBlocks; ++b)
             processBlock(1 + static_cast<uint32_t>(b * 37) % kMaxFrames);
         audioAllocations = allocations.Count();
@@ -188,7 +188,7 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
     EXPECT_GT(midiOutput.mNotes.load(), 0);
     EXPECT_GT(midiOutput.mWakes.load(), 0);
     EXPECT_EQ(audioAllocations, 0u);
-    if (HostingTest::ScopedLockCounter::Available())
+    if (Corvane::Test::ScopedLockCounter::Available())
     {
         EXPECT_EQ(audioLocks, 0u);
     }
@@ -251,7 +251,7 @@ TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAud
 
     std::thread audio([&] {
         Corvane::Test::ScopedAllocationCounter allocations;
-        HostingTest::ScopedLockCounter locks;
+        Corvane::Test::ScopedLockCounter locks;
         for (int b = 0; b < 2000000 && processed < 100; ++b)
         {
             std::this_thread::yield();
@@ -286,7 +286,7 @@ TEST(EngineHostingThreads, SlotGuardKeepsMessageThreadEngineCallsApartFromTheAud
     message.join();
     EXPECT_GT(processed.load(), 0);
     EXPECT_EQ(audioAllocations, 0u);
-    if (HostingTest::ScopedLockCounter::Available())
+    if (Corvane::Test::ScopedLockCounter::Available())
     {
         EXPECT_EQ(audioLocks, 0u);
     }
@@ -362,7 +362,7 @@ TEST(EngineHostingThreads, MixerRendersWhileOtherThreadsPrepareAndRetireInstance
         for (int b = 0; b < 20; ++b)
             block(b);
         Corvane::Test::ScopedAllocationCounter allocations;
-        HostingTest::ScopedLockCounter locks;
+        Corvane::Test::ScopedLockCounter locks;
         // At least two exchanges with the loader, however long its engine creations take.
         int b = 0;
         for (; b < kBlocks || (exchanges.load() < 2 && b < 400000); ++b)
@@ -417,7 +417,7 @@ TEST(EngineHostingThreads, MixerRendersWhileOtherThreadsPrepareAndRetireInstance
     EXPECT_GE(blocks, kBlocks);
     EXPECT_GE(exchanges.load(), 2);
     EXPECT_EQ(audioAllocations, 0u);
-    if (HostingTest::ScopedLockCounter::Available())
+    if (Corvane::Test::ScopedLockCounter::Available())
     {
         EXPECT_EQ(audioLocks, 0u);
     }

@@ -280,6 +280,7 @@ void PresetBrowserController::timerCallback(int timerId)
         if (IsReady(mPopulationTask, std::chrono::milliseconds(1)))
         {
             CompletePopulation();
+            PrepareResultListOnce();
             return;
         }
         if (mDatabaseChanged.load())
@@ -313,6 +314,7 @@ void PresetBrowserController::timerCallback(int timerId)
             mDatabaseBusy.exchange(false);
             if (mPresetManager != nullptr)
                 mPresetManager->OnPresetDatabaseChanged();
+            PrepareResultListOnce();
         }
         else
         {
@@ -344,6 +346,14 @@ void PresetBrowserController::SetBrowserVisible(bool visible)
              &mFilters.mPacks, &mFilters.mSoundBanks, &mFilters.mTypes, &mFilters.mSubtypes, &mFilters.mCharacteristics,
              &mFilters.mVariations, &mFilters.mArtists, &mFilters.mDesigners})
         controller->ClearViews();
+}
+
+void PresetBrowserController::PrepareResultListOnce()
+{
+    // Without an editor nobody shows the browser: once the database is complete, the result list
+    // is filled all the same, so that program changes find the rows they select.
+    if (!mBrowserPrepared && !mPopulationTask.valid())
+        EnsureBrowserReady();
 }
 
 void PresetBrowserController::EnsureBrowserReady()

@@ -418,6 +418,7 @@ protected:
     void StopTimer();
     void CompletePopulation();
     void RunPopulationTask();
+    void PrepareResultListOnce();
     int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over

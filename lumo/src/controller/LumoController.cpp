@@ -14,6 +14,8 @@ LumoController::LumoController(std::unique_ptr<LumoSysexConvertor> inSysexConver
 
 LumoController::~LumoController()
 {
+    // The loop's cycles reach the whole controller: they end before any part of it goes.
+    StopMessageLoopCycles();
     mSysexConvertor.reset();
 }
 

@@ -4,6 +4,16 @@
 #include "lumo/src/controller/LumoPluginFactory.h"
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 
+#ifdef LUMO_JUCE_MESSAGE_LOOP
+#include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
+
+namespace
+{
+// Before the first instance: JUCE's message manager runs on the module's message loop.
+const bool kJuceOnMessageLoop = (Corvane::VodizivUdo::InstallJuceMessageLoop(), true);
+} // namespace
+#endif
+
 extern "C" {
 
 // Host main thread.

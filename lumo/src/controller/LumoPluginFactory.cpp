@@ -5,6 +5,7 @@
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/PluginCompatibility.h"
 #include "vodizivudo/src/VST3/sdk/IPluginCompatibility.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/sdk/PluginFactory.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ Steinberg::IPluginFactory* GetLumoPluginFactory()
     auto* factory = new Steinberg::CPluginFactory(MakeFactoryInfo());
     Steinberg::gPluginFactory = factory;
     // Registration order fixes the class indexes: the audio module is 0, the compatibility class 1.
-    if (!factory->registerClass(&AudioModuleClassInfo(), CreateLumoControllerInstance))
+    if (!factory->registerClass(&AudioModuleClassInfo(), CreateLumoControllerOnMessageLoop))
         CLOG("internal", 4, "[GetPluginFactory] the audio module class could not be registered");
     if (!factory->registerClass(&CompatibilityClassInfo(), VodizivUdo::CreatePluginCompatibilityInstance))
         CLOG("internal", 4, "[GetPluginFactory] the compatibility class could not be registered");
@@ -109,6 +110,15 @@ Steinberg::FUnknown* CreateLumoControllerInstance(void*)
 {
     return CreateLumoControllerInstanceWith(
         [] { return new LumoController(std::make_unique<LumoSysexConvertor>()); });
+}
+
+Steinberg::FUnknown* CreateLumoControllerOnMessageLoop(void*)
+{
+    return CreateLumoControllerInstanceWith([] {
+        auto controller = std::make_unique<LumoController>(std::make_unique<LumoSysexConvertor>());
+        controller->AttachMessageLoop(VodizivUdo::MessageLoop::Acquire());
+        return controller.release();
+    });
 }
 
 } // namespace Corvane::Lumo

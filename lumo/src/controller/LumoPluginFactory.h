@@ -21,6 +21,11 @@ Steinberg::IPluginFactory* GetLumoPluginFactory();
 // or null (with an error line in the log) when it cannot be built. The context is not used.
 Steinberg::FUnknown* CreateLumoControllerInstance(void* inContext);
 
+// The factory's create function: the same controller sharing the module's message loop, which
+// then runs its posted work and timers (a controller made by the function above has none: its
+// maker dispatches what it posts).
+Steinberg::FUnknown* CreateLumoControllerOnMessageLoop(void* inContext);
+
 // The same with another way of building the controller (the step that may throw).
 Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoController*()>& inMake);
 

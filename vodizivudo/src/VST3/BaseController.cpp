@@ -20,6 +20,7 @@
 #include "vodizivudo/src/VST3/ReservedParamListener.h"
 #include "vodizivudo/src/VST3/StartupChoices.h"
 #include "vodizivudo/src/VST3/StartupTiming.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/Timing.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "vodizivudo/src/VST3/sdk/Unit.h"
@@ -81,17 +82,76 @@ BaseController::BaseController()
 
 BaseController::~BaseController()
 {
-    CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this), " FirstCtorLastDtor::Id ",
-         CLog::GetUserCount());
-    // The editor view clears itself from the controller when it goes: one still set here outlives
-    // its controller.
-    if (mEditorView != nullptr)
-        CLOG("internal", 4, "Condition failed  => mPlugView == 0\nin file : BaseController:", __LINE__,
-             "\nPlugView should have been reset in terminate");
-    if (mInitialised)
-        terminate();
-    ForgetLiveController(this);
+    {
+        MessageLoopScope hold(mMessageLoop.get());
+        CLOG("exit", 0, "In : BaseController:", __LINE__, " [~BaseController] ", Address(this),
+             " FirstCtorLastDtor::Id ", CLog::GetUserCount());
+        // The editor view clears itself from the controller when it goes: one still set here
+        // outlives its controller.
+        if (mEditorView != nullptr)
+            CLOG("internal", 4, "Condition failed  => mPlugView == 0\nin file : BaseController:", __LINE__,
+                 "\nPlugView should have been reset in terminate");
+        if (mInitialised)
+            terminate();
+        ForgetLiveController(this);
+        StopMessageLoopCycles();
+    }
+    // The last instance of the module stops the loop here.
+    mMessageLoop.reset();
     CLog::Release();
+}
+
+bool BaseController::IsMessageThread() const
+{
+    return mMessageLoop ? MessageLoop::IsMessageThread() : std::this_thread::get_id() == mMessageThread;
+}
+
+void BaseController::AttachMessageLoop(std::shared_ptr<MessageLoop> inLoop)
+{
+    if (!inLoop || mMessageLoop)
+        return;
+    mMessageLoop = std::move(inLoop);
+    mMessageLoopClient = mMessageLoop->AddClient([this] { RunMessageLoopCycle(); });
+}
+
+void BaseController::StopMessageLoopCycles()
+{
+    if (mMessageLoop && mMessageLoopClient != 0)
+        mMessageLoop->RemoveClient(mMessageLoopClient);
+    mMessageLoopClient = 0;
+}
+
+void BaseController::RunMessageLoopCycle()
+{
+    // The engine's output values are drained every 20 ms; posted work at every cycle.
+    constexpr auto kEngineDrainInterval = std::chrono::milliseconds(20);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mLastEngineDrain < kEngineDrainInterval)
+    {
+        DispatchMessages();
+        return;
+    }
+    mLastEngineDrain = now;
+    RunMessageTimers();
+}
+
+void BaseController::OfferHostRunLoop(Steinberg::FUnknown* inContext)
+{
+    Steinberg::FUnknownPtr<Steinberg::Linux::IRunLoop> runLoop(inContext);
+    if (!mMessageLoop || !runLoop)
+        return;
+    if (mMessageLoop->AttachHostRunLoop(runLoop.get()))
+    {
+        mHostRunLoop = runLoop.get();
+        CLOG("init", 2, "[initialize] the message loop runs from the host's run loop");
+    }
+}
+
+void BaseController::WithdrawHostRunLoop()
+{
+    if (mMessageLoop && mHostRunLoop)
+        mMessageLoop->DetachHostRunLoop(mHostRunLoop.get());
+    mHostRunLoop = nullptr;
 }
 
 Steinberg::tresult BaseController::queryInterface(const Steinberg::TUID iid, void** obj)
@@ -142,6 +202,7 @@ void BaseController::LoadXMLFiles(const std::string& inName)
 
 Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     if (mInitialised && !IsMakerWrapperName(mHostName))
         return Steinberg::kResultOk;
     CLOG("init", 0, "In : BaseController:", __LINE__, " [initialize] ");
@@ -151,7 +212,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("ui toolkit");
     AddLiveController(this);
-    CLOG("gui", 4, "UI toolkit message system not linked in this build: no editor can open.");
+    if (!mMessageLoop)
+        CLOG("gui", 2, "[initialize] no message loop: posted work waits for DispatchMessages");
 
     step("message listener");
     mMessageListener = std::make_unique<BaseControllerMessageListener>(this);
@@ -172,6 +234,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         return Steinberg::kResultFalse;
     if (SingleComponentEffect::initialize(context) != Steinberg::kResultOk)
         return Steinberg::kResultFalse;
+    OfferHostRunLoop(context);
 
     step("tmp folder");
     {
@@ -335,6 +398,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
 Steinberg::tresult BaseController::terminate()
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [terminate] ");
     mTerminating = true;
     Steinberg::tresult result = Steinberg::kResultOk;
@@ -402,6 +466,7 @@ Steinberg::tresult BaseController::terminate()
         ReleaseParameters();
     }
     SingleComponentEffect::terminate();
+    WithdrawHostRunLoop();
     // Its timers stop with it; their queued ticks then do nothing.
     mMessageListener.reset();
     mStateRecord = JuceCorvaneLib::PresetData();
@@ -447,9 +512,13 @@ Steinberg::tresult BaseController::getUnitByBus(Steinberg::Vst::MediaType type, 
 
 void BaseController::PostTask(std::function<void()> inTask)
 {
-    std::lock_guard<std::mutex> lock(mMessageMutex);
-    mMessages.push_back(PostedMessage{-1, 0, kNoParamId, ParamValue(0.0f)});
-    mPostedTasks.push_back(std::move(inTask));
+    {
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        mMessages.push_back(PostedMessage{-1, 0, kNoParamId, ParamValue(0.0f)});
+        mPostedTasks.push_back(std::move(inTask));
+    }
+    if (mMessageLoop)
+        mMessageLoop->Wake();
 }
 
 void BaseController::PostDelayedTask(std::chrono::milliseconds inDelay, std::function<void()> inTask)
@@ -461,8 +530,12 @@ void BaseController::PostDelayedTask(std::chrono::milliseconds inDelay, std::fun
 void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget,
                                                const ParamValue& inValue)
 {
-    std::lock_guard<std::mutex> lock(mMessageMutex);
-    mMessages.push_back(PostedMessage{inKind, inChange, inTarget, inValue});
+    {
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        mMessages.push_back(PostedMessage{inKind, inChange, inTarget, inValue});
+    }
+    if (mMessageLoop)
+        mMessageLoop->Wake();
 }
 
 size_t BaseController::DispatchMessages()

@@ -6,10 +6,12 @@
 // through engine hosting.
 //
 // Threads: construction, initialize, terminate, parameter application and the editor run on the
-// host's main (message) thread, the thread that constructed the controller. setState and
-// setParamNormalized may arrive on other threads: they hand their work to the message thread as
-// messages (DispatchMessages runs them). process runs on the audio thread and touches only the
-// engine hosting.
+// message thread. A controller made by the module's factory shares the module's message loop: the
+// thread holding the loop is the message thread, every host call but process holds it for its
+// duration (so host calls from any thread apply at once), and the loop's cycles run the posted
+// messages and timers. A controller made without a loop (tests) has the thread that constructed
+// it as message thread, and DispatchMessages runs what was posted. process runs on the audio
+// thread and touches only the engine hosting.
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
@@ -28,6 +30,7 @@
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/MidiAssignmentListener.h"
 #include "vodizivudo/src/VST3/MidiAssignmentTable.h"
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
 #include "vodizivudo/src/VST3/MidiTakeover.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
@@ -66,6 +69,7 @@ namespace Corvane::VodizivUdo
 {
 
 class BaseControllerMessageListener;
+class MessageLoop;
 class ContentLoader;
 class ControllerPresetBinding;
 class IStatisticsSink;
@@ -145,8 +149,9 @@ public:
     Steinberg::tresult setState(Steinberg::IBStream* state) override;
     Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
 
-    // Host parameter edits (host UI thread; a write from another thread is checked for range
-    // and preset loading, then handed to the message thread whole)
+    // Host parameter edits (any thread: with the module's loop the write holds the loop and applies
+    // at once; without one a write from another thread is checked for range and preset loading,
+    // then handed to the message thread whole)
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
 
@@ -566,7 +571,17 @@ public:
     // Message thread: the hardware controller a state names becomes the "MIDI Controller" choice
     // (when one of its items matches) and the preset browser's controller name.
     void SelectMidiControllerByName(const std::string& inName);
-    bool IsMessageThread() const { return std::this_thread::get_id() == mMessageThread; }
+    bool IsMessageThread() const;
+    // The module's message loop runs this controller's posted work and timers from now on (the
+    // factory's instances); the host calls hold it. Before initialize.
+    void AttachMessageLoop(std::shared_ptr<MessageLoop> inLoop);
+    MessageLoop* GetMessageLoop() const { return mMessageLoop.get(); }
+    // The loop runs no more cycles for this controller; the first step of a derived controller's
+    // destructor. Waits for a running cycle to end.
+    void StopMessageLoopCycles();
+    // One cycle of the loop's work for this controller: the posted messages and due timers, and
+    // every 20 ms the engine's output values.
+    void RunMessageLoopCycle();
 
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
@@ -816,8 +831,15 @@ private:
     std::optional<SampleExportHelper> FindPresetSampleExportHelper(const JuceCorvaneLib::PresetData& inPreset) const;
     BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
                                                const char* inTableLabel) const;
+    void OfferHostRunLoop(Steinberg::FUnknown* inContext);
+    void WithdrawHostRunLoop();
 
     std::thread::id mMessageThread;
+    std::shared_ptr<MessageLoop> mMessageLoop;
+    uint64_t mMessageLoopClient = 0;
+    // The run loop the host context offers, driving the module's loop while initialised.
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
+    std::chrono::steady_clock::time_point mLastEngineDrain{};
     bool mInitialised = false;
     std::atomic<bool> mTerminating{false};
 

@@ -2,6 +2,7 @@
 // delivers controllers, and the MIDI configuration a restored state brings.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/Log.h"
 
@@ -13,6 +14,7 @@ Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 
                                                                Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                                Steinberg::Vst::ParamID& id)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     if (channel < 0 || channel > 15)
         return Steinberg::kResultFalse;
     if (mMpeEnabled)

@@ -2,6 +2,7 @@
 // values, and undo recording of parameter changes.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -551,6 +552,7 @@ Steinberg::Vst::ParamValue BaseController::getParamNormalized(Steinberg::Vst::Pa
 
 Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     try
     {
         if (IsLoadingPreset())

@@ -3,6 +3,7 @@
 // display parameters. Everything here runs on the host's main thread.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
@@ -211,6 +212,7 @@ std::unique_ptr<ProcessDataManager> BaseController::CreateProcessDataManager()
 
 Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup& setup)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     CLOG("init", 2, "BaseController:", __LINE__, " [setupProcessing] ");
     Steinberg::tresult result = Steinberg::kResultOk;
     if (canProcessSampleSize(setup.symbolicSampleSize) != Steinberg::kResultTrue)
@@ -276,6 +278,7 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
 
 Steinberg::tresult BaseController::setActive(Steinberg::TBool state)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     if (mPlugInsMixer)
     {
         mPlugInsMixer->StartThreads(state != 0);
@@ -305,6 +308,7 @@ Steinberg::tresult BaseController::setBusArrangements(Steinberg::Vst::SpeakerArr
                                                       Steinberg::Vst::SpeakerArrangement* outputs,
                                                       Steinberg::int32 numOuts)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     auto isStereo = [](Steinberg::Vst::SpeakerArrangement inArrangement) {
         return inArrangement != 0 && Steinberg::Vst::SpeakerArr::getChannelCount(inArrangement) == 2;
     };

@@ -3,6 +3,7 @@
 // that cannot be parsed whole is refused and nothing of it is applied.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include "basictools/Log.h"
@@ -155,6 +156,7 @@ PresetData BaseController::BuildStateRecord() const
 
 Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     CLOG("state", 0, "BaseController:", __LINE__, " [getState] ");
     if (state == nullptr)
         return Steinberg::kInvalidArgument;
@@ -242,6 +244,7 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
 
 Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     CLOG("state", 0, "BaseController:", __LINE__, " [setState] ");
     if (state == nullptr)
     {
@@ -314,6 +317,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 
 Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* state)
 {
+    const MessageLoopScope hold(mMessageLoop.get());
     // Only one wrapper kind, in one host, passes a component state of its own.
     constexpr int32_t kHostCodeWithComponentState = 15;
     if (mHostName != "VST3-AU Wrapper" || mHostCode != kHostCodeWithComponentState)

@@ -69,6 +69,8 @@ Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, const TUID vst3ComponentID, Vs
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    if (mMessageLoop)
+        mMessageLoop->RemoveClient(mMessageLoopClient);
     setEditor(nullptr);
     stopProcessing();
     if (mController && !mControllerIsComponent)
@@ -204,6 +206,8 @@ bool Vst2Wrapper::init()
     setupParameters();
     setupPrograms();
     programsAreChunks(true);
+    mMessageLoop = Corvane::VodizivUdo::MessageLoop::Acquire();
+    mMessageLoopClient = mMessageLoop->AddClient([this] { applyHostValues(); });
     setInitialDelay(VstInt32(mProcessor->getLatencySamples()));
     return true;
 }
@@ -263,6 +267,7 @@ void Vst2Wrapper::setupParameters()
         mInfoIndex.push_back(i);
     }
     numParams = cEffect.numParams = VstInt32(mParameterMap.size());
+    mHostValues.reset(new HostValue[mParameterMap.size()]);
     mPendingValues.reset(new std::atomic<double>[mParameterMap.size()]);
     mPendingDirty.reset(new std::atomic<bool>[mParameterMap.size()]);
     for (size_t i = 0; i < mParameterMap.size(); ++i)
@@ -372,15 +377,49 @@ void Vst2Wrapper::setParameter(VstInt32 index, float value)
 {
     if (index < 0 || index >= VstInt32(mParameterMap.size()))
         return;
-    if (mController)
-        mController->setParamNormalized(mParameterMap[size_t(index)], value);
+    HostValue& slot = mHostValues[size_t(index)];
+    slot.mValue.store(value, std::memory_order_relaxed);
+    slot.mWritten.fetch_add(1, std::memory_order_release);
+    mAnyHostValue.store(true, std::memory_order_release);
     queueParameterChange(index, value);
+}
+
+VstIntPtr Vst2Wrapper::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    // The audio thread's events take no lock; closing deletes the wrapper and may end the loop.
+    if (opcode == effProcessEvents || opcode == effClose || !mMessageLoop)
+        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    const Corvane::VodizivUdo::MessageLoopScope hold(mMessageLoop.get());
+    applyHostValues();
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+}
+
+void Vst2Wrapper::applyHostValues()
+{
+    if (!mController || !mAnyHostValue.exchange(false, std::memory_order_acq_rel))
+        return;
+    for (size_t i = 0; i < mParameterMap.size(); ++i)
+    {
+        HostValue& slot = mHostValues[i];
+        const uint32 written = slot.mWritten.load(std::memory_order_acquire);
+        if (written == slot.mApplied.load(std::memory_order_relaxed))
+            continue;
+        // A write landing meanwhile counts as waiting again and is handed over next time.
+        const float value = slot.mValue.load(std::memory_order_relaxed);
+        mController->setParamNormalized(mParameterMap[i], value);
+        slot.mApplied.store(written, std::memory_order_release);
+        if (slot.mWritten.load(std::memory_order_acquire) != written)
+            mAnyHostValue.store(true, std::memory_order_release);
+    }
 }
 
 float Vst2Wrapper::getParameter(VstInt32 index)
 {
     if (!mController || index < 0 || index >= VstInt32(mParameterMap.size()))
         return 0.f;
+    const HostValue& slot = mHostValues[size_t(index)];
+    if (slot.mWritten.load(std::memory_order_acquire) != slot.mApplied.load(std::memory_order_acquire))
+        return slot.mValue.load(std::memory_order_relaxed);
     return float(mController->getParamNormalized(mParameterMap[size_t(index)]));
 }
 

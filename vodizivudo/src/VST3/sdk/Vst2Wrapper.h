@@ -5,7 +5,11 @@
 // Threads: dispatcher calls and getParameter on the host's main thread; processReplacing and
 // effProcessEvents on the audio thread; setParameter on any thread. A value set by the host (or
 // edited in the controller) waits in a per-parameter slot with a dirty flag until the next block:
-// no lock, no allocation, and the latest value of every parameter always arrives.
+// no lock, no allocation, and the latest value of every parameter always arrives. The host's
+// values reach the controller the same way: one slot per parameter, written without lock or
+// allocation, that the module's message loop hands to the controller (so a host writing faster
+// than the loop runs only overwrites the value still waiting); getParameter answers a waiting
+// value before the controller's.
 
 #include "vodizivudo/src/VST3/sdk/AudioEffectX.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
@@ -13,6 +17,7 @@
 #include "vodizivudo/src/VST3/sdk/IMessage.h"
 #include "vodizivudo/src/VST3/sdk/IPluginFactory.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include <atomic>
 #include <memory>
@@ -70,6 +75,10 @@ public:
     tresult endEdit(ParamID id) override;
     tresult restartComponent(int32 flags) override;
 
+    // Host requests see the host's parameter writes made before them, handed to the controller
+    // first; every request but the audio thread's events holds the module's message loop.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+
     // AudioEffect
     void suspend() override;
     void resume() override;
@@ -121,6 +130,8 @@ protected:
     void stopProcessing();
     void queueParameterChange(VstInt32 index, ParamValue value);
     void takePendingChanges();
+    // Message loop: the values the host set since the last call go to the controller.
+    void applyHostValues();
     void processChunk(float** inputs, float** outputs, int32 offset, int32 frames, bool lastChunk);
 
     IPtr<IPluginFactory> mFactory;
@@ -162,6 +173,19 @@ protected:
     std::unique_ptr<std::atomic<double>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPendingDirty;
     std::atomic<bool> mAnyPending{false};
+
+    // The host's values waiting for the controller, by VST2 index: the value and how many writes
+    // were made and handed over.
+    struct HostValue
+    {
+        std::atomic<float> mValue{0.f};
+        std::atomic<uint32> mWritten{0};
+        std::atomic<uint32> mApplied{0};
+    };
+    std::unique_ptr<HostValue[]> mHostValues;
+    std::atomic<bool> mAnyHostValue{false};
+    std::shared_ptr<Corvane::VodizivUdo::MessageLoop> mMessageLoop;
+    uint64_t mMessageLoopClient = 0;
 
     MemoryStream* mChunk = nullptr;
 };

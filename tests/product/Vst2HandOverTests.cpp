@@ -1,0 +1,92 @@
+// The product's VST2 module under a host that writes parameters from its audio thread as fast as
+// it can: nothing is allocated, no mutex is taken, memory stays flat, and getParameter answers
+// the last value written, before and after the controller has taken it.
+
+#include "HostThreads.h"
+
+#include "tests/common/AllocationCounter.h"
+#include "tests/common/LockCounter.h"
+#include "tools/host/Vst2Plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace ProductTest;
+using namespace std::chrono_literals;
+
+namespace
+{
+size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+} // namespace
+
+TEST(ProductVst2, AudioThreadParameterWritesAreLockFreeAndCoalesced)
+{
+    std::string error;
+    auto plugin = Corvane::Host::Vst2Plugin::Load(ProductVst2Module(), &error);
+    ASSERT_TRUE(plugin) << error;
+    ASSERT_TRUE(plugin->Prepare(kThreadsRate, kThreadsBlock, &error)) << error;
+    AEffect* effect = plugin->GetEffect();
+    int32_t index = -1;
+    for (int32_t i = 0; i < effect->numParams && index < 0; ++i)
+        if (plugin->GetString(effGetParamName, i).rfind("Master V", 0) == 0)
+            index = i;
+    ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
+
+    // A held note's level, rendered by the host's blocks.
+    auto noteLevel = [&] {
+        std::vector<float> left(kThreadsBlock), right(kThreadsBlock);
+        float* outputs[] = {left.data(), right.data()};
+        double sum = 0.0;
+        for (int block = 0; block < 40; ++block)
+        {
+            std::vector<Corvane::Host::MidiMessage> midi;
+            if (block == 0)
+                midi.push_back({0, {0x90, 60, 100}});
+            if (block == 30)
+                midi.push_back({0, {0x80, 60, 0}});
+            EXPECT_TRUE(plugin->Process(midi, {}, outputs, kThreadsBlock));
+            for (float sample : left)
+                sum += double(sample) * double(sample);
+        }
+        return std::sqrt(sum / (40.0 * kThreadsBlock));
+    };
+    const double loud = noteLevel();
+    ASSERT_GT(loud, 1e-3);
+
+    constexpr int kWrites = 10'000'000;
+    const size_t residentBefore = ResidentBytes();
+    float last = 0.f;
+    size_t allocations = 0;
+    size_t locks = 0;
+    {
+        const Corvane::Test::ScopedAllocationCounter allocationCounter;
+        const Corvane::Test::ScopedLockCounter lockCounter;
+        for (int i = 0; i < kWrites; ++i)
+        {
+            last = float((kWrites - 1 - i) % 1000) / 1000.f;   // ends with 0: silence
+            effect->setParameter(effect, index, last);
+        }
+        locks = lockCounter.Count();
+        allocations = allocationCounter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    if (Corvane::Test::ScopedLockCounter::Available())
+    {
+        EXPECT_EQ(locks, 0u);
+    }
+    EXPECT_LT(ResidentBytes(), residentBefore + (8u << 20)) << "memory grew with the writes";
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
+
+    // The controller takes the last value on its message loop; nothing waits for a block.
+    EXPECT_TRUE(WaitFor([&] { return effect->getParameter(effect, index) == last; }, 100ms));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
+    EXPECT_LT(noteLevel(), loud * 0.1) << "the engine did not hear the last write";
+}
