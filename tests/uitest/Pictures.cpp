@@ -1,0 +1,202 @@
+#include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace Corvane::Test {
+namespace {
+
+juce::File ReferenceFile(const std::string& inFamily, const std::string& inName)
+{
+    return juce::File(LUMO_UI_SOURCE_DIR).getChildFile("tests").getChildFile(inFamily).getChildFile("pictures")
+        .getChildFile(inName + ".png");
+}
+
+juce::File OutputFolder(const std::string& inFamily)
+{
+    return juce::File(LUMO_UI_BINARY_DIR).getChildFile("test-pictures").getChildFile(inFamily);
+}
+
+bool WritePng(const juce::Image& inImage, const juce::File& inFile)
+{
+    inFile.getParentDirectory().createDirectory();
+    inFile.deleteFile();
+    juce::FileOutputStream out(inFile);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream(inImage, out);
+}
+
+bool UpdateRequested()
+{
+    const char* value = std::getenv("LUMO_UPDATE_PICTURES");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+int Channel(juce::PixelARGB p, int i)
+{
+    switch (i)
+    {
+    case 0: return p.getAlpha();
+    case 1: return p.getRed();
+    case 2: return p.getGreen();
+    default: return p.getBlue();
+    }
+}
+
+::testing::AssertionResult Compare(const juce::Image& inActual, const juce::Image& inExpected,
+                                   const std::string& inFamily, const std::string& inName,
+                                   PictureTolerance inTolerance, const std::string& inExpectedText)
+{
+    const auto diff = ComparePictures(inActual, inExpected, inTolerance.mChannel);
+    const bool sizesMatch = diff.mDifference.isValid();
+    if (sizesMatch && diff.mShare <= inTolerance.mShare)
+        return ::testing::AssertionSuccess();
+
+    const auto folder = OutputFolder(inFamily);
+    const auto actualFile = folder.getChildFile(inName + ".actual.png");
+    const auto diffFile = folder.getChildFile(inName + ".diff.png");
+    WritePng(inActual.convertedToFormat(juce::Image::ARGB), actualFile);
+    auto result = ::testing::AssertionFailure();
+    result << "picture " << inFamily << "/" << inName << " differs from " << inExpectedText;
+    if (!sizesMatch)
+        result << ": size " << inActual.getWidth() << "x" << inActual.getHeight() << " instead of "
+               << inExpected.getWidth() << "x" << inExpected.getHeight();
+    else
+    {
+        WritePng(diff.mDifference, diffFile);
+        result << ": " << diff.mDifferingPixels << " pixels (" << diff.mShare * 100.0 << " %, allowed "
+               << inTolerance.mShare * 100.0 << " %) differ by more than " << inTolerance.mChannel
+               << ", at most " << diff.mMaxChannelDifference << "; difference: " << diffFile.getFullPathName();
+    }
+    result << "; actual: " << actualFile.getFullPathName();
+    return result;
+}
+
+} // namespace
+
+juce::Image RenderComponent(juce::Component& inComponent, float inScale)
+{
+    return inComponent.createComponentSnapshot(inComponent.getLocalBounds(), true, inScale)
+        .convertedToFormat(juce::Image::ARGB);
+}
+
+juce::Image RenderPainted(int inWidth, int inHeight, const std::function<void(juce::Graphics&)>& inPaint,
+                          juce::Colour inBackground)
+{
+    // A software image, whatever the default image type of the platform is.
+    juce::Image image(juce::Image::ARGB, inWidth, inHeight, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    g.fillAll(inBackground);
+    inPaint(g);
+    return image;
+}
+
+juce::Image CaptureScreen(juce::Rectangle<int> inArea)
+{
+    const std::string name = UiSession::DisplayName();
+    juce::Image image(juce::Image::ARGB, inArea.getWidth(), inArea.getHeight(), true, juce::SoftwareImageType());
+    if (name.empty())
+        return {};
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr)
+        return {};
+    XSync(display, False);
+    XImage* x = XGetImage(display, DefaultRootWindow(display), inArea.getX(), inArea.getY(),
+                          static_cast<unsigned>(inArea.getWidth()), static_cast<unsigned>(inArea.getHeight()),
+                          AllPlanes, ZPixmap);
+    if (x != nullptr)
+    {
+        juce::Image::BitmapData data(image, juce::Image::BitmapData::writeOnly);
+        for (int yy = 0; yy < inArea.getHeight(); ++yy)
+            for (int xx = 0; xx < inArea.getWidth(); ++xx)
+            {
+                const unsigned long pixel = XGetPixel(x, xx, yy);
+                const auto r = static_cast<juce::uint8>((pixel & x->red_mask) >> 16);
+                const auto g = static_cast<juce::uint8>((pixel & x->green_mask) >> 8);
+                const auto b = static_cast<juce::uint8>(pixel & x->blue_mask);
+                data.setPixelColour(xx, yy, juce::Colour(r, g, b));
+            }
+        XDestroyImage(x);
+    }
+    XCloseDisplay(display);
+    return x != nullptr ? image : juce::Image();
+}
+
+PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image& inExpected, int inChannelTolerance)
+{
+    PictureDifference result;
+    if (!inActual.isValid() || !inExpected.isValid() || inActual.getBounds() != inExpected.getBounds())
+        return result;
+    const auto a = inActual.convertedToFormat(juce::Image::ARGB);
+    const auto e = inExpected.convertedToFormat(juce::Image::ARGB);
+    result.mDifference = juce::Image(juce::Image::ARGB, a.getWidth(), a.getHeight(), true, juce::SoftwareImageType());
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData de(e, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData dd(result.mDifference, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = *reinterpret_cast<const juce::PixelARGB*>(da.getPixelPointer(x, y));
+            const auto pe = *reinterpret_cast<const juce::PixelARGB*>(de.getPixelPointer(x, y));
+            int worst = 0;
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::abs(Channel(pa, c) - Channel(pe, c)));
+            result.mMaxChannelDifference = std::max(result.mMaxChannelDifference, worst);
+            if (worst > inChannelTolerance)
+            {
+                ++result.mDifferingPixels;
+                dd.setPixelColour(x, y, juce::Colours::red);
+            }
+            else
+            {
+                const auto level = static_cast<juce::uint8>(juce::Colour(pa.getUnpremultiplied()).getPerceivedBrightness() * 80);
+                dd.setPixelColour(x, y, juce::Colour(level, level, level));
+            }
+        }
+    result.mShare = static_cast<double>(result.mDifferingPixels) / (a.getWidth() * a.getHeight());
+    return result;
+}
+
+::testing::AssertionResult MatchesPicture(const juce::Image& inActual, const std::string& inFamily,
+                                          const std::string& inName, PictureTolerance inTolerance)
+{
+    if (!inActual.isValid())
+        return ::testing::AssertionFailure() << "picture " << inFamily << "/" << inName << ": nothing was rendered";
+    const auto reference = ReferenceFile(inFamily, inName);
+    if (UpdateRequested())
+    {
+        if (!WritePng(inActual.convertedToFormat(juce::Image::ARGB), reference))
+            return ::testing::AssertionFailure() << "cannot write " << reference.getFullPathName();
+        std::printf("[pictures] wrote %s: look at it before committing\n", reference.getFullPathName().toRawUTF8());
+        return ::testing::AssertionSuccess();
+    }
+    if (!reference.existsAsFile())
+    {
+        WritePng(inActual.convertedToFormat(juce::Image::ARGB), OutputFolder(inFamily).getChildFile(inName + ".actual.png"));
+        return ::testing::AssertionFailure()
+               << "no reference picture " << reference.getFullPathName()
+               << ": run the test with LUMO_UPDATE_PICTURES=1, look at the picture, commit it";
+    }
+    const auto expected = juce::ImageFileFormat::loadFrom(reference);
+    return Compare(inActual, expected, inFamily, inName, inTolerance, reference.getFullPathName().toStdString());
+}
+
+::testing::AssertionResult PicturesMatch(const juce::Image& inActual, const juce::Image& inExpected,
+                                         const std::string& inFamily, const std::string& inName,
+                                         PictureTolerance inTolerance)
+{
+    if (!inActual.isValid() || !inExpected.isValid())
+        return ::testing::AssertionFailure() << "picture " << inFamily << "/" << inName << ": nothing was rendered";
+    const auto result = Compare(inActual, inExpected, inFamily, inName, inTolerance, "the expected picture");
+    if (!result)
+        WritePng(inExpected.convertedToFormat(juce::Image::ARGB),
+                 OutputFolder(inFamily).getChildFile(inName + ".expected.png"));
+    return result;
+}
+
+} // namespace Corvane::Test

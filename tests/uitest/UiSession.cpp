@@ -1,0 +1,119 @@
+#include "tests/uitest/UiSession.h"
+#include "tests/uitest/Xvfb.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace juce {
+// JUCE's Linux message queue: dispatches one pending message, or returns false when none waits.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace Corvane::Test {
+namespace {
+
+struct SessionState
+{
+    std::unique_ptr<XvfbServer> mXvfb;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+};
+
+SessionState& State()
+{
+    static SessionState state;
+    return state;
+}
+
+// Shuts JUCE down, then the X server, after the last test of the program.
+class SessionEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        State().mJuce.reset();
+        if (State().mXvfb)
+            State().mXvfb->Stop();
+    }
+};
+
+// JUCE installs no X error handler in a plug-in (it leaves that to the host), and Xlib's
+// default one ends the process; without a window manager some of JUCE's window-type atoms do
+// not exist. Errors are reported and the test goes on, as in a host.
+int ReportXError(Display* inDisplay, XErrorEvent* inEvent)
+{
+    char text[256] = {};
+    XGetErrorText(inDisplay, inEvent->error_code, text, sizeof(text) - 1);
+    std::fprintf(stderr, "[X11] error ignored: %s (request %d)\n", text, inEvent->request_code);
+    return 0;
+}
+
+void RegisterTearDownOnce()
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        registered = true;
+        ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
+    }
+}
+
+} // namespace
+
+void UiSession::Start()
+{
+    auto& state = State();
+    if (state.mJuce)
+        return;
+    RegisterTearDownOnce();
+    state.mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+
+void UiSession::StartWithDisplay()
+{
+    auto& state = State();
+    if (!state.mXvfb)
+    {
+        ASSERT_FALSE(state.mJuce) << "a display test must start its display before JUCE";
+        RegisterTearDownOnce();
+        state.mXvfb = std::make_unique<XvfbServer>();
+        std::string error;
+        ASSERT_TRUE(state.mXvfb->Start(1280, 1024, error)) << error;
+        setenv("DISPLAY", state.mXvfb->GetDisplayName().c_str(), 1);
+        XSetErrorHandler(ReportXError);
+    }
+    Start();
+}
+
+std::string UiSession::DisplayName()
+{
+    auto& state = State();
+    return state.mXvfb && state.mXvfb->IsRunning() ? state.mXvfb->GetDisplayName() : std::string();
+}
+
+void UiSession::RunFor(std::chrono::milliseconds inTime)
+{
+    RunUntil([] { return false; }, inTime);
+}
+
+bool UiSession::RunUntil(const std::function<bool()>& inCondition, std::chrono::milliseconds inTimeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + inTimeout;
+    for (;;)
+    {
+        if (inCondition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace Corvane::Test
