@@ -193,7 +193,10 @@ PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image
     if (!inActual.isValid() || !inExpected.isValid())
         return ::testing::AssertionFailure() << "picture " << inFamily << "/" << inName << ": nothing was rendered";
     const auto result = Compare(inActual, inExpected, inFamily, inName, inTolerance, "the expected picture");
-    if (!result)
+    if (UpdateRequested())   // the developer looks at what was compared
+        WritePng(inActual.convertedToFormat(juce::Image::ARGB),
+                 OutputFolder(inFamily).getChildFile(inName + ".actual.png"));
+    if (!result || UpdateRequested())
         WritePng(inExpected.convertedToFormat(juce::Image::ARGB),
                  OutputFolder(inFamily).getChildFile(inName + ".expected.png"));
     return result;

@@ -43,7 +43,8 @@ PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image
 // Compares with tests/<family>/pictures/<name>.png (see above).
 ::testing::AssertionResult MatchesPicture(const juce::Image& inActual, const std::string& inFamily,
                                           const std::string& inName, PictureTolerance inTolerance = {});
-// Compares two pictures made in the test (for example the same drawing by two renderers).
+// Compares two pictures made in the test (for example the same drawing by two renderers). With
+// LUMO_UPDATE_PICTURES=1 both are also written to <build>/test-pictures/<family>/ to be looked at.
 ::testing::AssertionResult PicturesMatch(const juce::Image& inActual, const juce::Image& inExpected,
                                          const std::string& inFamily, const std::string& inName,
                                          PictureTolerance inTolerance = {});
