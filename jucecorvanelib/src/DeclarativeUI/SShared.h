@@ -22,6 +22,9 @@ struct SShared
 {
     StringConstants mStringConstants;
     std::map<std::string, double> mDoubleConstants;
+    // Colour constants as 32-bit ARGB (alpha in the top byte); this part of the build needs no
+    // user-interface toolkit.
+    std::map<std::string, uint32_t> mColourConstants;
     // Attribute texts go through ResolveStringMacros when set, else ApplyStringConstants.
     bool mUseMacros = false;
     int32_t mSyntaxVersion = 1;

@@ -64,6 +64,12 @@ void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::st
     ioShared.mStringConstants.emplace(inName, inText);
 }
 
+void SetColourConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName, uint32_t inArgb)
+{
+    if (!ioShared.mColourConstants.emplace(inName, inArgb).second)
+        throw Corvane::CException("Color constant " + inName + " already exists !", __FILE__, __LINE__);
+}
+
 std::string GetResolvedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
                                        const rapidxml::xml_node<char>* inNode,
                                        const rapidxml::xml_node<char>* inFallback, const std::string& inDefault)

@@ -7,6 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ void SetDoubleConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::st
 // references are replaced by name inside texts.
 void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName,
                        const std::string& inText, bool inIgnoreIfExists);
+// Adds a colour constant (ARGB); a name already defined throws CException.
+void SetColourConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName, uint32_t inArgb);
 
 } // namespace XMLUtils
 

@@ -1,0 +1,65 @@
+#include "jucecorvanelib/src/AFont.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+
+#include <fstream>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib {
+
+const std::string kFontInterRegular = "Inter-Regular.ttf";
+const std::string kFontInterSemiBold = "Inter-SemiBold.ttf";
+const std::string kFontAwesome = "fontawesome-webfont.ttf";
+const std::string kFontIcons = "Corvane.ttf";
+
+AFont::AFont()
+{
+    mInstalledTypefaces = juce::Font::findAllTypefaceNames();
+    mInstalledTypefaces.add(juce::Font::getDefaultSansSerifFontName());
+    mInstalledTypefaces.add(juce::Font::getDefaultSerifFontName());
+    mInstalledTypefaces.add(juce::Font::getDefaultMonospacedFontName());
+}
+
+juce::Font AFont::GetFont(const std::string& inName)
+{
+    if (const auto cached = mFonts.find(inName); cached != mFonts.end())
+        return cached->second;
+
+    juce::Font font;
+    if (mInstalledTypefaces.contains(juce::String(inName)))
+        font.setTypefaceName(juce::String(inName));
+    else
+    {
+        CLOG_INFO("gui", "Font ", inName, " not available on the system");
+        font = juce::Font(LoadFont(inName));
+    }
+    mTypefaceRequests.emplace(font.getTypefaceName().toStdString(), inName);
+    return mFonts.emplace(inName, font).first->second;
+}
+
+juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
+{
+    std::string path;
+    if (!Resources::GetInstance()->FindFile("fonts/" + inFileName, path, true, false))
+        throw CException("Font " + inFileName + " not existing on folder fonts/", __FILE__, __LINE__);
+    CheckCaseOnce(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw CException("Failed to open file " + path, __FILE__, __LINE__);
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0));
+    file.seekg(0, std::ios::beg);
+    std::vector<char> bytes(size);
+    file.read(bytes.data(), static_cast<std::streamsize>(size));
+    return juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+}
+
+std::string AFont::GetRequestForTypeface(const std::string& inTypefaceName) const
+{
+    const auto found = mTypefaceRequests.find(inTypefaceName);
+    return found != mTypefaceRequests.end() ? found->second : std::string();
+}
+
+} // namespace Corvane::JuceCorvaneLib

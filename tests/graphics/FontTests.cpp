@@ -1,0 +1,76 @@
+// The font registry: lookup of installed typefaces and shipped font files, and its cache.
+#include "jucecorvanelib/src/AFont.h"
+
+#include "basictools/CException.h"
+#include "tests/common/LogCapture.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/UiSession.h"
+
+using namespace Corvane;
+using namespace Corvane::JuceCorvaneLib;
+
+class Fonts : public Corvane::Test::UiTest
+{
+protected:
+    void SetUp() override { Corvane::Test::UseBuiltContent(); }
+};
+
+TEST_F(Fonts, ARequestedNameIsLookedUpOnceThenServedFromTheCache)
+{
+    Corvane::Test::LogCapture log({"gui"}, "fonts_cache");
+    auto* fonts = AFont::GetInstance();
+    const auto first = fonts->GetFont(kFontInterRegular);
+    const auto second = fonts->GetFont(kFontInterRegular);
+    EXPECT_EQ(first.getTypefaceName(), "Inter");
+    EXPECT_EQ(first.getTypefacePtr().get(), second.getTypefacePtr().get());
+    EXPECT_EQ(log.Count("Font Inter-Regular.ttf not available on the system"), 1u) << log.All();
+    EXPECT_EQ(fonts->GetRequestForTypeface("Inter"), kFontInterRegular);
+
+    // Installed typefaces and JUCE's default names need no file and log nothing.
+    log.Clear();
+    const auto sans = fonts->GetFont(juce::Font::getDefaultSansSerifFontName().toStdString());
+    EXPECT_EQ(sans.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_FALSE(log.Contains("not available")) << log.All();
+}
+
+TEST_F(Fonts, EveryShippedFontLoadsUnderItsFileName)
+{
+    const std::pair<const std::string*, const char*> files[] = {
+        {&kFontInterRegular, "Inter"}, {&kFontInterSemiBold, "Inter"}, {&kFontAwesome, "FontAwesome"},
+        {&kFontIcons, "Corvane Icons"}};
+    for (const auto& [file, family] : files)
+    {
+        SCOPED_TRACE(*file);
+        const auto typeface = AFont::GetInstance()->LoadFont(*file);
+        ASSERT_NE(typeface, nullptr);
+        EXPECT_EQ(typeface->getName(), family);
+    }
+    // The icon font holds its glyphs at our code points.
+    const auto icons = AFont::GetInstance()->GetFont(kFontIcons);
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    icons.getGlyphPositions(juce::String::fromUTF8("\xee\xa4\x85\xee\xa4\x80"), glyphs, offsets);
+    ASSERT_EQ(glyphs.size(), 2);
+    EXPECT_GT(glyphs[0], 0);
+    EXPECT_GT(glyphs[1], 0);
+    EXPECT_NE(glyphs[0], glyphs[1]);
+}
+
+TEST_F(Fonts, AMissingFontThrowsEveryTimeAndIsNotCached)
+{
+    Corvane::Test::LogCapture log({"gui"}, "fonts_missing");
+    for (int i = 0; i < 2; ++i)
+    {
+        try
+        {
+            AFont::GetInstance()->GetFont("NoSuchFont.ttf");
+            FAIL() << "a missing font was found";
+        }
+        catch (const CException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("Font NoSuchFont.ttf not existing on folder fonts/"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_EQ(log.Count("Font NoSuchFont.ttf not available on the system"), 2u) << log.All();
+}
