@@ -38,6 +38,20 @@ void TexturedQuad(float inX, float inY, float inWidth, float inHeight)
     glEnd();
 }
 
+// The uniforms of a blur pass on the context's current program (none when it is missing).
+void SetBlurUniforms(CorvaneContext* inContext, const char* inSizeName, float inSize, float inSigma,
+                     float inGlowMultiplier)
+{
+    auto* program = inContext->GetCurrentProgram();
+    if (program == nullptr)
+        return;
+    const GLuint id = program->getProgramID();
+    SetUniform(id, inSizeName, inSize);
+    SetUniform(id, "sourceTexture", 0);
+    SetUniform(id, "sigma", inSigma * inContext->mRenderScale);
+    SetUniform(id, "glowMultiplier", inGlowMultiplier);
+}
+
 void SeparateBlending()
 {
     glEnable(GL_BLEND);
@@ -406,13 +420,7 @@ void OpenGLGraphicalUtility::GaussianBlur::Apply(CorvaneContext* inContext, juce
         [&] {
             glOrtho(0, w, 0, h, -1, 1);
             CorvaneContext::UseShaderProgram(inContext, "common/ConvoBlurY");
-            if (auto* program = inContext->GetCurrentProgram())
-            {
-                SetUniform(program->getProgramID(), "height", h);
-                SetUniform(program->getProgramID(), "sourceTexture", 0);
-                SetUniform(program->getProgramID(), "sigma", mSigma * inContext->mRenderScale);
-                SetUniform(program->getProgramID(), "glowMultiplier", mGlowMultiplier);
-            }
+            SetBlurUniforms(inContext, "height", h, mSigma, mGlowMultiplier);
             glColor4f(1, 1, 1, 1);
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, mFramebufferA != nullptr ? mFramebufferA->getTextureID() : 0);
@@ -425,13 +433,7 @@ void OpenGLGraphicalUtility::GaussianBlur::Apply(CorvaneContext* inContext, juce
 
     // Horizontal pass onto the current target.
     CorvaneContext::UseShaderProgram(inContext, "common/ConvoBlurX");
-    if (auto* program = inContext->GetCurrentProgram())
-    {
-        SetUniform(program->getProgramID(), "width", w);
-        SetUniform(program->getProgramID(), "sourceTexture", 0);
-        SetUniform(program->getProgramID(), "sigma", mSigma * inContext->mRenderScale);
-        SetUniform(program->getProgramID(), "glowMultiplier", mGlowMultiplier);
-    }
+    SetBlurUniforms(inContext, "width", w, mSigma, mGlowMultiplier);
     glColor4f(1, 1, 1, 1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, mFramebufferB->getTextureID());
