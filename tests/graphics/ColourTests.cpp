@@ -1,5 +1,6 @@
 // Named colours and the colour texts of the user-interface XML.
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/graphics/ColourWithStates.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -159,4 +160,39 @@ TEST(ColourAttributes, RequiredAndOptionalAttributesReadTheFallbackNode)
     EXPECT_EQ(AColour::GetRequiredColourAttribute("fill", widget, style, shared, "w").getARGB(), 0xFF336699u);
     EXPECT_FALSE(AColour::GetOptionalColourAttribute("stroke", widget, style, shared).has_value());
     EXPECT_THROW(AColour::GetRequiredColourAttribute("stroke", widget, style, shared, "w"), CException);
+}
+
+TEST(ColourWithStates, DisabledBeforeHoveredAndVariantsDroppedOnRereading)
+{
+    const SShared shared = MakeShared(false);
+    std::string text = R"(<root>
+        <w curve-color="#FF000001" disable-curve-color="#FF000002"/>
+        <h hover-curve-color="#FF000003"/>
+        <bad curve-color="#FF000004" hover-curve-color="#F00"/>
+    </root>)";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    const auto* root = document.first_node();
+
+    ColourWithStates colour(juce::Colour(0xFF0000AA));
+    EXPECT_EQ(colour.GetColour().getARGB(), 0u);   // never read: no owner
+    juce::Component parent;
+    juce::Component owner;
+    parent.addChildComponent(owner);
+    ReadColourAttributeWithStates(colour, "curve-color", root->first_node("w"), nullptr, shared, &owner);
+    EXPECT_EQ(colour.GetColour().getARGB(), 0xFF000001u);
+    parent.setEnabled(false);   // an ancestor disables it
+    EXPECT_EQ(colour.GetColour().getARGB(), 0xFF000002u);
+
+    // The second node has no normal colour and only a hover variant.
+    ReadColourAttributeWithStates(colour, "curve-color", root->first_node("h"), nullptr, shared, &owner);
+    EXPECT_EQ(colour.mNormal.getARGB(), 0xFF000001u);
+    EXPECT_FALSE(colour.mDisabled.has_value());
+    EXPECT_EQ(colour.GetColour().getARGB(), 0xFF000001u);   // disabled, no disabled colour, not hovered
+
+    ColourWithStates other;
+    EXPECT_THROW(ReadColourAttributeWithStates(other, "curve-color", root->first_node("bad"), nullptr, shared, &owner),
+                 CException);
+    EXPECT_EQ(other.mNormal.getARGB(), 0xFF000004u);
+    EXPECT_EQ(other.mOwner, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/graphics/WidgetPanel.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
@@ -11,30 +12,7 @@ using namespace Corvane::Test;
 
 namespace {
 
-// A dark panel that holds the widgets of one picture.
-class Panel : public juce::Component
-{
-public:
-    Panel(BaseLookAndFeel& inLookAndFeel, int inWidth, int inHeight)
-    {
-        setLookAndFeel(&inLookAndFeel);
-        setSize(inWidth, inHeight);
-    }
-    ~Panel() override { setLookAndFeel(nullptr); }
-    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xff27272d)); }
-    template <class Widget>
-    Widget& Add(std::unique_ptr<Widget> inWidget, juce::Rectangle<int> inBounds)
-    {
-        auto& widget = *inWidget;
-        widget.setBounds(inBounds);
-        addAndMakeVisible(widget);
-        mOwned.push_back(std::move(inWidget));
-        return widget;
-    }
-
-private:
-    std::vector<std::unique_ptr<juce::Component>> mOwned;
-};
+using Panel = WidgetPanel;
 
 class LookAndFeelPictures : public UiTest
 {
@@ -78,28 +56,7 @@ TEST_F(LookAndFeelPictures, ButtonsAndToggles)
 TEST_F(LookAndFeelPictures, ComboBoxesSlidersAndScrollbars)
 {
     Panel panel(mLookAndFeel, 300, 150);
-    auto& combo = panel.Add(std::make_unique<juce::ComboBox>(), {10, 10, 130, 24});
-    combo.addItemList({"Sine", "Saw", "Square"}, 1);
-    combo.setSelectedId(2, juce::dontSendNotification);
-    auto& disabled = panel.Add(std::make_unique<juce::ComboBox>(), {150, 10, 130, 24});
-    disabled.addItem("Off", 1);
-    disabled.setSelectedId(1, juce::dontSendNotification);
-    disabled.setEnabled(false);
-    auto& bar = panel.Add(std::make_unique<juce::Slider>(juce::Slider::LinearBar, juce::Slider::NoTextBox),
-                          {10, 50, 130, 16});
-    bar.setColour(juce::Slider::thumbColourId, juce::Colour(0xff008ff7));
-    bar.setRange(0.0, 10.0);
-    bar.setValue(6.5, juce::dontSendNotification);
-    auto& linear = panel.Add(
-        std::make_unique<juce::Slider>(juce::Slider::LinearHorizontal, juce::Slider::NoTextBox), {150, 46, 130, 24});
-    linear.setRange(0.0, 1.0);
-    linear.setValue(0.3, juce::dontSendNotification);
-    auto& vertical = panel.Add(std::make_unique<juce::ScrollBar>(true), {10, 80, 10, 60});
-    vertical.setRangeLimits(0.0, 100.0);
-    vertical.setCurrentRange(20.0, 30.0);
-    auto& horizontal = panel.Add(std::make_unique<juce::ScrollBar>(false), {30, 120, 250, 10});
-    horizontal.setRangeLimits(0.0, 100.0);
-    horizontal.setCurrentRange(50.0, 40.0);
+    panel.AddComboSliderScrollbar();
     EXPECT_TRUE(MatchesPicture(RenderComponent(panel), "graphics", "combo-slider-scrollbar"));
 
     // Two triangles and rounder corners from the XML.

@@ -138,7 +138,7 @@ TEST_F(OpenGLPasses, FillAndBlurOnMesaMatchTheSoftwarePath)
     scene.setVisible(true);
     ASSERT_TRUE(UiSession::RunUntil([&] { return scene.mFrames.load() >= 5; }, 20000ms))
         << "no OpenGL frames: is Mesa's GLX installed?";
-    EXPECT_FALSE(log.Contains("does not compile")) << log.All();
+    EXPECT_FALSE(log.Contains("[CorvaneContext] Shader program")) << log.All();   // found and compiled
     EXPECT_FALSE(log.Contains("[OpenGL Error]")) << log.All();
     EXPECT_EQ(scene.mBlur.GetFramebufferCreations(), 2);   // kept between frames of one size
 
