@@ -74,7 +74,8 @@ TEST_F(BankOperations, RefusedNamesChangeNothing)
     Scan();
     model->GetOrAddPack("Factory", false);
     model->GetOrAddPack(own + " Factory", true);   // the bank the product ships
-    for (const std::string bank : {"Factory", (own + " Factory").c_str(), "Nope", "../Mine", "Mine/..", ".."})
+    const std::string shipped = own + " Factory";   // outlives the list below, which holds pointers
+    for (const std::string bank : {"Factory", shipped.c_str(), "Nope", "../Mine", "Mine/..", ".."})
     {
         SCOPED_TRACE(bank);
         EXPECT_FALSE(model->DeletePack(bank));
