@@ -4,7 +4,10 @@
 // a multiply and an add (FMA is not enabled), so both compute every sample with the same
 // operations and give the same results.
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(LUMO_NO_SIMD_CLONES)
+// ThreadSanitizer cannot run the loader's choice (an ifunc resolver runs before its run-time is
+// ready inside a library opened with dlopen), so its build keeps the SSE2 form alone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(LUMO_NO_SIMD_CLONES) \
+    && !defined(__SANITIZE_THREAD__)
 #define LUMO_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define LUMO_SIMD_CLONES
