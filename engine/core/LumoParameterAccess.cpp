@@ -24,6 +24,9 @@ constexpr uint32_t kLfoAmpDestinations[2] = {26, 28};
 
 bool Lumo::SetParameterValue(uint32_t index, float normalized)
 {
+    // The last guard: a NaN or infinity would reach smoothers and voices and never leave them.
+    if (!std::isfinite(normalized))
+        return false;
     if (index < kOwnCount)
         return SetOwnParameter(index, normalized);
     if (InBlock(index, kFirstDisplay, kNumDisplays + kNumFeedbacks))

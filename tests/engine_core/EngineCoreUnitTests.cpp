@@ -7,6 +7,7 @@
 #include <array>
 #include <initializer_list>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/CpuUsageLimiter.h"
 #include "engine/core/Lumo.h"
@@ -302,6 +303,35 @@ protected:
     alignas(16) float mLeft[48] = {};
     alignas(16) float mRight[48] = {};
 };
+
+// A value that is not a number never reaches the engine's state, whichever parameter it is sent
+// to (a NaN modulation amount used to reach the voices' pan smoothing): it is refused, every value
+// stays as it was and a note plays finite audio.
+TEST_F(LumoEffects, NonFiniteValuesAreRefusedAtEveryParameter)
+{
+    std::vector<float> before(Processor::Lumo::kParameterCount);
+    for (uint32_t i = 0; i < before.size(); ++i)
+        before[i] = mEngine->GetParameterValue(i);
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY})
+        for (uint32_t i = 0; i < before.size(); ++i)
+            EXPECT_FALSE(mEngine->SetParameterValue(i, bad)) << i;
+    size_t changed = 0;
+    for (uint32_t i = 0; i < before.size(); ++i)
+    {
+        const float now = mEngine->GetParameterValue(i);
+        changed += now == before[i] || (std::isnan(now) && std::isnan(before[i])) ? 0 : 1;
+    }
+    EXPECT_EQ(changed, 0u);
+    Block({{0x90, 60, 100}});
+    bool finite = true;
+    for (int b = 0; b < 200; ++b)
+    {
+        Block();
+        for (int k = 0; k < 48; ++k)
+            finite = finite && std::isfinite(mLeft[k]) && std::isfinite(mRight[k]);
+    }
+    EXPECT_TRUE(finite);
+}
 
 TEST_F(LumoEffects, PitchBendBecomesAMidiMessageForTheSynth)
 {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -485,4 +486,36 @@ TEST(PresetArchive, RepeatedMapKeyKeepsTheFirstValue)
     const std::string text = "22 serialization::archive 10 0 7 " + ComposeId(7, true) +
                              " 0 0 0 7 0 0 0 0 0 0 2 0 0 0 1 a 0.25 1 a 0.5 0 0\n";
     EXPECT_EQ(Load(text).mValues.at("a"), 0.25f);
+}
+
+// A stored value that is not a number refuses the whole record (preset files, bank members and
+// host states all read through here); finite values outside 0..1 are read as they are and
+// brought into range where parameters take them.
+TEST(PresetArchive, AValueThatIsNotANumberRefusesTheRecord)
+{
+    const struct
+    {
+        const char* text;
+        bool refused;
+    } cases[] = {{"nan", true}, {"-nan", true}, {"inf", true}, {"-inf", true}, {"1e30", false}, {"-7", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string text = "22 serialization::archive 10 0 7 " + ComposeId(7, true) +
+                                 " 0 0 0 7 0 0 0 0 0 0 2 0 0 0 1 a 0.25 1 b " + c.text + " 0 0\n";
+        if (!c.refused)
+        {
+            EXPECT_EQ(Load(text).mValues.at("b"), std::strtof(c.text, nullptr));
+            continue;
+        }
+        try
+        {
+            Load(text);
+            ADD_FAILURE() << "read";
+        }
+        catch (const TextArchiveError& e)
+        {
+            EXPECT_EQ(std::string(e.what()), "value of b is not a number");
+        }
+    }
 }

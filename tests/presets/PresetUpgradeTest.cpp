@@ -1,10 +1,12 @@
-// Category migration and the upgrade on load, with the Parts' cases.
+// Category migration and the upgrade on load, with the cases each upgrade step was written for.
 
 #include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -321,7 +323,10 @@ TEST(PresetUpgrade, DelayDryWetDoubling)
         bool withDryWet;
         float expected;
     } cases[] = {{"5.4.2", 9.0f / 13.0f, true, 0.6f}, {"5.4.2", 10.0f / 13.0f, true, 0.3f},
-                 {"5.4.4", 9.0f / 13.0f, true, 0.3f}, {"5.4.2", 9.0f / 13.0f, false, 0.0f}};
+                 {"5.4.4", 9.0f / 13.0f, true, 0.3f}, {"5.4.2", 9.0f / 13.0f, false, 0.0f},
+                 // A selector that is not a number chooses no type (host states and bank imports reach here).
+                 {"5.4.2", std::numeric_limits<float>::quiet_NaN(), true, 0.3f},
+                 {"5.4.2", std::numeric_limits<float>::infinity(), true, 0.3f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.version);

@@ -1,5 +1,5 @@
 // Pack validation: metadata and wording checks, macro and hardware mappings, spelling, and
-// the guideline rules, with the Parts' cases.
+// the guideline rules, each with the files that pass and the files that fail it.
 
 #include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
 #include "jucecorvanelib/src/Preset/PresetValidation.h"

@@ -191,7 +191,29 @@ struct BadFile
     const char* name;
     const char* content;   // null: no file at all
     const char* message;
+    // When set, the file is a factory preset whose modulation amount holds this text.
+    const char* amountText = nullptr;
 };
+
+constexpr const char* kAmountName = "Modulations_AudioDst1_AudioSrc1_Amount";
+
+// A factory preset's archive with one stored value written as inText (the writer never writes
+// such values itself).
+std::string PresetWithValueText(const std::string& inPreset, const std::string& inName, const std::string& inText)
+{
+    PresetData record;
+    EXPECT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile(ProductTest::FactoryPresetPath(inPreset), record, 0));
+    record.mValues[inName] = 0.25f;
+    std::ostringstream out;
+    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    std::string bytes = out.str();
+    const std::string written = std::to_string(inName.size()) + " " + inName + " 0.25";
+    const size_t at = bytes.find(written);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        bytes.replace(at, written.size(), std::to_string(inName.size()) + " " + inName + " " + inText);
+    return bytes;
+}
 
 class ProductPresetFailure : public ::testing::TestWithParam<BadFile>
 {
@@ -203,7 +225,9 @@ TEST_P(ProductPresetFailure, IsReportedAndLeavesTheSoundAsItWas)
     const fs::path folder = fs::path(LUMO_BINARY_DIR) / ("product-preset-failure-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path path = folder / GetParam().name;
-    if (GetParam().content != nullptr)
+    if (GetParam().amountText != nullptr)
+        std::ofstream(path) << PresetWithValueText("Rubber Sub", kAmountName, GetParam().amountText);
+    else if (GetParam().content != nullptr)
         std::ofstream(path) << GetParam().content;
     Corvane::Test::LogCapture log({"preset"}, "product-preset-failure", true);
 
@@ -239,8 +263,45 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ProductPresetFailure,
     ::testing::Values(BadFile{"missing", nullptr, "Error preset file does not exist at path: "},
                       BadFile{"garbage", "this is no preset archive", "Error could not read preset file"},
-                      BadFile{"truncated", "22 serialization::archive 17 0 0 7 3 1 2", "Error could not read preset file"}),
+                      BadFile{"truncated", "22 serialization::archive 17 0 0 7 3 1 2", "Error could not read preset file"},
+                      BadFile{"nan", nullptr, "value of Modulations_AudioDst1_AudioSrc1_Amount is not a number", "nan"},
+                      BadFile{"inf", nullptr, "value of Modulations_AudioDst1_AudioSrc1_Amount is not a number", "-inf"}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+// Values outside the normalised range (old files, hand edits) load brought into range: the host
+// reads only values in 0..1 and the engine plays finite audio.
+TEST(ProductPresets, OutOfRangeValuesLoadBroughtIntoRange)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(LUMO_BINARY_DIR) / ("product-preset-range-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    PresetData record;
+    ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile(ProductTest::FactoryPresetPath("Rubber Sub"), record, 0));
+    bool high = false;
+    for (auto& [name, value] : record.mValues)
+        value = (high = !high) ? 1e30f : -7.0f;
+    record.mId.mName = "Out Of Range";
+    const std::string path = (folder / "Out Of Range").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    }
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    Idle(product, 4);
+    RequestAsyncLoad(product, path);
+    WaitUntilCurrent(product, "Out Of Range");
+    size_t outside = 0;
+    for (double value : HostValues(product))
+        outside += std::isfinite(value) && value >= 0.0 && value <= 1.0 ? 0 : 1;
+    EXPECT_EQ(outside, 0u);
+    Idle(product, kSettleBlocks);
+    const std::vector<float> audio = PlayNote(product);
+    EXPECT_TRUE(std::all_of(audio.begin(), audio.end(), [](float inSample) { return std::isfinite(inSample); }));
+
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
 
 // The preset browser of the product lists the factory bank; a preset chosen there sounds as the
 // same preset loaded by path.

@@ -334,6 +334,11 @@ PresetData ReadPresetArchive(std::istream& stream)
         }
         preset.mDataValues = std::move(remaining);
     }
+    // Stored values are normalised numbers: a record that carries NaN or infinity is refused whole,
+    // before any of it reaches parameters.
+    for (const auto& [name, value] : preset.mValues)
+        if (!std::isfinite(value))
+            throw TextArchiveError("value of " + name + " is not a number");
     return preset;
 }
 

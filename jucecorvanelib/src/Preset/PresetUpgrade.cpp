@@ -196,7 +196,7 @@ void DoubleDelayDryWet(PresetData& preset, const std::string& partVersion)
     {
         float* selector = Find(preset, selectorName);
         float* dryWet = selector != nullptr ? Find(preset, dryWetName) : nullptr;
-        if (selector == nullptr || dryWet == nullptr)
+        if (selector == nullptr || dryWet == nullptr || !std::isfinite(*selector))
             continue;
         const int type = static_cast<int>(std::min(std::max(std::trunc(*selector * 13.0f), 0.0f), 12.0f));
         if (type == 9)

@@ -7,6 +7,7 @@
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/Params/ItemList.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
+#include "vodizivudo/src/Params/StoredNormalized.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -298,8 +299,9 @@ void PresetParamWrapper::ApplyValue(const PresetData& preset, uint32_t paramId, 
     {
         ParamValue value(reset ? descriptor.mResetValNorm : descriptor.mDefaultValue.GetFloat());
         const auto stored = preset.mValues.find(found.key);
+        // Upgrades and old files can hold values outside the normalised range.
         if (!reset && stored != preset.mValues.end())
-            value.SetFloat(stored->second);
+            value.SetFloat(VodizivUdo::StoredNormalized(stored->second, value.GetFloat()));
         if (!reset && live && descriptor.HasFlag(VodizivUdo::kFlagOptimizeLoad) && mController != nullptr)
         {
             const auto current = mController->ReadParamValue(paramId, set);

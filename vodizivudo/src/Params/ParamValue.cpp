@@ -1,7 +1,10 @@
 #include "vodizivudo/src/Params/ParamValue.h"
 
 #include "vodizivudo/src/Params/ParamsLog.h"
+#include "vodizivudo/src/Params/StoredNormalized.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Corvane::VodizivUdo
@@ -151,6 +154,11 @@ bool ParamValue::operator==(float inValue) const noexcept
 bool ParamValue::operator!=(float inValue) const noexcept
 {
     return !IsFloat() || mStorage.mFloat != inValue;
+}
+
+float StoredNormalized(float inStored, float inFallback) noexcept
+{
+    return std::isfinite(inStored) ? std::clamp(inStored, 0.0f, 1.0f) : inFallback;
 }
 
 } // namespace Corvane::VodizivUdo

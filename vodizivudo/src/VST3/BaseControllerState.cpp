@@ -15,6 +15,7 @@
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
 #include "vodizivudo/src/VST3/StateDebugDump.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
+#include "vodizivudo/src/Params/StoredNormalized.h"
 
 #include <algorithm>
 #include <cmath>
@@ -401,8 +402,7 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
             if (found == inPreset.mValues.end())
                 return;
             // Stored values are normalized; anything else is brought back into range.
-            value.SetFloat(std::isfinite(found->second) ? std::clamp(found->second, 0.0f, 1.0f)
-                                                        : value.GetFloat());
+            value.SetFloat(StoredNormalized(found->second, value.GetFloat()));
         }
         else
         {
