@@ -4,7 +4,9 @@
 #include "basictools/Log.h"
 #include "basictools/XMLUtils.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utf8.h>
 
 namespace xml_tools
@@ -27,10 +29,75 @@ std::string_view ValueOf(const Node* node)
     return std::string_view(node->value(), node->value_size());
 }
 
+// The parser descends one call per element level: a deeper document from outside (a host state,
+// a preset's configuration) would overflow the stack, so it is refused before parsing.
+constexpr size_t kMaxElementDepth = 256;
+
+// Skips from `at` past the first occurrence of `end`; the text's end when there is none.
+size_t SkipPast(std::string_view text, size_t at, std::string_view end)
+{
+    const size_t found = text.find(end, at);
+    return found == std::string_view::npos ? text.size() : found + end.size();
+}
+
+// Where the element nesting first goes deeper than kMaxElementDepth, or npos. Only tags count:
+// comments, CDATA, processing instructions and declarations are skipped, quoted attribute
+// values may hold '>'.
+size_t FindTooDeepElement(std::string_view text)
+{
+    size_t depth = 0;
+    size_t at = text.find('<');
+    while (at < text.size())
+    {
+        const std::string_view rest = text.substr(at);
+        if (rest.substr(0, 4) == "<!--")
+            at = SkipPast(text, at + 4, "-->");
+        else if (rest.substr(0, 9) == "<![CDATA[")
+            at = SkipPast(text, at + 9, "]]>");
+        else if (rest.substr(0, 2) == "<?")
+            at = SkipPast(text, at + 2, "?>");
+        else if (rest.substr(0, 2) == "<!")
+        {
+            size_t brackets = 0;
+            for (++at; at < text.size() && !(text[at] == '>' && brackets == 0); ++at)
+                if (text[at] == '[')
+                    ++brackets;
+                else if (text[at] == ']' && brackets > 0)
+                    --brackets;
+            ++at;
+        }
+        else if (rest.substr(0, 2) == "</")
+        {
+            depth -= depth > 0 ? 1 : 0;
+            at = SkipPast(text, at + 2, ">");
+        }
+        else
+        {
+            const size_t open = at;
+            char quote = 0;
+            for (++at; at < text.size() && (quote != 0 || text[at] != '>'); ++at)
+                if (quote == 0 && (text[at] == '"' || text[at] == '\''))
+                    quote = text[at];
+                else if (text[at] == quote)
+                    quote = 0;
+            if (at < text.size() && depth + 1 > kMaxElementDepth)
+                return open;
+            if (at < text.size() && text[at - 1] != '/')
+                ++depth;
+            ++at;
+        }
+        at = text.find('<', std::min(at, text.size()));
+    }
+    return std::string_view::npos;
+}
+
 void ParseBuffer(Document& document, std::string& buffer, bool full, const std::string& path)
 {
     try
     {
+        const size_t tooDeep = FindTooDeepElement(std::string_view(buffer.c_str()));
+        if (tooDeep != std::string_view::npos)
+            throw rapidxml::parse_error("elements nested too deeply", &buffer[tooDeep]);
         if (full)
             document.parse<kFullParseFlags>(&buffer[0]);
         else
@@ -266,7 +333,14 @@ void AppendEscaped(std::string& out, std::string_view text, char quote)
         case '"': out += (quote == '\'') ? "\"" : "&quot;"; break;
         case '\'': out += (quote == '"') ? "'" : "&apos;"; break;
         case '\n': out += "&#10;"; break;
-        default: out += c; break;
+        default:
+            // Other control characters but tab and carriage return (a NUL in particular would
+            // end the file for its reader) as character references.
+            if (byte < 0x20 && c != '\t' && c != '\r')
+                out += std::string("&#x") + kHex[byte >> 4] + kHex[byte & 0xF] + ";";
+            else
+                out += c;
+            break;
         }
         ++it;
     }

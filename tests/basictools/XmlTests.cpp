@@ -66,6 +66,56 @@ TEST(XmlRead, RequiredNodeAndAttributeTexts)
               "Attribute (id) required not defined(g.cpp:3)");
 }
 
+// Documents from outside are nested at most 256 elements deep: deeper ones are refused before the
+// parser's descent could run out of stack. Only elements count; what looks like a tag inside
+// comments, CDATA, declarations and quoted attribute values does not.
+TEST(XmlRead, NestingDepthIsBounded)
+{
+    auto nested = [](int inDepth, const std::string& inInner) {
+        std::string text;
+        for (int i = 0; i < inDepth; ++i)
+            text += "<e a=\"x>y\">";
+        text += inInner;
+        for (int i = 0; i < inDepth; ++i)
+            text += "</e>";
+        return text;
+    };
+    const struct
+    {
+        std::string text;
+        bool parsed;
+    } cases[] = {
+        {nested(256, "<leaf/>"), false},
+        {nested(255, "<leaf/>"), true},
+        {nested(256, "<!-- <a><b><c> --><![CDATA[<d><e>]]><?pi <f> ?>"), true},
+        {"<!DOCTYPE r [<!ELEMENT r ANY>]>" + nested(256, ""), true},
+        {nested(257, ""), false},
+        {std::string(200000, '<'), false},
+        {nested(40000, ""), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 60) + " " + std::to_string(c.text.size()));
+        for (bool full : {false, true})
+        {
+            bool parsed = true;
+            try
+            {
+                MakeDocumentFromText(c.text, full);
+            }
+            catch (const Corvane::CException& error)
+            {
+                parsed = false;
+                if (c.parsed)
+                    ADD_FAILURE() << error.what();
+            }
+            EXPECT_EQ(parsed, c.parsed);
+        }
+    }
+    EXPECT_TRUE(StartsWith(ErrorText([&] { MakeDocumentFromText(nested(300, ""), false); }),
+                           "Failed to parse file: <string>\nwith message: \"elements nested too deeply\""));
+}
+
 TEST(XmlRead, AttributesVersionsAndStyles)
 {
     auto document = MakeDocumentFromText(

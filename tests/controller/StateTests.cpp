@@ -237,9 +237,15 @@ TEST(ControllerState, MalformedMidiConfigurationRefusesTheState)
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     const ParamValues before = SnapshotParams(*target.mController);
-    for (const char* text : bad)
+    // Nested far deeper than any configuration: the parser would run out of stack.
+    std::string deep = "<rootnode>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+    std::vector<std::string> texts(std::begin(bad), std::end(bad));
+    texts.push_back(deep);
+    for (const std::string& text : texts)
     {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 80));
         record.mDataValues["__STATE__RESERVED__MIDICONFIG"] = text;
         std::ostringstream out;
         Corvane::JuceCorvaneLib::WritePresetArchive(out, record);

@@ -108,6 +108,22 @@ TEST(ArithmeticExpression, PositionedErrors)
     }
 }
 
+// Parentheses and unary operators nest at most 256 deep: formulas come from files and states,
+// and a deeper one would run the evaluator out of stack.
+TEST(ArithmeticExpression, NestingDepthIsBounded)
+{
+    const std::string within = std::string(255, '(') + "1" + std::string(255, ')');
+    EXPECT_DOUBLE_EQ(ArithmeticExpression::Evaluate(within, Constants()), 1.0);
+    EXPECT_DOUBLE_EQ(ArithmeticExpression::Evaluate(std::string(255, '-') + "1", Constants()), -1.0);
+    for (const std::string& deep : {std::string(256, '(') + "1" + std::string(256, ')'), std::string(100000, '('),
+                                    std::string(100000, '!') + "0", std::string(50000, '-') + "(" + "1)"})
+    {
+        SCOPED_TRACE(deep.size());
+        const std::string error = ErrorOf(deep);
+        EXPECT_EQ(error.rfind("Expression nested too deeply in expression:", 0), 0u) << error.substr(0, 200);
+    }
+}
+
 TEST(ArithmeticExpression, ErrorsNameTheSourceFile)
 {
     try

@@ -100,6 +100,38 @@ TEST(Preferences, SaveAndLoadRoundTrip)
     EXPECT_FALSE(loaded.GetGuiPref("missing", zoom));
 }
 
+// Control characters in names and texts (a NUL above all, which used to end the file for its
+// reader and lose every preference) are written as character references and read back.
+TEST(Preferences, ControlCharactersRoundTrip)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.Path() + "/tmp");
+    Preferences preferences;
+    preferences.SetPath(folder.Path() + "/resources");
+    const std::string texts[] = {std::string("a\0b", 3), "\x01\x1f", "tab\tand\r\n", std::string(1, '\0')};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        preferences.SetGuiStrPref("text" + std::to_string(i), texts[i]);
+    preferences.SetGuiStrPref(std::string("na\0me", 5), "x");
+    preferences.SetGuiPref("zoom", 0.5f);
+    ASSERT_TRUE(preferences.Save());
+    EXPECT_EQ(ReadFile(preferences.GetPath()).find('\0'), std::string::npos);
+
+    Preferences loaded;
+    loaded.SetPath(folder.Path() + "/resources");
+    ASSERT_TRUE(loaded.Load());
+    for (size_t i = 0; i < std::size(texts); ++i)
+    {
+        std::string text;
+        EXPECT_TRUE(loaded.GetGuiStrPref("text" + std::to_string(i), text));
+        EXPECT_EQ(text, texts[i]) << i;
+    }
+    std::string text;
+    EXPECT_TRUE(loaded.GetGuiStrPref(std::string("na\0me", 5), text));
+    float zoom = 0.0f;
+    EXPECT_TRUE(loaded.GetGuiPref("zoom", zoom));
+    EXPECT_FLOAT_EQ(zoom, 0.5f);
+}
+
 TEST(Preferences, ReadingRules)
 {
     LogCapture log;

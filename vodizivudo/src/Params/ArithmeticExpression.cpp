@@ -76,6 +76,7 @@ double ArithmeticExpression::EvaluateWith(const ILookup& inLookup)
 {
     mLookup = &inLookup;
     mPos = 0;
+    mDepth = 0;
     const double value = ReadOr();
     SkipSpaces();
     if (!AtEnd())
@@ -233,6 +234,18 @@ double ArithmeticExpression::ReadProduct()
 }
 
 double ArithmeticExpression::ReadUnary()
+{
+    // Each unary operator and parenthesis descends one call: texts from files and states are
+    // bounded before the stack is.
+    if (mDepth >= kMaxDepth)
+        Fail("Expression nested too deeply", __LINE__);
+    ++mDepth;
+    const double value = ReadOperand();
+    --mDepth;
+    return value;
+}
+
+double ArithmeticExpression::ReadOperand()
 {
     SkipSpaces();
     if (AtEnd())

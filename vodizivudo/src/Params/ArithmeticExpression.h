@@ -93,6 +93,7 @@ private:
     double ReadSum();
     double ReadProduct();
     double ReadUnary();
+    double ReadOperand();
     double ReadNumber();
     double ReadCount();
     double ReadConstant();
@@ -106,7 +107,10 @@ private:
     [[noreturn]] void Fail(const std::string& inMessage, int inLine) const;
 
     std::string_view mText;
+    static constexpr int kMaxDepth = 256;
+
     size_t mPos = 0;
+    int mDepth = 0;
     const ILookup* mLookup = nullptr;
 };
 
