@@ -279,6 +279,19 @@ TEST(PresetArchive, ChildrenCarryNoClassInformation)
     EXPECT_NE(text.find(" 1 B 0  0 0  7 Unknown 0 0 0 0 0  0 0  0 0 0 0 -1 "), std::string::npos) << text;
 }
 
+// Part lists hold at most 256 ids: each costs about a kilobyte for a dozen bytes of file.
+TEST(PresetArchive, LongPartListsAreRefused)
+{
+    PresetData preset;
+    preset.mChildren.resize(256);
+    EXPECT_EQ(Load(Store(preset)).mChildren.size(), 256u);
+    preset.mChildren.resize(257);
+    EXPECT_THROW(Load(Store(preset)), TextArchiveError);
+    preset.mChildren.clear();
+    preset.mChildrenSubLists.resize(257);
+    EXPECT_THROW(Load(Store(preset)), TextArchiveError);
+}
+
 // Archives of every readable class version, composed token by token from the stored layout.
 namespace
 {

@@ -282,6 +282,9 @@ TEST(ZipFile, MalformedArchivesThrow)
         {"declared size past the end", LocalHeader("n", data, 0x7FFFFFF0u), "incorrect file format"},
         {"central offset past the end", local + CentralHeader("n", data, 4, 0x7FFFFFF0u) + EndRecord(0, 0, 1, 1, size, offset),
          "incorrect file format"},
+        // Two directory entries for one member: each would copy it (thousands of them ask for gigabytes).
+        {"members overlap", local + central + central + EndRecord(0, 0, 2, 2, 2 * size, offset),
+         "incorrect file format, member n overlaps another member or the directory"},
     };
     for (const auto& c : cases)
     {

@@ -6,6 +6,8 @@
 
 #include <ctime>
 #include <limits>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 namespace Corvane::JuceCorvaneLib
@@ -284,6 +286,9 @@ ZipFile& ZipFile::Read(std::istream& source)
         mDirectory.push_back(std::move(entry));
     }
 
+    // Members may not share bytes: directory entries that point into one member would each copy it,
+    // and a small archive could ask for any amount of memory. Start to end of each member so far.
+    std::map<uint64_t, uint64_t> members;
     for (const auto& entry : mDirectory)
     {
         in.Seek(entry.localHeaderOffset);
@@ -317,6 +322,14 @@ ZipFile& ZipFile::Read(std::istream& source)
                     << name << "[" << entry.fileName << "]\n";
             Fail(message.str(), __LINE__);
         }
+        const uint64_t start = entry.localHeaderOffset;
+        const uint64_t end = in.Position() + compressedSize;
+        const auto next = members.lower_bound(start);
+        if (end > centralStart64 || (next != members.end() && next->first < end) ||
+            (next != members.begin() && std::prev(next)->second > start))
+            Fail("incorrect file format, member " + entry.fileName + " overlaps another member or the directory",
+                 __LINE__);
+        members.emplace(start, end);
         std::string contents = in.Bytes(compressedSize, "a member", __LINE__);
         mFiles.emplace(entry.fileName, std::move(contents));
     }

@@ -218,10 +218,22 @@ void WriteIdList(TextOArchive& o, std::vector<PresetDataId>& list)
         WriteId(o, id);
 }
 
+// A preset names a few parts; each id read costs about a kilobyte for a dozen bytes of file, so
+// longer lists from outside are refused.
+constexpr uint64_t kMaxPartIds = 256;
+
+uint64_t PartIdCount(TextIArchive& in)
+{
+    const uint64_t count = in.Unsigned();
+    if (count > kMaxPartIds)
+        throw TextArchiveError("too many part ids: " + std::to_string(count));
+    return count;
+}
+
 std::vector<PresetDataId> ReadIdList(TextIArchive& in)
 {
     in.ClassVersion(kIdListClass);
-    const uint64_t count = in.Unsigned();
+    const uint64_t count = PartIdCount(in);
     in.ItemVersion();
     std::vector<PresetDataId> list;
     list.reserve(static_cast<std::size_t>(std::min(count, kMaxReserve)));
@@ -314,7 +326,7 @@ PresetData ReadPresetArchive(std::istream& stream)
     if (v >= 3)
     {
         in.ClassVersion(kIdListListClass);
-        const uint64_t count = in.Unsigned();
+        const uint64_t count = PartIdCount(in);
         in.ItemVersion();
         for (uint64_t i = 0; i < count; ++i)
             preset.mChildrenSubLists.push_back(ReadIdList(in));
