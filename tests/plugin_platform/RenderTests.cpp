@@ -93,6 +93,12 @@ TEST(MidiFileReader, MalformedFilesAreRefusedWithAReason)
         {"overlong delta", Concat({Header(0, 1, 96), Chunk("MTrk", {0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})},
         {"meta past its track", Concat({Header(0, 1, 96), Chunk("MTrk", {0x00, 0xFF, 0x01, 0x40, 'a'})})},
         {"zero division", Concat({Header(0, 1, 0), Chunk("MTrk", {})})},
+        // 25 fps with 0 ticks per frame: infinite times.
+        {"SMPTE division of 0 ticks", Concat({Header(0, 1, 0xE700), Chunk("MTrk", {0x00, 0x90, 60, 100})})},
+        // One delta of 2^28 - 1 ticks at 120 BPM: about 16 days of audio.
+        {"huge delta time", Concat({Header(0, 1, 96), Chunk("MTrk", {0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100})})},
+        // Just over 1800 s: 3601 quarters at 120 BPM of 96 ticks.
+        {"longer than 1800 s", Concat({Header(0, 1, 96), Chunk("MTrk", {0x95, 0x8C, 0x60, 0x90, 60, 100})})},
     };
     for (const Case& c : cases)
     {

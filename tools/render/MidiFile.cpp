@@ -111,6 +111,8 @@ bool ParseMidiFile(const std::vector<uint8_t>& data, MidiSequence& out, std::str
         return Fail(error, "unknown MIDI file format " + std::to_string(format));
     if (division == 0)
         return Fail(error, "MIDI file with a division of 0");
+    if ((division & 0x8000) != 0 && (division & 0xFF) == 0)
+        return Fail(error, "MIDI file with an SMPTE division of 0 ticks per frame");
 
     std::vector<TickEvent> events;
     size_t order = 0;
@@ -209,6 +211,9 @@ bool ParseMidiFile(const std::vector<uint8_t>& data, MidiSequence& out, std::str
         std::copy(std::begin(e.bytes), std::end(e.bytes), m.bytes);
         out.events.push_back(m);
     }
+    // One huge delta time would otherwise ask for hours of audio (and its memory).
+    if (!(seconds <= kMaxRenderSeconds))
+        return Fail(error, "MIDI file longer than " + std::to_string(int(kMaxRenderSeconds)) + " s");
     out.lengthSeconds = seconds;
     return true;
 }

@@ -20,7 +20,10 @@ struct MidiSequence
     double lengthSeconds = 0.0;    // time of the last event of any track
 };
 
-// Parses the bytes of a file. False with a message on malformed input (nothing is read past the data).
+// The longest render the command makes, MIDI file and tail together.
+constexpr double kMaxRenderSeconds = 1800.0;
+
+// Parses the bytes of a file. Files that play longer than kMaxRenderSeconds are refused. False with a message on malformed input (nothing is read past the data).
 bool ParseMidiFile(const std::vector<uint8_t>& data, MidiSequence& out, std::string* error);
 bool ReadMidiFile(const std::string& path, MidiSequence& out, std::string* error);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 
 namespace Corvane::Render {
 
@@ -14,13 +16,28 @@ bool RenderSequence(Host::PluginInstance& plugin, const MidiSequence& sequence, 
             *error = "bad render settings";
         return false;
     }
+    if (!(sequence.lengthSeconds + settings.tailSeconds <= kMaxRenderSeconds))
+    {
+        if (error)
+            *error = "render longer than " + std::to_string(int(kMaxRenderSeconds)) + " s";
+        return false;
+    }
     if (!plugin.Prepare(settings.sampleRate, settings.blockSize, error))
         return false;
     const int channels = plugin.GetOutputChannels();
     const auto total = int64_t(std::ceil((sequence.lengthSeconds + settings.tailSeconds) * settings.sampleRate));
     out.channels = channels;
     out.sampleRate = int(settings.sampleRate);
-    out.interleaved.assign(size_t(total) * size_t(channels), 0.f);
+    try
+    {
+        out.interleaved.assign(size_t(total) * size_t(channels), 0.f);
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (error)
+            *error = "not enough memory for the render";
+        return false;
+    }
 
     std::vector<std::vector<float>> buffers(size_t(channels), std::vector<float>(size_t(settings.blockSize)));
     std::vector<float*> pointers;
