@@ -171,10 +171,20 @@ TEST_F(AsyncPresetLoaderTest, BurstsAreCoalescedBySlot)
         {"part, whole, part", {{"p1", 1}, {"whole", 0}, {"p2", 2}}, {"whole", "p2"}},
         {"same part thrice", {{"a", 2}, {"b", 2}, {"c", 2}}, {"c"}},
         {"no such slot", {{"three", 3}, {"p1", 1}}, {"p1"}},
-        {"ten kept, eleventh dropped",
+        // However long the burst, what the user chose last loads.
+        {"twelve, the last loads",
          {{"q0", 2}, {"q1", 2}, {"q2", 2}, {"q3", 2}, {"q4", 2}, {"q5", 2}, {"q6", 2}, {"q7", 2}, {"q8", 2},
-          {"q9", 0}, {"q10", 0}},
-         {"q9"}},
+          {"q9", 0}, {"q10", 0}, {"q11", 0}},
+         {"q11"}},
+        {"forty parts, then one of the other part",
+         [] {
+             std::vector<std::pair<std::string, uint32_t>> burst;
+             for (int i = 0; i < 40; ++i)
+                 burst.emplace_back("r" + std::to_string(i), 1);
+             burst.emplace_back("last2", 2);
+             return burst;
+         }(),
+         {"r39", "last2"}},
     };
     mLoader.Start();
     std::size_t done = 0;
@@ -226,6 +236,35 @@ TEST_F(AsyncPresetLoaderTest, NewerRequestForTheSlotOrWholePresetAbandonsTheRunn
     }
     // An abandoned load is no failure: the toolbar shows nothing for it.
     EXPECT_EQ(mSteps.Statuses(), std::vector<int>(done, 0));
+}
+
+// A newer request that fails (its file is missing) does not cost the user the load it made
+// pointless: that one runs again. One that loads keeps what it replaced replaced.
+TEST_F(AsyncPresetLoaderTest, AFailedNewerRequestRerunsTheLoadItAbandoned)
+{
+    const struct { const char* name; uint32_t heldSlot; std::string next; uint32_t slot; bool rerun; } cases[] = {
+        {"same part", 1, "missing1", 1, true},
+        {"whole preset", 2, "missing0", 0, true},
+        {"newer loads", 1, "newer1", 1, false},
+    };
+    mLoader.Start();
+    std::size_t done = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoadHeld(c.heldSlot);
+        Async(c.next, c.slot);
+        mSteps.Release();
+        done += c.rerun ? 3 : 2;
+        mSteps.WaitForStatuses(done);
+        EXPECT_TRUE(WaitUntilIdle());
+        const auto loaded = mSteps.LoadedSoFar();
+        ASSERT_GE(loaded.size(), 2u);
+        EXPECT_EQ(loaded.back().path, c.rerun ? "hold" : c.next);
+        EXPECT_EQ(loaded.back().applied, AsyncPresetLoader::kApplied);
+        EXPECT_EQ(loaded.back().slot, c.rerun ? c.heldSlot : c.slot);
+    }
+    EXPECT_EQ(mSteps.Statuses().size(), done);
 }
 
 TEST_F(AsyncPresetLoaderTest, FailedLoadsReportTheirStatusAndLeaveTheLoaderReady)

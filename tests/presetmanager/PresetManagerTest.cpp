@@ -206,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadRefusal,
                                            Refusal{"Newer", true, "9.0.0", "Preset saved by a newer version"}),
                          [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
-TEST_F(ManagerTest, MessageThreadLoadWhileStepTwoIsPendingLoadsNothing)
+// A load on the message thread while an asynchronous one waits for its step 2 (which needs that
+// thread) is not dropped: it loads, and the superseded step 2 then does nothing.
+TEST_F(ManagerTest, MessageThreadLoadWhileStepTwoIsPendingSupersedesIt)
 {
     Manager().RequestLoad(Request(WritePreset("First", 0.1f), true));
     WaitForPosted();
@@ -215,9 +217,32 @@ TEST_F(ManagerTest, MessageThreadLoadWhileStepTwoIsPendingLoadsNothing)
     other.mId.mBank = "Bank";
     other.mValues["Cutoff"] = 0.9f;
     EXPECT_TRUE(Manager().Load(other, Request("other", false)));
-    EXPECT_EQ(LiveCutoff(), -1.0f);
+    EXPECT_EQ(LiveCutoff(), 0.9f);
+    EXPECT_EQ(Manager().GetCurrentPreset().mId.mName, "Other");
+    mController.RunPosted();
+    EXPECT_EQ(LiveCutoff(), 0.9f);
+    EXPECT_EQ(Manager().GetCurrentPreset().mId.mName, "Other");
+    EXPECT_FALSE(Manager().IsPresetLoading());
+    // The loader takes the next request as usual.
+    Manager().RequestLoad(Request(WritePreset("Next", 0.3f), true));
+    WaitForPosted();
+    mController.RunPosted();
+    EXPECT_EQ(LiveCutoff(), 0.3f);
+}
+
+// A request for a missing file while a valid load waits for its step 2 does not cancel that load.
+TEST_F(ManagerTest, AFailedRequestLeavesAPendingStepTwoToLoad)
+{
+    Manager().RequestLoad(Request(WritePreset("First", 0.1f), true));
+    WaitForPosted();
+    Manager().RequestLoad(Request((mFolder / "nowhere.preset").string(), true));
+    // The failure's report is posted after the pending step 2.
+    WaitForPosted(2);
     mController.RunPosted();
     EXPECT_EQ(LiveCutoff(), 0.1f);
+    EXPECT_EQ(Manager().GetCurrentPreset().mId.mName, "First");
+    EXPECT_FALSE(Manager().IsPresetLoading());
+    EXPECT_FALSE(Manager().IsRequestInProgress());
 }
 
 TEST_F(ManagerTest, TerminatingReleasesALoadWaitingForPendingStepTwo)

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -42,8 +43,17 @@ void AsyncPresetLoader::RequestLoad(const PresetToLoadInfo& request)
 {
     if (request.mAsync != 0)
     {
-        // A full queue drops the request; the worker is woken all the same.
-        mQueue.push(request);
+        if (request.mSlot >= kSlots)
+        {
+            PresetLog("preset", 3, "No slot ", request.mSlot, " for the request to load ", QuotePath(request.mPath));
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mWaitingMutex);
+            if (request.mSlot == 0)
+                mWaiting.fill(std::nullopt);
+            mWaiting[request.mSlot] = request;
+        }
         Wake();
         return;
     }
@@ -63,27 +73,40 @@ void AsyncPresetLoader::RequestLoad(const PresetToLoadInfo& request)
 void AsyncPresetLoader::Execute()
 {
     sIsPresetLoaderThread = true;
-    while (!IsStopRequested() && !mCancel.load() && mQueue.read_available() > 0)
-    {
-        std::array<std::optional<PresetToLoadInfo>, 3> bySlot;
-        mQueue.consume_all([&bySlot](const PresetToLoadInfo& request) {
-            if (request.mSlot == 0)
-            {
-                for (auto& entry : bySlot)
-                    entry.reset();
-                bySlot[0] = request;
-            }
-            else if (request.mSlot < bySlot.size())
-                bySlot[request.mSlot] = request;
-        });
-        for (const auto& entry : bySlot)
+    Requests taken;
+    while (!IsStopRequested() && !mCancel.load() && TakeWaiting(taken))
+        for (const auto& entry : taken)
             if (entry && !IsStopRequested() && !mCancel.load())
                 LoadOne(*entry);
-    }
     if (mCancel.load())
     {
-        mQueue.consume_all([](const PresetToLoadInfo&) {});
+        TakeWaiting(taken);
+        mAbandoned.fill(std::nullopt);
         mCancel.exchange(false);
+    }
+}
+
+bool AsyncPresetLoader::TakeWaiting(Requests& outRequests)
+{
+    std::lock_guard<std::mutex> lock(mWaitingMutex);
+    outRequests = mWaiting;
+    mWaiting.fill(std::nullopt);
+    return std::any_of(outRequests.begin(), outRequests.end(), [](const auto& entry) { return entry.has_value(); });
+}
+
+void AsyncPresetLoader::RequeueAbandoned(uint32_t slot)
+{
+    std::lock_guard<std::mutex> lock(mWaitingMutex);
+    for (uint32_t s = 0; s < kSlots; ++s)
+    {
+        if (!mAbandoned[s] || (slot != 0 && s != slot))
+            continue;
+        if (!mWaiting[0] && !mWaiting[s])
+        {
+            PresetLog("preset", 2, "Loading again ", QuotePath(mAbandoned[s]->mPath), " after a newer request failed");
+            mWaiting[s] = mAbandoned[s];
+        }
+        mAbandoned[s].reset();
     }
 }
 
@@ -91,6 +114,7 @@ void AsyncPresetLoader::LoadOne(const PresetToLoadInfo& request)
 {
     mBusy.exchange(true);
     mRequest = request;
+    mCurrentAbandoned = false;
     int status = 2;
     try
     {
@@ -106,6 +130,17 @@ void AsyncPresetLoader::LoadOne(const PresetToLoadInfo& request)
                          " failed: ", e.what());
         status = 2;
     }
+    if (mCurrentAbandoned)
+        mAbandoned[request.mSlot] = request;
+    else if (status == 0)
+    {
+        // Loaded: what it replaced stays replaced.
+        for (uint32_t s = 0; s < kSlots; ++s)
+            if (request.mSlot == 0 || s == request.mSlot)
+                mAbandoned[s].reset();
+    }
+    else
+        RequeueAbandoned(request.mSlot);
     Deliver(status);
     mBusy.exchange(false);
 }
@@ -126,12 +161,15 @@ bool AsyncPresetLoader::IsAbandoned(uint32_t slot)
 {
     if (!mSteps.HasController() || IsStopRequested() || mCancel.load())
         return true;
-    // Only the consumer may look at the front; a synchronous load runs with the worker idle
-    // and the queue emptied by the cancel.
-    if (mQueue.read_available() == 0)
-        return false;
-    const uint32_t next = mQueue.front().mSlot;
-    return next == 0 || next == slot;
+    // A synchronous load runs with the worker idle and the waiting requests dropped by the cancel.
+    bool newer = false;
+    {
+        std::lock_guard<std::mutex> lock(mWaitingMutex);
+        newer = mWaiting[0].has_value() || (slot < kSlots && mWaiting[slot].has_value());
+    }
+    if (newer && IsPresetLoaderThread() && slot < kSlots)
+        mCurrentAbandoned = true;
+    return newer;
 }
 
 void AsyncPresetLoader::PrepareInstruments(const PresetData& preset, uint32_t slot)

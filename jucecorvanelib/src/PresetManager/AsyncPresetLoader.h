@@ -1,19 +1,21 @@
 #pragma once
 
 // Loads preset requests on a worker thread of its own ("AsyncPresetLoader"). Asynchronous
-// requests queue (at most 10 waiting; more are dropped) and bursts are coalesced: only the
-// newest whole-preset request and the part requests that came after it, the newest per part,
-// load. A synchronous request cancels the queue and loads on the calling thread. A load that a
-// newer waiting request has made pointless is abandoned (ApplyPreset gives 2).
+// requests wait one per slot, the newest: a whole-preset request replaces every waiting one, a
+// part request the one of its part, so a burst of any length loads what the user chose last.
+// A synchronous request cancels the waiting ones and loads on the calling thread. A load that a
+// newer waiting request has made pointless is abandoned (ApplyPreset gives 2); when that newer
+// request then fails (a missing file), the abandoned one runs again.
 
 #include "jucecorvanelib/src/PresetManager/IAsyncPresetLoadSteps.h"
 #include "jucecorvanelib/src/PresetManager/PresetToLoadInfo.h"
 #include "jucecorvanelib/src/PresetManager/WorkerThread.h"
 
-#include <boost/lockfree/spsc_queue.hpp>
-
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -28,7 +30,8 @@ bool IsPresetLoaderThread();
 class AsyncPresetLoader : public WorkerThread<AsyncPresetLoader>
 {
 public:
-    static constexpr std::size_t kQueueCapacity = 10;
+    // Slots with requests of their own: the whole preset and its two parts.
+    static constexpr std::size_t kSlots = 3;
     static constexpr const char* kThreadName = "AsyncPresetLoader";
 
     // ApplyPreset results.
@@ -65,7 +68,14 @@ public:
     const PresetToLoadInfo& GetRequestInProgress() const { return mRequest; }
 
 private:
+    using Requests = std::array<std::optional<PresetToLoadInfo>, kSlots>;
+
     bool IsAbandoned(uint32_t slot);
+    // Takes the waiting requests; false when there are none.
+    bool TakeWaiting(Requests& outRequests);
+    // Worker thread: after a failed request, the loads it abandoned wait again unless a newer
+    // request for their slot already does.
+    void RequeueAbandoned(uint32_t slot);
     void LoadOne(const PresetToLoadInfo& request);
     void Deliver(int status);
     void PrepareInstruments(const PresetData& preset, uint32_t slot);
@@ -74,7 +84,11 @@ private:
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mCancel{false};
     PresetToLoadInfo mRequest;
-    boost::lockfree::spsc_queue<PresetToLoadInfo, boost::lockfree::capacity<kQueueCapacity>> mQueue;
+    std::mutex mWaitingMutex;   // message thread and worker; never held during a load
+    Requests mWaiting;
+    // Worker thread only: loads abandoned for a newer request, and whether the current one was.
+    Requests mAbandoned;
+    bool mCurrentAbandoned = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -143,6 +143,7 @@ private:
         PresetData preset;
         PresetToLoadInfo request;
         bool async = false;
+        uint64_t generation = 0;   // the value of mAppliedLoads its step 1 set
     };
 
     // IAsyncPresetLoadSteps, on the loading thread.
@@ -169,6 +170,8 @@ private:
     std::mutex mLoadMutex;
     std::atomic<bool> mApplyingStepTwo{false};
     std::atomic<bool> mStepTwoPending{false};
+    // Loads whose step 1 was applied; a step 2 runs only for the newest.
+    std::atomic<uint64_t> mAppliedLoads{0};
     std::atomic<bool> mAbortLoads{false};
     std::atomic<bool> mRequestInProgress{false};
     mutable std::mutex mStateMutex;   // guards mRecordedRequest

@@ -50,11 +50,6 @@ private:
     std::chrono::steady_clock::time_point mStart;
 };
 
-bool SamePath(const std::string& a, const std::string& b)
-{
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
-}
-
 } // namespace
 
 void PresetManager::RequestLoad(const PresetToLoadInfo& request)
@@ -187,9 +182,14 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
 {
     const bool async = request.mAsync != 0;
     const bool onMessageThread = mController == nullptr || mController->IsMessageThread();
-    if (mController != nullptr && onMessageThread && (mStepTwoPending.load() || mApplyingStepTwo.load()))
-        return true;
-    while (mStepTwoPending.load())
+    if (mController != nullptr && onMessageThread && mApplyingStepTwo.load())
+    {
+        PresetLog("preset", 3, "A preset load during the second step of another is refused: ", preset.mId.ToString());
+        return false;
+    }
+    // A pending step 2 needs the message thread: a load there supersedes it (the pending one then
+    // finds a newer load applied and does nothing); other threads wait for it.
+    while (mStepTwoPending.load() && !(mController != nullptr && onMessageThread))
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (mAbortLoads.load())
@@ -229,7 +229,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         if (result == AsyncPresetLoader::kAbandoned)
             return true;
         mStepTwoPending.exchange(true);
-        context = LoadStepTwoContext{preset, request, async};
+        context = LoadStepTwoContext{preset, request, async, ++mAppliedLoads};
     }
     if (mController == nullptr || onMessageThread)
         return ApplyLoadedPreset(context);
@@ -263,7 +263,8 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
         return true;
     }
     const uint32_t slot = context.request.mSlot;
-    if (!SamePath(context.request.mPath, GetRecordedRequestPath()))
+    // A newer load went through its step 1 since: it replaces this one.
+    if (context.generation != mAppliedLoads.load())
     {
         mStepTwoPending.exchange(false);
         return true;
