@@ -108,7 +108,9 @@ TEST(ProcessingSetUp, WithoutEngineOnlyTheFixedBusesAndTheDefaultRateRange)
     {
         SCOPED_TRACE(c.rate);
         ProcessSetup setup = MakeSetup(c.rate);
-        EXPECT_EQ(controller.setupProcessing(setup), Steinberg::kResultOk);
+        // Rates the engine cannot run are refused, so that the host knows; the set-up still
+        // happens, for a host that processes anyway (it gets silence).
+        EXPECT_EQ(controller.setupProcessing(setup), c.supported ? Steinberg::kResultOk : Steinberg::kResultFalse);
         EXPECT_EQ(controller.IsSampleRateSupported(), c.supported);
         ASSERT_NE(controller.GetPlugInsMixer(), nullptr);
         EXPECT_EQ(controller.GetPlugInsMixer()->GetSampleRate(), c.engineRate);

@@ -100,8 +100,9 @@ TEST(SampleRateNotice, ShownOnceInTheEditorAndToldToTheStandaloneApplication)
         controller.DispatchMessages();
         recording->mSent.clear();
 
+        // The host is told by the set-up's result.
         Steinberg::Vst::ProcessSetup low = MakeSetup(22050.0);
-        controller.setupProcessing(low);
+        EXPECT_EQ(controller.setupProcessing(low), Steinberg::kResultFalse);
         EXPECT_EQ(editor.mOpens, 0);   // shown on the message thread
         controller.DispatchMessages();
         EXPECT_EQ(editor.mTitle, "Unsupported Sample Rate");
@@ -126,7 +127,7 @@ TEST(SampleRateNotice, ShownOnceInTheEditorAndToldToTheStandaloneApplication)
         // A supported rate closes the notice, but not a pop-up that shows something else.
         editor.mTitle = "Information";
         Steinberg::Vst::ProcessSetup good = MakeSetup(48000.0);
-        controller.setupProcessing(good);
+        EXPECT_EQ(controller.setupProcessing(good), Steinberg::kResultOk);
         EXPECT_EQ(editor.mCloses, 0);
         editor.mTitle = "Unsupported Sample Rate";
         controller.setupProcessing(good);

@@ -273,6 +273,10 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
         copy.resize(maxBlock);
     mEngineSwap.fastFadeStep = float(200.00000447034847 / double(clamped));
     mEngineSwap.slowFadeStep = 0.5f / clamped;
+    // The engine cannot run at this rate: the host hears so here, and a host that processes anyway
+    // gets silence (never audio at the wrong pitch).
+    if (!mSampleRateSupported)
+        result = Steinberg::kResultFalse;
     return result;
 }
 
