@@ -12,7 +12,12 @@ using namespace Corvane::JuceCorvaneLib;
 class Fonts : public Corvane::Test::UiTest
 {
 protected:
-    void SetUp() override { Corvane::Test::UseBuiltContent(); }
+    void SetUp() override
+    {
+        Corvane::Test::UseBuiltContent();
+        // A fresh registry: other tests of the program load the same fonts.
+        AFont::DestroySingleton();
+    }
 };
 
 TEST_F(Fonts, ARequestedNameIsLookedUpOnceThenServedFromTheCache)

@@ -33,6 +33,8 @@ public:
 
     juce::OpenGLContext* mOpenGLContext;
     float mRenderScale;
+    // The look scale of the view: drawables multiply their lengths by it.
+    float mScale = 1.0f;
     std::string mCurrentProgramName;
     std::map<std::string, std::unique_ptr<juce::OpenGLShaderProgram>> mPrograms;
 };

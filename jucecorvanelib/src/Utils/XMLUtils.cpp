@@ -98,3 +98,79 @@ FoundNode FindNodeAttribute(const rapidxml::xml_node<char>* inElement, const cha
 }
 
 } // namespace XMLUtils
+
+namespace XMLUtils
+{
+
+rapidxml::xml_attribute<char>* FindPrefixedAttribute(std::string_view inName, std::string_view inPrefix,
+                                                     const rapidxml::xml_node<char>* inNode,
+                                                     const rapidxml::xml_node<char>* inFallback)
+{
+    const std::string name = std::string(inPrefix) + std::string(inName);
+    if (inNode == nullptr)
+        throw Corvane::CException("Node null when accessing to attribute " + name, __FILE__, __LINE__);
+    return FindAttribute(name, inNode, inFallback);
+}
+
+bool HasPrefixedAttribute(std::string_view inPrefix, const rapidxml::xml_node<char>* inNode,
+                          const rapidxml::xml_node<char>* inFallback)
+{
+    for (const rapidxml::xml_node<char>* node : {inNode, inFallback})
+        if (node != nullptr)
+            for (auto* attribute = node->first_attribute(); attribute != nullptr; attribute = attribute->next_attribute())
+                if (std::string_view(attribute->name(), attribute->name_size()).substr(0, inPrefix.size()) == inPrefix)
+                    return true;
+    return false;
+}
+
+std::string GetResolvedPrefixedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared,
+                                               std::string_view inName, std::string_view inPrefix,
+                                               const rapidxml::xml_node<char>* inNode,
+                                               const rapidxml::xml_node<char>* inFallback,
+                                               const std::string& inDefault)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
+    if (attribute == nullptr)
+        return inDefault;
+    return inShared.ResolveText(std::string_view(attribute->value(), attribute->value_size()));
+}
+
+std::optional<float> GetOptionalPrefixedFloat(const Corvane::JuceCorvaneLib::SShared& inShared,
+                                              std::string_view inName, std::string_view inPrefix,
+                                              const rapidxml::xml_node<char>* inNode,
+                                              const rapidxml::xml_node<char>* inFallback, double inMax)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    const double value = Corvane::VodizivUdo::ArithmeticExpression::Evaluate(
+        std::string_view(attribute->value(), attribute->value_size()), inShared.mDoubleConstants);
+    if (value > inMax)
+        throw Corvane::CException("attribute " + std::string(inName) + " too big: " + std::to_string(value) +
+                                      " (max " + std::to_string(inMax) + ")",
+                                  __FILE__, __LINE__);
+    return float(value);
+}
+
+float GetBoundedFloatAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
+                               const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inFallback,
+                               float inDefault, double inMax)
+{
+    return GetOptionalPrefixedFloat(inShared, inName, {}, inNode, inFallback, inMax).value_or(inDefault);
+}
+
+std::optional<bool> GetOptionalPrefixedBool(const Corvane::JuceCorvaneLib::SShared& inShared,
+                                            std::string_view inName, std::string_view inPrefix,
+                                            const rapidxml::xml_node<char>* inNode,
+                                            const rapidxml::xml_node<char>* inFallback)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return Corvane::VodizivUdo::ArithmeticExpression::ParseBool(
+        std::string_view(attribute->value(), attribute->value_size()),
+        std::string_view(inNode->name(), inNode->name_size()),
+        std::string_view(attribute->name(), attribute->name_size()), inShared.mDoubleConstants);
+}
+
+} // namespace XMLUtils

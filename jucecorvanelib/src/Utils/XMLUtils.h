@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,5 +62,43 @@ struct FoundNode
 // The first child element of the element with exactly that name (an element without a name
 // matches only the empty name); the following ones are its next siblings of the same name.
 FoundNode FindNodeAttribute(const rapidxml::xml_node<char>* inElement, const char* inName, size_t inNameLength);
+
+} // namespace XMLUtils
+
+namespace XMLUtils
+{
+
+// The attribute prefix + name of the node, else of the fallback node, else null. A null node
+// throws CException "Node null when accessing to attribute <prefix + name>".
+rapidxml::xml_attribute<char>* FindPrefixedAttribute(std::string_view inName, std::string_view inPrefix,
+                                                     const rapidxml::xml_node<char>* inNode,
+                                                     const rapidxml::xml_node<char>* inFallback);
+// Whether the node, else the fallback node, has an attribute whose name begins with the prefix.
+bool HasPrefixedAttribute(std::string_view inPrefix, const rapidxml::xml_node<char>* inNode,
+                          const rapidxml::xml_node<char>* inFallback);
+// GetResolvedStringAttribute of prefix + name.
+std::string GetResolvedPrefixedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared,
+                                               std::string_view inName, std::string_view inPrefix,
+                                               const rapidxml::xml_node<char>* inNode,
+                                               const rapidxml::xml_node<char>* inFallback,
+                                               const std::string& inDefault);
+// The number of the attribute prefix + name (an arithmetic expression over the build's
+// constants), none when absent. Above the maximum (the largest float by default): CException
+// "attribute <name> too big: <value> (max <max>)", the name without its prefix.
+std::optional<float> GetOptionalPrefixedFloat(const Corvane::JuceCorvaneLib::SShared& inShared,
+                                              std::string_view inName, std::string_view inPrefix,
+                                              const rapidxml::xml_node<char>* inNode,
+                                              const rapidxml::xml_node<char>* inFallback,
+                                              double inMax = 3.4028234663852886e38);
+// The same number with a default for an absent attribute.
+float GetBoundedFloatAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
+                               const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inFallback,
+                               float inDefault, double inMax = 3.4028234663852886e38);
+// The boolean of the attribute prefix + name ("true", "false", "1", "0" or a numeric constant),
+// none when absent; anything else throws CException.
+std::optional<bool> GetOptionalPrefixedBool(const Corvane::JuceCorvaneLib::SShared& inShared,
+                                            std::string_view inName, std::string_view inPrefix,
+                                            const rapidxml::xml_node<char>* inNode,
+                                            const rapidxml::xml_node<char>* inFallback);
 
 } // namespace XMLUtils

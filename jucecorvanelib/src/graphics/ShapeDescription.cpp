@@ -1,9 +1,7 @@
 #include "jucecorvanelib/src/graphics/ShapeDescription.h"
 
 namespace Corvane::JuceCorvaneLib {
-namespace {
 
-// The path's raw data: JUCE keeps markers and coordinates in one float list.
 bool SamePathData(const juce::Path& a, const juce::Path& b)
 {
     if (a.isUsingNonZeroWinding() != b.isUsingNonZeroWinding())
@@ -23,8 +21,6 @@ bool SamePathData(const juce::Path& a, const juce::Path& b)
             return false;
     }
 }
-
-} // namespace
 
 const ShapeDescription ShapeDescription::kDefault{};
 

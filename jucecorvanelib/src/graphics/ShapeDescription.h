@@ -7,6 +7,9 @@
 
 namespace Corvane::JuceCorvaneLib {
 
+// Whether two paths hold the same elements with the same winding rule.
+bool SamePathData(const juce::Path& a, const juce::Path& b);
+
 struct ShapeDescription
 {
     enum Kind : int32_t
