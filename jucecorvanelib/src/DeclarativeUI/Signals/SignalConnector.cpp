@@ -89,21 +89,30 @@ bool SignalConnector::Connect(const std::string& inSignal, const std::string& in
     });
 }
 
-bool SignalConnector::CheckConnection(const std::string& inSignal, const std::string& inSlot, SignalInfo& outSignal,
-                                      SignalInfo& outSlot)
+bool SignalConnector::LookUpPair(const std::string& inSignal, const std::string& inSlot, const char* inOperation,
+                                 SignalInfo& outSignal, SignalInfo& outSlot)
 {
+    // The signal first: when it is missing, the slot is neither looked up nor created.
     if (!GetSignal(*mSignals, inSignal, outSignal))
     {
-        SIGNALS_LOG_AT("description", CLog::kError, "CheckConnection", "The signal ", inSignal,
+        SIGNALS_LOG_AT("description", CLog::kError, inOperation, "The signal ", inSignal,
                        " does not exist in this component");
         return false;
     }
     if (!GetSlot(*mSlots, inSlot, outSlot))
     {
-        SIGNALS_LOG_AT("description", CLog::kError, "CheckConnection", "The slot ", inSlot,
+        SIGNALS_LOG_AT("description", CLog::kError, inOperation, "The slot ", inSlot,
                        " does not exist in this component");
         return false;
     }
+    return true;
+}
+
+bool SignalConnector::CheckConnection(const std::string& inSignal, const std::string& inSlot, SignalInfo& outSignal,
+                                      SignalInfo& outSlot)
+{
+    if (!LookUpPair(inSignal, inSlot, "CheckConnection", outSignal, outSlot))
+        return false;
     if (outSignal.type != outSlot.type)
     {
         SIGNALS_LOG_AT("description", CLog::kError, "CheckConnection", "The signal type ",
@@ -127,19 +136,9 @@ bool SignalConnector::ConnectWithAdapter(const std::string& inSignal, const std:
     const std::string_view args = std::string_view(inSlotText).substr(open + 1, inSlotText.size() - open - 2);
 
     SignalInfo signal;
-    if (!GetSignal(*mSignals, inSignal, signal))
-    {
-        SIGNALS_LOG_AT("description", CLog::kError, "ConnectWithAdapter", "The signal ", inSignal,
-                       " does not exist in this component");
-        return false;
-    }
     SignalInfo slot;
-    if (!GetSlot(*mSlots, slotName, slot))
-    {
-        SIGNALS_LOG_AT("description", CLog::kError, "ConnectWithAdapter", "The slot ", slotName,
-                       " does not exist in this component");
+    if (!LookUpPair(inSignal, slotName, "ConnectWithAdapter", signal, slot))
         return false;
-    }
     return CallWithSignature(signal.type, [&](auto inSignalTag) {
         return CallWithSignature(slot.type, [&](auto inSlotTag) {
             using SignalSig = typename decltype(inSignalTag)::Type;
@@ -158,19 +157,9 @@ bool SignalConnector::Disconnect(const std::string& inSignal, const std::string&
 
     // The operation is logged as "operator()", the name its lines have always carried.
     SignalInfo signal;
-    if (!GetSignal(*mSignals, inSignal, signal))
-    {
-        SIGNALS_LOG_AT("description", CLog::kError, "operator()", "The signal ", inSignal,
-                       " does not exist in this component");
-        return false;
-    }
     SignalInfo slot;
-    if (!GetSlot(*mSlots, slotName, slot))
-    {
-        SIGNALS_LOG_AT("description", CLog::kError, "operator()", "The slot ", slotName,
-                       " does not exist in this component");
+    if (!LookUpPair(inSignal, slotName, "operator()", signal, slot))
         return false;
-    }
     Signals::Connections& records = mSignals->mConnections;
     const auto found = records.find(Signals::ConnectionKey{mSignals, signal.name, mSlots, slot.name});
     if (found == records.end())

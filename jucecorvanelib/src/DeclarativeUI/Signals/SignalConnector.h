@@ -102,6 +102,9 @@ private:
         return known && result;
     }
 
+    // Both names found (in this order), else one message naming the operation.
+    bool LookUpPair(const std::string& inSignal, const std::string& inSlot, const char* inOperation,
+                    SignalInfo& outSignal, SignalInfo& outSlot);
     // The direct path: both names found, with equal signatures.
     bool CheckConnection(const std::string& inSignal, const std::string& inSlot, SignalInfo& outSignal,
                          SignalInfo& outSlot);
