@@ -40,3 +40,33 @@ TEST_F(BrowserControllerTest, DestroyingDuringPopulationWaitsForTheTask)
     controller.reset();
     EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
 }
+
+// The worker commits its indexing in batches; a write on the message thread's connection gets
+// in between them instead of waiting for the whole library (or failing as busy).
+TEST_F(BrowserControllerTest, MessageThreadWritesCompleteWhileALibraryIsIndexed)
+{
+    for (int i = 0; i < 1500; ++i)
+        WriteOwnPreset(false, "Bank " + std::to_string(i % 7), "Preset " + std::to_string(i),
+                       i % 2 == 0 ? "Bass" : "Lead");
+    MakeController().Initialize(true, true, false);
+    Database& database = controller->GetDatabase();
+
+    int writes = 0;
+    int writesDuringIndexing = 0;
+    for (int i = 0; i < 400 && controller->IsDatabaseBusy(); ++i)
+    {
+        const int64_t row = writes++;
+        ASSERT_EQ(database.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
+                                   {"probe" + std::to_string(row % 4), "1", row}),
+                  0);
+        if (controller->IsDatabaseBusy())
+            ++writesDuringIndexing;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(writesDuringIndexing, 0);
+    for (int tick = 0; tick < 4000 && controller->IsDatabaseBusy(); ++tick)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(controller->IsDatabaseBusy());
+    EXPECT_EQ(controller->CountAllPresets(), 1500u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Status WHERE name LIKE 'probe%'"), std::to_string(std::min(writes, 4)));
+}

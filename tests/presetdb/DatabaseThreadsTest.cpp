@@ -64,3 +64,57 @@ TEST(DatabaseThreads, OwnConnectionsAndSharedMainConnection)
     EXPECT_EQ(artists, kWriters * kRows);
     EXPECT_EQ(designers, 7);
 }
+
+// A worker's connection reuses its compiled statements: the same text with new values, the same
+// text again from inside a row callback, more texts than it keeps, and a table dropped and made
+// again under a kept statement all give what a fresh compile gives; the connection then closes
+// (a statement left unfinalised would keep it open and the file locked).
+TEST(DatabaseThreads, KeptStatementsGiveFreshResults)
+{
+    TempFolder folder;
+    Database database(folder.File("kept.db"), 1000);
+    ASSERT_TRUE(database.IsLoaded());
+    ASSERT_EQ(database.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT)"), 0);
+    std::thread worker([&] {
+        database.OpenThreadConnection();
+        for (int64_t i = 0; i < 100; ++i)
+            EXPECT_EQ(database.execute("INSERT INTO t (k, v) VALUES (?, ?)", {i, "v" + std::to_string(i)}), 0);
+        int count = 0;
+        EXPECT_EQ(database.execute("SELECT COUNT(*) FROM t WHERE k < ?", {int64_t(40)}, &KeepCount, &count), 0);
+        EXPECT_EQ(count, 40);
+
+        struct Nested
+        {
+            Database* database;
+            int inner = 0;
+        } nested{&database};
+        auto outer = [](void* data, int, char** values, char**) {
+            auto& n = *static_cast<Nested*>(data);
+            int c = 0;
+            n.database->execute("SELECT COUNT(*) FROM t WHERE k < ?", {int64_t(std::atoi(values[0]))}, &KeepCount, &c);
+            n.inner += c;
+            return 0;
+        };
+        EXPECT_EQ(database.execute("SELECT COUNT(*) FROM t WHERE k < ?", {int64_t(3)}, outer, &nested), 0);
+        EXPECT_EQ(nested.inner, 3);
+
+        for (int64_t i = 0; i < int64_t(Database::kCachedStatementsPerConnection) + 20; ++i)
+        {
+            int got = -1;
+            const std::string text = "SELECT COUNT(*) + " + std::to_string(i) + " FROM t WHERE k >= ?";
+            EXPECT_EQ(database.execute(text, {int64_t(90)}, &KeepCount, &got), 0);
+            EXPECT_EQ(got, 10 + i);
+        }
+
+        EXPECT_EQ(database.execute("DROP TABLE t"), 0);
+        EXPECT_EQ(database.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT)"), 0);
+        EXPECT_EQ(database.execute("INSERT INTO t (k, v) VALUES (?, ?)", {int64_t(7), "again"}), 0);
+        EXPECT_EQ(database.execute("SELECT COUNT(*) FROM t WHERE k < ?", {int64_t(40)}, &KeepCount, &count), 0);
+        EXPECT_EQ(count, 1);
+        database.CloseThreadConnection();
+    });
+    worker.join();
+    int count = 0;
+    EXPECT_EQ(database.execute("SELECT COUNT(*) FROM t", &KeepCount, &count), 0);
+    EXPECT_EQ(count, 1);
+}

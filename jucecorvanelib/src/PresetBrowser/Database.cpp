@@ -75,7 +75,7 @@ Database::Database(const std::string& path, int busyTimeoutMs) : mPath(path), mB
     bool all = true;
     all &= BindSymbol(mSharedSQLite, sqlite3_close, "sqlite3_close");
     all &= BindSymbol(mSharedSQLite, sqlite3_open, "sqlite3_open");
-    all &= BindSymbol(mSharedSQLite, sqlite3_busy_timeout, "sqlite3_busy_timeout");
+    all &= BindSymbol(mSharedSQLite, sqlite3_busy_handler, "sqlite3_busy_handler");
     all &= BindSymbol(mSharedSQLite, sqlite3_exec, "sqlite3_exec");
     BindSymbol(mSharedSQLite, sqlite3_exec_blob, "sqlite3_exec_blob");   // optional
     all &= BindSymbol(mSharedSQLite, sqlite3_free, "sqlite3_free");
@@ -86,6 +86,8 @@ Database::Database(const std::string& path, int busyTimeoutMs) : mPath(path), mB
     all &= BindSymbol(mSharedSQLite, sqlite3_bind_blob, "sqlite3_bind_blob");
     all &= BindSymbol(mSharedSQLite, sqlite3_step, "sqlite3_step");
     all &= BindSymbol(mSharedSQLite, sqlite3_finalize, "sqlite3_finalize");
+    all &= BindSymbol(mSharedSQLite, sqlite3_reset, "sqlite3_reset");
+    all &= BindSymbol(mSharedSQLite, sqlite3_clear_bindings, "sqlite3_clear_bindings");
     all &= BindSymbol(mSharedSQLite, sqlite3_column_bytes, "sqlite3_column_bytes");
     all &= BindSymbol(mSharedSQLite, sqlite3_column_blob, "sqlite3_column_blob");
     all &= BindSymbol(mSharedSQLite, sqlite3_bind_text, "sqlite3_bind_text");
@@ -108,9 +110,37 @@ Database::~Database()
 {
     if (!mLoaded)
         return;
+    FinalizeAll(mMainStatements);
     sqlite3_close(mMainConnection);
     for (auto& entry : mConnections)
-        sqlite3_close(entry.second);
+        CloseConnection(*entry.second);
+}
+
+void Database::FinalizeAll(StatementCache& cache)
+{
+    std::lock_guard<std::mutex> lock(mStatementLock);
+    for (auto& entry : cache.statements)
+        sqlite3_finalize(entry.second.statement);
+    cache.statements.clear();
+}
+
+void Database::CloseConnection(ThreadConnection& connection)
+{
+    // A connection with statements left unfinalised would never close.
+    FinalizeAll(connection.cache);
+    if (connection.handle != nullptr)
+        sqlite3_close(connection.handle);
+    connection.handle = nullptr;
+}
+
+int Database::RetryEveryMillisecond(void* timeoutMs, int retries)
+{
+    // The library's own busy wait sleeps longer and longer; a writer that only commits for a
+    // moment would then keep the lock for a waiter's whole back-off.
+    if (retries >= *static_cast<const int*>(timeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 void Database::openDatabase(const std::string& path, int busyTimeoutMs)
@@ -146,33 +176,126 @@ void Database::OpenConnection(const std::string& path, sqlite3*& handle, int bus
     if (mLoaded)
     {
         mBusyTimeoutMs = busyTimeoutMs;
-        sqlite3_busy_timeout(handle, busyTimeoutMs);
+        sqlite3_busy_handler(handle, &Database::RetryEveryMillisecond, &mBusyTimeoutMs);
+        // With the write-ahead log a crash keeps the file consistent; only the last commits
+        // before a power loss may be missing, which a rescan restores.
+        sqlite3_exec(handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
+}
+
+Database::ThreadConnection* Database::CurrentThreadConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionLock);
+    const auto found = mConnections.find(ThisThread());
+    return found != mConnections.end() && found->second->handle != nullptr ? found->second.get() : nullptr;
 }
 
 sqlite3* Database::CurrentConnection()
 {
-    std::lock_guard<std::mutex> lock(mConnectionLock);
-    const auto found = mConnections.find(ThisThread());
-    return found != mConnections.end() && found->second != nullptr ? found->second : mMainConnection;
+    ThreadConnection* own = CurrentThreadConnection();
+    return own != nullptr ? own->handle : mMainConnection;
+}
+
+Database::StatementCache* Database::CacheOf(sqlite3* connection)
+{
+    if (connection == mMainConnection)
+        return &mMainStatements;
+    ThreadConnection* own = CurrentThreadConnection();
+    return own != nullptr && own->handle == connection ? &own->cache : nullptr;
+}
+
+sqlite3_stmt* Database::AcquireStatement(sqlite3* connection, const std::string& sql, bool& cached, int& result)
+{
+    cached = false;
+    result = 0;
+    StatementCache* cache = CacheOf(connection);
+    bool keep = false;
+    if (cache != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(mStatementLock);
+        const auto found = cache->statements.find(sql);
+        if (found != cache->statements.end())
+        {
+            // A row callback, or another thread on the shared connection, may run the same text
+            // while it runs: that run compiles its own.
+            if (!found->second.inUse)
+            {
+                found->second.inUse = true;
+                found->second.lastUse = ++cache->uses;
+                cached = true;
+                return found->second.statement;
+            }
+        }
+        else
+        {
+            if (cache->statements.size() >= kCachedStatementsPerConnection)
+            {
+                // Texts made for one call (lists of placeholders) make way for the ones in use.
+                auto oldest = cache->statements.end();
+                for (auto it = cache->statements.begin(); it != cache->statements.end(); ++it)
+                    if (!it->second.inUse && (oldest == cache->statements.end() || it->second.lastUse < oldest->second.lastUse))
+                        oldest = it;
+                if (oldest != cache->statements.end())
+                {
+                    sqlite3_finalize(oldest->second.statement);
+                    cache->statements.erase(oldest);
+                }
+            }
+            keep = cache->statements.size() < kCachedStatementsPerConnection;
+        }
+    }
+    sqlite3_stmt* statement = nullptr;
+    result = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (result != 0 || statement == nullptr)
+    {
+        if (statement != nullptr)
+            sqlite3_finalize(statement);
+        if (result == 0)
+            result = 1;
+        return nullptr;
+    }
+    if (keep)
+    {
+        std::lock_guard<std::mutex> lock(mStatementLock);
+        // Another thread may have kept the same text meanwhile: this one then stays its own.
+        if (cache->statements.size() < kCachedStatementsPerConnection &&
+            cache->statements.emplace(sql, CachedStatement{statement, true, ++cache->uses}).second)
+            cached = true;
+    }
+    return statement;
+}
+
+void Database::ReleaseStatement(sqlite3* connection, const std::string& sql, sqlite3_stmt* statement, bool cached)
+{
+    if (!cached)
+    {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    StatementCache* cache = CacheOf(connection);
+    std::lock_guard<std::mutex> lock(mStatementLock);
+    if (cache != nullptr)
+        if (const auto found = cache->statements.find(sql); found != cache->statements.end() && found->second.statement == statement)
+            found->second.inUse = false;
 }
 
 int Database::RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
                           RowCallback callback, void* userData, std::string& error)
 {
-    sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
-    if (result != 0 || statement == nullptr)
+    bool cached = false;
+    int result = 0;
+    sqlite3_stmt* statement = AcquireStatement(connection, sql, cached, result);
+    if (statement == nullptr)
     {
         if (const char* message = sqlite3_errmsg(connection))
             error = message;
-        if (statement != nullptr)
-            sqlite3_finalize(statement);
-        return result != 0 ? result : 1;
+        return result;
     }
     if (sqlite3_bind_parameter_count(statement) != static_cast<int>(params.size()))
     {
-        sqlite3_finalize(statement);
+        ReleaseStatement(connection, sql, statement, cached);
         error = "parameter count does not match the statement";
         return 25;   // SQLITE_RANGE
     }
@@ -217,7 +340,7 @@ int Database::RunPrepared(sqlite3* connection, const std::string& sql, const Sql
         catch (...)
         {
             // An unfinalised statement would keep the connection from ever closing.
-            sqlite3_finalize(statement);
+            ReleaseStatement(connection, sql, statement, cached);
             throw;
         }
         if (stop != 0)
@@ -229,7 +352,7 @@ int Database::RunPrepared(sqlite3* connection, const std::string& sql, const Sql
     if (result != 0)
         if (const char* message = sqlite3_errmsg(connection))
             error = message;
-    sqlite3_finalize(statement);
+    ReleaseStatement(connection, sql, statement, cached);
     return result;
 }
 
@@ -267,14 +390,18 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
     int result = 1;
     std::string error;
     int runs = 0;
+    sqlite3* connection = CurrentConnection();
+    const bool shared = connection == mMainConnection;
+    if (shared)
+        mSharedStatementsRunning.fetch_add(1);
     try
     {
-        result = RunOnce(CurrentConnection(), sql, params, callback, userData, error);
+        result = RunOnce(connection, sql, params, callback, userData, error);
         runs = 1;
         while (result == kBusy && runs <= kMaxBusyRetries)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            result = RunOnce(CurrentConnection(), sql, params, callback, userData, error);
+            result = RunOnce(connection, sql, params, callback, userData, error);
             ++runs;
         }
     }
@@ -283,6 +410,8 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
         CLOG_NOTICE(kCategory, "[execute] PREVIOUS CMD THROW");
         result = runs == 0 ? 1 : kBusy;
     }
+    if (shared)
+        mSharedStatementsRunning.fetch_sub(1);
     if (result == 0)
         return 0;
     CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
@@ -396,6 +525,14 @@ void Database::CommitAndBegin()
 {
     std::lock_guard<std::mutex> lock(mTransactionLock);
     execute("COMMIT");
+    if (CurrentThreadConnection() != nullptr)
+    {
+        // Statements of the shared connection that began before this commit are retrying for the
+        // lock every millisecond: let them through before this batch's next write takes it again.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kYieldAfterCommitMs);
+        while (mSharedStatementsRunning.load() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     execute("BEGIN");
 }
 
@@ -406,9 +543,11 @@ void Database::OpenThreadConnection()
     if (!sqlite3_open)
         return;
     std::lock_guard<std::mutex> lock(mConnectionLock);
-    sqlite3*& handle = mConnections[ThisThread()];
-    if (handle == nullptr)
-        OpenConnection(mPath, handle, mBusyTimeoutMs);
+    std::unique_ptr<ThreadConnection>& connection = mConnections[ThisThread()];
+    if (connection == nullptr)
+        connection = std::make_unique<ThreadConnection>();
+    if (connection->handle == nullptr)
+        OpenConnection(mPath, connection->handle, mBusyTimeoutMs);
 }
 
 void Database::CloseThreadConnection()
@@ -417,8 +556,8 @@ void Database::CloseThreadConnection()
     const auto found = mConnections.find(ThisThread());
     if (found == mConnections.end())
         return;
-    if (sqlite3_close && found->second != nullptr)
-        sqlite3_close(found->second);
+    if (sqlite3_close)
+        CloseConnection(*found->second);
     mConnections.erase(found);
 }
 

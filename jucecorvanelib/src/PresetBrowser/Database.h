@@ -7,11 +7,19 @@
 //
 // Values from outside never become SQL text: they travel as bound parameters of the
 // parameterised execute. The plain execute is for fixed statement texts only.
+//
+// Every connection keeps its compiled parameterised statements (a few dozen, by text): an
+// indexing runs the same handful of statements for every preset file. A connection waiting
+// for another's write lock retries every millisecond up to its busy timeout, and a worker that
+// commits a batch lets the statements already waiting on the shared connection through before
+// it writes again, so the message thread never waits for a whole indexing.
 
 #include "basictools/DynamicLibrary.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -71,7 +79,11 @@ public:
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    // Commits the calling thread's batch and begins the next; a worker lets statements waiting on
+    // the shared connection run in between (at most kYieldAfterCommitMs).
     void CommitAndBegin();
+    static constexpr int kYieldAfterCommitMs = 500;
+    static constexpr size_t kCachedStatementsPerConnection = 64;
 
     // Worker threads: before the first statement and before the thread ends.
     void OpenThreadConnection();
@@ -85,8 +97,33 @@ public:
     static int CollectFirstColumn(void* list, int count, char** values, char** names);
 
 private:
+    struct CachedStatement
+    {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+        uint64_t lastUse = 0;
+    };
+    struct StatementCache
+    {
+        std::unordered_map<std::string, CachedStatement> statements;
+        uint64_t uses = 0;
+    };
+    // A worker thread's connection with the statements it compiled.
+    struct ThreadConnection
+    {
+        sqlite3* handle = nullptr;
+        StatementCache cache;
+    };
+
     void openDatabase(const std::string& path, int busyTimeoutMs);
     sqlite3* CurrentConnection();
+    ThreadConnection* CurrentThreadConnection();
+    void CloseConnection(ThreadConnection& connection);
+    void FinalizeAll(StatementCache& cache);
+    StatementCache* CacheOf(sqlite3* connection);
+    sqlite3_stmt* AcquireStatement(sqlite3* connection, const std::string& sql, bool& cached, int& result);
+    void ReleaseStatement(sqlite3* connection, const std::string& sql, sqlite3_stmt* statement, bool cached);
+    static int RetryEveryMillisecond(void* timeoutMs, int retries);
     int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData);
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
                 RowCallback callback, void* userData, std::string& error);
@@ -99,7 +136,7 @@ private:
 
     std::function<int(sqlite3*)> sqlite3_close;
     std::function<int(const char*, sqlite3**)> sqlite3_open;
-    std::function<int(sqlite3*, int)> sqlite3_busy_timeout;
+    std::function<int(sqlite3*, int (*)(void*, int), void*)> sqlite3_busy_handler;
     std::function<int(sqlite3*, const char*, ExecCallback, void*, char**)> sqlite3_exec;
     std::function<int(sqlite3*, const char*, ExecBlobCallback, void*, char**)> sqlite3_exec_blob;
     std::function<void(void*)> sqlite3_free;
@@ -110,6 +147,8 @@ private:
     std::function<int(sqlite3_stmt*, int, const void*, int, Destructor)> sqlite3_bind_blob;
     std::function<int(sqlite3_stmt*)> sqlite3_step;
     std::function<int(sqlite3_stmt*)> sqlite3_finalize;
+    std::function<int(sqlite3_stmt*)> sqlite3_reset;
+    std::function<int(sqlite3_stmt*)> sqlite3_clear_bindings;
     std::function<int(sqlite3_stmt*, int)> sqlite3_column_bytes;
     std::function<const void*(sqlite3_stmt*, int)> sqlite3_column_blob;
     // Parameter binding and row reading of the parameterised execute.
@@ -124,9 +163,12 @@ private:
     DynamicLibrary mSharedSQLite;
     sqlite3* mMainConnection = nullptr;
     std::mutex mConnectionLock;
-    std::unordered_map<uint64_t, sqlite3*> mConnections;
+    std::unordered_map<uint64_t, std::unique_ptr<ThreadConnection>> mConnections;
     std::string mPath;
     int mBusyTimeoutMs = 0;
+    std::atomic<int> mSharedStatementsRunning{0};
+    StatementCache mMainStatements;
+    std::mutex mStatementLock;   // the caches' maps and in-use marks, never held while a statement runs
     bool mLoaded = false;
     std::mutex mTransactionLock;
     std::unordered_map<sqlite3*, bool> mTransactions;
