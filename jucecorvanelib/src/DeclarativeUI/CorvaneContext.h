@@ -37,6 +37,8 @@ public:
     float mScale = 1.0f;
     std::string mCurrentProgramName;
     std::map<std::string, std::unique_ptr<juce::OpenGLShaderProgram>> mPrograms;
+    // The largest display scale (at least 1), set by the view at each frame.
+    float mDesktopScale = 1.0f;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,334 @@
+#pragma once
+// SmartComponent: the base of every widget built from the user-interface XML.
+//
+// A toolkit component that also carries its look, owns the children its XML declares (its named
+// children) and lays them out when it is resized, tells its listeners about input, size and
+// visibility, publishes its settings as named attributes (GetAttributesMap) and creates its
+// built-in signals only when somebody asks for them, so that a firing point of a signal nobody
+// connected costs one pointer test.
+//
+// Layout: each named child has a resize mode. Resizing keeps the child's bounds as fractions of
+// this component's size; UsingScale keeps unscaled bounds multiplied by GetScale; UsingDesktopScale
+// multiplies them by half the desktop scale; None leaves the child where it is.
+//
+// Building (the UI builder's order): construct, make it a toolkit child of its parent, read its
+// XML, hand it to the parent with AddNamedChild, build its XML children into it, then
+// UpdateAfterChildrenLoading; once the whole view exists InitAfterAllGUILoaded and
+// UpdateAfterGUIBuilt.
+//
+// Threads: the message thread, except the OpenGL pass which runs on the render thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+
+#include <boost/signals2/signal.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class BaseLookAndFeel;
+class CorvaneContext;
+struct SShared;
+}
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+class SmartComponent;
+
+// Asked by a component for signal and slot names it does not know itself (a widget's parameter
+// binding); at most one per component.
+class IRegisterSignalSlotListener
+{
+public:
+    virtual ~IRegisterSignalSlotListener() = default;
+    virtual bool onSmartComponentSignalRegistered(SmartComponent* inComponent, const std::string& inName) = 0;
+    virtual bool onSmartComponentSlotRegistered(SmartComponent* inComponent, const std::string& inName) = 0;
+};
+
+// Flex-item settings that a flex container's layout reads from its children.
+struct FlexItemSettings
+{
+    juce::FlexItem::AlignSelf alignSelf = juce::FlexItem::AlignSelf::autoAlign;
+    int order = 0;
+    int flex = -1;
+    int minWidth = 0;
+    int maxWidth = -1;
+    int minHeight = 0;
+    int maxHeight = -1;
+    int marginLeft = -1;
+    int marginRight = -1;
+    int marginTop = -1;
+    int marginBottom = -1;
+    bool forceScaleResize = true;
+};
+
+class SmartComponent : public juce::Component, public AttributesHolder
+{
+public:
+    enum ResizeMode : int32_t
+    {
+        None = 0,
+        Resizing = 1,
+        UsingScale = 2,
+        UsingDesktopScale = 3
+    };
+
+    struct NamedChild
+    {
+        std::string name;
+        std::unique_ptr<SmartComponent> child;
+        double relX = 0.0, relY = 0.0, relW = 0.0, relH = 0.0;   // fractions of the parent's size
+        double x = 0.0, y = 0.0, w = 0.0, h = 0.0;               // unscaled bounds
+    };
+
+    explicit SmartComponent(const std::string& inName);
+    ~SmartComponent() override;
+
+    // ---- toolkit overrides -------------------------------------------------------------------
+    void setVisible(bool inVisible) override;
+    void enablementChanged() override;
+    void resized() override;
+    void moved() override;
+
+    // ---- own virtual interface ---------------------------------------------------------------
+    // Creates a built-in signal or slot asked for by name; false for a name nobody knows.
+    virtual bool RegisterSignalImpl(const std::string& inName);
+    virtual bool RegisterSlotImpl(const std::string& inName);
+    virtual void RenderOpenGLChildren(juce::Point<int> inOffset);
+    virtual void UpdateAfterChildrenLoading() {}
+    virtual void InitAfterAllGUILoaded(SShared& /*ioShared*/) {}
+    virtual void UpdateAfterGUIBuilt() {}
+    virtual void PaintContent(juce::Graphics& /*g*/) {}
+    virtual void PaintDisabledOverlay(juce::Graphics& /*g*/) {}
+    virtual void PaintOverlay(juce::Graphics& /*g*/) {}
+    virtual void PrePaint() {}
+    virtual void RenderOpenGLWithinParentContext() {}
+    virtual void OpenGLContextCreated();
+    virtual void OpenGLContextClosing();
+    virtual bool IsOpenGLRendered() const { return mOpenGLRendered; }
+    virtual void AttachToParentContext();
+    virtual void RegisterInContext() {}
+    virtual void SetDrawableContext(CorvaneContext* inContext);
+    virtual void UpdateDrawableBounds() {}
+    // Lays the named children out by their resize modes.
+    virtual void UpdateLayout();
+    virtual void UpdateRenderingScale();
+    virtual void SetSize(int inWidth, int inHeight);
+    virtual void SetHeight(int inHeight);
+    virtual void SetWidth(int inWidth);
+    // The height of the user area of the display showing this component, below its y position.
+    virtual int GetAvailableScreenHeight() const;
+    // The look scale of the view's drawing context, 1 without one.
+    virtual float GetScale() const;
+    virtual juce::Rectangle<int> GetScaledBounds() const;
+    virtual void UpdateOnColorChanged() {}
+    virtual void Open() { setVisible(true); }
+    virtual void Close() { setVisible(false); }
+    virtual void OpenOrClose(int inValue);
+    virtual void CloseOrOpen(int inValue);
+    virtual bool IsHovered() const;
+    virtual void SetUrl(const std::string& inUrl);
+    virtual bool GetShouldSaveBounds() const { return mShouldSaveBounds; }
+    virtual void SetShouldSaveBounds(bool inValue) { mShouldSaveBounds = inValue; }
+    // Tells the listeners, the visible named children and the "IsShown" signal.
+    virtual void ShowingChanged(bool inShowing);
+    // Opacity 0..1 of this component, and of its named children when asked.
+    virtual void SetAlpha(float inAlpha, bool inAlsoNamedChildren);
+    virtual void SetReturnKeyClicks(bool inValue) { mReturnKeyClicks = inValue; }
+    virtual void SetContentImage(const juce::Image& inImage);
+    // Takes ownership; the caller makes the child a toolkit child.
+    virtual void AddNamedChild(SmartComponent* inChild);
+    // The first child of that name, given back to the caller; null when none.
+    virtual std::unique_ptr<SmartComponent> ReleaseNamedChild(const std::string& inName);
+    // Forgets the child without deleting it.
+    virtual void RemoveNamedChild(SmartComponent* inChild);
+    virtual void DeleteNamedChild(SmartComponent* inChild);
+    virtual void DeleteAllNamedChildren();
+    virtual bool NeedsOpenGLRendering() const;
+    // Sets the size to the image's where the current width or height is not above 0.
+    virtual void SetSizeFromImage(const std::string& inImageAttribute);
+    virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
+    const AttributesMap& GetAttributesMap() const override;
+
+    // ---- named children ----------------------------------------------------------------------
+    SmartComponent* FindChild(const std::string& inName, bool inRecursive) const;
+    // Throws CException with the message, or "[SmartComponent] Mandatory child <name> not found".
+    SmartComponent* GetRequiredChild(const std::string& inName, bool inRecursive,
+                                     const std::string& inMessage = {}) const;
+    // The child found is removed from its holder (list and toolkit children) and given back.
+    std::unique_ptr<SmartComponent> TakeChild(const std::string& inName, bool inRecursive);
+    const std::vector<NamedChild>& GetNamedChildren() const { return mNamedChildren; }
+    const std::string& GetLastAddedChildName() const { return mLastAddedChildName; }
+    // Records this component's current bounds in its nearest smart ancestor's entry.
+    void RememberChildBounds();
+
+    // ---- listeners ---------------------------------------------------------------------------
+    void AddListener(ISmartComponentListener* inListener);
+    void RemoveListener(ISmartComponentListener* inListener);
+    const std::set<ISmartComponentListener*>& GetListeners() const { return mListeners; }
+    void SetRegisterSignalSlotListener(IRegisterSignalSlotListener* inListener)
+    {
+        mRegisterSignalSlotListener = inListener;
+    }
+    IRegisterSignalSlotListener* GetRegisterSignalSlotListener() const { return mRegisterSignalSlotListener; }
+
+    // ---- geometry ----------------------------------------------------------------------------
+    void SetRotation(float inDegrees);
+    float GetRotation() const { return mRotation; }
+    ResizeMode GetResizeMode() const { return mResizeMode; }
+    void SetResizeMode(ResizeMode inMode) { mResizeMode = inMode; }
+    CorvaneContext* GetDrawableContext() const { return mDrawableContext; }
+    // True when this component or an ancestor is disabled.
+    bool IsDisabledHere() const { return !isEnabled(); }
+
+    // ---- image attributes --------------------------------------------------------------------
+    static const std::string kNoImage;   // "NO_IMAGE"
+    bool SetImageAttribute(const std::string& inName, const std::string& inValue, bool inReport);
+    bool SetImageAttributeFromPath(const std::string& inName, const std::string& inPath);
+    juce::Image GetImageAttribute(const std::string& inName) const;
+    bool GetImageSizeAttribute(const std::string& inName, int& outWidth, int& outHeight) const;
+    bool GetStripImageSizeAttribute(const std::string& inName, int inIndex, int& outWidth, int& outHeight) const;
+    juce::Image GetImageFromStripAttribute(const std::string& inName, int inIndex) const;
+    std::string GetBackgroundImageName() const;
+    // The stored text of an image attribute, empty when absent.
+    std::string GetImageAttributeText(const std::string& inName) const;
+    void RemoveImageAttribute(const std::string& inName) { mImageAttributes.erase(inName); }
+
+    // ---- members read by widgets, builders and the attribute table -----------------------------
+    const std::string& GetUrl() const { return mUrl; }
+    bool GetFitHeightToText() const { return mFitHeightToText; }
+    bool GetFitWidthToText() const { return mFitWidthToText; }
+    void SetFitHeightToText(bool inValue);
+    void SetFitWidthToText(bool inValue);
+    FlexItemSettings& GetFlexItem() { return mFlexItem; }
+    const FlexItemSettings& GetFlexItem() const { return mFlexItem; }
+    // The area the component paints, in its parent's coordinates (its bounds unless widened).
+    virtual juce::Rectangle<int> GetPaintedBounds() const;
+    // Repaints the painted area.
+    void RepaintPaintedBounds();
+    // The toolkit's repaint-on-mouse-activity flag, which it does not let read back.
+    void SetRepaintsOnMouseActivity(bool inValue)
+    {
+        mRepaintsOnMouseActivity = inValue;
+        setRepaintsOnMouseActivity(inValue);
+    }
+    bool GetRepaintsOnMouseActivity() const { return mRepaintsOnMouseActivity; }
+    void OnAttributeMemberChanged() override { RepaintPaintedBounds(); }
+
+    uint64_t mViewFlags = 0;   // written by the controller on the views it builds; not read here
+    bool mHighlight = false;
+    bool mTooltipDisplayOnlyParamName = false;
+    bool mTooltipEnabled = true;
+
+protected:
+    // A built-in signal: created on first request, fired through the member.
+    template <class Sig>
+    using SignalPtr = std::unique_ptr<boost::signals2::signal<Sig>>;
+    template <class Sig, class... Args>
+    static void Fire(const SignalPtr<Sig>& inSignal, Args&&... inArgs)
+    {
+        if (inSignal)
+            (*inSignal)(std::forward<Args>(inArgs)...);
+    }
+
+    struct BuiltInSignals
+    {
+        SignalPtr<void(const std::string&)> mComponentChanged;
+        SignalPtr<void(const std::string&)> mMouseDown;
+        SignalPtr<void()> mMouseDownVoid;
+        SignalPtr<void()> mMouseUpVoid;
+        SignalPtr<void(int)> mMouseClick;
+        SignalPtr<void()> mMouseDoubleClickVoid;
+        SignalPtr<void(int)> mMouseHover;
+        SignalPtr<void()> mIsVisible;
+        SignalPtr<void()> mIsNotVisible;
+        SignalPtr<void()> mSwitchToVisible;
+        SignalPtr<void()> mSwitchToNotVisible;
+        SignalPtr<void(int)> mHeightChanged;
+        SignalPtr<void(int)> mWidthChanged;
+        SignalPtr<void(int)> mComponentDraggedY;
+        SignalPtr<void(const std::string&)> mTextChanged;
+        SignalPtr<void()> mTextChangedVoid;
+        SignalPtr<void(int)> mVisibilityChanged;
+        SignalPtr<void(int)> mIsShown;
+        SignalPtr<void(int)> mEnablementChanged;
+        SignalPtr<void(const std::string&)> mNewTooltipMessage;
+    };
+
+    // The nearest ancestor that is a smart component, null when none.
+    SmartComponent* FindSmartParent() const;
+    // Updates this component's entry in its smart parent with the given size.
+    void RecordBoundsInParent(const juce::Rectangle<int>& inBounds);
+
+    BuiltInSignals mBuiltInSignals;
+    std::vector<NamedChild> mNamedChildren;
+    std::string mLastAddedChildName;
+    std::set<ISmartComponentListener*> mListeners;
+    IRegisterSignalSlotListener* mRegisterSignalSlotListener = nullptr;
+    std::unordered_map<std::string, std::string> mImageAttributes;
+    CorvaneContext* mDrawableContext = nullptr;
+
+    ResizeMode mResizeMode = Resizing;
+    FlexItemSettings mFlexItem;
+    int32_t mXmlBounds[4] = {0, 0, 0, 0};
+    float mExcludedRegion[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    double mPaintingBounds[4] = {0.0, 0.0, 0.0, 0.0};
+    std::unique_ptr<BaseLookAndFeel> mLookAndFeel;
+    juce::Image mCachedImage;
+    juce::Image mContentImage;
+    bool mPaintFromCachedImage = false;
+    bool mCachedImageNeedsRefresh = false;
+    bool mAncestorPaintsFromCache = false;
+    void* mAccessibilityLayer = nullptr;
+    juce::Colour mDisableColour = juce::Colour(0xD4555555u);
+    juce::Colour mOpenGLOverlayColour = juce::Colour(0x00FFFFFFu);
+    std::string mUrl;
+    bool mBgNoise = false;
+    float mBgNoiseAlpha = 1.0f;
+    float mRotation = 0.0f;
+    bool mCheckBounds = true;
+    bool mShouldSaveBounds = true;
+    bool mOpenGLRendered = false;
+    bool mForcedHover = false;
+    bool mLastVisibility = true;
+    bool mReactToMouseWhenDisabled = false;
+    bool mIgnoreAlphaInHitTest = false;
+    float mAlphaHitTestThreshold = 64.0f / 255.0f;
+    bool mBgImageCorners = false;
+    float mBgImageMarginX = 0.0f;
+    float mBgImageMarginY = 0.0f;
+    bool mClipChildren = false;
+    bool mClipInsideBorders = false;
+    bool mFitHeightToText = false;
+    bool mFitWidthToText = false;
+    int32_t mPaddingForFitToText = 0;
+    juce::Point<int> mPopupPosition{INT_MAX, INT_MAX};
+    std::string mTooltip;
+    int32_t mTooltipDelayMs = 350;
+    float mTooltipOffsetXLeft = 0.0f;
+    float mTooltipOffsetX = 0.0f;
+    float mTooltipOffsetY = 0.0f;
+    bool mTooltipOnLeft = false;
+    std::string mTooltipContainer;
+    bool mReturnKeyClicks = true;
+    bool mClickOnMouseDown = false;
+    bool mRepaintsOnMouseActivity = false;
+
+private:
+    SmartComponent* FindChildImpl(const std::string& inName, bool inRecursive, int inNesting) const;
+    // The component whose named children hold the child, searched down from here.
+    SmartComponent* FindHolderOf(const SmartComponent* inChild);
+
+    friend struct SmartComponentAttributes;
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
