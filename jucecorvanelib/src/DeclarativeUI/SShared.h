@@ -6,6 +6,8 @@
 
 #include "basictools/stlutils/StringUtils.h"
 
+#include <rapidxml/rapidxml.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +16,11 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
 
 // A parameter name of a slot to its id; all ones for a name the slot's instrument lacks.
 using ParamNameToId = std::function<uint32_t(const std::string&)>;
@@ -34,6 +41,18 @@ struct SShared
     std::string mResourcesFolder;
     // The parameter names of the actions file being read.
     ParamNameToId mParamNameToId;
+
+    // The view build's predefined styles by name (elements of the description, which outlives
+    // the build).
+    std::map<std::string, const rapidxml::xml_node<char>*, std::less<>> mStyleNodes;
+    // Components other elements refer to by name (tooltip containers among them).
+    std::map<std::string, DeclarativeUI::SmartComponent*, std::less<>> mSharedComponents;
+    // The view is shown by a host (not the standalone application).
+    bool mHosted = false;
+    // The host application as the controller's host detection names it.
+    int32_t mHostApplicationCode = 0;
+    // Components check their bounds against their parent's unless this is off.
+    bool mCheckBounds = true;
 
     // The text with its constant references resolved as the macro flag says.
     std::string ResolveText(std::string_view inText) const;

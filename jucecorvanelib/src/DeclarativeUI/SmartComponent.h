@@ -23,6 +23,7 @@
 
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
 
 #include <climits>
 #include <cstdint>
@@ -42,6 +43,7 @@ struct SShared;
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+class AccessibilityLayer;
 class SmartComponent;
 
 // Asked by a component for signal and slot names it does not know itself (a widget's parameter
@@ -94,10 +96,36 @@ public:
     ~SmartComponent() override;
 
     // ---- toolkit overrides -------------------------------------------------------------------
+    void mouseMove(const juce::MouseEvent& inEvent) override;
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
     void setVisible(bool inVisible) override;
     void enablementChanged() override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void focusGained(FocusChangeType inCause) override;
+    void focusLost(FocusChangeType inCause) override;
     void resized() override;
     void moved() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    // The accessibility handler of smart components: the toolkit's title, description and help
+    // texts, and a press action that acts as the return key.
+    class SmartComponentAH : public juce::AccessibilityHandler
+    {
+    public:
+        SmartComponentAH(SmartComponent& inComponent, juce::AccessibilityRole inRole);
+        juce::String getTitle() const override;
+        juce::String getDescription() const override;
+        juce::String getHelp() const override;
+        virtual void Press();
+
+    private:
+        juce::Component::SafePointer<SmartComponent> mComponent;
+    };
 
     // ---- own virtual interface ---------------------------------------------------------------
     // Creates a built-in signal or slot asked for by name; false for a name nobody knows.
@@ -157,7 +185,46 @@ public:
     // Sets the size to the image's where the current width or height is not above 0.
     virtual void SetSizeFromImage(const std::string& inImageAttribute);
     virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
+    virtual void SetAccessibilityTexts(const std::string& inTitle, const std::string& inDescription,
+                                       const std::string& inHelp, bool inNotify);
     const AttributesMap& GetAttributesMap() const override;
+    // Hook for a widget's own attributes, called near the end of InitFromXML.
+    virtual void InitSpecificFromXML(const rapidxml::xml_node<char>* /*inNode*/,
+                                     const rapidxml::xml_node<char>* /*inStyle*/, SShared& /*ioShared*/)
+    {
+    }
+    // Whether the children are laid out by a flex box (they then read their flex-item attributes).
+    virtual bool IsFlexContainer() const { return false; }
+
+    // ---- XML ---------------------------------------------------------------------------------
+    // Reads the component's generic attributes from its element (and the element's predefined
+    // style): placement and size from layout expressions, look, behaviour, then the widget's own
+    // attributes. Runs once, after the component became a toolkit child of its parent and before
+    // the parent lists it as a named child. Throws CException naming the component.
+    void InitFromXML(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+    // The host detection's code 2 was seen by the first component read (cursor moves after a
+    // drag with a hidden cursor need it).
+    static bool GetHostCodeTwoFlag();
+
+    // ---- input -------------------------------------------------------------------------------
+    // "Component <name> (x:<x>,y:<y>)(w:<w>,h:<h>)" and the parent's name and size.
+    std::string Describe(int inX, int inY) const;
+    void LogGuiEvent(const std::string& inEvent, const juce::MouseEvent& inMouse) const;
+    // Shows the hover state without the mouse; with an event, also enter or exit.
+    void SetHovered(bool inHovered, const juce::MouseEvent* inEvent = nullptr);
+    // Opens the url attribute: http and https addresses only, through the desktop's opener.
+    void OpenUrl() const;
+    // Where opened addresses go instead of the desktop's opener (tests); empty: the opener.
+    static std::function<void(const std::string&)> sUrlOpener;
+    void SetAccessibilityLayer(AccessibilityLayer* inLayer) { mAccessibilityLayer = inLayer; }
+    AccessibilityLayer* GetAccessibilityLayer() const { return mAccessibilityLayer; }
+    bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
+    // Disabled by its own flag rather than only through an ancestor (the toolkit does not tell
+    // the two apart when both hold; then this answers false).
+    bool IsDisabledItself() const;
+    void SetClickOnMouseDown(bool inValue) { mClickOnMouseDown = inValue; }
+    // The title that messages name the component by.
+    std::string GetTitle() const { return getName().toStdString(); }
 
     // ---- named children ----------------------------------------------------------------------
     SmartComponent* FindChild(const std::string& inName, bool inRecursive) const;
@@ -288,7 +355,7 @@ protected:
     bool mPaintFromCachedImage = false;
     bool mCachedImageNeedsRefresh = false;
     bool mAncestorPaintsFromCache = false;
-    void* mAccessibilityLayer = nullptr;
+    AccessibilityLayer* mAccessibilityLayer = nullptr;
     juce::Colour mDisableColour = juce::Colour(0xD4555555u);
     juce::Colour mOpenGLOverlayColour = juce::Colour(0x00FFFFFFu);
     std::string mUrl;
@@ -318,12 +385,18 @@ protected:
     float mTooltipOffsetX = 0.0f;
     float mTooltipOffsetY = 0.0f;
     bool mTooltipOnLeft = false;
-    std::string mTooltipContainer;
+    SmartComponent* mTooltipContainer = nullptr;
     bool mReturnKeyClicks = true;
     bool mClickOnMouseDown = false;
     bool mRepaintsOnMouseActivity = false;
 
 private:
+    bool ReactsToMouse() const;
+    bool HandleLayerKey(const juce::KeyPress& inKey);
+    void InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                                     SShared& ioShared, double inWidth, double inHeight);
+    void InitTextFittingFromXML(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                                SShared& ioShared);
     SmartComponent* FindChildImpl(const std::string& inName, bool inRecursive, int inNesting) const;
     // The component whose named children hold the child, searched down from here.
     SmartComponent* FindHolderOf(const SmartComponent* inChild);

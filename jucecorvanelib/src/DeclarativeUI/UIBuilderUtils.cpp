@@ -53,3 +53,19 @@ void ForEachChildNode(const rapidxml::xml_node<char>& inNode, SShared& ioShared,
 }
 
 } // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib
+{
+
+const rapidxml::xml_node<char>* GetStyleNode(const SShared& inShared, const rapidxml::xml_attribute<char>* inAttribute)
+{
+    if (inAttribute == nullptr)
+        return nullptr;
+    const std::string name = inShared.ResolveText(std::string_view(inAttribute->value(), inAttribute->value_size()));
+    const auto found = inShared.mStyleNodes.find(name);
+    if (found == inShared.mStyleNodes.end())
+        throw CException("Style " + name + " not existing", __FILE__, __LINE__);
+    return found->second;
+}
+
+} // namespace Corvane::JuceCorvaneLib

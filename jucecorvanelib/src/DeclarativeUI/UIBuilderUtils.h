@@ -25,6 +25,11 @@ constexpr int kRefuseArrays = 4;
 // throw CException. The repeating, scoping and template elements of the view builder ("for",
 // "with", "template:...") are not available in this build and throw CException naming them.
 // Exceptions of the callback pass through.
+// The predefined style an element names in its "predefined-style" attribute (resolved through the
+// string constants); null without the attribute. A name the build has not registered throws
+// CException "Style <name> not existing".
+const rapidxml::xml_node<char>* GetStyleNode(const SShared& inShared, const rapidxml::xml_attribute<char>* inAttribute);
+
 void ForEachChildNode(const rapidxml::xml_node<char>& inNode, SShared& ioShared, std::string_view inFilter,
                       const std::function<void(rapidxml::xml_node<char>&)>& inCallback, int inFlags);
 

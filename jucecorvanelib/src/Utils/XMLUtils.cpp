@@ -173,4 +173,36 @@ std::optional<bool> GetOptionalPrefixedBool(const Corvane::JuceCorvaneLib::SShar
         std::string_view(attribute->name(), attribute->name_size()), inShared.mDoubleConstants);
 }
 
+std::string_view AttributeText(const rapidxml::xml_attribute<char>* inAttribute)
+{
+    if (inAttribute == nullptr || inAttribute->value() == nullptr)
+        return {};
+    return std::string_view(inAttribute->value(), inAttribute->value_size());
+}
+
+void ThrowTooBig(const std::string& inPrefix, std::string_view inName, const std::string& inValue,
+                 const std::string& inMax, const char* inFile, int inLine)
+{
+    throw Corvane::CException(inPrefix + "attribute " + std::string(inName) + " too big: " + inValue + " (max " +
+                                  inMax + ")",
+                              inFile, inLine);
+}
+
+bool ParseBoolAttribute(const rapidxml::xml_attribute<char>* inAttribute, std::string_view inElementName,
+                        const std::map<std::string, double>& inDoubleConstants,
+                        const std::map<std::string, std::string>& inStringConstants, bool inMacroMode)
+{
+    if (inAttribute == nullptr)
+        throw Corvane::CException("Attribute empty for node " + std::string(inElementName), __FILE__, __LINE__);
+    const std::string_view text = AttributeText(inAttribute);
+    if (text == "0" || text == "false")
+        return false;
+    if (text == "1" || text == "true")
+        return true;
+    const std::string resolved = inMacroMode ? Corvane::ResolveStringMacros(text, inStringConstants)
+                                             : Corvane::ApplyStringConstants(text, inStringConstants);
+    return Corvane::VodizivUdo::ArithmeticExpression::ParseBool(
+        resolved, inElementName, std::string_view(inAttribute->name(), inAttribute->name_size()), inDoubleConstants);
+}
+
 } // namespace XMLUtils

@@ -4,10 +4,12 @@
 // Stateless; any thread, one build context per thread at a time.
 
 #include "basictools/XMLUtils.h"
+#include "vodizivudo/src/Params/ArithmeticExpression.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,72 @@ namespace XMLUtils
 // The attribute of the node, else of the fallback node (a template or style), else null.
 rapidxml::xml_attribute<char>* FindAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
                                              const rapidxml::xml_node<char>* inFallback);
+
+// ---- typed readers of element attributes ---------------------------------------------------------
+
+// The attribute's value as a view (empty for a null value).
+std::string_view AttributeText(const rapidxml::xml_attribute<char>* inAttribute);
+
+// Throws prefix + "attribute <name> too big: <value> (max <max>)".
+[[noreturn]] void ThrowTooBig(const std::string& inPrefix, std::string_view inName, const std::string& inValue,
+                              const std::string& inMax, const char* inFile, int inLine);
+
+template <typename T>
+std::string NumberText(T inValue)
+{
+    if constexpr (sizeof(T) == 1)
+        return std::to_string(int(inValue));
+    else
+        return std::to_string(inValue);
+}
+
+// The expression of the attribute over the constants, converted (integers truncated toward zero)
+// and checked against the maximum (equal passes, a float that is not a number passes).
+template <typename T, typename Table>
+std::optional<T> GetOptionalBoundedAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                                             const rapidxml::xml_node<char>* inFallback, const Table& inConstants,
+                                             T inMax)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindAttribute(inName, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    const double value = Corvane::VodizivUdo::ArithmeticExpression::Evaluate(AttributeText(attribute), inConstants);
+    const T converted = static_cast<T>(value);
+    if (converted > inMax)
+        ThrowTooBig({}, inName, NumberText(converted), NumberText(inMax), __FILE__, __LINE__);
+    return converted;
+}
+
+// The default, unchecked, when the attribute is absent.
+template <typename T, typename Table>
+T GetBoundedAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                      const rapidxml::xml_node<char>* inFallback, T inDefault, const Table& inConstants, T inMax)
+{
+    return GetOptionalBoundedAttribute<T>(inName, inNode, inFallback, inConstants, inMax).value_or(inDefault);
+}
+
+// A missing attribute throws "[<context>: ]Attribute (<name>) required not defined"; a value above
+// the maximum "<context>: attribute <name> too big: ...".
+template <typename T, typename Table>
+T GetRequiredBoundedAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
+                              const rapidxml::xml_node<char>* inFallback, const Table& inConstants, T inMax,
+                              std::string_view inContext)
+{
+    const rapidxml::xml_attribute<char>* attribute = FindAttribute(inName, inNode, inFallback);
+    CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, inContext);
+    const double value = Corvane::VodizivUdo::ArithmeticExpression::Evaluate(AttributeText(attribute), inConstants);
+    const T converted = static_cast<T>(value);
+    if (converted > inMax)
+        ThrowTooBig(std::string(inContext) + ": ", inName, NumberText(converted), NumberText(inMax), __FILE__,
+                    __LINE__);
+    return converted;
+}
+
+// "true"/"1" and "false"/"0" as they stand; any other text resolved through the string constants
+// and read as a boolean expression. A null attribute throws "Attribute empty for node <element>".
+bool ParseBoolAttribute(const rapidxml::xml_attribute<char>* inAttribute, std::string_view inElementName,
+                        const std::map<std::string, double>& inDoubleConstants,
+                        const std::map<std::string, std::string>& inStringConstants, bool inMacroMode);
 
 // An integer attribute evaluated as an arithmetic expression (no constants). Absent: the default,
 // which the maximum does not limit. Above the maximum: CException
