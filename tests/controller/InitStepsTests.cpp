@@ -282,11 +282,6 @@ namespace
 {
 struct MidiCalls
 {
-    bool enabled = false;
-    bool owned = false;
-    std::vector<std::pair<std::string, bool>> loads;
-    std::string userFile;
-    std::vector<std::string> selected;
     std::vector<std::string> devices;
     std::string currentDevice;
     bool outputPrepared = false;
@@ -294,23 +289,6 @@ struct MidiCalls
     std::vector<std::string> descriptions;   // what the controllers file describes
     int live = 0;                             // doubles not destroyed yet
     std::vector<std::string> hardware;   // what the hardware-controller manager heard, in order
-};
-
-struct FakeAssignments : IMidiAssignmentManager
-{
-    explicit FakeAssignments(MidiCalls& ioCalls) : mCalls(ioCalls) {}
-    // Lives for the controller, as the process-wide manager it stands for.
-    void SetEnabled(bool inEnabled) override { mCalls.enabled = inEnabled; }
-    void SetOwnedByPluginController(bool inOwned) override { mCalls.owned = inOwned; }
-    void LoadFallbackMIDIConfigs(const std::string& inPath, std::function<void()> inDone, bool inUser) override
-    {
-        mCalls.loads.emplace_back(inPath, inUser);
-        inDone();
-    }
-    std::string GetControllersPrefMidiPath() const override { return mCalls.userFile; }
-    bool HasConfigurationFor(const std::string&) const override { return false; }
-    void SelectMidiController(const std::string& inName) override { mCalls.selected.push_back(inName); }
-    MidiCalls& mCalls;
 };
 
 struct FakeOutput : IOutputMidiManager
@@ -322,7 +300,10 @@ struct FakeOutput : IOutputMidiManager
     IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
     IMidiOutputPort* GetCurrentOutputPort() override { return nullptr; }
     bool WantsPortFailureNotice() const override { return false; }
-    void ConnectAssignmentManager(IMidiAssignmentManager* inManager) override { mCalls.outputConnected = inManager != nullptr; }
+    void ConnectAssignmentManager(Corvane::JuceCorvaneLib::IMidiAssignmentManager* inManager) override
+    {
+        mCalls.outputConnected = inManager != nullptr;
+    }
     void PreparePorts() override { mCalls.outputPrepared = true; }
     std::vector<std::string> FindDevices() override { return mCalls.devices; }
     std::string GetCurrentDeviceName() const override { return mCalls.currentDevice; }
@@ -345,9 +326,6 @@ struct InstalledMidiServices
 {
     explicit InstalledMidiServices(MidiCalls& ioCalls) : mSaved(GetControllerServiceFactories())
     {
-        GetControllerServiceFactories().mMidiAssignmentManager = [&ioCalls](BaseController&) {
-            return std::make_unique<FakeAssignments>(ioCalls);
-        };
         GetControllerServiceFactories().mOutputMidiManager = [&ioCalls](BaseController&) {
             return std::make_unique<FakeOutput>(ioCalls);
         };
@@ -365,9 +343,10 @@ const nlohmann::json& SessionData(BaseController& inController)
 }
 } // namespace
 
-// Without the MIDI assignment library the configurations are skipped and no controller is named
-// in the usage record; the record names the product, its version, the wrapper and the host.
-TEST(StartupUsageRecord, WithoutMidiAssignmentsNoControllerIsNamed)
+// Without controller descriptions and devices the generic controller is chosen: its factory
+// layout becomes the current configuration and the usage record names it; the record names the
+// product, its version, the wrapper and the host.
+TEST(StartupUsageRecord, WithoutControllersTheGenericControllerIsNamed)
 {
     ControllerInstance instance;
     ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
@@ -377,12 +356,16 @@ TEST(StartupUsageRecord, WithoutMidiAssignmentsNoControllerIsNamed)
     EXPECT_EQ(session.at("wrapper"), "Lumo Test Host");
     // A host outside the host table is named by its executable.
     EXPECT_EQ(session.at("host"), "controller_tests");
-    EXPECT_EQ(session.at("controller"), "");
+    EXPECT_EQ(session.at("controller"), "Generic MIDI Controller");
     EXPECT_EQ(session.at("rev"), 2);
-    EXPECT_GE(instance.mLog.Find("MIDI assignment manager not available"), 0);
+    const auto& configs = instance.mController->GetMidiConfigs();
+    EXPECT_EQ(configs.GetCurrentMidiConfigName(), "Generic");
+    EXPECT_TRUE(configs.GetPreferCurrentConfig());
+    EXPECT_TRUE(configs.HasMidiConfig(Corvane::JuceCorvaneLib::MidiConfigManager::kEmptyConfigKey));
 }
 
-// With the MIDI libraries the factory and the user's configurations are read, the output manager
+// The factory, user and controller configurations are read, the controller file with the
+// parameter names of slot 0 and the user's edits of its editable entries; the output manager
 // prepares its ports, the chosen hardware controller reaches the usage record and the hardware
 // controller is connected.
 TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
@@ -392,9 +375,10 @@ TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
         std::vector<std::string> devices;
         bool userFile;
         const char* expected;
+        int32_t expectedParam;
     } cases[] = {
-        {{}, false, "Generic MIDI Controller"},
-        {{"Keys 49"}, true, "Keys 49"},
+        {{}, false, "Generic MIDI Controller", 0},
+        {{"Keys 49"}, true, "Keys 49", 5},
     };
     for (const Case& c : cases)
     {
@@ -405,21 +389,20 @@ TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
         ControllerInstance instance;
         const fs::path controllers = InstanceRoot() / "resources" / "controllers" / "controllers.prefmidi.xml";
         fs::create_directories(controllers.parent_path());
-        std::ofstream(controllers) << "<rootnode/>";
-        calls.userFile = (InstanceRoot() / "tmp" / "user.prefmidi.xml").string();
-        fs::create_directories(InstanceRoot() / "tmp");
-        fs::remove(calls.userFile);
+        std::ofstream(controllers) << "<rootnode><midiconfig name=\"Kibo 3\"><assignment controller=\"70\" "
+                                      "param=\"MasterVolume\" channel=\"0\" editable=\"1\"/></midiconfig></rootnode>";
+        const fs::path userFile = Corvane::JuceCorvaneLib::GetControllersPrefMidiPath();
+        fs::create_directories(userFile.parent_path());
+        fs::remove(userFile);
         if (c.userFile)
-            std::ofstream(calls.userFile) << "<rootnode/>";
+            std::ofstream(userFile) << "<rootnode><midiconfig name=\"Kibo 3\" factory=\"1\"><assignment "
+                                       "controller=\"70\" paramid=\"5\" channel=\"0\" editable=\"1\"/></midiconfig></rootnode>";
         instance.mController->LoadXMLFiles("Lumo V");
 
         ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
-        EXPECT_TRUE(calls.enabled);
-        EXPECT_TRUE(calls.owned);
-        std::vector<std::pair<std::string, bool>> loads = {{controllers.string(), false}};
-        if (c.userFile)
-            loads.emplace_back(calls.userFile, true);
-        EXPECT_EQ(calls.loads, loads);
+        const auto& configs = instance.mController->GetMidiConfigs();
+        ASSERT_EQ(configs.GetFallbackConfigs().size(), 1u);
+        EXPECT_EQ(configs.GetFallbackConfigs().front().GetCCAssignmentInfo(70, 0).paramId, c.expectedParam);
         EXPECT_TRUE(calls.outputConnected);
         EXPECT_TRUE(calls.outputPrepared);
         EXPECT_EQ(instance.mController->GetMidiControllerName(), c.expected);
@@ -431,7 +414,7 @@ TEST(StartupUsageRecord, MidiConfigurationsAndTheChosenController)
         instance.mController->terminate();
         EXPECT_EQ(calls.hardware, (std::vector<std::string>{"prepare", "connect", "stops"}));
         fs::remove_all(controllers.parent_path());
-        fs::remove(calls.userFile);
+        fs::remove(userFile);
         instance.mController->LoadXMLFiles("Lumo V");
     }
 }

@@ -46,7 +46,7 @@ TEST(ControllerLifecycle, InitializeRunsTheStepsInOrder)
         previous = at;
     }
     // Subsystems that are not there say so instead of pretending.
-    EXPECT_GE(instance.mLog.Find("MIDI assignment manager not available"), 0);
+    EXPECT_GE(instance.mLog.Find("MIDI output not available: no output devices"), 0);
     EXPECT_GE(instance.mLog.Find("engine hosting not available"), 0);
     EXPECT_GE(instance.mLog.Find("macro mapping slot not available"), 0);
     EXPECT_GE(instance.mLog.Find("macros not available"), 0);

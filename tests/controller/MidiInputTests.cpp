@@ -1,8 +1,8 @@
 // MIDI controllers as the host delivers them, through the MIDI-CC helper parameters: assigned
 // controllers drive their parameter absolutely, relatively, taken over or only when changed;
-// RPN/NRPN sequences reach the fallback configuration's parameter in the output manager's format;
-// host writes of an assigned parameter release its helpers; a restored state's MIDI configuration
-// reaches the assignment manager.
+// RPN/NRPN sequences reach the configurations' parameter in the output manager's format; host
+// writes of an assigned parameter release its helpers; a restored state's MIDI configuration
+// becomes the current one.
 
 #include "ControllerTestUtils.h"
 #include "HardwareManagerDouble.h"
@@ -17,52 +17,10 @@
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
+using namespace Corvane::JuceCorvaneLib;
 
 namespace
 {
-struct AssignmentManagerDouble : IMidiAssignmentManager
-{
-    void SetEnabled(bool) override {}
-    void SetOwnedByPluginController(bool) override {}
-    void LoadFallbackMIDIConfigs(const std::string&, std::function<void()> inDone, bool) override { inDone(); }
-    std::string GetControllersPrefMidiPath() const override { return {}; }
-    bool HasConfigurationFor(const std::string&) const override { return false; }
-    void SelectMidiController(const std::string&) override {}
-
-    std::optional<MidiCCAssignmentInfo> GetFallbackCCAssignment(int32_t inController, int32_t inChannel,
-                                                                bool inCurrentAssigns) const override
-    {
-        mAskedWithCurrent.push_back(inCurrentAssigns);
-        const auto it = mFallbackCC.find({inController, inChannel});
-        if (it == mFallbackCC.end())
-            return std::nullopt;
-        return it->second;
-    }
-    std::optional<int32_t> GetFallbackRpnAssignment(int32_t inNumber, int32_t inChannel, bool inIsNrpn) const override
-    {
-        const auto it = mRpn.find({inNumber, inChannel, inIsNrpn});
-        if (it == mRpn.end())
-            return std::nullopt;
-        return it->second;
-    }
-    bool SetCurrentMidiConfigFromXmlString(const std::string& inText) override
-    {
-        mImported.push_back(inText);
-        return true;
-    }
-    std::string GetCurrentMidiConfigName() const override { return mCurrentName; }
-    void SetCurrentMidiConfigName(const std::string& inName) override { mSelectedConfigs.push_back(inName); }
-    void ResetTakeoverStates() override { ++mResets; }
-
-    std::map<std::pair<int32_t, int32_t>, MidiCCAssignmentInfo> mFallbackCC;
-    std::map<std::tuple<int32_t, int32_t, bool>, int32_t> mRpn;
-    mutable std::vector<bool> mAskedWithCurrent;
-    std::vector<std::string> mImported;
-    std::string mCurrentName;
-    std::vector<std::string> mSelectedConfigs;
-    int mResets = 0;
-};
-
 struct OutputDouble : IOutputMidiManager
 {
     bool OpenPort(const std::string&) override { return false; }
@@ -124,11 +82,6 @@ protected:
     void SetUp() override
     {
         ControllerServiceFactories& factories = GetControllerServiceFactories();
-        factories.mMidiAssignmentManager = [this](BaseController&) {
-            auto made = std::make_unique<AssignmentManagerDouble>();
-            mManager = made.get();
-            return made;
-        };
         factories.mOutputMidiManager = [this](BaseController&) {
             auto made = std::make_unique<OutputDouble>();
             mOutput = made.get();
@@ -140,7 +93,6 @@ protected:
             return made;
         };
         ASSERT_EQ(mInstance.Initialize(), Steinberg::kResultOk);
-        ASSERT_NE(mManager, nullptr);
         ASSERT_NE(mOutput, nullptr);
         ASSERT_NE(mHardware, nullptr);
         mParam = FindLearnable(kNoParamId);
@@ -157,6 +109,17 @@ protected:
     }
 
     BaseController& Controller() { return *mInstance.mController; }
+    ControllerMidiAssignments& Configs() { return Controller().GetMidiConfigs(); }
+    // How the values of an assigned controller of the current configuration arrive.
+    void SetHandling(int32_t inController, int32_t inChannel, int32_t inTakeover, bool inRelative, bool inOnlyIfChanged)
+    {
+        MidiCCAssignment* entry = Configs().GetCurrentMidiConfig(false).FindCC(inController, inChannel);
+        ASSERT_NE(entry, nullptr);
+        entry->takeover = inTakeover;
+        entry->isRelative = inRelative ? 1 : 0;
+        entry->onlyIfChanged = inOnlyIfChanged;
+        Configs().PublishLookup();
+    }
     uint32_t FindLearnable(uint32_t inExcept)
     {
         const VstParam* found = FindVstParam(Controller(), [inExcept](const VstParam& p) {
@@ -185,8 +148,7 @@ protected:
                     bool inOnlyIfChanged, float inStart)
     {
         ASSERT_TRUE(Controller().AssignMidiController(mParam, inController, inChannel, false));
-        ASSERT_TRUE(Controller().GetMidiAssignments().SetValueHandling(inController, inChannel, inTakeover, inRelative,
-                                                                 inOnlyIfChanged));
+        SetHandling(inController, inChannel, inTakeover, inRelative, inOnlyIfChanged);
         SetValue(mParam, inStart);
     }
 
@@ -194,7 +156,6 @@ protected:
     Heard mHeard;
     EditorViewDouble mEditor;
     ControllerInstance mInstance;
-    AssignmentManagerDouble* mManager = nullptr;
     OutputDouble* mOutput = nullptr;
     HardwareDouble* mHardware = nullptr;
     uint32_t mParam = kNoParamId;
@@ -233,17 +194,19 @@ TEST_F(MidiInput, RelativeControllersStepFromTheCentre)
         float mStart;
         float mExpected;
     };
-    // Range 0.2..0.8: a step of 1/127 moves the parameter by 0.6/127; the range bounds the result.
+    // Range 0.2..0.8, kept as controller steps 25..102: a step of 1/127 moves the parameter by
+    // 77/127 of a step; the range bounds the result.
+    const float min = 25.0f / 127.0f, max = 102.0f / 127.0f, step = (max - min) / 127.0f;
     const Case cases[] = {{64.0 / 127.0, 0.5f, 0.5f},
-                          {65.0 / 127.0, 0.5f, 0.5f + 0.6f / 127.0f},
-                          {63.0 / 127.0, 0.5f, 0.5f - 0.6f / 127.0f},
-                          {0.0, 0.5f, 0.2f},
-                          {1.0, 0.7f, 0.8f}};
+                          {65.0 / 127.0, 0.5f, 0.5f + step},
+                          {63.0 / 127.0, 0.5f, 0.5f - step},
+                          {0.0, 0.5f, min},
+                          {1.0, 0.7f, max}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mIncoming);
-        AssignWith(20, 0, MidiTakeoverMode::kNone, true, false, c.mStart);
-        ASSERT_TRUE(Controller().GetMidiAssignments().SetRange(20, 0, 0.2f, 0.8f));
+        AssignWith(20, 0, kTakeoverNone, true, false, c.mStart);
+        Configs().SetCCRange(20, 0, false, 0.2f, 0.8f);
         ASSERT_EQ(SendCC(20, 0, c.mIncoming), Steinberg::kResultOk);
         EXPECT_NEAR(Controller().GetParamValue(mParam), c.mExpected, 1e-6f);
         EXPECT_TRUE(mHeard.HeardKind(SourceKind::kMidi));
@@ -252,7 +215,7 @@ TEST_F(MidiInput, RelativeControllersStepFromTheCentre)
 
 TEST_F(MidiInput, HookTakeoverMovesOnlyTheGhostUntilTheKnobReachesTheValue)
 {
-    AssignWith(21, 2, MidiTakeoverMode::kHook, false, false, 0.5f);
+    AssignWith(21, 2, kTakeoverHook, false, false, 0.5f);
     struct Step
     {
         double mIncoming;
@@ -278,18 +241,17 @@ TEST_F(MidiInput, HookTakeoverMovesOnlyTheGhostUntilTheKnobReachesTheValue)
         EXPECT_EQ(told.mValue, step.mValueAfter);
     }
     // A loaded preset forgets where every knob stood: the next value is a first value again.
-    const int resetsBefore = mManager->mResets;
+    ASSERT_EQ(Configs().GetTakeoverState(0, 21, 2).pickedUp, 1);
     Controller().OnSlotPresetApplied(0, 4);
-    EXPECT_EQ(mManager->mResets, resetsBefore + 1);
-    EXPECT_EQ(Controller().GetMidiTakeover().Find(0, 21, 2)->mLastControllerValue, -1.0f);
-    EXPECT_EQ(Controller().GetMidiTakeover().Find(0, 21, 2)->mPickedUp, 0);
+    EXPECT_EQ(Configs().GetTakeoverState(0, 21, 2).lastControllerValue, -1.0f);
+    EXPECT_EQ(Configs().GetTakeoverState(0, 21, 2).pickedUp, 0);
+    EXPECT_EQ(Configs().GetTakeoverState(1, 21, 2).lastControllerValue, -1.0f);
 }
 
 // One value of 0.25 against a parameter at 0.5 under each mode: what the parameter becomes and
 // whether a ghost position is shown.
 TEST_F(MidiInput, EachTakeoverModeOnTheControllerPath)
 {
-    using namespace MidiTakeoverMode;
     struct Case
     {
         const char* mName;
@@ -302,18 +264,18 @@ TEST_F(MidiInput, EachTakeoverModeOnTheControllerPath)
     };
     const Case cases[] = {
         // A mode of None in the current configuration stands for the global mode.
-        {"none", kNone, kNone, 0.25, 0.25f, true, true},
-        {"none, global hook", kNone, kHook, 0.25, 0.5f, true, false},
-        {"knob", kKnob, kHook, 0.25, 0.25f, true, true},
-        {"global scale", kGlobal, kScale, 0.25, 0.5f, true, false},
+        {"none", kTakeoverNone, kTakeoverNone, 0.25, 0.25f, true, true},
+        {"none, global hook", kTakeoverNone, kTakeoverHook, 0.25, 0.5f, true, false},
+        {"knob", kTakeoverKnob, kTakeoverHook, 0.25, 0.25f, true, true},
+        {"global scale", kTakeoverGlobal, kTakeoverScale, 0.25, 0.5f, true, false},
         // +1 as a sign-and-magnitude step: 65/127, with no takeover and no ghost.
-        {"legacy relative", kLegacyRelative, kNone, 1.0 / 127.0, 65.0f / 127.0f, false, true},
+        {"legacy relative", kTakeoverLegacyRelative, kTakeoverNone, 1.0 / 127.0, 65.0f / 127.0f, false, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        Controller().GetMidiTakeover().Reset();
-        Controller().GetMidiTakeover().SetGlobalMode(c.mGlobalMode);
+        Configs().ResetTakeoverStates();
+        Configs().SetGlobalTakeoverMode(c.mGlobalMode);
         AssignWith(23, 4, c.mMode, false, false, 0.5f);
         ASSERT_EQ(SendCC(23, 4, c.mIncoming), Steinberg::kResultOk);
         EXPECT_NEAR(Controller().GetParamValue(mParam), c.mExpected, 1e-6f);
@@ -327,14 +289,13 @@ TEST_F(MidiInput, GlobalModeFollowsTheFaderPickUpParameter)
     const auto id = Controller().GetReservedInternalParamId(ReservedInternal::kMidiTakeOverMode, 0);
     ASSERT_TRUE(id.has_value());
     // Its shipped default, "Scale", holds from the start.
-    EXPECT_EQ(Controller().GetMidiTakeover().GetGlobalMode(), MidiTakeoverMode::kScale);
-    const std::pair<float, int32_t> cases[] = {
-        {0.0f, MidiTakeoverMode::kNone}, {0.5f, MidiTakeoverMode::kHook}, {1.0f, MidiTakeoverMode::kScale}};
+    EXPECT_EQ(Configs().GetGlobalTakeoverMode(), kTakeoverScale);
+    const std::pair<float, int32_t> cases[] = {{0.0f, kTakeoverNone}, {0.5f, kTakeoverHook}, {1.0f, kTakeoverScale}};
     for (const auto& [value, mode] : cases)
     {
         SCOPED_TRACE(value);
         ASSERT_TRUE(Controller().ForceParamValue(SourceKind::kGui, *id, ParamValue(value)));
-        EXPECT_EQ(Controller().GetMidiTakeover().GetGlobalMode(), mode);
+        EXPECT_EQ(Configs().GetGlobalTakeoverMode(), mode);
     }
 }
 
@@ -342,7 +303,8 @@ TEST_F(MidiInput, GlobalModeFollowsTheFaderPickUpParameter)
 // controller's value is refused without an exception reaching the host call.
 TEST_F(MidiInput, AssignmentToAMissingParameterIsRefused)
 {
-    ASSERT_TRUE(Controller().GetMidiAssignments().FromText("LUMO_MIDI_ASSIGNMENTS 1\n20 0 2999999 0 1\n"));
+    Configs().GetCurrentMidiConfig(false).AssignCC(20, 0, 2999999, false, false);
+    Configs().PublishLookup();
     mInstance.mLog.Clear();
     EXPECT_EQ(SendCC(20, 0, 0.5), Steinberg::kResultFalse);
     EXPECT_TRUE(mInstance.mLog.Contains("Param not found (wrong id) \n[LOG] ## inParamId = 2999999"));
@@ -351,11 +313,11 @@ TEST_F(MidiInput, AssignmentToAMissingParameterIsRefused)
 
 TEST_F(MidiInput, OnlyIfChangedSkipsTheValueThatIsAlreadyThere)
 {
-    Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);
+    Configs().SetGlobalTakeoverMode(kTakeoverNone);
     for (const bool onlyIfChanged : {true, false})
     {
         SCOPED_TRACE(onlyIfChanged);
-        AssignWith(22, 0, MidiTakeoverMode::kNone, false, onlyIfChanged, 0.5f);
+        AssignWith(22, 0, kTakeoverNone, false, onlyIfChanged, 0.5f);
         ASSERT_EQ(SendCC(22, 0, double(0.5f)), Steinberg::kResultOk);
         EXPECT_EQ(mHeard.HeardKind(SourceKind::kMidi), !onlyIfChanged);
         EXPECT_FALSE(mHeard.HeardKind(SourceKind::kGhost));   // no takeover and no move: nothing to show
@@ -364,17 +326,19 @@ TEST_F(MidiInput, OnlyIfChangedSkipsTheValueThatIsAlreadyThere)
     }
 }
 
-// The fallback configuration of the hardware controller answers before the current one; its knob
-// mode applies at once, the hardware hears of it and the editors hide their tooltips when the
-// controller's description asks for it.
-TEST_F(MidiInput, FallbackConfigurationAnswersFirst)
+// The fallback configuration of the hardware controller answers for the controllers the current
+// one does not assign; its knob mode applies at once, the hardware hears of it and the editors
+// hide their tooltips when the controller's description asks for it. A controller the current
+// configuration assigns is the current configuration's.
+TEST_F(MidiInput, FallbackConfigurationAnswersForTheControllersTheCurrentOneLeaves)
 {
-    ASSERT_TRUE(Controller().AssignMidiController(mParam, 30, 0, false));
-    MidiCCAssignmentInfo knob;
-    knob.mParamId = int32_t(mOther);
-    knob.mFound = true;
-    knob.mTakeover = MidiTakeoverMode::kKnob;
-    mManager->mFallbackCC[{30, 0}] = knob;
+    MidiAssignmentConfig pads;
+    pads.SetName("Kibo 3");
+    pads.factory = true;
+    pads.AssignCC(30, 0, mOther, false, false);
+    pads.FindCC(30, 0)->takeover = kTakeoverKnob;
+    Configs().StoreMidiConfig({"Kibo 3", true}, pads, true);
+    Configs().SetCurrentFallbackMidiConfigName("Kibo 3");
     SetValue(mParam, 0.5f);
     SetValue(mOther, 0.5f);
     Controller().SetEditorView(&mEditor);
@@ -383,24 +347,28 @@ TEST_F(MidiInput, FallbackConfigurationAnswersFirst)
         SCOPED_TRACE(capabilities);
         mOutput->mCapabilities = capabilities;
         mEditor.mHidden = 0;
-        mManager->mAskedWithCurrent.clear();
         ASSERT_EQ(SendCC(30, 0, 0.125), Steinberg::kResultOk);
         EXPECT_EQ(Controller().GetParamValue(mOther), 0.125f);
         EXPECT_EQ(Controller().GetParamValue(mParam), 0.5f);
-        EXPECT_EQ(mManager->mAskedWithCurrent, std::vector<bool>{true});
         ASSERT_FALSE(mHardware->mTold.empty());
         EXPECT_TRUE(mHardware->mTold.back().mKnob);
         EXPECT_TRUE(mHardware->mTold.back().mAccepted);
         EXPECT_EQ(mEditor.mHidden, int(capabilities));
         SetValue(mOther, 0.5f);
     }
+    ASSERT_TRUE(Controller().AssignMidiController(mParam, 30, 0, false));
+    Configs().SetGlobalTakeoverMode(kTakeoverNone);
+    ASSERT_EQ(SendCC(30, 0, 0.25), Steinberg::kResultOk);
+    EXPECT_EQ(Controller().GetParamValue(mParam), 0.25f);
+    EXPECT_EQ(Controller().GetParamValue(mOther), 0.5f);
 }
 
 // NRPN 130 on channel 2: CC 99 = 1, CC 98 = 2, then the data bytes. The numbers before the last
 // are not assigned as plain controllers and pass silently.
 TEST_F(MidiInput, NrpnSequenceAppliesTheAssignedParameter)
 {
-    mManager->mRpn[{130, 2, true}] = int32_t(mParam);
+    Configs().GetCurrentMidiConfig(true).nrpnAssignments[MidiAssignmentConfig::RPNKey(130, 2)].paramId =
+        int32_t(mParam);
     SetValue(mParam, 0.0f);
     mInstance.mLog.Clear();
     const std::pair<int32_t, int32_t> sequence[] = {{99, 1}, {98, 2}, {6, 64}, {38, 0}};
@@ -421,7 +389,8 @@ TEST_F(MidiInput, NrpnSequenceAppliesTheAssignedParameter)
 
 TEST_F(MidiInput, RpnFormatsScaleTheValue)
 {
-    mManager->mRpn[{0, 0, false}] = int32_t(mParam);
+    Configs().GetCurrentMidiConfig(false).rpnAssignments[MidiAssignmentConfig::RPNKey(0, 0)].paramId =
+        int32_t(mParam);
     ParamMapping unipolar;   // linear 0..1
     ParamMapping bipolar = unipolar;
     bipolar.min = -1.0f;
@@ -461,44 +430,54 @@ TEST_F(MidiInput, RpnFormatsScaleTheValue)
     }
 }
 
-// A restored state hands its MIDI configuration to the assignment manager (and keeps it as the
-// current assignments); a state without one selects the manager's current configuration again.
-TEST_F(MidiInput, RestoredStateMidiConfigurationReachesTheManager)
+// A restored state's MIDI configuration becomes the current one; a state without one selects the
+// current configuration again by name; the assignment lines of earlier versions are read too; a
+// text without a configuration leaves the current one in place.
+TEST_F(MidiInput, RestoredStateMidiConfigurationBecomesTheCurrentOne)
 {
     ASSERT_TRUE(Controller().AssignMidiController(mParam, 40, 5, false));
-    ASSERT_TRUE(Controller().GetMidiAssignments().SetValueHandling(40, 5, MidiTakeoverMode::kScale, false, true));
+    Configs().SetCCRange(40, 5, false, 0.0f, 0.5f);
     const std::string bytes = StateBytes(Controller());
-    const MidiAssignmentTable saved = Controller().GetMidiAssignments();
-    Controller().GetMidiAssignments().Clear();
+    ASSERT_TRUE(Controller().AssignMidiController(mParam, -1, -1, false));
+    ASSERT_FALSE(Configs().LookUpCCAssignment(0, 40, 5).found);
 
     ASSERT_EQ(SetStateBytes(Controller(), bytes), Steinberg::kResultOk);
-    ASSERT_EQ(mManager->mImported.size(), 1u);
-    EXPECT_EQ(mManager->mImported.front(), saved.ToText());
-    EXPECT_TRUE(Controller().GetMidiAssignments() == saved);
-    EXPECT_TRUE(mManager->mSelectedConfigs.empty());
+    MidiCCAssignmentInfo restored = Configs().LookUpCCAssignment(0, 40, 5);
+    EXPECT_EQ(restored.paramId, int32_t(mParam));
+    EXPECT_EQ(restored.max, 64.0f / 127.0f);
+    EXPECT_EQ(Configs().LookUpCCAssignment(1, 40, 5).paramId, int32_t(mParam));
 
     std::istringstream in(bytes);
     auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
-    record.mDataValues.erase("__STATE__RESERVED__MIDICONFIG");
-    std::ostringstream out;
-    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
-    for (const std::string name : {"", "Studio"})
-    {
-        SCOPED_TRACE(name);
-        mManager->mCurrentName = name;
-        mManager->mSelectedConfigs.clear();
-        ASSERT_EQ(SetStateBytes(Controller(), out.str()), Steinberg::kResultOk);
-        EXPECT_EQ(mManager->mSelectedConfigs, name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name});
-        EXPECT_EQ(mManager->mImported.size(), 1u);
-    }
+    auto withText = [&record](const std::string* inText) {
+        if (inText != nullptr)
+            record.mDataValues["__STATE__RESERVED__MIDICONFIG"] = *inText;
+        else
+            record.mDataValues.erase("__STATE__RESERVED__MIDICONFIG");
+        std::ostringstream out;
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+        return out.str();
+    };
+    // Without the text a stored configuration of the current name is selected again.
+    MidiAssignmentConfig studio;
+    studio.SetName("Studio");
+    studio.AssignCC(41, 0, mOther, false, false);
+    Configs().StoreMidiConfig({"Studio", false}, studio, false);
+    Configs().SetCurrentMidiConfigName({"Studio", false});
+    Configs().GetCurrentMidiConfig(false).RemoveCCAssignment(41, 0);
+    Configs().PublishLookup();
+    ASSERT_EQ(SetStateBytes(Controller(), withText(nullptr)), Steinberg::kResultOk);
+    EXPECT_EQ(Configs().LookUpCCAssignment(0, 41, 0).paramId, int32_t(mOther));
 
-    // The manager's own XML form passes to its import; the local assignments stay as they were.
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode><config name=\"Studio\"/></rootnode>\n";
-    record.mDataValues["__STATE__RESERVED__MIDICONFIG"] = xml;
-    std::ostringstream withXml;
-    Corvane::JuceCorvaneLib::WritePresetArchive(withXml, record);
-    ASSERT_EQ(SetStateBytes(Controller(), withXml.str()), Steinberg::kResultOk);
-    ASSERT_EQ(mManager->mImported.size(), 2u);
-    EXPECT_EQ(mManager->mImported.back(), xml);
-    EXPECT_TRUE(Controller().GetMidiAssignments() == saved);
+    const std::string legacy = "LUMO_MIDI_ASSIGNMENTS 1\n42 1 " + std::to_string(mParam) + " 0 0.5 0 2 1 0\n";
+    ASSERT_EQ(SetStateBytes(Controller(), withText(&legacy)), Steinberg::kResultOk);
+    restored = Configs().LookUpCCAssignment(0, 42, 1);
+    EXPECT_EQ(restored.paramId, int32_t(mParam));
+    EXPECT_EQ(restored.takeover, kTakeoverScale);
+    EXPECT_TRUE(restored.isRelative);
+    EXPECT_FALSE(Configs().LookUpCCAssignment(0, 41, 0).found);
+
+    const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode><config name=\"Studio\"/></rootnode>\n";
+    ASSERT_EQ(SetStateBytes(Controller(), withText(&empty)), Steinberg::kResultOk);
+    EXPECT_EQ(Configs().LookUpCCAssignment(0, 42, 1).paramId, int32_t(mParam));
 }

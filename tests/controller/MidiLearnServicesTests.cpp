@@ -5,6 +5,8 @@
 
 #include "ControllerTestUtils.h"
 
+#include "vodizivudo/src/VST3/LegacyMidiAssignments.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -165,6 +167,9 @@ TEST_F(MidiLearnServices, ListenersAndOutputFollowTheLearnGesture)
     EXPECT_EQ(mListener.mSelections.back(), std::make_pair(kNoParamId, false));
     EXPECT_EQ(mOutput.mResends, 1);
 
+    // The start-up's choice of the configuration refreshed every item once.
+    EXPECT_EQ(mOutput.mRefreshed, (std::vector<int32_t>{-1}));
+    mOutput.mRefreshed.clear();
     Controller().NotifyMidiAssignmentChanged(id, 20, 1, 0, 0.0f, 1.0f);
     Controller().NotifyMidiAssignmentsChanged();
     EXPECT_EQ(mListener.mChanged, (std::vector<std::pair<uint32_t, int32_t>>{{id, 20}}));
@@ -172,66 +177,88 @@ TEST_F(MidiLearnServices, ListenersAndOutputFollowTheLearnGesture)
     EXPECT_EQ(mOutput.mRefreshed, (std::vector<int32_t>{20, -1}));
 }
 
-TEST_F(MidiLearnServices, AssignmentEditsOfTheUserConfiguration)
+TEST_F(MidiLearnServices, AssignmentEditsOfTheUserConfigurationAndTheHardwareControllers)
 {
+    using namespace Corvane::JuceCorvaneLib;
     const uint32_t id = mParam->GetId();
-    MidiAssignmentTable& table = Controller().GetMidiAssignments();
+    ControllerMidiAssignments& configs = Controller().GetMidiConfigs();
     ASSERT_TRUE(Controller().AssignMidiController(id, 7, 2, 0, false));
-    EXPECT_TRUE(table.IsModified());
+    EXPECT_TRUE(configs.GetCurrentMidiConfig(false).modified);
     EXPECT_EQ(Controller().GetParamAssignedToController(7, 2, 0), id);
 
-    // Range in controller steps, kept normalized; listeners hear the steps.
+    // Range in controller steps, kept as steps; listeners hear the steps.
     Controller().SetMidiAssignmentRange(7, 2, 0, 31.75f, 127.0f);
-    ASSERT_TRUE(table.Find(7, 2));
-    EXPECT_FLOAT_EQ(table.Find(7, 2)->mMin, 0.25f);
-    EXPECT_FLOAT_EQ(table.Find(7, 2)->mMax, 1.0f);
+    const MidiCCAssignment* entry = configs.GetCurrentMidiConfig(false).FindCC(7, 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->min, 32);
+    EXPECT_EQ(entry->max, 127);
+    EXPECT_FLOAT_EQ(configs.LookUpCCAssignment(1, 7, 2).min, 32.0f / 127.0f);
     ASSERT_EQ(mListener.mRanges.size(), 1u);
     EXPECT_EQ(mListener.mRanges[0], (std::array<float, 3>{7.0f, 31.75f, 127.0f}));
 
-    // The option byte belongs to an existing assignment and survives the state's text form.
-    EXPECT_FALSE(Controller().SetMidiAssignmentOption(3, 8, 2, 0));
+    // The option of an existing assignment is how its values arrive: 1 is relative steps.
+    EXPECT_FALSE(Controller().SetMidiAssignmentOption(1, 8, 2, 0));
+    EXPECT_TRUE(Controller().SetMidiAssignmentOption(1, 7, 2, 0));
+    EXPECT_TRUE(configs.LookUpCCAssignment(1, 7, 2).isRelative);
     EXPECT_TRUE(Controller().SetMidiAssignmentOption(3, 7, 2, 0));
-    MidiAssignmentTable copy;
-    ASSERT_TRUE(copy.FromText(table.ToText()));
-    EXPECT_TRUE(copy == table);
-    EXPECT_EQ(copy.Find(7, 2)->mOption, 3);
+    EXPECT_FALSE(configs.LookUpCCAssignment(1, 7, 2).isRelative);
 
-    // The hardware controller's own configuration is not available here: nothing changes.
-    EXPECT_FALSE(Controller().AssignMidiController(id, 9, 0, 1, false));
-    EXPECT_FALSE(Controller().SetMidiAssignmentOption(1, 7, 2, 1));
-    EXPECT_EQ(Controller().GetParamAssignedToController(7, 2, 1), kNoParamId);
+    // The hardware controller's own configuration (kind 1) is edited in its working copy.
+    EXPECT_TRUE(Controller().AssignMidiController(id, 9, 0, 1, false));
+    EXPECT_EQ(Controller().GetParamAssignedToController(9, 0, 1), id);
+    EXPECT_TRUE(configs.GetCurrentMidiConfig(true).modified);
     EXPECT_EQ(Controller().GetParamAssignedToController(9, 0), kNoParamId);
+    EXPECT_FALSE(Controller().AssignMidiController(id, 9, 0, 2, false));
 
     // Removal names the parameter: another parameter's removal leaves the assignment.
     Controller().RemoveMidiAssignment(id + 1, 7, 2, 0);
     EXPECT_EQ(Controller().GetParamAssignedToController(7, 2), id);
     Controller().RemoveMidiAssignment(id, 7, 2, 0);
     EXPECT_EQ(Controller().GetParamAssignedToController(7, 2), kNoParamId);
+    EXPECT_FALSE(configs.LookUpCCAssignment(1, 7, 2).found);
 
-    // Without the MIDI configuration library a configuration cannot be removed; the selection
-    // is cleared all the same.
+    // Removing a configuration clears the selection; the current one gives way to "Empty".
+    MidiAssignmentConfig keyboard;
+    keyboard.SetName("My Keyboard");
+    configs.StoreMidiConfig({"My Keyboard", false}, keyboard, false);
+    configs.SetCurrentMidiConfigName({"My Keyboard", false});
     Controller().SelectParamForMidiLearn(id);
     Controller().RemoveMidiConfig("My Keyboard");
     EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), kNoParamId);
+    EXPECT_FALSE(configs.HasMidiConfig({"My Keyboard", false}));
+    EXPECT_EQ(configs.GetCurrentMidiConfigName(), "Empty");
 }
 
-TEST(MidiAssignmentText, OptionFieldIsStrict)
+TEST(MidiAssignmentText, LinesOfEarlierStatesAreReadStrictly)
 {
     const std::pair<const char*, bool> cases[] = {
         {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1\n", true},
         {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 255\n", true},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 0 2 1 1\n", true},
         {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 256\n", false},
         {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 -1\n", false},
         {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 3 4\n", false},
         {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 x\n", false},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n7 2 5 0 1 0 6 0 0\n", false},
+        {"LUMO_MIDI_ASSIGNMENTS 1\n120 2 5 0 1\n", false},
+        {"LUMO_MIDI_ASSIGNMENTS 2\n7 2 5 0 1\n", false},
     };
     for (const auto& [text, accepted] : cases)
     {
         SCOPED_TRACE(text);
-        MidiAssignmentTable table;
-        EXPECT_EQ(table.FromText(text), accepted);
-        EXPECT_EQ(table.IsEmpty(), !accepted);
+        Corvane::JuceCorvaneLib::MidiAssignmentConfig config;
+        EXPECT_EQ(ReadLegacyMidiAssignmentText(text, config), accepted);
+        EXPECT_EQ(config.ccAssignments.empty(), !accepted);
     }
+    Corvane::JuceCorvaneLib::MidiAssignmentConfig config;
+    ASSERT_TRUE(ReadLegacyMidiAssignmentText("LUMO_MIDI_ASSIGNMENTS 1\n21 3 9 0.25 0.5 0 2 1 1\n", config));
+    const Corvane::JuceCorvaneLib::MidiCCAssignmentInfo info = config.GetCCAssignmentInfo(21, 3);
+    EXPECT_EQ(info.paramId, 9);
+    EXPECT_FLOAT_EQ(info.min, 32.0f / 127.0f);
+    EXPECT_FLOAT_EQ(info.max, 64.0f / 127.0f);
+    EXPECT_EQ(info.takeover, Corvane::JuceCorvaneLib::kTakeoverScale);
+    EXPECT_TRUE(info.isRelative);
+    EXPECT_TRUE(info.onlyIfChanged);
 }
 
 namespace

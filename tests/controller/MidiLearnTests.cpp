@@ -67,7 +67,7 @@ TEST_F(MidiLearn, MappingQueryAnswersHelperParameters)
 TEST_F(MidiLearn, LearnAssignsTheNextControllerAndTellsTheHost)
 {
     const uint32_t id = mParam->GetId();
-    Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);   // values apply as they come
+    Controller().GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverNone);   // values apply as they come
     Controller().SetLastSelectedParameterId(id, false, true);
     EXPECT_TRUE(Controller().IsMidiLearnModeOn());
     EXPECT_EQ(Controller().MIDICCAssignmentParamChanged(), id);
@@ -117,7 +117,7 @@ TEST_F(MidiLearn, LearningAControllerMovesItFromItsPreviousParameter)
     Controller().SetLastSelectedParameterId(mParam->GetId(), false, true);
     Controller().setParamNormalized(HelperId(30, 0), 0.5);
     EXPECT_EQ(Controller().GetParamAssignedToController(30, 0), mParam->GetId());
-    EXPECT_TRUE(Controller().GetMidiAssignments().FindControllersOf(other->GetId()).empty());
+    EXPECT_TRUE(Controller().GetMidiConfigs().GetCurrentMidiConfig(false).GetParamCCs(other->GetId(), false).empty());
     // Removing through the selection gesture clears the parameter's assignment.
     Controller().SetLastSelectedParameterId(mParam->GetId(), true, false);
     EXPECT_EQ(Controller().GetParamAssignedToController(30, 0), kNoParamId);
@@ -150,22 +150,22 @@ TEST_F(MidiLearn, LearningAControllerMovesItFromItsPreviousParameter)
 TEST_F(MidiLearn, HelperWritesFromAnotherThreadRunOnTheMessageThread)
 {
     const uint32_t id = mParam->GetId();
-    Controller().GetMidiTakeover().SetGlobalMode(MidiTakeoverMode::kNone);
+    Controller().GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverNone);
     Controller().SetLastSelectedParameterId(id, false, true);
     Controller().DispatchMessages();
     std::thread([&] {
-        EXPECT_EQ(Controller().setParamNormalized(HelperId(21, 0), 0.5), Steinberg::kResultOk);
-        EXPECT_EQ(Controller().setParamNormalized(HelperId(21, 0), 1.5), Steinberg::kResultFalse);
+        EXPECT_EQ(Controller().setParamNormalized(HelperId(26, 0), 0.5), Steinberg::kResultOk);
+        EXPECT_EQ(Controller().setParamNormalized(HelperId(26, 0), 1.5), Steinberg::kResultFalse);
     }).join();
-    EXPECT_EQ(Controller().GetParamAssignedToController(21, 0), kNoParamId);
+    EXPECT_EQ(Controller().GetParamAssignedToController(26, 0), kNoParamId);
     Controller().DispatchMessages();
-    EXPECT_EQ(Controller().GetParamAssignedToController(21, 0), id);
+    EXPECT_EQ(Controller().GetParamAssignedToController(26, 0), id);
 
     Controller().SetMidiLearnMode(false);
-    std::thread([&] { Controller().setParamNormalized(HelperId(21, 0), 0.25); }).join();
+    std::thread([&] { Controller().setParamNormalized(HelperId(26, 0), 0.25); }).join();
     Controller().DispatchMessages();
     EXPECT_EQ(Controller().GetParamValue(id), 0.25f);
-    EXPECT_DOUBLE_EQ(Controller().getParamNormalized(HelperId(21, 0)), 0.25);
+    EXPECT_DOUBLE_EQ(Controller().getParamNormalized(HelperId(26, 0)), 0.25);
 }
 
 TEST_F(MidiLearn, InternalParametersCannotBeLearned)

@@ -141,7 +141,7 @@ protected:
     void SetUp() override { fs::create_directories(mRoot); }
     void TearDown() override
     {
-        GetMidiConfigReaderFactory() = nullptr;
+        GetMidiConfigReaderFactory() = MakeSlotMidiConfigReaderFactory();
         std::error_code ignored;
         fs::remove_all(mRoot, ignored);
     }
@@ -198,6 +198,20 @@ TEST_F(SlotInstrumentFolders, TheFirstConfigurationFileThatOpensIsRead)
     EXPECT_EQ(LoadSlotMidiConfig(paths), nullptr);
     GetMidiConfigReaderFactory() = nullptr;
     EXPECT_EQ(LoadSlotMidiConfig(paths), nullptr);
+}
+
+TEST_F(SlotInstrumentFolders, TheLibrarysReaderAnswersWithTheFilesConfiguration)
+{
+    const auto paths = GetSlotMidiConfigPaths(mRoot, "Keys V", "Player");
+    fs::create_directories(fs::path(paths[1]).parent_path());
+    std::ofstream(paths[1]) << "<rootnode><midiconfig name=\"Default\" factory=\"1\"><assignment controller=\"74\" "
+                               "paramid=\"12\" channel=\"0\"/><assignment controller=\"75\" paramid=\"13\" "
+                               "channel=\"1\"/></midiconfig></rootnode>";
+    const auto reader = LoadSlotMidiConfig(paths);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetAssignedParamIndex(74), 12);
+    EXPECT_EQ(reader->GetAssignedParamIndex(75), std::nullopt);   // another channel's
+    EXPECT_EQ(reader->GetAssignedParamIndex(76), std::nullopt);
 }
 
 TEST_F(SlotInstrumentFolders, TheSettingsFileLiesInTheDataFolderElseBesideTheParameterFile)

@@ -81,7 +81,8 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     EXPECT_EQ(record.mId.mName, "STATE");
     EXPECT_EQ(record.mId.mBank, "STATE");
     EXPECT_EQ(record.mDataValues.at("__STATE__RESERVED__MODIFIED"), "1");
-    EXPECT_EQ(record.mDataValues.at("__STATE__RESERVED__MIDICONFIG"), source.mController->GetMidiAssignments().ToText());
+    EXPECT_EQ(record.mDataValues.at("__STATE__RESERVED__MIDICONFIG"),
+              source.mController->GetMidiConfigs().GetCurrentMidiConfigAsXmlString());
 
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
@@ -97,7 +98,9 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
         SCOPED_TRACE(descriptor.mName);
         EXPECT_TRUE(restored.at(id) == value);
     }
-    EXPECT_TRUE(target.mController->GetMidiAssignments() == source.mController->GetMidiAssignments());
+    EXPECT_EQ(target.mController->GetMidiConfigs().GetCurrentMidiConfigAsXmlString(),
+              source.mController->GetMidiConfigs().GetCurrentMidiConfigAsXmlString());
+    EXPECT_EQ(target.mController->GetParamAssignedToController(21, 3), *learnable);
     EXPECT_TRUE(target.mController->IsPresetModified());
     EXPECT_TRUE(target.mController->GetPresetManager()->IsModified());
     // A second round trip gives the same bytes, those of the record brought up to date as every
@@ -153,7 +156,7 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
     ChangeSavedParameters(*source.mController);
     const std::string good = StateBytes(*source.mController);
     std::string badMidi = good;
-    const std::string header = "LUMO_MIDI_ASSIGNMENTS 1";
+    const std::string header = "<midiconfig";
     ASSERT_NE(badMidi.find(header), std::string::npos);
 
     const std::string emptyChunk = Vst2Container(true, "");   // a bank whose opaque chunk is empty
@@ -190,14 +193,14 @@ TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
     const ParamValues before = SnapshotParams(*target.mController);
-    const std::string midiBefore = target.mController->GetMidiAssignments().ToText();
+    const std::string midiBefore = target.mController->GetMidiConfigs().GetCurrentMidiConfigAsXmlString();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
         EXPECT_EQ(SetStateBytes(*target.mController, c.mBytes), c.mResult);
         target.mController->DispatchMessages();
         EXPECT_TRUE(SnapshotParams(*target.mController) == before);
-        EXPECT_EQ(target.mController->GetMidiAssignments().ToText(), midiBefore);
+        EXPECT_EQ(target.mController->GetMidiConfigs().GetCurrentMidiConfigAsXmlString(), midiBefore);
     }
     EXPECT_EQ(target.mController->setState(nullptr), Steinberg::kResultOk);
 }

@@ -25,6 +25,8 @@ TEST(MidiConfigModel, AssigningAControllerTakesItFromItsPreviousParameter)
     config.AssignCC(7, 0, kA, false, false);
     config.SetCCRange(7, 0, 0.25f, 0.5f);
     config.FindCC(7, 0)->isRelative = 1;
+    config.FindCC(7, 0)->takeover = kTakeoverScale;
+    config.FindCC(7, 0)->editable = true;
     config.AssignCC(7, 0, kB, false, false);
 
     EXPECT_EQ(IndexEntries(config, kA), 0u);
@@ -35,6 +37,10 @@ TEST(MidiConfigModel, AssigningAControllerTakesItFromItsPreviousParameter)
     EXPECT_EQ(info.min, 0.0f);
     EXPECT_EQ(info.max, 1.0f);
     EXPECT_FALSE(info.isRelative);
+    EXPECT_EQ(info.takeover, kTakeoverScale);   // an editable entry survives and keeps its takeover mode
+    config.FindCC(7, 0)->editable = false;
+    config.AssignCC(7, 0, kA, false, false);
+    EXPECT_EQ(config.GetCCAssignmentInfo(7, 0).takeover, kTakeoverNone);
 }
 
 TEST(MidiConfigModel, AParameterFollowsOneControllerUnlessOneIsNonExclusive)

@@ -272,7 +272,28 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
         mEvents->addEvent(e);
     }
     mChanges->clear();
-    for (const ParameterChange& c : changes)
+    // Controllers, channel pressure (128) and pitch bend (129) reach the parameter the plug-in maps them to,
+    // as a host delivers them; the plug-in's answer kResultFalse keeps them away.
+    std::vector<ParameterChange> all;
+    if (FUnknownPtr<IMidiMapping> mapping(mController); mapping)
+        for (const MidiMessage& m : midi)
+        {
+            const uint8 kind = m.bytes[0] & 0xF0;
+            const int16 channel = int16(m.bytes[0] & 0x0F);
+            CtrlNumber number = -1;
+            double value = 0.0;
+            if (kind == 0xB0)
+                number = CtrlNumber(m.bytes[1] & 0x7F), value = double(m.bytes[2] & 0x7F) / 127.0;
+            else if (kind == 0xD0)
+                number = 128, value = double(m.bytes[1] & 0x7F) / 127.0;
+            else if (kind == 0xE0)
+                number = 129, value = double((m.bytes[1] & 0x7F) | ((m.bytes[2] & 0x7F) << 7)) / 16383.0;
+            ParamID id = 0;
+            if (number >= 0 && mapping->getMidiControllerAssignment(0, channel, number, id) == kResultOk)
+                all.push_back({id, m.sampleOffset, value});
+        }
+    all.insert(all.end(), changes.begin(), changes.end());
+    for (const ParameterChange& c : all)
     {
         int32 index = 0;
         if (auto* q = mChanges->addParameterData(c.id, index))

@@ -240,6 +240,17 @@ void MidiConfigManager::SetCurrentFallbackMidiConfigName(const std::string& inNa
         ForEachListener([](IListener& inListener) { inListener.OnFallbackMidiConfigChanged(); });
 }
 
+void MidiConfigManager::InstallCurrentMidiConfig(const MidiAssignmentConfig& inConfig)
+{
+    if (inConfig.GetName() != mCurrentConfigName)
+        ResetTakeoverStates();
+    mCurrentConfig = inConfig;
+    mCurrentConfigName = inConfig.GetName();
+    mCurrentConfig.factory = false;
+    mCurrentConfig.modified = true;
+    PublishLookup();
+}
+
 void MidiConfigManager::MarkCurrentConfigModified(bool inFallback)
 {
     if (inFallback)

@@ -120,6 +120,9 @@ public:
     virtual bool ReadMidiConfigFile(const std::string& inPath, bool inController,
                                     const MidiParamNameResolver& inResolver, bool inUser);
 
+    // The configuration replaces the current working copy as a modified user configuration under
+    // its own name (not added to the list); the caller notifies.
+    void InstallCurrentMidiConfig(const MidiAssignmentConfig& inConfig);
     void MarkCurrentConfigModified(bool inFallback);
     void StoreCurrentConfig(bool inFallback);
     // Message thread: the lookup on the configurations themselves; outAnswered (when given) is

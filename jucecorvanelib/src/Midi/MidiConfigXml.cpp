@@ -334,15 +334,7 @@ bool MidiConfigManager::SetCurrentMidiConfigFromXmlString(const std::string& inT
     if (stored != mConfigs.end())
         SetCurrentMidiConfigName({stored->GetName(), stored->factory});
     else
-    {
-        if (received.GetName() != mCurrentConfigName)
-            ResetTakeoverStates();
-        mCurrentConfig = received;
-        mCurrentConfigName = received.GetName();
-        mCurrentConfig.factory = false;
-        mCurrentConfig.modified = true;
-        PublishLookup();
-    }
+        InstallCurrentMidiConfig(received);
     NotifyMidiConfigChanged();
     return true;
 }

@@ -15,7 +15,7 @@ struct AudioMidiAssignment
     bool mEnabled = false;
     float mMin = 0.0f;
     float mMax = 1.0f;
-    int32_t mMode = 0;       // 0-3; 3 applies every value and only records it
+    int32_t mMode = 0;       // takeover mode 0-4 (never "global"); 3: legacy relative steps
     bool mRelative = false;
 };
 
@@ -26,7 +26,8 @@ public:
     // Controller number 0-129, channel 0-15.
     virtual AudioMidiAssignment Find(int32_t inController, int32_t inChannel) const = 0;
     // Takeover: whether the incoming value may be applied given the parameter's current value,
-    // and with which value. In mode 3 it only records the incoming value.
+    // and with which value. Mode 3 turns a sign-and-magnitude step into its offset value and
+    // always applies it.
     virtual bool Takeover(int32_t inController, int32_t inChannel, int32_t inMode, float inIncoming, float inCurrent,
                           float& outValue) = 0;
 };

@@ -260,11 +260,9 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
                 value = value * (a.mMax - a.mMin) + a.mMin;
                 float taken = value;
                 if (assignments != nullptr &&
-                    !assignments->Takeover(target.mControl, target.mChannel, a.mMode, value, current, taken) &&
-                    a.mMode != 3)
+                    !assignments->Takeover(target.mControl, target.mChannel, a.mMode, value, current, taken))
                     continue;
-                if (a.mMode != 3)
-                    value = taken;
+                value = taken;
             }
         }
         if (trigger)

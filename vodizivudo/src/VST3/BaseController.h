@@ -28,10 +28,9 @@
 #include "vodizivudo/src/VST3/ControllerServices.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
+#include "vodizivudo/src/VST3/ControllerMidiAssignments.h"
 #include "vodizivudo/src/VST3/MidiAssignmentListener.h"
-#include "vodizivudo/src/VST3/MidiAssignmentTable.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"
-#include "vodizivudo/src/VST3/MidiTakeover.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
 #include "vodizivudo/src/VST3/PerformanceManager.h"
@@ -270,6 +269,8 @@ public:
     const ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const override;
     std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const override;
     bool IsProcessing() const override { return mProcessStarted.load(); }
+    // The MIDI-CC helpers' assignments as the audio thread reads them.
+    IAudioMidiAssignments* GetAudioMidiAssignments() override { return mMidiConfigs.get(); }
 
     // IParametersModifier as the engine host sees it
     std::optional<float> GetParamFloatValue(uint32_t inSlot, uint32_t inParamId) const override;
@@ -470,21 +471,21 @@ public:
     bool AssignMidiController(uint32_t inId, int32_t inController, int32_t inChannel, bool inNotifyHost);
     void LearnMidiController(int32_t inController, int32_t inChannel);
     uint32_t GetParamAssignedToController(int32_t inController, int32_t inChannel) const;
-    MidiAssignmentTable& GetMidiAssignments() { return mMidiAssignments; }
-    // The assignment of an incoming controller: the hardware controller's fallback configuration
-    // when it answers, else the current configuration, whose takeover None stands for the global
-    // mode there.
-    MidiCCAssignmentInfo LookUpMidiAssignment(int32_t inController, int32_t inChannel) const;
-    // A completed RPN/NRPN message as the parameter the fallback configuration assigns and its
-    // normalized value; false when nothing is assigned or the value cannot be converted.
+    // The instance's MIDI configurations (the user's current configuration, the hardware
+    // controller's fallback configuration, their files and the takeover memory).
+    ControllerMidiAssignments& GetMidiConfigs() { return *mMidiConfigs; }
+    const ControllerMidiAssignments& GetMidiConfigs() const { return *mMidiConfigs; }
+    // The assignment of an incoming controller on the controller's parameter path: the hardware
+    // controller's fallback configuration when it answers, else the current configuration, whose
+    // takeover None stands for the global mode there.
+    JuceCorvaneLib::MidiCCAssignmentInfo LookUpMidiAssignment(int32_t inController, int32_t inChannel) const;
+    // A completed RPN/NRPN message as the parameter the configurations assign and its normalized
+    // value; false when nothing is assigned or the value cannot be converted.
     virtual bool ProcessRpnMessage(uint32_t& outId, ParamValue& outValue, const RpnMessage& inMessage);
-    // Takeover memory of the current configuration's controllers (bank 0: the host's helper
-    // writes); its global mode stands for the takeover mode "global".
-    MidiTakeoverMemory& GetMidiTakeover() { return mMidiTakeover; }
-    // Every controller's takeover record back to "no position known", the assignment manager's too.
+    // Every controller's takeover record back to "no position known".
     void ResetMidiTakeover();
-    // Restored state: its MIDI configuration text goes to the assignment manager's import and to
-    // the current assignments; a state without one selects the manager's current configuration
+    // Restored state: its MIDI configuration text becomes the current configuration (texts of
+    // earlier versions are read too); a state without one selects the current configuration
     // again by name.
     void ImportStateMidiConfiguration(const std::string& inText);
     void ReselectCurrentMidiConfiguration();
@@ -517,7 +518,6 @@ public:
     void SetAccessibilityStatePath(const std::string& inPath) { mAccessibilityStatePath = inPath; }
     // The hardware controller chosen at start-up; empty when none was.
     const std::string& GetMidiControllerName() const { return mMidiControllerName; }
-    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager.get(); }
     // The reserved parameters the controller listens to, each once.
     const IParamListener::Registrations& GetListenedReservedIds() const;
 
@@ -794,6 +794,9 @@ private:
     void OnReservedParamChanged(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
+    // The chosen hardware controller's own configuration becomes the fallback configuration (when
+    // the controller files hold one) and its default configuration the current one.
+    void SelectMidiControllerConfigurations(const std::string& inControllerName);
     void SendUsageRecord();
     void ApplyEngineDataSwitches();
     void InitAccessibilityState();
@@ -902,8 +905,6 @@ private:
     JuceCorvaneLib::PresetData mPresetAfter;
     std::string mPresetNameBefore;
     std::map<uint32_t, ParamValue> mGestureStartValues;
-    MidiAssignmentTable mMidiAssignments;
-    MidiTakeoverMemory mMidiTakeover;
     // Fed by the helper writes of RPN/NRPN controller numbers.
     MidiRPN mMidiRPN;
     std::map<uint32_t, std::vector<IControllerParamListener*>> mListeners;
@@ -936,7 +937,7 @@ private:
     NKSColorUpdaterTimer mNKSColorUpdaterTimer{*this};
     bool mNKSColoursReported = false;
     std::unique_ptr<IParamMappingManager> mParamMappingMgr;
-    std::unique_ptr<IMidiAssignmentManager> mMidiAssignmentManager;
+    std::unique_ptr<ControllerMidiAssignments> mMidiConfigs = std::make_unique<ControllerMidiAssignments>(*this);
     // After the parameter listener registry, which it leaves before it goes.
     std::unique_ptr<ReservedParamListener> mReservedListener;
     std::string mAccessibilityStatePath;

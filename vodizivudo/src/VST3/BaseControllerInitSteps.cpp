@@ -249,35 +249,35 @@ void BaseController::ApplyMidiTakeOverMode(uint32_t inId, float inValue)
     const BaseParameter* param = GetParameterInBank(inId, 0);
     const size_t count = param != nullptr ? param->GetItemCount() : 0;
     if (count < 1)
-        mMidiTakeover.SetGlobalMode(0);
+        mMidiConfigs->SetGlobalTakeoverMode(JuceCorvaneLib::kTakeoverNone);
     else if (const uint32_t index = StepIndexOf(count, inValue); index <= 2)
-        mMidiTakeover.SetGlobalMode(int32_t(index));
+        mMidiConfigs->SetGlobalTakeoverMode(int32_t(index));
 }
 
 void BaseController::LoadMidiConfigurations()
 {
-    if (!mMidiAssignmentManager)
-        if (const auto& create = GetControllerServiceFactories().mMidiAssignmentManager)
-            mMidiAssignmentManager = create(*this);
-    if (!mMidiAssignmentManager)
+    ControllerMidiAssignments& manager = *mMidiConfigs;
+    // The factory and user configurations; a configuration the current one assigns a controller
+    // answers for it before the hardware controller's own.
+    manager.LoadAllMIDIConfigs(true);
+    manager.SetPreferCurrentConfig(true);
+    if (!mControllersXML.empty())
     {
-        CLOG("init", 4, "[initialize] MIDI assignment manager not available: MIDI configurations skipped");
-        return;
+        const auto toId = GetFunParamNameToId(0);
+        const JuceCorvaneLib::MidiParamNameResolver resolver = [toId](const std::string& inName) {
+            const uint32_t id = toId(inName);
+            return id == kNoParamId ? -1 : int32_t(id);
+        };
+        manager.LoadFallbackMIDIConfigs(mControllersXML, resolver, false);
+        const std::string userFile = JuceCorvaneLib::GetControllersPrefMidiPath();
+        std::error_code error;
+        if (std::filesystem::exists(userFile, error))
+            manager.LoadFallbackMIDIConfigs(userFile, resolver, true);
     }
-    IMidiAssignmentManager& manager = *mMidiAssignmentManager;
-    manager.SetEnabled(true);
-    manager.SetOwnedByPluginController(true);
-    if (mControllersXML.empty())
-        return;
-    auto loaded = [this] { CLOG("midi", 2, "[initialize] MIDI configurations read"); };
-    manager.LoadFallbackMIDIConfigs(mControllersXML, loaded, false);
-    const std::string userFile = manager.GetControllersPrefMidiPath();
-    std::error_code error;
-    if (!userFile.empty() && std::filesystem::exists(userFile, error))
-        manager.LoadFallbackMIDIConfigs(userFile, loaded, true);
     std::vector<std::string> devices;
-    if (mOutputMidiManager)
+    if (mOutputMidiManager && !mControllersXML.empty())
     {
+        auto loaded = [] { CLOG("midi", 2, "[initialize] MIDI controller descriptions read"); };
         mOutputMidiManager->LoadControllersFile(mControllersXML, loaded);
         mOutputMidiManager->ConnectAssignmentManager(&manager);
         mOutputMidiManager->PreparePorts();
@@ -285,26 +285,34 @@ void BaseController::LoadMidiConfigurations()
     }
     else
         CLOG("init", 4, "[initialize] MIDI output not available: no output devices");
+    std::string preferred;
+    mSlotBanks[0][0].mPreferences.GetGuiStrPref(kPreferredControllerKey, preferred);
+    const bool known = JuceCorvaneLib::MidiConfigManager::IsGenericMidiConfigName(preferred) ||
+                       manager.HasFallbackMidiConfig(preferred);
+    mMidiControllerName = ChooseMidiControllerName(
+        devices, preferred, !preferred.empty() && known,
+        mOutputMidiManager ? mOutputMidiManager->GetCurrentDeviceName() : std::string());
+    SelectMidiControllerConfigurations(mMidiControllerName);
     const auto id = mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiController, 0);
     BaseParameter* param = id ? GetParameterInBank(*id, 0) : nullptr;
     if (param == nullptr)
         return;
-    std::string preferred;
-    mSlotBanks[0][0].mPreferences.GetGuiStrPref(kPreferredControllerKey, preferred);
-    mMidiControllerName =
-        ChooseMidiControllerName(devices, preferred, !preferred.empty() && manager.HasConfigurationFor(preferred),
-                                 mOutputMidiManager ? mOutputMidiManager->GetCurrentDeviceName() : std::string());
     const auto step = param->GetItemNames() != nullptr ? StepValueOfName(*param->GetItemNames(), mMidiControllerName)
                                                        : std::nullopt;
     if (step)
-    {
         ForceParamValue(SourceKind::kFramework, *id, ParamValue(*step));
-        manager.SelectMidiController(mMidiControllerName);
-    }
     else
         CLOG("midi", 3, "[initialize] MIDI controller ", mMidiControllerName, " is not among the known controllers");
     if (mOutputHWManager)
         mOutputHWManager->PrepareSoftConnect(true);
+}
+
+void BaseController::SelectMidiControllerConfigurations(const std::string& inControllerName)
+{
+    ControllerMidiAssignments& manager = *mMidiConfigs;
+    if (manager.HasFallbackMidiConfig(inControllerName))
+        manager.SetCurrentFallbackMidiConfigName(inControllerName);
+    manager.SelectControllerDefaultConfig(inControllerName);
 }
 
 void BaseController::SendUsageRecord()

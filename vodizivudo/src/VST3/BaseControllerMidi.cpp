@@ -2,6 +2,7 @@
 // delivers controllers, and the MIDI configuration a restored state brings.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/LegacyMidiAssignments.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/Log.h"
@@ -49,10 +50,30 @@ Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 
 
 void BaseController::ImportStateMidiConfiguration(const std::string& inText)
 {
-    const bool imported = mMidiAssignmentManager && mMidiAssignmentManager->SetCurrentMidiConfigFromXmlString(inText);
-    // The current assignments are written back into the next state: they follow the restored one.
-    const bool read = mMidiAssignments.FromText(inText);
-    if (imported || read)
+    ControllerMidiAssignments& configs = *mMidiConfigs;
+    bool imported = false;
+    if (IsLegacyMidiAssignmentText(inText))
+    {
+        JuceCorvaneLib::MidiAssignmentConfig config;
+        imported = ReadLegacyMidiAssignmentText(inText, config);
+        if (imported)
+        {
+            config.SetName(configs.GetCurrentMidiConfigName());
+            configs.InstallCurrentMidiConfig(config);
+            configs.NotifyMidiConfigChanged();
+        }
+    }
+    else
+        try
+        {
+            imported = configs.SetCurrentMidiConfigFromXmlString(inText);
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("state", 3, "[ApplyRestoredState] MIDI configuration of the state not read: ", error.what());
+        }
+    // The current configuration is written back into every later state: it follows the restored one.
+    if (imported)
         mMidiConfigFromState = true;
     else
         CLOG("state", 3, "[ApplyRestoredState] MIDI configuration of the state not read: current configuration kept");
@@ -60,14 +81,14 @@ void BaseController::ImportStateMidiConfiguration(const std::string& inText)
 
 void BaseController::ReselectCurrentMidiConfiguration()
 {
-    if (!mMidiAssignmentManager)
-    {
-        CLOG("state", 0, "[ApplyRestoredState] MIDI configuration manager not available: current configuration kept");
+    ControllerMidiAssignments& configs = *mMidiConfigs;
+    const JuceCorvaneLib::MidiConfigKey key{configs.GetCurrentMidiConfigName(),
+                                            configs.GetCurrentMidiConfig(false).factory};
+    // A working copy that the list does not hold (edited, never stored) stays as it is.
+    if (key.name.empty() || !configs.HasMidiConfig(key))
         return;
-    }
-    const std::string name = mMidiAssignmentManager->GetCurrentMidiConfigName();
-    if (!name.empty())
-        mMidiAssignmentManager->SetCurrentMidiConfigName(name);
+    configs.SetCurrentMidiConfigName(key);
+    configs.NotifyMidiConfigChanged();
 }
 
 } // namespace Corvane::VodizivUdo

@@ -19,8 +19,9 @@ namespace Corvane::VodizivUdo
 namespace
 {
 constexpr int32_t kBankSelectMsb = 0, kBankSelectLsb = 32;
+using namespace JuceCorvaneLib;
 // The takeover bank of the controller's parameter path (bank 1 is the audio thread's).
-constexpr size_t kControllerPathBank = 0;
+constexpr size_t kControllerPathBank = ControllerMidiAssignments::kControllerPathBank;
 // Centre of a relative controller: 64/127 in single precision.
 constexpr float kRelativeCentre = 64.0f / 127.0f;
 // Capability flag of a hardware controller's description: its moves hide the editors' tooltips.
@@ -106,13 +107,13 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
                                                             int32_t inChannel, double inValue)
 {
     const MidiCCAssignmentInfo assignment = LookUpMidiAssignment(inController, inChannel);
-    if (!assignment.mFound || assignment.mParamId < 0)
+    if (!assignment.found || assignment.paramId < 0)
     {
         if (!IsRpnController(inController))
             CLOG("midi", 1, " Param midi ", inHelperId, " not assigned");
         return Steinberg::kResultOk;
     }
-    const uint32_t target = uint32_t(assignment.mParamId);
+    const uint32_t target = uint32_t(assignment.paramId);
     // A relative encoder on the browsing controls measures its next step from the centre.
     if (target == GetReservedHostParamId(ReservedHost::kBrowsePreset, 0) ||
         target == GetReservedHostParamId(ReservedHost::kBrowseFilter, 0))
@@ -123,11 +124,13 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
             ParamValue centre(0.5f);
             helper->SetValue(centre, SourceKind::kSilent, ParamNotifyMode::kNever);
         }
-    const float range = assignment.mMax - assignment.mMin;
-    float scaled = float(inValue) * range + assignment.mMin;
-    const int32_t mode = assignment.mTakeover;
-    if (mode == MidiTakeoverMode::kLegacyRelative)
-        mMidiTakeover.Apply(kControllerPathBank, inController, inChannel, mode, scaled, scaled);
+    ControllerMidiAssignments& configs = *mMidiConfigs;
+    const float range = assignment.max - assignment.min;
+    float scaled = float(inValue) * range + assignment.min;
+    // A fallback entry may ask for the global mode itself.
+    const int32_t mode = assignment.takeover == kTakeoverGlobal ? configs.GetGlobalTakeoverMode() : assignment.takeover;
+    if (mode == kTakeoverLegacyRelative)
+        configs.ApplyTakeover(kControllerPathBank, inController, inChannel, mode, scaled, scaled);
     // A restored configuration may name a parameter this instance does not have.
     const BaseParameter* targetParam = FindParameter(target);
     if (targetParam == nullptr || !targetParam->GetValue().IsFloat())
@@ -137,61 +140,43 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
 
     float next = current;
     bool accepted = true;
-    if (assignment.mIsRelative)
+    if (assignment.isRelative)
         next = std::clamp((float(inValue) - kRelativeCentre) * range + current,
-                          std::min(assignment.mMin, assignment.mMax), std::max(assignment.mMin, assignment.mMax));
-    else if (mode == MidiTakeoverMode::kLegacyRelative)
+                          std::min(assignment.min, assignment.max), std::max(assignment.min, assignment.max));
+    else if (mode == kTakeoverLegacyRelative)
         next = scaled;
     else
     {
-        accepted = mMidiTakeover.Apply(kControllerPathBank, inController, inChannel, mode, next, scaled);
+        accepted = configs.ApplyTakeover(kControllerPathBank, inController, inChannel, mode, next, scaled);
         // Where the knob stands while it has not caught the value.
-        if (mode != MidiTakeoverMode::kNone || scaled != current)
+        if (mode != kTakeoverNone || scaled != current)
             ForceParamValue(SourceKind::kGhost, target, ParamValue(scaled));
     }
-    if (accepted && !(assignment.mOnlyIfChanged && next == current))
+    if (accepted && !(assignment.onlyIfChanged && next == current))
         ForceParamValue(SourceKind::kMidi, target, ParamValue(next));
 
     if (mOutputMidiManager && (mOutputMidiManager->GetCurrentControllerCapabilities() & kHidesTooltipsCapability) != 0 &&
         mEditorView != nullptr)
         mEditorView->HideSlotTooltips();
     if (mOutputHWManager)
-        mOutputHWManager->OnMidiControllerValue(target, inController, mode == MidiTakeoverMode::kKnob, accepted, next);
+        mOutputHWManager->OnMidiControllerValue(target, inController, mode == kTakeoverKnob, accepted, next);
     return Steinberg::kResultOk;
 }
 
 MidiCCAssignmentInfo BaseController::LookUpMidiAssignment(int32_t inController, int32_t inChannel) const
 {
-    const auto current = mMidiAssignments.Find(inController, inChannel);
-    if (mMidiAssignmentManager)
-        if (const auto fallback =
-                mMidiAssignmentManager->GetFallbackCCAssignment(inController, inChannel, current.has_value()))
-            return *fallback;
-    MidiCCAssignmentInfo info;
-    if (!current)
-        return info;
-    info.mParamId = int32_t(current->mParamId);
-    info.mFound = true;
-    info.mMin = current->mMin;
-    info.mMax = current->mMax;
-    info.mTakeover = current->mTakeover == MidiTakeoverMode::kNone ? mMidiTakeover.GetGlobalMode() : current->mTakeover;
-    info.mIsRelative = current->mRelative;
-    info.mOnlyIfChanged = current->mOnlyIfChanged;
-    return info;
+    return mMidiConfigs->LookUpCCAssignment(kControllerPathBank, inController, inChannel);
 }
 
 bool BaseController::ProcessRpnMessage(uint32_t& outId, ParamValue& outValue, const RpnMessage& inMessage)
 {
-    if (!mMidiAssignmentManager)
+    const auto assigned = mMidiConfigs->FindRpnParam(inMessage.mNumber, inMessage.mChannel, inMessage.mIsNrpn);
+    if (!assigned)
     {
-        CLOG("midi", 1, "[ProcessRpnMessage] MIDI assignment manager not available: ",
-             inMessage.mIsNrpn ? "NRPN " : "RPN ", inMessage.mNumber, " not assigned");
+        CLOG("midi", 1, "[ProcessRpnMessage] ", inMessage.mIsNrpn ? "NRPN " : "RPN ", inMessage.mNumber,
+             " not assigned");
         return false;
     }
-    const auto assigned =
-        mMidiAssignmentManager->GetFallbackRpnAssignment(inMessage.mNumber, inMessage.mChannel, inMessage.mIsNrpn);
-    if (!assigned)
-        return false;
     outId = uint32_t(*assigned);
     const BaseParameter* param = FindParameter(outId);
     if (param == nullptr)
@@ -216,9 +201,7 @@ bool BaseController::ProcessRpnMessage(uint32_t& outId, ParamValue& outValue, co
 
 void BaseController::ResetMidiTakeover()
 {
-    mMidiTakeover.Reset();
-    if (mMidiAssignmentManager)
-        mMidiAssignmentManager->ResetTakeoverStates();
+    mMidiConfigs->ResetTakeoverStates();
 }
 
 } // namespace Corvane::VodizivUdo

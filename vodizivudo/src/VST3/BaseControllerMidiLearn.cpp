@@ -16,7 +16,10 @@ namespace
 {
 constexpr int32_t kMidiCCAssignmentChanged = 0x20;   // restartComponent flag
 constexpr int32_t kUserConfiguration = 0;
+constexpr int32_t kFallbackConfiguration = 1;
 constexpr float kControllerSteps = 127.0f;
+// Controller numbers 120 and above (channel-mode messages, aftertouch, pitch bend) are not learned.
+constexpr int32_t kFirstReservedController = 120;
 constexpr uint32_t kMapAssignModeOnIndex = 12;   // reserved slot parameter "MapAssignModeOn"
 
 bool IsMakerWrapper(const std::string& inHostName)
@@ -25,6 +28,12 @@ bool IsMakerWrapper(const std::string& inHostName)
                                             "Corvane AAX Wrapper"};
     return std::any_of(std::begin(kWrappers), std::end(kWrappers),
                        [&](const char* inName) { return inHostName == inName; });
+}
+
+bool IsLearnable(int32_t inNumber, int32_t inChannel)
+{
+    return inNumber >= 0 && inNumber < kFirstReservedController && inChannel >= 0 &&
+           inChannel < JuceCorvaneLib::MidiAssignmentConfig::kNbChannels;
 }
 } // namespace
 
@@ -171,10 +180,12 @@ uint32_t BaseController::GetParamAssignedToController(int32_t inController, int3
 
 uint32_t BaseController::GetParamAssignedToController(int32_t inNumber, int32_t inChannel, int32_t inKind) const
 {
-    if (inKind != kUserConfiguration)
+    if (!IsMidiConfigurationAvailable(inKind, "GetParamAssignedToController"))
         return kNoParamId;
-    const auto assignment = mMidiAssignments.Find(inNumber, inChannel);
-    return assignment ? assignment->mParamId : kNoParamId;
+    auto& configs = const_cast<ControllerMidiAssignments&>(*mMidiConfigs);
+    const JuceCorvaneLib::MidiCCAssignment* entry =
+        configs.GetCurrentMidiConfig(inKind == kFallbackConfiguration).FindCC(inNumber, inChannel);
+    return entry != nullptr && entry->paramId != -1 ? uint32_t(entry->paramId) : kNoParamId;
 }
 
 void BaseController::LearnMidiController(int32_t inController, int32_t inChannel)
@@ -182,7 +193,7 @@ void BaseController::LearnMidiController(int32_t inController, int32_t inChannel
     const uint32_t selected = MIDICCAssignmentParamChanged();
     if (selected == kNoParamId || !IsMidiLearnModeOn() || !CanLearnMidiController(inController, inChannel))
         return;
-    const auto current = mMidiAssignments.FindControllersOf(selected);
+    const auto current = mMidiConfigs->GetCurrentMidiConfig(false).GetParamCCs(selected, false);
     if (current.size() == 1 && current.front() == std::make_pair(inController, inChannel))
         return;
     const uint32_t previous = GetParamAssignedToController(inController, inChannel, kUserConfiguration);
@@ -193,7 +204,7 @@ void BaseController::LearnMidiController(int32_t inController, int32_t inChannel
 
 bool BaseController::IsMidiConfigurationAvailable(int32_t inKind, const char* inOperation) const
 {
-    if (inKind == kUserConfiguration)
+    if (inKind == kUserConfiguration || inKind == kFallbackConfiguration)
         return true;
     CLOG("midi", 4, "[", inOperation, "] MIDI configuration of kind ", inKind, " not available: skipped");
     return false;
@@ -209,14 +220,13 @@ bool BaseController::AssignMidiController(uint32_t inId, int32_t inNumber, int32
 {
     if (!IsMidiConfigurationAvailable(inKind, "AssignMidiController"))
         return false;
-    mMidiAssignments.MarkModified();
+    const bool fallback = inKind == kFallbackConfiguration;
+    mMidiConfigs->MarkCurrentConfigModified(fallback);
     // A refused controller leaves the parameter's current assignment in place.
-    if (inNumber != -1 && !MidiAssignmentTable::IsAssignable(inNumber, inChannel))
+    if (inNumber != -1 && !IsLearnable(inNumber, inChannel))
         return false;
-    // One controller per parameter in the user's configuration: the new one replaces the old.
-    mMidiAssignments.RemoveParam(inId);
-    if (inNumber != -1)
-        mMidiAssignments.Assign(inId, inNumber, inChannel);
+    if (!mMidiConfigs->SetMIDICCAssigned(int32_t(inId), inNumber, inChannel, fallback) && inNumber != -1)
+        return false;
     WriteAssignmentRecord(inId, inNumber, inChannel, inKind);
     const bool hostMayBeTold = !(mPluginHostType == 1 && !IsMakerWrapper(mHostName));
     if (inNotifyHost && hostMayBeTold && componentHandler)
@@ -238,12 +248,13 @@ void BaseController::WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int3
     if (inNumber != -1)
     {
         id = -1;
-        if (const auto assignment = mMidiAssignments.Find(inNumber, inChannel))
+        if (const JuceCorvaneLib::MidiCCAssignment* entry =
+                mMidiConfigs->GetCurrentMidiConfig(inKind == kFallbackConfiguration).FindCC(inNumber, inChannel))
         {
-            id = int32_t(assignment->mParamId);
-            min = assignment->mMin;
-            max = assignment->mMax;
-            takeover = assignment->mTakeover == MidiTakeoverMode::kHook ? 1 : 0;
+            id = entry->paramId;
+            min = float(entry->min) * (1.0f / kControllerSteps);
+            max = float(entry->max) * (1.0f / kControllerSteps);
+            takeover = entry->takeover == JuceCorvaneLib::kTakeoverHook ? 1 : 0;
         }
     }
     const uint8_t kind = uint8_t(inKind);
@@ -262,21 +273,26 @@ void BaseController::WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int3
 void BaseController::RemoveMidiConfig(const std::string& inConfigurationName)
 {
     ClearMidiLearnSelection();
-    if (mMidiAssignmentManager == nullptr)
+    const JuceCorvaneLib::MidiConfigKey key{inConfigurationName, false};
+    if (!mMidiConfigs->HasMidiConfig(key))
     {
-        CLOG("midi", 4, "[RemoveMidiConfig] MIDI configurations not available: ", inConfigurationName, " kept");
+        CLOG("midi", 4, "[RemoveMidiConfig] no configuration named ", inConfigurationName);
         return;
     }
-    if (!mMidiAssignmentManager->RemoveConfiguration(inConfigurationName))
-        CLOG("midi", 4, "[RemoveMidiConfig] no configuration named ", inConfigurationName);
+    mMidiConfigs->DeleteMidiConfig(key);
 }
 
 void BaseController::RemoveMidiAssignment(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind)
 {
     if (!IsMidiConfigurationAvailable(inKind, "RemoveMidiAssignment"))
         return;
-    mMidiAssignments.MarkModified();
-    mMidiAssignments.RemoveAssignment(inId, inNumber, inChannel);
+    const bool fallback = inKind == kFallbackConfiguration;
+    mMidiConfigs->MarkCurrentConfigModified(fallback);
+    if (GetParamAssignedToController(inNumber, inChannel, inKind) != inId)
+        return;
+    mMidiConfigs->GetCurrentMidiConfig(fallback).RemoveCCAssignment(inNumber, inChannel);
+    mMidiConfigs->ResetTakeoverStates(inNumber, inChannel);
+    mMidiConfigs->PublishLookup();
 }
 
 void BaseController::SetMidiAssignmentRange(int32_t inNumber, int32_t inChannel, int32_t inKind, float inMin,
@@ -284,11 +300,12 @@ void BaseController::SetMidiAssignmentRange(int32_t inNumber, int32_t inChannel,
 {
     if (!IsMidiConfigurationAvailable(inKind, "SetMidiAssignmentRange"))
         return;
-    mMidiAssignments.MarkModified();
-    // The table keeps normalized bounds; a bound outside the controller's steps is held at its end.
+    const bool fallback = inKind == kFallbackConfiguration;
+    mMidiConfigs->MarkCurrentConfigModified(fallback);
+    // The range comes in controller steps; a bound outside them is held at its end.
     const float min = std::clamp(inMin, 0.0f, kControllerSteps) / kControllerSteps;
     const float max = std::clamp(inMax, 0.0f, kControllerSteps) / kControllerSteps;
-    mMidiAssignments.SetRange(inNumber, inChannel, min, max);
+    mMidiConfigs->SetCCRange(inNumber, inChannel, fallback, min, max);
     const auto listeners = mMidiAssignmentListeners;
     for (IMidiAssignmentListener* listener : listeners)
         listener->OnMidiAssignmentRangeChanged(inNumber, inChannel, inKind, inMin, inMax);
@@ -298,8 +315,15 @@ bool BaseController::SetMidiAssignmentOption(uint8_t inValue, int32_t inNumber, 
 {
     if (!IsMidiConfigurationAvailable(inKind, "SetMidiAssignmentOption"))
         return false;
-    mMidiAssignments.MarkModified();
-    return mMidiAssignments.SetOption(inNumber, inChannel, inValue);
+    const bool fallback = inKind == kFallbackConfiguration;
+    mMidiConfigs->MarkCurrentConfigModified(fallback);
+    // The option of an assignment is how its values arrive: 1 relative steps, else absolute.
+    JuceCorvaneLib::MidiCCAssignment* entry = mMidiConfigs->GetCurrentMidiConfig(fallback).FindCC(inNumber, inChannel);
+    if (entry == nullptr)
+        return false;
+    entry->isRelative = inValue == 1 ? 1 : 0;
+    mMidiConfigs->PublishLookup();
+    return true;
 }
 
 void BaseController::NotifyMidiAssignmentsChanged()

@@ -575,8 +575,11 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
             return HandleMidiHelperChange(id, value);
         if (HandleProgramChangeParam(id, mMidiChannelIndex, float(value)))
             return Steinberg::kResultOk;
-        for (const auto& [controller, channel] : mMidiAssignments.FindControllersOf(id))
+        for (const auto& [controller, channel] : mMidiConfigs->GetCurrentMidiConfig(false).GetParamCCs(id, false))
         {
+            // Entries without a controller or channel have no helper parameter.
+            if (controller < 0 || controller >= int32_t(kMidiHelperControllers) || channel < 0 || channel > 15)
+                continue;
             CLOG("midi", 1, "setParamNormalized[", __LINE__, "] Unassigned param id ", id, " cc ", controller,
                  " chan ", channel);
             ForceParamValue(SourceKind::kHost,

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/LegacyMidiAssignments.h"
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
 #include "vodizivudo/src/VST3/StateDebugDump.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
@@ -55,12 +56,13 @@ bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
     return true;
 }
 
-// A state's MIDI configuration is either this controller's assignment lines or the configuration
-// manager's XML document (a well-formed document whose top element is "rootnode"); the manager
-// decides on its content when the state is applied.
+// A state's MIDI configuration is either the assignment lines of earlier versions or the
+// configuration manager's XML document (a well-formed document whose top element is "rootnode");
+// the manager decides on its content when the state is applied.
 bool IsMidiConfigurationText(const std::string& inText)
 {
-    if (MidiAssignmentTable().FromText(inText))
+    JuceCorvaneLib::MidiAssignmentConfig legacy;
+    if (ReadLegacyMidiAssignmentText(inText, legacy))
         return true;
     try
     {
@@ -149,9 +151,10 @@ PresetData BaseController::BuildStateRecord() const
         if (const auto* browser = BrowserOf(*mPresetManager))
             WriteBrowserStateEntries(*browser, record.mId.mIsFavorite, record);
     }
-    // The stand-alone application keeps its own MIDI configuration, unless it came from a state.
-    if (mHostName != "Standalone Corvane" || mMidiConfigFromState)
-        record.mDataValues[kMidiConfigKey] = mMidiAssignments.ToText();
+    // The stand-alone application keeps its own MIDI configuration, unless it was edited or came
+    // from a state.
+    if (mHostName != "Standalone Corvane" || mMidiConfigFromState || mMidiConfigs->GetCurrentMidiConfig(false).modified)
+        record.mDataValues[kMidiConfigKey] = mMidiConfigs->GetCurrentMidiConfigAsXmlString();
     return record;
 }
 

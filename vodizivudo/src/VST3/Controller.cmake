@@ -43,12 +43,12 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GuiParamController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuiToolkitLifetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerDiagnostics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerMidiAssignments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerPresetBinding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MidiAssignmentTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LegacyMidiAssignments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiControllerNames.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MidiTakeover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
@@ -65,5 +65,5 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions
-  vodizivudo_processor vodizivudo_midi vodizivudo_remote jcl_preset jcl_presetmanager jcl_presetdb basictools
+  vodizivudo_processor vodizivudo_midi vodizivudo_remote jcl_midi jcl_preset jcl_presetmanager jcl_presetdb basictools
   PRIVATE lumo_warnings)

@@ -6,7 +6,6 @@
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
-#include "vodizivudo/src/VST3/IMidiAssignmentManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 
@@ -18,6 +17,7 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+class IMidiAssignmentManager;
 class PresetDataId;
 }
 
@@ -61,7 +61,7 @@ public:
     // whose configurations the ports follow, the ports, and the MIDI output devices found. A
     // manager without device discovery finds none.
     virtual void LoadControllersFile(const std::string& /*inPath*/, std::function<void()> /*inDone*/) {}
-    virtual void ConnectAssignmentManager(IMidiAssignmentManager* /*inManager*/) {}
+    virtual void ConnectAssignmentManager(JuceCorvaneLib::IMidiAssignmentManager* /*inManager*/) {}
     virtual void PreparePorts() {}
     virtual std::vector<std::string> FindDevices() { return {}; }
     virtual std::string GetCurrentDeviceName() const { return {}; }
@@ -182,7 +182,6 @@ struct ControllerServiceFactories
     std::function<std::unique_ptr<IRemoteController>(BaseController&, const std::string& inConsoleName)>
         mRemoteController;
     std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingMgr;
-    std::function<std::unique_ptr<IMidiAssignmentManager>(BaseController&)> mMidiAssignmentManager;
 };
 ControllerServiceFactories& GetControllerServiceFactories();
 

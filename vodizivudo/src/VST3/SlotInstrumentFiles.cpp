@@ -3,6 +3,7 @@
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/UserFolders.h"
+#include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <filesystem>
@@ -45,9 +46,42 @@ std::optional<uint32_t> FindThroughController(std::string_view inName, const Par
 }
 } // namespace
 
+namespace
+{
+// A configuration manager of its own for one instrument's file.
+class SlotMidiConfigReader : public IMidiConfigReader, private JuceCorvaneLib::BasicMidiAssignmentManager
+{
+public:
+    bool LoadMIDIConfigs(const std::string& inPath, bool inFactory) override
+    {
+        return BasicMidiAssignmentManager::LoadMIDIConfigs(inPath, inFactory);
+    }
+    // The file's default configuration when it names one, else its first.
+    void SelectCurrentConfiguration() override
+    {
+        if (GetCurrentMidiConfigName().empty() && !GetConfigs().empty())
+            SetCurrentMidiConfigName({GetConfigs().front().GetName(), GetConfigs().front().factory});
+    }
+    // The number is the controller of the first channel.
+    std::optional<int32_t> GetAssignedParamIndex(int32_t inController) const override
+    {
+        const JuceCorvaneLib::MidiCCAssignment* entry =
+            const_cast<SlotMidiConfigReader&>(*this).GetCurrentMidiConfig(false).FindCC(inController, 0);
+        if (entry == nullptr)
+            return std::nullopt;
+        return entry->paramId;
+    }
+};
+} // namespace
+
+std::function<std::unique_ptr<IMidiConfigReader>()> MakeSlotMidiConfigReaderFactory()
+{
+    return [] { return std::make_unique<SlotMidiConfigReader>(); };
+}
+
 std::function<std::unique_ptr<IMidiConfigReader>()>& GetMidiConfigReaderFactory()
 {
-    static std::function<std::unique_ptr<IMidiConfigReader>()> factory;
+    static std::function<std::unique_ptr<IMidiConfigReader>()> factory = MakeSlotMidiConfigReaderFactory();
     return factory;
 }
 

@@ -35,8 +35,11 @@ public:
     virtual std::optional<int32_t> GetAssignedParamIndex(int32_t inController) const = 0;
 };
 
-// Installed by the MIDI assignment library; empty while the configurations are not available.
+// The reader of instrument configuration files; a reader of the MIDI assignment library unless
+// replaced. Empty: the configurations are not available.
 std::function<std::unique_ptr<IMidiConfigReader>()>& GetMidiConfigReaderFactory();
+// The MIDI assignment library's reader.
+std::function<std::unique_ptr<IMidiConfigReader>()> MakeSlotMidiConfigReaderFactory();
 
 // The MIDI configuration files of an instrument, in the order they are tried: its user copy,
 // its own resources, then its resources inside the multi-instrument container's data.
