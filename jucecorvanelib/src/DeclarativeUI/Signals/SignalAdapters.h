@@ -3,9 +3,9 @@
 // signatures, and the adapters, SignalConnector::ConnectWithAdapter for every ordered pair of them
 // (169 instances, equal pairs included), all generated from these two templates.
 //
-// Only the files that instantiate a row include this header: each compiles the thirteen adapters
-// of one signal signature (LUMO_SIGNAL_ADAPTER_ROW), so the catalogue builds in parallel and every
-// other file sees the declaration alone.
+// Only the files that instantiate rows include this header (the build makes a few, each holding
+// some rows, LUMO_SIGNAL_ADAPTER_ROW): the catalogue builds in parallel and every other file sees
+// the declarations alone.
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/AdapterArgs.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -138,8 +138,7 @@ bool SignalConnector::ConnectWithAdapter(Signals& ioSignals, Slots& ioSlots, con
 }
 
 // Explicit instantiation of the same-signature connection of the signature of index Row and of the
-// thirteen adapters whose signal has that signature, one per slot signature; each row's file (made
-// by the build from SignalAdapterRow.cpp.in) holds one.
+// thirteen adapters whose signal has that signature, one per slot signature.
 #define LUMO_SIGNAL_ADAPTER(Row, Slot)                                                                  \
     template bool SignalConnector::ConnectWithAdapter<SignatureType<Row>, SignatureType<Slot>>(           \
         Signals&, Slots&, const SignalInfo&, const SignalInfo&, std::string_view);

@@ -68,8 +68,8 @@ public:
     // The adapter of one pair of signatures: reads the argument list and connects a function of
     // the signal's signature that calls the slot with the chosen arguments. One instance per pair.
     //
-    // SignalAdapters.h defines both templates; they are compiled once, in one file per signal
-    // signature, since connecting instantiates much of the signal library per signature.
+    // SignalAdapters.h defines both templates; each instance is compiled once, in the files of
+    // the adapter catalogue, since connecting instantiates much of the signal library.
     template <class SignalSig, class SlotSig>
     static bool ConnectWithAdapter(Signals& ioSignals, Slots& ioSlots, const SignalInfo& inSignal,
                                    const SignalInfo& inSlot, std::string_view inAdapterArgs);
