@@ -206,6 +206,22 @@ TEST_F(Connector, DirectPathRefusalsAreLoggedWithTheirOrigin)
     EXPECT_TRUE(mSource.GetConnections().empty());
 }
 
+TEST_F(Connector, ASignalRecordOfAnotherSignatureThrowsAndRecordsNothing)
+{
+    // Registration never stores such a record; the cast by the index is what would catch it.
+    UI::Signal<void(double)> other;
+    const UI::SignalInfo wrong{"Wrong", UI::e_void_int, boost::any(&other)};
+    const UI::SignalInfo empty{"Empty", UI::e_void_int, boost::any()};
+    UI::SignalInfo slot;
+    ASSERT_TRUE(SignalConnector::GetSlot(mDestination, Slot(UI::e_void_int), slot));
+    const auto function = boost::any_cast<std::function<void(int)>>(slot.value);
+    EXPECT_THROW(SignalConnector::ConnectSameSignature<void(int)>(mSource, mDestination, wrong, slot, function),
+                 boost::bad_any_cast);
+    EXPECT_THROW(SignalConnector::ConnectSameSignature<void(int)>(mSource, mDestination, empty, slot, function),
+                 boost::bad_any_cast);
+    EXPECT_TRUE(mSource.GetConnections().empty());
+}
+
 TEST_F(Connector, AdapterPathRefusalsAreLoggedWithTheirOrigin)
 {
     EXPECT_FALSE(mConnector.Connect(Sig(UI::e_void_int), "Name)"));
