@@ -52,6 +52,8 @@ SmartComponent::SmartComponent(const std::string& inName) : juce::Component(juce
 
 SmartComponent::~SmartComponent()
 {
+    // Slots act on this component: no signal reaches them once its teardown has begun.
+    DisconnectIncoming();
     for (ISmartComponentListener* listener : mListeners)
     {
         listener->onSmartComponentDestroyed(this);
@@ -611,25 +613,6 @@ juce::Image SmartComponent::GetImageFromStripAttribute(const std::string& inName
 std::string SmartComponent::GetBackgroundImageName() const
 {
     return GetImageAttributeText("bg-image");
-}
-
-} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
-
-namespace Corvane::JuceCorvaneLib::DeclarativeUI
-{
-
-// ---- signal and slot creation (the built-in names join when the registries exist) --------------
-
-bool SmartComponent::RegisterSignalImpl(const std::string& inName)
-{
-    return mRegisterSignalSlotListener != nullptr &&
-           mRegisterSignalSlotListener->onSmartComponentSignalRegistered(this, inName);
-}
-
-bool SmartComponent::RegisterSlotImpl(const std::string& inName)
-{
-    return mRegisterSignalSlotListener != nullptr &&
-           mRegisterSignalSlotListener->onSmartComponentSlotRegistered(this, inName);
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

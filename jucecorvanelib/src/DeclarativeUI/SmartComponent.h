@@ -20,6 +20,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -73,7 +74,7 @@ struct FlexItemSettings
     bool forceScaleResize = true;
 };
 
-class SmartComponent : public juce::Component, public AttributesHolder
+class SmartComponent : public juce::Component, public AttributesHolder, public Slots, public Signals
 {
 public:
     enum ResizeMode : int32_t
@@ -128,9 +129,14 @@ public:
     };
 
     // ---- own virtual interface ---------------------------------------------------------------
-    // Creates a built-in signal or slot asked for by name; false for a name nobody knows.
-    virtual bool RegisterSignalImpl(const std::string& inName);
-    virtual bool RegisterSlotImpl(const std::string& inName);
+    // Creates a signal or slot asked for by name (a widget's own names first, then the built-in
+    // ones, the parameter binding's and, for slots, the attribute slots); false for a name nobody
+    // knows. A widget class that overrides them hands every other name to its base class.
+    bool RegisterSignalImpl(const std::string& inName) override;
+    bool RegisterSlotImpl(const std::string& inName) override;
+    // "SetAttributeInt", "SetAttributeDouble", "SetAttributeStr", "SetAttributeColor", and "Set" +
+    // an attribute's name in CamelCase ("SetTextUnderline" writes "text-underline").
+    bool RegisterSetAttributeSlot(std::string_view inName);
     virtual void RenderOpenGLChildren(juce::Point<int> inOffset);
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(SShared& /*ioShared*/) {}
@@ -330,6 +336,11 @@ protected:
         SignalPtr<void(int)> mEnablementChanged;
         SignalPtr<void(const std::string&)> mNewTooltipMessage;
     };
+
+    template <class Sig>
+    void CreateBuiltInSignal(SignalPtr<Sig>& ioSignal, const std::string& inName);
+    // Sets the image attribute, or removes it for an empty name, and repaints.
+    void SetBackgroundImageSlot(const std::string& inAttribute, const std::string& inImage);
 
     // The nearest ancestor that is a smart component, null when none.
     SmartComponent* FindSmartParent() const;
