@@ -71,6 +71,11 @@ void UiSession::Start()
     if (state.mJuce)
         return;
     RegisterTearDownOnce();
+    // Offscreen tests draw without a display. Without DISPLAY, JUCE would connect to ":0.0",
+    // which may be another test program's private server: when that one stops, Xlib ends this
+    // process. A display name that cannot be parsed keeps JUCE headless.
+    if (!state.mXvfb)
+        setenv("DISPLAY", ":offscreen", 1);
     state.mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 }
