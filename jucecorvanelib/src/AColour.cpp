@@ -194,7 +194,7 @@ std::optional<juce::Colour> AColour::FindColourConstant(const SShared& inShared,
     };
     if (auto colour = lookUp(StripReference(inName)))
         return colour;
-    const std::string substituted = inShared.mUseMacros ? ResolveStringMacrosLenient(inName, inShared.mStringConstants)
+    const std::string substituted = inShared.mMacroMode ? ResolveStringMacrosLenient(inName, inShared.mStringConstants)
                                                         : ApplyStringConstants(inName, inShared.mStringConstants);
     return lookUp(StripReference(substituted));
 }

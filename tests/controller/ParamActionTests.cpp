@@ -322,12 +322,12 @@ TEST(ActionAttributes, BoundedIntegerAttribute)
     rapidxml::xml_document<char> document;
     document.parse<0>(text.data());
     const auto* node = document.first_node();
-    EXPECT_EQ(XMLUtils::GetIntAttributeWithMax("a", node, nullptr, 0, 32), 32);
-    EXPECT_EQ(XMLUtils::GetIntAttributeWithMax("b", node, nullptr, 0, 32), -7);
-    EXPECT_EQ(XMLUtils::GetIntAttributeWithMax("c", node, nullptr, 99, 32), 99);   // the default is not bounded
+    EXPECT_EQ(XMLUtils::GetBoundedAttribute<int>("a", node, nullptr, 0, 32), 32);
+    EXPECT_EQ(XMLUtils::GetBoundedAttribute<int>("b", node, nullptr, 0, 32), -7);
+    EXPECT_EQ(XMLUtils::GetBoundedAttribute<int>("c", node, nullptr, 99, 32), 99);   // the default is not bounded
     try
     {
-        XMLUtils::GetIntAttributeWithMax("a", node, nullptr, 0, 31);
+        XMLUtils::GetBoundedAttribute<int>("a", node, nullptr, 0, 31);
         ADD_FAILURE() << "no exception";
     }
     catch (const Corvane::CException& error)

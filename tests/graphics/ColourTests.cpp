@@ -16,7 +16,7 @@ namespace {
 SShared MakeShared(bool inMacros)
 {
     SShared shared;
-    shared.mUseMacros = inMacros;
+    shared.mMacroMode = inMacros;
     shared.mColourConstants["ACCENT"] = 0xFF336699;
     shared.mColourConstants["remix"] = 0xFF010203;
     shared.mStringConstants["TEXTCOLOUR"] = "#FF00FF00";

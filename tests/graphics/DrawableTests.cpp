@@ -393,7 +393,7 @@ TEST_F(Drawables, TextSettingsFromXMLAndTheirErrors)
     mShared.mStringConstants["NAME"] = "Lead";
     Read(text, R"(<t text="NAME"/>)");
     EXPECT_EQ(text.GetText(), "Lead");
-    mShared.mUseMacros = true;
+    mShared.mMacroMode = true;
     Read(text, R"(<t text="${NAME} 2"/>)");
     EXPECT_EQ(text.GetText(), "Lead 2");
 

@@ -58,7 +58,7 @@ TEST(XmlAttributes, ResolvedStringAttributeFromNodeOrStyle)
     Corvane::JuceCorvaneLib::SShared plain;
     plain.mStringConstants = {{"big", "40"}, {"small", "10"}};
     Corvane::JuceCorvaneLib::SShared macros = plain;
-    macros.mUseMacros = true;
+    macros.mMacroMode = true;
     auto* knob = doc.Node("knob");
     auto* style = doc.Node("style");
 
@@ -79,10 +79,12 @@ TEST(XmlAttributes, ResolvedStringAttributeFromNodeOrStyle)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.mName) + (c.mContext->mUseMacros ? " (macros)" : ""));
+        SCOPED_TRACE(std::string(c.mName) + (c.mContext->mMacroMode ? " (macros)" : ""));
         EXPECT_EQ(XMLUtils::GetResolvedStringAttribute(*c.mContext, c.mName, knob, style, "fallback"), c.mExpected);
     }
-    EXPECT_EQ(XMLUtils::GetResolvedStringAttribute(plain, "a", nullptr, style, ""), "style");
+    EXPECT_NE(ErrorText([&] { XMLUtils::GetResolvedStringAttribute(plain, "a", nullptr, style, ""); })
+                  .find("Node null when accessing to attribute a"),
+              std::string::npos);
     EXPECT_NE(ErrorText([&] { XMLUtils::GetResolvedStringAttribute(macros, "brace", knob, style, ""); })
                   .find("Brackets mismatch in string: "),
               std::string::npos);

@@ -4,7 +4,7 @@
 // built need to name their parameters.
 // Threads: belongs to the thread that runs the build.
 
-#include "basictools/stlutils/StringUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/BasicShared.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -25,15 +25,19 @@ class SmartComponent;
 // A parameter name of a slot to its id; all ones for a name the slot's instrument lacks.
 using ParamNameToId = std::function<uint32_t(const std::string&)>;
 
-struct SShared
+struct SShared : BasicShared
 {
-    StringConstants mStringConstants;
-    std::map<std::string, double> mDoubleConstants;
-    // Colour constants as 32-bit ARGB (alpha in the top byte); this part of the build needs no
-    // user-interface toolkit.
-    std::map<std::string, uint32_t> mColourConstants;
-    // Attribute texts go through ResolveStringMacros when set, else ApplyStringConstants.
-    bool mUseMacros = false;
+    // The signal (slot) table of the named component or action; an unknown name throws
+    // CException "'<name>' not found in components and actions.".
+    DeclarativeUI::Signals* GetSignalSource(const std::string& inName) override;
+    DeclarativeUI::Slots* GetSlotTarget(const std::string& inName) override;
+    // The signal and slot tables of the build's named components and actions, registered by the
+    // builder as it creates them.
+    std::map<std::string, DeclarativeUI::Signals*, std::less<>> mSignalSources;
+    std::map<std::string, DeclarativeUI::Slots*, std::less<>> mSlotTargets;
+    // True while the body of a template instance is built.
+    bool mInsideTemplateInstance = false;
+
     int32_t mSyntaxVersion = 1;
     // Set for an actions file of syntax version 2 or higher.
     bool mNewerSyntax = false;
@@ -53,9 +57,6 @@ struct SShared
     int32_t mHostApplicationCode = 0;
     // Components check their bounds against their parent's unless this is off.
     bool mCheckBounds = true;
-
-    // The text with its constant references resolved as the macro flag says.
-    std::string ResolveText(std::string_view inText) const;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -407,7 +407,7 @@ void SmartComponent::InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>*
     // 19 to 22. Enablement, url, rotation, tooltip, hiding.
     if (r.Has("disable"))
         setEnabled(!XMLUtils::ParseBoolAttribute(r.Find("disable"), r.ElementName(), ioShared.mDoubleConstants,
-                                                 ioShared.mStringConstants, ioShared.mUseMacros));
+                                                 ioShared.mStringConstants, ioShared.mMacroMode));
     if (r.Has("react-to-mouse-when-disabled"))
         mReactToMouseWhenDisabled = r.ExpressionBool("react-to-mouse-when-disabled", false);
     if (r.Has("url"))

@@ -1,196 +1,120 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "vodizivudo/src/Params/ArithmeticExpression.h"
-
-#include <map>
+#include "jucecorvanelib/src/DeclarativeUI/BasicShared.h"
 
 namespace XMLUtils
 {
 
-rapidxml::xml_attribute<char>* FindAttribute(std::string_view inName, const rapidxml::xml_node<char>* inNode,
-                                             const rapidxml::xml_node<char>* inFallback)
+namespace
 {
-    for (const rapidxml::xml_node<char>* node : {inNode, inFallback})
+std::string_view NameOf(const Attribute& inAttribute)
+{
+    return {inAttribute.name(), inAttribute.name_size()};
+}
+
+std::string_view NameOf(const Node& inNode)
+{
+    return {inNode.name(), inNode.name_size()};
+}
+
+// The first attribute of the node, else of the fallback, that the predicate accepts.
+template <class Accept>
+Attribute* FindFirst(const Node* inNode, const Node* inFallback, const Accept& inAccept)
+{
+    for (const Node* node : {inNode, inFallback})
         if (node != nullptr)
-            if (rapidxml::xml_attribute<char>* attribute = node->first_attribute(inName.data(), inName.size()))
-                return attribute;
+            for (Attribute* attribute = node->first_attribute(); attribute != nullptr;
+                 attribute = attribute->next_attribute())
+                if (inAccept(NameOf(*attribute)))
+                    return attribute;
     return nullptr;
 }
 
-int GetIntAttributeWithMax(std::string_view inName, const rapidxml::xml_node<char>* inNode,
-                           const rapidxml::xml_node<char>* inFallback, int inDefault, int inMax)
+Attribute* FirstAttribute(const Node& inNode, const Node* inFallback)
 {
-    const rapidxml::xml_attribute<char>* attribute = FindAttribute(inName, inNode, inFallback);
-    if (attribute == nullptr)
-        return inDefault;
-    static const std::map<std::string, double> kNoConstants;
-    const int value = int(Corvane::VodizivUdo::ArithmeticExpression::Evaluate(
-        std::string_view(attribute->value(), attribute->value_size()), kNoConstants));
-    if (value > inMax)
-        throw Corvane::CException("attribute " + std::string(inName) + " too big: " + std::to_string(value) +
-                                      " (max " + std::to_string(inMax) + ")",
-                                  __FILE__, __LINE__);
-    return value;
+    if (Attribute* first = inNode.first_attribute())
+        return first;
+    return inFallback != nullptr ? inFallback->first_attribute() : nullptr;
 }
+} // namespace
 
-void SetDoubleConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName, bool inIgnoreIfExists,
-                       double inValue)
+Attribute* FindAttribute(std::string_view inName, const Node* inNode, const Node* inFallback)
 {
-    if (ioShared.mDoubleConstants.count(inName) != 0)
-    {
-        if (inIgnoreIfExists)
-            return;
-        throw Corvane::CException("Double constant " + inName + " already exists !", __FILE__, __LINE__);
-    }
-    ioShared.mDoubleConstants.emplace(inName, inValue);
-}
-
-void SetStringConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName,
-                       const std::string& inText, bool inIgnoreIfExists)
-{
-    if (ioShared.mStringConstants.count(inName) != 0)
-    {
-        if (inIgnoreIfExists)
-            return;
-        throw Corvane::CException("String constant " + inName + " already exists !", __FILE__, __LINE__);
-    }
-    for (const auto& [name, text] : ioShared.mStringConstants)
-        if (name.find(inName) != std::string::npos || inName.find(name) != std::string::npos)
-            throw Corvane::CException("Conflict in constant names (one is a substring of the other): " + name + " " +
-                                          inName,
-                                      __FILE__, __LINE__);
-    ioShared.mStringConstants.emplace(inName, inText);
-}
-
-void SetColourConstant(Corvane::JuceCorvaneLib::SShared& ioShared, const std::string& inName, uint32_t inArgb)
-{
-    if (!ioShared.mColourConstants.emplace(inName, inArgb).second)
-        throw Corvane::CException("Color constant " + inName + " already exists !", __FILE__, __LINE__);
-}
-
-std::string GetResolvedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
-                                       const rapidxml::xml_node<char>* inNode,
-                                       const rapidxml::xml_node<char>* inFallback, const std::string& inDefault)
-{
-    const rapidxml::xml_attribute<char>* attribute = FindAttribute(inName, inNode, inFallback);
-    if (attribute == nullptr)
-        return inDefault;
-    return inShared.ResolveText(std::string_view(attribute->value(), attribute->value_size()));
-}
-
-FoundNode FindNodeAttribute(const rapidxml::xml_node<char>* inElement, const char* inName, size_t inNameLength)
-{
-    FoundNode found;
-    if (inElement == nullptr)
-        return found;
-    const std::string_view wanted(inName != nullptr ? inName : "", inName != nullptr ? inNameLength : 0);
-    // Text children have no name either: only elements are candidates.
-    for (rapidxml::xml_node<char>* child = inElement->first_node(); child != nullptr; child = child->next_sibling())
-        if (child->type() == rapidxml::node_element && std::string_view(child->name(), child->name_size()) == wanted)
-        {
-            found.mNode = child;
-            found.mName = std::string(wanted);
-            break;
-        }
-    return found;
-}
-
-} // namespace XMLUtils
-
-namespace XMLUtils
-{
-
-rapidxml::xml_attribute<char>* FindPrefixedAttribute(std::string_view inName, std::string_view inPrefix,
-                                                     const rapidxml::xml_node<char>* inNode,
-                                                     const rapidxml::xml_node<char>* inFallback)
-{
-    const std::string name = std::string(inPrefix) + std::string(inName);
     if (inNode == nullptr)
-        throw Corvane::CException("Node null when accessing to attribute " + name, __FILE__, __LINE__);
-    return FindAttribute(name, inNode, inFallback);
+        throw Corvane::CException("Node null when accessing to attribute " + std::string(inName), __FILE__,
+                                  __LINE__);
+    if (inName.empty())
+        return FirstAttribute(*inNode, inFallback);
+    return FindFirst(inNode, inFallback, [&](std::string_view inCandidate) { return inCandidate == inName; });
 }
 
-bool HasPrefixedAttribute(std::string_view inPrefix, const rapidxml::xml_node<char>* inNode,
-                          const rapidxml::xml_node<char>* inFallback)
+Attribute* FindPrefixedAttribute(std::string_view inName, std::string_view inPrefix, const Node* inNode,
+                                 const Node* inFallback)
 {
-    for (const rapidxml::xml_node<char>* node : {inNode, inFallback})
-        if (node != nullptr)
-            for (auto* attribute = node->first_attribute(); attribute != nullptr; attribute = attribute->next_attribute())
-                if (std::string_view(attribute->name(), attribute->name_size()).substr(0, inPrefix.size()) == inPrefix)
-                    return true;
-    return false;
-}
-
-std::string GetResolvedPrefixedStringAttribute(const Corvane::JuceCorvaneLib::SShared& inShared,
-                                               std::string_view inName, std::string_view inPrefix,
-                                               const rapidxml::xml_node<char>* inNode,
-                                               const rapidxml::xml_node<char>* inFallback,
-                                               const std::string& inDefault)
-{
-    const rapidxml::xml_attribute<char>* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
-    if (attribute == nullptr)
-        return inDefault;
-    return inShared.ResolveText(std::string_view(attribute->value(), attribute->value_size()));
-}
-
-std::optional<float> GetOptionalPrefixedFloat(const Corvane::JuceCorvaneLib::SShared& inShared,
-                                              std::string_view inName, std::string_view inPrefix,
-                                              const rapidxml::xml_node<char>* inNode,
-                                              const rapidxml::xml_node<char>* inFallback, double inMax)
-{
-    const rapidxml::xml_attribute<char>* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
-    if (attribute == nullptr)
-        return std::nullopt;
-    const double value = Corvane::VodizivUdo::ArithmeticExpression::Evaluate(
-        std::string_view(attribute->value(), attribute->value_size()), inShared.mDoubleConstants);
-    if (value > inMax)
-        throw Corvane::CException("attribute " + std::string(inName) + " too big: " + std::to_string(value) +
-                                      " (max " + std::to_string(inMax) + ")",
+    if (inNode == nullptr)
+        throw Corvane::CException("Node null when accessing to attribute " + std::string(inPrefix) +
+                                      std::string(inName),
                                   __FILE__, __LINE__);
-    return float(value);
+    if (inName.empty())
+        return FirstAttribute(*inNode, inFallback);
+    return FindFirst(inNode, inFallback, [&](std::string_view inCandidate) {
+        return inCandidate.size() == inPrefix.size() + inName.size() &&
+               inCandidate.substr(0, inPrefix.size()) == inPrefix && inCandidate.substr(inPrefix.size()) == inName;
+    });
 }
 
-float GetBoundedFloatAttribute(const Corvane::JuceCorvaneLib::SShared& inShared, std::string_view inName,
-                               const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inFallback,
-                               float inDefault, double inMax)
+bool HasPrefixedAttribute(std::string_view inPrefix, const Node* inNode, const Node* inFallback)
 {
-    return GetOptionalPrefixedFloat(inShared, inName, {}, inNode, inFallback, inMax).value_or(inDefault);
+    return FindFirst(inNode, inFallback, [&](std::string_view inCandidate) {
+               return inCandidate.substr(0, inPrefix.size()) == inPrefix && inCandidate.size() >= inPrefix.size();
+           }) != nullptr;
 }
 
-std::optional<bool> GetOptionalPrefixedBool(const Corvane::JuceCorvaneLib::SShared& inShared,
-                                            std::string_view inName, std::string_view inPrefix,
-                                            const rapidxml::xml_node<char>* inNode,
-                                            const rapidxml::xml_node<char>* inFallback)
+Attribute* GetRequiredAttribute(std::string_view inName, const Node* inNode, const Node* inFallback,
+                                std::string_view inContext)
 {
-    const rapidxml::xml_attribute<char>* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
-    if (attribute == nullptr)
-        return std::nullopt;
-    return Corvane::VodizivUdo::ArithmeticExpression::ParseBool(
-        std::string_view(attribute->value(), attribute->value_size()),
-        std::string_view(inNode->name(), inNode->name_size()),
-        std::string_view(attribute->name(), attribute->name_size()), inShared.mDoubleConstants);
+    Attribute* attribute = FindAttribute(inName, inNode, inFallback);
+    CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, inContext);
+    return attribute;
 }
 
-std::string_view AttributeText(const rapidxml::xml_attribute<char>* inAttribute)
+std::string_view AttributeText(const Attribute* inAttribute)
 {
     if (inAttribute == nullptr || inAttribute->value() == nullptr)
         return {};
-    return std::string_view(inAttribute->value(), inAttribute->value_size());
+    return {inAttribute->value(), inAttribute->value_size()};
 }
 
-void ThrowTooBig(const std::string& inPrefix, std::string_view inName, const std::string& inValue,
-                 const std::string& inMax, const char* inFile, int inLine)
+std::string GetStringAttribute(std::string_view inName, const Node* inNode, const Node* inFallback,
+                               std::string_view inDefault)
 {
-    throw Corvane::CException(inPrefix + "attribute " + std::string(inName) + " too big: " + inValue + " (max " +
-                                  inMax + ")",
-                              inFile, inLine);
+    const Attribute* attribute = FindAttribute(inName, inNode, inFallback);
+    return std::string(attribute != nullptr ? AttributeText(attribute) : inDefault);
 }
 
-bool ParseBoolAttribute(const rapidxml::xml_attribute<char>* inAttribute, std::string_view inElementName,
-                        const std::map<std::string, double>& inDoubleConstants,
-                        const std::map<std::string, std::string>& inStringConstants, bool inMacroMode)
+std::string GetResolvedStringAttribute(const BasicShared& inShared, std::string_view inName, const Node* inNode,
+                                       const Node* inFallback, std::string_view inDefault)
+{
+    const Attribute* attribute = FindAttribute(inName, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::string(inDefault);
+    return inShared.ResolveText(AttributeText(attribute));
+}
+
+std::string GetResolvedPrefixedStringAttribute(const BasicShared& inShared, std::string_view inName,
+                                               std::string_view inPrefix, const Node* inNode, const Node* inFallback,
+                                               std::string_view inDefault)
+{
+    const Attribute* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::string(inDefault);
+    return inShared.ResolveText(AttributeText(attribute));
+}
+
+bool ParseBoolAttribute(const Attribute* inAttribute, std::string_view inElementName,
+                        const Corvane::VodizivUdo::NumericConstants& inDoubleConstants,
+                        const Corvane::StringConstants& inStringConstants, bool inMacroMode)
 {
     if (inAttribute == nullptr)
         throw Corvane::CException("Attribute empty for node " + std::string(inElementName), __FILE__, __LINE__);
@@ -201,8 +125,122 @@ bool ParseBoolAttribute(const rapidxml::xml_attribute<char>* inAttribute, std::s
         return true;
     const std::string resolved = inMacroMode ? Corvane::ResolveStringMacros(text, inStringConstants)
                                              : Corvane::ApplyStringConstants(text, inStringConstants);
-    return Corvane::VodizivUdo::ArithmeticExpression::ParseBool(
-        resolved, inElementName, std::string_view(inAttribute->name(), inAttribute->name_size()), inDoubleConstants);
+    return Corvane::VodizivUdo::ArithmeticExpression::ParseBool(resolved, inElementName, NameOf(*inAttribute),
+                                                                inDoubleConstants);
+}
+
+void ThrowTooBig(const std::string& inPrefix, std::string_view inName, const std::string& inValue,
+                 const std::string& inMax, const char* inFile, int inLine)
+{
+    throw Corvane::CException(inPrefix + "attribute " + std::string(inName) + " too big: " + inValue + " (max " +
+                                  inMax + ")",
+                              inFile, inLine);
+}
+
+const Corvane::VodizivUdo::NumericConstants& NoConstants()
+{
+    static const Corvane::VodizivUdo::NumericConstants kNone;
+    return kNone;
+}
+
+std::optional<double> GetOptionalDoubleAttribute(std::string_view inName, const Node* inNode, const Node* inFallback)
+{
+    const Attribute* attribute = FindAttribute(inName, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return Corvane::VodizivUdo::ArithmeticExpression::Evaluate(AttributeText(attribute), NoConstants());
+}
+
+std::optional<float> GetOptionalPrefixedFloat(const BasicShared& inShared, std::string_view inName,
+                                              std::string_view inPrefix, const Node* inNode, const Node* inFallback,
+                                              float inMax)
+{
+    return GetOptionalPrefixedBoundedAttribute<float>(inName, inPrefix, inNode, inFallback, inShared.mDoubleConstants,
+                                                      inMax);
+}
+
+float GetBoundedFloatAttribute(const BasicShared& inShared, std::string_view inName, const Node* inNode,
+                               const Node* inFallback, float inDefault, float inMax)
+{
+    return GetBoundedAttribute<float>(inName, inNode, inFallback, inDefault, inShared.mDoubleConstants, inMax);
+}
+
+std::optional<bool> GetOptionalPrefixedBool(const BasicShared& inShared, std::string_view inName,
+                                            std::string_view inPrefix, const Node* inNode, const Node* inFallback)
+{
+    const Attribute* attribute = FindPrefixedAttribute(inName, inPrefix, inNode, inFallback);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return Corvane::VodizivUdo::ArithmeticExpression::ParseBool(AttributeText(attribute), NameOf(*inNode),
+                                                                NameOf(*attribute), inShared.mDoubleConstants);
+}
+
+namespace
+{
+// Reads the pair of connector attributes; both empty gives false. One without the other throws
+// "<element>: can't have attribute <given> without attribute <missing>.".
+bool ReadConnectorPair(const BasicShared& inShared, const Node& inNode, const char* inFirst, std::string& outFirst,
+                       const char* inSecond, std::string& outSecond)
+{
+    outFirst = GetResolvedStringAttribute(inShared, inFirst, &inNode, nullptr, {});
+    outSecond = GetResolvedStringAttribute(inShared, inSecond, &inNode, nullptr, {});
+    if (outFirst.empty() && outSecond.empty())
+        return false;
+    const std::string element(NameOf(inNode));
+    if (outSecond.empty())
+        throw Corvane::CException(element + ": can't have attribute " + inFirst + " without attribute " + inSecond +
+                                      ".",
+                                  __FILE__, __LINE__);
+    if (outFirst.empty())
+        throw Corvane::CException(element + ": can't have attribute " + inSecond + " without attribute " + inFirst +
+                                      ".",
+                                  __FILE__, __LINE__);
+    return true;
+}
+} // namespace
+
+Corvane::JuceCorvaneLib::DeclarativeUI::Signals* ConnectSignalAttribute(BasicShared& ioShared, const Node& inNode,
+                                                                         std::string& outSignal,
+                                                                         std::string& outSource)
+{
+    if (!ReadConnectorPair(ioShared, inNode, "signal", outSignal, "src", outSource))
+        return nullptr;
+    auto* signals = ioShared.GetSignalSource(outSource);
+    if (signals == nullptr)
+        throw Corvane::CException(std::string(NameOf(inNode)) + ": Connector src (" + outSource +
+                                      ") not found on component or listener",
+                                  __FILE__, __LINE__);
+    return signals;
+}
+
+Corvane::JuceCorvaneLib::DeclarativeUI::Slots* ConnectSlotAttribute(BasicShared& ioShared, const Node& inNode,
+                                                                     std::string& outSlot, std::string& outDest)
+{
+    if (!ReadConnectorPair(ioShared, inNode, "dest", outDest, "slot", outSlot))
+        return nullptr;
+    auto* slots = ioShared.GetSlotTarget(outDest);
+    if (slots == nullptr)
+        throw Corvane::CException(std::string(NameOf(inNode)) + ": Connector dest (" + outDest +
+                                      ") not found on component or listener",
+                                  __FILE__, __LINE__);
+    return slots;
+}
+
+FoundNode FindNodeAttribute(const Node* inElement, const char* inName, size_t inNameLength)
+{
+    FoundNode found;
+    if (inElement == nullptr)
+        return found;
+    const std::string_view wanted(inName != nullptr ? inName : "", inName != nullptr ? inNameLength : 0);
+    // Text children have no name either: only elements are candidates.
+    for (Node* child = inElement->first_node(); child != nullptr; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element && NameOf(*child) == wanted)
+        {
+            found.mNode = child;
+            found.mName = std::string(wanted);
+            break;
+        }
+    return found;
 }
 
 } // namespace XMLUtils

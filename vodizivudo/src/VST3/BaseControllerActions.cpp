@@ -227,7 +227,7 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
         std::string buffer;
         Node& root = LoadActionsRoot(inPath, document, buffer);
         JuceCorvaneLib::SShared shared;
-        shared.mSyntaxVersion = ::XMLUtils::GetIntAttributeWithMax("syntax_version", &root, nullptr, 1,
+        shared.mSyntaxVersion = ::XMLUtils::GetBoundedAttribute<int>("syntax_version", &root, nullptr, 1,
                                                                    std::numeric_limits<int>::max());
         shared.mNewerSyntax = shared.mSyntaxVersion >= 2;
         shared.mSlotIndex = int32_t(inSlot);

@@ -72,8 +72,8 @@ bool ParseConstants(const Node& inNode, JuceCorvaneLib::SShared& ioShared, const
         if (element == "double")
         {
             const std::string value = RequiredAttribute(*child, "value");
-            XMLUtils::SetDoubleConstant(ioShared, name, ignoreIfExists,
-                                        ArithmeticExpression::Evaluate(value, ioShared.mDoubleConstants));
+            XMLUtils::SetDoubleConstant(ioShared, name, ArithmeticExpression::Evaluate(value, ioShared.mDoubleConstants),
+                                        ignoreIfExists);
         }
         else if (element == "string")
             XMLUtils::SetStringConstant(ioShared, name, RequiredAttribute(*child, "value"), ignoreIfExists);
