@@ -17,7 +17,7 @@ namespace ControllerTest
 
 LogCapture::LogCapture()
     : Corvane::Test::LogCapture({"init", "exit", "state", "parameters", "midi", "internal", "description", "preset",
-                                 "message"},
+                                 "message", "LocalPresetReseter"},
                                 "controller-test-log", true)
 {
 }

@@ -130,9 +130,10 @@ TEST_F(ParamActions, RegistryKeepsEachRuleWhereItsElementSays)
     EXPECT_TRUE(Rules().mLinkedParams.empty());
 
     // Rules of a library that is not there are skipped with a note.
+    ParamRuleCreators::Unregister("samplesmanager");
     mInstance.mLog.Clear();
-    EXPECT_EQ(Build("<param_reseter/>"), "");
-    EXPECT_GE(mInstance.mLog.Find("[XML] Parameter action not available: param_reseter"), 0);
+    EXPECT_EQ(Build("<samplesmanager/>"), "");
+    EXPECT_GE(mInstance.mLog.Find("[XML] Parameter action not available: samplesmanager"), 0);
 }
 
 // Every rule of a file sees the file's syntax version (1 when the file names none; 2 and above

@@ -422,6 +422,26 @@ public:
     void AttachParamAction(uint32_t inParamId, IParamAction* inAction) override;
     void SetParamValueWithSource(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) override;
     uint32_t TakeNextActionId() override { return mNextActionId++; }
+    const ParamDescriptor& GetParamDescOrDefault(uint32_t inParamId) const override;
+    ParamValue GetParamCurrentValue(uint32_t inParamId) const override;
+    void SetParamValueIfChanged(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) override;
+    void BeginRuleEdit(uint32_t inParamId) override;
+    void EndRuleEdit(uint32_t inParamId) override;
+    bool IsPresetLoadInProgress() const override;
+    bool IsRestoringStateFromPreset() const override;
+    bool IsBuildingAnySlotGui() const override;
+    bool IsUndoSystemBusy() const override;
+    bool IsControllerInitialised() const override;
+    void SetParamDisplayName(uint32_t inParamId, const std::string& inName) override;
+    void SetParamDescMapping(uint32_t inParamId, const ParamMapping& inMapping) override;
+    void SetParamDescUnit(uint32_t inParamId, const std::string& inUnit) override;
+    void SetParamDescDefault(uint32_t inParamId, float inDefault) override;
+    void AddPresetListener(JuceCorvaneLib::IPresetManager::IListener* inListener) override;
+    void RemovePresetListener(JuceCorvaneLib::IPresetManager::IListener* inListener) override;
+    void MarkPresetEditedByRule(uint32_t inParamId) override;
+    int32_t GetRuleSlotInstrument(uint32_t inSlot) const override;
+    std::string GetRuleSlotInstrumentName(uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedRuleParamId(uint32_t inIndex, uint32_t inSlot) const override;
     // A slot's parameter names to ids, reading the slot's instrument at each call.
     JuceCorvaneLib::ParamNameToId GetFunParamNameToId(uint32_t inSlot) const;
     // Replaces the slot's rules by those of the actions file; errors are logged and thrown on.

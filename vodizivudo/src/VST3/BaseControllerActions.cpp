@@ -14,9 +14,21 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/actions/ActionFileParsingHelper.h"
+#include "vodizivudo/src/actions/CustomablePresetParam.h"
+#include "vodizivudo/src/actions/DiscreteParamSwapper.h"
+#include "vodizivudo/src/actions/EngineCache.h"
+#include "vodizivudo/src/actions/ModMatrixManager.h"
 #include "vodizivudo/src/actions/ParamForcer.h"
+#include "vodizivudo/src/actions/ParamInfoModifier.h"
+#include "vodizivudo/src/actions/ParamLinked.h"
+#include "vodizivudo/src/actions/ParamReseter.h"
 #include "vodizivudo/src/actions/ParamRuleCreators.h"
+#include "vodizivudo/src/actions/ParamSplitter.h"
+#include "vodizivudo/src/actions/PresetLoadResets.h"
+#include "vodizivudo/src/actions/PresetParametersLock.h"
 #include "vodizivudo/src/actions/ProxyParam.h"
+#include "vodizivudo/src/actions/SlotPolyLimiter.h"
+#include "vodizivudo/src/actions/XMLDataLoader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,33 +58,36 @@ enum class Place
 struct ElementEntry
 {
     Place mPlace;
-    // The controller's own rules; the others come from ParamRuleCreators.
+    // The controller's own rule; one registered in ParamRuleCreators under the element's name
+    // takes its place.
     RuleCreator mOwnCreator;
 };
+
+template <class Rule>
+RuleCreator Own()
+{
+    return [](const RuleCreation& inCreation) -> std::unique_ptr<IParamAction> { return Rule::Create(inCreation); };
+}
 
 const std::map<std::string_view, ElementEntry>& ElementTable()
 {
     static const std::map<std::string_view, ElementEntry> table = {
-        {"param_info_modifier", {Place::kActions, {}}},
-        {"param_reseter", {Place::kActions, {}}},
-        {"param_reseter_onload", {Place::kActions, {}}},
-        {"local_preset_reseter", {Place::kActions, {}}},
-        {"param_linked", {Place::kLinkedParams, {}}},
-        {"preset_parameters_lock", {Place::kPresetParametersLocks, {}}},
+        {"param_info_modifier", {Place::kActions, Own<ParamInfoModifier>()}},
+        {"param_reseter", {Place::kActions, Own<ParamReseter>()}},
+        {"param_reseter_onload", {Place::kActions, Own<ParamReseterOnLoad>()}},
+        {"local_preset_reseter", {Place::kActions, Own<LocalPresetReseter>()}},
+        {"param_linked", {Place::kLinkedParams, Own<ParamLinked>()}},
+        {"preset_parameters_lock", {Place::kPresetParametersLocks, Own<PresetParametersLock>()}},
         {"samplesmanager", {Place::kSamplesManager, {}}},
-        {"modmatrixmanager", {Place::kActions, {}}},
-        {"xml_data_loader", {Place::kActions, {}}},
-        {"proxy_param", {Place::kActions, [](const RuleCreation& inCreation) -> std::unique_ptr<IParamAction> {
-                             return ProxyParam::Create(inCreation);
-                         }}},
-        {"param_forcer", {Place::kActions, [](const RuleCreation& inCreation) -> std::unique_ptr<IParamAction> {
-                              return ParamForcer::Create(inCreation);
-                          }}},
-        {"param_splitter", {Place::kActions, {}}},
-        {"customablepresetparam", {Place::kActions, {}}},
-        {"discrete_param_swapper", {Place::kActions, {}}},
-        {"poly_limiter", {Place::kPolyLimiter, {}}},
-        {"engine_cache", {Place::kEngineCache, {}}},
+        {"modmatrixmanager", {Place::kActions, Own<ModMatrixManager>()}},
+        {"xml_data_loader", {Place::kActions, Own<XMLDataLoader>()}},
+        {"proxy_param", {Place::kActions, Own<ProxyParam>()}},
+        {"param_forcer", {Place::kActions, Own<ParamForcer>()}},
+        {"param_splitter", {Place::kActions, Own<ParamSplitter>()}},
+        {"customablepresetparam", {Place::kActions, Own<CustomablePresetParam>()}},
+        {"discrete_param_swapper", {Place::kActions, Own<DiscreteParamSwapper>()}},
+        {"poly_limiter", {Place::kPolyLimiter, Own<SlotPolyLimiter>()}},
+        {"engine_cache", {Place::kEngineCache, Own<EngineCache>()}},
     };
     return table;
 }
@@ -285,8 +300,9 @@ void BaseController::BuildActionElement(SlotRules& ioSlot, Node& inElement, Juce
         ioSlot.mParamActions.push_back(std::move(custom));
         return;
     }
-    const RuleCreator* creator = entry->second.mOwnCreator ? &entry->second.mOwnCreator
-                                                           : ParamRuleCreators::Find(name);
+    const RuleCreator* creator = ParamRuleCreators::Find(name);
+    if (creator == nullptr && entry->second.mOwnCreator)
+        creator = &entry->second.mOwnCreator;
     if (creator == nullptr)
     {
         CLOG("description", 4, "[XML] Parameter action not available: ", name, ", skipped");

@@ -27,6 +27,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParamAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerReservedServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerRuleHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSamples.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerSetup.cpp

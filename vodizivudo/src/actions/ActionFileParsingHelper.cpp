@@ -50,8 +50,12 @@ bool ParseConstants(const Node& inNode, JuceCorvaneLib::SShared& ioShared, const
             if (!std::filesystem::exists(path))
                 throw CException("Could not find file " + path, __FILE__, __LINE__);
             const std::string canonical = Canonical(path);
+            // A file that includes itself, directly or through others, is read once.
             if (std::find(ioOpenFiles.begin(), ioOpenFiles.end(), canonical) != ioOpenFiles.end())
-                throw CException("Constants file includes itself: " + path, __FILE__, __LINE__);
+            {
+                CLOG("description", 4, "[XML] Constants file already being read, not included again: ", path);
+                continue;
+            }
             xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
             std::string buffer;
             if (!xml_tools::LoadDocument(path, document, buffer, false))

@@ -16,7 +16,7 @@ namespace Corvane::VodizivUdo::ActionFileParsingHelper
 // Reads the node's first "constants" child; includes are found in inFolder. False when an
 // element it does not know stopped the reading (logged). Errors throw CException; constants
 // defined before the error stay. A constants file that includes itself, directly or through
-// others, throws instead of being read again.
+// others, is read once and the cycle logged.
 bool ParseActionConstants(const rapidxml::xml_node<char>& inNode, JuceCorvaneLib::SShared& ioShared,
                           const std::string& inFolder);
 

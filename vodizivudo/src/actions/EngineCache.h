@@ -6,8 +6,10 @@
 // Threads: built and read on the message thread.
 
 #include "vodizivudo/src/actions/IParamAction.h"
+#include "vodizivudo/src/actions/IParamRuleHost.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace Corvane::VodizivUdo
@@ -40,6 +42,11 @@ public:
     {
         mBounds.max_load_factor(1.0f);
     }
+
+    // Reads an "engine_cache" element: "max_count" (required), "smooth_transition",
+    // "transition_kind", "wait_for_async_load" and "instrument" children naming engine
+    // processors. Errors throw CException.
+    static std::unique_ptr<EngineCache> Create(const RuleCreation& inCreation);
 
     void OnParamChanged(uint32_t, const ParamValue&, int32_t) override {}
 

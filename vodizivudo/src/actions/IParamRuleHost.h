@@ -5,6 +5,8 @@
 // where an operation says otherwise.
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
 #include "vodizivudo/src/Params/ParamValue.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -12,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -32,6 +36,43 @@ public:
     virtual void SetParamValueWithSource(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) = 0;
     // The next source id for a rule.
     virtual uint32_t TakeNextActionId() = 0;
+
+    // The descriptor of the parameter in the instrument of its slot; the controller's default
+    // descriptor for an id without parameter.
+    virtual const ParamDescriptor& GetParamDescOrDefault(uint32_t inParamId) const = 0;
+    // The parameter's current value (float 0 for an id without parameter).
+    virtual ParamValue GetParamCurrentValue(uint32_t inParamId) const = 0;
+    // Writes only a value that differs from the parameter's; any thread (posted).
+    virtual void SetParamValueIfChanged(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) = 0;
+    // An edit gesture toward the host around rule writes.
+    virtual void BeginRuleEdit(uint32_t inParamId) = 0;
+    virtual void EndRuleEdit(uint32_t inParamId) = 0;
+
+    // Controller states that hold rules back.
+    virtual bool IsPresetLoadInProgress() const = 0;
+    virtual bool IsRestoringStateFromPreset() const = 0;
+    virtual bool IsBuildingAnySlotGui() const = 0;
+    virtual bool IsUndoSystemBusy() const = 0;
+    virtual bool IsControllerInitialised() const = 0;
+
+    // The parameter's description as the host and the editor show it.
+    virtual void SetParamDisplayName(uint32_t inParamId, const std::string& inName) = 0;
+    virtual void SetParamDescMapping(uint32_t inParamId, const ParamMapping& inMapping) = 0;
+    virtual void SetParamDescUnit(uint32_t inParamId, const std::string& inUnit) = 0;
+    virtual void SetParamDescDefault(uint32_t inParamId, float inDefault) = 0;
+
+    // The preset manager's listeners (nothing without a preset manager).
+    virtual void AddPresetListener(JuceCorvaneLib::IPresetManager::IListener* inListener) = 0;
+    virtual void RemovePresetListener(JuceCorvaneLib::IPresetManager::IListener* inListener) = 0;
+    // A rule set a parameter of the current preset back: the preset counts as edited.
+    virtual void MarkPresetEditedByRule(uint32_t inParamId) = 0;
+
+    // The instrument a slot holds (0: none) and its name with version.
+    virtual int32_t GetRuleSlotInstrument(uint32_t inSlot) const = 0;
+    virtual std::string GetRuleSlotInstrumentName(uint32_t inSlot) const = 0;
+    // A reserved parameter of the third table ("PolyLimiter" 16, "PolyBudget" 17,
+    // "PolyMaxAllowedCPU" 18) in the slot; none when the instrument has no such parameter.
+    virtual std::optional<uint32_t> GetReservedRuleParamId(uint32_t inIndex, uint32_t inSlot) const = 0;
 };
 
 // Everything a rule's creation function receives: the rule's element and its name, the

@@ -7,6 +7,9 @@
 #include "vodizivudo/src/actions/IParamAction.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -17,6 +20,11 @@ public:
     // Selects the limits of the instrument (0: none), in the variant of a one-part preset or of
     // a preset whose slots 1 and 2 both hold an instrument.
     virtual void SetInstrument(int32_t inInstrumentId, bool inMulti) = 0;
+    // The value the engine gets in place of the parameter's own (polyphony, unison, unison on);
+    // none for any other parameter.
+    virtual std::optional<float> GetForcedValue(uint32_t /*inParamId*/) const { return std::nullopt; }
+    // Every forced value: polyphony, unison, unison on, for those the instrument has.
+    virtual std::vector<std::pair<uint32_t, float>> GetForcedValues() const { return {}; }
 };
 
 } // namespace Corvane::VodizivUdo
