@@ -42,6 +42,9 @@ ControllerInstance::ControllerInstance(bool inWithEngine, Corvane::VodizivUdo::B
             std::filesystem::copy(std::filesystem::path(LUMO_SOURCE_DIR) / "data" / "resources", target,
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
+            // Without the shipped hardware-controller descriptions: a test that needs some writes
+            // its own, and the others start with no hardware controller known.
+            std::filesystem::remove_all(target / "controllers");
             folder = target.string();
         }
         ~ResourcesCopy()

@@ -229,6 +229,32 @@ TEST_F(MidiLearnServices, AssignmentEditsOfTheUserConfigurationAndTheHardwareCon
     EXPECT_EQ(configs.GetCurrentMidiConfigName(), "Empty");
 }
 
+// The plug-in's edits mark the configuration they edit before they change it: a factory
+// configuration becomes a user configuration of its own even when the edit finds no entry.
+TEST_F(MidiLearnServices, EditsMarkTheEditedConfigurationFirst)
+{
+    using namespace Corvane::JuceCorvaneLib;
+    ControllerMidiAssignments& configs = Controller().GetMidiConfigs();
+    MidiAssignmentConfig layout;
+    layout.SetName("Studio");
+    layout.factory = true;
+    layout.AssignCC(7, 0, mParam->GetId(), false, false);
+    configs.StoreMidiConfig({"Studio", true}, layout, false);
+    MidiAssignmentConfig user;
+    user.SetName("Studio");
+    configs.StoreMidiConfig({"Studio", false}, user, false);
+    configs.SetCurrentMidiConfigName({"Studio", true});
+    ASSERT_TRUE(configs.GetCurrentMidiConfig(false).factory);
+
+    EXPECT_FALSE(configs.SetCCEditable(true, 99, 0, false));
+    const MidiAssignmentConfig& current = configs.GetCurrentMidiConfig(false);
+    EXPECT_TRUE(current.modified);
+    EXPECT_FALSE(current.factory);
+    EXPECT_EQ(configs.GetCurrentMidiConfigName(), "Studio_1");
+    EXPECT_TRUE(configs.SetCCEditable(true, 7, 0, false));
+    EXPECT_TRUE(current.FindCC(7, 0)->editable);
+}
+
 TEST(MidiAssignmentText, LinesOfEarlierStatesAreReadStrictly)
 {
     const std::pair<const char*, bool> cases[] = {

@@ -1,14 +1,17 @@
 // MIDI learn through the product as a host drives it: a controller learned on a parameter drives
 // it and the engine hears it; the host's saved state brings the assignment back in a fresh
-// instance, where it works again.
+// instance, where it works again. The hardware controllers the product knows, with their MIDI
+// configurations.
 
 #include "ProductInProcess.h"
 
 #include "tests/common/AudioTestUtils.h"
+#include "vodizivudo/src/VST3/ReservedParams.h"
 #include "tools/host/Vst3Module.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using Corvane::Host::MidiMessage;
@@ -106,4 +109,51 @@ TEST(ProductMidiLearn, ALearnedControllerDrivesItsParameterAndComesBackWithTheSt
     EXPECT_NEAR(Normalized(fresh, volume), 40 / 127.0, 1e-6);
     Move(fresh, volume, 127);
     EXPECT_GT(NoteLevel(fresh), quiet * 4.0);
+}
+
+// The installed controller descriptions name every controller the MIDI configurations know; with
+// no controller connected the generic one is chosen with the user's factory layout, and the
+// third-generation controllers bring their own configurations of the product's parameters.
+TEST(ProductMidiLearn, TheHardwareControllersAndTheirConfigurationsAreInstalled)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    Play(product, 1);
+    auto& controller = *product.mController;
+    const auto choiceId =
+        controller.GetReservedInternalParamId(Corvane::VodizivUdo::ReservedInternal::kMidiController, 0);
+    ASSERT_TRUE(choiceId.has_value());
+    const auto* choice = controller.FindParameter(*choiceId);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(choice->GetItemNames(), nullptr);
+    const std::vector<std::string>& items = *choice->GetItemNames();
+    for (const char* name : {"Generic MIDI Controller", "Tastra mk3", "Tastra mkII", "Tastra", "Tastra Essential mk3",
+                             "Tastra Essential", "Kibo 3", "Kibo mkII", "Kibo", "Pipit"})
+        EXPECT_EQ(std::count(items.begin(), items.end(), name), 1) << name;
+    EXPECT_EQ(items.front(), "Generic MIDI Controller");
+    EXPECT_EQ(controller.GetParamValue(*choiceId), 0.0f);
+    EXPECT_EQ(controller.GetMidiControllerName(), "Generic MIDI Controller");
+
+    const auto& configs = controller.GetMidiConfigs();
+    EXPECT_EQ(configs.GetCurrentMidiConfigName(), "Generic");
+    EXPECT_TRUE(configs.GetCurrentFallbackMidiConfigName().empty());
+    const auto macro1 = controller.GetParamIdFromName("Macro1");
+    const auto volume = controller.GetParamIdFromName("MasterVolume");
+    ASSERT_TRUE(macro1.has_value() && volume.has_value());
+    struct Case
+    {
+        const char* name;
+        int32_t firstKnob;
+    };
+    for (const Case& c : {Case{"Tastra mk3", 14}, Case{"Tastra Essential mk3", 14}, Case{"Kibo 3", 70}})
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(configs.HasFallbackMidiConfig(c.name));
+        const auto& config = configs.GetFallbackConfigs()[size_t(
+            configs.FindMidiConfigIndex({c.name, true}, configs.GetFallbackConfigs()))];
+        EXPECT_EQ(config.ccAssignments.size(), 8u);
+        EXPECT_EQ(config.GetCCAssignmentInfo(c.firstKnob, 0).paramId, int32_t(*macro1));
+        EXPECT_EQ(config.GetCCAssignmentInfo(c.firstKnob + 7, 0).paramId, int32_t(*volume));
+        EXPECT_TRUE(config.FindCC(c.firstKnob, 0)->editable);
+    }
 }

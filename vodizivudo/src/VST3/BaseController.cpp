@@ -7,6 +7,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+#include "vodizivudo/src/Midi/ControllerDescriptionNames.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Remote/InstallCheckStatistics.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -274,12 +275,17 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     CreateOutputHWManager();
     mControllerDescriptionNames.clear();
     if (!mControllersXML.empty())
-    {
-        if (mOutputMidiManager)
-            mControllerDescriptionNames = mOutputMidiManager->ReadControllerFiles(mControllersXML, true);
-        else
-            CLOG("init", 4, "[initialize] MIDI output not available: controller descriptions not read");
-    }
+        try
+        {
+            // The names of the "MIDI Controller" choice; without MIDI output they are read all the same.
+            mControllerDescriptionNames = mOutputMidiManager ? mOutputMidiManager->ReadControllerFiles(mControllersXML, true)
+                                                             : ParseControllerNames(mControllersXML, true);
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("init", 4, "[initialize] controller descriptions not read: ", error.what());
+            mControllerDescriptionNames.clear();
+        }
 
     step("content loader");
     mContentLoader = CreateContentLoader(uint32_t(mInstrumentId), true, mControllerDescriptionNames);

@@ -54,6 +54,31 @@ void ControllerMidiAssignments::DeleteMidiConfig(const MidiConfigKey& inKey)
     IMidiAssignmentManager::DeleteMidiConfig(inKey);
 }
 
+void ControllerMidiAssignments::SetCCRelative(bool inIsRelative, int32_t inCC, int32_t inChannel, bool inFallback)
+{
+    MarkCurrentConfigModified(inFallback);
+    IMidiAssignmentManager::SetCCRelative(inIsRelative, inCC, inChannel, inFallback);
+}
+
+void ControllerMidiAssignments::SetCCRange(int32_t inCC, int32_t inChannel, bool inFallback, float inMin, float inMax)
+{
+    MarkCurrentConfigModified(inFallback);
+    IMidiAssignmentManager::SetCCRange(inCC, inChannel, inFallback, inMin, inMax);
+    MarkCurrentConfigModified(inFallback);
+}
+
+bool ControllerMidiAssignments::SetCCEditable(bool inEditable, int32_t inCC, int32_t inChannel, bool inFallback)
+{
+    MarkCurrentConfigModified(inFallback);
+    return IMidiAssignmentManager::SetCCEditable(inEditable, inCC, inChannel, inFallback);
+}
+
+bool ControllerMidiAssignments::SetMIDICCAssigned(int32_t inParamId, int32_t inCC, int32_t inChannel, bool inFallback)
+{
+    MarkCurrentConfigModified(inFallback);
+    return IMidiAssignmentManager::SetMIDICCAssigned(inParamId, inCC, inChannel, inFallback);
+}
+
 void ControllerMidiAssignments::NotifyMidiConfigChanged()
 {
     IMidiAssignmentManager::NotifyMidiConfigChanged();

@@ -38,6 +38,13 @@ public:
     std::string GetParamName(int32_t inParamId) const override;
 
     void DeleteMidiConfig(const JuceCorvaneLib::MidiConfigKey& inKey) override;
+    // Edits of the plug-in's configurations mark the edited configuration modified first (an
+    // edited factory configuration becomes a user configuration before it changes), also the
+    // edits that change nothing.
+    void SetCCRelative(bool inIsRelative, int32_t inCC, int32_t inChannel, bool inFallback) override;
+    void SetCCRange(int32_t inCC, int32_t inChannel, bool inFallback, float inMin, float inMax) override;
+    bool SetCCEditable(bool inEditable, int32_t inCC, int32_t inChannel, bool inFallback) override;
+    bool SetMIDICCAssigned(int32_t inParamId, int32_t inCC, int32_t inChannel, bool inFallback) override;
     void NotifyMidiConfigChanged() override;
     void NotifyMidiCCAssigned(int32_t inParamId, int32_t inCC, int32_t inChannel, bool inFallback, float inMin,
                               float inMax) override;

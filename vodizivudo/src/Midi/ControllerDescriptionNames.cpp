@@ -1,0 +1,119 @@
+#include "vodizivudo/src/Midi/ControllerDescriptionNames.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathUtils.h"
+#include "basictools/Resources.h"
+#include "basictools/XMLUtils.h"
+#include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+std::string RequiredName(const xml_tools::Node* inNode)
+{
+    const xml_tools::Attribute* name = inNode->first_attribute("name");
+    XMLUtils::CheckRequiredAttribute(name, __FILE__, __LINE__, "name", "");
+    return std::string(name->value(), name->value_size());
+}
+
+void AppendNew(std::vector<std::string>& ioNames, const std::vector<std::string>& inMore)
+{
+    for (const std::string& name : inMore)
+        if (std::find(ioNames.begin(), ioNames.end(), name) == ioNames.end())
+            ioNames.push_back(name);
+}
+
+// The product's own controller file; empty when there is no shared folder (an installation
+// without one simply has no such file).
+std::string ProductControllerFile()
+{
+    try
+    {
+        return Resources::GetSharedFolder() + "controllers/" +
+               JuceCorvaneLib::GetInstrumentName(JuceCorvaneLib::kOwnInstrumentId, true) + ".xml";
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, std::vector<std::string>& ioReading);
+} // namespace
+
+std::vector<std::string> ParseControllerNames(const std::string& inPath, bool inTopFile)
+{
+    std::vector<std::string> reading;
+    return ParseNames(inPath, inTopFile, reading);
+}
+
+namespace
+{
+// ioReading: the files being read, so that a file including itself (or one of its includers)
+// ends the chain instead of the stack.
+std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, std::vector<std::string>& ioReading)
+{
+    std::vector<std::string> names;
+    if (std::find(ioReading.begin(), ioReading.end(), inPath) != ioReading.end())
+    {
+        CLOG_ERROR("midi", CLogFileName(__FILE__), ":", __LINE__, " [ParseControllerNames] ", inPath,
+                   " includes itself");
+        return names;
+    }
+    struct Reading
+    {
+        std::vector<std::string>& mFiles;
+        Reading(std::vector<std::string>& ioFiles, const std::string& inPath) : mFiles(ioFiles) { mFiles.push_back(inPath); }
+        ~Reading() { mFiles.pop_back(); }
+    } reading(ioReading, inPath);
+    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    std::string buffer;
+    const xml_tools::Node* root = xml_tools::LoadRootNode(inPath, document, buffer, false);
+    if (root == nullptr)
+    {
+        CLOG_ERROR("midi", CLogFileName(__FILE__), ":", __LINE__, " [ParseControllerNames] ",
+                   " Error on opening XML file : ", inPath);
+        return names;
+    }
+    if (root->first_node("controller") == nullptr)
+    {
+        CLOG("midi", 1, CLogFileName(__FILE__), ":", __LINE__, " [ParseControllerNames] ", inPath,
+             ": no MIDI controller.");
+        return names;
+    }
+    const xml_tools::Node* defaultController = root->first_node("defaultcontroller");
+    if (defaultController != nullptr || inTopFile)
+    {
+        xml_tools::CheckRequiredNode(defaultController, __FILE__, __LINE__, "defaultcontroller", "");
+        names.push_back(RequiredName(defaultController));
+    }
+    for (const xml_tools::Node* controller = root->first_node("controller"); controller != nullptr;
+         controller = controller->next_sibling("controller"))
+        names.push_back(RequiredName(controller));
+    for (const xml_tools::Node* include = root->first_node("include"); include != nullptr;
+         include = include->next_sibling("include"))
+    {
+        const xml_tools::Attribute* file = include->first_attribute("controllers");
+        XMLUtils::CheckRequiredAttribute(file, __FILE__, __LINE__, "controllers", "");
+        AppendNew(names, ParseNames(GetParentFolder(inPath) + "/" + std::string(file->value(), file->value_size()),
+                                    false, ioReading));
+    }
+    if (inTopFile)
+    {
+        std::error_code error;
+        if (const std::string product = ProductControllerFile();
+            !product.empty() && std::filesystem::is_regular_file(product, error))
+            AppendNew(names, ParseNames(product, false, ioReading));
+    }
+    return names;
+}
+} // namespace
+
+} // namespace Corvane::VodizivUdo
