@@ -149,6 +149,31 @@ TEST(ControllerState, StateSetOffTheMessageThreadIsAppliedThere)
     EXPECT_FALSE(SnapshotParams(*target.mController) == before);
 }
 
+// A host may hold its own locks through setState and take them again in restartComponent (Ardour 7
+// loading a preset then waits on itself): the restart for the new values comes after the call.
+TEST(ControllerState, HostHearsOfRestoredValuesAfterItsSetStateCall)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    ChangeSavedParameters(*source.mController);
+    const std::string bytes = StateBytes(*source.mController);
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    const auto restarts = [&target] {
+        size_t count = 0;
+        for (const auto& edit : target.mHost->TakeEdits())
+            count += edit.kind == 'r' && (int32_t(edit.value) & Steinberg::Vst::kParamValuesChanged) != 0 ? 1 : 0;
+        return count;
+    };
+    restarts();
+    const ParamValues before = SnapshotParams(*target.mController);
+    ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+    EXPECT_FALSE(SnapshotParams(*target.mController) == before);
+    EXPECT_EQ(restarts(), 0u);
+    target.mController->DispatchMessages();
+    EXPECT_EQ(restarts(), 1u);
+}
+
 TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
 {
     ControllerInstance source;

@@ -612,6 +612,10 @@ void BaseController::HandleMessage(PostedMessage& ioMessage)
         case kApplyState: ApplyRestoredState(); break;
         case kSlotPresetApplied: OnSlotPresetApplied(int32_t(ioMessage.mTarget), ioMessage.mValue); break;
         case kSampleRateUnsupported: NotifySamplerateUnsupported(); break;
+        case kRestartComponent:
+            if (componentHandler)
+                componentHandler->restartComponent(ioMessage.mValue);
+            break;
         case kLoadMonoStereoDefault:
             if (ioMessage.mParamValue.IsFloat())
                 LoadMonoStereoDefaultPreset(ioMessage.mParamValue.GetFloat());

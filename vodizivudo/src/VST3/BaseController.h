@@ -129,6 +129,7 @@ public:
         kSampleRateUnsupported = 4,
         kLoadMonoStereoDefault = 5,   // value: 1.0 mono, 0.5 mono to stereo, 0.0 stereo
         kListenerStarted = 6,         // the first message of a new listener; nothing to handle
+        kRestartComponent = 7,        // value: the restart flags, told to the host after its call
     };
     // The "MidiEvent" parameter of the first reserved table: set when notes arrive.
     static constexpr uint32_t kMidiEventReservedIndex = 68;
@@ -873,6 +874,8 @@ private:
 
     // Read by the preset loader thread too.
     std::atomic<bool> mStateBeingApplied{false};
+    // Within the host's setState call: the host hears of the new values only after it returns.
+    bool mInHostSetState = false;
     bool mStateRestored = false;
     std::atomic<bool> mPresetLoading{false};
     bool mPresetModified = false;

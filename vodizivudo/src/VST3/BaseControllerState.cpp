@@ -249,6 +249,13 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
 Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 {
     const MessageLoopScope hold(mMessageLoop.get());
+    struct HostCall
+    {
+        explicit HostCall(bool& ioFlag) : mFlag(ioFlag), mWas(ioFlag) { mFlag = true; }
+        ~HostCall() { mFlag = mWas; }
+        bool& mFlag;
+        const bool mWas;
+    } inHostCall(mInHostSetState);
     CLOG("state", 0, "BaseController:", __LINE__, " [setState] ");
     if (state == nullptr)
     {
@@ -424,7 +431,11 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     // All values at once, as a load: the engine settles on them without gliding from the old ones.
     BindSlotParametersToEngines(0, !mStateBeingApplied);
     mPresetLoading = wasLoading;
-    if (componentHandler)
+    // A host may hold its own locks through setState and take them again in restartComponent
+    // (Ardour 7 loading a preset waits on itself for ever): within that call it is told afterwards.
+    if (componentHandler && mInHostSetState)
+        PostMessageToMessageQueue(kRestartComponent, Steinberg::Vst::kParamValuesChanged, kNoParamId, ParamValue(0.0f));
+    else if (componentHandler)
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
