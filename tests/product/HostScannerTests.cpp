@@ -2,6 +2,7 @@
 // package): the host finds the instrument with the factory's records and its buses. Skipped when
 // the scanner is not installed.
 
+#include "ArdourTools.h"
 #include "ProductBundle.h"
 #include "RunProgram.h"
 
@@ -10,30 +11,12 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace
-{
-
-std::string FindScanner()
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", error))
-    {
-        const std::string name = entry.path().filename().string();
-        const auto scanner = entry.path() / "ardour-vst3-scanner";
-        if (name.rfind("ardour", 0) == 0 && std::filesystem::exists(scanner, error))
-            return scanner.string();
-    }
-    return {};
-}
-
-} // namespace
-
 TEST(HostScanner, ArdourFindsTheInstrument)
 {
 #ifdef LUMO_SANITIZED_BUILD
     GTEST_SKIP() << "sanitizer build: the bundle needs the sanitizer runtime, which the real host does not load";
 #endif
-    const std::string scanner = FindScanner();
+    const std::string scanner = ProductTest::FindArdourLibraryProgram("ardour-vst3-scanner");
     if (scanner.empty())
         GTEST_SKIP() << "ardour-vst3-scanner is not installed (Debian package ardour): the real host's scan is not run";
     // The scanner writes its cache under the user's cache folder: one of this test's own.

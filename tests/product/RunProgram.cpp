@@ -23,9 +23,18 @@ int RunProgram(const std::vector<std::string>& inArguments, const std::vector<st
     for (const std::string& argument : inArguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // An inherited entry of a name given is left out: a shell script would take the last of two.
     std::vector<std::string> environment(inEnvironment);
+    const auto given = [&inEnvironment](const std::string& inEntry) {
+        const std::string name = inEntry.substr(0, inEntry.find('=') + 1);
+        for (const std::string& entry : inEnvironment)
+            if (entry.compare(0, name.size(), name) == 0)
+                return true;
+        return false;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
+        if (!given(*entry))
+            environment.emplace_back(*entry);
     std::vector<char*> envp;
     for (const std::string& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));

@@ -1,0 +1,112 @@
+-- A session in Ardour's headless Lua interpreter, driven by tests/product/ArdourSessionTests.cpp.
+--
+--   create <session folder> <render folder> <plug-in type: VST3 | LXVST> <plug-in id>
+--          <parameter index> <value>
+--     A new session: a MIDI track with the plug-in and a MIDI region of four notes; the parameter
+--     is set (in the host's units), the session range rendered and the session saved.
+--   reopen <session folder> <render folder>
+--     The saved session opened again and rendered.
+--
+-- Both print "parameter <index> <value>" for every input parameter as the session holds them when
+-- it renders, then "rendered"; create prints "saved" last. Any failure ends the script with an
+-- error. The session is closed by the interpreter when the script ends: 7.3 can crash at exit when
+-- a script closes a loaded session itself.
+
+local kRate = 48000
+local kRenderFrames = 3 * kRate -- four half-second notes, then a second for the release
+local kExportPreset = "0b6f3c52-8d1e-4f7a-b2c4-5e9a1d3f7c61" -- ardour7/export/lumo-float.preset
+
+local mode, sessionFolder, renderFolder = arg[1], arg[2], arg[3]
+
+local function Fail(text)
+	error(text, 0)
+end
+
+local function Check(value, text)
+	if not value then
+		Fail(text)
+	end
+	return value
+end
+
+-- The plug-in of the track named "Synth", as its insert and its plug-in.
+local function SynthPlugin()
+	local route = Session:route_by_name("Synth")
+	Check(not route:isnil(), "no track named Synth")
+	local processor = route:nth_plugin(0)
+	Check(not processor:isnil(), "the track has no plug-in")
+	return processor, processor:to_insert():plugin(0)
+end
+
+local function Report(processor, plugin)
+	for i = 0, plugin:parameter_count() - 1 do
+		local port = plugin:nth_parameter(i, true)
+		if plugin:parameter_is_input(port) then
+			local value = ARDOUR.LuaAPI.get_processor_param(processor, port, true)
+			print(string.format("parameter %d %.9g", port, value))
+		end
+	end
+end
+
+local function Render()
+	local export = Session:simple_export()
+	export:set_folder(renderFolder)
+	export:set_range(0, kRenderFrames)
+	Check(export:set_preset(kExportPreset), "the export preset is not installed")
+	Check(export:check_outputs(), "the master bus has no outputs to render")
+	Check(export:run_export(), "the export failed")
+	print("rendered")
+end
+
+-- An empty MIDI region on the track: bouncing an empty range is the headless way to get one.
+local function AddNotes(track)
+	local region = track:bounce_range(0, kRenderFrames, ARDOUR.InterThreadInfo(), ARDOUR.LuaAPI.nil_proc(), false,
+		"notes", false)
+	Check(not region:isnil(), "no MIDI region")
+	track:playlist():add_region(region, Temporal.timepos_t(0), 1, false)
+	local model = region:to_midiregion():midi_source(0):model()
+	local command = model:new_note_diff_command("notes")
+	-- 120 BPM: a note on every beat, each held for a quarter beat less than the beat.
+	for beat, note in ipairs({ 57, 60, 64, 69 }) do
+		command:add(ARDOUR.LuaAPI.new_noteptr(0, Temporal.Beats(beat - 1, 0), Temporal.Beats(0, 1440), note, 100))
+	end
+	model:apply_command(Session, command)
+end
+
+local function Create(pluginType, pluginId, parameter, value)
+	Check(create_session(sessionFolder, "session", kRate), "cannot create the session")
+	local tracks = Session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
+		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, ARDOUR.PluginInfo(), nil, nil, 1, "Synth",
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+	Check(tracks:size() == 1, "no MIDI track")
+	local track = tracks:front()
+	AddNotes(track)
+
+	local processor = ARDOUR.LuaAPI.new_plugin(Session, pluginId, ARDOUR.PluginType[pluginType], "")
+	Check(not processor:isnil(), "the plug-in is not known to the host: " .. pluginId)
+	Check(track:to_route():add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not inserted")
+	Check(ARDOUR.LuaAPI.set_processor_param(processor, parameter, value), "parameter " .. parameter .. " was not set")
+
+	Report(processor, processor:to_insert():plugin(0))
+	Render()
+	Check(Session:save_state("", false, false, false, false, false) == 0, "the session was not saved")
+	print("saved")
+end
+
+local function Reopen()
+	Check(load_session(sessionFolder, "session"), "cannot open the session")
+	local processor, plugin = SynthPlugin()
+	Report(processor, plugin)
+	Render()
+end
+
+AudioEngine:set_backend("None (Dummy)", "", "")
+-- Starting the engine also reads the plug-in scanners' caches.
+Check(AudioEngine:start(false) == 0, "the engine did not start")
+if mode == "create" then
+	Create(arg[4], arg[5], tonumber(arg[6]), tonumber(arg[7]))
+elseif mode == "reopen" then
+	Reopen()
+else
+	Fail("unknown mode " .. tostring(mode))
+end
