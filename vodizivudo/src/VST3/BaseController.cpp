@@ -534,13 +534,13 @@ void BaseController::PostDelayedTask(std::chrono::milliseconds inDelay, std::fun
 }
 
 void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget,
-                                               const ParamValue& inValue)
+                                               const ParamValue& inValue, bool inWake)
 {
     {
         std::lock_guard<std::mutex> lock(mMessageMutex);
         mMessages.push_back(PostedMessage{inKind, inChange, inTarget, inValue});
     }
-    if (mMessageLoop)
+    if (mMessageLoop && inWake)
         mMessageLoop->Wake();
 }
 

@@ -801,7 +801,9 @@ private:
     // One unit per parameter group of slot 0's host-visible parameters, numbered from the id given.
     void AddParameterGroupUnits(int32_t inFirstUnitId);
     void ReleaseParameters();
-    void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue);
+    // inWake: the loop runs a cycle now; otherwise the message waits for its next regular cycle.
+    void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue,
+                                   bool inWake = true);
     void HandleMessage(PostedMessage& ioMessage);
     // Whether the restored state was applied (failures are logged, never thrown).
     bool ApplyRestoredState();

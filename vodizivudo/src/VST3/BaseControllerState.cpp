@@ -432,9 +432,11 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     BindSlotParametersToEngines(0, !mStateBeingApplied);
     mPresetLoading = wasLoading;
     // A host may hold its own locks through setState and take them again in restartComponent
-    // (Ardour 7 loading a preset waits on itself for ever): within that call it is told afterwards.
+    // (Ardour 7 loading a preset waits on itself for ever): within that call it is told on the
+    // loop's next regular cycle.
     if (componentHandler && mInHostSetState)
-        PostMessageToMessageQueue(kRestartComponent, Steinberg::Vst::kParamValuesChanged, kNoParamId, ParamValue(0.0f));
+        PostMessageToMessageQueue(kRestartComponent, Steinberg::Vst::kParamValuesChanged, kNoParamId,
+                                  ParamValue(0.0f), false);
     else if (componentHandler)
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
