@@ -316,6 +316,20 @@ public:
 
 TEST_F(BankMenusTest, DeletingABankDropsItsCachedImage)
 {
+    // The shared folder of an installation, in the user's data folder: a build outside the
+    // checkout has no other, and the test makes it when there is none.
+    const fs::path shared = fs::path(Corvane::Resources::GetInstance()->GetProgramDataFolder()) / "Corvane" / "Shared";
+    const bool made = !fs::exists(shared) && fs::create_directories(shared);
+    struct RemoveMade
+    {
+        const fs::path& mFolder;
+        bool mMade;
+        ~RemoveMade()
+        {
+            if (mMade)
+                fs::remove_all(mFolder);
+        }
+    } removeMade{shared, made};
     const std::string image = (fs::path(Corvane::Resources::GetSharedPacksImagesFolder()) / "Mine.png").string();
     RecordingImageCache cache;
     SetImageFileCache(&cache);
