@@ -152,7 +152,7 @@ TEST_F(Messages, BadSlotsAndUnknownKindsAreIgnored)
         EXPECT_NO_THROW(Controller().RequestSlotViewRefresh(uint32_t(slot), 4));
         EXPECT_NO_THROW(Controller().SetPresetLoadingFlag(uint32_t(slot), 4));
     }
-    for (int32_t kind : {-5, 7, 99})
+    for (int32_t kind : {-5, 99, 1000})
     {
         SCOPED_TRACE(kind);
         PostFromWorker(kind, 0, 0.5f);
