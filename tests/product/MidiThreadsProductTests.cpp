@@ -44,6 +44,16 @@ TEST(ProductMidiThreads, AudioLookupsWhileTheMessageThreadLearnsEditsAndSwitches
     ASSERT_TRUE(controller.AssignMidiController(params[1], kFirstController, 0, false));
     ASSERT_TRUE(product.mPlugin->GetState(states[1]));
 
+    // The helper parameters through which the host delivers the controllers; the host asks for
+    // them on its own thread, as a host does from its user-interface thread.
+    std::vector<uint32_t> helpers;
+    for (int32_t k = 0; k < kControllers; ++k)
+    {
+        Steinberg::Vst::ParamID id = 0;
+        ASSERT_EQ(controller.getMidiControllerAssignment(0, 0, int16_t(kFirstController + k), id), Steinberg::kResultOk);
+        helpers.push_back(id);
+    }
+
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
     std::thread audio([&] {
@@ -51,12 +61,13 @@ TEST(ProductMidiThreads, AudioLookupsWhileTheMessageThreadLearnsEditsAndSwitches
         float* outputs[] = {left.data(), right.data()};
         for (int i = 0; !stop; ++i)
         {
-            std::vector<MidiMessage> midi;
+            std::vector<Corvane::Host::ParameterChange> controllers;
             for (int32_t k = 0; k < kControllers; ++k)
-                midi.push_back({k, {0xB0, uint8_t(kFirstController + k), uint8_t((i * 5 + k * 17) % 128)}});
+                controllers.push_back({helpers[size_t(k)], k, double((i * 5 + k * 17) % 128) / 127.0});
+            std::vector<MidiMessage> midi;
             if (i % 16 == 0)
                 midi.push_back({0, {uint8_t(i % 32 == 0 ? 0x90 : 0x80), 60, 100}});
-            EXPECT_TRUE(product.mPlugin->Process(midi, {}, outputs, kBlock));
+            EXPECT_TRUE(product.mPlugin->Process(midi, controllers, outputs, kBlock));
             ++blocks;
         }
     });
