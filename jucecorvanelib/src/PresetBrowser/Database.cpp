@@ -137,7 +137,7 @@ int Database::RetryEveryMillisecond(void* timeoutMs, int retries)
 {
     // The library's own busy wait sleeps longer and longer; a writer that only commits for a
     // moment would then keep the lock for a waiter's whole back-off.
-    if (retries >= *static_cast<const int*>(timeoutMs))
+    if (retries >= static_cast<const std::atomic<int>*>(timeoutMs)->load(std::memory_order_relaxed))
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
@@ -175,7 +175,7 @@ void Database::OpenConnection(const std::string& path, sqlite3*& handle, int bus
     }
     if (mLoaded)
     {
-        mBusyTimeoutMs = busyTimeoutMs;
+        mBusyTimeoutMs.store(busyTimeoutMs, std::memory_order_relaxed);
         sqlite3_busy_handler(handle, &Database::RetryEveryMillisecond, &mBusyTimeoutMs);
         // With the write-ahead log a crash keeps the file consistent; only the last commits
         // before a power loss may be missing, which a rescan restores.
@@ -547,7 +547,7 @@ void Database::OpenThreadConnection()
     if (connection == nullptr)
         connection = std::make_unique<ThreadConnection>();
     if (connection->handle == nullptr)
-        OpenConnection(mPath, connection->handle, mBusyTimeoutMs);
+        OpenConnection(mPath, connection->handle, mBusyTimeoutMs.load(std::memory_order_relaxed));
 }
 
 void Database::CloseThreadConnection()

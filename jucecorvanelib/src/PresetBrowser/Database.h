@@ -165,7 +165,8 @@ private:
     std::mutex mConnectionLock;
     std::unordered_map<uint64_t, std::unique_ptr<ThreadConnection>> mConnections;
     std::string mPath;
-    int mBusyTimeoutMs = 0;
+    // Read by the busy handler of every connection, on any thread.
+    std::atomic<int> mBusyTimeoutMs{0};
     std::atomic<int> mSharedStatementsRunning{0};
     StatementCache mMainStatements;
     std::mutex mStatementLock;   // the caches' maps and in-use marks, never held while a statement runs
