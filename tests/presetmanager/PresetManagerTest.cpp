@@ -84,6 +84,15 @@ protected:
         ASSERT_GE(mController.PostedCount(), inCount);
     }
 
+    // The loader thread lets go of its request just after posting its last report.
+    bool WaitForLoaderIdle()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Manager().IsRequestInProgress() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !Manager().IsRequestInProgress();
+    }
+
     float LiveCutoff() { return mController.Live().count(kCutoff) ? mController.Live().at(kCutoff).GetFloat() : -1.0f; }
 
     fs::path mFolder;
@@ -195,7 +204,7 @@ TEST_P(LoadRefusal, LeavesParametersAndCurrentPresetAlone)
         EXPECT_EQ(LiveCutoff(), -1.0f);
         EXPECT_TRUE(mController.Staged().empty());
         EXPECT_TRUE(Manager().GetCurrentPreset().mId.mName.empty());
-        EXPECT_FALSE(Manager().IsRequestInProgress());
+        EXPECT_TRUE(WaitForLoaderIdle());
         EXPECT_FALSE(Manager().IsPresetLoading());
     }
     EXPECT_TRUE(log.Contains(GetParam().logged)) << log.All();
@@ -242,7 +251,7 @@ TEST_F(ManagerTest, AFailedRequestLeavesAPendingStepTwoToLoad)
     EXPECT_EQ(LiveCutoff(), 0.1f);
     EXPECT_EQ(Manager().GetCurrentPreset().mId.mName, "First");
     EXPECT_FALSE(Manager().IsPresetLoading());
-    EXPECT_FALSE(Manager().IsRequestInProgress());
+    EXPECT_TRUE(WaitForLoaderIdle());
 }
 
 TEST_F(ManagerTest, TerminatingReleasesALoadWaitingForPendingStepTwo)
