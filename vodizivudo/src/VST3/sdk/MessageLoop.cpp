@@ -60,18 +60,24 @@ public:
 
     void onTimer() override { Run(); }
     void onFDIsSet(Steinberg::Linux::FileDescriptor) override { Run(); }
-    // After this the host's late calls do nothing.
+    // After this the host's late calls do nothing; a call that began before may still be running.
     void Disconnect() { mLoop.store(nullptr); }
+    bool IsRunning() const { return mRunning.load() > 0; }
 
     std::vector<int> mDescriptors;   // registered with the host besides the wake-up descriptor
 
 private:
     void Run()
     {
+        // Counted before the loop is read: whoever disconnects and then sees no call running
+        // knows that no later call reaches the loop.
+        mRunning.fetch_add(1);
         if (MessageLoop* loop = mLoop.load())
             loop->RunHostCycle(*this);
+        mRunning.fetch_sub(1);
     }
     std::atomic<MessageLoop*> mLoop;
+    std::atomic<int> mRunning{0};
 };
 
 std::shared_ptr<MessageLoop> MessageLoop::Acquire()
@@ -114,12 +120,20 @@ MessageLoop::~MessageLoop()
             mHostRunLoop->unregisterTimer(mHostHandler.get());
             mHostRunLoop->unregisterEventHandler(mHostHandler.get());
             mHostHandler->Disconnect();
+            mRetiredHandlers.push_back(std::move(mHostHandler));
             mHostRunLoop = nullptr;
             mHostHandler = nullptr;
             mHostOffers = 0;
         }
     }
     StopOwnThread();
+    // A host thread that entered a handler just before it was taken away waits for the loop's
+    // lock: let it finish its cycle before the loop goes. (A thread that lets the loop go while it
+    // holds it could not wait for that.)
+    if (tLoopDepth == 0)
+        for (const Steinberg::IPtr<HostHandler>& handler : mRetiredHandlers)
+            while (handler->IsRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (mToolkit)
     {
         // The toolkit shuts down on the thread that lets the loop go.
@@ -207,6 +221,13 @@ void MessageLoop::DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
     runLoop->unregisterTimer(handler.get());
     runLoop->unregisterEventHandler(handler.get());
     handler->Disconnect();
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mRetiredHandlers.erase(std::remove_if(mRetiredHandlers.begin(), mRetiredHandlers.end(),
+                                              [](const auto& inRetired) { return !inRetired->IsRunning(); }),
+                               mRetiredHandlers.end());
+        mRetiredHandlers.push_back(std::move(handler));
+    }
     StartOwnThread();
 }
 

@@ -112,6 +112,8 @@ private:
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     int mHostOffers = 0;
     Steinberg::IPtr<HostHandler> mHostHandler;
+    // Handlers taken from a host's run loop: the host may still be inside one of their calls.
+    std::vector<Steinberg::IPtr<HostHandler>> mRetiredHandlers;
 };
 
 // A host call's hold on the module's loop: the calling thread is the message thread meanwhile.
