@@ -23,19 +23,9 @@ constexpr double kRate = 48000.0;
 constexpr int32_t kBlock = 256;
 constexpr uint8_t kController = 20;
 
-// Host blocks with the messages in the first, and the message thread's work between them; the
-// rendered samples of the left channel.
 std::vector<float> Play(ProductInProcess& ioProduct, int inBlocks, const std::vector<MidiMessage>& inMidi = {})
 {
-    std::vector<float> left(kBlock), right(kBlock), all;
-    float* outputs[] = {left.data(), right.data()};
-    for (int i = 0; i < inBlocks; ++i)
-    {
-        EXPECT_TRUE(ioProduct.mPlugin->Process(i == 0 ? inMidi : std::vector<MidiMessage>{}, {}, outputs, kBlock));
-        ioProduct.RunMessageTimers();
-        all.insert(all.end(), left.begin(), left.end());
-    }
-    return all;
+    return ioProduct.Play(inBlocks, kBlock, inMidi);
 }
 
 MidiMessage CC(uint8_t inValue)
@@ -65,13 +55,9 @@ void Move(ProductInProcess& ioProduct, uint32_t inId, uint8_t inValue)
     EXPECT_NEAR(Normalized(ioProduct, inId), inValue / 127.0, 1e-6);
 }
 
-// The level of a held note, after the parameter changes have settled.
 double NoteLevel(ProductInProcess& ioProduct)
 {
-    Play(ioProduct, 4, {{0, {0x90, 60, 100}}});
-    const std::vector<float> held = Play(ioProduct, 8);
-    Play(ioProduct, 8, {{0, {0x80, 60, 0}}});
-    return Corvane::Test::Rms(held);
+    return ioProduct.NoteLevel(kBlock);
 }
 } // namespace
 

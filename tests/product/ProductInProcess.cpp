@@ -2,6 +2,7 @@
 
 #include "ProductBundle.h"
 #include "basictools/Resources.h"
+#include "tests/common/AudioTestUtils.h"
 #include "lumo/src/controller/LumoPluginFactory.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,30 @@ ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock)
         mPlugin.reset();
         mController = nullptr;
     }
+}
+
+std::vector<float> ProductInProcess::Play(int inBlocks, int32_t inBlockSize,
+                                          const std::vector<Corvane::Host::MidiMessage>& inMidi)
+{
+    const auto size = static_cast<size_t>(inBlockSize);
+    std::vector<float> left(size), right(size), all;
+    float* outputs[] = {left.data(), right.data()};
+    for (int i = 0; i < inBlocks; ++i)
+    {
+        EXPECT_TRUE(mPlugin->Process(i == 0 ? inMidi : std::vector<Corvane::Host::MidiMessage>{}, {}, outputs,
+                                     inBlockSize));
+        RunMessageTimers();
+        all.insert(all.end(), left.begin(), left.end());
+    }
+    return all;
+}
+
+double ProductInProcess::NoteLevel(int32_t inBlockSize)
+{
+    Play(4, inBlockSize, {{0, {0x90, 60, 100}}});
+    const std::vector<float> held = Play(8, inBlockSize);
+    Play(8, inBlockSize, {{0, {0x80, 60, 0}}});
+    return Corvane::Test::Rms(held);
 }
 
 std::string FactoryPresetPath(const std::string& inName)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ProductTest
 {
@@ -20,6 +21,11 @@ struct ProductInProcess
     // The message thread's periodic work (posted messages, output values), as the editor's timer
     // runs it.
     void RunMessageTimers() { mController->RunMessageTimers(); }
+    // Host blocks of inBlockSize with the messages in the first and the message thread's work
+    // after each; the rendered samples of the left channel.
+    std::vector<float> Play(int inBlocks, int32_t inBlockSize, const std::vector<Corvane::Host::MidiMessage>& inMidi = {});
+    // The level of a held middle C once the parameter changes have settled.
+    double NoteLevel(int32_t inBlockSize);
 
     std::unique_ptr<Corvane::Host::Vst3Plugin> mPlugin;
     Corvane::Lumo::LumoController* mController = nullptr;

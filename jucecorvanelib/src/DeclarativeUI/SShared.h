@@ -19,6 +19,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace DeclarativeUI
 {
+class IParameterControllerGenerator;
+class ParamTooltipManager;
 class SmartComponent;
 }
 
@@ -57,6 +59,15 @@ struct SShared : BasicShared
     int32_t mHostApplicationCode = 0;
     // Components check their bounds against their parent's unless this is off.
     bool mCheckBounds = true;
+
+    // The view build's parameter binding: the generator of the widgets' parameter controllers,
+    // the parameter-tooltip manager (none: no tooltips), and the resolver of a parameter name for
+    // a component (component name, parameter name, internal flag) to its id, -1 for a name it
+    // does not know; with mStrictParams such a name is an error instead of a number or -1.
+    DeclarativeUI::IParameterControllerGenerator* mParamControllerGenerator = nullptr;
+    DeclarativeUI::ParamTooltipManager* mParamTooltipManager = nullptr;
+    std::function<int32_t(const std::string&, const std::string&, bool&)> mParamResolver;
+    bool mStrictParams = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -457,6 +457,11 @@ public:
     // Logs when the id names no parameter.
     void UnregisterController(uint32_t inParamId, IParamListener* inListener) override;
     void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId) override;
+    const ParamInterface* GetParamForUI(uint32_t inParamId) const override;
+    const ParamDescriptor* GetParamDescriptorForUI(uint32_t inParamId) const override;
+    std::string GetParamValueTextForUI(uint32_t inParamId, float inNormalized) const override;
+    const std::vector<std::string>* GetParamItemNamesForUI(uint32_t inParamId) const override;
+    void SelectParamForAssignment(uint32_t inParamId, bool inUnselect, bool inNotify) override;
     // The same removal without the check, for listeners that unhook themselves.
     void UnregisterListener(uint32_t inParamId, IParamListener* inListener);
 

@@ -236,4 +236,38 @@ bool BaseController::GetParamInfo(uint32_t inId, uint64_t& outFlags, float& outD
     return true;
 }
 
+// ---- what the editor's controls read ------------------------------------------------------------
+
+const ParamInterface* BaseController::GetParamForUI(uint32_t inParamId) const
+{
+    return FindParameter(inParamId);
+}
+
+const ParamDescriptor* BaseController::GetParamDescriptorForUI(uint32_t inParamId) const
+{
+    return GetSlotParamDescriptor(inParamId);
+}
+
+std::string BaseController::GetParamValueTextForUI(uint32_t inParamId, float inNormalized) const
+{
+    const BaseParameter* param = FindParameter(inParamId);
+    if (param == nullptr)
+        return {};
+    // A host-visible parameter shows its instance's curve and unit.
+    const auto* vst = dynamic_cast<const VstParam*>(param);
+    return DescriptorValueText(param->GetDescriptor(), inNormalized, vst != nullptr ? &vst->GetMapping() : nullptr,
+                               &param->GetUnit());
+}
+
+const std::vector<std::string>* BaseController::GetParamItemNamesForUI(uint32_t inParamId) const
+{
+    const BaseParameter* param = FindParameter(inParamId);
+    return param != nullptr ? param->GetItemNames() : nullptr;
+}
+
+void BaseController::SelectParamForAssignment(uint32_t inParamId, bool inUnselect, bool inNotify)
+{
+    SetLastSelectedParameterId(inParamId, inUnselect, inNotify);
+}
+
 } // namespace Corvane::VodizivUdo

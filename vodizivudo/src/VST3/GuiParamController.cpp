@@ -19,6 +19,15 @@ GuiParamController::~GuiParamController()
         mManager->UnregisterController(mParamId, this);
 }
 
+void GuiParamController::Reassign(uint32_t inParamId)
+{
+    if (inParamId == mParamId)
+        return;
+    if (mManager != nullptr)
+        mManager->ChangeRegisteredController(this, mParamId, inParamId);
+    mParamId = inParamId;
+}
+
 void GuiParamController::OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inSource)
 {
     ParameterChanged(inParamId, inValue, inSource);

@@ -25,6 +25,9 @@ public:
     virtual void OnParamChanged(const ParamValue& inValue) = 0;
     virtual void OnParamChangedFromSource6(const ParamValue& /*inValue*/) {}
 
+    // Moves the registration to another id (-1: none); later changes of the old id are not heard.
+    void Reassign(uint32_t inParamId);
+
     uint32_t GetParamId() const noexcept { return mParamId; }
     // The change source to give with this control's own edits.
     int32_t GetOwnSource() const noexcept { return mOwnSource; }

@@ -3,12 +3,16 @@
 // Threads: the message thread, except ForceParamValue (any thread; posted to the message thread).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
 
 class IParamListener;
+class ParamInterface;
 class ParamValue;
+struct ParamDescriptor;
 
 class IParamManager
 {
@@ -26,6 +30,17 @@ public:
     virtual void UnregisterController(uint32_t inParamId, IParamListener* inListener) = 0;
     // Moves the listener from the old id to the new one (-1 on either side: none).
     virtual void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId) = 0;
+
+    // What the editor's controls read. Parameter objects are looked up at each call (a committed
+    // preset load exchanges them). The defaults answer as for a parameter that does not exist, so
+    // that managers without parameter objects need not implement them.
+    virtual const ParamInterface* GetParamForUI(uint32_t /*inParamId*/) const { return nullptr; }
+    virtual const ParamDescriptor* GetParamDescriptorForUI(uint32_t /*inParamId*/) const { return nullptr; }
+    // The text the host shows for the normalized value: the item name, or the value with its unit.
+    virtual std::string GetParamValueTextForUI(uint32_t /*inParamId*/, float /*inNormalized*/) const { return {}; }
+    virtual const std::vector<std::string>* GetParamItemNamesForUI(uint32_t /*inParamId*/) const { return nullptr; }
+    // MIDI learn's choice of parameter (inUnselect: forget it; inNotify: learn mode follows).
+    virtual void SelectParamForAssignment(uint32_t /*inParamId*/, bool /*inUnselect*/, bool /*inNotify*/) {}
 };
 
 } // namespace Corvane::VodizivUdo

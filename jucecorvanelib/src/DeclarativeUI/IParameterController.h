@@ -1,0 +1,82 @@
+#pragma once
+// How a widget reaches one plug-in parameter: an IParameterController per bound parameter, made
+// and rebound by an IParameterControllerGenerator (the view's builder). The widget owns its
+// controllers through its IViewControlled; a controller calls the IViewControlled back when its
+// parameter changes (ParameterValueChanged, or ParameterValueReceived for values of origin 6).
+// Threads: the message thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+class IViewControlled;
+class MidiAssignable;
+class SmartComponent;
+
+// The bytes of a data parameter (not owned).
+struct DataBlock
+{
+    const uint8_t* mData = nullptr;
+    uint32_t mSize = 0;
+};
+
+class IParameterController
+{
+public:
+    virtual ~IParameterController() = default;
+
+    virtual uint32_t GetParamId() const = 0;
+    // Normalised 0..1; 0 for a data parameter or a parameter that does not exist.
+    virtual float GetValue() const = 0;
+    virtual bool IsDiscrete() const = 0;
+    // The number of value names; 0 for a continuous parameter.
+    virtual int32_t GetDiscreteValueCount() const = 0;
+    virtual float GetDefaultValue() const = 0;
+    // The parameter's VST flags word (automation, read-only, meter, ...).
+    virtual int32_t GetIntAttribute() const = 0;
+    virtual std::string GetName() const = 0;
+    virtual std::string GetDisplayName() const = 0;
+    // The current value as the host shows it: item name, or the value with its unit.
+    virtual std::string GetValueText() const = 0;
+    virtual const std::string& GetDescription() const = 0;
+    virtual const std::vector<std::string>& GetValueNames() const = 0;
+    // Byte size of a data parameter; 0 for a float parameter.
+    virtual uint32_t GetDataSize() const = 0;
+    virtual bool IsMidiAssignable() const = 0;
+    // Chooses (or, with inUnselect, forgets) the parameter for MIDI learn.
+    virtual void SelectForAssignment(bool inUnselect, bool inNotify) = 0;
+    virtual void SetData(const DataBlock& inData, bool inNotify) = 0;
+    // Writes the value; with inNotify the listener's ParameterValueChanged follows the write.
+    virtual void SetValue(bool inNotify, float inValue) = 0;
+    // An edit gesture (a drag, a wheel turn): the writes between the two calls reach the host as
+    // one edit and the undo history as one step.
+    virtual void BeginGesture() = 0;
+    virtual void EndGesture() = 0;
+
+    // The MIDI-learn state that shows this parameter's assignment (null when none).
+    void SetMidiAssignable(MidiAssignable* inAssignable) { mMidiAssignable = inAssignable; }
+    MidiAssignable* GetMidiAssignable() const { return mMidiAssignable; }
+
+private:
+    MidiAssignable* mMidiAssignable = nullptr;
+};
+
+class IParameterControllerGenerator
+{
+public:
+    virtual ~IParameterControllerGenerator() = default;
+    // A controller of the parameter whose listener is inListener; the caller owns it.
+    virtual std::unique_ptr<IParameterController> CreateParameterController(uint32_t inParamId,
+                                                                             SmartComponent* inComponent,
+                                                                             IViewControlled* inListener) = 0;
+    // Binds the controller to another parameter; -1 detaches it from any.
+    virtual void ReassignParameter(IParameterController& ioController, uint32_t inParamId) = 0;
+    // The parameters the generator knows, one line each (diagnostics).
+    virtual std::string DescribeParameters() const { return {}; }
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

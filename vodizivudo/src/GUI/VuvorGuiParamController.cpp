@@ -1,0 +1,158 @@
+#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/VST3/IParamManager.h"
+#include "vodizivudo/src/VST3/ParamInterface.h"
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+const std::string kNoText;
+const std::vector<std::string> kNoNames;
+} // namespace
+
+using JuceCorvaneLib::DeclarativeUI::DataBlock;
+using JuceCorvaneLib::DeclarativeUI::IParameterController;
+using JuceCorvaneLib::DeclarativeUI::IViewControlled;
+using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+VuvorGuiParamController::VuvorGuiParamController(IParamManager* inManager, uint32_t inParamId,
+                                                 IViewControlled* inListener)
+    : GuiParamController(inManager, inParamId), mListener(inListener)
+{
+}
+
+float VuvorGuiParamController::GetValue() const
+{
+    const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());
+    return param != nullptr && param->GetValue().IsFloat() ? param->GetValue().GetFloat() : 0.0f;
+}
+
+bool VuvorGuiParamController::IsDiscrete() const
+{
+    return GetDiscreteValueCount() > 0;
+}
+
+int32_t VuvorGuiParamController::GetDiscreteValueCount() const
+{
+    const std::vector<std::string>* names = GetParamManager()->GetParamItemNamesForUI(GetParamId());
+    return names != nullptr ? int32_t(names->size()) : 0;
+}
+
+float VuvorGuiParamController::GetDefaultValue() const
+{
+    const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());
+    return param != nullptr ? param->GetDefaultValue() : 0.0f;
+}
+
+int32_t VuvorGuiParamController::GetIntAttribute() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr ? descriptor->mVstFlags : 0;
+}
+
+std::string VuvorGuiParamController::GetName() const
+{
+    const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());
+    return param != nullptr ? param->GetName() : std::string();
+}
+
+std::string VuvorGuiParamController::GetDisplayName() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    if (descriptor != nullptr && !descriptor->mDisplayName.empty())
+        return descriptor->mDisplayName;
+    return GetName();
+}
+
+std::string VuvorGuiParamController::GetValueText() const
+{
+    return GetParamManager()->GetParamValueTextForUI(GetParamId(), GetValue());
+}
+
+const std::string& VuvorGuiParamController::GetDescription() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr ? descriptor->mTextDesc : kNoText;
+}
+
+const std::vector<std::string>& VuvorGuiParamController::GetValueNames() const
+{
+    const std::vector<std::string>* names = GetParamManager()->GetParamItemNamesForUI(GetParamId());
+    return names != nullptr ? *names : kNoNames;
+}
+
+uint32_t VuvorGuiParamController::GetDataSize() const
+{
+    const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());
+    return param != nullptr && !param->GetValue().IsFloat() ? uint32_t(param->GetValue().GetSize()) : 0;
+}
+
+bool VuvorGuiParamController::IsMidiAssignable() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr && descriptor->HasFlag(kFlagMidiAssignable);
+}
+
+void VuvorGuiParamController::SelectForAssignment(bool inUnselect, bool inNotify)
+{
+    GetParamManager()->SelectParamForAssignment(GetParamId(), inUnselect, inNotify);
+}
+
+void VuvorGuiParamController::SetData(const DataBlock& inData, bool inNotify)
+{
+    ParamValue value;
+    value.SetData(inData.mData, inData.mSize);
+    GetParamManager()->ForceParamValue(GetOwnSource(), GetParamId(), value);
+    if (inNotify)
+        mListener->ParameterValueChanged(int32_t(GetParamId()));
+}
+
+void VuvorGuiParamController::SetValue(bool inNotify, float inValue)
+{
+    CLOG("gui", CLog::kInfo, "Gui change to ", inValue, " - update value for parameter ", GetName(),
+         " id:", GetParamId());
+    GetParamManager()->ForceParamValue(GetOwnSource(), GetParamId(), ParamValue(inValue));
+    if (inNotify)
+        mListener->ParameterValueChanged(int32_t(GetParamId()));
+}
+
+void VuvorGuiParamController::BeginGesture()
+{
+    GetParamManager()->BeginEdit(GetOwnSource(), GetParamId());
+}
+
+void VuvorGuiParamController::EndGesture()
+{
+    GetParamManager()->EndEdit(GetOwnSource(), GetParamId());
+}
+
+void VuvorGuiParamController::OnParamChanged(const ParamValue& /*inValue*/)
+{
+    mListener->ParameterValueChanged(int32_t(GetParamId()));
+}
+
+void VuvorGuiParamController::OnParamChangedFromSource6(const ParamValue& inValue)
+{
+    // Data values are not passed.
+    if (inValue.IsFloat())
+        mListener->ParameterValueReceived(int32_t(GetParamId()), inValue.GetFloat());
+}
+
+std::unique_ptr<IParameterController> VuvorGuiParamControllerGenerator::CreateParameterController(
+    uint32_t inParamId, SmartComponent* /*inComponent*/, IViewControlled* inListener)
+{
+    return std::make_unique<VuvorGuiParamController>(mManager, inParamId, inListener);
+}
+
+void VuvorGuiParamControllerGenerator::ReassignParameter(IParameterController& ioController, uint32_t inParamId)
+{
+    if (auto* controller = dynamic_cast<VuvorGuiParamController*>(&ioController))
+        controller->Reassign(inParamId);
+}
+
+} // namespace Corvane::VodizivUdo

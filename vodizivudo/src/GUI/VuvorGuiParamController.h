@@ -1,0 +1,66 @@
+#pragma once
+// The editor's parameter controllers: one widget parameter bound to the plug-in controller
+// through its parameter manager. The controller registers with the manager for its id, passes the
+// changes made by anyone else to its widget (ParameterValueChanged; ParameterValueReceived with
+// the value for origin 6), writes the widget's values with its own change source, so that the
+// host hears them as edits and the undo history records them, and brackets a gesture with the
+// manager's begin and end of edit. Parameter objects are looked up at every read: a committed
+// preset load exchanges them.
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "vodizivudo/src/VST3/GuiParamController.h"
+
+namespace Corvane::VodizivUdo
+{
+
+class VuvorGuiParamController : public GuiParamController, public JuceCorvaneLib::DeclarativeUI::IParameterController
+{
+public:
+    VuvorGuiParamController(IParamManager* inManager, uint32_t inParamId,
+                            JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener);
+
+    uint32_t GetParamId() const override { return GuiParamController::GetParamId(); }
+    float GetValue() const override;
+    bool IsDiscrete() const override;
+    int32_t GetDiscreteValueCount() const override;
+    float GetDefaultValue() const override;
+    int32_t GetIntAttribute() const override;
+    std::string GetName() const override;
+    std::string GetDisplayName() const override;
+    std::string GetValueText() const override;
+    const std::string& GetDescription() const override;
+    const std::vector<std::string>& GetValueNames() const override;
+    uint32_t GetDataSize() const override;
+    bool IsMidiAssignable() const override;
+    void SelectForAssignment(bool inUnselect, bool inNotify) override;
+    void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock& inData, bool inNotify) override;
+    void SetValue(bool inNotify, float inValue) override;
+    void BeginGesture() override;
+    void EndGesture() override;
+
+    void OnParamChanged(const ParamValue& inValue) override;
+    void OnParamChangedFromSource6(const ParamValue& inValue) override;
+
+private:
+    JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;
+};
+
+// Makes the controllers of a view's widgets for one parameter manager.
+class VuvorGuiParamControllerGenerator : public JuceCorvaneLib::DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    explicit VuvorGuiParamControllerGenerator(IParamManager* inManager) : mManager(inManager) {}
+
+    std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(
+        uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
+        JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener) override;
+    // Controllers of this generator only; others are left as they are.
+    void ReassignParameter(JuceCorvaneLib::DeclarativeUI::IParameterController& ioController,
+                           uint32_t inParamId) override;
+
+private:
+    IParamManager* mManager;
+};
+
+} // namespace Corvane::VodizivUdo
