@@ -5,6 +5,9 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/graphics/DrawableImage.h"
+#include "jucecorvanelib/src/graphics/DrawableLine.h"
 #include "tests/uitest/UiSession.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -142,6 +145,14 @@ TEST_F(SmartComponentXML, BadPlacementsGiveTheirExactErrors)
         {R"(<k x="0" y="0" w="10" h="10" bg-noise="1"/>)", "Attribute (bg-noise-texture) required not defined"},
         {R"(<k x="0" y="0" w="10" h="10" fit-height-to-text="1" fit-width-to-text="1"/>)",
          "k: fit-height-to-text and fit-width-to-text are incompatible"},
+        {R"(<k x="0" y="0" w="10" h="10" text-ellipsize="1" fit-height-to-text="1"/>)",
+         "k: fit-height-to-text=\"1\" is not compatible with ellipsize=\"1\""},
+        {R"(<k x="0" y="0" w="10" h="10" text-multiline="1" fit-width-to-text="1"/>)",
+         "k: fit-width-to-text and text-multiline are incompatible"},
+        {R"(<k x="0" y="0" w="10" h="10"><graphics><drawable x="0"/></graphics></k>)",
+         "Attribute (title) required not defined"},
+        {R"(<k x="0" y="0" w="10" h="10"><graphics><circle title="dot"/></graphics></k>)",
+         "Unknown drawable type : circle for drawable dot"},
         {R"(<k x="0" y="0" w="10" h="10" check-bounds="yes"/>)", ""},
     };
     for (const auto& c : cases)
@@ -203,4 +214,82 @@ TEST_F(SmartComponentXML, RegionsFlagsAndTooltipAreRead)
 
     mShared.mSharedComponents["tips"] = &mParent;
     Build(R"(<f x="0" y="0" w="10" h="10" tooltip-container="tips"/>)");
+}
+
+TEST_F(SmartComponentXML, TheThreeStatesHaveTheirLooksAndTheStateShownPicksOne)
+{
+    Probe* button = Build(R"(<a x="0" y="0" w="100" h="50" bg-color="FF102030" text="Play" text-color="FFFFFFFF"
+        hover-bg-color="FF405060" disable-text-color="FF808080" border-disable-color="FF00FF00"/>)");
+    EXPECT_EQ(button->GetDrawable().mBackground.GetColour(), juce::Colour(0xFF102030u));
+    EXPECT_EQ(button->GetDrawable().GetText(), "Play");
+    EXPECT_EQ(button->GetHoverDrawable().mBackground.GetColour(), juce::Colour(0xFF405060u));
+    // What a state does not set, it takes from the base look.
+    EXPECT_EQ(button->GetHoverDrawable().mText.GetColour(), juce::Colour(0xFFFFFFFFu));
+    EXPECT_EQ(button->GetDisabledDrawable().mText.GetColour(), juce::Colour(0xFF808080u));
+    EXPECT_EQ(button->GetDisabledDrawable().mBorder.GetColour(), juce::Colour(0xFF00FF00u));
+    EXPECT_TRUE(button->GetRepaintsOnMouseActivity());
+    EXPECT_EQ(button->GetCurrentDrawable(), &button->GetDrawable());
+    button->SetHovered(true);
+    EXPECT_EQ(button->GetCurrentDrawable(), &button->GetHoverDrawable());
+    button->setEnabled(false);
+    EXPECT_EQ(button->GetCurrentDrawable(), &button->GetDisabledDrawable());
+
+    // The state colours of the element and of the table.
+    Probe* coloured = Build(R"(<b x="0" y="0" w="10" h="10" hover-color="FF112233" bg-disable-color="FF445566"
+        text-disable-color="FF778899"/>)");
+    EXPECT_EQ(coloured->GetHoverDrawable().mBackground.GetColour(), juce::Colour(0xFF112233u));
+    EXPECT_EQ(coloured->GetDisabledDrawable().mBackground.GetColour(), juce::Colour(0xFF445566u));
+    EXPECT_EQ(coloured->GetDisabledDrawable().mText.GetColour(), juce::Colour(0xFF778899u));
+    const auto* hover = coloured->GetAttributesMap().FindAttribute("hover-color");
+    ASSERT_NE(hover, nullptr);
+    hover->mSetter(*coloured, AttributeValue(juce::Colour(0x00FFFFFFu)));
+    EXPECT_EQ(coloured->GetHoverDrawable().mBackground.GetOwnColour(), std::nullopt);
+    EXPECT_FALSE(coloured->GetRepaintsOnMouseActivity());
+}
+
+TEST_F(SmartComponentXML, GraphicsChildrenAndEffectsBelongToTheComponent)
+{
+    Probe* panel = Build(R"(<a x="0" y="0" w="100" h="40" fx1="drop-shadow">
+        <graphics>
+            <drawable title="band" x="0" y="PH/2" w="PW" h="PH/2" bg-color="FF00FF00"/>
+            <line title="rule" x1="0" y1="0.5" x2="1" y2="0.5" line-color="FFFFFFFF"/>
+            <drawable-image title="logo"/>
+        </graphics>
+    </a>)");
+    const auto& drawables = panel->GetDrawables();
+    ASSERT_EQ(drawables.size(), 3u);
+    EXPECT_EQ(drawables[0]->GetName(), "band");
+    EXPECT_EQ(drawables[0]->GetArea(), juce::Rectangle<float>(0.0f, 20.0f, 100.0f, 20.0f));
+    EXPECT_NE(dynamic_cast<DrawableLine*>(drawables[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<DrawableImage*>(drawables[2].get()), nullptr);
+    ASSERT_NE(panel->GetComponentFX(), nullptr);
+    EXPECT_EQ(panel->GetComponentFX()->GetEffects().size(), 1u);
+    // The component's own size stands for the parent's in the next element's expressions.
+    EXPECT_EQ(mShared.mDoubleConstants["PW"], 100.0);
+    EXPECT_EQ(mShared.mDoubleConstants.count("FILL"), 0u);
+}
+
+TEST_F(SmartComponentXML, SizesFitTheText)
+{
+    Probe* label = Build(R"(<a x="0" y="0" w="10" h="10" text="Cutoff" fit-width-to-text="1" padding-for-fit-to-text="2"/>)");
+    const int wide = label->getWidth();
+    EXPECT_GT(wide, 10);
+    std::vector<std::string> texts;
+    ASSERT_TRUE(label->RegisterSignalImpl("TextChanged"));
+    SignalInfo info = *label->FindSignal("TextChanged");
+    boost::any_cast<Signal<void(const std::string&)>*>(info.value)->connect(
+        [&](const std::string& inText) { texts.push_back(inText); });
+    label->SetText("Cutoff");
+    EXPECT_TRUE(texts.empty());
+    label->SetText("Cutoff frequency");
+    EXPECT_EQ(texts, std::vector<std::string>{"Cutoff frequency"});
+    EXPECT_GT(label->getWidth(), wide);
+    // The entry in the parent holds the width with the padding, the size without it when fitting the height.
+    Probe* one = Build(R"(<b x="0" y="0" w="50" h="10" text="x" text-multiline="1" fit-height-to-text="1"
+        padding-for-fit-to-text="3"/>)");
+    const int line = int(std::ceil(one->GetDrawable().mText.GetTextBounds("x", false).getHeight()));
+    EXPECT_EQ(one->getHeight(), line + 6);
+    Probe* single = Build(R"(<c x="0" y="0" w="50" h="10" text="x" fit-height-to-text="1"/>)");
+    EXPECT_EQ(single->getHeight(), 10);
+    EXPECT_TRUE(single->GetFitHeightToText());
 }

@@ -4,6 +4,10 @@
 #include "basictools/Resources.h"
 #include "basictools/xml_tools.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace Corvane::JuceCorvaneLib {
 
 const std::string CorvaneContext::kDefaultProgram = "common/Default";
@@ -60,6 +64,41 @@ juce::OpenGLShaderProgram* CorvaneContext::GetCurrentProgram() const
 {
     const auto found = mPrograms.find(mCurrentProgramName);
     return found != mPrograms.end() ? found->second.get() : nullptr;
+}
+
+void CorvaneContext::PushClipViewport(juce::Rectangle<int> inArea)
+{
+    const double s = mRenderScale;
+    const auto clamp = [](double inValue) {
+        return int(std::clamp(inValue, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    };
+    const auto viewport = juce::Rectangle<int>::leftTopRightBottom(
+        clamp(std::floor(inArea.getX() * s)), clamp(std::floor(inArea.getY() * s)),
+        clamp(std::ceil(inArea.getRight() * s)), clamp(std::ceil(inArea.getBottom() * s)));
+    mViewports.push_back(viewport);
+    const juce::Rectangle<int> scissor = mScissors.empty() ? viewport : viewport.getIntersection(mScissors.back());
+    // Rectangles that do not overlap leave nothing to draw in.
+    mScissors.push_back(scissor.isEmpty() ? juce::Rectangle<int>() : scissor);
+}
+
+void CorvaneContext::PopClipViewport()
+{
+    if (!mViewports.empty())
+        mViewports.pop_back();
+    if (!mScissors.empty())
+        mScissors.pop_back();
+}
+
+void CorvaneContext::SetComponentViewport() const
+{
+    if (mScissors.empty() || mViewports.empty())
+        return;
+    using namespace juce::gl;
+    const juce::Rectangle<int>& scissor = mScissors.back();
+    const juce::Rectangle<int>& viewport = mViewports.back();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.getX(), scissor.getY(), scissor.getWidth(), scissor.getHeight());
+    glViewport(viewport.getX(), viewport.getY(), viewport.getWidth(), viewport.getHeight());
 }
 
 void CorvaneContext::ReleasePrograms()

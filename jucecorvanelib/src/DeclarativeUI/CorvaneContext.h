@@ -5,11 +5,18 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib {
+
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
 
 class CorvaneContext
 {
@@ -39,6 +46,30 @@ public:
     std::map<std::string, std::unique_ptr<juce::OpenGLShaderProgram>> mPrograms;
     // The largest display scale (at least 1), set by the view at each frame.
     float mDesktopScale = 1.0f;
+
+    // ---- the view's OpenGL pass (render thread) ----------------------------------------------
+    // Pushes the rectangle (component units, y up from the root's bottom) times the rendering
+    // scale as viewport, and its intersection with the current scissor rectangle as scissor.
+    void PushClipViewport(juce::Rectangle<int> inArea);
+    void PopClipViewport();
+    // Applies the top scissor rectangle and viewport (nothing when a stack is empty).
+    void SetComponentViewport() const;
+    juce::Rectangle<int> GetTopScissor() const { return mScissors.empty() ? juce::Rectangle<int>() : mScissors.back(); }
+    bool HasClipViewport() const { return !mScissors.empty(); }
+
+    // The view's top component (null: components render their children at their positions).
+    DeclarativeUI::SmartComponent* mRoot = nullptr;
+    // The transform of the pass, reset by the view at each frame.
+    juce::AffineTransform mTransform;
+    // Held by the view's render callback for a frame, and by the message thread while it uses
+    // the OpenGL context itself (pictures of components): the two never use it at once.
+    std::mutex mRenderLock;
+    // Some component draws with OpenGL: pictures of the view read the OpenGL layers back.
+    bool mNeedsFullViewImage = false;
+
+private:
+    std::deque<juce::Rectangle<int>> mScissors;
+    std::deque<juce::Rectangle<int>> mViewports;
 };
 
 } // namespace Corvane::JuceCorvaneLib

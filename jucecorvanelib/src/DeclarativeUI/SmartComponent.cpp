@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+#include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,12 @@ ISmartComponentListener::~ISmartComponentListener()
     mComponents.clear();
 }
 
-SmartComponent::SmartComponent(const std::string& inName) : juce::Component(juce::String::fromUTF8(inName.c_str()))
+SmartComponent::SmartComponent(const std::string& inName)
+    : juce::Component(juce::String::fromUTF8(inName.c_str())), mDrawable(inName)
 {
+    mDrawable.SetRepaintHandler(this);
+    mHoverDrawable.SetParent(&mDrawable);
+    mDisabledDrawable.SetParent(&mDrawable);
     SetRepaintsOnMouseActivity(false);
 }
 
@@ -453,20 +458,6 @@ void SmartComponent::SetFitWidthToText(bool inValue)
         mFitHeightToText = false;
 }
 
-juce::Rectangle<int> SmartComponent::GetPaintedBounds() const
-{
-    juce::Rectangle<int> bounds = getBounds();
-    if (mPaintingBounds[2] > 0.0 && mPaintingBounds[3] > 0.0)
-    {
-        const double w = bounds.getWidth();
-        const double h = bounds.getHeight();
-        bounds = juce::Rectangle<int>(bounds.getX() + int(w * mPaintingBounds[0]),
-                                      bounds.getY() + int(h * mPaintingBounds[1]), int(w * mPaintingBounds[2]),
-                                      int(h * mPaintingBounds[3]));
-    }
-    return bounds;
-}
-
 void SmartComponent::RepaintPaintedBounds()
 {
     repaint(GetPaintedBounds() - getPosition());
@@ -480,11 +471,6 @@ void SmartComponent::SetContentImage(const juce::Image& inImage)
 }
 
 // ---- drawing context and OpenGL pass -----------------------------------------------------------
-
-void SmartComponent::SetDrawableContext(CorvaneContext* inContext)
-{
-    mDrawableContext = inContext;
-}
 
 void SmartComponent::AttachToParentContext()
 {
@@ -509,7 +495,6 @@ void SmartComponent::OpenGLContextClosing()
             child->OpenGLContextClosing();
 }
 
-void SmartComponent::RenderOpenGLChildren(juce::Point<int> /*inOffset*/) {}
 
 bool SmartComponent::NeedsOpenGLRendering() const
 {

@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucecorvanelib/src/graphics/ADrawable.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,6 +38,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class BaseLookAndFeel;
+class ComponentFXStack;
 class CorvaneContext;
 struct SShared;
 }
@@ -74,7 +76,11 @@ struct FlexItemSettings
     bool forceScaleResize = true;
 };
 
-class SmartComponent : public juce::Component, public AttributesHolder, public Slots, public Signals
+class SmartComponent : public juce::Component,
+                       public AttributesHolder,
+                       public IDrawable::RepaintHandler,
+                       public Slots,
+                       public Signals
 {
 public:
     enum ResizeMode : int32_t
@@ -110,6 +116,8 @@ public:
     void focusGained(FocusChangeType inCause) override;
     void focusLost(FocusChangeType inCause) override;
     void resized() override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void moved() override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
@@ -137,22 +145,33 @@ public:
     // "SetAttributeInt", "SetAttributeDouble", "SetAttributeStr", "SetAttributeColor", and "Set" +
     // an attribute's name in CamelCase ("SetTextUnderline" writes "text-underline").
     bool RegisterSetAttributeSlot(std::string_view inName);
+    // The OpenGL pass over the children (render thread), with the offset of this component in
+    // the root's coordinates.
     virtual void RenderOpenGLChildren(juce::Point<int> inOffset);
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(SShared& /*ioShared*/) {}
     virtual void UpdateAfterGUIBuilt() {}
-    virtual void PaintContent(juce::Graphics& /*g*/) {}
-    virtual void PaintDisabledOverlay(juce::Graphics& /*g*/) {}
-    virtual void PaintOverlay(juce::Graphics& /*g*/) {}
+    // The own content: the current drawable's background, the background image, noise, border,
+    // text, the extra drawables and the foreground; a content image instead of all of it.
+    virtual void PaintContent(juce::Graphics& g);
+    // Fills the outline with the disable colour when the component or an ancestor is disabled
+    // (widgets call it from their content).
+    virtual void PaintDisabledOverlay(juce::Graphics& g);
+    // After the children: the highlight of an inspected component.
+    virtual void PaintOverlay(juce::Graphics& g);
     virtual void PrePaint() {}
     virtual void RenderOpenGLWithinParentContext() {}
     virtual void OpenGLContextCreated();
     virtual void OpenGLContextClosing();
     virtual bool IsOpenGLRendered() const { return mOpenGLRendered; }
+    void SetOpenGLRendered(bool inRendered) { mOpenGLRendered = inRendered; }
     virtual void AttachToParentContext();
-    virtual void RegisterInContext() {}
+    // Tells the context that pictures of the view need the OpenGL layer when this component
+    // draws with OpenGL.
+    virtual void RegisterInContext();
     virtual void SetDrawableContext(CorvaneContext* inContext);
-    virtual void UpdateDrawableBounds() {}
+    // The drawables' bounds follow the component's size.
+    virtual void UpdateDrawableBounds();
     // Lays the named children out by their resize modes.
     virtual void UpdateLayout();
     virtual void UpdateRenderingScale();
@@ -201,6 +220,50 @@ public:
     }
     // Whether the children are laid out by a flex box (they then read their flex-item attributes).
     virtual bool IsFlexContainer() const { return false; }
+
+    // ---- look --------------------------------------------------------------------------------
+    // The drawable of the state shown: disabled (the component or an ancestor), else hovered,
+    // else the base drawable.
+    virtual ADrawable* GetCurrentDrawable();
+    // "disable-bg-image", "bg-image-hover" or "bg-image", by the state and the images held.
+    virtual std::string GetCurrentBackgroundImageKey() const;
+    // A setting of one of the component's drawables changed: its area is repainted.
+    void RequestRepaint(IDrawable* inDrawable) override;
+    // The outline of the current drawable, and the outline inside its border.
+    virtual juce::Path GetShape();
+    virtual juce::Path GetInnerShape();
+    // Sets the text of the base drawable; a new text fires "TextChanged" and "TextChangedVoid",
+    // fits the size when asked and repaints.
+    virtual void SetText(std::string_view inText);
+    const std::string& GetText() const { return mDrawable.GetText(); }
+    // The height of the text (one font height for no text) plus inExtra, recorded in the parent
+    // without the padding; the component gets the padding above and below.
+    void FitHeightToText(const std::string& inText, int inExtra);
+    // The width of the text with a blank either side, plus the padding on both sides.
+    void FitWidthToText();
+    ADrawable& GetDrawable() { return mDrawable; }
+    const ADrawable& GetDrawable() const { return mDrawable; }
+    ADrawable& GetHoverDrawable() { return mHoverDrawable; }
+    ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
+    // The extra drawables of the "graphics" element, painted after the text.
+    const std::vector<std::unique_ptr<IDrawable>>& GetDrawables() const { return mDrawables; }
+    ComponentFXStack* GetComponentFX() const { return mComponentFX.get(); }
+
+    // ---- frozen painting -----------------------------------------------------------------------
+    // This component or an ancestor paints a cached picture instead of itself and its children.
+    bool IsPaintedFromCachedImage() const;
+    // Freezing (animations, resizing) paints the component from a picture rendered once by the
+    // next RefreshCachedImages; unfreezing repaints it live.
+    void SetFrozen(bool inFrozen);
+    bool IsFrozen() const { return mPaintFromCachedImage; }
+    // Renders the pictures of frozen components that need one, down the tree; the view runs it
+    // before painting.
+    virtual void RefreshCachedImages();
+    // A picture of the component at the scale of its display (null without a display); the view's
+    // top component also shows what is drawn with OpenGL.
+    juce::Image RenderToCachedImage();
+    // Asks the view's OpenGL context for a new frame (nothing without one or while not showing).
+    void TriggerOpenGLRepaint();
 
     // ---- XML ---------------------------------------------------------------------------------
     // Reads the component's generic attributes from its element (and the element's predefined
@@ -347,6 +410,14 @@ protected:
     // Updates this component's entry in its smart parent with the given size.
     void RecordBoundsInParent(const juce::Rectangle<int>& inBounds);
 
+    // The component's own look (named as the component) and the looks of its hover and disabled
+    // states, which inherit what they do not set from it.
+    ADrawable mDrawable;
+    ADrawable mHoverDrawable;
+    ADrawable mDisabledDrawable;
+    std::vector<std::unique_ptr<IDrawable>> mDrawables;
+    // After the drawable: the effects read their outline from it.
+    std::unique_ptr<ComponentFXStack> mComponentFX;
     BuiltInSignals mBuiltInSignals;
     std::vector<NamedChild> mNamedChildren;
     std::string mLastAddedChildName;
@@ -403,11 +474,20 @@ protected:
 
 private:
     bool ReactsToMouse() const;
+    void RenderEffects(juce::Graphics& g, int32_t inLayer);
+    // What the view's OpenGL pass draws for this component, read back (null when nothing is).
+    juce::Image RenderOpenGLLayer();
+    void UpdateAncestorPaintsFromCache();
     bool HandleLayerKey(const juce::KeyPress& inKey);
     void InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                                      SShared& ioShared, double inWidth, double inHeight);
     void InitTextFittingFromXML(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                                 SShared& ioShared);
+    void InitDrawablesFromXML(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                              SShared& ioShared);
+    void InitStateColoursFromXML(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                                 SShared& ioShared);
+    void InitGraphicsFromXML(const rapidxml::xml_node<char>& inGraphics, SShared& ioShared);
     SmartComponent* FindChildImpl(const std::string& inName, bool inRecursive, int inNesting) const;
     // The component whose named children hold the child, searched down from here.
     SmartComponent* FindHolderOf(const SmartComponent* inChild);

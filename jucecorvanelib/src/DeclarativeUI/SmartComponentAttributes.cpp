@@ -36,7 +36,11 @@ struct SmartComponentAttributes
         table
             .DefAccessors(
                 "title", [](const C& c) { return c.getName().toStdString(); },
-                [](C& c, const std::string& v) { c.setName(juce::String::fromUTF8(v.c_str())); }, std::string(),
+                [](C& c, const std::string& v) {
+                    c.setName(juce::String::fromUTF8(v.c_str()));
+                    c.mDrawable.SetName(v);
+                },
+                std::string(),
                 AttributeFlags::NotCopied)
             .DefAccessors(
                 "x", [](const juce::Component& c) { return c.getX(); },
@@ -54,6 +58,28 @@ struct SmartComponentAttributes
             .DefReadWrite("bg-image-margin-x", &C::mBgImageMarginX, 0.0f)
             .DefReadWrite("bg-image-margin-y", &C::mBgImageMarginY, 0.0f)
             .DefReadWrite("bg-image-corners", &C::mBgImageCorners, false)
+            // The state colours read the nearest colour set along the state's chain.
+            .DefAccessors(
+                "hover-color", [](const C& c) { return c.mHoverDrawable.mBackground.GetColour(); },
+                [](C& c, juce::Colour v) {
+                    // Transparent white stands for "no hover colour".
+                    const bool unset = v == juce::Colour(0x00FFFFFFu);
+                    if (unset)
+                        c.mHoverDrawable.mBackground.ClearColour();
+                    else
+                        c.mHoverDrawable.mBackground.SetColour(v);
+                    c.SetRepaintsOnMouseActivity(!unset);
+                },
+                juce::Colour(0x00FFFFFFu))
+            .DefAccessors(
+                "bg-disable-color", [](const C& c) { return c.mDisabledDrawable.mBackground.GetColour(); },
+                [](C& c, juce::Colour v) { c.mDisabledDrawable.mBackground.SetColour(v); }, juce::Colour(0x00FFFFFFu))
+            .DefAccessors(
+                "text-disable-color", [](const C& c) { return c.mDisabledDrawable.mText.GetColour(); },
+                [](C& c, juce::Colour v) { c.mDisabledDrawable.SetTextColour(v); }, juce::Colour(0x00FFFFFFu))
+            .DefAccessors(
+                "border-disable-color", [](const C& c) { return c.mDisabledDrawable.mBorder.GetColour(); },
+                [](C& c, juce::Colour v) { c.mDisabledDrawable.mBorder.SetColour(v); }, juce::Colour(0x00FFFFFFu))
             .DefAccessors(
                 "disable", [](const C& c) { return !c.isEnabled(); }, [](C& c, bool v) { c.setEnabled(!v); }, false);
         tooltip(table)

@@ -13,6 +13,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/graphics/DrawableImage.h"
+#include "jucecorvanelib/src/graphics/DrawableLine.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
 #include <cfloat>
@@ -335,9 +338,8 @@ void SmartComponent::InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>*
     const double W = inWidth;
     const double H = inHeight;
 
-    // 13. Drawables: hovering changes the look when the element gives a hover look.
-    if (XMLUtils::HasPrefixedAttribute("hover-", inNode, inStyle))
-        SetRepaintsOnMouseActivity(true);
+    // 13. The look of the three states.
+    InitDrawablesFromXML(inNode, inStyle, ioShared);
 
     // 14. A region the component does not paint, as fractions of its size.
     if (r.Has("excluded-region"))
@@ -399,6 +401,7 @@ void SmartComponent::InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>*
         mBgImageMarginY = margin;
 
     // 18. Colours of the states.
+    InitStateColoursFromXML(inNode, inStyle, ioShared);
     if (r.Has("disable-color"))
         mDisableColour = r.Colour("disable-color");
     if (r.Has("opengl-overlay-color"))
@@ -491,6 +494,10 @@ void SmartComponent::InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>*
         setLookAndFeel(mLookAndFeel.get());
     }
 
+    // 29. Effects around and inside the outline.
+    if (auto effects = ComponentFXStack::ReadFromXML(*this, mDrawable, inNode, inStyle, ioShared))
+        mComponentFX = std::move(effects);
+
     // 30. The widget's own attributes.
     InitSpecificFromXML(inNode, inStyle, ioShared);
 
@@ -506,12 +513,72 @@ void SmartComponent::InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>*
     ioShared.mDoubleConstants.erase("THIS_H");
 
     // 33. Child drawables are read in their own sizes' terms.
-    if (inNode->first_node("graphics") != nullptr)
+    if (const Node* graphics = inNode->first_node("graphics"))
     {
         SetConstant(ioShared, "PW", W);
         SetConstant(ioShared, "PH", H);
         for (const char* name : {"PXB", "PXE", "PXC", "PYB", "PYE", "PYC", "FILL"})
             ioShared.mDoubleConstants.erase(name);
+        InitGraphicsFromXML(*graphics, ioShared);
+    }
+}
+
+void SmartComponent::InitDrawablesFromXML(const rapidxml::xml_node<char>* inNode,
+                                          const rapidxml::xml_node<char>* inStyle, SShared& ioShared)
+{
+    mDrawable.SetBounds({0.0f, 0.0f, float(getWidth()), float(getHeight())});
+    mDrawable.InitFromXML(inNode, inStyle, ioShared, "", false);
+    // Hovering changes the look when the element gives a hover look.
+    if (XMLUtils::HasPrefixedAttribute("hover-", inNode, inStyle))
+    {
+        mHoverDrawable.InitFromXML(inNode, inStyle, ioShared, "hover-", false);
+        SetRepaintsOnMouseActivity(true);
+    }
+    if (XMLUtils::HasPrefixedAttribute("disable-", inNode, inStyle))
+        mDisabledDrawable.InitFromXML(inNode, inStyle, ioShared, "disable-", false);
+}
+
+void SmartComponent::InitStateColoursFromXML(const rapidxml::xml_node<char>* inNode,
+                                             const rapidxml::xml_node<char>* inStyle, SShared& ioShared)
+{
+    const Reader r{inNode, inStyle, ioShared};
+    // The layers notify their repaint handler only when the colour changes.
+    if (r.Has("hover-color"))
+        mHoverDrawable.mBackground.SetColour(r.Colour("hover-color"));
+    if (r.Has("bg-disable-color"))
+        mDisabledDrawable.mBackground.SetColour(r.Colour("bg-disable-color"));
+    if (r.Has("text-disable-color"))
+        mDisabledDrawable.SetTextColour(r.Colour("text-disable-color"));
+    if (r.Has("border-disable-color"))
+        mDisabledDrawable.mBorder.SetColour(r.Colour("border-disable-color"));
+}
+
+void SmartComponent::InitGraphicsFromXML(const rapidxml::xml_node<char>& inGraphics, SShared& ioShared)
+{
+    for (const Node* child = inGraphics.first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const Node* style = GetStyleNode(ioShared, child->first_attribute("predefined-style"));
+        const rapidxml::xml_attribute<char>* titleAttribute = child->first_attribute("title");
+        XMLUtils::CheckRequiredAttribute(titleAttribute, __FILE__, __LINE__, "title", "");
+        const std::string title = ioShared.ResolveText(XMLUtils::AttributeText(titleAttribute));
+        const std::string_view tag(child->name(), child->name_size());
+        std::unique_ptr<IDrawable> drawable;
+        if (tag == "drawable")
+            drawable = std::make_unique<ADrawable>(title);
+        else if (tag == "line")
+            drawable = std::make_unique<DrawableLine>(title);
+        else if (tag == "drawable-image")
+            drawable = std::make_unique<DrawableImage>(title);
+        else
+            throw CException("Unknown drawable type : " + std::string(tag) + " for drawable " + title,
+                             "GetSmartComponentAttribute", __LINE__);
+        drawable->SetBounds({0.0f, 0.0f, float(getWidth()), float(getHeight())});
+        drawable->InitFromXML(child, style, ioShared, "", true);
+        drawable->SetRepaintHandler(this);
+        drawable->SetContext(mDrawableContext);
+        mDrawables.push_back(std::move(drawable));
     }
 }
 
@@ -521,14 +588,27 @@ void SmartComponent::InitTextFittingFromXML(const rapidxml::xml_node<char>* inNo
     const Reader r{inNode, inStyle, ioShared};
     const bool fitHeight = r.ExpressionBool("fit-height-to-text", false);
     const bool fitWidth = r.ExpressionBool("fit-width-to-text", false);
+    const bool multiline = mDrawable.mText.GetLayoutMode() == TextDrawable::LayoutMode::Multiline;
     if (fitHeight && fitWidth)
         Fail(GetTitle() + ": fit-height-to-text and fit-width-to-text are incompatible");
     if (fitHeight)
+    {
+        if (mDrawable.mText.GetEllipsize())
+            Fail(GetTitle() + ": fit-height-to-text=\"1\" is not compatible with ellipsize=\"1\"");
         SetFitHeightToText(true);
+        if (multiline)
+        {
+            mPaddingForFitToText = r.BoundedInt("padding-for-fit-to-text", 0);
+            FitHeightToText(mDrawable.GetText(), 0);
+        }
+    }
     else if (fitWidth)
     {
+        if (multiline)
+            Fail(GetTitle() + ": fit-width-to-text and text-multiline are incompatible");
         SetFitWidthToText(true);
         mPaddingForFitToText = r.BoundedInt("padding-for-fit-to-text", 0);
+        FitWidthToText();
     }
 }
 

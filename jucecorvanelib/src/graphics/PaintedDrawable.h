@@ -47,6 +47,15 @@ public:
 
     // Setters notify only when the value changes.
     void SetColour(juce::Colour inColour) { Assign(mColour, inColour); }
+    // Back to the inherited colour.
+    void ClearColour()
+    {
+        if (mColour.has_value())
+        {
+            mColour.reset();
+            NotifyRepaint();
+        }
+    }
     void SetGradientEnabled(bool inEnabled) { Assign(mGradientEnabled, inEnabled); }
     void SetGradient(const Gradient& inGradient)
     {

@@ -1,0 +1,286 @@
+// How a smart component paints itself with the toolkit's software graphics: the drawable of its
+// state, its background image (SVG icons tinted with the text colour), noise, border, text, extra
+// drawables and foreground, its effects on their three layers, the excluded region, the disabled
+// and highlight overlays, and the frozen state that paints a cached picture instead.
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include "jucecorvanelib/src/CorvaneImageManager.h"
+#include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+namespace
+{
+// Clips the region out of the graphics for the lifetime of the object (none when inactive).
+class ExcludedRegion
+{
+public:
+    ExcludedRegion(juce::Graphics& g, const float (&inRegion)[4], int inWidth, int inHeight) : mGraphics(g)
+    {
+        if (!(inRegion[2] > 0.0f && inRegion[3] > 0.0f))
+            return;
+        mActive = true;
+        g.saveState();
+        g.excludeClipRegion({int(float(inWidth) * inRegion[0]), int(float(inHeight) * inRegion[1]),
+                             int(float(inWidth) * inRegion[2]), int(float(inHeight) * inRegion[3])});
+    }
+    ~ExcludedRegion()
+    {
+        if (mActive)
+            mGraphics.restoreState();
+    }
+    ExcludedRegion(const ExcludedRegion&) = delete;
+    ExcludedRegion& operator=(const ExcludedRegion&) = delete;
+
+private:
+    juce::Graphics& mGraphics;
+    bool mActive = false;
+};
+} // namespace
+
+juce::Rectangle<int> SmartComponent::GetPaintedBounds() const
+{
+    juce::Rectangle<int> bounds = getBounds();
+    if (mPaintingBounds[2] > 0.0 && mPaintingBounds[3] > 0.0)
+    {
+        const double w = bounds.getWidth();
+        const double h = bounds.getHeight();
+        bounds = juce::Rectangle<int>(bounds.getX() + int(w * mPaintingBounds[0]),
+                                      bounds.getY() + int(h * mPaintingBounds[1]), int(w * mPaintingBounds[2]),
+                                      int(h * mPaintingBounds[3]));
+    }
+    if (mComponentFX != nullptr)
+    {
+        juce::Rectangle<int> effects;
+        for (const auto& effect : mComponentFX->GetEffects())
+        {
+            const juce::Rectangle<int> area = effect->GetBounds();
+            if (!area.isEmpty())
+                effects = effects.isEmpty() ? area : effects.getUnion(area);
+        }
+        if (!effects.isEmpty())
+            bounds = bounds.isEmpty() ? effects : bounds.getUnion(effects);
+    }
+    return bounds;
+}
+
+void SmartComponent::RenderEffects(juce::Graphics& g, int32_t inLayer)
+{
+    if (mComponentFX == nullptr)
+        return;
+    const juce::Rectangle<int> area = GetPaintedBounds() - getPosition();
+    for (const auto& effect : mComponentFX->GetEffects())
+        if (effect->mLayer == inLayer)
+            effect->Render(g, area);
+}
+
+void SmartComponent::UpdateAncestorPaintsFromCache()
+{
+    if (const SmartComponent* parent = FindSmartParent())
+        mAncestorPaintsFromCache = parent->IsPaintedFromCachedImage();
+}
+
+void SmartComponent::paint(juce::Graphics& g)
+{
+    const ExcludedRegion excluded(g, mExcludedRegion, getWidth(), getHeight());
+    UpdateAncestorPaintsFromCache();
+    if (mPaintFromCachedImage)
+    {
+        if (mCachedImage.isValid())
+            g.drawImage(mCachedImage, 0, 0, getWidth(), getHeight(), 0, 0, mCachedImage.getWidth(),
+                        mCachedImage.getHeight());
+        return;
+    }
+    // The frozen ancestor's picture already holds this component.
+    if (mAncestorPaintsFromCache)
+        return;
+    mCachedImage = {};
+    RenderEffects(g, 0);
+    PrePaint();
+    PaintContent(g);
+    RenderEffects(g, 1);
+}
+
+void SmartComponent::paintOverChildren(juce::Graphics& g)
+{
+    if (mPaintFromCachedImage)
+        return;
+    {
+        const ExcludedRegion excluded(g, mExcludedRegion, getWidth(), getHeight());
+        if (!mAncestorPaintsFromCache)
+            PaintOverlay(g);
+    }
+    if (!mAncestorPaintsFromCache)
+        RenderEffects(g, 2);
+}
+
+void SmartComponent::PaintContent(juce::Graphics& g)
+{
+    const auto localBounds = getLocalBounds();
+    if (mContentImage.isValid())
+    {
+        g.drawImage(mContentImage, 0, 0, getWidth(), getHeight(), 0, 0, mContentImage.getWidth(),
+                    mContentImage.getHeight());
+        return;
+    }
+    ADrawable& d = *GetCurrentDrawable();
+    const ADrawable::Shape shape = d.ComputeShape(std::nullopt);
+    d.mBackground.FillShape(g, shape);
+
+    // Background image, inside its margins.
+    const float s = GetScale();
+    const juce::Rectangle<float> imageArea(2.0f * mBgImageMarginX * s, 2.0f * mBgImageMarginY * s,
+                                           std::max(0.0f, float(getWidth()) - 4.0f * mBgImageMarginX * s),
+                                           std::max(0.0f, float(getHeight()) - 4.0f * mBgImageMarginY * s));
+    // Images follow rounded corners when asked.
+    const bool clipCorners = mBgImageCorners && d.GetRoundedCornersSize() > 0.0f && d.GetRoundedCorners() != 0;
+    const std::string name = GetImageAttributeText(GetCurrentBackgroundImageKey());
+    if (name.size() > 3 && name.compare(name.size() - 4, 4, ".svg") == 0)
+    {
+        if (juce::Drawable* icon = CorvaneImageManager::GetInstance()->GetDrawable(name))
+        {
+            // SVG icons take the text colour where they are black.
+            const juce::Colour tint = d.mText.GetColour();
+            icon->replaceColour(juce::Colours::black, tint);
+            icon->drawWithin(g, imageArea, juce::RectanglePlacement::centred, 1.0f);
+            icon->replaceColour(tint, juce::Colours::black);
+        }
+    }
+    else if (const juce::Image image = GetImageAttribute(GetCurrentBackgroundImageKey()); image.isValid())
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        if (clipCorners)
+            g.reduceClipRegion(shape.ToPath());
+        g.drawImage(image, imageArea, juce::RectanglePlacement::stretchToFit, false);
+    }
+
+    if (mBgNoise)
+        if (const juce::Image noise = GetImageAttribute("bg-noise-texture"); noise.isValid())
+        {
+            const juce::Graphics::ScopedSaveState state(g);
+            if (clipCorners)
+                g.reduceClipRegion(shape.ToPath());
+            g.setTiledImageFill(noise, 0, 0, mBgNoiseAlpha);
+            g.fillRect(localBounds);
+        }
+
+    d.PaintStroke(g);
+    d.PaintText(g);
+    for (const auto& drawable : mDrawables)
+        drawable->Draw(g);
+    d.mForeground.FillShape(g, shape);
+}
+
+void SmartComponent::PaintDisabledOverlay(juce::Graphics& g)
+{
+    if (IsDisabledHere() && mDisableColour != juce::Colour(0x00FFFFFFu))
+        mDrawable.FillShape(g, mDisableColour);
+}
+
+void SmartComponent::PaintOverlay(juce::Graphics& g)
+{
+    if (!mHighlight)
+        return;
+    const juce::Colour red(0xFFFF0000u);
+    mDrawable.FillShape(g, red.withAlpha(juce::uint8(0x33)));
+    mDrawable.StrokeBorder(g, red, mDrawable.GetArea(), 3.0f);
+}
+
+bool SmartComponent::IsPaintedFromCachedImage() const
+{
+    return mPaintFromCachedImage || mAncestorPaintsFromCache;
+}
+
+void SmartComponent::SetFrozen(bool inFrozen)
+{
+    mPaintFromCachedImage = inFrozen;
+    mCachedImageNeedsRefresh = true;
+    if (!inFrozen)
+        RepaintPaintedBounds();
+}
+
+void SmartComponent::RefreshCachedImages()
+{
+    if (mPaintFromCachedImage && mCachedImageNeedsRefresh)
+    {
+        mPaintFromCachedImage = false;
+        mCachedImage = RenderToCachedImage();
+        mPaintFromCachedImage = true;
+        mCachedImageNeedsRefresh = false;
+        return;
+    }
+    for (int i = 0; i < getNumChildComponents(); ++i)
+        if (auto* child = dynamic_cast<SmartComponent*>(getChildComponent(i)); child != nullptr && child->isVisible())
+            child->RefreshCachedImages();
+}
+
+juce::Image SmartComponent::RenderToCachedImage()
+{
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForPoint(localPointToGlobal(juce::Point<int>()));
+    if (display == nullptr)
+        return {};
+    const juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, float(display->scale));
+    juce::Image image(juce::Image::ARGB, snapshot.getWidth(), snapshot.getHeight(), true);
+    juce::Graphics g(image);
+    g.drawImageAt(snapshot, 0, 0);
+    // The OpenGL layer of the view: what the components draw with OpenGL, read back and laid
+    // over the software picture.
+    if (const juce::Image layer = RenderOpenGLLayer(); layer.isValid())
+        g.drawImage(layer, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    return image;
+}
+
+juce::Image SmartComponent::RenderOpenGLLayer()
+{
+    CorvaneContext* context = mDrawableContext;
+    if (context == nullptr || context->mOpenGLContext == nullptr || !context->mNeedsFullViewImage ||
+        context->mRoot != this || !NeedsOpenGLRendering() || !context->mOpenGLContext->isAttached() || !isVisible())
+        return {};
+    juce::Image layer;
+    // The render thread owns the OpenGL context: the work runs there, between two frames, with
+    // the context's lock against the view's own pass.
+    context->mOpenGLContext->executeOnGLThread(
+        [this, context, &layer](juce::OpenGLContext&) {
+            using namespace juce::gl;
+            const std::lock_guard<std::mutex> lock(context->mRenderLock);
+            const int width = getWidth();
+            const int height = getHeight();
+            context->mTransform = {};
+            context->PushClipViewport({0, 0, width, height});
+            context->SetComponentViewport();
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            RenderOpenGLChildren({0, 0});
+            const juce::Rectangle<int> area = context->GetTopScissor();
+            juce::Image pixels(juce::Image::ARGB, std::max(1, area.getWidth()), std::max(1, area.getHeight()), true);
+            {
+                const juce::Image::BitmapData data(pixels, juce::Image::BitmapData::writeOnly);
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                // Rows come bottom first: the loop flips them.
+                std::vector<juce::uint8> row(size_t(pixels.getWidth()) * 4);
+                for (int y = 0; y < pixels.getHeight(); ++y)
+                {
+                    glReadPixels(area.getX(), area.getY() + y, pixels.getWidth(), 1, GL_BGRA, GL_UNSIGNED_BYTE,
+                                 row.data());
+                    std::memcpy(data.getLinePointer(pixels.getHeight() - 1 - y), row.data(), row.size());
+                }
+            }
+            context->PopClipViewport();
+            layer = pixels;
+        },
+        true);
+    return layer;
+}
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
