@@ -45,20 +45,15 @@ struct Plate : SmartComponent, IToggleState
     bool mOn = false;
 };
 
-// A plate with a drawable of its own, whose rounded corners the glower follows (a widget's
-// drawable comes with its smart component).
-struct RoundedPlate : SmartComponent, ADrawable
+// A plate whose look rounds its corners, as the glower's child.
+struct RoundedPlate : SmartComponent
 {
     RoundedPlate(int inCorners, float inSize) : SmartComponent("rounded")
     {
-        SetRoundedCorners(inCorners);
-        SetRoundedCornersSize(inSize);
+        GetDrawable().SetRoundedCorners(inCorners);
+        GetDrawable().SetRoundedCornersSize(inSize);
     }
-    void PaintContent(juce::Graphics& g) override
-    {
-        SetBounds(getLocalBounds().toFloat());
-        FillShape(g, juce::Colour(0xff2a2e36));
-    }
+    void PaintContent(juce::Graphics& g) override { GetDrawable().FillShape(g, juce::Colour(0xff2a2e36)); }
 };
 
 // A plate that is not a toggle widget.

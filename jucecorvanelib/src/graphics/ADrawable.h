@@ -48,6 +48,9 @@ public:
     virtual Shape GetShape() const { return ComputeShape(std::nullopt); }
     // The outline inside the border.
     virtual Shape GetInnerShape() const;
+    // The outline inside a border of that width: a rectangle or ellipse inset on every side, a
+    // path shrunk into its bounds inset by the width.
+    static Shape InsetShape(Shape inShape, float inBorderWidth);
     virtual void SetText(std::string_view inText) { mText.SetText(inText); }
     // The text of the nearest text layer that has one, else an empty text.
     virtual const std::string& GetText() const { return mText.GetText(); }

@@ -112,8 +112,13 @@ DrawableShape ADrawable::ComputeBorderPath(std::optional<float> inThickness,
 
 DrawableShape ADrawable::GetInnerShape() const
 {
-    const float t1 = GetBorderEnabled() ? mBorder.GetLineWidth() : 0.0f;
-    Shape shape = GetShape();
+    return InsetShape(GetShape(), GetBorderEnabled() ? mBorder.GetLineWidth() : 0.0f);
+}
+
+DrawableShape ADrawable::InsetShape(Shape inShape, float inBorderWidth)
+{
+    Shape shape = std::move(inShape);
+    const float t1 = inBorderWidth;
     if (t1 == 0.0f)
         return shape;
     if (shape.type != ShapeType::Path)

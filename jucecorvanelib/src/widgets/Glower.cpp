@@ -57,11 +57,12 @@ juce::Path Glower::GetOutline() const
         return outline;
     const SmartComponent& child = *mNamedChildren.front().child;
     const juce::Rectangle<float> bounds = child.getBounds().toFloat();
-    const auto* drawable = dynamic_cast<const ADrawable*>(&child);
-    const int corners = drawable != nullptr ? drawable->GetRoundedCorners() : 0;
+    // The child's own look: its rounded corners, inherited along its chain.
+    const ADrawable& drawable = child.GetDrawable();
+    const int corners = drawable.GetRoundedCorners();
     if (corners != 0)
     {
-        const float r = drawable->GetRoundedCornersSize();
+        const float r = drawable.GetRoundedCornersSize();
         outline.addRoundedRectangle(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), r, r,
                                     ADrawable::Sides::TopLeft(corners), ADrawable::Sides::TopRight(corners),
                                     ADrawable::Sides::BottomLeft(corners), ADrawable::Sides::BottomRight(corners));
