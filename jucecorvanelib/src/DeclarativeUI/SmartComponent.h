@@ -210,6 +210,8 @@ public:
     // Sets the size to the image's where the current width or height is not above 0.
     virtual void SetSizeFromImage(const std::string& inImageAttribute);
     virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
+    // The tooltip bubble goes to the left of this component ("tooltip-on-left").
+    bool GetTooltipOnLeft() const { return mTooltipOnLeft; }
     virtual void SetAccessibilityTexts(const std::string& inTitle, const std::string& inDescription,
                                        const std::string& inHelp, bool inNotify);
     const AttributesMap& GetAttributesMap() const override;

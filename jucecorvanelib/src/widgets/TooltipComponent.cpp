@@ -1,0 +1,205 @@
+#include "jucecorvanelib/src/widgets/TooltipComponent.h"
+
+#include "basictools/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using DeclarativeUI::ParamDisplayInfo;
+using DeclarativeUI::SmartComponent;
+
+namespace
+{
+// The colour of an info that has none of its own.
+constexpr juce::uint32 kUnsetColour = 0x00FFFFFFu;
+// Space between the target and the bubble, before the offsets.
+constexpr int kGap = 5;
+} // namespace
+
+TooltipComponent::TooltipComponent(const std::string& inName) : SmartComponent(inName)
+{
+    GetDrawable().SetRoundedCorners(int(ADrawable::Sides::All));
+    // The file's presence is the switch; its content is never read.
+    const std::string switchFile = Resources::GetInstance()->GetProgramDataFolder() + "/Corvane/tooltipmode.txt";
+    mShowParamIdentifiers = std::ifstream(switchFile).is_open();
+}
+
+TooltipComponent::~TooltipComponent()
+{
+    stopTimer();
+    mContents.clear();
+}
+
+void TooltipComponent::SetContentComponent(SmartComponent* inLayout)
+{
+    if (mContent != nullptr && mContent != inLayout)
+        mContent->setVisible(false);
+    if (inLayout == nullptr)
+    {
+        mContent = mContentTitle = mContentValue = nullptr;
+        return;
+    }
+    const std::string key = inLayout->getName().toStdString();
+    if (const auto found = mContents.find(key); found != mContents.end())
+    {
+        mContent = found->second.mLayout;
+        mContentTitle = found->second.mTitle;
+        mContentValue = found->second.mValue;
+        mContent->setVisible(true);
+        return;
+    }
+    TooltipContent content{inLayout, inLayout->FindChild(key + "_param_name", true),
+                           inLayout->FindChild(key + "_param_value", true)};
+    inLayout->setVisible(true);
+    addChildComponent(inLayout);
+    mContents.emplace(key, content);
+    mContent = content.mLayout;
+    mContentTitle = content.mTitle;
+    mContentValue = content.mValue;
+}
+
+void TooltipComponent::ShowParamInfos(const std::vector<ParamDisplayInfo>& inInfos)
+{
+    if (inInfos.empty())
+        return;
+    const auto flagged = std::find_if(inInfos.begin(), inInfos.end(), [](const auto& inInfo) { return inInfo.mShown; });
+    const ParamDisplayInfo& info = flagged != inInfos.end() ? *flagged : inInfos.front();
+
+    if (mContent != nullptr)
+    {
+        setSize(mContent->getWidth(), mContent->getHeight());
+        if (mContentTitle != nullptr)
+            mContentTitle->SetText(info.mTitle);
+        if (mContentValue != nullptr)
+            mContentValue->SetText(info.mText);
+        if (mTarget != nullptr)
+            mAnchor = mTarget->GetPopupPosition();
+        UpdatePosition();
+        SetText("");
+        GetDrawable().mBackground.SetColour(juce::Colour(kUnsetColour));
+        repaint();
+        return;
+    }
+
+    ADrawable& look = GetDrawable();
+    look.mBackground.SetColour(mBackgroundColour);
+    look.SetTextColour(info.mColour.getARGB() == kUnsetColour ? mDefaultTextColour : info.mColour);
+    std::string text = info.mText;
+    if (mShowParamIdentifiers && !info.mValueNumber.empty())
+        text += " [" + info.mParamName + ":" + info.mValueNumber + "]";
+    // An empty text keeps the bubble as it was (with the new colours).
+    if (text.empty())
+        return;
+
+    mLineHeight = float(getHeight());
+    mPointerInset = mPointerWidth = mLineHeight * 0.33333334f;
+    const float textWidth = std::ceil(look.mText.GetFont().getStringWidthFloat(juce::String::fromUTF8(text.c_str())));
+    const float width = std::max(2.0f * mLineHeight, 0.7f * mLineHeight + textWidth) + mPointerWidth;
+    setSize(int(width), int(mLineHeight));
+    if (mPlacementRequested)
+    {
+        mPlacementRequested = false;
+        mPlaceOnLeft = false;
+    }
+    UpdatePosition();
+    // 15 % of the height whatever the zoom: the setter stores pixels divided by the scale.
+    look.SetRoundedCornersSize(0.15f * mLineHeight);
+    SetText(text);
+    repaint();
+}
+
+void TooltipComponent::UpdatePosition()
+{
+    juce::Component* parent = getParentComponent();
+    SmartComponent* target = mTarget;
+    const int w = getWidth();
+    const int h = getHeight();
+    juce::Rectangle<int> targetSize;
+    juce::Point<int> targetPosition;
+    if (target != nullptr)
+    {
+        targetSize = target->getBoundsInParent();
+        if (parent != nullptr)
+            targetPosition = parent->getLocalPoint(target->getParentComponent(), target->getPosition());
+    }
+    const int tw = targetSize.getWidth();
+    const int th = targetSize.getHeight();
+    const int tx = targetPosition.x;
+    const int ty = targetPosition.y;
+
+    if (HasAnchor() && target != nullptr && parent != nullptr)
+    {
+        if (mContent != nullptr)
+        {
+            const juce::Point<int> anchor = parent->getLocalPoint(target, mAnchor);
+            int x = anchor.x + int(mOffsetX);
+            if (x + w > parent->getWidth())
+                x = anchor.x + int(mOffsetXLeft) - (w + target->getWidth());
+            setBounds(x, anchor.y - h / 2, w, h);
+        }
+        else
+        {
+            const float scale = GetScale();
+            setBounds(tx + int(float(mAnchor.x) * scale), ty + int(float(mAnchor.y) * scale), w, h);
+        }
+        return;
+    }
+    if (parent == nullptr)
+        return;
+    const int top = ty + th / 2 + int(mOffsetY) - h / 2;
+    if (!mPlaceOnLeft)
+    {
+        const int x = tx + tw + kGap + int(mOffsetX);
+        if (x + w <= parent->getWidth())
+        {
+            mPlaceOnLeft = target != nullptr && target->GetTooltipOnLeft();
+            if (!mPlaceOnLeft)
+            {
+                setBounds(x, top, w, h);
+                return;
+            }
+        }
+        else
+        {
+            mPlaceOnLeft = true;
+        }
+    }
+    // A target asking for the left side gets the same place as one with no room on its right.
+    setBounds(tx - kGap + int(mOffsetXLeft) - w, top, w, h);
+}
+
+void TooltipComponent::PaintContent(juce::Graphics& g)
+{
+    if (mContent != nullptr)
+    {
+        SmartComponent::PaintContent(g);
+        return;
+    }
+    const float width = float(getWidth());
+    const float height = float(getHeight());
+    const float l = mLineHeight;
+    const float p = mPointerWidth;
+    const float i = mPointerInset;
+    juce::Path bubble;
+    if (!mPlaceOnLeft)
+        bubble.addTriangle(0.0f, l / 2.0f, p, i, p, l - i);
+    else
+        bubble.addTriangle(width, l / 2.0f, width - p, l - i, width - p, i);
+    const float bodyX = mPlaceOnLeft ? 0.0f : p;
+    ADrawable& look = GetDrawable();
+    const float r = look.GetRoundedCornersSize();
+    bubble.addRoundedRectangle(bodyX, 0.0f, width - p, height, r, r, true, true, true, true);
+    g.setColour(look.mBackground.GetColour());
+    g.fillPath(bubble);
+
+    g.setColour(look.mText.GetColour());
+    g.setFont(look.mText.GetFont());
+    g.drawText(juce::String::fromUTF8(GetText().c_str()), juce::Rectangle<float>(bodyX, 0.0f, width - p, height),
+               juce::Justification::centred, true);
+}
+
+} // namespace Corvane::JuceCorvaneLib
