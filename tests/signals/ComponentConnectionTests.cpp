@@ -1,10 +1,13 @@
 // Connections written in XML between smart components (and test objects): the built-in signals
-// and slots, the attribute slots and the adapters deliver converted arguments, and a component
-// that is gone is never called.
+// and slots (look, gestures, effects), the attribute slots and the adapters deliver converted
+// arguments, and a component that is gone is never called.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/graphics/IComponentFX.h"
 #include "tests/signals/SignalProbe.h"
 #include "tests/signals/SignalsTestSupport.h"
 #include "tests/uitest/UiSession.h"
@@ -134,4 +137,102 @@ TEST_F(ComponentConnections, AComponentThatIsGoneIsNeverCalled)
 }
 
 } // namespace
+} // namespace Corvane::Test
+
+namespace Corvane::Test {
+namespace {
+
+// Records the gestures a component reports.
+struct GestureLog : JuceCorvaneLib::DeclarativeUI::ISmartComponentListener
+{
+    void onSmartComponentMouseDown(SmartComponent*, const juce::MouseEvent&) override { mEvents += "down "; }
+    void onSmartComponentMouseUp(SmartComponent*, const juce::MouseEvent&) override { mEvents += "up "; }
+    void onSmartComponentMouseEnter(SmartComponent*, const juce::MouseEvent&) override { mEvents += "enter "; }
+    void onSmartComponentMouseExit(SmartComponent*, const juce::MouseEvent&) override { mEvents += "exit "; }
+    std::string mEvents;
+};
+
+// A component with two effects, as read from its element.
+struct EffectPanel : SmartComponent
+{
+    EffectPanel() : SmartComponent("fx")
+    {
+        setBounds(0, 0, 60, 30);
+        mXml = xml_tools::MakeDocumentFromText(R"(<c fx1="drop-shadow" fx2="inner-shadow" fx2-on="0"/>)", false);
+        mComponentFX = JuceCorvaneLib::ComponentFXStack::ReadFromXML(*this, mDrawable, mXml->first_node(), nullptr,
+                                                                     mShared);
+    }
+    const JuceCorvaneLib::IComponentFX& Effect(size_t inIndex) const { return *mComponentFX->GetEffects()[inIndex]; }
+    xml_tools::DocumentPtr mXml;
+    JuceCorvaneLib::SShared mShared;
+};
+
+} // namespace
+
+TEST_F(ComponentConnections, LookAndGestureSlotsActOnTheComponent)
+{
+    SmartComponent& label = Child("label");
+    GestureLog gestures;
+    label.AddListener(&gestures);
+    // Each slot with its argument written in the connection, fired by a void signal.
+    const auto fire = [&](SmartComponent& inTarget, const std::string& inSlot) {
+        SignalProbe driver;
+        UI::SignalConnector connector(driver, inTarget);
+        if (!connector.Connect("Signal_e_void_void", inSlot))
+            return false;
+        driver.Emit<void()>();
+        return true;
+    };
+    const auto look = [&]() -> JuceCorvaneLib::ADrawable& { return label.GetDrawable(); };
+
+    ASSERT_TRUE(fire(label, "SetText('Cutoff')"));
+    EXPECT_EQ(label.GetText(), "Cutoff");
+    ASSERT_TRUE(fire(label, "SetTextUpperCase('cutoff 2k')"));
+    EXPECT_EQ(label.GetText(), "CUTOFF 2K");
+
+    // Colours are hexadecimal ARGB; a text that is no number is transparent white.
+    const std::pair<const char*, juce::uint32> colours[] = {
+        {"ff00ff00", 0xff00ff00u}, {"00ff00", 0x0000ff00u}, {"green", 0x00ffffffu}};
+    for (const auto& [text, argb] : colours)
+    {
+        ASSERT_TRUE(fire(label, std::string("SetTextColor('") + text + "')"));
+        EXPECT_EQ(look().mText.GetColour().getARGB(), argb) << text;
+    }
+    ASSERT_TRUE(fire(label, "SetTextDisableColor('ff112233')"));
+    EXPECT_EQ(label.GetDisabledDrawable().mText.GetColour().getARGB(), 0xff112233u);
+    ASSERT_TRUE(fire(label, "SetBackgroundColor('ff445566')"));
+    EXPECT_EQ(look().mBackground.GetColour().getARGB(), 0xff445566u);
+    ASSERT_TRUE(fire(label, "SetBorderColor('80ffffff')"));
+    EXPECT_EQ(look().mBorder.GetColour().getARGB(), 0x80ffffffu);
+    ASSERT_TRUE(fire(label, "SetForegroundColor('20000000')"));
+    EXPECT_EQ(look().mForeground.GetColour().getARGB(), 0x20000000u);
+    ASSERT_TRUE(fire(label, "DisplayBorder(1)"));
+    EXPECT_TRUE(look().GetBorderEnabled());
+    ASSERT_TRUE(fire(label, "DisplayBorder(0)"));
+    EXPECT_FALSE(look().GetBorderEnabled());
+    ASSERT_TRUE(fire(label, "SetUnderlined(2)"));
+    EXPECT_TRUE(look().mText.GetUnderline());
+
+    ASSERT_TRUE(fire(label, "SimulateMouseClick"));
+    ASSERT_TRUE(fire(label, "SimulateMouseDown"));
+    ASSERT_TRUE(fire(label, "SimulateMouseUp"));
+    ASSERT_TRUE(fire(label, "SimulateMouseHover(1)"));
+    EXPECT_TRUE(label.IsHovered());
+    ASSERT_TRUE(fire(label, "SimulateMouseHover(0)"));
+    EXPECT_FALSE(label.IsHovered());
+    EXPECT_EQ(gestures.mEvents, "down up down up enter exit ");
+
+    // Effect slots exist for the effects the component has; each switches its effect.
+    EffectPanel panel;
+    EXPECT_FALSE(fire(panel, "ActivateComponentFX_3"));
+    EXPECT_FALSE(fire(panel, "ActivateComponentFX_0"));
+    EXPECT_FALSE(fire(panel, "ActivateComponentFX_01"));
+    EXPECT_FALSE(fire(label, "ActivateComponentFX_1"));   // no effects at all
+    ASSERT_TRUE(fire(panel, "ActivateComponentFX_2(1)"));
+    EXPECT_TRUE(panel.Effect(1).mOn);
+    ASSERT_TRUE(fire(panel, "ActivateComponentFX_1(0)"));
+    EXPECT_FALSE(panel.Effect(0).mOn);
+    label.RemoveListener(&gestures);
+}
+
 } // namespace Corvane::Test

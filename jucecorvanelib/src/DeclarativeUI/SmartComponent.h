@@ -145,6 +145,8 @@ public:
     // "SetAttributeInt", "SetAttributeDouble", "SetAttributeStr", "SetAttributeColor", and "Set" +
     // an attribute's name in CamelCase ("SetTextUnderline" writes "text-underline").
     bool RegisterSetAttributeSlot(std::string_view inName);
+    // "ActivateComponentFX_<n>": switches effect n (from 1) of the component's effects on or off.
+    bool RegisterEffectSlot(const std::string& inName);
     // The OpenGL pass over the children (render thread), with the offset of this component in
     // the root's coordinates.
     virtual void RenderOpenGLChildren(juce::Point<int> inOffset);
@@ -281,6 +283,8 @@ public:
     // "Component <name> (x:<x>,y:<y>)(w:<w>,h:<h>)" and the parent's name and size.
     std::string Describe(int inX, int inY) const;
     void LogGuiEvent(const std::string& inEvent, const juce::MouseEvent& inMouse) const;
+    // A mouse event of the main mouse source with every other field zero, for simulated gestures.
+    static juce::MouseEvent SyntheticMouseEvent();
     // Shows the hover state without the mouse; with an event, also enter or exit.
     void SetHovered(bool inHovered, const juce::MouseEvent* inEvent = nullptr);
     // Opens the url attribute: http and https addresses only, through the desktop's opener.

@@ -15,17 +15,11 @@ extern char** environ;
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-namespace
-{
-
-// A mouse event of the main mouse source with every other field zero, for simulated gestures.
-juce::MouseEvent SyntheticMouseEvent()
+juce::MouseEvent SmartComponent::SyntheticMouseEvent()
 {
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                             nullptr, nullptr, juce::Time(), {}, juce::Time(), 0, false);
 }
-
-} // namespace
 
 std::string SmartComponent::Describe(int inX, int inY) const
 {

@@ -5,7 +5,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/graphics/IComponentFX.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <stdexcept>
@@ -155,7 +158,7 @@ bool SmartComponent::RegisterSlotImpl(const std::string& inName)
     using S = SmartComponent;
     using Text = const std::string&;
     // The built-in slots that act on the component itself, in the order they are compared.
-    static const std::array<std::pair<std::string_view, Create>, 23> kSlots = {{
+    static const std::array<std::pair<std::string_view, Create>, 37> kSlots = {{
         {"SetImage",
          [](S& c, Text n) { c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) { p->SetImageAttributeFromPath("image", v); }); }},
         {"SetBackgroundImage",
@@ -210,12 +213,125 @@ bool SmartComponent::RegisterSlotImpl(const std::string& inName)
          [](S& c, Text n) {
              c.RegisterSlot<void(int)>(n, e_void_int, [p = &c](int v) { p->mTooltipDisplayOnlyParamName = v > 0; });
          }},
+        {"SetText", [](S& c, Text n) { c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) { p->SetText(v); }); }},
+        {"SetTextUpperCase",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) {
+                 std::string upper = v;
+                 for (char& ch : upper)
+                     ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                 p->SetText(upper);
+             });
+         }},
+        // The look slots act on the drawable of the state shown when they are called.
+        {"SetTextColor",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) {
+                 p->GetCurrentDrawable()->SetTextColour(ColourFromText(v));
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"SetTextDisableColor",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) {
+                 p->GetDisabledDrawable().SetTextColour(ColourFromText(v));
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"SetBackgroundColor",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) {
+                 p->GetCurrentDrawable()->mBackground.SetColour(ColourFromText(v));
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"SetBorderColor",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) {
+                 p->GetCurrentDrawable()->mBorder.SetColour(ColourFromText(v));
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"DisplayBorder",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(int)>(n, e_void_int, [p = &c](int v) {
+                 p->GetCurrentDrawable()->SetBorderEnabled(v > 0);
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"SetForegroundColor",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(Text)>(n, e_void_string, [p = &c](Text v) {
+                 p->GetCurrentDrawable()->mForeground.SetColour(ColourFromText(v));
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"SetUnderlined",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(int)>(n, e_void_int, [p = &c](int v) {
+                 p->GetCurrentDrawable()->mText.SetUnderline(v > 0);
+                 p->RepaintPaintedBounds();
+             });
+         }},
+        {"SimulateMouseClick",
+         [](S& c, Text n) {
+             c.RegisterSlot<void()>(n, e_void_void, [p = &c] {
+                 const juce::MouseEvent event = SyntheticMouseEvent();
+                 p->mouseDown(event);
+                 p->mouseUp(event);
+             });
+         }},
+        {"SimulateMouseDown",
+         [](S& c, Text n) { c.RegisterSlot<void()>(n, e_void_void, [p = &c] { p->mouseDown(SyntheticMouseEvent()); }); }},
+        {"SimulateMouseUp",
+         [](S& c, Text n) { c.RegisterSlot<void()>(n, e_void_void, [p = &c] { p->mouseUp(SyntheticMouseEvent()); }); }},
+        {"SimulateMouseHover",
+         [](S& c, Text n) {
+             c.RegisterSlot<void(int)>(n, e_void_int, [p = &c](int v) {
+                 if (v > 0)
+                     p->mouseEnter(SyntheticMouseEvent());
+                 else
+                     p->mouseExit(SyntheticMouseEvent());
+                 p->mForcedHover = v > 0;
+                 if (p->mRepaintsOnMouseActivity)
+                     p->repaint();
+             });
+         }},
     }};
     if (CreateByName(kSlots, *this, inName))
+        return true;
+    if (RegisterEffectSlot(inName))
         return true;
     if (mRegisterSignalSlotListener != nullptr && mRegisterSignalSlotListener->onSmartComponentSlotRegistered(this, inName))
         return true;
     return RegisterSetAttributeSlot(inName);
+}
+
+bool SmartComponent::RegisterEffectSlot(const std::string& inName)
+{
+    // "ActivateComponentFX_<n>" for the effects the component has now, n from 1.
+    static constexpr std::string_view kPrefix = "ActivateComponentFX_";
+    if (mComponentFX == nullptr || inName.size() <= kPrefix.size() || inName.compare(0, kPrefix.size(), kPrefix) != 0)
+        return false;
+    const std::string number = inName.substr(kPrefix.size());
+    if (!std::all_of(number.begin(), number.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) || number.size() > 9)
+        return false;
+    const size_t n = size_t(std::stoul(number));
+    if (n < 1 || n > mComponentFX->GetEffects().size() || std::to_string(n) != number)
+        return false;
+    RegisterSlot<void(int)>(inName, e_void_int, [p = this, index = n - 1](int v) {
+        // The stack may have changed since the connection: an index it no longer has changes nothing.
+        if (p->mComponentFX != nullptr && index < p->mComponentFX->GetEffects().size())
+        {
+            IComponentFX& effect = *p->mComponentFX->GetEffects()[index];
+            const bool wasOn = effect.mOn;
+            effect.mOn = v > 0;
+            if (!wasOn && effect.mOn)
+                effect.ReleaseCache();
+        }
+        p->RepaintPaintedBounds();
+    });
+    return true;
 }
 
 void SmartComponent::SetBackgroundImageSlot(const std::string& inAttribute, const std::string& inImage)
