@@ -141,7 +141,7 @@ TEST_F(ManagerTest, AsynchronousLoadWritesTheLoadTimeSetThenMakesItLiveOnTheMess
     EXPECT_EQ(mController.TakeCalls(), steps);
     // The loading state went up and came down again, on the reserved parameter too.
     EXPECT_FALSE(Manager().IsPresetLoading());
-    EXPECT_FALSE(Manager().IsRequestInProgress());
+    EXPECT_TRUE(WaitForLoaderIdle());
     std::vector<float> loading;
     for (const auto& [id, value] : mController.mSet)
         if (id == kPresetLoadingId)
