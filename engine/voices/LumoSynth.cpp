@@ -418,6 +418,32 @@ float LumoSynth::VibratoRateFor(float rateMod) const
     return 500.0f / vibratoRateCurve[k];
 }
 
+bool LumoSynth::ParkVoice(LumoVoice& voice)
+{
+    if (!mParking)
+        return false;
+    mParked[mParkedCount++] = &voice;
+    if (mParkedCount == kMaxParked)
+        MixParkedVoices();
+    return true;
+}
+
+void LumoSynth::MixParkedVoices()
+{
+    if (mParkedCount == 0)
+        return;
+    LineOscillatorState* states[2 * kMaxParked];
+    float* io[2 * kMaxParked];
+    int lines = 0;
+    for (int i = 0; i < mParkedCount; ++i)
+        lines += mParked[i]->PendingLines(states + lines, io + lines);
+    const int frames = mParked[0]->PendingFrames();
+    PhaseDistortionLine::DcBlockLanes(states, io, lines, frames);
+    for (int i = 0; i < mParkedCount; ++i)
+        mParked[i]->MixLines(true);
+    mParkedCount = 0;
+}
+
 bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
 {
     if (frames <= mMaxBlockSize)
@@ -519,7 +545,9 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         SmoothingRun(def.peakSmoothed, frames, [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
     }
 
+    mParking = true;
     const bool silent = MidiSynth::Process(inputs, outputs, numInputs, numOutputs, frames);
+    mParking = false;
     float* left = outputs[0];
     float* right = outputs[1];
     if (silent) {

@@ -86,6 +86,7 @@ public:
     void AllNotesOff() override;
     bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
     void PreRenderChunk(float**, float**, int, int, int, int) override {}
+    void PostRenderChunk() override { MixParkedVoices(); }
     double NoteToPitch(int note) override;
     double NoteToPitchForChannel(int note, int channel) override;
     // Appends 32 plain voices (the engine appends its own voice class instead).
@@ -104,6 +105,12 @@ public:
     void ReleaseModEnvelopes();
     void RenderGlobalModEnvelopes(int frames);
     void FinishVoice(int voiceIndex);
+    // While the voices of a chunk render, a voice whose block is one chunk waits here for its
+    // mix, so that the DC blockers of several voices run side by side; returns false when it
+    // must mix at once (outside the synth's own voice loop). Waiting voices mix in the order
+    // they came, before any later voice and at the end of the chunk: the sums stay in voice order.
+    bool ParkVoice(LumoVoice& voice);
+    void MixParkedVoices();
     // stage -1 and position 0 for voices that are not active.
     void GetEnvelopeFeedback(int voiceIndex, int id, int& stage, float& position);
 
@@ -194,6 +201,10 @@ private:
 
     int mPressureModeSetting = 0;
     int mMaxBlockSize = 0;
+    static constexpr int kMaxParked = 8;
+    bool mParking = false;
+    int mParkedCount = 0;
+    LumoVoice* mParked[kMaxParked] = {};
     int mCurrentFrames = 0; // frames of the block being processed: rows must hold them
     std::vector<float> mBufferStorage;
     float* mModulationBuffers[5] = {};

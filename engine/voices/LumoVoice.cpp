@@ -28,6 +28,26 @@ constexpr int kMod[2] = {6, 7};
 // Release order of NoteOff, also used for starting.
 constexpr int kEnvelopeOrder[8] = {4, 2, 0, 5, 3, 1, 6, 7};
 
+// The two line outputs panned and added into the outputs and the line buffers: six distinct
+// buffers, restrict parameters let the sums vectorise without alias checks.
+LUMO_SIMD_CLONES void AddPanned(const float* __restrict o1, const float* __restrict o2, const float* __restrict g0,
+                                const float* __restrict g1, const float* __restrict g2, const float* __restrict g3,
+                                float* __restrict left, float* __restrict right, float* __restrict line1Left,
+                                float* __restrict line1Right, float* __restrict line2Left,
+                                float* __restrict line2Right, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const float l1 = o1[j] * g0[j], r1 = o1[j] * g1[j];
+        const float l2 = o2[j] * g2[j], r2 = o2[j] * g3[j];
+        left[j] += l1 + l2;
+        right[j] += r1 + r2;
+        line1Left[j] += l1;
+        line1Right[j] += r1;
+        line2Left[j] += l2;
+        line2Right[j] += r2;
+    }
+}
+
 } // namespace
 
 LumoVoice::LumoVoice(LumoSynth& owner) : synth(&owner)
@@ -235,8 +255,29 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, kChunk);
-        done += RenderChunk(in, outputs, offset + done, n);
+        const int count = RenderChunk(in, outputs, offset + done, n);
+        // A block in one chunk may wait for its mix beside other voices'; anything else mixes
+        // now, after the waiting ones.
+        if (count == frames && sy.ParkVoice(*this))
+            return;
+        sy.MixParkedVoices();
+        MixChunk(false);
+        done += count;
     }
+}
+
+int LumoVoice::PendingLines(LineOscillatorState** states, float** io)
+{
+    const int lineMode = synth->lineMode;
+    int n = 0;
+    for (int k = 0; k < 2; ++k) {
+        if (k == 0 ? lineMode != 1 : lineMode != 0) {
+            states[n] = &oscillators[k];
+            io[n] = mix.lines[k];
+            ++n;
+        }
+    }
+    return n;
 }
 
 int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames)
@@ -249,7 +290,7 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
 
     alignas(16) float glide[kChunk];
     alignas(16) float pressureOf[kChunk];
-    alignas(16) float noise[kChunk];
+    float* noise = mix.noise;
     // Envelope values by envelope index (unused rows stay unwritten).
     alignas(16) float values[8][kChunk];
 
@@ -330,7 +371,14 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
         oscillators[1].phase = oldPhases[1];
     }
 
-    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, noise, A, W, E, outputs);
+    mix.voiceIndex = v;
+    mix.offset = offset;
+    mix.count = count;
+    mix.outputs = outputs;
+    mix.level[0] = in.level[0];
+    mix.level[1] = in.level[1];
+    mix.ring = in.ringAmount;
+    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E);
     return count;
 }
 
@@ -390,14 +438,12 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
 }
 
 void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
-                            const float* glide, const float* pressureOf, const float* noise, const float (*A)[kChunk],
-                            const float* const* W, const float* const* E, float** outputs)
+                            const float* glide, const float* pressureOf, const float (*A)[kChunk],
+                            const float* const* W, const float* const* E)
 {
     LumoSynth& sy = *synth;
     const VoiceSettings& set = sy.settings;
-    const int v = in.voiceIndex;
     const int lineMode = sy.lineMode;
-    const int modMode = sy.modMode;
     const float cb = channelPitchOffset;
     const float pressureToVibrato = set.pressureToVibrato;
     const float pressureToDcw = set.pressureToDcw;
@@ -407,7 +453,9 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     const float* bendBuffer = sy.ModulationBuffer(2) + offset;
 
     alignas(16) float common[kChunk], dcwPressure[kChunk];
-    alignas(16) float pitch1[kChunk], pitch2[kChunk], dcw1[kChunk], dcw2[kChunk], a1[kChunk], a2[kChunk];
+    alignas(16) float pitch1[kChunk], pitch2[kChunk], dcw1[kChunk], dcw2[kChunk];
+    float* a1 = mix.amp[0];
+    float* a2 = mix.amp[1];
     for (int j = 0; j < count; ++j) {
         const float P = pressureOf[j];
         const float vib = vibBuffer[j];
@@ -437,7 +485,8 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     }
 
     // Lines, split where the oscillators restart.
-    alignas(16) float step1[kChunk], step2[kChunk];
+    float* step1 = mix.lines[0];
+    float* step2 = mix.lines[1];
     const bool uses1 = lineMode != 1;
     const bool uses2 = lineMode != 0;
     const float* line2Dcw = lineMode >= 3 ? dcw1 : dcw2;
@@ -462,16 +511,48 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
         oscillators[1].phase = newPhases[1];
         renderLines(restartAt, count);
     }
+    if (count > 0) {
+        const int last = count - 1;
+        if (uses1)
+            dcwDisplay[0] = Clamp(dcw1[last], 0.0f, 1.0f);
+        if (lineMode == 1 || lineMode == 2)
+            dcwDisplay[1] = Clamp(dcw2[last], 0.0f, 1.0f);
+        else if (lineMode >= 3)
+            dcwDisplay[1] = dcwDisplay[0];
+    }
+}
+
+void LumoVoice::MixLines(bool dcBlocked) { MixChunk(dcBlocked); }
+
+void LumoVoice::MixChunk(bool dcBlocked)
+{
+    LumoSynth& sy = *synth;
+    const int lineMode = sy.lineMode;
+    const int modMode = sy.modMode;
+    const int v = mix.voiceIndex;
+    const int offset = mix.offset;
+    const int count = mix.count;
+    float** outputs = mix.outputs;
+    const bool uses1 = lineMode != 1;
+    const bool uses2 = lineMode != 0;
+    const float* a1 = mix.amp[0];
+    const float* a2 = mix.amp[1];
+    const float* noise = mix.noise;
+    float* step1 = mix.lines[0];
+    float* step2 = mix.lines[1];
+
     // The DC blockers over the whole chunk: a phase restart leaves them running.
-    if (uses1 && uses2)
-        PhaseDistortionLine::DcBlockPair(oscillators[0], step1, oscillators[1], step2, count);
-    else if (uses1)
-        PhaseDistortionLine::DcBlock(oscillators[0], step1, count);
-    else if (uses2)
-        PhaseDistortionLine::DcBlock(oscillators[1], step2, count);
+    if (!dcBlocked) {
+        if (uses1 && uses2)
+            PhaseDistortionLine::DcBlockPair(oscillators[0], step1, oscillators[1], step2, count);
+        else if (uses1)
+            PhaseDistortionLine::DcBlock(oscillators[0], step1, count);
+        else if (uses2)
+            PhaseDistortionLine::DcBlock(oscillators[1], step2, count);
+    }
 
     alignas(16) float o1[kChunk], o2[kChunk];
-    const float level1 = in.level[0], level2 = in.level[1], ring = in.ringAmount;
+    const float level1 = mix.level[0], level2 = mix.level[1], ring = mix.ring;
     if (lineMode == 0) {
         for (int j = 0; j < count; ++j) {
             o1[j] = (step1[j] + noise[j]) * level1 * a1[j];
@@ -510,16 +591,6 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
             o2[j] = (step2[j] + noise[j]) * a1[j] * level2;
         }
     }
-    if (count > 0) {
-        const int last = count - 1;
-        if (uses1)
-            dcwDisplay[0] = Clamp(dcw1[last], 0.0f, 1.0f);
-        if (lineMode == 1 || lineMode == 2)
-            dcwDisplay[1] = Clamp(dcw2[last], 0.0f, 1.0f);
-        else if (lineMode >= 3)
-            dcwDisplay[1] = dcwDisplay[0];
-    }
-
     // Pan: the synth's shared gains unless this voice spreads its unison pan.
     const float spread = 2.0f * sy.panSpread * unisonPan;
     alignas(16) float ownGains[4][kChunk];
@@ -541,27 +612,9 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
         }
     }
 
-    // Six distinct buffers: restrict lets the sums vectorise without alias checks.
-    float* __restrict left = outputs[0] + offset;
-    float* __restrict right = outputs[1] + offset;
-    float* __restrict line1Left = sy.LineOutputBuffer(0) + offset;
-    float* __restrict line1Right = sy.LineOutputBuffer(1) + offset;
-    float* __restrict line2Left = sy.LineOutputBuffer(2) + offset;
-    float* __restrict line2Right = sy.LineOutputBuffer(3) + offset;
-    const float* g0 = gains[0];
-    const float* g1 = gains[1];
-    const float* g2 = gains[2];
-    const float* g3 = gains[3];
-    for (int j = 0; j < count; ++j) {
-        const float l1 = o1[j] * g0[j], r1 = o1[j] * g1[j];
-        const float l2 = o2[j] * g2[j], r2 = o2[j] * g3[j];
-        left[j] += l1 + l2;
-        right[j] += r1 + r2;
-        line1Left[j] += l1;
-        line1Right[j] += r1;
-        line2Left[j] += l2;
-        line2Right[j] += r2;
-    }
+    AddPanned(o1, o2, gains[0], gains[1], gains[2], gains[3], outputs[0] + offset, outputs[1] + offset,
+              sy.LineOutputBuffer(0) + offset, sy.LineOutputBuffer(1) + offset, sy.LineOutputBuffer(2) + offset,
+              sy.LineOutputBuffer(3) + offset, count);
     float* out1Source = sy.VoiceSourceRow(v, ModSource::kLine1Output) + offset;
     float* out2Source = sy.VoiceSourceRow(v, ModSource::kLine2Output) + offset;
     for (int j = 0; j < count; ++j) {

@@ -56,6 +56,15 @@ public:
     // Resolves the rows envelope e reads and writes in the current block.
     void BindEnvelopeRows(int e, int v);
 
+    // A rendered chunk waiting for its mix (the synth parks the voice, see LumoSynth::ParkVoice):
+    // its lines' outputs before their DC blockers, appended as lines of DcBlockLanes; returns how
+    // many (1 or 2).
+    int PendingLines(LineOscillatorState** states, float** io);
+    int PendingFrames() const { return mix.count; }
+    // Levels, amplitudes, noise or ring modulation and pan of the pending chunk, added into the
+    // outputs and line buffers; dcBlocked: its lines' DC blockers have run.
+    void MixLines(bool dcBlocked);
+
     double ampSmoothed[2] = {0.0, 0.0};
     LineOscillatorState oscillators[2];
     EnvelopeState envelopeStates[8]; // indexed by envelope index
@@ -81,7 +90,7 @@ public:
 
 private:
     // Rendering works on chunks of at most this many samples (stack arrays).
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = PhaseDistortionLine::kLaneFrames;
 
     // What the block's modulation and settings give, fixed for the whole block.
     struct BlockInputs
@@ -93,17 +102,34 @@ private:
         float dcwBase[2] = {}, level[2] = {}, pitchDepth[2] = {}, dcwDepth[2] = {}, modDepth[2] = {};
     };
 
-    // Renders up to frames samples at offset; returns how many, fewer when an envelope event
-    // ends the chunk early.
+    // What a rendered chunk's mix reads.
+    struct PendingMix
+    {
+        alignas(16) float lines[2][kChunk]; // line outputs, DC-blocked in place
+        alignas(16) float amp[2][kChunk];   // amplitude with pressure
+        alignas(16) float noise[kChunk];
+        float level[2] = {};
+        float ring = 0.0f;
+        int voiceIndex = -1;
+        int offset = 0;
+        int count = 0;
+        float** outputs = nullptr;
+    };
+    PendingMix mix;
+
+    // Renders up to frames samples at offset, up to the mix; returns how many, fewer when an
+    // envelope event ends the chunk early.
     int RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames);
-    // The sample-parallel part of a chunk: pitches and DCW, the lines, levels, pan and sums.
+    // The sample-parallel part of a chunk up to the mix: pitches, DCW, amplitudes and the lines.
     // restartAt: first sample played from newPhases (count when the phases did not restart).
     // Envelope values of up to frames samples into values[e]; returns how many, ending with the
     // sample of an envelope event.
     int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk]);
-    LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
-                     const float* glide, const float* pressureOf, const float* noise, const float (*A)[kChunk],
-                     const float* const* W, const float* const* E, float** outputs);
+    // MixLines' work (its clones are called from this file only).
+    LUMO_SIMD_CLONES void MixChunk(bool dcBlocked);
+    LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt,
+                                      const float* newPhases, const float* glide, const float* pressureOf,
+                                      const float (*A)[kChunk], const float* const* W, const float* const* E);
 };
 
 } // namespace Corvane::Lumo

@@ -105,6 +105,7 @@ bool MidiSynth::Process(float** inputs, float** outputs, int numInputs, int numO
             if (v.IsActive())
                 v.Render(inputs, outputs, numInputs, numOutputs, chunkStart, pitchBend, chunk);
         }
+        PostRenderChunk();
         if (cpuLimiter)
             cpuLimiter->EndMeasurement(CpuUsageProbe::kVoiceRendering);
         sampleCounter += chunk;

@@ -73,6 +73,8 @@ public:
                                 int frames)
     {
     }
+    // After the voices of a chunk rendered, before the next chunk's events.
+    virtual void PostRenderChunk() {}
     virtual double NoteToPitch(int note) { return note; }
     virtual double NoteToPitchForChannel(int note, int channel) { return note; }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
 
@@ -152,6 +154,91 @@ void PhaseDistortionLine::DcBlockPair(LineOscillatorState& a, float* ioA, LineOs
     a.dcOutput = outA;
     b.dcInput = inB;
     b.dcOutput = outB;
+}
+
+namespace {
+
+// The DC blockers of 4 V lines, lane l of vector v being line 4 v + l: the same operations per
+// lane as DcBlock, so every line gets the same samples. Four samples of four lines are loaded
+// and stored at a time, transposed to and from one vector a sample.
+template <int V>
+void DcBlockVectors(LineOscillatorState* const* states, float* const* io, int frames)
+{
+    const __m128 pole = _mm_set1_ps(0.997f);
+    __m128 in[V], out[V];
+    for (int v = 0; v < V; ++v) {
+        LineOscillatorState* const* s = states + 4 * v;
+        in[v] = _mm_setr_ps(s[0]->dcInput, s[1]->dcInput, s[2]->dcInput, s[3]->dcInput);
+        out[v] = _mm_setr_ps(s[0]->dcOutput, s[1]->dcOutput, s[2]->dcOutput, s[3]->dcOutput);
+    }
+    int j = 0;
+    for (; j + 4 <= frames; j += 4) {
+        __m128 r[V][4];
+        for (int v = 0; v < V; ++v) {
+            for (int l = 0; l < 4; ++l)
+                r[v][l] = _mm_loadu_ps(io[4 * v + l] + j);
+            _MM_TRANSPOSE4_PS(r[v][0], r[v][1], r[v][2], r[v][3]);
+        }
+        for (int s = 0; s < 4; ++s) {
+            for (int v = 0; v < V; ++v) {
+                out[v] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(pole, out[v]), r[v][s]), in[v]);
+                in[v] = r[v][s];
+                r[v][s] = out[v];
+            }
+        }
+        for (int v = 0; v < V; ++v) {
+            _MM_TRANSPOSE4_PS(r[v][0], r[v][1], r[v][2], r[v][3]);
+            for (int l = 0; l < 4; ++l)
+                _mm_storeu_ps(io[4 * v + l] + j, r[v][l]);
+        }
+    }
+    for (; j < frames; ++j) {
+        for (int v = 0; v < V; ++v) {
+            float* const* p = io + 4 * v;
+            const __m128 y = _mm_setr_ps(p[0][j], p[1][j], p[2][j], p[3][j]);
+            out[v] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(pole, out[v]), y), in[v]);
+            in[v] = y;
+            alignas(16) float o[4];
+            _mm_store_ps(o, out[v]);
+            for (int l = 0; l < 4; ++l)
+                p[l][j] = o[l];
+        }
+    }
+    for (int v = 0; v < V; ++v) {
+        alignas(16) float a[4], b[4];
+        _mm_store_ps(a, in[v]);
+        _mm_store_ps(b, out[v]);
+        for (int l = 0; l < 4; ++l) {
+            states[4 * v + l]->dcInput = a[l];
+            states[4 * v + l]->dcOutput = b[l];
+        }
+    }
+}
+
+} // namespace
+
+void PhaseDistortionLine::DcBlockLanes(LineOscillatorState* const* states, float* const* io, int lines, int frames)
+{
+    // Lanes past the last line run on silence and write to a sink.
+    LineOscillatorState padState;
+    alignas(16) float padIo[kLaneFrames] = {};
+    constexpr int kLanes = 16;
+    for (int c = 0; c < lines; c += kLanes) {
+        const int n = std::min(kLanes, lines - c);
+        const int used = (n + 3) & ~3;
+        LineOscillatorState* s[kLanes];
+        float* p[kLanes];
+        for (int l = 0; l < used; ++l) {
+            s[l] = l < n ? states[c + l] : &padState;
+            p[l] = l < n ? io[c + l] : padIo;
+        }
+        switch (used / 4) {
+        case 1: DcBlockVectors<1>(s, p, frames); break;
+        case 2: DcBlockVectors<2>(s, p, frames); break;
+        case 3: DcBlockVectors<3>(s, p, frames); break;
+        default: DcBlockVectors<4>(s, p, frames); break;
+        }
+    }
 }
 
 void PhaseDistortionLine::Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out,

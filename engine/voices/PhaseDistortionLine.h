@@ -76,6 +76,10 @@ public:
     // The DC blocker of a line's output in place; the pair form runs two lines' blockers at once.
     static void DcBlock(LineOscillatorState& state, float* io, int frames);
     static void DcBlockPair(LineOscillatorState& a, float* ioA, LineOscillatorState& b, float* ioB, int frames);
+    // The DC blockers of any number of lines (of any voices) over the same frames, at most
+    // kLaneFrames: io[c] in place with states[c], four lines a vector and up to sixteen in step.
+    static constexpr int kLaneFrames = 64;
+    static void DcBlockLanes(LineOscillatorState* const* states, float* const* io, int lines, int frames);
     float Sample(LineOscillatorState& state, float k, float x, float b);
     void Decimate(LineOscillatorState& state, float subSample);
 
