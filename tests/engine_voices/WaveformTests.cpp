@@ -291,6 +291,38 @@ TEST_F(LineFixture, DcBlockerDecaysConstantInput)
     }
 }
 
+TEST(DcBlockLanes, EveryLineGetsTheSamplesOfItsOwnBlocker)
+{
+    // Line counts across the vector and sixteen-line groups, frame counts with and without a
+    // tail of single samples; each line starts from its own state.
+    for (int lines : {1, 3, 4, 5, 16, 17, 22}) {
+        for (int frames : {1, 3, 4, 7, 44, 64}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, " << frames << " frames");
+            const auto n = static_cast<size_t>(lines);
+            std::vector<LineOscillatorState> lanes(n), alone(n);
+            std::vector<std::vector<float>> io(n), expected(n);
+            std::vector<LineOscillatorState*> states;
+            std::vector<float*> pointers;
+            for (int c = 0; c < lines; ++c) {
+                lanes[size_t(c)].dcInput = alone[size_t(c)].dcInput = 0.25f * float(c);
+                lanes[size_t(c)].dcOutput = alone[size_t(c)].dcOutput = -0.1f * float(c);
+                for (int j = 0; j < frames; ++j)
+                    io[size_t(c)].push_back(std::sin(0.37f * float(j + 1) * float(c + 1)));
+                expected[size_t(c)] = io[size_t(c)];
+                PhaseDistortionLine::DcBlock(alone[size_t(c)], expected[size_t(c)].data(), frames);
+                states.push_back(&lanes[size_t(c)]);
+                pointers.push_back(io[size_t(c)].data());
+            }
+            PhaseDistortionLine::DcBlockLanes(states.data(), pointers.data(), lines, frames);
+            for (int c = 0; c < lines; ++c) {
+                EXPECT_EQ(io[size_t(c)], expected[size_t(c)]) << "line " << c;
+                EXPECT_EQ(lanes[size_t(c)].dcInput, alone[size_t(c)].dcInput) << "line " << c;
+                EXPECT_EQ(lanes[size_t(c)].dcOutput, alone[size_t(c)].dcOutput) << "line " << c;
+            }
+        }
+    }
+}
+
 TEST_F(LineFixture, CustomWaveformFollowsDrawnCurvesAndMorph)
 {
     PhaseDistortionGenerator& g = line.generatorA;
