@@ -1,4 +1,5 @@
 #include "basictools/Log.h"
+#include "basictools/RealTimeThread.h"
 
 #include "basictools/Resources.h"
 #include "basictools/stlutils/StringUtils.h"
@@ -6,6 +7,7 @@
 #include <array>
 #include <iomanip>
 #include <iostream>
+#include <pthread.h>
 #include <stdexcept>
 #include <sys/syscall.h>
 #include <thread>
@@ -25,6 +27,12 @@ std::mutex& UsersMutex()
 }
 
 int64_t sUserCount = 0;
+
+// The threads inside a RealTimeThreadScope; 0 marks a free slot. pthread ids need no thread-local
+// storage, whose first use in a loaded library may allocate.
+std::array<std::atomic<pthread_t>, Corvane::RealTimeThreadScope::kMaxThreads> sRealTimeThreads{};
+// Statements dropped on those threads and not reported yet.
+std::atomic<uint64_t> sDroppedRealTime{0};
 
 uint64_t CurrentThreadId()
 {
@@ -63,11 +71,60 @@ int32_t CLog::ParseLevel(const char* word, size_t length)
     return kError;
 }
 
+namespace Corvane
+{
+
+RealTimeThreadScope::RealTimeThreadScope() noexcept
+{
+    if (IsRealTimeThread())
+        return;
+    const pthread_t self = pthread_self();
+    for (int i = 0; i < kMaxThreads; ++i)
+    {
+        pthread_t expected{};
+        if (sRealTimeThreads[size_t(i)].compare_exchange_strong(expected, self))
+        {
+            mSlot = i;
+            return;
+        }
+    }
+}
+
+RealTimeThreadScope::~RealTimeThreadScope()
+{
+    if (mSlot >= 0)
+        sRealTimeThreads[size_t(mSlot)].store(pthread_t{});
+}
+
+bool IsRealTimeThread() noexcept
+{
+    const pthread_t self = pthread_self();
+    for (const auto& slot : sRealTimeThreads)
+    {
+        const pthread_t marked = slot.load(std::memory_order_relaxed);
+        if (marked != pthread_t{} && pthread_equal(marked, self))
+            return true;
+    }
+    return false;
+}
+
+uint64_t DroppedRealTimeLogCount() noexcept
+{
+    return sDroppedRealTime.load();
+}
+
+} // namespace Corvane
+
 bool CLog::ShouldLog(const char* category, size_t length, int32_t level)
 {
     if (!mSettings.mLogInRelease.load(std::memory_order_relaxed) &&
         !mSettings.mLogToFile.load(std::memory_order_relaxed))
         return false;
+    if (Corvane::IsRealTimeThread())
+    {
+        sDroppedRealTime.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
     std::lock_guard<std::mutex> lock(mMutex);
     const std::string_view name(category, length);
     auto found = mSettings.mCategories.find(name);
@@ -118,6 +175,11 @@ std::string CLog::FormatCsvLine(std::string_view category, int32_t level, const 
 
 void CLog::WriteLine(const char* category, size_t length, int32_t level, const std::ostringstream& message)
 {
+    if (Corvane::IsRealTimeThread())
+    {
+        sDroppedRealTime.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     const std::string_view name(category, length);
     std::string line;
     {
@@ -145,6 +207,12 @@ void CLog::WriteLine(const char* category, size_t length, int32_t level, const s
     if (Output* output = mOutput.load())
         output->Write(line);
     mSinkWriters.fetch_sub(1);
+    if (const uint64_t dropped = sDroppedRealTime.exchange(0))
+    {
+        std::ostringstream note;
+        note << dropped << " log statement" << (dropped == 1 ? "" : "s") << " of the audio thread dropped";
+        WriteLine("log", 3, kWarning, note);
+    }
 }
 
 void CLog::SetOutput(Output* output)

@@ -1,10 +1,14 @@
-// What the audio thread may call allocates nothing: log statements while logging is off,
-// singleton access, value-mapping records and curves, and the performance logger's timing.
+// What the audio thread may call allocates nothing: log statements while logging is off, and
+// while it is on on a thread marked as real-time (dropped, counted and reported later, without a
+// lock), singleton access, value-mapping records and curves, and the performance logger's timing.
 
+#include "LogTestSupport.h"
 #include "tests/common/AllocationCounter.h"
+#include "tests/common/LockCounter.h"
 
 #include "basictools/Log.h"
 #include "basictools/PerfLogger.h"
+#include "basictools/RealTimeThread.h"
 #include "basictools/Resources.h"
 #include "basictools/math/mapping/PotardMappingFactory.h"
 
@@ -28,6 +32,36 @@ TEST(RealTime, LogStatementsWhileLoggingIsOff)
         log->LogException("audio_engine", 12, "cond", 4);
     }
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+class RealTimeLog : public LogFixture
+{
+};
+
+TEST_F(RealTimeLog, StatementsOnTheAudioThreadAreDroppedAndReportedByTheNextLine)
+{
+    Configure("LogInRelease 1\nLogOutputColors 0\nmidi debug\n");
+    {
+        const Corvane::RealTimeThreadScope realTime;
+        const Corvane::RealTimeThreadScope nested;
+        Corvane::Test::ScopedLockCounter locks;
+        ScopedAllocationCounter allocations;
+        for (int i = 0; i < 3; ++i)
+            CLOG("midi", 2, "note on ", i, " velocity ", 0.5);
+        EXPECT_EQ(allocations.Count(), 0u);
+        if (Corvane::Test::ScopedLockCounter::Available())
+            EXPECT_EQ(locks.Count(), 0u);
+        EXPECT_TRUE(Corvane::IsRealTimeThread());
+    }
+    EXPECT_FALSE(Corvane::IsRealTimeThread());
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(Corvane::DroppedRealTimeLogCount(), 3u);
+
+    CLOG("midi", 2, "off the audio thread");
+    const std::string text = Take();
+    EXPECT_NE(text.find("off the audio thread"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 log statements of the audio thread dropped"), std::string::npos) << text;
+    EXPECT_EQ(Corvane::DroppedRealTimeLogCount(), 0u);
 }
 
 TEST(RealTime, SingletonAccessAfterCreation)

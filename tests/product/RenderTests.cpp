@@ -22,11 +22,21 @@ constexpr double kRate = 48000.0;
 constexpr int32_t kMaxBlock = 512;
 constexpr int kFrames = 48000;   // one second: the note held for 0.75 s, then released
 
+// A host parameter set to a normalised value at a frame of the performance.
+struct FrameChange
+{
+    Steinberg::Vst::ParamID id = Steinberg::Vst::kNoParamId;
+    int frame = 0;
+    double value = 0.0;
+};
+
 // Renders the performance in blocks whose sizes cycle through `inBlocks`.
-std::vector<float> Render(Vst3Plugin& ioPlugin, uint8_t inNote, const std::vector<int32_t>& inBlocks)
+std::vector<float> Render(Vst3Plugin& ioPlugin, uint8_t inNote, const std::vector<int32_t>& inBlocks,
+                          const std::vector<FrameChange>& inChanges = {})
 {
     std::vector<float> left;
-    std::vector<float> blockLeft(kMaxBlock), blockRight(kMaxBlock);
+    const int32_t longest = std::max(kMaxBlock, *std::max_element(inBlocks.begin(), inBlocks.end()));
+    std::vector<float> blockLeft(size_t(longest)), blockRight(size_t(longest));
     float* outputs[] = {blockLeft.data(), blockRight.data()};
     const int noteOff = kFrames * 3 / 4;
     size_t next = 0;
@@ -38,7 +48,11 @@ std::vector<float> Render(Vst3Plugin& ioPlugin, uint8_t inNote, const std::vecto
             midi.push_back({0, {0x90, inNote, 100}});
         if (noteOff >= done && noteOff < done + frames)
             midi.push_back({noteOff - done, {0x80, inNote, 0}});
-        if (!ioPlugin.Process(midi, {}, outputs, frames))
+        std::vector<Corvane::Host::ParameterChange> changes;
+        for (const FrameChange& change : inChanges)
+            if (change.frame >= done && change.frame < done + frames)
+                changes.push_back({change.id, change.frame - done, change.value});
+        if (!ioPlugin.Process(midi, changes, outputs, frames))
             return {};
         left.insert(left.end(), blockLeft.begin(), blockLeft.begin() + frames);
         done += frames;
@@ -46,17 +60,33 @@ std::vector<float> Render(Vst3Plugin& ioPlugin, uint8_t inNote, const std::vecto
     return left;
 }
 
-std::unique_ptr<Vst3Plugin> Prepared(Vst3Module& inModule)
+std::unique_ptr<Vst3Plugin> Prepared(Vst3Module& inModule, int32_t inMaxBlock = kMaxBlock)
 {
     std::string error;
     auto plugin = Vst3Plugin::Create(inModule, nullptr, &error);
     EXPECT_TRUE(plugin) << error;
-    if (plugin && !plugin->Prepare(kRate, kMaxBlock, &error))
+    if (plugin && !plugin->Prepare(kRate, inMaxBlock, &error))
     {
         ADD_FAILURE() << error;
         return nullptr;
     }
     return plugin;
+}
+
+Steinberg::Vst::ParamID FindParamByTitle(Steinberg::Vst::IEditController& inController, const std::string& inTitle)
+{
+    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        if (inController.getParameterInfo(i, info) != Steinberg::kResultOk)
+            continue;
+        std::string title;
+        for (const Steinberg::char16* c = info.title; *c != 0; ++c)
+            title.push_back(char(*c));
+        if (title == inTitle)
+            return info.id;
+    }
+    return Steinberg::Vst::kNoParamId;
 }
 
 double LargestDifference(const std::vector<float>& inA, const std::vector<float>& inB)
@@ -116,4 +146,32 @@ TEST(ProductRender, BlockSizesAndStateRoundTripGiveTheSameAudio)
     ASSERT_EQ(again.size(), size_t(kFrames));
     // The restored instance settles on the same values as the original: the same samples.
     EXPECT_EQ(LargestDifference(reference, again), 0.0);
+}
+
+// Offline renders and hosts with large buffers send blocks longer than the engine takes at once:
+// they sound as the same performance in short blocks, with notes and parameter points inside
+// any piece of the long block at their frames.
+TEST(ProductRender, HostBlocksLongerThanTheEngineTakesPlayInPieces)
+{
+    std::string error;
+    auto module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
+    ASSERT_TRUE(module) << error;
+
+    auto shortBlocks = Prepared(*module);
+    ASSERT_TRUE(shortBlocks);
+    const Steinberg::Vst::ParamID volume = FindParamByTitle(*shortBlocks->GetController(), "Master Volume");
+    ASSERT_NE(volume, Steinberg::Vst::kNoParamId);
+    // The volume drops in the second piece of the first long block and rises in the third of the next.
+    const std::vector<FrameChange> changes{{volume, 6000, 0.3}, {volume, 20000 + 9000, 0.9}};
+    const std::vector<float> reference = Render(*shortBlocks, 64, {kMaxBlock}, changes);
+    ASSERT_EQ(reference.size(), size_t(kFrames));
+
+    constexpr int32_t kLongest = 16384;
+    auto longBlocks = Prepared(*module, kLongest);
+    ASSERT_TRUE(longBlocks);
+    const std::vector<float> pieces = Render(*longBlocks, 64, {10000, 10000, kLongest, 4097}, changes);
+    ASSERT_EQ(pieces.size(), size_t(kFrames));
+    ASSERT_GT(Corvane::Test::Rms(std::vector<float>(pieces.begin() + 9000, pieces.begin() + 19000)), 0.001)
+        << "the second piece of a long block is silent";
+    EXPECT_LT(LargestDifference(reference, pieces), 1e-5);
 }

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 
 #include "basictools/Log.h"
+#include "basictools/RealTimeThread.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/PerfLogger.h"
 #include "vodizivudo/src/CorvaneProcessor/MixerInputRouting.h"
@@ -791,6 +792,7 @@ void PlugInsMixer::Impl::WaitForUnit2()
 
 void PlugInsMixer::Impl::WorkerLoop()
 {
+    const Corvane::RealTimeThreadScope realTime;   // renders the second unit of the audio thread's blocks
     sched_param parameters{};
     int policy = 0;
     if (pthread_getschedparam(pthread_self(), &policy, &parameters) == 0)

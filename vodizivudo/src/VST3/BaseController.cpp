@@ -22,6 +22,7 @@
 #include "vodizivudo/src/VST3/StartupChoices.h"
 #include "vodizivudo/src/VST3/StartupTiming.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+#include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 #include "vodizivudo/src/VST3/Timing.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "vodizivudo/src/VST3/sdk/Unit.h"
@@ -208,6 +209,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         return Steinberg::kResultOk;
     CLOG("init", 0, "In : BaseController:", __LINE__, " [initialize] ");
     CLOG("description", 2, "VST3 32 bits");
+    mTerminated = false;
     // Each step names itself so that a log shows how far initialisation went.
     auto step = [](const char* inName) { CLOG("init", 2, "[initialize] step: ", inName); };
 
@@ -398,12 +400,26 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     step("install check");
     if (mPresetManager)
         SendInstallCheckStatistics(*mPresetManager);
+    // What initialisation built (the engine library and its objects among them) goes at exit
+    // only after this instance knows it.
+    Steinberg::WatchModuleTeardown();
     CLOG("init", 0, "Out : BaseController:", __LINE__, " [initialize] ");
     return Steinberg::kResultOk;
 }
 
 Steinberg::tresult BaseController::terminate()
 {
+    // Hosts built on the plug provider terminate twice.
+    if (mTerminated)
+        return Steinberg::kResultOk;
+    mTerminated = true;
+    // A host exiting with the instance alive: the module's objects this would release are gone,
+    // and the process ends.
+    if (Steinberg::ModuleTeardownBegun())
+    {
+        mInitialised = false;
+        return Steinberg::kResultOk;
+    }
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [terminate] ");
     mTerminating = true;

@@ -26,6 +26,7 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
+#include "vodizivudo/src/VST3/HostBlockPieces.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/ControllerMidiAssignments.h"
@@ -872,6 +873,8 @@ private:
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
     bool mInitialised = false;
+    // Set by terminate until the next initialize: a second terminate does nothing.
+    bool mTerminated = false;
     std::atomic<bool> mTerminating{false};
 
     std::string mParamXML;
@@ -983,6 +986,7 @@ private:
     };
     void SendToEngine(uint32_t inId, const ParamValue& inValue);
     void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
+    void RunEngineProcessInPieces(Steinberg::Vst::ProcessData& ioData);
     void PrepareEngineSwap();
     void UpdateEngineFades(int32_t inNumSamples);
     void ExchangeSlot(uint32_t inSlot);
@@ -1021,6 +1025,8 @@ private:
     EngineSwapState mEngineSwap;
     std::array<std::vector<float>, 2> mInputCopy;
     float* mInputPointers[2] = {nullptr, nullptr};
+    // Host blocks longer than the engine host takes go through it in pieces.
+    HostBlockPieces mHostBlockPieces;
     std::atomic<bool> mMultiCoreFlag{false};   // reserved "MultiCore" above 0.5; read by the audio thread
     // Messages of the audio thread for the message thread: fixed storage, never allocates.
     SpscQueue<AudioPost, 256> mAudioPosts;

@@ -8,6 +8,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "basictools/RealTimeThread.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
@@ -112,6 +113,8 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
 
 Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
+    // Log statements of this block are dropped and counted instead of locking or allocating.
+    const Corvane::RealTimeThreadScope realTime;
     mProcessStarted.exchange(true);
 
     // In place: the engine must read the input as the host delivered it, not what it writes.
@@ -165,7 +168,10 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     {
         try
         {
-            RunEngineProcess(data);
+            if (data.numSamples > Steinberg::int32(PlugInsMixer::kMaxFrames))
+                RunEngineProcessInPieces(data);
+            else
+                RunEngineProcess(data);
         }
         catch (const std::exception& error)
         {
@@ -215,6 +221,13 @@ void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
     if (!(rendered && mInitialised && mSampleRateSupported))
         ClearOutputs(ioData, false);   // this product has no pass-through
     mInEngineProcess = false;
+}
+
+void BaseController::RunEngineProcessInPieces(Steinberg::Vst::ProcessData& ioData)
+{
+    mHostBlockPieces.Begin(ioData, Steinberg::int32(PlugInsMixer::kMaxFrames));
+    while (Steinberg::Vst::ProcessData* piece = mHostBlockPieces.Next())
+        RunEngineProcess(*piece);
 }
 
 void BaseController::ExchangeSlot(uint32_t inSlot)

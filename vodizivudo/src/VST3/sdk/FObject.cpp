@@ -1,5 +1,6 @@
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 
+#include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 #include "vodizivudo/src/VST3/sdk/UpdateHandler.h"
 
 namespace Steinberg {
@@ -23,6 +24,9 @@ uint32 FObject::release()
     const int32 left = mRefCount.fetch_sub(1) - 1;
     if (left == 0)
     {
+        // The last reference of an ending process: what the object would release is gone already.
+        if (ModuleTeardownBegun())
+            return 0;
         delete this;
         return 0;
     }

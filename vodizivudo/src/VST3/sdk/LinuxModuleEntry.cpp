@@ -4,6 +4,7 @@
 
 #include "vodizivudo/src/VST3/sdk/FUnknown.h"
 #include "vodizivudo/src/VST3/sdk/ModuleEntry.h"
+#include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
 #include <atomic>
 
@@ -23,7 +24,10 @@ extern "C" {
 SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
 {
     if (gModuleCounter.fetch_add(1) == 0)
+    {
         gModuleHandle = sharedLibraryHandle;
+        Steinberg::WatchModuleTeardown();
+    }
     return true;
 }
 

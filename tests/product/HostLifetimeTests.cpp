@@ -1,0 +1,121 @@
+// The product bundle's instance through the ends of its life as hosts bring them: terminate called
+// twice, initialize after terminate, and a host process that exits with the instance alive, so
+// that the instance is terminated and destroyed after the module's static objects are gone.
+
+#include "ProductBundle.h"
+
+#include "tests/common/AudioTestUtils.h"
+#include "tools/host/Vst3Module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Corvane::Host::HostContext;
+using Corvane::Host::Vst3Module;
+using Corvane::Host::Vst3Plugin;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 512;
+
+// Root mean square of a held note over 0.2 s.
+double NoteLevel(Vst3Plugin& ioPlugin)
+{
+    std::vector<float> left(kBlock), right(kBlock), all;
+    float* outputs[] = {left.data(), right.data()};
+    for (int block = 0; block < 19; ++block)
+    {
+        std::vector<Corvane::Host::MidiMessage> midi;
+        if (block == 0)
+            midi.push_back({0, {0x90, 60, 100}});
+        if (!ioPlugin.Process(midi, {}, outputs, kBlock))
+            return -1.0;
+        all.insert(all.end(), left.begin(), left.end());
+    }
+    return Corvane::Test::Rms(all);
+}
+
+// What a host holds of a plug-in until its process ends. Built before the module is loaded, so
+// destroyed after the module's static objects.
+struct HeldUntilExit
+{
+    std::unique_ptr<Vst3Module> mModule;
+    std::unique_ptr<Vst3Plugin> mPlugin;   // terminated by the host, then released
+    IPtr<HostContext> mHost;
+    IPtr<IComponent> mComponent;   // only released: its destructor terminates it
+    ~HeldUntilExit()
+    {
+        mPlugin.reset();
+        mComponent = nullptr;
+        (void)mModule.release();   // an exiting host does not unload its modules
+    }
+};
+
+enum class ExitCase
+{
+    kHostTerminates,
+    kInstanceTerminatesItself
+};
+
+[[noreturn]] void ExitWithInstanceAlive(ExitCase inCase)
+{
+    static HeldUntilExit held;
+    std::string error;
+    held.mModule = Vst3Module::Load(ProductTest::ProductBundle(), &error);
+    if (!held.mModule)
+        std::_Exit(2);
+    if (inCase == ExitCase::kHostTerminates)
+    {
+        held.mPlugin = Vst3Plugin::Create(*held.mModule, nullptr, &error);
+        if (!held.mPlugin || !held.mPlugin->Prepare(kRate, kBlock, &error) || NoteLevel(*held.mPlugin) <= 0.0)
+            std::_Exit(3);
+    }
+    else
+    {
+        TUID classId;
+        void* object = nullptr;
+        held.mHost = owned(new HostContext());
+        if (held.mModule->FindClass("Audio Module Class", classId) < 0 ||
+            held.mModule->GetFactory()->createInstance(reinterpret_cast<FIDString>(classId),
+                                                       reinterpret_cast<FIDString>(IComponent::iid), &object) != kResultOk)
+            std::_Exit(3);
+        held.mComponent = owned(static_cast<IComponent*>(object));
+        if (held.mComponent->initialize(static_cast<IHostApplication*>(held.mHost.get())) != kResultOk)
+            std::_Exit(4);
+    }
+    std::exit(0);
+}
+} // namespace
+
+TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
+{
+    std::string error;
+    auto module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
+    ASSERT_TRUE(module) << error;
+    auto plugin = Vst3Plugin::Create(*module, nullptr, &error);
+    ASSERT_TRUE(plugin) << error;
+    ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+    ASSERT_GT(NoteLevel(*plugin), 0.003);
+
+    plugin->Unprepare();
+    IComponent* component = plugin->GetComponent();
+    EXPECT_EQ(component->terminate(), kResultOk);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    ASSERT_EQ(component->initialize(static_cast<IHostApplication*>(plugin->GetHostContext())), kResultOk);
+    ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+    EXPECT_GT(NoteLevel(*plugin), 0.003) << "silent after initialize again";
+}
+
+TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const ExitCase exitCase : {ExitCase::kHostTerminates, ExitCase::kInstanceTerminatesItself})
+    {
+        SCOPED_TRACE(int(exitCase));
+        EXPECT_EXIT(ExitWithInstanceAlive(exitCase), testing::ExitedWithCode(0), "");
+    }
+}

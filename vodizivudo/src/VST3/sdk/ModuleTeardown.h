@@ -1,0 +1,20 @@
+#pragma once
+// The end of a module's static objects.
+//
+// A host that exits with instances alive (the process ends through exit, so its own static objects
+// release them) reaches them after this module's static objects, and those of the libraries it
+// loaded, are destroyed: the instances must then touch nothing of the module. Each module (the
+// plug-in's shared library, or a program the layer is linked into) has its own answer.
+
+namespace Steinberg {
+
+// True once the module's static objects, or those of the libraries loaded before the last watch,
+// have begun to be destroyed (process exit or unload). Any thread.
+bool ModuleTeardownBegun();
+
+// Marks the teardown as begun before any static object built so far is destroyed. Called when
+// static objects have been built: at the module's entry and at the end of an initialisation.
+// Any thread; a bounded number of watches is kept.
+void WatchModuleTeardown();
+
+} // namespace Steinberg
