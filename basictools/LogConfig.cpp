@@ -245,8 +245,9 @@ void CLog::ApplyRotation(std::string& fileName, int32_t count)
     {
         std::ifstream in(indexFile);
         int64_t last = 0;
-        if (in.is_open() && (in >> last))
-            slot = (last + 1) % count;
+        // An index file edited by hand may hold any number: the next slot stays in 0..count-1.
+        if (in.is_open() && (in >> last) && last >= 0)
+            slot = (last % count + 1) % count;
     }
     {
         std::ofstream out(indexFile, std::ios::out | std::ios::trunc);

@@ -166,7 +166,12 @@ std::unique_ptr<PerfLogger::MeasurePoint> PerfLogger::Register(std::vector<std::
         if (s.histogramMax < s.histogramMin)
             std::swap(s.histogramMin, s.histogramMax);
         if (s.histogramMax == s.histogramMin)
-            s.histogramMax = s.histogramMin + 1;
+        {
+            if (s.histogramMax == std::numeric_limits<int64_t>::max())
+                --s.histogramMin;
+            else
+                ++s.histogramMax;
+        }
         for (auto& bin : point->mHistogram[static_cast<size_t>(logger->mCurrentBuffer.load())])
             bin.store(0, kRelaxed);
     }
@@ -210,7 +215,12 @@ void PerfLogger::MeasurePoint::AddMeasure(uint32_t column, int64_t t)
                 s.minimum.store(t, kRelaxed);
             if (t > s.maximum.load(kRelaxed))
                 s.maximum.store(t, kRelaxed);
-            s.total.store(s.total.load(kRelaxed) + t, kRelaxed);
+            // Saturates: a clock that jumped must not wrap the total into nonsense.
+            const int64_t total = s.total.load(kRelaxed);
+            const int64_t sum = t > 0 && total > std::numeric_limits<int64_t>::max() - t ? std::numeric_limits<int64_t>::max()
+                                : t < 0 && total < std::numeric_limits<int64_t>::min() - t ? std::numeric_limits<int64_t>::min()
+                                                                                            : total + t;
+            s.total.store(sum, kRelaxed);
             s.count.store(s.count.load(kRelaxed) + 1, kRelaxed);
         }
         if (mHistogramActive && column == mHistogramColumn)
@@ -233,7 +243,9 @@ void PerfLogger::MeasurePoint::AddMeasure(uint32_t column, int64_t t)
                 else if (t >= h.histogramMax)
                     bin = kOverflowBin;
                 else
-                    bin = static_cast<size_t>((t - h.histogramMin) * h.bars / (h.histogramMax - h.histogramMin));
+                    // In doubles: bounds of any size, and spans wider than int64, stay in range.
+                    bin = static_cast<size_t>((static_cast<double>(t) - static_cast<double>(h.histogramMin)) * h.bars /
+                                              (static_cast<double>(h.histogramMax) - static_cast<double>(h.histogramMin)));
             }
             bin = std::min(bin, kUnderflowBin);
             auto& counter = mHistogram[buffer][bin];

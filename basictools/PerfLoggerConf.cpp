@@ -43,7 +43,7 @@ bool PerfLogger::ConvertDuration(double number, const std::string& unit, int64_t
         out << "PerfLogger error: " << number << unit << " is too big for a measure duration." << std::endl;
         return false;
     };
-    if (number > 9223372036854775808.0)
+    if (!(number < 9223372036854775808.0))   // 2^63 itself does not convert; NaN neither
         return tooBig();
     const auto factor = UnitFactors().find(unit);
     if (factor == UnitFactors().end())

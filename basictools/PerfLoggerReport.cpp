@@ -211,7 +211,10 @@ void PerfLogger::DrawHistogram(std::ostream& out, const std::string& name, const
         const std::string label =
             ratioMode ? ratioLabel(settings.ratioMin + (settings.ratioMax - settings.ratioMin) * static_cast<float>(j) /
                                                            static_cast<float>(bars))
-                      : timeLabel(settings.histogramMin + (settings.histogramMax - settings.histogramMin) * j / bars);
+                      : timeLabel(static_cast<int64_t>(
+                            static_cast<double>(settings.histogramMin) +
+                            (static_cast<double>(settings.histogramMax) - static_cast<double>(settings.histogramMin)) *
+                                j / bars));
         out << Centred(label, labelWidth) << ' ';
     }
     out << Centred(maxLabel, labelWidth) << std::string((labelWidth + 1) / 2, ' ') << "|\n";

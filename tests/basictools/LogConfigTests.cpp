@@ -219,4 +219,15 @@ TEST(LogFileNames, RotationCyclesThroughTheSlots)
     std::string dotted = dir / "v.1/file";
     CLog::ApplyRotation(dotted, 2);
     EXPECT_EQ(dotted, dir / "v.1/file_0");
+
+    // Indexes edited by hand: the largest number does not overflow, a negative one starts over.
+    for (const auto& [index, slot] : {std::pair<const char*, const char*>{"9223372036854775807", "w_2.log"},
+                                      {"-5", "w_0.log"}})
+    {
+        SCOPED_TRACE(index);
+        dir.Write("w_N.log", index);
+        std::string w = dir / "w.log";
+        CLog::ApplyRotation(w, 3);
+        EXPECT_EQ(w, dir / slot);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -266,4 +268,28 @@ TEST(PerfLoggerPoints, StatisticsAndRatiosAreReported)
     std::ostringstream quiet;
     logger->ReportCycle(quiet);
     EXPECT_EQ(quiet.str(), "");
+}
+
+// Durations at the ends of int64 (a clock that jumped, bounds typed by hand) saturate the total
+// and fall into the histogram's end bins instead of overflowing.
+TEST(PerfLoggerPoints, ExtremeDurationsAndBoundsDoNotOverflow)
+{
+    ScopedEnvironment environment({{"PERF_LOGGER", "1"}, {"PERF_LOGGER_COLOR", "0"}, {"PERF_HISTO", "a"},
+                                   {"PERF_HISTO_MIN", "-9223372036854775807ns"},
+                                   {"PERF_HISTO_MAX", "9223372036854775807ns"}});
+    auto point = PerfLogger::Register({"a"}, 0);
+    ASSERT_TRUE(point->HistogramActive());
+    EXPECT_LT(point->HistogramSettings().histogramMax, 1000001) << "2^63 ns is refused, not converted";
+    PerfLogger* logger = PerfLogger::GetInstance();
+    std::ostringstream discard;
+    logger->ReportCycle(discard);
+
+    const int64_t largest = std::numeric_limits<int64_t>::max();
+    for (const int64_t duration : {largest, largest, int64_t(1), largest - 1})
+        point->AddMeasure(0, duration);
+    std::ostringstream report;
+    logger->ReportCycle(report);
+    const std::string text = report.str();
+    EXPECT_EQ(text.find("Avg: -"), std::string::npos) << text;
+    EXPECT_NE(text.find("N: 4."), std::string::npos) << text;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -168,4 +169,21 @@ TEST(ArithmeticExpression, ParseBool)
                             "instead of : ${MISSING}"),
                   std::string::npos);
     }
+}
+
+// Counts and selectors read as whole numbers: truncated toward zero, and refused with the
+// expression when the value does not fit an int32 (converting it would be undefined).
+TEST(ArithmeticExpression, WholeNumbersRefuseValuesThatDoNotFit)
+{
+    EXPECT_EQ(ArithmeticExpression::EvaluateInt("WIDTH / 3", Constants()), 33);
+    EXPECT_EQ(ArithmeticExpression::EvaluateInt("-7 / 2", Constants()), -3);
+    EXPECT_EQ(ArithmeticExpression::EvaluateInt("2147483647", Constants()), 2147483647);
+    EXPECT_EQ(ArithmeticExpression::EvaluateInt("-2147483648", Constants()), -2147483647 - 1);
+    for (const char* text : {"2147483648", "-2147483649", "WIDTH * 100000000", "0 - WIDTH * 100000000"})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ArithmeticExpression::EvaluateInt(text, Constants()), Corvane::CException);
+    }
+    for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_THROW(ArithmeticExpression::ToInt(value, "x"), Corvane::CException);
 }

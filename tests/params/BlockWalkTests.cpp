@@ -130,6 +130,13 @@ TEST(BlockWalk, WalkErrors)
          "item_list Two has 2 values but block B expects 3"},
         {"<block name=\"B\" nbblock=\"1e9\"><param name=\"L\"/></block>", "Unknown operator 'e', did you mean 'eq' ?"},
         {"<block name=\"B\" nbblock=\"1/0\"><param name=\"L\"/></block>", "Value out of range for an integer: 1/0"},
+        // Counts that would reserve room for billions of parameters.
+        {"<block name=\"B\" nbblock=\"65537\"><param name=\"L\"/></block>", "Bad nbblock in block B: 65537"},
+        {"<block name=\"A\" nbblock=\"60000\"><block name=\"B\" nbblock=\"60000\"><param name=\"L\"/></block></block>",
+         "More than 1048576 parameters in vst"},
+        {"<block name=\"A\" nbblock=\"1024\"><param name=\"L\"/></block>"
+         "<block name=\"B\" nbblock=\"1024\"><block name=\"C\" nbblock=\"1024\"><param name=\"L\"/></block></block>",
+         "More than 1048576 parameters in vst"},
         {"<block name=\"B\" nbblock=\"2\"><param name=\"L\" display_name=\"IDX_Osc\"/></block>",
          "Couldn't find idx in block Osc for parameter B1_L"},
         {"<xmlfile_parameters filename=\"missing.xml\"/>", "xml file '"},

@@ -5,6 +5,8 @@
 #include "jucecorvanelib/src/Preset/PresetValidation.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <hunspell/hunspell.hxx>
 
 #include <filesystem>
@@ -346,6 +348,19 @@ TEST(PresetPlayerRules, ReportingRules)
     velunt.mId.mInstrumentVersion = "";
     velunt.mValues = {{"Modulations_Env_SideChain", 0.1f}};
     EXPECT_EQ(Failures(RunRules(velunt)), std::list<std::string>{"[Velunt] Lead (failed). ERROR : No Velunt version in the preset."});
+
+    // Keys and values of a hostile file: a 200 KB key is matched without deep recursion, and a
+    // source that is not a finite number counts as source 0.
+    velunt.mId.mInstrumentVersion = "3.2";
+    const std::string filler(200000, 'x');
+    velunt.mValues = {{"Modulations_" + filler + "_MW_Amount", 1.0f},
+                      {"Modulations_" + filler + "_Macro 2_Amount" + filler, 1.0f},
+                      {"Modulations_" + filler + "_SideChain", -std::numeric_limits<float>::infinity()},
+                      {"Combinate" + filler + "_Source", std::numeric_limits<float>::quiet_NaN()}};
+    EXPECT_EQ(Notes(RunRules(velunt)), (std::list<std::string>{
+                                           "[Velunt] Lead - : Invalid number (2-8) of highlighted parameters. Current: 1.",
+                                           "[Velunt] Lead - : Macro1 is not assigned.", "[Velunt] Lead - : Macro3 is not assigned.",
+                                           "[Velunt] Lead - : Macro4 is not assigned.", "[Velunt] Lead - : Invalid FX configuration."}));
 
     PresetData marlixa = Instrument(26);
     marlixa.mChildren.resize(10);

@@ -17,9 +17,8 @@ bool IfConditionHolds(const rapidxml::xml_node<char>& inNode, const SShared& inS
 {
     const rapidxml::xml_attribute<char>* constant = inNode.first_attribute("constant");
     XMLUtils::CheckRequiredAttribute(constant, __FILE__, __LINE__, "constant", "if");
-    const double value = VodizivUdo::ArithmeticExpression::Evaluate(
+    const int32_t k = VodizivUdo::ArithmeticExpression::EvaluateInt(
         std::string_view(constant->value(), constant->value_size()), inShared.mDoubleConstants);
-    const int32_t k = int32_t(value);
     return inNode.first_attribute("positive_or_negative") != nullptr ? k >= 1 : k == 1;
 }
 } // namespace

@@ -9,7 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <string_view>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -478,16 +478,47 @@ void CheckMultiMacrosAndEffects(PresetValidationReport&, PresetValidationReport&
     }
 }
 
+namespace
+{
+// Key patterns of the guideline, matched by plain string search: a regular expression matcher
+// recurses per character and overflows the stack on a long key from a hostile file.
+bool StartsWith(std::string_view inKey, std::string_view inPrefix)
+{
+    return inKey.substr(0, inPrefix.size()) == inPrefix;
+}
+
+// inPrefix, anything, inSuffix: the whole key.
+bool Encloses(std::string_view inKey, std::string_view inPrefix, std::string_view inSuffix)
+{
+    return inKey.size() >= inPrefix.size() + inSuffix.size() && StartsWith(inKey, inPrefix) &&
+           inKey.substr(inKey.size() - inSuffix.size()) == inSuffix;
+}
+
+// "Modulations_" anything "_Macro <1-4>_Amount" anything: the macro's number, 0 when the key is
+// not of that form.
+int MacroAmountNumber(std::string_view inKey)
+{
+    static constexpr std::string_view kPrefix = "Modulations_";
+    static constexpr std::string_view kMacro = "_Macro ";
+    static constexpr std::string_view kAmount = "_Amount";
+    if (!StartsWith(inKey, kPrefix))
+        return 0;
+    for (size_t at = inKey.find(kMacro, kPrefix.size()); at != std::string_view::npos;
+         at = inKey.find(kMacro, at + 1))
+    {
+        const size_t digit = at + kMacro.size();
+        if (digit < inKey.size() && inKey[digit] >= '1' && inKey[digit] <= '4' &&
+            inKey.substr(digit + 1, kAmount.size()) == kAmount)
+            return inKey[digit] - '0';
+    }
+    return 0;
+}
+} // namespace
+
 void CheckVeluntGuideline(PresetValidationReport& errors, PresetValidationReport& warnings, PresetData& p)
 {
     if (p.mId.mInstrument != 22 || p.mId.mName == "Default")
         return;
-    static const std::regex highlight("^Highlight_.*");
-    static const std::regex wheelAmount("^Modulations_.*?_MW_Amount.*");
-    static const std::regex sideChain("^Modulations_.*?_SideChain");
-    static const std::regex combinateSource("^Combinate.*?_Source");
-    static const std::regex combinateMod("^Combinate.*?_Mod");
-    static const std::regex macroAmount("^Modulations_.*?_Macro ([1-4])_Amount.*");
     struct Bucket
     {
         int sources, wheel, firstMacro;
@@ -496,7 +527,7 @@ void CheckVeluntGuideline(PresetValidationReport& errors, PresetValidationReport
 
     int highlights = 0;
     for (const auto& entry : p.mDataValues)
-        if (std::regex_match(entry.first, highlight))
+        if (StartsWith(entry.first, "Highlight_"))
             ++highlights;
 
     const std::string& version = p.mId.mInstrumentVersion;
@@ -507,10 +538,11 @@ void CheckVeluntGuideline(PresetValidationReport& errors, PresetValidationReport
     bool fx2 = false;
     for (const auto& [key, x] : p.mValues)
     {
-        if (std::regex_match(key, wheelAmount))
+        static constexpr std::string_view kModulations = "Modulations_";
+        if (StartsWith(key, kModulations) && key.find("_MW_Amount", kModulations.size()) != std::string::npos)
             ++wheel;
-        if (std::regex_match(key, sideChain) || std::regex_match(key, combinateSource) ||
-            std::regex_match(key, combinateMod) || key == "VCA_Source")
+        if (Encloses(key, kModulations, "_SideChain") || Encloses(key, "Combinate", "_Source") ||
+            Encloses(key, "Combinate", "_Mod") || key == "VCA_Source")
         {
             if (version.empty())
                 noVersion = true;
@@ -521,19 +553,16 @@ void CheckVeluntGuideline(PresetValidationReport& errors, PresetValidationReport
                     if (!(version < std::string(threshold)))
                         ++index;
                 const Bucket& bucket = buckets[index];
+                // Written so that -inf and NaN select source 0 instead of converting.
                 const double scaled = std::trunc(static_cast<double>(x) * bucket.sources);
-                int s = static_cast<int>(std::min<double>(bucket.sources - 1, scaled));
-                if (s < 0)
-                    s = 0;
+                const int s = scaled >= 0.0 ? static_cast<int>(std::min<double>(bucket.sources - 1, scaled)) : 0;
                 if (s == bucket.wheel)
                     ++wheel;
                 if (s >= bucket.firstMacro && s <= bucket.firstMacro + 3)
                     ++macroUse[s - bucket.firstMacro + 1];
             }
         }
-        std::smatch match;
-        if (std::regex_search(key, match, macroAmount))
-            ++macroUse[std::stoi(match[1].str())];
+        ++macroUse[MacroAmountNumber(key)];   // entry 0 counts the other keys
         if (key == "FX1_ModuleType" && x > 0.0f)
             fx1 = true;
         if (key == "FX2_ModuleType" && x > 0.0f)

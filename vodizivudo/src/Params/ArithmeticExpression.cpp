@@ -35,6 +35,20 @@ bool IsDigit(char inChar) noexcept
 }
 } // namespace
 
+int32_t ArithmeticExpression::ToInt(double inValue, std::string_view inText)
+{
+    // Written so that NaN fails too.
+    if (!(inValue > -2147483649.0 && inValue < 2147483648.0))
+    {
+        std::string text = "value ";
+        text += std::to_string(inValue);
+        text += " does not fit a whole number in expression:\n";
+        text.append(inText.data(), inText.size());
+        throw CException(text, SourceName(), __LINE__);
+    }
+    return int32_t(inValue);
+}
+
 void ArithmeticExpression::Fail(const std::string& inMessage, int inLine) const
 {
     std::string text = inMessage;

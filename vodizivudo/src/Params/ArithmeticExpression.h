@@ -6,6 +6,7 @@
 // Any thread; one object must not be evaluated by two threads at once. The constants table is
 // only read.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ public:
         ArithmeticExpression expression(inText);
         return expression.Evaluate(inConstants);
     }
+
+    // The value truncated to a whole number, for attributes that count or select. Throws
+    // CException with the expression when the value is not a number or does not fit an int32.
+    template <class Table>
+    static int32_t EvaluateInt(std::string_view inText, const Table& inConstants)
+    {
+        return ToInt(Evaluate(inText, inConstants), inText);
+    }
+    static int32_t ToInt(double inValue, std::string_view inText);
 
     // "${NAME}" or NAME of a constant reads the constant rounded to an integer; the result then
     // goes through xml_tools::ParseBool.

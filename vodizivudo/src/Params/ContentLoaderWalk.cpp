@@ -28,13 +28,18 @@ int32_t EvaluateCondition(const XmlNode& inIf, ContentLoader::SPredefinedInfo& i
     return value;
 }
 
+// The largest instrument has a few thousand parameters: far larger counts are faults of the file,
+// and reserving room for them would ask for gigabytes.
+constexpr int32_t kMaxBlockCount = 65536;
+constexpr int64_t kMaxParameterCount = 1 << 20;
+
 int32_t EvaluateBlockCount(const XmlNode& inBlock, ContentLoader::SPredefinedInfo& ioInfo)
 {
     const XmlAttribute* nbblock = Find(inBlock, "nbblock");
     if (nbblock == nullptr)
         return 1;
     const int32_t count = EvaluateInt(Value(*nbblock), ioInfo.mNumericConstants);
-    if (count < 0)
+    if (count < 0 || count > kMaxBlockCount)
     {
         const XmlAttribute* name = Find(inBlock, "name");
         LOADER_THROW("Bad nbblock in block " + (name != nullptr ? ValueString(*name) : std::string()) + ": " +
@@ -149,7 +154,9 @@ int32_t ContentLoader::CountParameters(const XmlNode& inNode, ParametersParsingH
     for (const XmlNode* block = FirstChild(inNode, "block"); block != nullptr; block = NextSibling(*block, "block"))
     {
         const int32_t instances = EvaluateBlockCount(*block, ioInfo);
+        // Each term is below 2^37 and the sum stops growing past the limit: no overflow.
         count += static_cast<int64_t>(CountParameters(*block, ioHelper, ioInfo)) * instances;
+        count = std::min(count, kMaxParameterCount + 1);
     }
     for (const XmlNode* param = FirstChild(inNode, "param"); param != nullptr; param = NextSibling(*param, "param"))
         ++count;
@@ -157,7 +164,9 @@ int32_t ContentLoader::CountParameters(const XmlNode& inNode, ParametersParsingH
          condition = NextSibling(*condition, "if"))
         if (EvaluateCondition(*condition, ioInfo) == 1)
             count += CountParameters(*condition, ioHelper, ioInfo);
-    const auto result = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+    if (count > kMaxParameterCount)
+        LOADER_THROW("More than " + std::to_string(kMaxParameterCount) + " parameters in " + std::string(Name(inNode)));
+    const auto result = static_cast<int32_t>(count);
     ioHelper.mParameterCounts[&inNode] = result;
     return result;
 }
