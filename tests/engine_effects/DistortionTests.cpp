@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <set>
 
 namespace {
 
@@ -218,6 +219,18 @@ TEST_F(BitCrusherTest, OneAndAHalfBitsLeaveThreeMagnitudes)
         ASSERT_TRUE(a == 0.0f || std::fabs(a - 0.35355339f) < 1e-5f || a == 1.0f) << v;
     }
     EXPECT_FLOAT_EQ(crusher.DeadZone(), 1.0f / 256.0f);
+}
+
+// Bit depth runs on a reversed curve: untouched, its normalised 0 is the curve's maximum, 16 bits,
+// not its minimum (1.5 bits would leave the signal a handful of values).
+TEST_F(BitCrusherTest, UntouchedBitDepthStartsAtSixteenBits)
+{
+    crusher.SetParameterPlainValue(BitCrusher::kWet, 1.0f);
+    Start();
+    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 100.0, kFs, 0.9f), {}).left;
+    EXPECT_FLOAT_EQ(crusher.QuantStep(), 2.0f / 65536.0f);
+    const std::set<float> values(out.begin(), out.end());
+    EXPECT_GT(values.size(), 1000u);
 }
 
 TEST_F(BitCrusherTest, SilenceStaysSilent)

@@ -25,6 +25,9 @@ struct RecordingEngine
     {
         std::vector<Processor::ParameterEvent> mParameters;
         std::vector<Processor::CorvaneMIDIPacket> mMidi;
+        float mSongPosition = 0.0f;
+        uint32_t mJumpFrame = 0;      // transport value 1: frame of a position jump, 0 without
+        float mJumpPosition = 0.0f;   // transport value 2
     };
     std::vector<Block> mBlocks;
     uint32_t mValueRequests = 0;
@@ -45,6 +48,9 @@ struct RecordingEngine
         Block b;
         b.mParameters.assign(ioBlock->mParameterEvents, ioBlock->mParameterEvents + ioBlock->mNumParameterEvents);
         b.mMidi.assign(ioBlock->mMidiEvents, ioBlock->mMidiEvents + ioBlock->mNumMidiEvents);
+        b.mSongPosition = ioBlock->mSongPosition;
+        b.mJumpFrame = ioBlock->mTransportValue1;
+        b.mJumpPosition = ioBlock->mTransportValue2;
         for (uint32_t i = 0; i < ioBlock->mNumSamples; ++i)
             ioBlock->mOutputs[0][i] = ioBlock->mInputs[0][i];
         ioBlock->mNumOutputParameters = 0;
@@ -155,6 +161,46 @@ TEST(Rebufferizer, CountsEngineBlocksAndDelaysTheOutputByOneEngineBlock)
         for (size_t t = 0; t < heard.size(); ++t)
             ASSERT_EQ(heard[t], t < G ? 0.0f : static_cast<float>(t - G + 1)) << "frame " << t;
     }
+}
+
+// Host blocks of 32 frames at 120 BPM and 48 kHz (1/24000 beat per frame): each engine block
+// carries the position of its own first frame, not of the host block it started in; a host
+// position that jumps is told to the engine block that spans it, with the frame where the host
+// block carrying the new position begins.
+TEST(Rebufferizer, EachEngineBlockCarriesItsMusicalPositionAndJumps)
+{
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    Host host(32);
+    constexpr double kBeatsPerFrame = 1.0 / 24000.0;
+    auto run = [&](double inPosition) {
+        CorvaneProcessData& d = host.Begin(32);
+        d.mSampleRate = 48000.0f;
+        d.mTempo = 120.0f;
+        d.mPlaying = 1;
+        d.mSongPosition = float(inPosition);
+        ASSERT_TRUE(host.Run(r, engine));
+    };
+    for (int b = 0; b < 4; ++b)   // frames 0..127: engine blocks 0 and 1 complete
+        run(32 * b * kBeatsPerFrame);
+    run(100.0);                    // frame 128 is at beat 100
+    run(100.0 + 32 * kBeatsPerFrame);
+    ASSERT_EQ(engine.mBlocks.size(), 4u);
+    for (size_t k = 0; k < 2; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(engine.mBlocks[k].mSongPosition, 44 * k * kBeatsPerFrame, 1e-6);
+        EXPECT_EQ(engine.mBlocks[k].mJumpFrame, 0u);
+        EXPECT_FLOAT_EQ(engine.mBlocks[k].mJumpPosition, engine.mBlocks[k].mSongPosition);
+    }
+    // Block 2 (frames 88..131) started before the jump: at its frame 40 the position is beat 100.
+    EXPECT_NEAR(engine.mBlocks[2].mSongPosition, 88 * kBeatsPerFrame, 1e-6);
+    EXPECT_EQ(engine.mBlocks[2].mJumpFrame, 40u);
+    EXPECT_FLOAT_EQ(engine.mBlocks[2].mJumpPosition, 100.0f);
+    // Block 3 starts 4 frames into the jumped host block.
+    EXPECT_NEAR(engine.mBlocks[3].mSongPosition, 100.0 + 4 * kBeatsPerFrame, 1e-5);
+    EXPECT_EQ(engine.mBlocks[3].mJumpFrame, 0u);
 }
 
 TEST(Rebufferizer, AlignedFixedBlocksAreProcessedWithoutDelay)

@@ -56,6 +56,32 @@ TEST(LineEnvelope, EightStageTimingInSamples)
     }
 }
 
+// A release whose end stage has rate 0 would hold the voice forever: it ends on its first tick.
+TEST(LineEnvelope, EightStageReleaseAtRateZeroEndsAtOnce)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[2];
+    def.mode = kEightStage;
+    def.levels[0] = 1.0f;
+    def.rates[0] = 1.0f / 128;
+    def.levels[1] = 0.5f;
+    def.rates[1] = 1.0f / 128;
+    def.rates[3] = 0.0f;
+    def.endStage = 3;
+    def.sustainStage = -1;
+    LumoVoice& v = h.Voice(0);
+    EnvelopeState& s = v.envelopeStates[2];
+    def.NoteOn(s, 0, v, 1.0f, 1.0f);
+    for (int i = 0; i < 64; ++i)
+        def.Tick(s, 0, 0, v);
+    ASSERT_EQ(s.stage, 0);
+    def.NoteOff(s, 0, v);
+    ASSERT_EQ(s.stage, EnvelopeStage::kRelease);
+    EXPECT_EQ(TicksInStage(h, 2, EnvelopeStage::kRelease, 1000), 1);
+    EXPECT_EQ(s.stage, EnvelopeStage::kIdle);
+    EXPECT_EQ(s.level, 0.0f);
+}
+
 TEST(LineEnvelope, RateScaleAndModulationChangeTheTiming)
 {
     SynthHarness h;
@@ -186,6 +212,18 @@ TEST(VibratoLfo, ShapesAndRegister)
     reg = 0b1u;
     VibratoLfo::StepRegister(reg);
     EXPECT_EQ(reg, 0x80000000u);
+    // Each tap above the first feeds the top bit; bits between them do not; two taps cancel.
+    struct Shift { uint32_t before; uint32_t after; };
+    const Shift shifts[] = {
+        {0b10u, 0x80000001u}, {1u << 27, (1u << 26) | 0x80000000u}, {1u << 28, (1u << 27) | 0x80000000u},
+        {1u << 2, 1u << 1}, {1u << 26, 1u << 25}, {(1u << 27) | (1u << 28), (1u << 26) | (1u << 27)},
+    };
+    for (const Shift& shift : shifts) {
+        SCOPED_TRACE(testing::Message() << std::hex << shift.before);
+        reg = shift.before;
+        VibratoLfo::StepRegister(reg);
+        EXPECT_EQ(reg, shift.after);
+    }
     // Random steps draw once per cycle.
     VibratoLfoState random;
     random.sineTable = kSineTable.data();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace ParamsTest;
 using namespace Corvane::VodizivUdo;
@@ -49,4 +50,30 @@ TEST(ParamsThreads, InstancesLoadAtOnce)
         EXPECT_EQ(result, 1);
     for (uint32_t instrument : instruments)
         EXPECT_EQ(InstrumentParamDescArray::GetInstance()->GetVstParamCount(instrument), 52u + 94u + 2080u);
+}
+
+// Instances that create the table of one instrument at the same moment all get the same table:
+// without the creation lock two of them could each make one, and one would be lost.
+TEST(ParamsThreads, ConcurrentCreationsOfATableGiveOneTable)
+{
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 20; ++round)
+    {
+        const uint32_t instrument = NextInstrumentId();
+        std::atomic<int> go{0};
+        std::vector<ParameterDescriptors*> tables(kThreads, nullptr);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&, i] {
+                while (go.load() == 0)
+                    std::this_thread::yield();
+                tables[size_t(i)] = &InstrumentParamDescArray::GetInstance()->CreateDescriptors(instrument);
+            });
+        go = 1;
+        for (std::thread& thread : threads)
+            thread.join();
+        for (ParameterDescriptors* table : tables)
+            ASSERT_EQ(table, tables[0]) << "round " << round;
+        EXPECT_EQ(InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(instrument), tables[0]);
+    }
 }

@@ -449,6 +449,28 @@ TEST(PresetArchive, VersionsAboveNineAreRefused)
     }
 }
 
+// Archives of library versions 4 to 9 have the layout of version 10 (item versions included):
+// the same text under each of them reads as the same record.
+TEST(PresetArchive, LibraryVersionsFourToNineReadAsTen)
+{
+    const std::string golden = Golden("worked_example.preset");
+    const std::string header = "serialization::archive 10 ";
+    ASSERT_NE(golden.find(header), std::string::npos);
+    const PresetData reference = Load(golden);
+    for (int version = 4; version <= 9; ++version)
+    {
+        SCOPED_TRACE(version);
+        std::string text = golden;
+        text.replace(text.find(header), header.size(), "serialization::archive " + std::to_string(version) + " ");
+        const PresetData read = Load(text);
+        EXPECT_EQ(read.mId.mName, reference.mId.mName);
+        EXPECT_EQ(read.mId.mBank, reference.mId.mBank);
+        EXPECT_EQ(read.mValues, reference.mValues);
+        EXPECT_EQ(read.mDataValues, reference.mDataValues);
+        EXPECT_EQ(read.mChildren.size(), reference.mChildren.size());
+    }
+}
+
 TEST(PresetArchive, MalformedInputIsAnArchiveError)
 {
     const std::string golden = Golden("worked_example.preset");
