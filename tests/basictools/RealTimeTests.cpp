@@ -41,6 +41,7 @@ class RealTimeLog : public LogFixture
 TEST_F(RealTimeLog, StatementsOnTheAudioThreadAreDroppedAndReportedByTheNextLine)
 {
     Configure("LogInRelease 1\nLogOutputColors 0\nmidi debug\n");
+    Take();   // the configuration's own report
     {
         const Corvane::RealTimeThreadScope realTime;
         const Corvane::RealTimeThreadScope nested;
@@ -50,7 +51,9 @@ TEST_F(RealTimeLog, StatementsOnTheAudioThreadAreDroppedAndReportedByTheNextLine
             CLOG("midi", 2, "note on ", i, " velocity ", 0.5);
         EXPECT_EQ(allocations.Count(), 0u);
         if (Corvane::Test::ScopedLockCounter::Available())
+        {
             EXPECT_EQ(locks.Count(), 0u);
+        }
         EXPECT_TRUE(Corvane::IsRealTimeThread());
     }
     EXPECT_FALSE(Corvane::IsRealTimeThread());

@@ -36,7 +36,7 @@ std::vector<float> Render(Vst3Plugin& ioPlugin, uint8_t inNote, const std::vecto
 {
     std::vector<float> left;
     const int32_t longest = std::max(kMaxBlock, *std::max_element(inBlocks.begin(), inBlocks.end()));
-    std::vector<float> blockLeft(size_t(longest)), blockRight(size_t(longest));
+    std::vector<float> blockLeft(static_cast<size_t>(longest)), blockRight(static_cast<size_t>(longest));
     float* outputs[] = {blockLeft.data(), blockRight.data()};
     const int noteOff = kFrames * 3 / 4;
     size_t next = 0;
@@ -149,21 +149,26 @@ TEST(ProductRender, BlockSizesAndStateRoundTripGiveTheSameAudio)
 }
 
 // Offline renders and hosts with large buffers send blocks longer than the engine takes at once:
-// they sound as the same performance in short blocks, with notes and parameter points inside
-// any piece of the long block at their frames.
+// they sound exactly as the same performance sent in blocks of the pieces' sizes, with notes and
+// parameter points inside any piece of a long block at their frames (points are ramps from the
+// start of the block that carries them, so the partitions must match).
 TEST(ProductRender, HostBlocksLongerThanTheEngineTakesPlayInPieces)
 {
     std::string error;
     auto module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
     ASSERT_TRUE(module) << error;
 
-    auto shortBlocks = Prepared(*module);
-    ASSERT_TRUE(shortBlocks);
-    const Steinberg::Vst::ParamID volume = FindParamByTitle(*shortBlocks->GetController(), "Master Volume");
+    constexpr int32_t kPiece = 4096;
+    auto pieceBlocks = Prepared(*module, kPiece);
+    ASSERT_TRUE(pieceBlocks);
+    const Steinberg::Vst::ParamID volume = FindParamByTitle(*pieceBlocks->GetController(), "Master Volume");
     ASSERT_NE(volume, Steinberg::Vst::kNoParamId);
-    // The volume drops in the second piece of the first long block and rises in the third of the next.
-    const std::vector<FrameChange> changes{{volume, 6000, 0.3}, {volume, 20000 + 9000, 0.9}};
-    const std::vector<float> reference = Render(*shortBlocks, 64, {kMaxBlock}, changes);
+    // The volume drops inside the second piece of the first long block and rises inside the third
+    // piece of the third; the note ends inside the fourth piece of the third.
+    const std::vector<FrameChange> changes{{volume, 6000, 0.3}, {volume, 29000, 0.9}};
+    const std::vector<float> reference = Render(
+        *pieceBlocks, 64, {kPiece, kPiece, 1808, kPiece, kPiece, 1808, kPiece, kPiece, kPiece, kPiece, kPiece, 1, kPiece, 3423},
+        changes);
     ASSERT_EQ(reference.size(), size_t(kFrames));
 
     constexpr int32_t kLongest = 16384;
@@ -172,6 +177,6 @@ TEST(ProductRender, HostBlocksLongerThanTheEngineTakesPlayInPieces)
     const std::vector<float> pieces = Render(*longBlocks, 64, {10000, 10000, kLongest, 4097}, changes);
     ASSERT_EQ(pieces.size(), size_t(kFrames));
     ASSERT_GT(Corvane::Test::Rms(std::vector<float>(pieces.begin() + 9000, pieces.begin() + 19000)), 0.001)
-        << "the second piece of a long block is silent";
-    EXPECT_LT(LargestDifference(reference, pieces), 1e-5);
+        << "the later pieces of a long block are silent";
+    EXPECT_LT(LargestDifference(reference, pieces), 1e-6);
 }
