@@ -1,7 +1,8 @@
 # Compiler settings shared by every target of the project.
 
 option(LUMO_WERROR "Treat warnings as errors" OFF)
-set(LUMO_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan+UBSan) or 'thread' (TSan)")
+set(LUMO_SANITIZE "" CACHE STRING
+  "Sanitizer build: empty, 'address' (ASan+UBSan), 'thread' (TSan) or 'fuzz' (libFuzzer with ASan+UBSan, clang)")
 option(LUMO_BUILD_GUI "Build the targets that need JUCE (plug-in bundle, UI library)" ON)
 option(LUMO_BUILD_BENCHMARKS "Build the benchmarks" ON)
 
@@ -32,8 +33,16 @@ if(LUMO_SANITIZE STREQUAL "address")
 elseif(LUMO_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+elseif(LUMO_SANITIZE STREQUAL "fuzz")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LUMO_SANITIZE=fuzz needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
 elseif(NOT LUMO_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "LUMO_SANITIZE must be empty, 'address' or 'thread'")
+  message(FATAL_ERROR "LUMO_SANITIZE must be empty, 'address', 'thread' or 'fuzz'")
 endif()
 # Sanitizer builds optimise lightly and keep line tables only: instrumented code at -O2 with full
 # debug info costs about twice the compile time, and the reports need no more than file and line.

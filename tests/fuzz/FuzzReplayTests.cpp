@@ -1,0 +1,45 @@
+// Every seed and every regression input of the fuzz targets, run through their bodies in the
+// normal build: a crash the fuzzing found stays found.
+
+#include "FuzzTargets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+std::vector<std::filesystem::path> InputsOf(const std::string& inTarget)
+{
+    std::vector<std::filesystem::path> inputs;
+    for (const char* kind : {"corpus", "regressions"})
+    {
+        const std::filesystem::path folder = std::filesystem::path(LUMO_SOURCE_DIR) / "tests/fuzz" / kind / inTarget;
+        if (std::filesystem::is_directory(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.is_regular_file())
+                    inputs.push_back(entry.path());
+    }
+    return inputs;
+}
+} // namespace
+
+TEST(FuzzReplay, SeedsAndRegressionInputsOfEveryTarget)
+{
+    for (const Corvane::Fuzz::Target& target : Corvane::Fuzz::kTargets)
+    {
+        SCOPED_TRACE(target.mName);
+        const std::vector<std::filesystem::path> inputs = InputsOf(target.mName);
+        EXPECT_FALSE(inputs.empty()) << "no seed";
+        for (const std::filesystem::path& input : inputs)
+        {
+            SCOPED_TRACE(input.filename().string());
+            std::ifstream in(input, std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(target.mBody(bytes.data(), bytes.size()), 0);
+        }
+    }
+}

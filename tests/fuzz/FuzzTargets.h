@@ -1,0 +1,39 @@
+#pragma once
+// The bodies of the fuzz targets: one function per parser of outside input, taking the bytes as a
+// file or a host would hand them over. The libFuzzer build links each into its own program
+// (FuzzMain.cpp); test_fuzz_replay runs every seed and regression input through all of them.
+// A body answers 0; whatever it finds wrong is a crash or a sanitizer report.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Corvane::Fuzz
+{
+
+using Body = int (*)(const uint8_t* inData, size_t inSize);
+
+int PresetFile(const uint8_t* inData, size_t inSize);     // a preset file, read and upgraded
+int BankArchive(const uint8_t* inData, size_t inSize);    // a bank archive imported
+int ZipArchive(const uint8_t* inData, size_t inSize);     // a zip archive read
+int HostState(const uint8_t* inData, size_t inSize);      // a host state's record and its MIDI configuration
+int SysexDump(const uint8_t* inData, size_t inSize);      // a SysEx dump file converted
+int Expression(const uint8_t* inData, size_t inSize);     // a formula of the description files
+int Preferences(const uint8_t* inData, size_t inSize);    // the settings file
+int ActionsXml(const uint8_t* inData, size_t inSize);     // a parameter-actions document
+int MidiFile(const uint8_t* inData, size_t inSize);       // a MIDI file of the render command
+int LegacyPlaylist(const uint8_t* inData, size_t inSize); // an older player's concert file
+
+struct Target
+{
+    const char* mName;   // also the folder of its seeds and regression inputs
+    Body mBody;
+};
+
+inline constexpr Target kTargets[] = {
+    {"preset_file", &PresetFile},   {"bank_archive", &BankArchive}, {"zip_archive", &ZipArchive},
+    {"host_state", &HostState},     {"sysex_dump", &SysexDump},     {"expression", &Expression},
+    {"preferences", &Preferences},  {"actions_xml", &ActionsXml},   {"midi_file", &MidiFile},
+    {"legacy_playlist", &LegacyPlaylist},
+};
+
+} // namespace Corvane::Fuzz
