@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -113,6 +114,11 @@ TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
 TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The instance is left to the ending process on purpose: under the address sanitizer its
+    // memory is no leak to report. The child process starts with this environment.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string withoutLeakCheck = std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+    setenv("ASAN_OPTIONS", withoutLeakCheck.c_str(), 1);
     for (const ExitCase exitCase : {ExitCase::kHostTerminates, ExitCase::kInstanceTerminatesItself})
     {
         SCOPED_TRACE(int(exitCase));
