@@ -1,6 +1,7 @@
 // Host projects outlive releases: a project state saved by the first release of the parameter
 // list (kept in tests/product/data) restores every automatable value into today's build, and
-// every host id of that release still names the same parameter.
+// every host id of that release still names the same parameter. A component state from a host
+// that has none of its own changes nothing.
 //
 // The fixture is made once and never regenerated (a new fixture would hide exactly the moves this
 // test exists to catch). Its maker stays here for a later release's own fixture:
@@ -9,6 +10,7 @@
 #include "ProductInProcess.h"
 
 #include "tools/host/Vst3Module.h"
+#include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,36 @@ TEST(HostStateFixture, ReleasedIdsNameTheirParametersAndTheSavedStateRestoresEve
         EXPECT_NEAR(controller.getParamNormalized(p.id), p.value, 1e-6) << "id " << p.id;
     }
     EXPECT_GT(automatable, 2000u);
+}
+
+// Only one wrapper passes a component state of its own. From any other host, setComponentState
+// (which hosts call with the component's state right after setState) changes nothing: a
+// component state read before a host state does not overwrite the values the host state holds.
+TEST(HostState, ComponentStateOfOtherHostsChangesNothing)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    Steinberg::Vst::IEditController& controller = *product.mPlugin->GetController();
+    Steinberg::Vst::ParamID volume = Steinberg::Vst::kNoParamId;
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount() && volume == Steinberg::Vst::kNoParamId; ++i)
+    {
+        ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == Steinberg::kResultOk && NameOf(product, info.id) == "MasterVolume")
+            volume = info.id;
+    }
+    ASSERT_NE(volume, Steinberg::Vst::kNoParamId);
+
+    Idle(product, 2, {{volume, 0, 0.25}});
+    std::vector<uint8_t> quiet;
+    ASSERT_TRUE(product.mPlugin->GetState(quiet));
+    Idle(product, 2, {{volume, 0, 0.75}});
+    std::vector<uint8_t> loud;
+    ASSERT_TRUE(product.mPlugin->GetState(loud));
+    ASSERT_NEAR(controller.getParamNormalized(volume), 0.75, 1e-6);
+
+    Steinberg::IPtr<Steinberg::MemoryStream> stream = Steinberg::owned(new Steinberg::MemoryStream(quiet.data(), quiet.size()));
+    EXPECT_EQ(controller.setComponentState(stream), Steinberg::kResultOk);
+    ASSERT_TRUE(product.mPlugin->SetState(loud));
+    Idle(product, 4);
+    EXPECT_NEAR(controller.getParamNormalized(volume), 0.75, 1e-6);
 }
