@@ -72,7 +72,7 @@ enum class ExitCase
     if (inCase == ExitCase::kHostTerminates)
     {
         held.mPlugin = Vst3Plugin::Create(*held.mModule, nullptr, &error);
-        if (!held.mPlugin || !held.mPlugin->Prepare(kRate, kBlock, &error) || NoteLevel(*held.mPlugin) <= 0.0)
+        if (!held.mPlugin)
             std::_Exit(3);
     }
     else

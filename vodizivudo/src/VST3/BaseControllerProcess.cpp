@@ -113,8 +113,6 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
 
 Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
-    // Log statements of this block are dropped and counted instead of locking or allocating.
-    const Corvane::RealTimeThreadScope realTime;
     mProcessStarted.exchange(true);
 
     // In place: the engine must read the input as the host delivered it, not what it writes.
@@ -156,6 +154,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
         {
             try
             {
+                const Corvane::RealTimeThreadScope realTime;
                 mPlugInsMixer->CheckSlotIds(data.inputParameterChanges);
             }
             catch (...)
@@ -168,6 +167,9 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     {
         try
         {
+            // Log statements of the engines' work are dropped and counted instead of locking or
+            // allocating; a failure is still reported in full (the scope has ended in the handler).
+            const Corvane::RealTimeThreadScope realTime;
             if (data.numSamples > Steinberg::int32(PlugInsMixer::kMaxFrames))
                 RunEngineProcessInPieces(data);
             else
@@ -193,6 +195,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 
     try
     {
+        const Corvane::RealTimeThreadScope realTime;
         OnProcessBlock(data);
     }
     catch (...)
