@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using Corvane::Host::MidiMessage;
 using ProductTest::ProductInProcess;
@@ -142,4 +143,66 @@ TEST(ProductMidiLearn, TheHardwareControllersAndTheirConfigurationsAreInstalled)
         EXPECT_EQ(config.GetCCAssignmentInfo(c.firstKnob + 7, 0).paramId, int32_t(*volume));
         EXPECT_TRUE(config.FindCC(c.firstKnob, 0)->editable);
     }
+}
+
+// Choosing another controller after start-up, as the editor's choice does, selects that controller's
+// configurations as start-up would: its own configuration answers for its knobs, its layout
+// becomes the current configuration, and the host's state brings the choice back.
+TEST(ProductMidiLearn, ChoosingAnotherControllerSelectsItsConfigurations)
+{
+    using namespace Corvane::VodizivUdo;
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    Play(product, 1);
+    auto& controller = *product.mController;
+    const auto choiceId = controller.GetReservedInternalParamId(ReservedInternal::kMidiController, 0);
+    const auto nameId = controller.GetReservedInternalParamId(ReservedInternal::kMidiControllerName, 0);
+    const auto macro1 = controller.GetParamIdFromName("Macro1");
+    ASSERT_TRUE(choiceId && nameId && macro1);
+    const std::vector<std::string>& items = *controller.FindParameter(*choiceId)->GetItemNames();
+    const auto choose = [&](ProductInProcess& ioProduct, const std::string& inName) {
+        const auto at = std::find(items.begin(), items.end(), inName);
+        ASSERT_NE(at, items.end()) << inName;
+        const float value = float(at - items.begin()) / float(items.size() - 1);
+        ioProduct.mController->SetParamValue(SourceKind::kGui, *choiceId, ParamValue(value));
+        Play(ioProduct, 1);
+    };
+    const auto savedName = [&](ProductInProcess& ioProduct) {
+        const ParamValue& block = ioProduct.mController->FindParameter(*nameId)->GetValue();
+        const char* text = reinterpret_cast<const char*>(block.GetData());
+        return std::string(text, strnlen(text, size_t(block.GetSize())));
+    };
+    struct Case
+    {
+        const char* controller;
+        const char* current;
+        const char* fallback;
+        int32_t firstKnob; // -1: no knob of its own
+    };
+    for (const Case& c : {Case{"Kibo 3", "Kibo 3", "Kibo 3", 70}, Case{"Tastra mk3", "Tastra", "Tastra mk3", 14},
+                          Case{"Generic MIDI Controller", "Generic", "", -1}})
+    {
+        SCOPED_TRACE(c.controller);
+        choose(product, c.controller);
+        const auto& configs = controller.GetMidiConfigs();
+        EXPECT_EQ(controller.GetMidiControllerName(), c.controller);
+        EXPECT_EQ(configs.GetCurrentMidiConfigName(), c.current);
+        EXPECT_EQ(configs.GetCurrentFallbackMidiConfigName(), c.fallback);
+        EXPECT_EQ(savedName(product), c.controller);
+        if (c.firstKnob >= 0)
+            EXPECT_EQ(controller.GetParamAssignedToController(c.firstKnob, 0), *macro1);
+    }
+
+    choose(product, "Kibo 3");
+    std::vector<uint8_t> state;
+    ASSERT_TRUE(product.mPlugin->GetState(state));
+    ProductInProcess fresh(kRate, kBlock);
+    ASSERT_TRUE(fresh.mPlugin);
+    Play(fresh, 1);
+    ASSERT_TRUE(fresh.mPlugin->SetState(state));
+    Play(fresh, 2);
+    EXPECT_EQ(fresh.mController->GetMidiControllerName(), "Kibo 3");
+    EXPECT_EQ(fresh.mController->GetMidiConfigs().GetCurrentFallbackMidiConfigName(), "Kibo 3");
+    EXPECT_EQ(fresh.mController->GetMidiConfigs().GetCurrentMidiConfigName(), "Kibo 3");
+    EXPECT_EQ(fresh.mController->GetParamAssignedToController(70, 0), *macro1);
 }

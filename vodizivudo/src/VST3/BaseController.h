@@ -823,9 +823,11 @@ private:
     void OnReservedParamChanged(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
-    // The chosen hardware controller's own configuration becomes the fallback configuration (when
-    // the controller files hold one) and its default configuration the current one.
+    // The chosen hardware controller's own configuration becomes the fallback configuration (none
+    // when the controller files hold none) and its default configuration the current one.
     void SelectMidiControllerConfigurations(const std::string& inControllerName);
+    // Another "MIDI Controller" item chosen after start-up: that controller's configurations.
+    void OnMidiControllerChosen(uint32_t inId, float inValue, int32_t inSourceKind);
     void SendUsageRecord();
     void ApplyEngineDataSwitches();
     void InitAccessibilityState();

@@ -241,6 +241,8 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
         WriteAccessibilityState(value > 0.5f);
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiTakeOverMode, 0))
         ApplyMidiTakeOverMode(inId, value);
+    if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiController, 0))
+        OnMidiControllerChosen(inId, value, inSourceKind);
 }
 
 void BaseController::ApplyMidiTakeOverMode(uint32_t inId, float inValue)
@@ -310,8 +312,9 @@ void BaseController::LoadMidiConfigurations()
 void BaseController::SelectMidiControllerConfigurations(const std::string& inControllerName)
 {
     ControllerMidiAssignments& manager = *mMidiConfigs;
-    if (manager.HasFallbackMidiConfig(inControllerName))
-        manager.SetCurrentFallbackMidiConfigName(inControllerName);
+    // A controller without a configuration of its own empties the fallback (the last one's knobs
+    // must not keep answering).
+    manager.SetCurrentFallbackMidiConfigName(inControllerName);
     manager.SelectControllerDefaultConfig(inControllerName);
 }
 

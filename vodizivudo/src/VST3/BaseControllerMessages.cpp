@@ -10,9 +10,12 @@
 #include "jucecorvanelib/src/PresetManager/InstrumentVariations.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/MidiControllerNames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -224,7 +227,11 @@ bool BaseController::ApplyRestoredState()
                 const char* text = reinterpret_cast<const char*>(bytes->first);
                 const std::string saved(text, strnlen(text, size_t(bytes->second)));
                 CLOG("state", 2, "Midi controller saved in state ", saved);
+                const std::string before = mMidiControllerName;
                 SelectMidiControllerByName(RenameSavedMidiController(saved));
+                // The state's own configuration, read next, wins over the controller's default.
+                if (mMidiControllerName != before)
+                    SelectMidiControllerConfigurations(mMidiControllerName);
             }
     const auto midi = record.mDataValues.find(kMidiConfigKey);
     if (midi != record.mDataValues.end())
@@ -252,6 +259,36 @@ void BaseController::SelectMidiControllerByName(const std::string& inName)
     if (mPresetManager)
         if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager))
             browser->SetMidiControllerName(inName);
+}
+
+void BaseController::OnMidiControllerChosen(uint32_t inId, float inValue, int32_t inSourceKind)
+{
+    const BaseParameter* param = GetParameterInBank(inId, 0);
+    const std::vector<std::string>* names = param != nullptr ? param->GetItemNames() : nullptr;
+    if (names == nullptr || names->empty())
+        return;
+    const std::string& name = (*names)[StepIndexOf(names->size(), inValue)];
+    if (name == mMidiControllerName)
+        return;
+    CLOG("midi", 2, "MIDI controller chosen: ", name);
+    mMidiControllerName = name;
+    // A restore settles the configurations and keeps the saved name once its choice is made.
+    if (mRestoringHostState)
+        return;
+    SelectMidiControllerConfigurations(name);
+    if (const auto nameId = GetReservedInternalParamId(ReservedInternal::kMidiControllerName, 0))
+        if (const BaseParameter* nameParam = GetParameterInBank(*nameId, 0); nameParam != nullptr)
+        {
+            // A C string in the block's fixed size, cut when longer.
+            std::vector<char> bytes(std::max<size_t>(nameParam->GetValue().GetSize(), 1), '\0');
+            std::memcpy(bytes.data(), name.data(), std::min(name.size(), bytes.size() - 1));
+            ParamValue block;
+            block.SetData(bytes.data(), bytes.size());
+            ForceParamValue(inSourceKind, *nameId, block);
+        }
+    if (mPresetManager)
+        if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager))
+            browser->SetMidiControllerName(name);
 }
 
 void BaseController::ApplyLayoutVariation(float inLayout)
