@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/any.hpp>
+
 #include <cmath>
 
 using namespace Corvane;
@@ -225,6 +227,46 @@ TEST_F(SmartComponentTest, NoImageIsStoredAndGivesNothing)
     EXPECT_FALSE(component.GetImageSizeAttribute("bg-image", width, height));
     EXPECT_EQ(Get(component, "bg-image"), AttributeValue(std::string("NO_IMAGE")));
     EXPECT_EQ(Get(component, "bg-image-hover"), AttributeValue(std::string()));
+}
+
+TEST_F(SmartComponentTest, DrawableAttributesActOnTheOwnHoverAndDisabledLooks)
+{
+    SmartComponent component("c");
+    Set(component, "bg-color", juce::Colour(0xFF203040u));
+    Set(component, "border-thickness", 2.0);
+    EXPECT_EQ(component.GetDrawable().mBackground.GetOwnColour(), juce::Colour(0xFF203040u));
+    EXPECT_EQ(component.GetDrawable().mBorder.GetThickness(), 2.0f);
+
+    // The hover look inherits from the component's own until it sets its own value; "hover-color"
+    // is the same fill colour, and its transparent white takes the hover colour away again.
+    EXPECT_EQ(Get(component, "hover-bg-color"), AttributeValue(juce::Colour(0xFF203040u)));
+    Set(component, "hover-bg-color", juce::Colour(0xFF405060u));
+    EXPECT_EQ(Get(component, "hover-color"), AttributeValue(juce::Colour(0xFF405060u)));
+    EXPECT_EQ(Get(component, "bg-color"), AttributeValue(juce::Colour(0xFF203040u)));
+    Set(component, "hover-color", juce::Colour(0x00FFFFFFu));
+    EXPECT_EQ(Get(component, "hover-bg-color"), AttributeValue(juce::Colour(0xFF203040u)));
+    EXPECT_FALSE(component.GetRepaintsOnMouseActivity());
+    Set(component, "hover-border-thickness", 4.0);
+    EXPECT_EQ(component.GetHoverDrawable().mBorder.GetThickness(), 4.0f);
+
+    Set(component, "disable-text-color", juce::Colour(0xFF808080u));
+    EXPECT_EQ(Get(component, "text-disable-color"), AttributeValue(juce::Colour(0xFF808080u)));
+    EXPECT_EQ(component.GetDisabledDrawable().mText.GetColour(), juce::Colour(0xFF808080u));
+
+    // The title is the drawable's name, also when the drawable was renamed by itself.
+    Set(component, "title", std::string("renamed"));
+    EXPECT_EQ(component.getName(), "renamed");
+    component.GetDrawable().SetName("drawn");
+    EXPECT_EQ(Get(component, "title").AsString(), "drawn");
+
+    // An attribute slot reaches the sub-tables like any name.
+    ASSERT_TRUE(component.RegisterSlotImpl("SetHoverTextColor"));
+    boost::any_cast<std::function<void(const std::string&)>>(component.FindSlot("SetHoverTextColor")->value)(
+        "FF00FF00");
+    EXPECT_EQ(component.GetHoverDrawable().mText.GetColour(), juce::Colour(0xFF00FF00u));
+
+    // Image attributes are the component's own, never under a drawable prefix.
+    EXPECT_THROW(component.GetAttributesMap().GetAttribute("hover-bg-image"), std::out_of_range);
 }
 
 TEST_F(SmartComponentTest, AttributesAreReadAndWrittenByName)

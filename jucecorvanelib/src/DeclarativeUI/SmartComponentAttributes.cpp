@@ -1,5 +1,5 @@
 // The attribute table of every smart component (section "smartcomponent"); widget classes start
-// their own tables as copies of it.
+// their own tables as copies of it. The title is the name of the component's drawable.
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -32,13 +32,18 @@ struct SmartComponentAttributes
         const auto tooltip = [](AttributesMap& ioTable) -> AttributesMap& {
             return ioTable.DefReadWrite("tooltip", &C::mTooltip, "");
         };
+        // Every drawable attribute acts on the component's own drawable, and again behind
+        // "hover-" and "disable-" on the hover and disabled drawables.
         AttributesMap table("smartcomponent");
+        table.DefSubMap("", &C::mDrawable, ADrawable::GetClassAttributesMap())
+            .DefSubMap("hover-", &C::mHoverDrawable, ADrawable::GetClassAttributesMap())
+            .DefSubMap("disable-", &C::mDisabledDrawable, ADrawable::GetClassAttributesMap());
         table
             .DefAccessors(
-                "title", [](const C& c) { return c.getName().toStdString(); },
+                "title", [](const C& c) -> const std::string& { return c.mDrawable.GetName(); },
                 [](C& c, const std::string& v) {
-                    c.setName(juce::String::fromUTF8(v.c_str()));
                     c.mDrawable.SetName(v);
+                    c.setName(juce::String::fromUTF8(v.c_str()));
                 },
                 std::string(),
                 AttributeFlags::NotCopied)

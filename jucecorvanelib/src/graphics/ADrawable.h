@@ -33,6 +33,11 @@ public:
     ADrawable& operator=(const ADrawable&) = delete;
     ~ADrawable() override = default;
 
+    // Section "drawable": the layers' tables ("bg-", "fg-" and "border-" before their names, the
+    // text's as they are), then the shape settings, "title" and the short text forms.
+    static const DeclarativeUI::AttributesMap& GetClassAttributesMap();
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override { return GetClassAttributesMap(); }
+
     void Draw(juce::Graphics& g) override;
     void InitFromXML(const XmlNode* inNode, const XmlNode* inStyleNode, const SShared& inShared,
                      const std::string& inPrefix, bool inReadArea) override;

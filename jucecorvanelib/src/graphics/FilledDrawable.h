@@ -12,6 +12,10 @@ class FilledDrawable : public PaintedDrawable<FilledDrawable>
 public:
     using PaintedDrawable::PaintedDrawable;
 
+    // Section "filled-drawable": "color", "gradient" and the five gradient fields.
+    static const DeclarativeUI::AttributesMap& GetClassAttributesMap();
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override { return GetClassAttributesMap(); }
+
     // Fills the own shape, else the effective area.
     void Draw(juce::Graphics& g) override;
     // Fills the shape with the layer's paint; a shape without width or height, or a transparent

@@ -7,6 +7,8 @@
 //
 // A plain value; any thread for the value operations, the message thread for painting.
 
+#include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
+
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -72,6 +74,14 @@ public:
     // The angular fill of the gradient's points and colours over the pixels of the area.
     static juce::Image RenderAngular(const juce::ColourGradient& inGradient, juce::Rectangle<int> inArea);
 
+    // The five run-time attributes of a gradient of an Owner, behind the prefix: getters read
+    // the gradient given by inRead, setters change the one given by inWrite in place, without
+    // comparing and without a change notice. "gradient-type" takes the number (0, 1, 2),
+    // "gradient-color" hexadecimal colours only.
+    template <class Owner, class Write, class Read>
+    static void AddAttributesToMap(DeclarativeUI::AttributesMap& ioMap, Write inWrite, Read inRead,
+                                   const std::string& inPrefix);
+
     bool operator!=(const Gradient& inOther) const;
     bool operator==(const Gradient& inOther) const { return !(*this != inOther); }
 
@@ -81,5 +91,30 @@ public:
     bool mMirror = false;
     Type mType = Type::Linear;
 };
+
+template <class Owner, class Write, class Read>
+void Gradient::AddAttributesToMap(DeclarativeUI::AttributesMap& ioMap, Write inWrite, Read inRead,
+                                  const std::string& inPrefix)
+{
+    ioMap
+        .DefAccessors(
+            inPrefix + "gradient-size", [inRead](const Owner& o) { return inRead(o).mSize; },
+            [inWrite](Owner& o, float v) { inWrite(o).mSize = v; }, 1.0)
+        .DefAccessors(
+            inPrefix + "gradient-type", [inRead](const Owner& o) { return int(inRead(o).mType); },
+            [inWrite](Owner& o, int v) { inWrite(o).mType = Type(v); }, 0)
+        .DefAccessors(
+            inPrefix + "mirror-gradient", [inRead](const Owner& o) { return inRead(o).mMirror; },
+            [inWrite](Owner& o, bool v) { inWrite(o).mMirror = v; }, false)
+        .DefAccessors(
+            inPrefix + "gradient-color", [inRead](const Owner& o) { return ColorsToString(inRead(o).mColors); },
+            [inWrite](Owner& o, const std::string& v) { inWrite(o).mColors = ReadGradientColors(v, nullptr); },
+            std::string())
+        .DefAccessors(
+            inPrefix + "gradient-direction",
+            [inRead](const Owner& o) { return DirectionToString(inRead(o).mDirection); },
+            [inWrite](Owner& o, const std::string& v) { inWrite(o).mDirection = ReadDirection(v, {}); },
+            std::string("down"));
+}
 
 } // namespace Corvane::JuceCorvaneLib

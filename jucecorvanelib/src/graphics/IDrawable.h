@@ -15,6 +15,8 @@
 // Threads: the message thread; a chain is read while painting and written by setters and the XML
 // reading, never at once.
 
+#include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
+
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -71,7 +73,9 @@ struct DrawableShape
     void Fill(juce::Graphics& g) const;
 };
 
-class IDrawable
+// Every drawable is an attribute holder: its class's table (GetAttributesMap) reads and writes
+// its settings by name; getters give inherited values, setters write the drawable's own.
+class IDrawable : public DeclarativeUI::AttributesHolder
 {
 public:
     class RepaintHandler
@@ -86,7 +90,7 @@ public:
     explicit IDrawable(std::string inName) : mName(std::move(inName)) {}
     IDrawable(const IDrawable&) = default;
     IDrawable& operator=(const IDrawable&) = default;
-    virtual ~IDrawable() = default;
+    ~IDrawable() override = default;
 
     virtual void Draw(juce::Graphics& g) = 0;
     // Reads the drawable's attributes, each name behind the prefix; what the node does not give

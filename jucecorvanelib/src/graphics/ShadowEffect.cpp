@@ -30,6 +30,11 @@ juce::Point<int> ShadowEffect::ReadOffset(const std::string& inText, const SShar
     return {value(pieces[0]), value(pieces[1])};
 }
 
+std::string ShadowEffect::OffsetToString(juce::Point<int> inOffset)
+{
+    return std::to_string(inOffset.x) + "," + std::to_string(inOffset.y);
+}
+
 void ShadowEffect::ReadFromXML(ShadowEffect& ioShadow, const rapidxml::xml_node<char>* inNode,
                                const rapidxml::xml_node<char>* inFallback, const SShared& inShared,
                                const std::string& inPrefix)

@@ -12,6 +12,11 @@ class StrokeDrawable : public PaintedDrawable<StrokeDrawable>
 public:
     using PaintedDrawable::PaintedDrawable;
 
+    // Section "stroke-drawable": "thickness", "color", "gradient", "dash-length" and the five
+    // gradient fields; lines keep it.
+    static const DeclarativeUI::AttributesMap& GetClassAttributesMap();
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override { return GetClassAttributesMap(); }
+
     // Strokes the own shape, else the effective area.
     void Draw(juce::Graphics& g) override;
     // Strokes the outline of the shape (a rectangle from its bottom-left corner upwards, where

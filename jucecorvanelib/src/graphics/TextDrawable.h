@@ -47,6 +47,13 @@ public:
 
     using IDrawable::IDrawable;
 
+    // Section "text-drawable": every "text-..." setting by name.
+    static const DeclarativeUI::AttributesMap& GetClassAttributesMap();
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override { return GetClassAttributesMap(); }
+    // The name under which the font registry knows the typeface of the font (the typeface's own
+    // name when it knows none).
+    static std::string GetFontName(const juce::Font& inFont);
+
     void Draw(juce::Graphics& g) override;
     // Whether drawing would show nothing: no text, no size or a transparent colour.
     bool IsInvisible() const;
