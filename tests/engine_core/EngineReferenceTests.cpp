@@ -13,13 +13,10 @@
 //   LUMO_REFERENCE_ENGINE=<library> compares every whole render with the same case rendered by
 //                                   another engine library, e.g. one built from main
 //
-// The engine seeds its random generators from the clock; this executable answers the wall clock
-// with a fixed time, so that renders repeat.
+// The engine seeds its random generators from the clock; this executable links the fixed wall
+// clock (FixedClock.cpp), so that renders repeat.
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,29 +31,6 @@
 
 #include "tests/engine_core/EngineHost.h"
 #include "tests/engine_core/EnginePresets.h"
-
-// Fixed wall clock for the engine loaded into this executable (exported, so it comes before the C
-// library's); the other clocks are left alone.
-extern "C" __attribute__((visibility("default"))) time_t time(time_t* out)
-{
-    constexpr time_t kFixed = 1700000000;
-    if (out != nullptr)
-        *out = kFixed;
-    return kFixed;
-}
-
-extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t clock, timespec* out)
-{
-    using Function = int (*)(clockid_t, timespec*);
-    static const auto next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "clock_gettime"));
-    if (clock == CLOCK_REALTIME)
-    {
-        out->tv_sec = 1700000000;
-        out->tv_nsec = 0;
-        return 0;
-    }
-    return next(clock, out);
-}
 
 namespace Corvane::Test {
 namespace {

@@ -1,0 +1,97 @@
+#include "tests/factorybank/PresetClaims.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace Corvane::Test {
+namespace {
+
+const std::map<std::string, ReadableValues>& Parts()
+{
+    static const std::map<std::string, ReadableValues> parts = {
+        // A line's level goes no lower than -30 dB; Macro 4 takes the rest away through the matrix.
+        {"Line 1", {{"Macro4", "100"}, {"Modulations_ControlDst8_ControlSrc4_Amount", "-1"}}},
+        {"Line 2", {{"Macro4", "100"}, {"Modulations_ControlDst9_ControlSrc4_Amount", "-1"}}},
+        {"FX1", {{"FX1_Bypass", "\"On\""}}},
+        {"FX2", {{"FX2_Bypass", "\"On\""}}},
+        {"FX3", {{"FX3_Bypass", "\"On\""}}},
+        {"FX4", {{"FX4_Bypass", "\"On\""}}},
+        {"Ring", {{"ModMode", "\"1\""}}},
+        {"Noise", {{"ModMode", "\"1\""}}},
+        {"Noise Generator", {{"NoiseGenerator_NoiseLevel", "0"}}},
+        {"Vibrato", {{"VibratoDepth", "0"}}},
+        {"LFO 1", {{"LFO1_Amp", "0"}}},
+        {"LFO 2", {{"LFO2_Amp", "0"}}},
+        {"Arpeggiator", {{"ArpSeq_ArpSeqMode", "\"Off\""}}},
+        {"Unison", {{"UnisonVoices", "1"}}},
+        {"Pitch EG 1", {{"Osc1_PitchEGDepth", "0"}}},
+        {"Pitch EG 2", {{"Osc2_PitchEGDepth", "0"}}},
+        {"DCW EG 1", {{"Osc1_DCWEGDepth", "0"}}},
+        {"DCW EG 2", {{"Osc2_DCWEGDepth", "0"}}},
+    };
+    return parts;
+}
+
+} // namespace
+
+ReadableValues WithoutPart(const std::string& part)
+{
+    const auto found = Parts().find(part);
+    return found != Parts().end() ? found->second : ReadableValues{};
+}
+
+ReadableValues PlainTone(int line)
+{
+    ReadableValues values;
+    for (const char* part : {line == 1 ? "Line 2" : "Line 1", "FX1", "FX2", "FX3", "FX4", "Ring", "Noise Generator",
+                             "Vibrato", "LFO 1", "LFO 2", "Arpeggiator", "Unison"})
+        for (const auto& value : Parts().at(part))
+            values.push_back(value);
+    return values;
+}
+
+std::vector<PresetClaims> ReadPresetClaims(const std::string& descriptionPath)
+{
+    std::ifstream in(descriptionPath);
+    if (!in)
+        throw std::runtime_error("cannot open " + descriptionPath);
+    const nlohmann::json bank = nlohmann::json::parse(in);
+    std::vector<PresetClaims> presets;
+    for (const auto& entry : bank.at("presets"))
+    {
+        PresetClaims claims;
+        claims.name = entry.at("name").get<std::string>();
+        claims.type = entry.at("type").get<std::string>();
+        claims.subtype = entry.value("subtype", std::string());
+        auto fail = [&](const std::string& text) { throw std::runtime_error("preset \"" + claims.name + "\": " + text); };
+        if (!entry.contains("claims"))
+            fail("no claims");
+        for (const auto& [key, value] : entry.at("claims").items())
+        {
+            if (key == "sounding")
+                for (const auto& part : value)
+                {
+                    claims.sounding.push_back(part.get<std::string>());
+                    if (WithoutPart(claims.sounding.back()).empty())
+                        fail("no part \"" + claims.sounding.back() + "\"");
+                }
+            else if (key == "interval")
+                claims.interval = value.get<double>();
+            else if (key == "stereo")
+                claims.stereo = value.get<bool>();
+            else if (key == "envelope")
+                claims.envelope = value.get<std::string>();
+            else
+                fail("unknown claim \"" + key + "\"");
+        }
+        if (claims.envelope != "sustained" && claims.envelope != "decaying" && claims.envelope != "repeating")
+            fail("envelope must be \"sustained\", \"decaying\" or \"repeating\"");
+        presets.push_back(std::move(claims));
+    }
+    return presets;
+}
+
+} // namespace Corvane::Test

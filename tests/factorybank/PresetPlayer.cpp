@@ -1,0 +1,48 @@
+#include "tests/factorybank/PresetPlayer.h"
+
+#include "tests/engine_core/EnginePresets.h"
+#include "tools/factorybank/FactoryBankBuilder.h"
+
+namespace Corvane::Test {
+
+PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors) : mDescriptors(descriptors) {}
+
+StoredValues PresetPlayer::With(StoredValues values, const ReadableValues& changes) const
+{
+    for (const auto& [name, text] : changes)
+        values[name] = Lumo::ToStoredValue(mDescriptors, name, text);
+    return values;
+}
+
+Stereo PresetPlayer::PlayChord(const StoredValues& values)
+{
+    return Play(values, {48, 55, 64}, kHeldFrames, kPhraseFrames);
+}
+
+Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames)
+{
+    return Play(values, {note}, frames, frames);
+}
+
+Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, size_t held, size_t total)
+{
+    EngineHost host(mLibrary);
+    if (!host.Initialize())
+        return {};
+    const uint32_t block = host.SetUp(float(kMeasureRate));
+    StoredValues played = values;
+    played["PolyMaxAllowedCPU"] = 0.0f; // the CPU limiter measures time: off, so renders repeat
+    host.LoadPreset(EngineValues(host, played));
+    // Voice-structure changes wait behind a 20 ms fade out and in.
+    host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
+    host.ClearAudio();
+    for (uint8_t note : notes)
+        host.Midi(0x90, note, 100);
+    host.RenderBlocks(uint32_t(held / block));
+    for (uint8_t note : notes)
+        host.Midi(0x80, note, 0);
+    host.RenderBlocks(uint32_t((total - held) / block));
+    return {host.Left(), host.Right()};
+}
+
+} // namespace Corvane::Test

@@ -1,0 +1,52 @@
+#pragma once
+// Factory presets played on the engine library as the plug-in plays them (values by parameter
+// name inside the preset-loading bracket), with a fixed phrase for the sound checks.
+
+#include "tests/engine_core/EngineHost.h"
+#include "tests/factorybank/SoundMeasures.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+class ParameterDescriptors;
+}
+
+namespace Corvane::Test {
+
+// Stored (normalised) values by parameter name.
+using StoredValues = std::map<std::string, float>;
+// Values as the bank's description writes them: a parameter name and its JSON text.
+using ReadableValues = std::vector<std::pair<std::string, std::string>>;
+
+// The phrase, in frames at 48 kHz from the first note: a C major chord (C3, G3, E4, velocity
+// 100) held for two seconds, then one second of release.
+constexpr size_t kHeldFrames = 96000;
+constexpr size_t kPhraseFrames = 144000;
+
+class PresetPlayer
+{
+public:
+    explicit PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors);
+    bool IsLoaded() const { return mLibrary.IsLoaded(); }
+    const std::string& Error() const { return mLibrary.Error(); }
+
+    // `values` with `changes` set over them (description texts converted as the tool does).
+    StoredValues With(StoredValues values, const ReadableValues& changes) const;
+
+    // The phrase, stereo.
+    Stereo PlayChord(const StoredValues& values);
+    // One note held for `frames`, stereo.
+    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames);
+
+private:
+    Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, size_t held, size_t total);
+
+    const VodizivUdo::ParameterDescriptors& mDescriptors;
+    EngineLibrary mLibrary;
+};
+
+} // namespace Corvane::Test

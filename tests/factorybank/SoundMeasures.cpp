@@ -1,0 +1,326 @@
+#include "tests/factorybank/SoundMeasures.h"
+
+#include "basictools/RealFFT.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace Corvane::Test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Biquad
+{
+    double b0, b1, b2, a1, a2;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    double Step(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The K-weighted signal: a high shelf of +4 dB above about 1.5 kHz, then a high-pass near 38 Hz
+// (the two biquads of loudness meters at 48 kHz).
+std::vector<double> KWeighted(const std::vector<float>& samples)
+{
+    Biquad shelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
+    Biquad highPass{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+    std::vector<double> weighted(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        weighted[i] = highPass.Step(shelf.Step(samples[i]));
+    return weighted;
+}
+
+double ToDb(double power) { return 10.0 * std::log10(std::max(power, 1e-20)); }
+
+// Magnitude spectra of windowed frames through one transform set-up.
+class Spectra
+{
+public:
+    explicit Spectra(size_t size) : mFft(size), mWindow(size), mIn(size), mOut(size + 2)
+    {
+        mFft.Init();
+        for (size_t i = 0; i < size; ++i)
+            mWindow[i] = float(0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(size)));
+    }
+    // Power of each bin of the frame starting at `from` of the sum of the given channels.
+    std::vector<double> Power(const Stereo& audio, size_t from)
+    {
+        const size_t n = mWindow.size();
+        for (size_t i = 0; i < n; ++i)
+        {
+            const size_t k = from + i;
+            const float x = k < audio.Frames() ? audio.left[k] + audio.right[k] : 0.0f;
+            mIn[i] = x * mWindow[i];
+        }
+        mFft.ForwardToCCS(mIn.data(), mOut.data());
+        std::vector<double> power(n / 2 + 1);
+        for (size_t b = 0; b <= n / 2; ++b)
+            power[b] = double(mOut[2 * b]) * mOut[2 * b] + double(mOut[2 * b + 1]) * mOut[2 * b + 1];
+        return power;
+    }
+    size_t Size() const { return mWindow.size(); }
+
+private:
+    RealFFT mFft;
+    std::vector<float> mWindow, mIn, mOut;
+};
+
+} // namespace
+
+double Loudness(const Stereo& audio)
+{
+    const std::vector<double> left = KWeighted(audio.left), right = KWeighted(audio.right);
+    const size_t block = size_t(0.4 * kMeasureRate), hop = block / 4;
+    std::vector<double> powers;
+    for (size_t start = 0; start + block <= audio.Frames(); start += hop)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + block; ++i)
+            sum += left[i] * left[i] + right[i] * right[i];
+        powers.push_back(sum / double(block));
+    }
+    auto gated = [&](double gate) {
+        double sum = 0.0;
+        size_t count = 0;
+        for (double power : powers)
+            if (-0.691 + ToDb(power) > gate)
+            {
+                sum += power;
+                ++count;
+            }
+        return count > 0 ? -0.691 + ToDb(sum / double(count)) : -200.0;
+    };
+    return gated(gated(-70.0) - 10.0);
+}
+
+double PeakDb(const Stereo& audio)
+{
+    float peak = 0.0f;
+    for (const auto* channel : {&audio.left, &audio.right})
+        for (float x : *channel)
+            peak = std::max(peak, std::fabs(x));
+    return 20.0 * std::log10(std::max(double(peak), 1e-10));
+}
+
+double Correlation(const Stereo& audio)
+{
+    double lr = 0.0, ll = 0.0, rr = 0.0, l = 0.0, r = 0.0;
+    const double n = double(audio.Frames());
+    for (size_t i = 0; i < audio.Frames(); ++i)
+    {
+        l += audio.left[i];
+        r += audio.right[i];
+    }
+    l /= n;
+    r /= n;
+    for (size_t i = 0; i < audio.Frames(); ++i)
+    {
+        const double a = audio.left[i] - l, b = audio.right[i] - r;
+        lr += a * b;
+        ll += a * a;
+        rr += b * b;
+    }
+    return ll > 0.0 && rr > 0.0 ? lr / std::sqrt(ll * rr) : 1.0;
+}
+
+double DifferenceDb(const Stereo& reference, const Stereo& other)
+{
+    double difference = 0.0, level = 0.0;
+    const size_t n = std::min(reference.Frames(), other.Frames());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double dl = reference.left[i] - other.left[i], dr = reference.right[i] - other.right[i];
+        difference += dl * dl + dr * dr;
+        level += double(reference.left[i]) * reference.left[i] + double(reference.right[i]) * reference.right[i];
+    }
+    return ToDb(difference) - ToDb(level);
+}
+
+std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t from, size_t to)
+{
+    std::vector<double> levels;
+    to = std::min(to, audio.Frames());
+    for (size_t start = from; start + window <= to; start += window)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += double(audio.left[i]) * audio.left[i] + double(audio.right[i]) * audio.right[i];
+        levels.push_back(ToDb(sum / double(window)));
+    }
+    return levels;
+}
+
+int CountNoteStarts(const Stereo& audio, size_t from, size_t to)
+{
+    const auto levels = LevelsOverTime(audio, size_t(kMeasureRate / 100), from, to);
+    int starts = 0;
+    bool armed = true;
+    double low = 1e9, high = -1e9;
+    for (double level : levels)
+    {
+        low = std::min(low, level);
+        high = std::max(high, level);
+        if (armed && level >= low + 6.0)
+        {
+            ++starts;
+            armed = false;
+            high = level;
+        }
+        else if (!armed && level <= high - 6.0)
+        {
+            armed = true;
+            low = level;
+        }
+    }
+    return starts;
+}
+
+double Fundamental(const std::vector<float>& samples, size_t from)
+{
+    constexpr size_t kSize = 32768;
+    Spectra spectra(kSize);
+    Stereo mono{samples, std::vector<float>(samples.size(), 0.0f)};
+    const std::vector<double> power = spectra.Power(mono, from);
+    const double strongest = *std::max_element(power.begin() + 1, power.end());
+    const double binHz = kMeasureRate / double(kSize);
+    for (size_t b = size_t(25.0 / binHz); b + 1 < power.size(); ++b)
+    {
+        if (power[b] < strongest * 1e-4 || power[b] < power[b - 1] || power[b] < power[b + 1])
+            continue;
+        // Parabola through the log magnitudes of the peak and its neighbours.
+        const double a = std::log(power[b - 1] + 1e-30), m = std::log(power[b]), c = std::log(power[b + 1] + 1e-30);
+        const double denominator = a - 2.0 * m + c;
+        const double offset = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+        return (double(b) + offset) * binHz;
+    }
+    return 0.0;
+}
+
+std::vector<std::vector<double>> BandSpectrogram(const Stereo& audio, double floor)
+{
+    constexpr size_t kSize = 2048;
+    const size_t hop = size_t(kMeasureRate / 50);
+    Spectra spectra(kSize);
+    const double binHz = kMeasureRate / double(kSize);
+    std::vector<double> edges;
+    for (double f = 40.0; f < 20000.0; f *= std::pow(2.0, 0.25))
+        edges.push_back(f);
+    std::vector<std::vector<double>> frames;
+    double loudest = -400.0;
+    for (size_t start = 0; start + kSize <= audio.Frames(); start += hop)
+    {
+        const std::vector<double> power = spectra.Power(audio, start);
+        std::vector<double> bands;
+        for (size_t e = 0; e + 1 < edges.size(); ++e)
+        {
+            double sum = 0.0;
+            for (size_t b = size_t(edges[e] / binHz); b < size_t(edges[e + 1] / binHz) + 1 && b < power.size(); ++b)
+                sum += power[b];
+            bands.push_back(ToDb(sum));
+            loudest = std::max(loudest, bands.back());
+        }
+        frames.push_back(std::move(bands));
+    }
+    for (auto& bands : frames)
+        for (double& value : bands)
+            value = std::max(value, loudest - floor) - loudest;
+    return frames;
+}
+
+double SpectralDistance(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
+{
+    const size_t frames = std::max(a.size(), b.size());
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t f = 0; f < frames; ++f)
+    {
+        const size_t bands = f < a.size() ? a[f].size() : b[f].size();
+        for (size_t k = 0; k < bands; ++k)
+        {
+            const double x = f < a.size() ? a[f][k] : -60.0;
+            const double y = f < b.size() ? b[f][k] : -60.0;
+            sum += (x - y) * (x - y);
+            ++count;
+        }
+    }
+    return count > 0 ? std::sqrt(sum / double(count)) : 0.0;
+}
+
+bool WriteSpectrogramPng(const Stereo& audio, const std::string& path)
+{
+    constexpr size_t kSize = 2048;
+    constexpr int kHeight = 320;
+    constexpr double kRange = 72.0;
+    const size_t hop = size_t(kMeasureRate / 200); // 5 ms per column
+    Spectra spectra(kSize);
+    const double binHz = kMeasureRate / double(kSize);
+    std::vector<std::vector<double>> columns;
+    double loudest = -400.0;
+    for (size_t start = 0; start + kSize / 2 <= audio.Frames(); start += hop)
+    {
+        const std::vector<double> power = spectra.Power(audio, start);
+        std::vector<double> column(kHeight);
+        for (int row = 0; row < kHeight; ++row)
+        {
+            // Row 0 is the top; each row covers its own slice of the log-frequency axis.
+            const double low = 30.0 * std::pow(20000.0 / 30.0, double(kHeight - 1 - row) / kHeight);
+            const double high = 30.0 * std::pow(20000.0 / 30.0, double(kHeight - row) / kHeight);
+            double peak = 0.0;
+            for (size_t b = size_t(low / binHz); b <= size_t(high / binHz) && b < power.size(); ++b)
+                peak = std::max(peak, power[b]);
+            column[size_t(row)] = ToDb(peak);
+            loudest = std::max(loudest, column[size_t(row)]);
+        }
+        columns.push_back(std::move(column));
+    }
+    const int width = int(columns.size());
+    if (width == 0)
+        return false;
+
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, png_uint_32(width), kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(width) * 3);
+    for (int y = 0; y < kHeight; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            // Black through blue, red and yellow to white.
+            const double v = std::clamp((columns[size_t(x)][size_t(y)] - loudest + kRange) / kRange, 0.0, 1.0);
+            const double r = std::clamp(3.0 * v - 1.0, 0.0, 1.0);
+            const double g = std::clamp(3.0 * v - 2.0, 0.0, 1.0);
+            const double b = std::clamp(v < 0.5 ? 2.0 * v : 3.0 - 4.0 * v, 0.0, 1.0) + std::clamp(3.0 * v - 2.0, 0.0, 1.0);
+            row[size_t(x) * 3 + 0] = png_byte(255.0 * r);
+            row[size_t(x) * 3 + 1] = png_byte(255.0 * g);
+            row[size_t(x) * 3 + 2] = png_byte(255.0 * std::min(b, 1.0));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace Corvane::Test

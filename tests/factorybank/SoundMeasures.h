@@ -1,0 +1,58 @@
+#pragma once
+// What a listener judges a preset by, measured on a stereo render at 48 kHz: loudness, peak, the
+// width of the image, the level over time, the pitch of a held tone and a spectrogram; and the
+// spectrogram as a picture to look at.
+
+#include <string>
+#include <vector>
+
+namespace Corvane::Test {
+
+constexpr double kMeasureRate = 48000.0;
+
+struct Stereo
+{
+    std::vector<float> left, right;
+    size_t Frames() const { return left.size(); }
+};
+
+// Integrated loudness in dB, as loudness meters measure it: both channels K-weighted (a high
+// shelf of +4 dB above about 1.5 kHz and a high-pass near 38 Hz), mean squares summed over blocks
+// of 400 ms every 100 ms, blocks under -70 dB and then those 10 dB under the mean of the rest left
+// out, -0.691 dB added: a full-scale 1 kHz sine in both channels reads about +3 dB.
+double Loudness(const Stereo& audio);
+
+// Largest absolute sample of both channels, in dBFS.
+double PeakDb(const Stereo& audio);
+
+// Pearson correlation of the two channels (1: mono, 0: unrelated, -1: opposed).
+double Correlation(const Stereo& audio);
+
+// Level in dB of the difference of two renders relative to the first (both channels).
+double DifferenceDb(const Stereo& reference, const Stereo& other);
+
+// Level in dB of consecutive windows of both channels.
+std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t from, size_t to);
+
+// Notes that start within the frames [from, to): rises of the 10 ms level by 6 dB or more after
+// it fell by as much since the previous start.
+int CountNoteStarts(const Stereo& audio, size_t from, size_t to);
+
+// Fundamental of a held tone in the frames [from, from + 32768) of the left channel: the lowest
+// spectral peak within 40 dB of the strongest, refined between bins; 0 when there is none.
+double Fundamental(const std::vector<float>& samples, size_t from);
+
+// Spectrogram in dB, frame by frame: bands of a quarter octave from 40 Hz up, every 20 ms, of
+// both channels, each value at least `floor` dB under the render's loudest value.
+std::vector<std::vector<double>> BandSpectrogram(const Stereo& audio, double floor = 60.0);
+
+// Root mean square of the dB differences of two band spectrograms (frames the shorter has not
+// count as its floor).
+double SpectralDistance(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b);
+
+// Writes a spectrogram picture (time left to right, log frequency 30 Hz..20 kHz bottom to top,
+// brightness the level over 72 dB under the loudest) of both channels' sum. False when it cannot
+// be written.
+bool WriteSpectrogramPng(const Stereo& audio, const std::string& path);
+
+} // namespace Corvane::Test
