@@ -81,6 +81,10 @@ float PhaseDistortionLine::RunGenerator(int which, float phase, float morph)
 
 void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
 {
+    LineOscillatorState::IncrementInputs& last = state.incrementInputs;
+    if (k == last.key && state.frequencyRatio == last.ratio && samplePeriod == last.period &&
+        oversample == last.oversample && state.increment == last.increment)
+        return;
     const float kc = (std::abs(k) + 127.0f - std::abs(k - 127.0f)) / 2.0f;
     const double e = kc;
     const double i = std::floor(e);
@@ -94,6 +98,7 @@ void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, b
     const double power = octave >= 0 && octave < 31 ? double(1u << octave) : std::ldexp(1.0, octave);
     const double frequency = power * p * (oversample ? 0.5 : 1.0) * kNoteFrequencies[note];
     state.increment = float(double(state.frequencyRatio) * double(samplePeriod) * frequency);
+    last = {k, state.frequencyRatio, samplePeriod, oversample, state.increment};
 }
 
 float PhaseDistortionLine::StepRaw(LineOscillatorState& state, float k, float x, float b)

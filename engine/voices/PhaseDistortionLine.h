@@ -29,6 +29,16 @@ struct LineOscillatorState
     float phase = 0.0f;
     float increment = 0.0f;
     float frequencyRatio = 1.0f;
+    // What the last increment was computed from: the same key, ratio, period and rate give it
+    // again (a held pitch recomputes nothing).
+    struct IncrementInputs
+    {
+        float key = 0.0f;
+        float ratio = 0.0f;
+        float period = 0.0f;
+        bool oversample = false;
+        float increment = -1.0f; // no increment computed yet
+    } incrementInputs;
     float amount1 = 0.0f;
     float amount2 = 0.0f;
     float dcInput = 0.0f;
