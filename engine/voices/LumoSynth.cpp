@@ -432,6 +432,11 @@ void LumoSynth::MixParkedVoices()
 {
     if (mParkedCount == 0)
         return;
+    if (mParkedCount == 1) { // alone, its own blockers are quicker
+        mParked[0]->MixLines(false);
+        mParkedCount = 0;
+        return;
+    }
     LineOscillatorState* states[2 * kMaxParked];
     float* io[2 * kMaxParked];
     int lines = 0;
