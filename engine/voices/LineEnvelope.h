@@ -53,6 +53,20 @@ struct EnvelopeState
     const float* rateRow = nullptr;
     float* sourceRow = nullptr;
 
+    // The fields an inline run (TickRun) changes, to take a run back.
+    struct RunFields
+    {
+        float position, smoothedSustain, level, output;
+    };
+    RunFields SaveRun() const { return {position, smoothedSustain, level, output}; }
+    void RestoreRun(const RunFields& f)
+    {
+        position = f.position;
+        smoothedSustain = f.smoothedSustain;
+        level = f.level;
+        output = f.output;
+    }
+
     void MakeIdle()
     {
         stage = EnvelopeStage::kIdle;
@@ -114,7 +128,8 @@ struct EnvelopeDefinition
     inline float TickInline(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
     // The inline steps of Tick for samples j .. j + n - 1 (out[i] gets sample j + i), stopping
     // before the first step that needs Tick; returns the samples done. Changes nothing but the
-    // state and its source row, so restoring the state undoes a run. In LineEnvelopeTick.h.
+    // state's run fields (EnvelopeState::RunFields) and its source row, so restoring them undoes
+    // a run. In LineEnvelopeTick.h.
     inline int TickRun(EnvelopeState& state, uint32_t j, int n, float* out) const;
     // Multi-point mode, once per block before the ticks.
     void RunMultiPoint(EnvelopeState& state, int v, LumoVoice& voice);

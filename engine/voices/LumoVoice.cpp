@@ -400,19 +400,19 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
         // Each envelope runs alone as far as its inline steps go. They touch nothing but their
         // own state and row, so the order between envelopes does not matter up to the first
         // sample where one needs a full step: the runs are taken back to that sample.
-        EnvelopeState saved[8];
+        EnvelopeState::RunFields saved[8];
         int got[8];
         int reach = frames - done;
         for (int r = 0; r < running; ++r) {
             const int e = order[r];
-            saved[r] = envelopeStates[e];
+            saved[r] = envelopeStates[e].SaveRun();
             got[r] = sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done);
             reach = std::min(reach, got[r]);
         }
         for (int r = 0; r < running; ++r) {
             if (got[r] > reach) {
                 const int e = order[r];
-                envelopeStates[e] = saved[r];
+                envelopeStates[e].RestoreRun(saved[r]);
                 sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done);
             }
         }

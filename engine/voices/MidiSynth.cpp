@@ -20,16 +20,18 @@ MidiSynth::~MidiSynth()
 
 void MidiSynth::AddVoice(std::unique_ptr<Voice> voice)
 {
-    if (voices.size() < size_t(kMaxVoices))
+    if (voice && voices.size() < size_t(kMaxVoices)) {
+        voice->listIndex = int32_t(voices.size());
         voices.push_back(std::move(voice));
+    }
 }
 
 int MidiSynth::IndexOfVoice(const Voice* voice) const
 {
-    for (size_t i = 0; i < voices.size(); ++i)
-        if (voices[i].get() == voice)
-            return int(i);
-    return -1;
+    if (voice == nullptr)
+        return -1;
+    const int i = voice->listIndex;
+    return i >= 0 && size_t(i) < voices.size() && voices[size_t(i)].get() == voice ? i : -1;
 }
 
 void MidiSynth::SetSampleRate(int maxBlockSize, double rate)

@@ -55,6 +55,8 @@ public:
         int32_t unisonIndex = -1;
         float channelPitchOffset = 0.0f;
         uint8_t channel = 0;
+        // Where AddVoice put it in the synth's list (-1: not added).
+        int32_t listIndex = -1;
     };
 
     MidiSynth(int subBlockSize, int unisonVoices);
