@@ -7,6 +7,7 @@
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/ItemList.h"
 #include "vodizivudo/src/actions/CustomablePresetParam.h"
@@ -585,34 +586,6 @@ TEST_F(ParamRules, EngineCacheReadsItsSettings)
                  });
 }
 
-TEST_F(ParamRules, PolyLimiterForcesWhatTheEngineMayPlay)
-{
-    // Slot 0's polyphony parameter must be internal: the host's own is refused there.
-    const std::string instrument = Corvane::JuceCorvaneLib::GetInstrumentName(BaseController::kInstrumentId, true);
-    ASSERT_EQ(Build("<poly_limiter><instrument name=\"" + instrument +
-                    "\" poly_param=\"PolyVoices\" max_voices=\"4\"/></poly_limiter>"),
-              "");
-    auto* limiter = dynamic_cast<SlotPolyLimiter*>(Rules().mPolyLimiter.get());
-    ASSERT_NE(limiter, nullptr);
-    try
-    {
-        limiter->SetInstrument(BaseController::kInstrumentId, false);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const std::exception& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("PolyLimiter must be used with internal parameters only param:PolyVoices"),
-                  std::string::npos);
-    }
-    ExpectErrors([this](const std::string& inBody) { return Build(inBody); },
-                 {
-                     {"<poly_limiter><instrument name=\"Nothing\"/></poly_limiter>",
-                      "poly_limiter: Unknown instrument \"Nothing\"."},
-                     {"<poly_limiter><instrument name=\"" + instrument + "\" max_voices_single=\"2\"/></poly_limiter>",
-                      "PolyLimiter: " + instrument + ": max_voices_multi required if you have max_voices_single"},
-                 });
-}
-
 TEST(PolyLimiterVoices, ItemNamesGiveVoiceCounts)
 {
     ItemList items;
@@ -664,4 +637,89 @@ TEST_F(ParamRules, ConstantsFileIncludingItselfIsReadOnce)
     EXPECT_GE(mInstance.mLog.Find("[XML] Constants file already being read, not included again: "), 0);
     Set("PolyMode", 1.0f);
     EXPECT_EQ(Value("ModAmount"), 0.5f);
+}
+
+// A preset load through the preset manager: the lock writes the user's values back over the
+// preset's and the link group passes its master's value on.
+TEST_F(ParamRules, LoadThroughThePresetManagerRunsLocksAndLinks)
+{
+    const std::string lock = "Osc1_AMPEGFeedbackCurrentPhase";   // not saved in presets
+    const std::string a = "Osc1_PitchEGFeedbackCurrentPhase", b = "Osc1_DCWEGFeedbackCurrentPhase";
+    ASSERT_EQ(Build("<preset_parameters_lock lock=\"" + lock + "\"><param name=\"ModAmount\"/>"
+                    "</preset_parameters_lock><param_linked><param name=\"" + a + "\" master=\"true\"/>"
+                    "<param name=\"" + b + "\"/></param_linked>"),
+              "");
+    auto& manager = *Controller().GetPresetManager();
+    Set("ModAmount", 0.8f);
+    Corvane::JuceCorvaneLib::PresetData preset = manager.GetCurrentPresetData();
+    preset.mId.mName = "Locked";
+    preset.mId.mBank = "Tests";
+    const std::string path = mFolder + "/Locked.lumopreset";
+    ASSERT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(path, preset));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+
+    Set(lock, 1.0f);
+    Set("ModAmount", 0.3f);
+    Controller().ForceParamValue(kLoadSource, Id(a), ParamValue(0.6f));   // the group apart, silently
+    for (const bool async : {false, true})
+    {
+        SCOPED_TRACE(async);
+        Corvane::JuceCorvaneLib::PresetToLoadInfo request;
+        request.mPath = path;
+        request.mAsync = async ? 1 : 0;
+        manager.RequestLoad(request);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((manager.GetCurrentPreset().mId.mName != "Locked" || manager.IsRequestInProgress()) &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            Controller().DispatchMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(manager.GetCurrentPreset().mId.mName, "Locked");
+        EXPECT_EQ(Value("ModAmount"), 0.3f);
+        EXPECT_FLOAT_EQ(float(Controller().getParamNormalized(Id("ModAmount"))), 0.3f);
+        EXPECT_EQ(Value(b), Value(a));
+    }
+}
+
+TEST_F(ParamRules, PolyLimiterForcesWhatTheEngineGets)
+{
+    const std::string instrument = Corvane::JuceCorvaneLib::GetInstrumentName(BaseController::kInstrumentId, true);
+    ASSERT_EQ(Build("<poly_limiter><instrument name=\"" + instrument +
+                    "\" poly_param=\"PolyVoices\" unison_param=\"UnisonVoices\" max_voices=\"32\"/></poly_limiter>"),
+              "");
+    auto* limiter = dynamic_cast<SlotPolyLimiter*>(Rules().mPolyLimiter.get());
+    ASSERT_NE(limiter, nullptr);
+    limiter->SetInstrument(BaseController::kInstrumentId, false);
+    const uint32_t poly = Id("PolyVoices"), unison = Id("UnisonVoices");
+    // Items: 1 to 8, 16, 32 voices; unison 1 to 8 voices per note.
+    struct Case
+    {
+        float mUnison;
+        float mPoly;
+        float mForced;
+    } cases[] = {
+        {0.0f, 1.0f, 1.0f},               // 32 x 1 fits
+        {1.0f, 1.0f, 3.0f / 9.0f},        // 8 per note: 4 notes
+        {3.0f / 7.0f, 1.0f, 7.0f / 9.0f}, // 4 per note: 8 notes
+        {1.0f, 2.0f / 9.0f, 2.0f / 9.0f}, // 3 notes x 8 fit
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mUnison);
+        Set("UnisonVoices", c.mUnison);
+        Set("PolyVoices", c.mPoly);
+        EXPECT_FLOAT_EQ(limiter->GetForcedValue(poly).value_or(-1.0f), c.mForced);
+        // The engine gets the forced value, from the host's blocks too; the host keeps the user's.
+        EXPECT_FLOAT_EQ(Controller().GetForcedEngineValue(poly, c.mPoly), c.mForced);
+        EXPECT_FLOAT_EQ(float(Controller().getParamNormalized(poly)), c.mPoly);
+        EXPECT_FLOAT_EQ(Controller().GetForcedEngineValue(unison, 0.5f), c.mUnison);
+    }
+    ExpectErrors([this](const std::string& inBody) { return Build(inBody); },
+                 {
+                     {"<poly_limiter><instrument name=\"Nothing\"/></poly_limiter>",
+                      "poly_limiter: Unknown instrument \"Nothing\"."},
+                     {"<poly_limiter><instrument name=\"" + instrument + "\" max_voices_single=\"2\"/></poly_limiter>",
+                      "PolyLimiter: " + instrument + ": max_voices_multi required if you have max_voices_single"},
+                 });
 }

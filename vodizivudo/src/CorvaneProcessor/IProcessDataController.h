@@ -60,6 +60,9 @@ public:
     virtual bool GetProxyTarget(uint32_t, uint32_t, uint32_t&, float&) const { return false; }
     // Audio thread: whether one of the controller's parameter actions handles the parameter.
     virtual bool IsParamHandledByAction(uint32_t) const { return false; }
+    // Audio thread: the value the engine gets for a host value of the parameter (a voice
+    // limiter's forced value, else the value). Lock-free, allocates nothing.
+    virtual float GetForcedEngineValue(uint32_t, float inValue) const { return inValue; }
 };
 
 // The engine slots as the process-data manager reaches them from the message thread while the

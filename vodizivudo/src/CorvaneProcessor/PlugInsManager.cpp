@@ -307,13 +307,18 @@ bool PlugInsManager::SetParameterValueOnSlot(uint32_t inSlot, const ParamDescrip
 {
     if (inSlot >= GetSlotCount())
         return false;
-    AcquireMainLock(inSlot);
+    // A write made on the thread that already holds the slot (a preset load's commit, whose
+    // rules write parameters) goes on under that hold instead of waiting for itself.
+    const bool held = OwnsMainLock(inSlot);
+    if (!held)
+        AcquireMainLock(inSlot);
     bool result = false;
     ParameterPacket packet;
     if (PlugInHandler* handler = mMainInstances[inSlot].mHandler.get())
         if (handler->CreateParameterPacket(inDescriptor, packet, inValue))
             result = handler->SetParameterValue(inDescriptor, packet.mValue);
-    ReleaseMainLock(inSlot);
+    if (!held)
+        ReleaseMainLock(inSlot);
     return result;
 }
 
@@ -321,11 +326,14 @@ bool PlugInsManager::SetParameterDataOnSlot(uint32_t inSlot, uint32_t inEngineIn
 {
     if (inSlot >= GetSlotCount())
         return false;
-    AcquireMainLock(inSlot);
+    const bool held = OwnsMainLock(inSlot);
+    if (!held)
+        AcquireMainLock(inSlot);
     bool result = false;
     if (PlugInHandler* handler = mMainInstances[inSlot].mHandler.get())
         result = handler->SetParameterData(inEngineIndex, inData, &inSize);
-    ReleaseMainLock(inSlot);
+    if (!held)
+        ReleaseMainLock(inSlot);
     return result;
 }
 

@@ -249,7 +249,7 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
             CLOG_ERROR("process", "error when reading event");
             continue;
         }
-        float value = static_cast<float>(read);
+        float value = mController->GetForcedEngineValue(target.mId, static_cast<float>(read));
         if (target.mHelper)
         {
             const float current = std::max(GetCachedValue(target.mId), 0.0f);

@@ -280,6 +280,7 @@ public:
     bool IsSecondOutputListWanted(uint32_t inSlot) const override { return IsSlotExtraOutputEnabled(inSlot); }
     int32_t GetPresetLoadingParamId(uint32_t inSlot) const override;
     void GetExtraParamIdsToPush(uint32_t, std::vector<uint32_t>&) const override {}
+    float GetForcedEngineValue(uint32_t inParamId, float inValue) const override;
     bool IsParamInSlotIdSets(uint32_t inParamId) const override
     {
         return ParametersModifier::IsParamInSlotIdSets(inParamId);
@@ -427,6 +428,7 @@ public:
     const ParamDescriptor& GetParamDescOrDefault(uint32_t inParamId) const override;
     ParamValue GetParamCurrentValue(uint32_t inParamId) const override;
     void SetParamValueIfChanged(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) override;
+    void ResendParamToEngine(uint32_t inParamId) override;
     void BeginRuleEdit(uint32_t inParamId) override;
     void EndRuleEdit(uint32_t inParamId) override;
     bool IsPresetLoadInProgress() const override;
@@ -452,6 +454,11 @@ public:
     virtual void BuildActionsNode(SlotRules& ioSlot, rapidxml::xml_node<char>& inNode,
                                   JuceCorvaneLib::SShared& ioShared, const std::string& inFolder);
     const SlotRules& GetSlotRules(uint32_t inSlot) const { return mSlotRules.at(inSlot); }
+    // After a preset's values reached a slot: its link groups pass their masters' values on and
+    // its locks write the kept values back; whether a lock had to write.
+    bool RunSlotParameterRules(uint32_t inSlot);
+    // Message thread: hands the voice limiters' forced values to the audio thread's table.
+    void PublishForcedEngineValues();
     // Listeners of parameters (GUI parameter controllers): registered once per id; the result
     // is the listener's source number, counted with the rules' source ids.
     int32_t RegisterController(uint32_t inParamId, IParamListener* inListener) override;
@@ -946,6 +953,13 @@ private:
     // Declared before the rules, which unregister from it when they go.
     JuceCorvaneLib::ParamListenerRegistry mParamListeners;
     std::array<SlotRules, kControllerSlotCount> mSlotRules;
+    // The voice limiters' forced values as the audio thread reads them (id kNoParamId: none).
+    struct ForcedEngineValue
+    {
+        std::atomic<uint32_t> mId{0xFFFFFFFFu};
+        std::atomic<float> mValue{0.0f};
+    };
+    std::array<std::array<ForcedEngineValue, 3>, kControllerSlotCount> mForcedEngineValues;
     // The rules a load into bank 1 builds; they become the slot's rules when the load commits.
     std::array<SlotRules, kControllerSlotCount> mStandbySlotRules;
     uint32_t mNextActionId = 13;

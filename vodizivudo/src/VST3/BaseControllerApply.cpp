@@ -138,6 +138,7 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
             NotifyListeners(inId, inValue, inSourceKind);
     }
 
+    PublishForcedEngineValues();
     ApplyLinkedValuesAndTransfers(inSourceKind, inId, *param, inValue);
     PulseAllSoundsOff(inSourceKind, inId);
     UpdateMappingsOfParam(inSourceKind, inId, descriptor, inValue);

@@ -283,7 +283,8 @@ std::optional<uint32_t> BaseController::FindParamIdOfEngineIndex(uint32_t inSlot
 
 std::optional<float> BaseController::GetParamFloatValue(uint32_t /*inSlot*/, uint32_t inParamId) const
 {
-    return TryGetParamFloat(inParamId);
+    const std::optional<float> value = TryGetParamFloat(inParamId);
+    return value ? std::optional<float>(GetForcedEngineValue(inParamId, *value)) : value;
 }
 
 bool BaseController::GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const
@@ -311,7 +312,7 @@ void BaseController::SendToEngine(uint32_t inId, const ParamValue& inValue)
         return;
     if (inValue.IsFloat())
     {
-        const float value = inValue.GetFloat();
+        const float value = GetForcedEngineValue(inId, inValue.GetFloat());
         mProcessDataManager->PushParamDataToProcessorFromUIThread(inId, &value, sizeof(value));
     }
     else

@@ -7,6 +7,9 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/actions/ParamLinked.h"
+#include "vodizivudo/src/actions/PolyLimiter.h"
+#include "vodizivudo/src/actions/PresetParametersLock.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -31,6 +34,13 @@ void BaseController::SetParamValueIfChanged(uint32_t inSource, uint32_t inParamI
             return;
     }
     SetParamValueWithSource(inSource, inParamId, inValue);
+}
+
+void BaseController::ResendParamToEngine(uint32_t inParamId)
+{
+    PublishForcedEngineValues();
+    if (const BaseParameter* param = GetParameterInBank(inParamId, 0))
+        HandToSlotEngine(inParamId, param->GetValue(), SourceKind::kFramework);
 }
 
 void BaseController::BeginRuleEdit(uint32_t inParamId)
@@ -124,6 +134,53 @@ std::string BaseController::GetRuleSlotInstrumentName(uint32_t inSlot) const
 std::optional<uint32_t> BaseController::GetReservedRuleParamId(uint32_t inIndex, uint32_t inSlot) const
 {
     return GetReservedInternalParamId(inIndex, inSlot);
+}
+
+void BaseController::PublishForcedEngineValues()
+{
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+    {
+        std::vector<std::pair<uint32_t, float>> values;
+        if (const PolyLimiter* limiter = mSlotBanks[0][slot].mPolyLimiter)
+            values = limiter->GetForcedValues();
+        for (size_t i = 0; i < mForcedEngineValues[slot].size(); ++i)
+        {
+            ForcedEngineValue& entry = mForcedEngineValues[slot][i];
+            if (i < values.size())
+            {
+                entry.mValue.store(values[i].second, std::memory_order_relaxed);
+                entry.mId.store(values[i].first, std::memory_order_release);
+            }
+            else
+                entry.mId.store(kNoParamId, std::memory_order_release);
+        }
+    }
+}
+
+float BaseController::GetForcedEngineValue(uint32_t inParamId, float inValue) const
+{
+    const uint32_t slot = (inParamId & ~kInternalParamBit) / kParamIdSlotFactor;
+    if (slot >= kControllerSlotCount)
+        return inValue;
+    for (const ForcedEngineValue& entry : mForcedEngineValues[slot])
+        if (entry.mId.load(std::memory_order_acquire) == inParamId)
+            return entry.mValue.load(std::memory_order_relaxed);
+    return inValue;
+}
+
+bool BaseController::RunSlotParameterRules(uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return false;
+    const SlotRules& rules = mSlotRules[inSlot];
+    for (const auto& rule : rules.mLinkedParams)
+        if (auto* link = dynamic_cast<ParamLinked*>(rule.get()))
+            link->ReapplyAll();
+    bool changed = false;
+    for (const auto& rule : rules.mPresetParametersLocks)
+        if (auto* lock = dynamic_cast<PresetParametersLock*>(rule.get()))
+            changed = lock->ReapplyLockedValues() || changed;
+    return changed;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -310,6 +310,11 @@ void ControllerPresetBinding::EndTransaction(bool inFlag)
     mController.mUndoSystem.EndTransaction(inFlag);
 }
 
+bool ControllerPresetBinding::RunSlotParameterRules(uint32_t inSlot)
+{
+    return mController.RunSlotParameterRules(inSlot);
+}
+
 int32_t ControllerPresetBinding::SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag)
 {
     return mController.setStateFromPresetData(ioRecord, inFlag != 0);
@@ -336,7 +341,17 @@ bool BaseController::BindSlotParametersToEngines(uint32_t inSlot, bool inPreset)
     const bool bothParts = mSlotBanks[0][1].mInstrumentId != 0 && mSlotBanks[0][2].mInstrumentId != 0;
     for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
         if (PolyLimiter* limiter = mSlotBanks[0][slot].mPolyLimiter)
-            limiter->SetInstrument(mSlotBanks[0][slot].mInstrumentId, bothParts);
+        {
+            try
+            {
+                limiter->SetInstrument(mSlotBanks[0][slot].mInstrumentId, bothParts);
+            }
+            catch (const std::exception& error)
+            {
+                CLOG("parameters", 4, "[PolyLimiter] slot ", slot, ": ", error.what());
+            }
+        }
+    PublishForcedEngineValues();
     const uint32_t engineSlots = mPlugInsManager->GetSlotCount();
     for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
     {

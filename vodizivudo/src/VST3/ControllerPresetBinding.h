@@ -56,6 +56,7 @@ public:
     const ParamDescriptor& GetFallbackDescriptor() const override;
 
     void CommitLoadTimeParameters(uint32_t inSlot) override;
+    bool RunSlotParameterRules(uint32_t inSlot) override;
     bool PushParametersToEngines(uint32_t inSlot) override;
     void MarkSlotChanged(uint32_t inSlot, int32_t inReason) override;
     void RequestHostParamRestart() override;

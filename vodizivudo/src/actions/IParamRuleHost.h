@@ -44,6 +44,9 @@ public:
     virtual ParamValue GetParamCurrentValue(uint32_t inParamId) const = 0;
     // Writes only a value that differs from the parameter's; any thread (posted).
     virtual void SetParamValueIfChanged(uint32_t inSource, uint32_t inParamId, const ParamValue& inValue) = 0;
+    // Hands the parameter's current value to its engine again (as the engine gets it: forced
+    // values applied); nothing else hears of it.
+    virtual void ResendParamToEngine(uint32_t inParamId) = 0;
     // An edit gesture toward the host around rule writes.
     virtual void BeginRuleEdit(uint32_t inParamId) = 0;
     virtual void EndRuleEdit(uint32_t inParamId) = 0;

@@ -17,15 +17,17 @@ namespace Corvane::VodizivUdo::RuleSupport
 {
 
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
-// Preset and state loads replay their values with these sources.
+// Preset and state loads replay their values with these sources; a preset's values are
+// applied with the preset-load source.
 constexpr int32_t kLoadSourceA = 1;
 constexpr int32_t kLoadSourceB = 4;
+constexpr int32_t kPresetLoadSource = 8;
 // Writes of the user interface and the undo history.
 constexpr uint32_t kUiSource = 2;
 
 inline bool IsLoadSource(int32_t inSource)
 {
-    return inSource == kLoadSourceA || inSource == kLoadSourceB;
+    return inSource == kLoadSourceA || inSource == kLoadSourceB || inSource == kPresetLoadSource;
 }
 
 // A text resolved as the build's syntax says (macros or plain string constants).

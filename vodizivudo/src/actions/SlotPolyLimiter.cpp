@@ -133,7 +133,7 @@ std::unique_ptr<SlotPolyLimiter> SlotPolyLimiter::Create(const RuleCreation& inC
     const std::string display = ResolvedOrEmpty(node, "poly_display_param", shared);
     const uint32_t slotBefore = rule->mSlot;
     rule->mSlot = 0;
-    rule->Resolve(rule->mDisplay, display, false, false);
+    rule->Resolve(rule->mDisplay, display, false);
     rule->mSlot = slotBefore;
     return rule;
 }
@@ -169,7 +169,7 @@ std::vector<int32_t> SlotPolyLimiter::VoiceCounts(const ParamDescriptor& inDescr
     return voices;
 }
 
-void SlotPolyLimiter::Resolve(Limited& outParam, const std::string& inName, bool inMustBeInternal, bool inAttach)
+void SlotPolyLimiter::Resolve(Limited& outParam, const std::string& inName, bool inAttach)
 {
     outParam.mFound = false;
     outParam.mVoices.clear();
@@ -181,8 +181,6 @@ void SlotPolyLimiter::Resolve(Limited& outParam, const std::string& inName, bool
         return;
     outParam.mId = *index + mSlot * kParamIdSlotFactor;
     outParam.mFound = true;
-    if (mSlot == 0 && inMustBeInternal && !IsInternalIndex(outParam.mId))
-        throw CException("PolyLimiter must be used with internal parameters only param:" + inName, __FILE__, __LINE__);
     if (inAttach)
         mHost.AttachParamAction(outParam.mId, this);
     const ParamDescriptor& descriptor = mHost.GetParamDescOrDefault(outParam.mId);
@@ -232,7 +230,7 @@ void SlotPolyLimiter::Write(uint32_t inParamId, float inValue)
 
 void SlotPolyLimiter::Reapply(uint32_t inParamId)
 {
-    Write(inParamId, mHost.GetParamValue(inParamId));
+    mHost.ResendParamToEngine(inParamId);
 }
 
 void SlotPolyLimiter::SetInstrument(int32_t inInstrumentId, bool inMulti)
@@ -245,13 +243,13 @@ void SlotPolyLimiter::SetInstrument(int32_t inInstrumentId, bool inMulti)
     if (found != mInstruments.end())
     {
         const Configuration& configuration = found->second[inMulti ? 1 : 0];
-        Resolve(mPoly, configuration.mPolyParam, true, true);
-        Resolve(mUnison, configuration.mUnisonParam, false, true);
+        Resolve(mPoly, configuration.mPolyParam, true);
+        Resolve(mUnison, configuration.mUnisonParam, true);
         ResolveSwitch(mSwitch, configuration.mSwitchParam);
         if (!configuration.mSwitchParam.empty())
             mOffSwitch = configuration.mOffSwitch;
         ResolveSwitch(mUnisonOn, configuration.mUnisonOnParam);
-        Resolve(mOutput, configuration.mOutputParam, false, true);
+        Resolve(mOutput, configuration.mOutputParam, true);
         mVoiceLimit = configuration.mVoiceLimit;
         const int32_t instrument = mHost.GetRuleSlotInstrument(mSlot);
         for (const auto& [name, value] : configuration.mFixedParams)

@@ -4,7 +4,8 @@
 // unison and switch parameters, a voice limit, a budget, a CPU ceiling and fixed values. The
 // rule never changes the user's values: it computes the values the engine may use (forced
 // values), which the controller sends instead, and writes its own value back to a parameter
-// whose forced value changed so that the controller forwards it again.
+// whose forced value changed so that the controller forwards it again. Slot 0 holds the
+// instrument itself in this product, so its polyphony may be a host parameter.
 // Threads: message thread.
 
 #include "vodizivudo/src/actions/IParamRuleHost.h"
@@ -61,7 +62,7 @@ private:
         std::vector<int32_t> mVoices;
     };
     SlotPolyLimiter(IParamRuleHost& inHost, uint32_t inSlot) : mHost(inHost), mSlot(inSlot) {}
-    void Resolve(Limited& outParam, const std::string& inName, bool inMustBeInternal, bool inAttach);
+    void Resolve(Limited& outParam, const std::string& inName, bool inAttach);
     void ResolveSwitch(Limited& outParam, const std::string& inName);
     void DetachAll();
     void ApplyLimit();
