@@ -90,7 +90,7 @@ TEST(ControllerFiles, InstallationFilesFollowTheBaseName)
         const char* name;
         std::vector<std::string> files;   // under "controllers", and the actions file beside
         std::string expectedControllers;
-        bool actions;
+        bool actions;   // an actions file of its own
     } cases[] = {
         {"Lumo V", {}, "", false},
         {"Lumo V.so", {common}, common, false},
@@ -110,8 +110,11 @@ TEST(ControllerFiles, InstallationFilesFollowTheBaseName)
         EXPECT_EQ(fs::path(controller.GetGUIXMLPath()), folder / "Lumo V_gui.xml");
         EXPECT_EQ(controller.GetControllersXMLPath(),
                   c.expectedControllers.empty() ? std::string() : (controllers / c.expectedControllers).string());
-        EXPECT_EQ(controller.GetParamActionsXMLPath().empty(), !c.actions);
-        EXPECT_EQ(instance.mLog.Count("There's no parameter actions XML."), noActions + (c.actions ? 0 : 1));
+        // The product ships its own actions file: one is always found, the one beside when written.
+        EXPECT_EQ(fs::path(controller.GetParamActionsXMLPath()).filename(), "Lumo V_actions.xml");
+        if (c.actions)
+            EXPECT_EQ(fs::path(controller.GetParamActionsXMLPath()), folder / "Lumo V_actions.xml");
+        EXPECT_EQ(instance.mLog.Count("There's no parameter actions XML."), noActions);
         fs::remove_all(controllers);
         fs::remove(folder / "Lumo V_actions.xml");
     }

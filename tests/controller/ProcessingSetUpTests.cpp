@@ -229,6 +229,7 @@ TEST_F(SlotRulesAtSetUp, LimiterAndEngineCacheReachTheEngineHost)
     ASSERT_NE(slot0.mEngineCache, nullptr);
     EXPECT_EQ(controller.GetPolyLimiter(0), slot0.mPolyLimiter);
 
+    mLimiterCalls.clear();   // those of the product's own limiter, replaced above
     recording->InitProcessing();
     using Calls = std::vector<std::pair<int32_t, bool>>;
     EXPECT_EQ(mLimiterCalls, (Calls{{37, false}}));

@@ -1,0 +1,139 @@
+// The product's own parameter rules ("Lumo V_actions.xml"), read at start-up and driven as a
+// host drives the product: every rule of the file is available, the engine never gets more
+// voices asked of it than it has, and a preset load releases a held panic.
+
+#include "ProductInProcess.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/common/LogCapture.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "vodizivudo/src/actions/PolyLimiter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Corvane::VodizivUdo;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 256;
+
+void Play(ProductInProcess& ioProduct, const std::vector<Corvane::Host::ParameterChange>& inChanges = {})
+{
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    EXPECT_TRUE(ioProduct.mPlugin->Process({}, inChanges, outputs, kBlock));
+    ioProduct.RunMessageTimers();
+}
+
+uint32_t Id(ProductInProcess& ioProduct, const std::string& inName)
+{
+    const auto id = ioProduct.mController->GetParamIdFromName(inName);
+    EXPECT_TRUE(id.has_value()) << inName;
+    return id.value_or(0);
+}
+
+// The value the engine of slot 0 holds for the parameter.
+float EngineValue(ProductInProcess& ioProduct, const std::string& inName)
+{
+    PlugInsManager* manager = ioProduct.mController->GetPlugInsManager();
+    PlugInHandler* engine = manager != nullptr ? manager->GetMainInstance(0).mHandler.get() : nullptr;
+    const ParamDescriptor* descriptor = ioProduct.mController->GetParamDescriptor(Id(ioProduct, inName));
+    float value = -1.0f;
+    if (engine == nullptr || descriptor == nullptr || !engine->GetParameterValue(descriptor->mEngineParamIndex, &value))
+        ADD_FAILURE() << "the engine holds no " << inName;
+    return value;
+}
+
+void Edit(ProductInProcess& ioProduct, const std::string& inName, float inValue)
+{
+    ioProduct.mController->ForceParamValue(SourceKind::kGui, Id(ioProduct, inName), ParamValue(inValue));
+}
+} // namespace
+
+TEST(ProductActions, TheActionsFileLoadsWithEveryRuleAvailable)
+{
+    Corvane::Test::LogCapture log({"description", "parameters"}, "product-actions-log", true);
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_NE(product.mPlugin, nullptr);
+    const SlotRules& rules = product.mController->GetSlotRules(0);
+    EXPECT_NE(rules.mPolyLimiter, nullptr);
+    EXPECT_EQ(rules.mParamActions.size(), 1u);
+    EXPECT_EQ(log.Find("Parameter action not available"), -1) << log.All();
+    EXPECT_EQ(log.Find("Error on parse file"), -1) << log.All();
+}
+
+// 32 engine voices: poly voices x unison voices per note never ask for more. The host keeps the
+// user's polyphony; the engine plays what fits, after an edit, a host change and a preset
+// load.
+TEST(ProductActions, TheEngineNeverPlaysMoreVoicesThanItHas)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_NE(product.mPlugin, nullptr);
+    auto* controller = product.mPlugin->GetController();
+    const uint32_t poly = Id(product, "PolyVoices");
+    Play(product);
+    Edit(product, "PolyVoices", 1.0f);   // 32 voices
+    Play(product);
+    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 1.0f);
+
+    Edit(product, "UnisonVoices", 1.0f);   // 8 per note: 4 notes fit
+    Play(product);
+    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 3.0f / 9.0f);
+    EXPECT_FLOAT_EQ(float(controller->getParamNormalized(poly)), 1.0f);
+
+    // Unison off frees the polyphony again.
+    Edit(product, "UnisonVoices", 0.0f);
+    Play(product);
+    EXPECT_FLOAT_EQ(float(controller->getParamNormalized(Id(product, "UnisonVoices"))), 0.0f);
+    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 1.0f);
+
+    // The host's own change of the polyphony reaches the engine limited too.
+    Edit(product, "UnisonVoices", 1.0f);
+    Play(product, {{poly, 0, 8.0f / 9.0f}});   // 16 voices asked
+    Play(product);
+    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 3.0f / 9.0f);
+
+    // A preset whose unison asks for more than fits is played within the voices.
+    Edit(product, "UnisonVoices", 1.0f);
+    Edit(product, "PolyVoices", 1.0f);
+    Corvane::JuceCorvaneLib::PresetManager& manager = *product.mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetData preset = manager.GetCurrentPresetData();
+    preset.mId.mName = "Wide Unison";
+    preset.mValues["UnisonVoices"] = 3.0f / 7.0f;   // 4 per note: 8 notes fit
+    preset.mValues["PolyVoices"] = 1.0f;
+    ASSERT_TRUE(product.mController->LoadPresetData(preset));
+    Play(product);
+    Play(product);
+    EXPECT_FLOAT_EQ(float(controller->getParamNormalized(poly)), 1.0f);
+    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 7.0f / 9.0f);
+}
+
+TEST(ProductActions, APresetLoadReleasesAHeldPanic)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_NE(product.mPlugin, nullptr);
+    const auto panic = product.mController->GetParamIdFromName("Panic");
+    ASSERT_TRUE(panic.has_value());
+    product.mController->ForceParamValue(SourceKind::kGui, *panic, ParamValue(1.0f));
+    Corvane::JuceCorvaneLib::PresetManager& manager = *product.mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetToLoadInfo request;
+    request.mPath = ProductTest::FactoryPresetPath("Bell Tower");
+    request.mAsync = 1;
+    manager.RequestLoad(request);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((manager.GetCurrentPreset().mId.mName != "Bell Tower" || manager.IsRequestInProgress()) &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        Play(product);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, "Bell Tower");
+    EXPECT_EQ(product.mController->GetParamValue(*panic), 0.0f);
+}
