@@ -260,14 +260,19 @@ void PerfLogger::ReportLoop()
 {
     static const char kName[] = "PerfLogger";
     SetCurrentThreadName(kName, sizeof(kName) - 1);
-    while (!mStop.load())
+    // The first report comes one period after the first point registered: a period has to pass
+    // before there is anything to report.
+    while (true)
     {
+        {
+            std::unique_lock<std::mutex> lock(mSleepMutex);
+            if (mWake.wait_for(lock, std::chrono::milliseconds(mReportPeriodMs), [this] { return mStop.load(); }))
+                break;
+        }
         std::ostringstream report;
         ReportCycle(report);
         if (!report.str().empty())
             std::cout << report.str() << std::flush;
-        std::unique_lock<std::mutex> lock(mSleepMutex);
-        mWake.wait_for(lock, std::chrono::milliseconds(mReportPeriodMs), [this] { return mStop.load(); });
     }
 }
 
