@@ -485,11 +485,14 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     float* bendBuf = mModulationBuffers[2];
     float* pan1Buf = mModulationBuffers[3];
     float* pan2Buf = mModulationBuffers[4];
+    // The song position only reaches a vibrato locked to it.
+    const bool songLocked = vibrato.songPositionLock == 1;
     for (int i = 0; i < frames; ++i) {
         if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
             vibBuf[i] = 0.0f;
         else
-            vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate, beatStart + double(i) / samplesPerBeat);
+            vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate,
+                                         songLocked ? beatStart + double(i) / samplesPerBeat : 0.0);
         vibratoDelayRamp += vibratoDelayStep;
     }
 
