@@ -125,6 +125,7 @@ public:
     const std::optional<std::string>& GetOwnText() const { return mText; }
     const std::optional<juce::Font>& GetOwnFont() const { return mFont; }
     const std::optional<float>& GetOwnFontSize() const { return mFontSize; }
+    const std::optional<juce::Colour>& GetOwnColour() const { return mColour; }
 
     void SetParent(IDrawable* inParent) override { mParent = dynamic_cast<TextDrawable*>(inParent); }
     TextDrawable* GetParent() const override { return static_cast<TextDrawable*>(mParent); }
