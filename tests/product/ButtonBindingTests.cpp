@@ -1,0 +1,127 @@
+// Buttons built from their elements and bound to the product's parameters as the editor binds
+// them: a click on the desktop window reaches the host as one edit (begin, perform, end) and the
+// undo history as one step, and the buttons follow the host's changes.
+
+#include "ProductInProcess.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/buttons/CircularButton.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
+
+#include <gtest/gtest.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <chrono>
+#include <thread>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Host::HostContext;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 256;
+
+class ButtonBinding : public Corvane::Test::DisplayTest
+{
+};
+
+void ExpectOneEdit(const std::vector<HostContext::Edit>& inEdits, uint32_t inId, double inValue)
+{
+    ASSERT_EQ(inEdits.size(), 3u);
+    EXPECT_EQ(inEdits[0].kind, 'b');
+    EXPECT_EQ(inEdits[1].kind, 'p');
+    EXPECT_EQ(inEdits[2].kind, 'e');
+    for (const HostContext::Edit& edit : inEdits)
+        EXPECT_EQ(edit.id, inId);
+    EXPECT_NEAR(inEdits[1].value, inValue, 1e-6);
+}
+
+// A button element built as the view's builder does, shown in a window of its own.
+template <class Element>
+std::unique_ptr<Element> Show(const char* inXml, SShared& ioShared, std::string& ioText,
+                              rapidxml::xml_document<char>& ioDocument, int inTop)
+{
+    ioText = inXml;
+    ioDocument.parse<0>(ioText.data());
+    const auto* node = ioDocument.first_node();
+    std::unique_ptr<Element> button(Element::Create(node, "button", ioShared));
+    button->setBounds(0, 0, 80, 30);
+    button->InitFromXML(node, ioShared);
+    button->UpdateAfterChildrenLoading();
+    button->addToDesktop(0);
+    button->setTopLeftPosition(0, inTop);
+    button->setVisible(true);
+    return button;
+}
+} // namespace
+
+TEST_F(ButtonBinding, AClickIsOneEditAndOneUndoStepAndTheButtonsFollowTheHost)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    product.Play(2, kBlock);
+    const auto mode = product.mController->GetParamIdFromName("PolyMode");
+    const auto effect = product.mController->GetParamIdFromName("FX1_ModuleType");
+    ASSERT_TRUE(mode.has_value() && effect.has_value());
+    auto* host = product.mPlugin->GetHostContext();
+    auto* editController = product.mPlugin->GetController();
+
+    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
+    SShared shared;
+    shared.mParamControllerGenerator = &generator;
+    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
+        const auto id = product.mController->GetParamIdFromName(inName);
+        return id.has_value() ? int32_t(*id) : -1;
+    };
+    std::string texts[2];
+    rapidxml::xml_document<char> documents[2];
+    auto toggle = Show<ButtonControlled>(R"(<buttoncontrolled x="0" y="0" w="80" h="30" param="PolyMode" bg-color="ff303030"
+                                              text="Mono" text-active="Poly"/>)",
+                                         shared, texts[0], documents[0], 0);
+    auto circular = Show<CircularButton>(R"(<circularbutton x="0" y="0" w="80" h="30" param="FX1_ModuleType" bg-color="ff303030"
+                                              values-skipped="1"/>)",
+                                         shared, texts[1], documents[1], 60);
+    EXPECT_EQ(circular->GetParamValueCount(-1), 10);
+    // The windows are mapped and placed before the pointer goes over them.
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
+
+    // The host switches the mode: the button shows it.
+    ASSERT_EQ(editController->setParamNormalized(*mode, 1.0), Steinberg::kResultOk);
+    EXPECT_TRUE(toggle->GetToggleState());
+    ASSERT_EQ(editController->setParamNormalized(*mode, 0.0), Steinberg::kResultOk);
+    EXPECT_FALSE(toggle->GetToggleState());
+
+    std::this_thread::sleep_until(historyOpens);
+    host->TakeEdits();
+    auto& undo = product.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    // The toolkit asks the X server where the pointer is to tell whether a release is over the
+    // button: the server's pointer goes there first.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "40", "15"}));
+    Corvane::Test::MouseClick(*toggle, {40.0f, 15.0f});
+    ExpectOneEdit(host->TakeEdits(), *mode, 1.0);
+    EXPECT_TRUE(toggle->GetToggleState());
+    EXPECT_EQ(toggle->GetText(), "Poly");
+    EXPECT_DOUBLE_EQ(editController->getParamNormalized(*mode), 1.0);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+
+    // The circular button steps over the skipped value: None to Delay, one more edit and step.
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    host->TakeEdits();
+    Corvane::Test::MouseClick(*circular, {40.0f, 15.0f});
+    ExpectOneEdit(host->TakeEdits(), *effect, 2.0 / 9.0);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
+
+    // Undoing both gives the former values back, and the toggle follows.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(editController->getParamNormalized(*effect), 0.0, 1e-6);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_FALSE(toggle->GetToggleState());
+    EXPECT_NEAR(editController->getParamNormalized(*mode), 0.0, 1e-6);
+}
