@@ -56,6 +56,10 @@ public:
     // one edit and the undo history as one step.
     virtual void BeginGesture() = 0;
     virtual void EndGesture() = 0;
+    // The parameter's plain value (seconds, percent ...) of a normalised value, and back; a
+    // controller without a value curve answers with the value itself.
+    virtual float ToPlain(float inNormalised) const { return inNormalised; }
+    virtual float ToNormalised(float inPlain) const { return inPlain; }
 
     // The MIDI-learn state that shows this parameter's assignment (null when none).
     void SetMidiAssignable(MidiAssignable* inAssignable) { mMidiAssignable = inAssignable; }

@@ -131,6 +131,18 @@ void VuvorGuiParamController::EndGesture()
     GetParamManager()->EndEdit(GetOwnSource(), GetParamId());
 }
 
+float VuvorGuiParamController::ToPlain(float inNormalised) const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr ? descriptor->mMapping.ToPlain(inNormalised) : inNormalised;
+}
+
+float VuvorGuiParamController::ToNormalised(float inPlain) const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr ? descriptor->mMapping.ToNormalized(inPlain) : inPlain;
+}
+
 void VuvorGuiParamController::OnParamChanged(const ParamValue& /*inValue*/)
 {
     mListener->ParameterValueChanged(int32_t(GetParamId()));

@@ -38,6 +38,8 @@ public:
     void SetValue(bool inNotify, float inValue) override;
     void BeginGesture() override;
     void EndGesture() override;
+    float ToPlain(float inNormalised) const override;
+    float ToNormalised(float inPlain) const override;
 
     void OnParamChanged(const ParamValue& inValue) override;
     void OnParamChangedFromSource6(const ParamValue& inValue) override;

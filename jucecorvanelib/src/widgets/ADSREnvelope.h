@@ -1,0 +1,123 @@
+#pragma once
+// ADSREnvelope, element "adsrenvelope": shows and edits one envelope of up to five stages
+// (delay, attack, decay, sustain, release) whose times, levels and curvatures are parameters,
+// bound by title through "multiple_params" children ("attack", "decay", "sustain", "release"
+// required; "delay", the curves, the levels and the engine's feedback optional).
+//
+// Five draggable points stand for the stage ends: a point's x sets its stage's length (a full
+// stage is (W - sustain width) / N wide, N the number of timed stages), its y the level. A drag
+// of a point is one edit gesture of the parameters it moves. The engine's feedback ("feedback_
+// current_phase" with "feedback_phase_position" or "feedback_value") puts a marker on the curve
+// where the played envelope is.
+// Threads: message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/widgets/DraggablePoint.h"
+
+#include <array>
+#include <cfloat>
+#include <memory>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using DeclarativeUI::IParameterController;
+
+class ADSREnvelope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled,
+                     public DraggablePoint::Owner
+{
+public:
+    enum Slot : int
+    {
+        kAttack = 0,
+        kDecay,
+        kSustain,
+        kRelease,
+        kDelay,
+        kAttackCurve,
+        kDecayCurve,
+        kReleaseCurve,
+        kPeak,
+        kInitialPeak,
+        kReleaseLevel,
+        kFeedbackCurrentPhase,
+        kFeedbackPhasePosition,
+        kEditedPoint,
+        kAmplitudeStart,
+        kFeedbackValue,
+        kSlotCount
+    };
+    static const std::array<const char*, kSlotCount> kSlotNames;
+
+    // The element's creator; the caller owns the result. Errors throw CException.
+    static ADSREnvelope* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
+
+    ADSREnvelope(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                 const std::array<int32_t, kSlotCount>& inSlotIds);
+    ~ADSREnvelope() override;
+
+    bool hitTest(int inX, int inY) override;
+    bool RegisterSlotImpl(const std::string& inName) override;
+    void UpdateAfterChildrenLoading() override;
+    void PaintContent(juce::Graphics& g) override;
+    void UpdateLayout() override;
+    void ParameterValueChanged(int32_t inParamId) override;
+
+    void OnPointDragged(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
+                        const juce::MouseEvent& inEvent) override;
+    void OnPointMouseDown(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
+                          const juce::MouseEvent& inEvent) override;
+    void OnPointMouseUp(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
+                        const juce::MouseEvent& inEvent) override;
+
+    // 0 idle, 1 dimmed, 2 highlighted, 3 editing (points shown only then).
+    void SetEditState(int inState);
+    int GetEditState() const { return mEditState; }
+    DraggablePoint& GetPoint(int inIndex) { return *mPoints[size_t(inIndex)]; }
+    bool HasSlot(int inSlot) const { return mSlotIds[size_t(inSlot)] != -1; }
+    int TimedStageCount() const { return mHasDelay ? 4 : 3; }
+    // The envelope's outline through the point centres, one sample per pixel on curved stages.
+    juce::Path BuildEnvelopePath() const;
+    // Where the engine's feedback puts the marker; false when no stage is played.
+    bool GetFeedbackPoint(juce::Point<float>& outPoint) const;
+
+    // Settings read from the element.
+    bool mUsingRates = false;
+    bool mLinearTime = true;
+    bool mShiftDragEnable = false;
+    bool mFillBelow = true;
+    bool mBipolar = false;
+    float mLineThickness = 4.0f;
+    float mPointSize = 64.0f;
+    int mIndex = -1;
+    int mSustainStyle = 0;   // 0 none, 1 image, 2 line
+    float mSustainSize = 0.0f;
+    juce::Colour mDefaultColour{0x4C6551D0u};
+    juce::Colour mHighlightColour{0x0000A8FFu};
+    float mFakeDecayReleaseCurve = 0.0f;
+    float mFakeReleaseCurve = 0.0f;
+
+private:
+    bool ComputeDisplayValue(int inSlot);
+    void PositionPoint(int inSlot, bool inOnlyThis);
+    float StageLength(int inSlot) const;
+    float LevelHeight(int inSlot) const;
+    float CurveOf(int inStage) const;   // the curvature drawn for stage k (1 delay .. 4 release)
+    // The normalised value that a fraction of a full stage means for the time parameter.
+    float FractionToValue(int inSlot, float inFraction) const;
+    void Write(int inSlot, float inValue, bool inNotify = true);
+    IParameterController* Controller(int inSlot) const;
+    float SustainWidth() const;
+
+    std::array<int32_t, kSlotCount> mSlotIds;
+    std::array<float, kSlotCount> mDisplay;
+    std::array<std::unique_ptr<DraggablePoint>, 5> mPoints;
+    bool mHasDelay;
+    bool mHasAmplitudeStart;
+    int mEditState = 3;
+    int mReferenceHeight = 0;
+    float mDragOriginX = 0.0f;
+    std::vector<IParameterController*> mGesture;   // the parameters of the drag in progress
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,85 @@
+#pragma once
+// DraggablePoint: the round or square handle of one breakpoint of an envelope editor. It never
+// moves itself: every press, drag, release and double click goes to its owner (the editor, its
+// parent component) with the centre the gesture proposes, clamped to the owner's area; the owner
+// turns it into parameter values and places the point again. Ctrl makes a drag four times finer.
+// The owner's PointStyle gives every point its look.
+// Threads: message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct SShared;
+
+// The common look of an owner's points, read from its element's "pt-" attributes.
+struct PointStyle
+{
+    int mShape = 0;   // 0 circle, 1 square
+    bool mFilled = false;
+    juce::Colour mColour{0xFFFFFFFFu};
+    juce::Colour mFillColour{0x00FFFFFFu};   // transparent white: the colour
+    float mBorderThickness = 2.0f;
+    juce::Colour mDotColour{0x00000000u};
+    float mDotSize = 0.0f;
+    bool mFlatDesign = false;
+};
+
+class DraggablePoint : public DeclarativeUI::SmartComponent
+{
+public:
+    class Owner
+    {
+    public:
+        virtual ~Owner() = default;
+        virtual void OnPointDragged(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
+                                    const juce::MouseEvent& inEvent) = 0;
+        virtual void OnPointMouseUp(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) {}
+        virtual void OnPointMouseDown(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) {}
+        virtual void OnPointDoubleClicked(DraggablePoint&, int, const juce::MouseEvent&) {}
+        virtual float GetLastPointPosition() { return 0.0f; }
+
+        // Fills the style from "pt-shape", "pt-color", "pt-fill-color", "flat-design", "pt-fill",
+        // "pt-border-thickness", "pt-dot-color" and "pt-dot-size" of the element (or its style).
+        void ReadDraggablePointStyle(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+
+        PointStyle mPointStyle;
+    };
+
+    DraggablePoint(const std::string& inName, Owner* inOwner, int inIndex, juce::Point<int> inCentre,
+                   int inReferenceSize);
+
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    bool hitTest(int inX, int inY) override;
+    void PaintContent(juce::Graphics& g) override;
+    void UpdateLayout() override;
+
+    void SetStyle(const PointStyle& inStyle);
+    // The centre in the owner's coordinates, and placing the point there (its size kept).
+    juce::Point<int> GetCentre() const { return {getX() + getWidth() / 2, getY() + getWidth() / 2}; }
+    void SetCentre(juce::Point<int> inCentre);
+    int GetIndex() const { return mIndex; }
+    // The proposed centre of a drag: the press centre moved by the mouse travel (a quarter of it
+    // with Ctrl), clamped to [0, width] x [0, height] of the owner.
+    static juce::Point<int> DraggedCentre(juce::Point<int> inPressCentre, juce::Point<float> inTravel, bool inFine,
+                                          int inOwnerWidth, int inOwnerHeight);
+
+    juce::Point<float> mNormalisedPosition{1.0f, 1.0f};
+    bool mSustainMark = false;
+
+private:
+    juce::Point<int> Clamped(juce::Point<int> inCentre) const;
+
+    Owner* mOwner;
+    int mIndex;
+    int mReferenceSize;
+    juce::Point<int> mPressCentre;
+    float mDiameter = 10.4f;
+    PointStyle mStyle;
+};
+
+} // namespace Corvane::JuceCorvaneLib

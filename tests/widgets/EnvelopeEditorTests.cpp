@@ -1,0 +1,297 @@
+// The ADSR envelope editor over fake parameters: its points placed from the values (stage lengths
+// through the time curve, levels), a point's drag written back as stage fractions and levels in
+// one gesture, the shift drag that moves two stages, the feedback marker on the curve, its errors,
+// and pictures of its edit states.
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
+
+#include <gtest/gtest.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <cmath>
+#include <map>
+
+using namespace Corvane;
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
+using namespace Corvane::Test;
+
+namespace {
+
+// Parameters by id: ids below 100 are times of 0..30 s on a cubic curve, 100 and above levels,
+// 200 the discrete feedback phase of 6 steps.
+struct Bank : IParameterControllerGenerator
+{
+    struct Param : IParameterController
+    {
+        Param(Bank& inBank, uint32_t inId, IViewControlled* inListener) : mBank(inBank), mId(inId), mListener(inListener) {}
+        uint32_t GetParamId() const override { return mId; }
+        float GetValue() const override { return mBank.mValues[mId]; }
+        bool IsDiscrete() const override { return mId == 200; }
+        int32_t GetDiscreteValueCount() const override { return mId == 200 ? 6 : 0; }
+        float GetDefaultValue() const override { return 0.0f; }
+        int32_t GetIntAttribute() const override { return 0; }
+        std::string GetName() const override { return "P" + std::to_string(mId); }
+        std::string GetDisplayName() const override { return GetName(); }
+        std::string GetValueText() const override { return {}; }
+        const std::string& GetDescription() const override { return mBank.mText; }
+        const std::vector<std::string>& GetValueNames() const override { return mBank.mNames; }
+        uint32_t GetDataSize() const override { return 0; }
+        bool IsMidiAssignable() const override { return false; }
+        void SelectForAssignment(bool, bool) override {}
+        void SetData(const DataBlock&, bool) override {}
+        void SetValue(bool inNotify, float inValue) override
+        {
+            mBank.mValues[mId] = inValue;
+            mBank.mJournal.push_back("set " + std::to_string(mId));
+            if (inNotify)
+                mListener->ParameterValueChanged(int32_t(mId));
+        }
+        void BeginGesture() override { mBank.mJournal.push_back("begin " + std::to_string(mId)); }
+        void EndGesture() override { mBank.mJournal.push_back("end " + std::to_string(mId)); }
+        float ToPlain(float inValue) const override { return mId < 100 ? 30.0f * inValue * inValue * inValue : inValue; }
+        float ToNormalised(float inPlain) const override { return mId < 100 ? std::cbrt(inPlain / 30.0f) : inPlain; }
+        Bank& mBank;
+        uint32_t mId;
+        IViewControlled* mListener;
+    };
+    std::unique_ptr<IParameterController> CreateParameterController(uint32_t inId, SmartComponent*,
+                                                                     IViewControlled* inListener) override
+    {
+        return std::make_unique<Param>(*this, inId, inListener);
+    }
+    void ReassignParameter(IParameterController&, uint32_t) override {}
+    std::map<uint32_t, float> mValues;
+    std::vector<std::string> mJournal;
+    std::string mText;
+    std::vector<std::string> mNames;
+};
+
+// attack 1, decay 2, sustain 100, release 3, delay 4, peak 101, feedback phase 200 and position 5.
+const std::map<std::string, int> kIds = {{"A", 1},   {"D", 2},     {"S", 100}, {"R", 3},
+                                         {"Del", 4}, {"Pk", 101}, {"Ph", 200}, {"Pos", 5}};
+
+class EnvelopeEditor : public UiTest
+{
+protected:
+    EnvelopeEditor()
+    {
+        UseBuiltContent();
+        mShared.mParamControllerGenerator = &mBank;
+        mShared.mParamResolver = [](const std::string&, const std::string& inName, bool&) {
+            const auto found = kIds.find(inName);
+            return found == kIds.end() ? -1 : found->second;
+        };
+    }
+
+    // Built as the builder does; with the look, the element's common attributes are read too.
+    std::unique_ptr<ADSREnvelope> Build(const std::string& inXml, int inWidth = 300, int inHeight = 100,
+                                        bool inWithLook = false)
+    {
+        mTexts.push_back(std::make_unique<std::string>(inXml));
+        mDocuments.push_back(std::make_unique<rapidxml::xml_document<char>>());
+        mDocuments.back()->parse<0>(mTexts.back()->data());
+        const auto* node = mDocuments.back()->first_node();
+        std::unique_ptr<ADSREnvelope> envelope(ADSREnvelope::Create(node, "env", mShared));
+        envelope->setBounds(0, 0, inWidth, inHeight);
+        if (inWithLook)
+            envelope->InitFromXML(node, mShared);
+        envelope->setBounds(0, 0, inWidth, inHeight);
+        envelope->UpdateAfterChildrenLoading();
+        return envelope;
+    }
+
+    std::string ErrorOf(const std::string& inXml)
+    {
+        try
+        {
+            Build(inXml);
+        }
+        catch (const CException& e)
+        {
+            const std::string text = e.what();
+            return text.substr(0, text.rfind('('));
+        }
+        return "no exception";
+    }
+
+    static std::string Params(const std::vector<std::pair<const char*, const char*>>& inPairs)
+    {
+        std::string text;
+        for (const auto& [name, title] : inPairs)
+            text += std::string(R"(<multiple_params param=")") + name + R"(" title=")" + title + R"("/>)";
+        return text;
+    }
+    static std::string Adsr()
+    {
+        return Params({{"A", "attack"}, {"D", "decay"}, {"S", "sustain"}, {"R", "release"}});
+    }
+
+    static juce::MouseEvent Drag(juce::Point<float> inFrom, juce::Point<float> inTo, juce::ModifierKeys inMods = {})
+    {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inTo, inMods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, nullptr, nullptr, juce::Time(), inFrom, juce::Time(), 1, true);
+    }
+
+    Bank mBank;
+    SShared mShared;
+    std::vector<std::unique_ptr<std::string>> mTexts;
+    std::vector<std::unique_ptr<rapidxml::xml_document<char>>> mDocuments;
+};
+
+} // namespace
+
+TEST_F(EnvelopeEditor, PointsSitWhereTheValuesSay)
+{
+    // Attack 3.75 s of 30 (normalised 0.5 on the cubic curve), decay 30 s, release 3.75 s; sustain 0.5.
+    mBank.mValues = {{1, 0.5f}, {2, 1.0f}, {3, 0.5f}, {100, 0.5f}};
+    auto envelope = Build("<adsrenvelope point-size=\"20\">" + Adsr() + "</adsrenvelope>");
+    EXPECT_EQ(envelope->TimedStageCount(), 3);
+    // A full stage is 100 px wide; linear time follows the plain seconds.
+    EXPECT_EQ(envelope->GetPoint(1).GetCentre().x, 0);
+    EXPECT_EQ(envelope->GetPoint(2).GetCentre().x, 12);
+    EXPECT_EQ(envelope->GetPoint(3).GetCentre().x, 112);
+    EXPECT_EQ(envelope->GetPoint(4).GetCentre().x, 124);
+    // Sustain 0.5 of (100 - 20 / 2) above the bottom; no peak parameter: the peak at the top.
+    EXPECT_EQ(envelope->GetPoint(3).GetCentre().y, 100 - 45);
+    EXPECT_EQ(envelope->GetPoint(2).GetCentre().y, 10);
+    EXPECT_FALSE(envelope->GetPoint(0).isVisible());
+    EXPECT_FALSE(envelope->GetPoint(1).isVisible());
+
+    // The host moves the attack: the chain after it follows.
+    mBank.mValues[1] = 1.0f;
+    envelope->ParameterValueChanged(1);
+    EXPECT_EQ(envelope->GetPoint(2).GetCentre().x, 100);
+    EXPECT_EQ(envelope->GetPoint(4).GetCentre().x, 212);
+
+    // Rates and plain values: the fraction is the normalised value turned around.
+    auto rates = Build("<adsrenvelope point-size=\"20\" using-rates=\"1\" linear-time=\"0\">" + Adsr() + "</adsrenvelope>");
+    EXPECT_EQ(rates->GetPoint(2).GetCentre().x, 0);
+    EXPECT_EQ(rates->GetPoint(3).GetCentre().x, 0);
+    EXPECT_EQ(rates->GetPoint(4).GetCentre().x, 50);
+
+    // With a delay: four stages of 75 px.
+    mBank.mValues[4] = 0.5f;
+    auto delayed = Build("<adsrenvelope point-size=\"20\">" + Adsr() + Params({{"Del", "delay"}}) + "</adsrenvelope>");
+    EXPECT_EQ(delayed->TimedStageCount(), 4);
+    EXPECT_TRUE(delayed->GetPoint(1).isVisible());
+    EXPECT_EQ(delayed->GetPoint(1).GetCentre().x, 9);
+    EXPECT_EQ(delayed->GetPoint(2).GetCentre().x, 9 + 75);   // the attack moved to its longest above
+}
+
+TEST_F(EnvelopeEditor, ADragWritesTheStagesAndTheLevelInOneGesture)
+{
+    mBank.mValues = {{1, 0.5f}, {2, 1.0f}, {3, 0.5f}, {100, 0.5f}, {101, 1.0f}};
+    auto envelope = Build("<adsrenvelope point-size=\"20\" shift-drag-enable=\"true\">" + Adsr() +
+                          Params({{"Pk", "peak"}}) + "</adsrenvelope>");
+    DraggablePoint& attack = envelope->GetPoint(2);
+    const juce::Point<float> at = attack.getLocalBounds().getCentre().toFloat();
+    attack.mouseDown(Drag(at, at));
+    mBank.mJournal.clear();
+    // 38 px to the right, 45 px down: the attack becomes half a stage (15 s), the peak 0.5.
+    attack.mouseDrag(Drag(at, at + juce::Point<float>(38, 45)));
+    EXPECT_NEAR(std::pow(mBank.mValues[1], 3.0f) * 30.0f, 15.0f, 1e-3);
+    EXPECT_NEAR(mBank.mValues[101], 0.5f, 1e-6);
+    EXPECT_NEAR(attack.GetCentre().x, 50, 1);
+    EXPECT_EQ(attack.GetCentre().y, 55);
+    // The decay keeps its length: its point moves with the chain.
+    EXPECT_EQ(envelope->GetPoint(3).GetCentre().x - attack.GetCentre().x, 100);
+    attack.mouseUp(Drag(at, at + juce::Point<float>(38, 45)));
+    EXPECT_EQ(mBank.mJournal, (std::vector<std::string>{"set 1", "set 101", "end 1", "end 2", "end 101"}));
+
+    // Shift: attack and decay change together and the decay point stays; no stage beyond a full one.
+    const juce::Point<float> from = attack.getLocalBounds().getCentre().toFloat();
+    attack.mouseDown(Drag(from, from));
+    const int decayEnd = envelope->GetPoint(3).GetCentre().x;
+    const int target = attack.GetCentre().x + 30;
+    attack.mouseDrag(Drag(from, from + juce::Point<float>(30, 0), juce::ModifierKeys::shiftModifier));
+    EXPECT_NEAR(std::pow(mBank.mValues[1], 3.0f) * 30.0f, 30.0f * float(target) / 100.0f, 1e-3);
+    EXPECT_NEAR(std::pow(mBank.mValues[2], 3.0f) * 30.0f, 30.0f * float(decayEnd - target) / 100.0f, 1e-3);
+    EXPECT_EQ(envelope->GetPoint(3).GetCentre().x, decayEnd);
+    // Shortening the attack would make the decay longer than a full stage: the attack stops there.
+    attack.mouseDrag(Drag(from, from + juce::Point<float>(-45, 0), juce::ModifierKeys::shiftModifier));
+    EXPECT_NEAR(std::pow(mBank.mValues[2], 3.0f) * 30.0f, 30.0f, 1e-3);
+    attack.mouseUp(Drag(from, from));
+
+    // A drag past the right edge stops there.
+    DraggablePoint& release = envelope->GetPoint(4);
+    const juce::Point<float> end = release.getLocalBounds().getCentre().toFloat();
+    release.mouseDown(Drag(end, end));
+    release.mouseDrag(Drag(end, end + juce::Point<float>(500, 0)));
+    EXPECT_FLOAT_EQ(mBank.mValues[3], 1.0f);
+    release.mouseUp(Drag(end, end));
+}
+
+TEST_F(EnvelopeEditor, TheFeedbackMarkerFollowsTheEnginesStageAndPosition)
+{
+    mBank.mValues = {{1, std::cbrt(1 / 3.0f)}, {2, std::cbrt(1 / 3.0f)}, {3, std::cbrt(1 / 3.0f)}, {100, 0.5f},
+                     {200, 0.0f}, {5, 0.0f}};
+    auto envelope = Build("<adsrenvelope point-size=\"20\">" + Adsr() +
+                          Params({{"Ph", "feedback_current_phase"}, {"Pos", "feedback_phase_position"}}) +
+                          "</adsrenvelope>");
+    juce::Point<float> marker;
+    EXPECT_FALSE(envelope->GetFeedbackPoint(marker));   // idle
+    // Step 1 without a delay is the attack (stage 2): half way up the straight attack.
+    mBank.mValues[200] = 1.5f / 6.0f;
+    mBank.mValues[5] = 0.5f;
+    envelope->ParameterValueChanged(200);
+    envelope->ParameterValueChanged(5);
+    ASSERT_TRUE(envelope->GetFeedbackPoint(marker));
+    const auto p1 = envelope->GetPoint(1).GetCentre().toFloat();
+    const auto p2 = envelope->GetPoint(2).GetCentre().toFloat();
+    EXPECT_NEAR(marker.x, (p1.x + p2.x) / 2, 1e-3);
+    EXPECT_NEAR(marker.y, (p1.y + p2.y) / 2, 1e-3);
+    // The sustain: on the sustain point.
+    mBank.mValues[200] = 3.5f / 6.0f;
+    envelope->ParameterValueChanged(200);
+    ASSERT_TRUE(envelope->GetFeedbackPoint(marker));
+    EXPECT_EQ(marker, envelope->GetPoint(3).GetCentre().toFloat());
+}
+
+TEST_F(EnvelopeEditor, ErrorsAndEditStates)
+{
+    EXPECT_EQ(ErrorOf("<adsrenvelope>" + Params({{"A", "attack"}, {"D", "decay"}, {"R", "release"}}) + "</adsrenvelope>"),
+              "env: Missing required parameter sustain.");
+    EXPECT_EQ(ErrorOf("<adsrenvelope>" + Adsr() + Params({{"Pos", "feedback_current_phase"}}) + "</adsrenvelope>"),
+              "[ADSR] Feedback Current Phase must be discrete");
+    mBank.mValues = {{1, 0.5f}, {2, 0.5f}, {3, 0.5f}, {100, 0.5f}};
+    auto envelope = Build("<adsrenvelope index=\"3\">" + Adsr() + "</adsrenvelope>");
+    ASSERT_TRUE(envelope->RegisterSlotImpl("adsrenvelope_status"));
+    boost::any_cast<std::function<void(int, int)>>(envelope->FindSlot("adsrenvelope_status")->value)(0, 1);
+    EXPECT_EQ(envelope->GetEditState(), 3);   // another envelope's number
+    boost::any_cast<std::function<void(int, int)>>(envelope->FindSlot("adsrenvelope_status")->value)(2, 1);
+    EXPECT_EQ(envelope->GetEditState(), 1);
+    EXPECT_FALSE(envelope->GetPoint(2).isVisible());
+    EXPECT_FALSE(envelope->hitTest(envelope->GetPoint(2).getX() + 2, envelope->GetPoint(2).getY() + 2));
+}
+
+TEST_F(EnvelopeEditor, PicturesOfTheEditStates)
+{
+    mBank.mValues = {{1, std::cbrt(0.3f)}, {2, std::cbrt(0.45f)}, {3, std::cbrt(0.8f)}, {100, 0.6f},
+                     {200, 3.5f / 6.0f}, {5, 0.0f}};
+    const std::string xml = R"(<adsrenvelope x="0" y="0" w="240" h="90" bg-color="ff1e2127" fg-color="ff4fc3f7" hl-color="ffffb300"
+        point-size="40" line-thickness="2" fake-decay-release-curve="-4" pt-color="ffffffff">)" +
+                            Adsr() + Params({{"Ph", "feedback_current_phase"}, {"Pos", "feedback_phase_position"}}) +
+                            "</adsrenvelope>";
+    std::vector<std::unique_ptr<ADSREnvelope>> states;
+    for (int state = 0; state < 4; ++state)
+    {
+        states.push_back(Build(xml, 240, 90, true));
+        states.back()->setVisible(true);
+        states.back()->SetEditState(3 - state);
+    }
+    // Editing, highlighted, dimmed and idle, each with its points.
+    std::vector<juce::Image> images;
+    for (auto& state : states)
+        images.push_back(RenderComponent(*state));
+    const juce::Image picture = RenderPainted(2 * 250 + 10, 2 * 100 + 10, [&](juce::Graphics& g) {
+        for (size_t i = 0; i < images.size(); ++i)
+            g.drawImageAt(images[i], 10 + int(i % 2) * 250, 10 + int(i / 2) * 100);
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "adsr_envelope"));
+}
