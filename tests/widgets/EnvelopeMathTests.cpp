@@ -1,8 +1,14 @@
 // The envelope editors' geometry against its closed forms (stage and segment curves, handle
-// heights, drag laws, stage lengths and levels), and the loop rules of the loopable envelope as
-// tables of operations and the effects they ask for.
+// heights, drag laws, stage lengths and levels), the loop rules of the loopable envelope as
+// tables of operations and the effects they ask for, and the loop pins with their attributes.
 #include "jucecorvanelib/src/widgets/EnvelopeCurves.h"
 #include "jucecorvanelib/src/widgets/EnvelopeLoop.h"
+#include "jucecorvanelib/src/widgets/LooperPin.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/uitest/UiSession.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 #include <gtest/gtest.h>
 
@@ -167,4 +173,50 @@ TEST(EnvelopeLoop, TheLoopFollowsItsParametersAndThePoints)
     EXPECT_TRUE(hidden.SetLoopEnd(2, 5, effects, true));
     EXPECT_EQ(Describe(hidden, effects), "0..2 writeSustain=2");
     EXPECT_FALSE(hidden.SetLoopEnd(4, 5, effects, true));
+}
+
+namespace {
+struct PinOwner : LooperPin::Owner
+{
+    void OnPinPressed(int inKind) override { mLines.push_back("press " + std::to_string(inKind)); }
+    void OnPinReleased(int inKind) override { mLines.push_back("release " + std::to_string(inKind)); }
+    void OnPinDragged(int inKind, juce::Point<int> inAt) override
+    {
+        mLines.push_back("drag " + std::to_string(inKind) + " " + inAt.toString().toStdString());
+    }
+    std::vector<std::string> mLines;
+};
+
+juce::MouseEvent PinEvent(juce::Point<float> inDown, juce::Point<float> inAt)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inAt, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            nullptr, nullptr, juce::Time(), inDown, juce::Time(), 1, true);
+}
+} // namespace
+
+TEST(LooperPins, APinReportsItsKindAndWhereItWouldGo)
+{
+    Corvane::Test::UiSession::Start();
+    PinOwner owner;
+    LooperPin pin("end", 1, &owner);
+    pin.setBounds(40, 0, 10, 10);
+    pin.mouseDown(PinEvent({5, 5}, {5, 5}));
+    pin.mouseDrag(PinEvent({5, 5}, {17.6f, 4}));
+    pin.mouseDrag(PinEvent({5, 5}, {5, 5}));
+    pin.mouseUp(PinEvent({5, 5}, {5, 5}));
+    EXPECT_EQ(owner.mLines, (std::vector<std::string>{"press 1", "drag 1 53, -1", "drag 1 40, 0", "release 1"}));
+
+    Corvane::JuceCorvaneLib::SShared shared;
+    std::string text = R"(<mseg pin-size="0.1" loop-color="ff00ff00" loop-on-last-point="true"/>)";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    LooperPinAttributes attributes;
+    attributes.ReadAttributes(document.first_node(), shared);
+    EXPECT_FLOAT_EQ(attributes.mPinSize, 0.1f);
+    EXPECT_EQ(attributes.mLoopColour.getARGB(), 0xff00ff00u);
+    EXPECT_TRUE(attributes.mLoopOnLastPoint);
+    // The others keep their defaults.
+    EXPECT_EQ(attributes.mPinColour.getARGB(), 0xffffffffu);
+    EXPECT_FALSE(attributes.mSupportEmptyLoop);
+    EXPECT_FLOAT_EQ(attributes.mPinLineSize, 1.77f);
 }
