@@ -1,7 +1,7 @@
 // The ADSR envelope editor over fake parameters: its points placed from the values (stage lengths
 // through the time curve, levels), a point's drag written back as stage fractions and levels in
-// one gesture, the shift drag that moves two stages, the feedback marker on the curve, its errors,
-// and pictures of its edit states.
+// one gesture, the shift drag that moves two stages, a bend handle's drag, the feedback marker on
+// the curve, its errors, and pictures of its edit states.
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 
 #include "basictools/CException.h"
@@ -24,7 +24,7 @@ using namespace Corvane::Test;
 namespace {
 
 // Parameters by id: ids below 100 are times of 0..30 s on a cubic curve, 100 and above levels,
-// 200 the discrete feedback phase of 6 steps.
+// 200 the discrete feedback phase of 6 steps, 300 and above curvatures of -10..10.
 struct Bank : IParameterControllerGenerator
 {
     struct Param : IParameterController
@@ -54,8 +54,18 @@ struct Bank : IParameterControllerGenerator
         }
         void BeginGesture() override { mBank.mJournal.push_back("begin " + std::to_string(mId)); }
         void EndGesture() override { mBank.mJournal.push_back("end " + std::to_string(mId)); }
-        float ToPlain(float inValue) const override { return mId < 100 ? 30.0f * inValue * inValue * inValue : inValue; }
-        float ToNormalised(float inPlain) const override { return mId < 100 ? std::cbrt(inPlain / 30.0f) : inPlain; }
+        float ToPlain(float inValue) const override
+        {
+            if (mId >= 300)
+                return 20.0f * inValue - 10.0f;
+            return mId < 100 ? 30.0f * inValue * inValue * inValue : inValue;
+        }
+        float ToNormalised(float inPlain) const override
+        {
+            if (mId >= 300)
+                return (inPlain + 10.0f) / 20.0f;
+            return mId < 100 ? std::cbrt(inPlain / 30.0f) : inPlain;
+        }
         Bank& mBank;
         uint32_t mId;
         IViewControlled* mListener;
@@ -74,7 +84,7 @@ struct Bank : IParameterControllerGenerator
 
 // attack 1, decay 2, sustain 100, release 3, delay 4, peak 101, feedback phase 200 and position 5.
 const std::map<std::string, int> kIds = {{"A", 1},   {"D", 2},     {"S", 100}, {"R", 3},
-                                         {"Del", 4}, {"Pk", 101}, {"Ph", 200}, {"Pos", 5}};
+                                         {"Del", 4}, {"Pk", 101}, {"Ph", 200}, {"Pos", 5}, {"Ac", 300}};
 
 class EnvelopeEditor : public UiTest
 {
@@ -251,6 +261,37 @@ TEST_F(EnvelopeEditor, TheFeedbackMarkerFollowsTheEnginesStageAndPosition)
     envelope->ParameterValueChanged(200);
     ASSERT_TRUE(envelope->GetFeedbackPoint(marker));
     EXPECT_EQ(marker, envelope->GetPoint(3).GetCentre().toFloat());
+}
+
+TEST_F(EnvelopeEditor, ABendHandleDragBendsItsStageInOneGesture)
+{
+    mBank.mValues = {{1, std::cbrt(1 / 3.0f)}, {2, 0.5f}, {3, 0.5f}, {100, 0.5f}, {300, 0.5f}};
+    auto envelope = Build("<adsrenvelope point-size=\"20\" allow-curve-edition=\"true\">" + Adsr() +
+                          Params({{"Ac", "att_curve"}}) + "</adsrenvelope>");
+    ASSERT_NE(envelope->GetHandle(0), nullptr);
+    EXPECT_EQ(envelope->GetHandle(1), nullptr);
+    BendableSegment& handle = *envelope->GetHandle(0);
+    // A straight attack: the handle half way along it.
+    const auto p1 = envelope->GetPoint(1).GetCentre();
+    const auto p2 = envelope->GetPoint(2).GetCentre();
+    const int middle = p1.x + (p2.x - p1.x) / 2;
+    EXPECT_EQ(handle.getBounds().getCentreX(), middle);
+    EXPECT_EQ(handle.getBounds().getCentreY(), int(p1.y + (p2.y - p1.y) * double(middle - p1.x) / (p2.x - p1.x)));
+
+    // 50 px up in one step: e^-1 - 1, written as the curve parameter's value.
+    mBank.mJournal.clear();
+    const juce::Point<float> at{25, 25};
+    handle.mouseDown(Drag(at, at));
+    handle.mouseDrag(Drag(at, at + juce::Point<float>(0, -50)));
+    handle.mouseUp(Drag(at, at + juce::Point<float>(0, -50)));
+    EXPECT_NEAR(mBank.mValues[300] * 20 - 10, std::exp(-1.0) - 1.0, 1e-5);
+    EXPECT_EQ(mBank.mJournal, (std::vector<std::string>{"begin 300", "set 300", "end 300"}));
+    // The stage now bulges upward: the handle sits above the straight line.
+    EXPECT_LT(handle.getBounds().getCentreY(), (p1.y + p2.y) / 2);
+
+    // A double click straightens it again.
+    handle.mouseDoubleClick(Drag(at, at));
+    EXPECT_NEAR(mBank.mValues[300], 0.5f, 1e-6);
 }
 
 TEST_F(EnvelopeEditor, ErrorsAndEditStates)

@@ -87,6 +87,8 @@ ADSREnvelope* ADSREnvelope::Create(const Node* inNode, const std::string& inName
     envelope->mHighlightColour = colour("hl-color", envelope->mHighlightColour);
     envelope->mFakeDecayReleaseCurve = number("fake-decay-release-curve", 0.0f);
     envelope->mFakeReleaseCurve = number("fake-release-curve", 0.0f);
+    envelope->mAllowCurveEdition = flag("allow-curve-edition", false);
+    envelope->mHandleColour = colour("seg-pt-color", envelope->mHandleColour);
     const float widgetsScale = number("widgets-scale", 1.0f);
     envelope->mPointSize = number("point-size", widgetsScale * 64.0f);
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *envelope, false);
@@ -226,6 +228,15 @@ void ADSREnvelope::PositionPoint(int inSlot, bool inOnlyThis)
         break;
     default: break;
     }
+    if (mAllowCurveEdition)
+    {
+        // The handles whose stage ends this parameter moves.
+        static constexpr std::array<std::initializer_list<int>, kSlotCount> kHandles = {{
+            {0, 1}, {1, 2}, {1, 2}, {2}, {0}, {0}, {1, 2}, {2}, {0, 1}, {0}, {2}, {}, {}, {}, {}, {},
+        }};
+        for (const int handle : kHandles[size_t(inSlot)])
+            UpdateSegment(handle);
+    }
     repaint();
 }
 
@@ -256,6 +267,23 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
 {
     for (auto& point : mPoints)
         point->SetStyle(mPointStyle);
+    if (mAllowCurveEdition)
+    {
+        if (mHandleColour.getARGB() == 0x00FFFFFFu)
+            mHandleColour = mPointStyle.mColour;
+        for (int stage = 0; stage < 3; ++stage)
+            if (HasSlot(kAttackCurve + stage))
+            {
+                auto* handle = new BendableSegment(getName().toStdString() + " Segments " + std::to_string(stage), this,
+                                                   stage);
+                addAndMakeVisible(handle);
+                handle->setSize(50, 50);
+                handle->mColour = mHandleColour;
+                handle->mArrowsOnHoverOnly = true;
+                AddNamedChild(handle);
+                mHandles[size_t(stage)] = handle;
+            }
+    }
     mReferenceHeight = getHeight();
     SetEditState(3);
     UpdateLayout();
@@ -287,7 +315,80 @@ bool ADSREnvelope::hitTest(int inX, int inY)
     for (const auto& point : mPoints)
         if (point->getBounds().contains(inX, inY))
             return true;
+    if (mAllowCurveEdition)
+        for (const BendableSegment* handle : mHandles)
+            if (handle != nullptr && handle->getBounds().contains(inX, inY))
+                return true;
     return false;
+}
+
+// ---- bend handles ------------------------------------------------------------------------------
+
+int ADSREnvelope::GetSegmentPointY(int inIndex)
+{
+    return inIndex <= 2 ? mPoints[size_t(inIndex + 1)]->GetCentre().y : getHeight();
+}
+
+float ADSREnvelope::GetMaxBend()
+{
+    for (const int slot : {kAttackCurve, kDecayCurve, kReleaseCurve})
+        if (HasSlot(slot))
+            return Controller(slot)->ToPlain(1.0f);
+    return 0.95f;
+}
+
+void ADSREnvelope::ApplySegmentBend(int inIndex)
+{
+    const BendableSegment* handle = mHandles[size_t(inIndex)];
+    if (handle == nullptr)
+        return;
+    const IParameterController* controller = Controller(kAttackCurve + inIndex);
+    Write(kAttackCurve + inIndex, std::clamp(controller->ToNormalised(handle->mBend), 0.0f, 1.0f));
+}
+
+void ADSREnvelope::UpdateSegment(int inIndex)
+{
+    BendableSegment* handle = mHandles[size_t(inIndex)];
+    if (handle == nullptr)
+        return;
+    const float maxBend = GetMaxBend();
+    handle->mBend = std::clamp(mDisplay[size_t(kAttackCurve + inIndex)], -maxBend, maxBend);
+    const juce::Point<int> start = mPoints[size_t(inIndex + 1)]->GetCentre();
+    const juce::Point<int> end = mPoints[size_t(inIndex + 2)]->GetCentre();
+    const int middle = start.x + (end.x - start.x) / 2;
+    double y = (start.y + end.y) / 2.0;
+    if (end.x != start.x)
+        y = EC::StageHandleY(start.y, end.y, handle->mBend, double(middle - start.x) / double(end.x - start.x));
+    handle->setCentrePosition(middle, int(y));
+    handle->repaint();
+}
+
+void ADSREnvelope::OnSegmentMouseDown(BendableSegment& ioSegment, int inIndex, juce::Point<int>,
+                                      const juce::MouseEvent& inEvent)
+{
+    ioSegment.mLastDragOffset = float(std::lround(inEvent.position.y - inEvent.mouseDownPosition.y));
+    // The bend of one drag is one edit gesture.
+    if (IParameterController* controller = Controller(kAttackCurve + inIndex); controller != nullptr)
+    {
+        controller->BeginGesture();
+        mGesture.push_back(controller);
+    }
+}
+
+void ADSREnvelope::OnSegmentDragged(BendableSegment& ioSegment, int inIndex, juce::Point<int>,
+                                    const juce::MouseEvent& inEvent)
+{
+    const auto offset = float(std::lround(inEvent.position.y - inEvent.mouseDownPosition.y));
+    const bool fine = inEvent.mods.isPopupMenu() || inEvent.mods.isCtrlDown();
+    ioSegment.BendFromDrag(fine, offset);
+    ApplySegmentBend(inIndex);
+}
+
+void ADSREnvelope::OnSegmentMouseUp(BendableSegment&, int, juce::Point<int>, const juce::MouseEvent&)
+{
+    for (IParameterController* controller : mGesture)
+        controller->EndGesture();
+    mGesture.clear();
 }
 
 bool ADSREnvelope::RegisterSlotImpl(const std::string& inName)

@@ -12,6 +12,7 @@
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/widgets/BendableSegment.h"
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
 
 #include <array>
@@ -24,7 +25,7 @@ namespace Corvane::JuceCorvaneLib
 using DeclarativeUI::IParameterController;
 
 class ADSREnvelope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled,
-                     public DraggablePoint::Owner
+                     public DraggablePoint::Owner, public BendableSegment::Owner
 {
 public:
     enum Slot : int
@@ -70,6 +71,21 @@ public:
     void OnPointMouseUp(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
                         const juce::MouseEvent& inEvent) override;
 
+    int GetSegmentPointY(int inIndex) override;
+    void ApplySegmentBend(int inIndex) override;
+    void OnSegmentBendReset(int inIndex) override { ApplySegmentBend(inIndex); }
+    // Places handle s on its stage's curve half way between its ends.
+    void UpdateSegment(int inIndex) override;
+    float GetMaxBend() override;
+    void OnSegmentDragged(BendableSegment& ioSegment, int inIndex, juce::Point<int> inPosition,
+                          const juce::MouseEvent& inEvent) override;
+    void OnSegmentMouseDown(BendableSegment& ioSegment, int inIndex, juce::Point<int> inPosition,
+                            const juce::MouseEvent& inEvent) override;
+    void OnSegmentMouseUp(BendableSegment& ioSegment, int inIndex, juce::Point<int> inPosition,
+                          const juce::MouseEvent& inEvent) override;
+    // The bend handle of stage s (0 attack, 1 decay, 2 release); null without one.
+    BendableSegment* GetHandle(int inStage) const { return mHandles[size_t(inStage)]; }
+
     // 0 idle, 1 dimmed, 2 highlighted, 3 editing (points shown only then).
     void SetEditState(int inState);
     int GetEditState() const { return mEditState; }
@@ -96,6 +112,8 @@ public:
     juce::Colour mHighlightColour{0x0000A8FFu};
     float mFakeDecayReleaseCurve = 0.0f;
     float mFakeReleaseCurve = 0.0f;
+    bool mAllowCurveEdition = false;
+    juce::Colour mHandleColour{0x00FFFFFFu};
 
 private:
     bool ComputeDisplayValue(int inSlot);
@@ -118,6 +136,7 @@ private:
     int mReferenceHeight = 0;
     float mDragOriginX = 0.0f;
     std::vector<IParameterController*> mGesture;   // the parameters of the drag in progress
+    std::array<BendableSegment*, 3> mHandles{};     // owned as named children
 };
 
 } // namespace Corvane::JuceCorvaneLib
