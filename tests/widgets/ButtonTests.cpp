@@ -400,7 +400,9 @@ TEST_F(Buttons, TheAutomaticResetFadesTheButtonOut)
     button->ParameterValueChanged(7);
     EXPECT_TRUE(button->GetToggleState());
     EXPECT_TRUE(button->IsResetRunning());
-    UiSession::RunFor(std::chrono::milliseconds(200));
+    // About 51 ms of fading; a loaded machine may take longer.
+    for (int i = 0; i < 60 && (button->GetToggleState() || button->IsResetRunning()); ++i)
+        UiSession::RunFor(std::chrono::milliseconds(50));
     EXPECT_FALSE(button->GetToggleState());
     EXPECT_FLOAT_EQ(button->getAlpha(), 1.0f);
 }
