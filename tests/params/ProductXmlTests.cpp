@@ -4,6 +4,7 @@
 #include "ParamsTestUtils.h"
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
 #include "vodizivudo/src/Params/tools/EngineParamDeclarations.h"
+#include "engine/modulation/IGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -216,10 +217,51 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
             EXPECT_EQ(d.mItemList->mTexts.size(), 2u);
             continue;
         }
-        const float scale = e.mKind == Kind::kPlain && d.mUnit == "%" ? 100.0f : 1.0f;
+        // A 0..1 engine value shown in percent (plain, or through a curve such as a mix's).
+        const bool unitRange = e.mKind == Kind::kPlain || (e.mMin == 0.0f && e.mMax == 1.0f);
+        const float scale = unitRange && d.mUnit == "%" ? 100.0f : 1.0f;
         for (float n : {0.0f, 0.37f, 1.0f, start})
             EXPECT_NEAR(d.GetDisplayValue(n), scale * e.ToPlain(n), 1e-4f * std::max(1.0f, std::fabs(scale * e.ToPlain(n))))
                 << "at " << n;
     }
     EXPECT_GT(compared, 2000u);
+}
+
+// The synced types a host lists name what the engine makes of each: a type's multiplier of the note
+// length below 1 is the triplet, above 1 the dotted; the rate types put "Free" before them.
+TEST_F(ProductXml, SyncedTypeTextsFollowTheEngine)
+{
+    ASSERT_EQ(sResult, 1);
+    const auto typeName = [](float inMultiplier) -> std::string {
+        return inMultiplier == 1.0f ? "Straight" : inMultiplier < 1.0f ? "Triplet" : "Dotted";
+    };
+    const auto endsWith = [](const std::string& inText, const std::string& inEnd) {
+        return inText.size() >= inEnd.size() && inText.compare(inText.size() - inEnd.size(), inEnd.size(), inEnd) == 0;
+    };
+    constexpr auto& multipliers = Corvane::dsp::IGenerator::kTypeMultipliers;
+    size_t types = 0, rateTypes = 0;
+    ForEach([&](uint32_t, const ParamDescriptor& d) {
+        if (!d.mHasItems || d.mItemList == nullptr)
+            return;
+        SCOPED_TRACE(d.mName);
+        const auto& texts = d.mItemList->mTexts;
+        if (endsWith(d.mName, "RateSyncedType"))
+        {
+            ++types;
+            ASSERT_EQ(texts.size(), 3u);
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(texts[k], typeName(multipliers[k]));
+        }
+        else if (endsWith(d.mName, "_RateType"))
+        {
+            ++rateTypes;
+            ASSERT_EQ(texts.size(), 4u);
+            EXPECT_EQ(texts[0], "Free");
+            EXPECT_EQ(texts[1], "Sync");
+            for (size_t k = 1; k < 3; ++k)
+                EXPECT_EQ(texts[k + 1], "Sync " + typeName(multipliers[k]));
+        }
+    });
+    EXPECT_GT(types, 8u);
+    EXPECT_GT(rateTypes, 10u);
 }

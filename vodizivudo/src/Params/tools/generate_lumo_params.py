@@ -39,11 +39,16 @@ HOST_CONTROLLERS = ["VST3_PitchBend", "VST3_CtrlModWheel", "VST3_CtrlSustainOnOf
 OFF_ON = ["Off", "On"]
 SYNC_RATES = ["8/1", "4/1", "2/1", "1/1", "1/2", "1/4", "1/8", "1/16", "1/32"]
 ARP_RATES = ["1/2", "1/4", "1/8", "1/16", "1/32", "1/64"]
-RATE_TYPES = ["Free", "Sync", "Sync Dotted", "Sync Triplet"]
+# The engine takes the second synced type as the triplet (x 2/3) and the third as the dotted (x 1.5).
+RATE_TYPES = ["Free", "Sync", "Sync Triplet", "Sync Dotted"]
+SYNC_TYPES = ["Straight", "Triplet", "Dotted"]
 FX_TYPES = ["None", "Reverb", "Delay", "Chorus", "Phaser", "Flanger", "Filter", "Overdrive", "Compressor",
             "Bit Crusher"]
 NOTE_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
 EG_MODES = ["Mode 1", "Mode 2", "Mode 3"]
+# The clocked generators' modes: one cycle, a cycle restarted by each note, running with the song.
+GENERATOR_MODES = ["One Shot", "Retrigger", "Free Run"]
+LFO_WAVEFORMS = ["Sine", "Triangle", "Saw Down", "Saw Up", "Square", "Random"]
 MONO_POLY = ["Mono", "Poly"]
 # Lists used by many parameters are declared once at the root and referenced by name.
 SHARED_LISTS = {
@@ -54,6 +59,9 @@ SHARED_LISTS = {
     tuple(NOTE_NAMES): "NoteNames",
     tuple(EG_MODES): "EnvelopeModes",
     tuple(MONO_POLY): "MonoPoly",
+    tuple(SYNC_TYPES): "SyncTypes",
+    tuple(GENERATOR_MODES): "GeneratorModes",
+    tuple(LFO_WAVEFORMS): "LfoWaveforms",
 }
 
 
@@ -70,6 +78,7 @@ class Param:
         self.automatable = True
         self.unsaved = False       # engine feedback: neither in state nor in presets
         self.datasize = None
+        self.scale = 1             # shown value per engine value (100: a 0..1 value in percent)
 
     def continuous(self, mapping, low, high, unit="", precision=None):
         self.attrs["mapping"] = mapping
@@ -307,9 +316,9 @@ def feedback(p):
 # --- Module parameters ------------------------------------------------------------------------
 
 GENERATOR_BASE = {
-    "Mode": lambda p: p.discrete(EG_MODES),
+    "Mode": lambda p: p.discrete(GENERATOR_MODES),
     "MidiSync": lambda p: p.discrete(OFF_ON),
-    "RateSyncedType": lambda p: p.discrete(["Straight", "Dotted", "Triplet"]),
+    "RateSyncedType": lambda p: p.discrete(SYNC_TYPES),
     "PhaseInit": lambda p: p.continuous("linear", 0, 360, "deg", 0),
     "KbTracking": lambda p: p.discrete(OFF_ON),
     "KbTrackingAmount": lambda p: p.percent(),
@@ -353,7 +362,7 @@ def describe_generator(p, module, param):
 
 
 LFO_PARAMS = {
-    "Waveform": lambda p: p.discrete(["Sine", "Triangle", "Saw Down", "Saw Up", "Square", "Random"]),
+    "Waveform": lambda p: p.discrete(LFO_WAVEFORMS),
     "Amp": lambda p: p.percent(),
     "Smooth": lambda p: p.percent(),
     "SmoothRateLinked": lambda p: p.discrete(OFF_ON),
@@ -468,6 +477,28 @@ def describe_module(p, name):
     p.percent()
 
 
+# What the effects' switches and steps select, as the engine reads them.
+EFFECT_CHOICES = {
+    "Chorus_LFOShape": ["Sine", "Triangle"],
+    "Chorus_FBPolarity": ["Positive", "Negative"],
+    "Chorus_StereoMode": ["Mono", "Stereo"],
+    "Chorus_RateSynced": SYNC_RATES,
+    "Chorus_RateSyncedType": SYNC_TYPES,
+    "Delay_StereoMode": ["Stereo", "Ping-Pong"],
+    "Delay_RateSyncedType": SYNC_TYPES,
+    "Delay_DelayTimeSynced": list(reversed(SYNC_RATES)),
+    "Phaser_LFOWaveform": LFO_WAVEFORMS,
+    "MultiModeFilter_Mode": ["Low Pass", "High Pass", "Band Pass", "Comb Feedback", "Comb Feedforward"],
+    "Compressor_StereoMode": ["Unlinked", "Linked"],
+    "BitCrusher_Mode": ["Slide", "Hold"],
+    "BitCrusher_JitterMode": ["Drift", "Per Cycle"],
+}
+# The flanger is a chorus with its own sweep: its chorus switches select the same.
+EFFECT_CHOICES.update({"Flanger_" + k: v for k, v in list(EFFECT_CHOICES.items()) if k.startswith("Chorus_")})
+# Mixes the engine takes as 0..1 through a curve: shown in percent, as the other effects' mixes.
+EFFECT_MIXES = re.compile(r"^(Dattorro_Wet|Delay_Wet|Chorus_DryWet|Flanger_Chorus_DryWet|Phaser_Gain)$")
+
+
 def describe_effect(p, param):
     lfo = re.match(r"^Phaser_LFO_(.*)$", param)
     if lfo and lfo.group(1) in ("CurrentPhaseFeedback", "CurrentValueLFeedback"):
@@ -480,6 +511,8 @@ def describe_effect(p, param):
         return
     if param == "ModuleType":
         p.discrete(FX_TYPES)
+    elif param in EFFECT_CHOICES:
+        p.discrete(EFFECT_CHOICES[param])
     elif param in ("Bypass", "CopyOnBypass", "CrossfadeOnBypass", "FadeOnModuleChange"):
         p.discrete(OFF_ON)
     elif param == "Routing":
@@ -627,7 +660,11 @@ def follow_declaration(p, d):
         precision = p.attrs.get("mapping-precision") if same else str(precision_of(d.low, d.high))
         for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
             p.attrs.pop(key, None)
-        p.continuous(mapping_text(d), d.low, d.high, unit, precision)
+        if EFFECT_MIXES.match(re.sub(r"^FX\d_", "", p.name)) and (d.low, d.high) == (0, 1):
+            p.scale = 100
+            p.continuous(mapping_text(d), 0, 100, "%", 1)
+        else:
+            p.continuous(mapping_text(d), d.low, d.high, unit, precision)
         if d.reversed:
             p.attrs["mapping-flipped"] = "1"
         return
@@ -754,7 +791,7 @@ def default_attributes(p, start):
         p.attrs["default_item"] = str(index)
         return
     if p.name in INIT_MAPPED:
-        value = INIT_MAPPED[p.name]
+        value = INIT_MAPPED[p.name] * p.scale
         low, high = sorted((float(p.attrs.get("mapping-min", 0)), float(p.attrs.get("mapping-max", 1))))
         if not low <= value <= high:
             raise SystemExit("default %s of %s is outside %s..%s" % (fmt(value), p.name, fmt(low), fmt(high)))
