@@ -1,7 +1,9 @@
 // The product in a real host's session, VST3 and VST2: Ardour (Debian's ardour package) scans the
 // plug-in with its own scanner, then its headless Lua interpreter puts the product on a MIDI track
-// with four notes, changes a parameter, renders and saves; a second interpreter opens the saved
-// session and renders again. Every parameter comes back and the two renders are the same sound.
+// with four notes, saves a host preset and loads it back over a changed value, changes a
+// parameter, renders and saves; a second interpreter opens the saved session and renders again.
+// The preset brings its value back, every parameter comes back with the session and the two
+// renders are the same sound.
 // Skipped where Ardour is not installed (scripts/setup installs it).
 
 #include "ArdourTools.h"
@@ -38,12 +40,16 @@ struct SessionCase
     std::string (*mPlugin)();  // what goes into that folder
     int mParameter;            // Octave Shift, set an octave up in the host's units
     double mValue;
+    int mPresetParameter;      // Bend Range, inaudible without bends:
+    double mPresetValue;       // 8 semitones in the preset,
+    double mOtherValue;        // 4 before the preset is loaded again
 };
 
 const SessionCase kCases[] = {
     {"VST3", "ardour-vst3-scanner", "VST3", "436F72764156495356784C6D50726F63", ".vst3", &ProductTest::ProductBundle, 7,
-     3.0},
-    {"VST2", "ardour-vst-scanner", "LXVST", "1450724461", ".lxvst", &ProductTest::ProductVst2Module, 7, 0.75},
+     3.0, 6, 7.0, 3.0},
+    {"VST2", "ardour-vst-scanner", "LXVST", "1450724461", ".lxvst", &ProductTest::ProductVst2Module, 7, 0.75, 6,
+     7.0 / 11.0, 3.0 / 11.0},
 };
 
 // Ardour 7.3's headless interpreter now and then corrupts its own heap around an export and dies
@@ -55,6 +61,7 @@ struct HostReport
     int mStatus = -1;
     std::string mOutput;
     std::map<int, double> mParameters;
+    std::map<int, double> mPresetLoaded; // the value after the preset was loaded again
     bool mRendered = false;
     bool mSaved = false;
 };
@@ -87,6 +94,12 @@ HostReport RunHost(const std::vector<std::string>& inArguments, const std::vecto
             double value = 0.0;
             std::istringstream(line.substr(10)) >> index >> value;
             report.mParameters[index] = value;
+        }
+        else if (line.rfind("preset ", 0) == 0)
+        {
+            double value = 0.0;
+            std::istringstream(line.substr(7)) >> index >> value;
+            report.mPresetLoaded[index] = value;
         }
     }
     return report;
@@ -166,7 +179,8 @@ TEST_P(ArdourSession, ReopenedSessionKeepsTheParametersAndTheSound)
     std::vector<std::string> create = host;
     for (const std::string& argument :
          {std::string("create"), session.string(), (root / "render-1").string(), std::string(test.mPluginType),
-          std::string(test.mPluginId), std::to_string(test.mParameter), std::to_string(test.mValue)})
+          std::string(test.mPluginId), std::to_string(test.mParameter), std::to_string(test.mValue),
+          std::to_string(test.mPresetParameter), std::to_string(test.mPresetValue), std::to_string(test.mOtherValue)})
         create.push_back(argument);
     const HostReport created = RunHost(create, environment,
                                        [&]
@@ -185,6 +199,11 @@ TEST_P(ArdourSession, ReopenedSessionKeepsTheParametersAndTheSound)
 
     ASSERT_EQ(created.mParameters.count(test.mParameter), 1u) << created.mOutput;
     EXPECT_NEAR(created.mParameters.at(test.mParameter), test.mValue, 1e-6);
+    // The preset holds the value it was saved with, and the session keeps it.
+    ASSERT_EQ(created.mPresetLoaded.count(test.mPresetParameter), 1u) << created.mOutput;
+    EXPECT_NEAR(created.mPresetLoaded.at(test.mPresetParameter), test.mPresetValue, 1e-6);
+    ASSERT_EQ(created.mParameters.count(test.mPresetParameter), 1u) << created.mOutput;
+    EXPECT_NEAR(created.mParameters.at(test.mPresetParameter), test.mPresetValue, 1e-6);
     EXPECT_GT(created.mParameters.size(), 1000u);
     EXPECT_EQ(reopened.mParameters, created.mParameters);
 

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 using Corvane::Host::ParameterChange;
 using ProductTest::ProductInProcess;
@@ -58,6 +59,18 @@ void Idle(ProductInProcess& ioProduct, int inBlocks, const std::vector<Parameter
         EXPECT_TRUE(ioProduct.mPlugin->Process({}, i == 0 ? inChanges : std::vector<ParameterChange>{}, outputs, kBlock));
         ioProduct.RunMessageTimers();
     }
+}
+
+Steinberg::Vst::ParamID HostIdOf(ProductInProcess& ioProduct, const std::string& inName)
+{
+    Steinberg::Vst::IEditController& controller = *ioProduct.mPlugin->GetController();
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == Steinberg::kResultOk && NameOf(ioProduct, info.id) == inName)
+            return info.id;
+    }
+    return Steinberg::Vst::kNoParamId;
 }
 
 std::vector<ReleasedParam> ReadIds(const std::string& inPath)
@@ -190,13 +203,7 @@ TEST(HostState, ComponentStateOfOtherHostsChangesNothing)
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
     Steinberg::Vst::IEditController& controller = *product.mPlugin->GetController();
-    Steinberg::Vst::ParamID volume = Steinberg::Vst::kNoParamId;
-    for (Steinberg::int32 i = 0; i < controller.getParameterCount() && volume == Steinberg::Vst::kNoParamId; ++i)
-    {
-        ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == Steinberg::kResultOk && NameOf(product, info.id) == "MasterVolume")
-            volume = info.id;
-    }
+    const Steinberg::Vst::ParamID volume = HostIdOf(product, "MasterVolume");
     ASSERT_NE(volume, Steinberg::Vst::kNoParamId);
 
     Idle(product, 2, {{volume, 0, 0.25}});
@@ -212,4 +219,34 @@ TEST(HostState, ComponentStateOfOtherHostsChangesNothing)
     ASSERT_TRUE(product.mPlugin->SetState(loud));
     Idle(product, 4);
     EXPECT_NEAR(controller.getParamNormalized(volume), 0.75, 1e-6);
+}
+
+// A host may write a value only into the blocks it processes and tell the controller later or
+// never (a headless host saving a preset does): the state saved right after such a block, before
+// any periodic work of the plug-in, holds the value the processor plays.
+TEST(HostState, StateSavedRightAfterABlockHoldsItsValues)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    // A value the engine does not send back itself.
+    const Steinberg::Vst::ParamID octave = HostIdOf(product, "OctaveShift");
+    ASSERT_NE(octave, Steinberg::Vst::kNoParamId);
+    Idle(product, 2);
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    for (double value : {0.75, 0.0, 0.25})
+    {
+        SCOPED_TRACE(value);
+        // The host's audio thread processes the block; its main thread saves right after.
+        bool processed = false;
+        std::thread([&] { processed = product.mPlugin->Process({}, {{octave, 0, value}}, outputs, kBlock); }).join();
+        ASSERT_TRUE(processed);
+        std::vector<uint8_t> state;
+        ASSERT_TRUE(product.mPlugin->GetState(state));
+        ProductInProcess fresh(kRate, kBlock);
+        ASSERT_TRUE(fresh.mPlugin);
+        ASSERT_TRUE(fresh.mPlugin->SetState(state));
+        Idle(fresh, 4);
+        EXPECT_NEAR(fresh.mPlugin->GetController()->getParamNormalized(octave), value, 1e-6);
+    }
 }

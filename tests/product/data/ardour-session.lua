@@ -1,14 +1,17 @@
 -- A session in Ardour's headless Lua interpreter, driven by tests/product/ArdourSessionTests.cpp.
 --
 --   create <session folder> <render folder> <plug-in type: VST3 | LXVST> <plug-in id>
---          <parameter index> <value>
---     A new session: a MIDI track with the plug-in and a MIDI region of four notes; the parameter
---     is set (in the host's units), the session range rendered and the session saved.
+--          <parameter index> <value> <preset parameter index> <preset value> <other value>
+--     A new session: a MIDI track with the plug-in and a MIDI region of four notes; a host preset
+--     saved with the preset parameter at its value, the parameter moved to the other value and
+--     the preset loaded again; then the parameter is set (values in the host's units), the
+--     session range rendered and the session saved.
 --   reopen <session folder> <render folder>
 --     The saved session opened again and rendered.
 --
 -- Both print "parameter <index> <value>" for every input parameter as the session holds them when
--- it renders, then "rendered"; create prints "saved" last. Any failure ends the script with an
+-- it renders, then "rendered"; create prints "preset <index> <value>" once the preset is loaded
+-- again and "saved" last. Any failure ends the script with an
 -- error. The session is closed by the interpreter when the script ends: 7.3 can crash at exit when
 -- a script closes a loaded session itself.
 
@@ -73,7 +76,26 @@ local function AddNotes(track)
 	model:apply_command(Session, command)
 end
 
-local function Create(pluginType, pluginId, parameter, value)
+local function Set(processor, parameter, value)
+	Check(ARDOUR.LuaAPI.set_processor_param(processor, parameter, value), "parameter " .. parameter .. " was not set")
+	-- As a user's next step would: the engine runs blocks meanwhile, and the value reaches the
+	-- processor through them.
+	ARDOUR.LuaAPI.usleep(200000)
+end
+
+-- A preset of the host saved with the parameter at its value, then loaded over another value.
+local function PresetRoundTrip(processor, plugin, parameter, value, other)
+	local kName = "Session Test"
+	Set(processor, parameter, value)
+	Check(plugin:save_preset(kName), "the preset was not saved")
+	Set(processor, parameter, other)
+	local preset = Check(plugin:preset_by_label(kName), "the saved preset is not listed")
+	Check(plugin:load_preset(preset), "the preset was not loaded")
+	ARDOUR.LuaAPI.usleep(200000)
+	print(string.format("preset %d %.9g", parameter, ARDOUR.LuaAPI.get_processor_param(processor, parameter, true)))
+end
+
+local function Create(pluginType, pluginId, parameter, value, presetParameter, presetValue, otherValue)
 	Check(create_session(sessionFolder, "session", kRate), "cannot create the session")
 	local tracks = Session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
 		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, ARDOUR.PluginInfo(), nil, nil, 1, "Synth",
@@ -85,9 +107,11 @@ local function Create(pluginType, pluginId, parameter, value)
 	local processor = ARDOUR.LuaAPI.new_plugin(Session, pluginId, ARDOUR.PluginType[pluginType], "")
 	Check(not processor:isnil(), "the plug-in is not known to the host: " .. pluginId)
 	Check(track:to_route():add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not inserted")
-	Check(ARDOUR.LuaAPI.set_processor_param(processor, parameter, value), "parameter " .. parameter .. " was not set")
+	local plugin = processor:to_insert():plugin(0)
+	PresetRoundTrip(processor, plugin, presetParameter, presetValue, otherValue)
+	Set(processor, parameter, value)
 
-	Report(processor, processor:to_insert():plugin(0))
+	Report(processor, plugin)
 	Render()
 	Check(Session:save_state("", false, false, false, false, false) == 0, "the session was not saved")
 	print("saved")
@@ -104,7 +128,7 @@ AudioEngine:set_backend("None (Dummy)", "", "")
 -- Starting the engine also reads the plug-in scanners' caches.
 Check(AudioEngine:start(false) == 0, "the engine did not start")
 if mode == "create" then
-	Create(arg[4], arg[5], tonumber(arg[6]), tonumber(arg[7]))
+	Create(arg[4], arg[5], tonumber(arg[6]), tonumber(arg[7]), tonumber(arg[8]), tonumber(arg[9]), tonumber(arg[10]))
 elseif mode == "reopen" then
 	Reopen()
 else

@@ -127,6 +127,7 @@ void BaseController::RunMessageLoopCycle()
 {
     // The engine's output values are drained every 20 ms; posted work at every cycle.
     constexpr auto kEngineDrainInterval = std::chrono::milliseconds(20);
+    TakeProcessedHostValues();
     const auto now = std::chrono::steady_clock::now();
     if (now - mLastEngineDrain < kEngineDrainInterval)
     {
@@ -360,6 +361,8 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         if (lock)
             mPlugInsManager->ReleaseMainLock(0);
     }
+    // The host parameters of slot 0 are built: each has a slot for its processed values.
+    mProcessedHostValues.Resize(mFirstMidiHelperId != kNoParamId ? mFirstMidiHelperId : 0);
     step("reserved parameter listening");
     ListenToReservedParams();
     if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())

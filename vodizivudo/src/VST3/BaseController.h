@@ -35,6 +35,7 @@
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
 #include "vodizivudo/src/VST3/PerformanceManager.h"
+#include "vodizivudo/src/VST3/ProcessedHostValues.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/SlotData.h"
 #include "vodizivudo/src/VST3/SlotRules.h"
@@ -873,6 +874,8 @@ private:
     BaseParameter& GetReservedInterfaceOrThrow(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot,
                                                const char* inTableLabel) const;
     void OfferHostRunLoop(Steinberg::FUnknown* inContext);
+    // The values the processed blocks brought become the table's, as if the host had set them.
+    void TakeProcessedHostValues();
     void WithdrawHostRunLoop();
 
     std::thread::id mMessageThread;
@@ -881,6 +884,8 @@ private:
     // The run loop the host context offers, driving the module's loop while initialised.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
+    // Host values of slot 0's parameters that the processed blocks brought, for the table.
+    ProcessedHostValues mProcessedHostValues;
     bool mInitialised = false;
     // Set by terminate until the next initialize: a second terminate does nothing.
     bool mTerminated = false;

@@ -618,4 +618,26 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
     }
 }
 
+void BaseController::TakeProcessedHostValues()
+{
+    // A state or preset being applied replaces what the blocks brought before it.
+    if (IsLoadingPreset() || mRestoringHostState)
+    {
+        mProcessedHostValues.Clear();
+        return;
+    }
+    mProcessedHostValues.Take([this](uint32_t inId, float inValue) {
+        BaseParameter* param = GetParameterInBank(inId, 0);
+        if (param == nullptr || inId == mEditedParamId || !param->GetValue().IsFloat() ||
+            param->GetValue().GetFloat() == inValue)
+            return;
+        // A program change loads its preset on the host's own call, once.
+        if ((param->GetDescriptor().mVstFlags & kVstProgramChange) == kVstProgramChange)
+            return;
+        if (auto* vst = dynamic_cast<VstParam*>(getParameterObject(inId)))
+            vst->SetNormalizedFromHost(inValue);
+        ForceParamValue(SourceKind::kHost, inId, ParamValue(inValue));
+    });
+}
+
 } // namespace Corvane::VodizivUdo

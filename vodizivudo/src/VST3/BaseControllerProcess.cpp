@@ -114,6 +114,8 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
 Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
     mProcessStarted.exchange(true);
+    if (data.inputParameterChanges != nullptr)
+        mProcessedHostValues.Record(*data.inputParameterChanges);
 
     // In place: the engine must read the input as the host delivered it, not what it writes.
     Steinberg::Vst::Sample32** hostInputs = nullptr;

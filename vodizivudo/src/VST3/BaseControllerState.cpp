@@ -164,6 +164,8 @@ Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
     CLOG("state", 0, "BaseController:", __LINE__, " [getState] ");
     if (state == nullptr)
         return Steinberg::kInvalidArgument;
+    // The state holds what the processor plays, the values of blocks not yet handed over too.
+    TakeProcessedHostValues();
     try
     {
         PresetData record = BuildStateRecord();
@@ -257,6 +259,8 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
         const bool mWas;
     } inHostCall(mInHostSetState);
     CLOG("state", 0, "BaseController:", __LINE__, " [setState] ");
+    // Values the blocks brought before this state are replaced by it.
+    mProcessedHostValues.Clear();
     if (state == nullptr)
     {
         CLOG("state", 2, "BaseController:", __LINE__, " [setState] Empty state");

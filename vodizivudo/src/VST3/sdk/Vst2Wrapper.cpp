@@ -274,6 +274,7 @@ void Vst2Wrapper::setupParameters()
     {
         mPendingValues[i].store(0.0);
         mPendingDirty[i].store(false);
+        mHostValues[i].mKnown.store(float(mController->getParamNormalized(mParameterMap[i])));
     }
 }
 
@@ -378,6 +379,7 @@ void Vst2Wrapper::setParameter(VstInt32 index, float value)
     if (index < 0 || index >= VstInt32(mParameterMap.size()))
         return;
     HostValue& slot = mHostValues[size_t(index)];
+    slot.mKnown.store(value, std::memory_order_relaxed);
     slot.mValue.store(value, std::memory_order_relaxed);
     slot.mWritten.fetch_add(1, std::memory_order_release);
     mAnyHostValue.store(true, std::memory_order_release);
@@ -721,6 +723,7 @@ tresult Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized)
     if (it == mParameterIndex.end())
         return kResultFalse;
     queueParameterChange(it->second, valueNormalized);
+    mHostValues[size_t(it->second)].mKnown.store(float(valueNormalized), std::memory_order_relaxed);
     if (audioMaster)
         audioMaster(&cEffect, audioMasterAutomate, it->second, 0, nullptr, float(valueNormalized));
     return kResultOk;
@@ -737,6 +740,15 @@ tresult Vst2Wrapper::endEdit(ParamID id)
 
 tresult Vst2Wrapper::restartComponent(int32 flags)
 {
+    // Values a state or program changed: a host that keeps its own copy of each parameter (and
+    // writes it back when it reopens a project) hears of every one that moved.
+    if ((flags & kParamValuesChanged) && mController && mHostValues)
+        for (size_t i = 0; i < mParameterMap.size(); ++i)
+        {
+            const float value = float(mController->getParamNormalized(mParameterMap[i]));
+            if (mHostValues[i].mKnown.exchange(value, std::memory_order_relaxed) != value && audioMaster)
+                audioMaster(&cEffect, audioMasterAutomate, VstInt32(i), 0, nullptr, value);
+        }
     if ((flags & kLatencyChanged) && mProcessor)
     {
         setInitialDelay(VstInt32(mProcessor->getLatencySamples()));

@@ -181,6 +181,8 @@ protected:
         std::atomic<float> mValue{0.f};
         std::atomic<uint32> mWritten{0};
         std::atomic<uint32> mApplied{0};
+        // The value the host last wrote or was told of.
+        std::atomic<float> mKnown{0.f};
     };
     std::unique_ptr<HostValue[]> mHostValues;
     std::atomic<bool> mAnyHostValue{false};
