@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -160,6 +161,60 @@ TEST(ProductBundle, TheAudioModuleIsOneObjectThatInitialisesAndKeepsItsState)
     std::vector<uint8_t> restored;
     ASSERT_TRUE(other->GetState(restored));
     EXPECT_EQ(restored, state);
+}
+
+// Hosts that show eight characters of a parameter's name (VST2's names, VST3's short titles) get
+// a name made to be read at that length, not the long one cut: every one fits and none reads as
+// another's.
+TEST(ProductBundle, ShortParameterNamesFitEightCharactersAndTellParametersApart)
+{
+    std::string error;
+    auto vst2 = Corvane::Host::Vst2Plugin::Load(ProductTest::ProductVst2Module(), &error);
+    ASSERT_TRUE(vst2) << error;
+    std::set<std::string> names;
+    size_t placeholders = 0;
+    for (int32_t i = 0; i < vst2->GetEffect()->numParams; ++i)
+    {
+        const std::string name = vst2->GetString(effGetParamName, i, 64);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(name.empty());
+        EXPECT_LE(name.size(), 8u) << name;
+        // Removed parameters keep their ids as "Unused" placeholders; the helpers the host maps
+        // MIDI controllers to are no parameters a user automates.
+        if (name == "Unused")
+            ++placeholders;
+        else if (vst2->Dispatch(effCanBeAutomated, i) == 1)
+            EXPECT_TRUE(names.insert(name).second) << name << " names two parameters";
+    }
+    EXPECT_GT(names.size(), 2000u);
+    EXPECT_LT(placeholders, 100u);
+
+    auto module = Corvane::Host::Vst3Module::Load(ProductTest::ProductBundle(), &error);
+    ASSERT_TRUE(module) << error;
+    auto vst3 = Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error);
+    ASSERT_TRUE(vst3) << error;
+    Steinberg::Vst::IEditController& controller = *vst3->GetController();
+    struct Case
+    {
+        const char* title;
+        const char* shortTitle;
+    };
+    const Case cases[] = {{"Master Volume", "MstVol"}, {"Octave Shift", "OctShf"}, {"FX 1 Delay Time", "F1DlyTm"},
+                          {"Line 1 Amp EG Attack", "L1AmpAtk"}, {"Mod: LFO 1 > Line 1 Pitch", "Lf1>L1Pi"}};
+    size_t found = 0;
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(i, info), Steinberg::kResultOk);
+        const std::string title = Steinberg::Vst::StringConvert::convert(info.title, 128);
+        for (const Case& c : cases)
+            if (title == c.title)
+            {
+                ++found;
+                EXPECT_EQ(Steinberg::Vst::StringConvert::convert(info.shortTitle, 128), c.shortTitle) << title;
+            }
+    }
+    EXPECT_EQ(found, std::size(cases));
 }
 
 TEST(ProductBundle, Vst2ModuleLoadsThroughVstPluginMain)

@@ -35,7 +35,7 @@ TEST(ProductVst2, AudioThreadParameterWritesAreLockFreeAndCoalesced)
     AEffect* effect = plugin->GetEffect();
     int32_t index = -1;
     for (int32_t i = 0; i < effect->numParams && index < 0; ++i)
-        if (plugin->GetString(effGetParamName, i).rfind("Master V", 0) == 0)
+        if (plugin->GetString(effGetParamName, i) == "MstVol")
             index = i;
     ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
 

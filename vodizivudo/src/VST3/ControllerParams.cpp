@@ -186,6 +186,9 @@ VstParam::VstParam(uint32_t inId, const ParamDescriptor& inDescriptor, Registry*
                ItemNamesOf(inDescriptor), Steinberg::Vst::kRootUnitId, inDescriptor.mMapping, inRegistry)
 {
     mDescriptor = &inDescriptor;
+    // Hosts with little room show the short name the description gives.
+    if (!inDescriptor.mShortDisplayName.empty())
+        Steinberg::Vst::StringConvert::convert(inDescriptor.mShortDisplayName, info.shortTitle, 128);
 }
 
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)

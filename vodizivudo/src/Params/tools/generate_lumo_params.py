@@ -193,6 +193,83 @@ def humanize(name):
     return re.sub(r"\s+", " ", text)
 
 
+# Short names for hosts that show 8 characters (VST2's parameter names, VST3's short titles): each
+# word of the display name in its usual abbreviation, numbers kept, run together.
+SHORT_LIMIT = 8
+SHORT_WORDS = {
+    "Line": "L", "FX": "F", "LFO": "Lfo", "Macro": "M", "Combinator": "Cmb", "Mod": "Mod", "Amp": "Amp", "EG": "",
+    "AMP": "Amp", "MOD": "Mod", "DCW": "Dcw", "MSEG": "Ms", "Pitch": "Pit", "Attack": "Atk", "Decay": "Dec",
+    "Sustain": "Sus", "Release": "Rel", "Delay": "Dly", "Time": "Tm", "Times": "Tm", "Rate": "Rt", "Level": "Lv",
+    "Depth": "Dp", "Reverb": "Rev", "Chorus": "Cho", "Phaser": "Pha", "Flanger": "Flg", "Filter": "Flt",
+    "Overdrive": "Od", "Compressor": "Cmp", "Bit": "B", "Crusher": "Cr", "Feedback": "Fb", "FB": "Fb", "Mix": "Mix",
+    "Freq": "Fq", "Frequency": "Fq", "Stereo": "St", "Sync": "Sy", "Type": "Ty", "Mode": "Md", "Amount": "Amt",
+    "Velocity": "Vel", "Key": "K", "Track": "Tr", "Stage": "S", "Volume": "Vol", "Master": "Mst", "Tune": "Tun",
+    "Detune": "Dtn", "Unison": "Uni", "Voices": "Vc", "Noise": "Nz", "Arp": "Arp", "Gate": "Gt", "Length": "Ln",
+    "Swing": "Swg", "Low": "L", "High": "H", "Pass": "P", "Width": "Wd", "Predelay": "Pdl", "Size": "Sz",
+    "Damping": "Dmp", "Threshold": "Thr", "Ratio": "Rto", "Output": "Out", "Input": "In", "Gain": "G",
+    "Drive": "Drv", "Tone": "Tn", "Bypass": "Byp", "Shape": "Shp", "Wave": "Wv", "Waveform": "Wv", "Peak": "Pk",
+    "Octave": "Oct", "Semi": "Smi", "Fine": "Fn", "Pan": "Pan", "Base": "Bs", "Bend": "Bnd", "Range": "Rng",
+    "Vibrato": "Vib", "Portamento": "Port", "Aftertouch": "AT", "Expression": "Exp", "Wheel": "Wh",
+    "Brightness": "Brt", "S&H": "SH", "Ring": "Rng", "Random": "Rnd", "Randomize": "Rnd", "Step": "St",
+    "Sequence": "Seq", "Slide": "Sld", "Scale": "Scl", "Transpose": "Trn", "Weight": "W", "Source": "Src",
+    "Operation": "Op", "Bipolar": "Bi", "Remap": "Rm", "Sweep": "Sw", "Poles": "Pl", "Unipolar": "Uni",
+    "Smooth": "Sm", "Fade": "Fd", "Phase": "Ph", "Tempo": "Tp", "Trim": "Tr", "Makeup": "Mk", "Knee": "Kn",
+    "Limit": "Lim", "Jitter": "Jit", "Aliasing": "Al", "Downsample": "Ds", "Freeze": "Frz", "Polarity": "Pol",
+    "Routing": "Rtg", "Bus": "Bs", "Module": "Mdl", "Crossfade": "Xf", "Copy": "Cp", "Hold": "Hld", "Chord": "Chd",
+    "Clock": "Clk", "Divider": "Dv", "Count": "N", "Rise": "Rs", "Fall": "Fl", "Spread": "Spr",
+    "On": "", "Enable": "", "Enabled": "", "Conf": "", "Core": "", "Unused": "Unused",
+}
+# Words left out unless two names would read the same without them.
+SHORT_KEPT = {"On": "On", "Enable": "En", "Enabled": "En", "Conf": "Cf", "Core": "Co"}
+
+
+def short_word(word, keep=False):
+    if word.isdigit():
+        return word
+    if keep and word in SHORT_KEPT:
+        return SHORT_KEPT[word]
+    if word in SHORT_WORDS:
+        return SHORT_WORDS[word]
+    # Any other word: its first letter and its next consonants, three letters at most.
+    rest = re.sub(r"[aeiouAEIOU&]", "", word[1:])
+    return word[0].upper() + rest[:2]
+
+
+def short_name(display, keep=False):
+    """At most SHORT_LIMIT characters: "FX 1 Delay Time" -> "F1DlyTm"; a modulation route keeps its
+    source and destination apart: "Mod: LFO 1 > Line 1 Pitch" -> "Lfo1>L1P"."""
+    route = re.match(r"^Mod: (.*) > (.*?)( On)?$", display)
+    groups = [route.group(1), route.group(2)] if route else [display]
+    parts = [[w for w in (short_word(x, keep) for x in g.split()) if w] for g in groups]
+    budget = SHORT_LIMIT - (len(parts) - 1)
+    # The longest word loses a letter until all fit; numbers stay whole.
+    while sum(len(w) for part in parts for w in part) > budget:
+        longest = max(((i, k) for i, part in enumerate(parts) for k, w in enumerate(part)
+                       if not w.isdigit() and len(w) > 1),
+                      key=lambda ik: len(parts[ik[0]][ik[1]]), default=None)
+        if longest is None:
+            break
+        i, k = longest
+        parts[i][k] = parts[i][k][:-1]
+    return ">".join("".join(part) for part in parts)[:SHORT_LIMIT]
+
+
+def short_names(displays):
+    """Short names of the display names in order, told apart where they would read the same: first
+    with the words usually left out, then by a number in place of the last letters."""
+    shorts = [short_name(d) for d in displays]
+    for attempt in range(2):
+        seen = {}
+        for k, text in enumerate(shorts):
+            seen.setdefault(text, []).append(k)
+        for text, ks in seen.items():
+            for n, k in enumerate(ks[1:] if attempt else ks, start=2):
+                if len(ks) < 2:
+                    break
+                shorts[k] = short_name(displays[k], True) if attempt == 0 else (text[:SHORT_LIMIT - len(str(n))] + str(n))
+    return shorts
+
+
 SECTIONS = (
     (r"^FX\d?_", "Effects"),
     (r"^ArpSeq_", "Arpeggiator"),
@@ -813,6 +890,8 @@ def render(params, order):
         lines.append("\t<item_list name=%s>%s</item_list>"
                      % (quoteattr(name), "".join("<item text=%s/>" % quoteattr(t) for t in items)))
     vst_auto, vst_fixed, internal = [], [], []
+    shown = [p for _, kind, _, p in params if kind != "data" and p.host and not p.unsaved]
+    shorts = dict(zip((p.name for p in shown), short_names([p.display for p in shown])))
     for index, kind, start, p in params:
         if kind == "data":
             size = next((v for k, v in DATA_SIZES.items() if p.name.endswith(k)), 8)
@@ -832,6 +911,8 @@ def render(params, order):
             attrs["automatable"] = "0"
         head = "<param name=%s display_name=%s group_name=%s" % (quoteattr(p.name), quoteattr(p.display),
                                                                  quoteattr(p.group))
+        if p.name in shorts:
+            head += " short_display_name=%s" % quoteattr(shorts[p.name])
         body = "".join(" %s=%s" % (k, quoteattr(v)) for k, v in attrs.items())
         if p.range is not None:
             element = head + body + '><item from="%d" to="%d"/></param>' % p.range
@@ -852,7 +933,7 @@ def render(params, order):
             vst_fixed.append((p.name, element))
     vst = vst_auto + [("VST3_CtrlAllSoundsOff",
                        '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Master" '
-                       'automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
+                       'short_display_name="SndsOff" automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
     lines.append("\t<vst>")
     lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"])]
     lines.append("\t</vst>")

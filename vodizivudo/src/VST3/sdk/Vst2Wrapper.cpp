@@ -611,8 +611,12 @@ void Vst2Wrapper::getParameterDisplay(VstInt32 index, char* text)
 
 void Vst2Wrapper::getParameterName(VstInt32 index, char* text)
 {
+    // Eight characters: the short title, made to be read at that length, else the title cut.
     ParameterInfo info{};
-    CopyText(getInfo(index, info) ? StringConvert::convert(info.title) : std::string(), text, kVstMaxParamStrLen + 1);
+    std::string name;
+    if (getInfo(index, info))
+        name = StringConvert::convert(info.shortTitle[0] != 0 ? info.shortTitle : info.title);
+    CopyText(name, text, kVstMaxParamStrLen + 1);
 }
 
 bool Vst2Wrapper::canParameterBeAutomated(VstInt32 index)
