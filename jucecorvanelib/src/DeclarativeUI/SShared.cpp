@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -15,6 +16,8 @@ auto FindNamed(const Table& inTable, const std::string& inName)
         throw CException("'" + inName + "' not found in components and actions.", __FILE__, __LINE__);
     return found->second;
 }
+
+constexpr std::string_view kItemList = "item_list(";
 } // namespace
 
 DeclarativeUI::Signals* SShared::GetSignalSource(const std::string& inName)
@@ -25,6 +28,26 @@ DeclarativeUI::Signals* SShared::GetSignalSource(const std::string& inName)
 DeclarativeUI::Slots* SShared::GetSlotTarget(const std::string& inName)
 {
     return FindNamed(mSlotTargets, inName);
+}
+
+std::string SShared::ApplyConstants(std::string_view inText) const
+{
+    std::string text = ResolveText(inText);
+    if (mParamControllerGenerator == nullptr || text.size() <= kItemList.size() ||
+        text.compare(0, kItemList.size(), kItemList) != 0 || text.back() != ')')
+        return text;
+    const std::string param = text.substr(kItemList.size(), text.size() - kItemList.size() - 1);
+    bool internal = false;
+    const int32_t id = mParamResolver ? mParamResolver("with", param, internal) : -1;
+    const auto controller = mParamControllerGenerator->CreateParameterController(uint32_t(id), nullptr, nullptr);
+    const std::vector<std::string> names = controller ? controller->GetValueNames() : std::vector<std::string>{};
+    if (names.empty())
+        throw CException("item_list(param) needs a discrete parameter. " + param + " is not discrete.", __FILE__,
+                         __LINE__);
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ",") + name;
+    return joined;
 }
 
 } // namespace Corvane::JuceCorvaneLib

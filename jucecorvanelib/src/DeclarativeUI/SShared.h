@@ -39,6 +39,19 @@ struct SShared : BasicShared
     std::map<std::string, DeclarativeUI::Slots*, std::less<>> mSlotTargets;
     // True while the body of a template instance is built.
     bool mInsideTemplateInstance = false;
+    // Walks the body of the template instance ("template:" + id) through the callback with its
+    // attributes defined as constants; false when the build knows no template of that id. Set by
+    // the view builder, which owns the templates.
+    std::function<bool(const rapidxml::xml_node<char>& inInstance, const std::string& inId,
+                       const std::function<void(const rapidxml::xml_node<char>&)>& inWalkBody)>
+        mTemplateInstantiator;
+    // Reads a colour text (hexadecimal ARGB, colour constants and their forms) as 32-bit ARGB;
+    // set by the view builder.
+    std::function<uint32_t(const std::string&)> mColourReader;
+
+    // The text with its constants resolved, then "item_list(<param>)" as a whole replaced by the
+    // comma-separated value names of that discrete parameter (with a controller generator).
+    std::string ApplyConstants(std::string_view inText) const override;
 
     int32_t mSyntaxVersion = 1;
     // Set for an actions file of syntax version 2 or higher.

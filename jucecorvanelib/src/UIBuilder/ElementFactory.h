@@ -1,0 +1,75 @@
+#pragma once
+// The element factory's table: the widget that each element tag of a GUI description creates.
+// Tags are matched by their hash alone (ElementTagHash); each widget family adds its rows to
+// ElementFactoryRows.cpp, and all hashes of the table must stay distinct (the table refuses a
+// duplicate when it is made).
+// Threads: the message thread (the table is made once, on first use).
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct SShared;
+class UIBuilder;
+
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
+
+// What a creator reads: the element, its title (the new component's name), the build and the
+// build-children flag (cleared by a widget that builds its own content from the element's
+// children).
+struct ElementContext
+{
+    const rapidxml::xml_node<char>& mNode;
+    const std::string& mTitle;
+    SShared& mShared;
+    UIBuilder& mBuilder;
+    bool& mBuildChildren;
+};
+
+// A new component owned by the caller; throws CException for invalid attributes.
+using ElementCreator = DeclarativeUI::SmartComponent* (*)(const ElementContext&);
+
+struct ElementRow
+{
+    std::string_view mTag;
+    ElementCreator mCreator;
+};
+
+// 5381, then hash * 33 + byte for every byte of the tag as written, the byte taken as a signed
+// 8-bit value, modulo 2^64.
+constexpr uint64_t ElementTagHash(std::string_view inTag)
+{
+    uint64_t hash = 5381;
+    for (const char c : inTag)
+        hash = hash * 33 + uint64_t(int64_t(static_cast<signed char>(c)));
+    return hash;
+}
+
+class ElementFactory
+{
+public:
+    static const ElementFactory& Get();
+    // Makes a table of the rows; two rows of one hash throw std::logic_error naming both tags.
+    explicit ElementFactory(const std::vector<ElementRow>& inRows);
+    // The creator of the hash; null when the table has none.
+    ElementCreator Find(uint64_t inHash) const;
+    size_t GetSize() const { return mCreators.size(); }
+
+private:
+    std::unordered_map<uint64_t, ElementCreator> mCreators;
+};
+
+// The rows of the widgets built so far.
+std::vector<ElementRow> BuiltInElementRows();
+
+} // namespace Corvane::JuceCorvaneLib

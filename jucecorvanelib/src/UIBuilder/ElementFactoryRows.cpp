@@ -1,0 +1,48 @@
+// The rows of the element factory: one per element tag, grouped by widget family. Widgets that
+// build their own content from the element's children clear the build-children flag.
+#include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponentElements.h"
+#include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
+#include "jucecorvanelib/src/widgets/Glower.h"
+#include "jucecorvanelib/src/widgets/Shadower.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+using DeclarativeUI::SmartComponent;
+
+template <class T>
+SmartComponent* Plain(const ElementContext& inContext)
+{
+    return new T(inContext.mTitle);
+}
+
+template <class T>
+SmartComponent* FromXml(const ElementContext& inContext)
+{
+    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+} // namespace
+
+std::vector<ElementRow> BuiltInElementRows()
+{
+    return {
+        // Smart components.
+        {"smartcomponent", &Plain<SmartComponent>},
+        {"label", &Plain<SmartComponent>},
+        {"tuto_title", &Plain<SmartComponent>},
+        {"smartcomponentover", &Plain<DeclarativeUI::SmartComponentOver>},
+        {"smartcomponentmousegroup", &Plain<DeclarativeUI::SmartComponentMouseGroup>},
+        {"dropcomponentmousegroup", &Plain<DeclarativeUI::DropComponentMouseGroup>},
+        // Decorating elements.
+        {"custom-shaped-component", &FromXml<CustomShapedComponent>},
+        {"glower", &FromXml<Glower>},
+        {"shadower", &FromXml<Shadower>},
+    };
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,364 @@
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/ALookAndFeel.h"
+#include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+int64_t MicrosecondsSince(Clock::time_point inStart)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - inStart).count();
+}
+
+const rapidxml::xml_node<char>* FirstChild(const rapidxml::xml_node<char>& inNode, const char* inName)
+{
+    return inNode.first_node(inName);
+}
+} // namespace
+
+UIBuilder::UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex) : mViewComponent(inViewComponent)
+{
+    for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
+        mShared.mDoubleConstants[name] = 0.0;
+    mShared.mSlotIndex = inSlotIndex;
+    if (Resources* resources = Resources::GetInstance())
+        mShared.mResourcesFolder = resources->GetResourcesFolder();
+    mShared.mParamControllerGenerator = this;
+    mShared.mParamResolver = [this](const std::string& inContext, const std::string& inName, bool& ioFound) {
+        return GetParamIdxFromName(inContext, inName, ioFound);
+    };
+    mShared.mTemplateInstantiator = [this](const Node& inInstance, const std::string& inId,
+                                           const std::function<void(const Node&)>& inWalkBody) {
+        bool found = false;
+        InstantiateTemplate(inInstance, inId, inWalkBody, found);
+        return found;
+    };
+    mShared.mColourReader = [this](const std::string& inText) {
+        return uint32_t(AColour::GetColourFromString(mShared, inText).getARGB());
+    };
+    mShared.mSharedComponents.clear();
+    mShared.mSharedComponents["View Component"] = mViewComponent;
+}
+
+UIBuilder::~UIBuilder() = default;
+
+bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstrumentName,
+                        const std::string& inAlternativePath, bool inAddResourcePaths, const Node* inComponentsNode)
+{
+    const auto start = Clock::now();
+    mGuiFilePath = inXmlPath;
+    mInstrumentName = inInstrumentName;
+    if (!std::ifstream(inXmlPath).is_open())
+    {
+        mLastError = "[XML] File not existing " + inXmlPath;
+        CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUI] ", mLastError);
+        return false;
+    }
+    CLOG("gui", 2, "[XML] Parse file ", inXmlPath);
+    if (inAddResourcePaths)
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(inXmlPath).parent_path();
+        if (inInstrumentName.empty())
+            Resources::GetInstance()->AddNewResourcesPath(folder.string());
+        else
+        {
+            const fs::path f3 = folder.parent_path().parent_path();
+            const std::string a = f3.string() + "/" + inInstrumentName + "/resources";
+            std::string b = a;
+            if (f3.parent_path().filename() != "data")
+                b = f3.parent_path().parent_path().string() + "/" + inInstrumentName + "/resources";
+            CLOG("init", 2, "[BuildUI Slot] Orvisk : instrument_resources_path : ", b);
+            Resources::GetInstance()->AddNewResourcesPath(b);
+            Resources::GetInstance()->AddNewResourcesPath(a);
+        }
+    }
+    BeforeBuild();
+    const bool result = inAlternativePath.empty() ? BuildUIFromXML(inXmlPath, inComponentsNode)
+                                                  : UIBuilder::BuildUIFromXML(inAlternativePath, nullptr);
+    if ((mBuildOptions & kRecordUsedComponents) != 0)
+    {
+        const std::filesystem::path gui(inXmlPath);
+        const std::string file =
+            gui.parent_path().string() + "/usedcomponents_" + gui.stem().string() + ".csv";
+        CLOG("description", 2, "Record all used components on file ", file);
+        std::ofstream out(file, std::ios::trunc);
+        for (const std::string& tag : mUsedTags)
+            out << tag << ",";
+    }
+    CLOG("timing", 2, "UIBuilder::BuildUI : ", MicrosecondsSince(start) / 1000, " ms");
+    return result;
+}
+
+bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode)
+{
+    mCurrentDocumentPath = inPath;
+    xml_tools::DocumentPtr document;
+    try
+    {
+        std::string text = xml_tools::ReadFileToString(inPath);
+        if (!text.empty())
+            document = xml_tools::MakeDocumentFromText(std::move(text), false);
+        else
+            CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUIFromXML] ",
+                       " Error on opening XML document ", mGuiFilePath);
+        const Node* root = document ? document->first_node() : nullptr;
+        xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode", {});
+
+        mShared.mSyntaxVersion = XMLUtils::GetBoundedAttribute<int32_t>("syntax_version", root, nullptr, 1,
+                                                                         std::numeric_limits<int32_t>::max());
+        mShared.mNewerSyntax = mShared.mMacroMode = mShared.mSyntaxVersion >= 2;
+
+        ReadSkins();
+        ChooseStoredSkin();
+
+        bool ok = BuildConstantsAndMacrosNode(FirstChild(*root, "constants"), true).first;
+        if (mShared.mSlotIndex == 0)
+            if (const Node* lookAndFeel = FirstChild(*root, "lookandfeel"))
+                ok = ALookAndFeel::GetInstance()->InitFromXML(lookAndFeel, mShared) && ok;
+        if (const Node* resolutions = FirstChild(*root, "resolutions"))
+            BuildResolutionsNode(*resolutions);
+        if (const Node* styles = FirstChild(*root, "predefined-styles"))
+            BuildPredefinedStylesNode(*styles);
+        if (const Node* templates = FirstChild(*root, "templates"))
+            DeclarativeUI::ComponentTemplate::ParseTemplate(*templates, mShared, mTemplates,
+                                                            [this](const Node& inFile) { ReadTemplateXMLFile(inFile); });
+
+        const auto componentsStart = Clock::now();
+        const Node* components = inComponentsNode != nullptr ? inComponentsNode : FirstChild(*root, "components");
+        xml_tools::CheckRequiredNode(components, __FILE__, __LINE__, "components", {});
+        if (mViewComponent->getParentComponent() == nullptr)
+        {
+            if (mViewComponent->getWidth() != 0)
+                mShared.mDoubleConstants["PW"] = mViewComponent->getWidth();
+            if (mViewComponent->getHeight() != 0)
+                mShared.mDoubleConstants["PH"] = mViewComponent->getHeight();
+        }
+        mViewComponent->InitFromXML(components, mShared);
+        BuildComponentsNode(*components, mViewComponent, 0);
+        CLOG("timing", 1, "BuildComponentsNode : ", MicrosecondsSince(componentsStart) / 1000, " ms");
+
+        RunAfterLoadHooks();
+
+        int64_t elementsTime = 0;
+        for (const auto& [tag, us] : mElementTimings)
+        {
+            CLOG("timing", 1, tag, " : ", us / 1000.0, " ms");
+            elementsTime += us;
+        }
+        CLOG("timing", 1, "[CONSTANTS] BuildUI Loading time : ", mConstantsTime / 1000, " ms.");
+        CLOG("timing", 1, "[COMPONENTS+ACTIONS] BuildUI Loading time : ", elementsTime / 1000, " ms.");
+        CLOG("timing", 1, "[XML] Parse file OK. (", mShared.mSharedComponents.size(), " Components)");
+        mCurrentDocumentPath.clear();
+        return ok;
+    }
+    catch (const std::exception& e)
+    {
+        if (dynamic_cast<const CException*>(&e) == nullptr && std::string(e.what()) == "expected element name")
+            CLOG_ERROR("gui", " Error parsing the XML document, you might have too many closing brackets ",
+                       mGuiFilePath);
+        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentDocumentPath) + " : " + e.what();
+    }
+    catch (...)
+    {
+        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentDocumentPath);
+    }
+    CLOG_ERROR("gui", mLastError);
+    mCurrentDocumentPath.clear();
+    return false;
+}
+
+void UIBuilder::RunAfterLoadHooks()
+{
+    for (const auto& [name, component] : mShared.mSharedComponents)
+        if (component != nullptr)
+            component->InitAfterAllGUILoaded(mShared);
+    for (const auto& [name, component] : mShared.mSharedComponents)
+        if (component != nullptr)
+            component->UpdateAfterGUIBuilt();
+}
+
+std::string UIBuilder::RelativeToResources(const std::string& inPath) const
+{
+    if (mShared.mResourcesFolder.empty() || inPath.empty())
+        return inPath;
+    return std::filesystem::path(inPath).lexically_relative(mShared.mResourcesFolder).string();
+}
+
+// ---- skins ---------------------------------------------------------------------------------------
+
+void UIBuilder::ReadSkins()
+{
+    mCurrentSkin.clear();
+    mSkins.clear();
+    mShared.mStringConstants.erase("__SKIN__");
+    std::string folder;
+    Resources* resources = Resources::GetInstance();
+    if (!resources->FindFile(GetSkinsFolder(), folder, false, true) || !std::filesystem::is_directory(folder))
+        return;
+    CLOG("gui", 1, "Found skin folder: ", folder);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".xml")
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::set<std::string> subSkins;
+    for (const std::string& file : files)
+    {
+        std::string found;
+        const std::string relative = GetSkinsFolder() + file;
+        if (!resources->FindFile(relative, found, false, true))
+            throw CException("template-xml-file: File " + relative + " not found", __FILE__, __LINE__);
+        xml_tools::DocumentPtr document = xml_tools::MakeDocumentFromText(xml_tools::ReadFileToString(found), false);
+        const Node* root = document->first_node();
+        if (root == nullptr ||
+            XMLUtils::GetBoundedAttribute<int32_t>("syntax_version", root, nullptr, 1,
+                                                   std::numeric_limits<int32_t>::max()) != mShared.mSyntaxVersion)
+            continue;
+        const std::string name = std::filesystem::path(file).stem().string();
+        for (const Node* skin = root->first_node("skin"); skin != nullptr; skin = skin->next_sibling("skin"))
+        {
+            Skin record{name, XMLUtils::GetStringAttribute("display-name", skin, nullptr, name), {}};
+            for (const Node* sub = skin->first_node("subskin"); sub != nullptr; sub = sub->next_sibling("subskin"))
+            {
+                const auto* filename = sub->first_attribute("filename");
+                if (filename == nullptr)
+                    throw CException("Missing attribut filename which is mandatory for subskin", __FILE__, __LINE__);
+                record.mSubSkin = XMLUtils::AttributeText(filename);
+                subSkins.insert(record.mSubSkin);
+            }
+            mSkins.push_back(record);
+        }
+    }
+    // A sub-skin is reached through its main skin only.
+    mSkins.erase(std::remove_if(mSkins.begin(), mSkins.end(),
+                                [&](const Skin& inSkin) {
+                                    return subSkins.count(inSkin.mName) != 0 ||
+                                           subSkins.count(inSkin.mName + ".xml") != 0;
+                                }),
+                 mSkins.end());
+    std::sort(mSkins.begin(), mSkins.end(), [](const Skin& a, const Skin& b) { return a.mName < b.mName; });
+}
+
+void UIBuilder::ChooseStoredSkin()
+{
+    const std::optional<std::string> stored = GetSlotGuiValue("__SKIN__", 0);
+    if (!stored)
+        return;
+    mCurrentSkin = *stored;
+    const auto match = std::find_if(mSkins.begin(), mSkins.end(), [&](const Skin& inSkin) {
+        return inSkin.mName == mCurrentSkin || inSkin.mSubSkin == mCurrentSkin;
+    });
+    if (match != mSkins.end())
+        mCurrentSkin = match->mName;
+    else if (mShared.mSlotIndex == 0)
+        throw CException("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" + mCurrentSkin + ")",
+                         __FILE__, __LINE__);
+    else
+        mCurrentSkin = mSkins.size() == 1 ? mSkins.front().mName : std::string();
+    mShared.mStringConstants.emplace("__SKIN__", mCurrentSkin);
+}
+
+void UIBuilder::SetSkin(const std::string& inName)
+{
+    if (inName == mCurrentSkin ||
+        std::none_of(mSkins.begin(), mSkins.end(), [&](const Skin& inSkin) { return inSkin.mName == inName; }))
+        return;
+    SetSlotGuiValue("__SKIN__", inName, mShared.mSlotIndex);
+}
+
+std::optional<std::string> UIBuilder::GetSlotGuiValue(const std::string& inKey, int32_t inSlot) const
+{
+    const auto found = mSlotGuiValues.find({inKey, inSlot});
+    if (found == mSlotGuiValues.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void UIBuilder::SetSlotGuiValue(const std::string& inKey, const std::string& inValue, int32_t inSlot)
+{
+    mSlotGuiValues[{inKey, inSlot}] = inValue;
+}
+
+// ---- templates -----------------------------------------------------------------------------------
+
+void UIBuilder::InstantiateTemplate(const Node& inInstance, const std::string& inId,
+                                    const std::function<void(const Node&)>& inWalkBody, bool& outFound)
+{
+    const auto found = mTemplates.find(inId);
+    outFound = found != mTemplates.end();
+    if (!outFound)
+        return;
+    const DeclarativeUI::ComponentTemplate& instanceOf = found->second;
+    DeclarativeUI::ComponentTemplate::Instance instance;
+    DeclarativeUI::ComponentTemplate::CollectInstanceAttributes(instance, inInstance, mShared);
+    DeclarativeUI::ComponentTemplate::ApplyAttributes(instance, mShared, instanceOf.mAttributes);
+    const bool inside = mShared.mInsideTemplateInstance;
+    mShared.mInsideTemplateInstance = true;
+    inWalkBody(*instanceOf.mBody);
+    mShared.mInsideTemplateInstance = inside;
+    DeclarativeUI::ComponentTemplate::RemoveAttributes(instance, mShared, instanceOf.mAttributes);
+}
+
+// ---- lookups and hooks ---------------------------------------------------------------------------
+
+UIBuilder::SmartComponent* UIBuilder::GetSharedComponent(const std::string& inName) const
+{
+    const auto found = mShared.mSharedComponents.find(inName);
+    return found == mShared.mSharedComponents.end() ? nullptr : found->second;
+}
+
+UIBuilder::SmartComponent* UIBuilder::GetComponentFromAttribute(const rapidxml::xml_attribute<char>* inAttribute,
+                                                                std::string_view inAttributeName,
+                                                                std::string_view inNodeName, bool inRequired) const
+{
+    if (inRequired)
+        XMLUtils::CheckRequiredAttribute(inAttribute, __FILE__, __LINE__, inAttributeName, {});
+    if (inAttribute == nullptr)
+        return nullptr;
+    const std::string name = mShared.ApplyConstants(XMLUtils::AttributeText(inAttribute));
+    SmartComponent* component = GetSharedComponent(name);
+    if (component == nullptr)
+        throw CException("Widget (" + name + ") not found on node " + std::string(inNodeName), __FILE__, __LINE__);
+    return component;
+}
+
+bool UIBuilder::CreateSliderComponent(SmartComponent*& /*outComponent*/, const Node& /*inNode*/,
+                                      const std::string& /*inTag*/, const std::string& /*inTitle*/)
+{
+    return false;
+}
+
+UIBuilder::SmartComponent* UIBuilder::CreateInstrumentComponent(const Node& /*inNode*/, const std::string& /*inTitle*/,
+                                                                bool& ioBuildChildren)
+{
+    ioBuildChildren = true;
+    return nullptr;
+}
+
+UIBuilder::SmartComponent* UIBuilder::CreateCustomComponent(const Node& /*inNode*/, const std::string& /*inTitle*/)
+{
+    return nullptr;
+}
+
+int32_t UIBuilder::GetParamIdxFromName(const std::string& /*inContext*/, const std::string& inName, bool& /*ioFound*/)
+{
+    return std::stoi(inName);
+}
+
+} // namespace Corvane::JuceCorvaneLib

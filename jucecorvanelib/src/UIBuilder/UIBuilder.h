@@ -1,0 +1,214 @@
+#pragma once
+// UIBuilder: builds the tree of smart components of one view from its GUI description.
+//
+// The walk over a document: the root's "syntax_version", the skins of the skins folder, the
+// "constants" (built-in constants first), the "lookandfeel" (instrument view only), the
+// "resolutions", the "predefined-styles", the "templates", then the "components" under the view
+// component, each element created by its tag through the element factory, attached, read from
+// its attributes, given its children and finished; then the after-load hooks of every named
+// component. Every failure ends the walk: BuildUIFromXML logs it, keeps it as the last error and
+// answers false; what was attached before stays attached.
+//
+// The builder owns its build context (SShared) and the auxiliary documents whose elements the
+// context points at (merged styles, template files); the built components belong to the view's
+// tree, the builder keeps them by name.
+// Threads: the message thread.
+
+#include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/DeclarativeUI/ComponentTemplate.h"
+#include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
+
+class UIBuilder : public DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+    using SmartComponent = DeclarativeUI::SmartComponent;
+
+    struct Resolution
+    {
+        std::string mName;        // a percentage such as "90%"
+        std::string mImagePath;   // the image set's percentage; the name by default
+        int32_t mWidth = 0;
+        int32_t mHeight = 0;
+    };
+
+    struct Skin
+    {
+        std::string mName;   // the skin file's name without extension
+        std::string mDisplayName;
+        std::string mSubSkin;
+    };
+
+    // Build options: the bit that records the element tags used.
+    static constexpr uint64_t kRecordUsedComponents = 4;
+
+    UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex);
+    ~UIBuilder() override;
+    UIBuilder(const UIBuilder&) = delete;
+    UIBuilder& operator=(const UIBuilder&) = delete;
+
+    // ---- building --------------------------------------------------------------------------------
+    // Builds the view from the GUI file (or from inAlternativePath when not empty); with
+    // inAddResourcePaths the GUI file's folder (or the instrument's resources) joins the resource
+    // search paths. False when the file is missing or the walk failed (GetLastError).
+    bool BuildUI(const std::string& inXmlPath, const std::string& inInstrumentName,
+                 const std::string& inAlternativePath = {}, bool inAddResourcePaths = false,
+                 const Node* inComponentsNode = nullptr);
+    // The walk over one document; with inComponentsNode that element is built in place of the
+    // document's components, and the actions and the message manager are left out.
+    virtual bool BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode);
+    const std::string& GetLastError() const { return mLastError; }
+
+    // ---- constants, styles and resolutions -------------------------------------------------------
+    // The constants of the node (none: only the built-ins); the success flag and the microseconds.
+    std::pair<bool, int64_t> BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuiltIns);
+    void BuildPredefinedStylesNode(const Node& inNode);
+    void BuildResolutionsNode(const Node& inNode);
+    void SetResolution(const std::string& inName);
+    void UpdateRootCompSize();
+    bool SelectNextResolution();
+    bool SelectPreviousResolution();
+    const std::vector<Resolution>& GetResolutions() const { return mResolutions; }
+    const std::string& GetCurrentResolution() const { return mCurrentResolution; }
+    float GetScaleFactor() const { return mScaleFactor; }
+    // Told after every resolution change.
+    void AddResolutionListener(std::function<void()> inListener) { mResolutionListeners.push_back(std::move(inListener)); }
+
+    // ---- skins -----------------------------------------------------------------------------------
+    const std::vector<Skin>& GetSkins() const { return mSkins; }
+    const std::string& GetCurrentSkin() const { return mCurrentSkin; }
+    // Stores the skin chosen for this builder's slot; the view shows it at its next rebuild.
+    void SetSkin(const std::string& inName);
+
+    // ---- component nodes -------------------------------------------------------------------------
+    virtual bool BuildComponentsNode(const Node& inNode, SmartComponent* inParent, int32_t inDepth);
+    virtual void BuildComponentNode(const Node& inElement, SmartComponent* inParent, int32_t inDepth);
+    virtual void BuildXMLFileComponentNode(SmartComponent* inParent, int32_t inDepth, const Node& inElement);
+    // Attaches a new component to its parent, reads its attributes and names it in the build.
+    void AddBuiltComponent(SmartComponent* inParent, SmartComponent* inComponent, const Node& inElement);
+    // The element factory: the widget of the tag (null when neither the table nor the hooks make
+    // one); clears ioBuildChildren when the widget builds its own content.
+    SmartComponent* CreateComponentByTag(const Node& inNode, const std::string& inTag, const std::string& inTitle,
+                                         bool& ioBuildChildren);
+
+    // ---- auxiliary files -------------------------------------------------------------------------
+    // A GUI document of the same syntax version as the main one (the resource search paths find
+    // it for FindAndLoadGuiFile); throws CException.
+    xml_tools::DocumentPtr LoadCompatibleGuiFile(const std::string& inPath);
+    xml_tools::DocumentPtr FindAndLoadGuiFile(const std::string& inPath);
+    // Reads the file found through the resource paths and hands its root to the callback.
+    void ReadXMLFile(const std::string& inPath, const std::function<void(const Node&)>& inCallback);
+    // An "xmlfile" element: the constants, resolutions and look-and-feel of another file.
+    void ReadXMLFileNode(const Node& inElement);
+    void ReadPredefinedStylesFile(const Node& inElement);
+    void AddPredefinedStyle(const Node& inElement);
+    void ReadTemplateXMLFile(const Node& inElement);
+
+    // ---- lookups ---------------------------------------------------------------------------------
+    SShared& GetShared() { return mShared; }
+    SmartComponent* GetViewComponent() const { return mViewComponent; }
+    // The named component; null when absent.
+    SmartComponent* GetSharedComponent(const std::string& inName) const;
+    // The component named by the attribute (resolved); a missing optional attribute gives null,
+    // an unknown name throws "Widget (<name>) not found on node <node>".
+    SmartComponent* GetComponentFromAttribute(const rapidxml::xml_attribute<char>* inAttribute,
+                                              std::string_view inAttributeName, std::string_view inNodeName,
+                                              bool inRequired) const;
+    const std::set<std::string>& GetUsedTags() const { return mUsedTags; }
+    void SetBuildOptions(uint64_t inOptions) { mBuildOptions = inOptions; }
+    int32_t GetSlotIndex() const { return mShared.mSlotIndex; }
+    const std::string& GetInstrumentName() const { return mInstrumentName; }
+    const DeclarativeUI::ComponentTemplateMap& GetTemplates() const { return mTemplates; }
+
+    // ---- hooks of derived builders ---------------------------------------------------------------
+    virtual void BeforeBuild() {}
+    virtual std::string GetSkinsFolder() const { return "gui_xml/skins/"; }
+    virtual std::string GetProductName() const { return mProductName; }
+    void SetProductName(std::string inName) { mProductName = std::move(inName); }
+    // A tag outside the factory's table: a slider, an instrument's own widget, a custom one.
+    virtual bool CreateSliderComponent(SmartComponent*& outComponent, const Node& inNode, const std::string& inTag,
+                                       const std::string& inTitle);
+    virtual SmartComponent* CreateInstrumentComponent(const Node& inNode, const std::string& inTitle,
+                                                      bool& ioBuildChildren);
+    virtual SmartComponent* CreateCustomComponent(const Node& inNode, const std::string& inTitle);
+    // The parameter index a name stands for: the base reads it as a decimal number.
+    virtual int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound);
+    // The GUI values the preset manager keeps per slot (the chosen skin); the base keeps them here.
+    virtual std::optional<std::string> GetSlotGuiValue(const std::string& inKey, int32_t inSlot) const;
+    virtual void SetSlotGuiValue(const std::string& inKey, const std::string& inValue, int32_t inSlot);
+    virtual bool IsSoundDesignMode() const { return false; }
+
+    // IParameterControllerGenerator: derived builders bind to the controller's parameters.
+    void ReassignParameter(DeclarativeUI::IParameterController& /*ioController*/, uint32_t /*inParamId*/) override {}
+
+protected:
+    // The constant-definition step for one child of a constants node.
+    void BuildConstant(const Node& inElement, bool& ioOk);
+    void BuildStringConstant(const Node& inElement, const std::string& inName, bool inIgnoreIfExists);
+    void BuildParamConstant(const Node& inElement, const std::string& inName, bool inIgnoreIfExists, bool inDouble);
+    void ReadSkins();
+    void ChooseStoredSkin();
+    void RunAfterLoadHooks();
+    void InstantiateTemplate(const Node& inInstance, const std::string& inId,
+                             const std::function<void(const Node&)>& inWalkBody, bool& outFound);
+    std::string RelativeToResources(const std::string& inPath) const;
+    // Runs the reading of an auxiliary file unless the file is already being read (a file that
+    // includes itself, directly or through others, is read once; the cycle is logged).
+    void ReadOnce(const std::string& inFoundPath, const std::function<void()>& inRead);
+
+    SShared mShared;
+    SmartComponent* mViewComponent = nullptr;
+    uint64_t mBuildOptions = 0;
+    std::string mGuiFilePath;
+    std::string mInstrumentName;
+    std::string mProductName;
+    std::string mLastError;
+    std::string mCurrentDocumentPath;
+
+    std::vector<Resolution> mResolutions;
+    std::string mCurrentResolution;
+    float mScaleFactor = 1.0f;
+    bool mSettingResolution = false;
+    std::vector<std::function<void()>> mResolutionListeners;
+    // The parameter whose value names the resolution (none: -1) and its display text.
+    int32_t mSizeParamId = -1;
+    std::string mSizeText;
+    std::unique_ptr<DeclarativeUI::IParameterController> mSizeController;
+
+    std::vector<Skin> mSkins;
+    std::string mCurrentSkin;
+    std::map<std::pair<std::string, int32_t>, std::string> mSlotGuiValues;
+
+    DeclarativeUI::ComponentTemplateMap mTemplates;
+    std::set<std::string> mUsedTags;
+    std::map<std::string, int64_t> mElementTimings;
+    int64_t mConstantsTime = 0;
+    // Documents whose elements the build context points at (merged styles, styles and template
+    // files), kept for the builder's life.
+    std::vector<xml_tools::DocumentPtr> mAuxiliaryDocuments;
+    // The auxiliary files being read, outermost first.
+    std::vector<std::string> mOpenFiles;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,122 @@
+#include "tests/builder/BuilderTestSupport.h"
+
+#include "basictools/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace Corvane::Test
+{
+
+namespace
+{
+class TestController : public JuceCorvaneLib::DeclarativeUI::IParameterController
+{
+public:
+    TestController(uint32_t inId, const TestParam& inParam) : mId(inId), mParam(inParam) {}
+    uint32_t GetParamId() const override { return mId; }
+    float GetValue() const override
+    {
+        const size_t n = mParam.mValues.size();
+        return n > 1 ? float(mParam.mIndex) / float(n - 1) : 0.0f;
+    }
+    bool IsDiscrete() const override { return !mParam.mValues.empty(); }
+    int32_t GetDiscreteValueCount() const override { return int32_t(mParam.mValues.size()); }
+    float GetDefaultValue() const override { return 0.0f; }
+    int32_t GetIntAttribute() const override { return 0; }
+    std::string GetName() const override { return mParam.mName; }
+    std::string GetDisplayName() const override { return mParam.mName; }
+    std::string GetValueText() const override
+    {
+        return mParam.mValues.empty() ? std::string() : mParam.mValues[size_t(mParam.mIndex)];
+    }
+    const std::string& GetDescription() const override { return mParam.mName; }
+    const std::vector<std::string>& GetValueNames() const override { return mParam.mValues; }
+    uint32_t GetDataSize() const override { return 0; }
+    bool IsMidiAssignable() const override { return false; }
+    void SelectForAssignment(bool, bool) override {}
+    void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock&, bool) override {}
+    void SetValue(bool, float inValue) override
+    {
+        const size_t n = mParam.mValues.size();
+        mParam.mIndex = n > 1 ? int32_t(inValue * float(n - 1) + 0.5f) : 0;
+    }
+    void BeginGesture() override {}
+    void EndGesture() override {}
+
+private:
+    uint32_t mId;
+    TestParam mParam;
+};
+} // namespace
+
+std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
+TestBuilder::CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent*,
+                                       JuceCorvaneLib::DeclarativeUI::IViewControlled*)
+{
+    const auto found = mParams.find(inParamId);
+    return std::make_unique<TestController>(inParamId, found == mParams.end() ? TestParam{} : found->second);
+}
+
+int32_t TestBuilder::GetParamIdxFromName(const std::string&, const std::string& inName, bool&)
+{
+    for (const auto& [id, param] : mParams)
+        if (param.mName == inName)
+            return int32_t(id);
+    return -1;
+}
+
+BuilderTest::BuilderTest()
+{
+    char pattern[] = "/tmp/builder-tests-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        throw std::runtime_error("no temporary folder");
+    mFolder = pattern;
+    Resources::GetInstance()->AddNewResourcesPath(mFolder);
+}
+
+BuilderTest::~BuilderTest()
+{
+    mBuilder.reset();
+    mView.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+}
+
+std::string BuilderTest::Write(const std::string& inRelative, const std::string& inText)
+{
+    const std::string path = mFolder + "/" + inRelative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << inText;
+    return path;
+}
+
+bool BuilderTest::Build(const std::string& inText, int32_t inSlot)
+{
+    mBuilder.reset();
+    mView = std::make_unique<JuceCorvaneLib::DeclarativeUI::SmartComponent>("View Component");
+    mView->setSize(400, 300);
+    mBuilder = std::make_unique<TestBuilder>(mView.get(), inSlot);
+    mBuilder->mParams = mParams;
+    return mBuilder->BuildUI(Write("gui.xml", inText), "");
+}
+
+std::string BuilderTest::Error() const
+{
+    // "[XML] Error on parse file <document> : <message>(<source>:<line>)": the message.
+    std::string text = mBuilder->GetLastError();
+    const size_t colon = text.find(" : ");
+    if (colon != std::string::npos)
+        text = text.substr(colon + 3);
+    const size_t location = text.rfind('(');
+    return location == std::string::npos ? text : text.substr(0, location);
+}
+
+JuceCorvaneLib::DeclarativeUI::SmartComponent* BuilderTest::Find(const std::string& inName) const
+{
+    return mBuilder->GetSharedComponent(inName);
+}
+
+} // namespace Corvane::Test

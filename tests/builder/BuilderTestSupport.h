@@ -1,0 +1,56 @@
+#pragma once
+// A view builder over files of a private folder, with discrete test parameters.
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "tests/uitest/UiSession.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::Test
+{
+
+// A discrete parameter: its value names and its current index.
+struct TestParam
+{
+    std::string mName;
+    std::vector<std::string> mValues;
+    int32_t mIndex = 0;
+};
+
+class TestBuilder : public JuceCorvaneLib::UIBuilder
+{
+public:
+    TestBuilder(JuceCorvaneLib::DeclarativeUI::SmartComponent* inView, int32_t inSlot) : UIBuilder(inView, inSlot) {}
+    std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
+    CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
+                              JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener) override;
+    // Parameters by index; the resolver reads their names.
+    std::map<uint32_t, TestParam> mParams;
+    int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound) override;
+};
+
+// A private folder of GUI files that the resource lookup searches; each test writes its files.
+class BuilderTest : public UiTest
+{
+protected:
+    BuilderTest();
+    ~BuilderTest() override;
+    // Writes the file under the folder; returns its full path.
+    std::string Write(const std::string& inRelative, const std::string& inText);
+    // Builds the text as "gui.xml" into a fresh view of 400 x 300; the builder's answer.
+    bool Build(const std::string& inText, int32_t inSlot = 0);
+    // The message of the last error, without the document and the source location.
+    std::string Error() const;
+    JuceCorvaneLib::DeclarativeUI::SmartComponent* Find(const std::string& inName) const;
+
+    std::string mFolder;
+    std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent> mView;
+    std::unique_ptr<TestBuilder> mBuilder;
+    std::map<uint32_t, TestParam> mParams;
+};
+
+} // namespace Corvane::Test

@@ -1,0 +1,161 @@
+// Documents built into trees of smart components: names, bounds and nesting through constants,
+// styles, templates, loops and component files; bad documents and their exact error texts; the
+// element factory's table.
+#include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+#include "jucecorvanelib/src/widgets/Glower.h"
+#include "tests/builder/BuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Corvane::JuceCorvaneLib;
+using DeclarativeUI::SmartComponent;
+
+namespace
+{
+
+class UIBuilderDocuments : public Corvane::Test::BuilderTest
+{
+protected:
+    // "name[x,y,w,h](children)" of the view's named children, depth first.
+    static std::string Tree(const SmartComponent& inParent)
+    {
+        std::string out;
+        for (const auto& entry : inParent.GetNamedChildren())
+        {
+            const auto b = entry.child->getBounds();
+            out += (out.empty() ? "" : " ") + entry.name + "[" + std::to_string(b.getX()) + "," +
+                   std::to_string(b.getY()) + "," + std::to_string(b.getWidth()) + "," + std::to_string(b.getHeight()) + "]";
+            if (!entry.child->GetNamedChildren().empty())
+                out += "(" + Tree(*entry.child) + ")";
+        }
+        return out;
+    }
+};
+
+TEST_F(UIBuilderDocuments, DocumentBuildsTheExpectedTree)
+{
+    Write("gui_xml/panel.xml", R"(<root><constants><double name="PANEL_H" value="40"/></constants>
+        <components><smartcomponent title="FilePanel" x="0" y="PYE" w="PW" h="PANEL_H"/></components></root>)");
+    Write("gui_xml/framed.xml", R"(<root><components x="0" y="250" w="100" h="50">
+        <label title="Inside" x="5" y="5" w="10" h="10"/></components></root>)");
+    ASSERT_TRUE(Build(R"(<gui><constants>
+          <double name="MARGIN" value="10"/><string name="PREFIX" value="Knob"/>
+        </constants>
+        <predefined-styles>
+          <predefined-style title="Base" w="50" h="20"/>
+          <predefined-style title="Wide:Base" w="80"/>
+        </predefined-styles>
+        <templates><template id="cell"><attribute name="n" type="index" default="0"/>
+          <label title="Cell ${n}" x="n*30" y="0" w="20" h="20"/></template></templates>
+        <components x="0" y="0" w="PW" h="PH">
+          <smartcomponent title="Header" x="MARGIN" y="MARGIN" w="PW-2*MARGIN" h="30">
+            <label title="Title" predefined-style="Wide" x="0" y="0"/>
+            <component title="Generic" x="PXE" y="PYB" w="10" h="10"/>
+          </smartcomponent>
+          <for src="i" from="1" to="2"><label title="PREFIX i" predefined-style="Base" x="i*60" y="50"/></for>
+          <smartcomponent title="Row" x="0" y="100" w="100" h="20"><template:cell n="1"/><template:cell n="2"/></smartcomponent>
+          <xmlfile_component title="File" filename="gui_xml/panel.xml"/>
+          <xmlfile_component title="Framed" filename="gui_xml/framed.xml"/>
+          <label title="Hidden" x="0" y="0" w="1" h="1"><signals/><params/></label>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Tree(*mView), "Header[10,10,380,30](Title[0,0,80,20] Generic[80,0,10,10]) Knob 1[60,50,50,20] "
+                            "Knob 2[120,50,50,20] Row[0,100,100,20](Cell 1[30,0,20,20] Cell 2[60,0,20,20]) "
+                            "FilePanel[0,120,400,40] Framed[0,250,100,50](Inside[5,5,10,10]) Hidden[0,0,1,1]");
+    EXPECT_EQ(Find("View Component"), mView.get());
+    EXPECT_EQ(Find("Inside")->getParentComponent(), Find("Framed"));
+    EXPECT_TRUE(Find("Knob 1")->isVisible());
+}
+
+TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
+{
+    Write("gui_xml/v2.xml", R"(<root syntax_version="2"><components/></root>)");
+    const struct
+    {
+        const char* components;
+        const char* error;
+    } cases[] = {
+        {R"(<smartcomponent title="Main" x="0" y="0" w="10" h="10"><knob x="0"/></smartcomponent>)",
+         "knob: Attribute (title) required not defined. Parent: Main"},
+        {R"(<smartcomponent title="A" x="0" y="0" w="10" h="10"><smartcomponent title="B" x="0" y="0" w="10" h="10">
+            <sparkles title="S"/></smartcomponent></smartcomponent>)",
+         "[XML]         (2) Node not existing sparkles title = S"},
+        {R"(<label title="Twice" x="0" y="0" w="1" h="1"/><smartcomponent title="P" x="0" y="0" w="5" h="5">
+            <label title="Twice" x="0" y="0" w="1" h="1"/></smartcomponent>)",
+         "Component Twice already found."},
+        {R"(<component title="G" component=""/>)",
+         "Use of generic component tag <component/> but \"component\" attribute is left empty."},
+        {R"(<xmlfile_component title="F" filename="nowhere.xml"><label title="x"/></xmlfile_component>)",
+         "XML File component F Should not have children"},
+        {R"(<xmlfile_component title="F" filename="nowhere.xml"/>)", "template-xml-file: File nowhere.xml not found"},
+        {R"(<label title="L" predefined-style="Missing"/>)", "Style Missing not existing"},
+        {R"(<knob title="Knob"/>)", "[XML] (0) Node not existing knob title = Knob"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(Build(std::string("<gui><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">") + c.components + "</components></gui>")) << c.components;
+        EXPECT_EQ(Error(), c.error) << c.components;
+    }
+    // Elements attached before the error stay attached.
+    EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><label title="Kept" x="0" y="0" w="1" h="1"/><knob title="K"/></components></gui>)"));
+    EXPECT_NE(Find("Kept"), nullptr);
+    EXPECT_EQ(mBuilder->GetLastError().rfind("[XML] Error on parse file ", 0), 0u);
+
+    mBuilder.reset();
+    mView = std::make_unique<SmartComponent>("View Component");
+    mBuilder = std::make_unique<Corvane::Test::TestBuilder>(mView.get(), 0);
+    EXPECT_FALSE(mBuilder->BuildUI(mFolder + "/absent.xml", ""));
+    EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + mFolder + "/absent.xml");
+}
+
+TEST_F(UIBuilderDocuments, ComponentFilesIncludingThemselvesAreReadOnce)
+{
+    Write("gui_xml/loop.xml", R"(<root><components><label title="Once" x="0" y="0" w="1" h="1"/>
+        <xmlfile_component title="Again" filename="gui_xml/loop.xml"/></components></root>)");
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><xmlfile_component title="F" filename="gui_xml/loop.xml"/></components></gui>)"))
+        << mBuilder->GetLastError();
+    EXPECT_NE(Find("Once"), nullptr);
+}
+
+TEST_F(UIBuilderDocuments, SlotViewsReplaceGeneratedFilesByAPlaceholder)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><xmlfile_component title="Macros" filename="gui_xml/gui-macro-generated.xml"/>
+        </components></gui>)", 1))
+        << mBuilder->GetLastError();
+    const SmartComponent* placeholder = mView->FindChild("Macros", false);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(Find("Macros"), nullptr);
+}
+
+TEST_F(UIBuilderDocuments, UsedTagsAreRecordedBesideTheDocument)
+{
+    mView = std::make_unique<SmartComponent>("View Component");
+    mView->setSize(100, 100);
+    mBuilder = std::make_unique<Corvane::Test::TestBuilder>(mView.get(), 0);
+    mBuilder->SetBuildOptions(UIBuilder::kRecordUsedComponents);
+    const std::string gui = Write("gui_xml/main.xml", R"(<gui><components x="0" y="0" w="PW" h="PH"><label title="A" x="0" y="0" w="1" h="1">
+        <signals/></label><glower title="G" x="0" y="0" w="5" h="5" glow-color="FFFFFFFF" glow-thickness="2"><smartcomponent title="C" x="1" y="1" w="1" h="1"/></glower></components></gui>)");
+    ASSERT_TRUE(mBuilder->BuildUI(gui, "")) << mBuilder->GetLastError();
+    std::ifstream csv(mFolder + "/gui_xml/usedcomponents_main.csv");
+    std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "glower,label,signals,smartcomponent,");
+    EXPECT_NE(dynamic_cast<Glower*>(Find("G")), nullptr);
+}
+
+TEST(ElementFactory, TagsAreMatchedByTheirHash)
+{
+    EXPECT_EQ(ElementTagHash("knob"), 6385409711u);
+    EXPECT_EQ(ElementTagHash("button"), 6953367461249u);
+    EXPECT_EQ(ElementTagHash("\xE9"), 5381u * 33u - 23u);
+    const std::string longTag(300, 'a');
+    EXPECT_NE(ElementTagHash(longTag), ElementTagHash(longTag.substr(1)));
+    EXPECT_NE(ElementFactory::Get().Find(ElementTagHash("smartcomponent")), nullptr);
+    EXPECT_EQ(ElementFactory::Get().Find(ElementTagHash("Smartcomponent")), nullptr);
+    const auto none = [](const ElementContext&) -> SmartComponent* { return nullptr; };
+    EXPECT_THROW(ElementFactory({{"label", none}, {"label", none}}), std::logic_error);
+}
+
+} // namespace
