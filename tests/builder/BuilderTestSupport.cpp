@@ -68,6 +68,19 @@ int32_t TestBuilder::GetParamIdxFromName(const std::string&, const std::string& 
     return -1;
 }
 
+void TestBuilder::ShortenDocumentInError(const std::string& inDocument)
+{
+    const std::string relative = RelativeToResources(inDocument);
+    const size_t found = mLastError.find(relative);
+    if (found != std::string::npos)
+        mLastError.replace(found, relative.size(), std::filesystem::path(inDocument).filename().string());
+    // Nor the source line of the refusal, which moves with every edit of its file.
+    const size_t location = mLastError.rfind('(');
+    if (location != std::string::npos && !mLastError.empty() && mLastError.back() == ')' &&
+        mLastError.find(':', location) != std::string::npos)
+        mLastError.erase(location);
+}
+
 BuilderTest::BuilderTest()
 {
     char pattern[] = "/tmp/builder-tests-XXXXXX";

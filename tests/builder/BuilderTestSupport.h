@@ -31,6 +31,8 @@ public:
     // Parameters by index; the resolver reads their names.
     std::map<uint32_t, TestParam> mParams;
     int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound) override;
+    // The last error naming the document by its file name only, without the source location.
+    void ShortenDocumentInError(const std::string& inDocument);
 };
 
 // A private folder of GUI files that the resource lookup searches; each test writes its files.

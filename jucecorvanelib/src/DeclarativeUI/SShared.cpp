@@ -9,12 +9,15 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 template <class Table>
-auto FindNamed(const Table& inTable, const std::string& inName)
+auto FindNamed(const Table& inTable, const std::set<std::string, std::less<>>& inActions, const std::string& inName,
+               const char* inRefusal)
 {
     const auto found = inTable.find(inName);
-    if (found == inTable.end())
-        throw CException("'" + inName + "' not found in components and actions.", __FILE__, __LINE__);
-    return found->second;
+    if (found != inTable.end() && found->second != nullptr)
+        return found->second;
+    if (inActions.count(inName) != 0)
+        throw CException("Action '" + inName + "' " + inRefusal, "UIBuilderUtils", __LINE__);
+    throw CException("'" + inName + "' not found in components and actions.", "UIBuilderUtils", __LINE__);
 }
 
 constexpr std::string_view kItemList = "item_list(";
@@ -22,12 +25,12 @@ constexpr std::string_view kItemList = "item_list(";
 
 DeclarativeUI::Signals* SShared::GetSignalSource(const std::string& inName)
 {
-    return FindNamed(mSignalSources, inName);
+    return FindNamed(mSignalSources, mActionNames, inName, "can't send signals.");
 }
 
 DeclarativeUI::Slots* SShared::GetSlotTarget(const std::string& inName)
 {
-    return FindNamed(mSlotTargets, inName);
+    return FindNamed(mSlotTargets, mActionNames, inName, "can't receive signals.");
 }
 
 std::string SShared::ApplyConstants(std::string_view inText) const

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ struct SShared : BasicShared
     // builder as it creates them.
     std::map<std::string, DeclarativeUI::Signals*, std::less<>> mSignalSources;
     std::map<std::string, DeclarativeUI::Slots*, std::less<>> mSlotTargets;
+    // The titles of the actions built; one without signals (slots) is named in the refusal.
+    std::set<std::string, std::less<>> mActionNames;
     // True while the body of a template instance is built.
     bool mInsideTemplateInstance = false;
     // Walks the body of the template instance ("template:" + id) through the callback with its

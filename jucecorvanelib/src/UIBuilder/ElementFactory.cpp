@@ -47,6 +47,25 @@ ElementCreator ElementFactory::Find(uint64_t inHash) const
     return found == mCreators.end() ? nullptr : found->second;
 }
 
+const ActionFactory& ActionFactory::Get()
+{
+    static const ActionFactory factory(BuiltInActionRows());
+    return factory;
+}
+
+ActionFactory::ActionFactory(const std::vector<ActionRow>& inRows)
+{
+    for (const ActionRow& row : inRows)
+        if (!mCreators.emplace(ElementTagHash(row.mTag), row.mCreator).second)
+            throw std::logic_error("Action tag " + std::string(row.mTag) + " has the hash of another one");
+}
+
+ActionCreator ActionFactory::Find(uint64_t inHash) const
+{
+    const auto found = mCreators.find(inHash);
+    return found == mCreators.end() ? nullptr : found->second;
+}
+
 UIBuilder::SmartComponent* UIBuilder::CreateComponentByTag(const Node& inNode, const std::string& inTag,
                                                            const std::string& inTitle, bool& ioBuildChildren)
 {

@@ -21,6 +21,7 @@ class UIBuilder;
 
 namespace DeclarativeUI
 {
+class ISmartComponentListener;
 class SmartComponent;
 }
 
@@ -71,5 +72,36 @@ private:
 
 // The rows of the widgets built so far.
 std::vector<ElementRow> BuiltInElementRows();
+
+// The action table of the actions node, by the same hash: the creators of the non-visual actions.
+struct ActionContext
+{
+    const rapidxml::xml_node<char>& mNode;
+    const std::string& mTitle;
+    SShared& mShared;
+    UIBuilder& mBuilder;
+};
+
+using ActionCreator = DeclarativeUI::ISmartComponentListener* (*)(const ActionContext&);
+
+struct ActionRow
+{
+    std::string_view mTag;
+    ActionCreator mCreator;
+};
+
+class ActionFactory
+{
+public:
+    static const ActionFactory& Get();
+    explicit ActionFactory(const std::vector<ActionRow>& inRows);
+    ActionCreator Find(uint64_t inHash) const;
+
+private:
+    std::unordered_map<uint64_t, ActionCreator> mCreators;
+};
+
+// The rows of the actions built so far.
+std::vector<ActionRow> BuiltInActionRows();
 
 } // namespace Corvane::JuceCorvaneLib

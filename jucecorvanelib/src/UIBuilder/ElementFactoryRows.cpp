@@ -4,6 +4,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentElements.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/TextEntry.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
@@ -42,7 +45,16 @@ std::vector<ElementRow> BuiltInElementRows()
         {"custom-shaped-component", &FromXml<CustomShapedComponent>},
         {"glower", &FromXml<Glower>},
         {"shadower", &FromXml<Shadower>},
+        // Popups and their text field.
+        {"message-popup", &Plain<MessagePopup>},
+        {"text-input-popup", &Plain<TextInputPopup>},
+        {"textbox", &Plain<TextEntry>},
     };
+}
+
+std::vector<ActionRow> BuiltInActionRows()
+{
+    return {};
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -5,7 +5,10 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -135,6 +138,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             BuildResolutionsNode(*resolutions);
         if (const Node* styles = FirstChild(*root, "predefined-styles"))
             BuildPredefinedStylesNode(*styles);
+        if (const Node* shared = FirstChild(*root, "sharedcomponents"))
+            BuildSharedComponentsNode(*shared);
         if (const Node* templates = FirstChild(*root, "templates"))
             DeclarativeUI::ComponentTemplate::ParseTemplate(*templates, mShared, mTemplates,
                                                             [this](const Node& inFile) { ReadTemplateXMLFile(inFile); });
@@ -152,6 +157,10 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         mViewComponent->InitFromXML(components, mShared);
         BuildComponentsNode(*components, mViewComponent, 0);
         CLOG("timing", 1, "BuildComponentsNode : ", MicrosecondsSince(componentsStart) / 1000, " ms");
+
+        if (inComponentsNode == nullptr)
+            if (const Node* actions = FirstChild(*root, "actions"))
+                ok = BuildActionsNode(*actions) && ok;
 
         RunAfterLoadHooks();
 
@@ -198,6 +207,23 @@ std::string UIBuilder::RelativeToResources(const std::string& inPath) const
     if (mShared.mResourcesFolder.empty() || inPath.empty())
         return inPath;
     return std::filesystem::path(inPath).lexically_relative(mShared.mResourcesFolder).string();
+}
+
+void UIBuilder::BuildSharedComponentsNode(const Node& inNode)
+{
+    ForEachChildNode(inNode, mShared, {}, [this](Node& inElement) {
+        const std::string name(inElement.name(), inElement.name_size());
+        if ((mBuildOptions & kRecordUsedComponents) != 0)
+            mUsedTags.insert(name);
+        if (name == "predefined-style")
+            AddPredefinedStyle(inElement);
+        else if (name == "predef-xml-file")
+            ReadPredefinedStylesFile(inElement);
+        else if (name == "template-xml-file")
+            ReadTemplateXMLFile(inElement);
+        else if (name != "dialog_midi_assign" && !CreateCustomSharedComponent(inElement))
+            throw CException("sharedcomponent - Node not existing " + name, __FILE__, __LINE__);
+    }, 0);
 }
 
 // ---- skins ---------------------------------------------------------------------------------------
@@ -274,12 +300,14 @@ void UIBuilder::ChooseStoredSkin()
     mShared.mStringConstants.emplace("__SKIN__", mCurrentSkin);
 }
 
-void UIBuilder::SetSkin(const std::string& inName)
+void UIBuilder::SetSkin(const std::string& inName, bool inRebuildNow)
 {
     if (inName == mCurrentSkin ||
         std::none_of(mSkins.begin(), mSkins.end(), [&](const Skin& inSkin) { return inSkin.mName == inName; }))
         return;
     SetSlotGuiValue("__SKIN__", inName, mShared.mSlotIndex);
+    if (inRebuildNow && mBaseView != nullptr)
+        mBaseView->RequestRebuild();
 }
 
 std::optional<std::string> UIBuilder::GetSlotGuiValue(const std::string& inKey, int32_t inSlot) const
@@ -354,6 +382,18 @@ UIBuilder::SmartComponent* UIBuilder::CreateInstrumentComponent(const Node& /*in
 UIBuilder::SmartComponent* UIBuilder::CreateCustomComponent(const Node& /*inNode*/, const std::string& /*inTitle*/)
 {
     return nullptr;
+}
+
+DeclarativeUI::ISmartComponentListener* UIBuilder::CreateCustomAction(const Node& /*inNode*/,
+                                                                      const std::string& /*inTitle*/)
+{
+    return nullptr;
+}
+
+DeclarativeUI::ISmartComponentListener* UIBuilder::GetAction(const std::string& inTitle) const
+{
+    const auto found = mActions.find(inTitle);
+    return found == mActions.end() ? nullptr : found->second.get();
 }
 
 int32_t UIBuilder::GetParamIdxFromName(const std::string& /*inContext*/, const std::string& inName, bool& /*ioFound*/)

@@ -34,8 +34,11 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class BaseView;
+
 namespace DeclarativeUI
 {
+class ISmartComponentListener;
 class SmartComponent;
 }
 
@@ -98,8 +101,9 @@ public:
     // ---- skins -----------------------------------------------------------------------------------
     const std::vector<Skin>& GetSkins() const { return mSkins; }
     const std::string& GetCurrentSkin() const { return mCurrentSkin; }
-    // Stores the skin chosen for this builder's slot; the view shows it at its next rebuild.
-    void SetSkin(const std::string& inName);
+    // Stores the skin chosen for this builder's slot; the view shows it at its next rebuild, which
+    // inRebuildNow asks of the base view.
+    void SetSkin(const std::string& inName, bool inRebuildNow = false);
 
     // ---- component nodes -------------------------------------------------------------------------
     virtual bool BuildComponentsNode(const Node& inNode, SmartComponent* inParent, int32_t inDepth);
@@ -111,6 +115,25 @@ public:
     // one); clears ioBuildChildren when the widget builds its own content.
     SmartComponent* CreateComponentByTag(const Node& inNode, const std::string& inTag, const std::string& inTitle,
                                          bool& ioBuildChildren);
+
+    // ---- shared components -------------------------------------------------------------------------
+    // The children of a "sharedcomponents" element: styles and template files, and the objects a
+    // view has once (offered to CreateCustomSharedComponent until their widgets exist here).
+    void BuildSharedComponentsNode(const Node& inNode);
+    // Whether the element was taken; the base takes every element.
+    virtual bool CreateCustomSharedComponent(const Node& /*inNode*/) { return true; }
+
+    // ---- actions -------------------------------------------------------------------------------
+    // The children of an actions node: connections of signals to slots, and actions created by
+    // their tags and owned by the builder under their titles.
+    virtual bool BuildActionsNode(const Node& inNode);
+    DeclarativeUI::ISmartComponentListener* GetAction(const std::string& inTitle) const;
+
+    // ---- the view --------------------------------------------------------------------------------
+    void SetBaseView(BaseView* inBaseView) { mBaseView = inBaseView; }
+    BaseView* GetBaseView() const { return mBaseView; }
+    // The product's resources page ("ResourcesUrl" of the product information); empty when none.
+    virtual std::string GetResourcesUrl() const { return {}; }
 
     // ---- auxiliary files -------------------------------------------------------------------------
     // A GUI document of the same syntax version as the main one (the resource search paths find
@@ -152,6 +175,8 @@ public:
     virtual SmartComponent* CreateInstrumentComponent(const Node& inNode, const std::string& inTitle,
                                                       bool& ioBuildChildren);
     virtual SmartComponent* CreateCustomComponent(const Node& inNode, const std::string& inTitle);
+    // An action element outside the action table; the caller owns the result (null: none).
+    virtual DeclarativeUI::ISmartComponentListener* CreateCustomAction(const Node& inNode, const std::string& inTitle);
     // The parameter index a name stands for: the base reads it as a decimal number.
     virtual int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound);
     // The GUI values the preset manager keeps per slot (the chosen skin); the base keeps them here.
@@ -167,6 +192,11 @@ protected:
     void BuildConstant(const Node& inElement, bool& ioOk);
     void BuildStringConstant(const Node& inElement, const std::string& inName, bool inIgnoreIfExists);
     void BuildParamConstant(const Node& inElement, const std::string& inName, bool inIgnoreIfExists, bool inDouble);
+    void BuildActionChild(const Node& inChild);
+    void BuildConnect(const Node& inChild);
+    void BuildMultiConnect(const Node& inChild);
+    // False for an element that registers nothing (accessibility layers).
+    bool BuildAction(const Node& inChild, const std::string& inTag);
     void ReadSkins();
     void ChooseStoredSkin();
     void RunAfterLoadHooks();
@@ -178,6 +208,9 @@ protected:
     void ReadOnce(const std::string& inFoundPath, const std::function<void()>& inRead);
 
     SShared mShared;
+    // The actions by title; destroyed after the components are (they belong to the view).
+    std::map<std::string, std::unique_ptr<DeclarativeUI::ISmartComponentListener>> mActions;
+    BaseView* mBaseView = nullptr;
     SmartComponent* mViewComponent = nullptr;
     uint64_t mBuildOptions = 0;
     std::string mGuiFilePath;

@@ -181,6 +181,8 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int32_t inDe
             else
                 BuildComponentsNode(*components, inParent, inDepth);
         }
+        if (const Node* actions = inRoot.first_node("actions"))
+            BuildActionsNode(*actions);
     });
     CLOG("timing", 1, "XML File component ", title, " : ", Microseconds(start, Clock::now()) / 1000, " ms");
 }

@@ -59,6 +59,7 @@ public:
     virtual void SetText(std::string_view inText) { mText.SetText(inText); }
     // The text of the nearest text layer that has one, else an empty text.
     virtual const std::string& GetText() const { return mText.GetText(); }
+    const TextDrawable& GetTextDrawable() const { return mText; }
     virtual void SetTextColour(juce::Colour inColour) { mText.SetColour(inColour); }
     // Sets the text font (unless an equal one is there) and, when asked, its point height as the
     // font size.

@@ -1,0 +1,138 @@
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
+
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/UIBuilder/ModeMarker.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/UIBuilder/ViewComp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+bool HasModeMarkerFile(const std::string& inMode)
+{
+    return std::ifstream(Resources::GetInstance()->GetProgramDataFolder() + "/Corvane/" + inMode + "mode.txt").is_open();
+}
+
+BaseView::BaseView(UIBuilder* inBuilder, ViewComp* inViewComponent, bool inLoaded)
+    : SmartComponent("JUCE_BASE_VIEW"), mBuilder(inBuilder), mViewComponent(inViewComponent), mLoaded(inLoaded)
+{
+    CLOG("gui", 2, "CTOR BaseView");
+    if (mBuilder != nullptr)
+        mBuilder->SetBaseView(this);
+    if (!HasModeMarkerFile("dev"))
+        return;
+    const std::string list = Resources::GetInstance()->GetResourcesFolder() + "/tmp/xml_files.txt";
+    std::error_code error;
+    if (!std::filesystem::exists(list, error))
+        return;
+    std::ifstream file(list);
+    std::stringstream text;
+    text << file.rdbuf();
+    ReadXmlFileCopies(text.str());
+}
+
+BaseView::~BaseView()
+{
+    mRebuildTimer.stopTimer();
+    if (mViewComponent != nullptr)
+        mViewComponent->DeleteOpenGLContext();
+    if (mBuilder != nullptr)
+        mBuilder->SetBaseView(nullptr);
+    CLOG("gui", 2, "DTOR BaseView");
+}
+
+void BaseView::ReadXmlFileCopies(const std::string& inText)
+{
+    std::istringstream lines(inText);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const size_t separator = line.find(';');
+        if (separator == std::string::npos)
+            continue;
+        mXmlFileCopies[line.substr(0, separator)].insert(line.substr(separator + 1));
+    }
+}
+
+bool BaseView::IsInsideResources(const std::string& inPath) const
+{
+    namespace fs = std::filesystem;
+    const fs::path resources = fs::weakly_canonical(Resources::GetInstance()->GetResourcesFolder());
+    const fs::path target = fs::weakly_canonical(fs::absolute(inPath));
+    const fs::path relative = target.lexically_relative(resources);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+void BaseView::CopyXmlFiles()
+{
+    namespace fs = std::filesystem;
+    for (const auto& [source, destinations] : mXmlFileCopies)
+        for (const std::string& destination : destinations)
+        {
+            try
+            {
+                if (!IsInsideResources(destination))
+                    throw std::runtime_error("the destination is outside the resources folder");
+                fs::remove(destination);
+                fs::copy_file(source, destination, fs::copy_options::none);
+            }
+            catch (const std::exception& e)
+            {
+                CLOG_ERROR("gui", "Error while copying xml file ", source, " to ", destination, " ", e.what());
+            }
+        }
+}
+
+void BaseView::RequestRebuild()
+{
+    CopyXmlFiles();
+    if (mViewComponent != nullptr)
+        mViewComponent->EmitGuiWillRebuild();
+    mRebuildTimer.startTimer(200);
+}
+
+void BaseView::RebuildHelper::timerCallback()
+{
+    stopTimer();
+    mOwner.Rebuild();
+}
+
+void BaseView::SetBuilder(UIBuilder* inBuilder)
+{
+    if (mBuilder != nullptr && mBuilder != inBuilder)
+        mBuilder->SetBaseView(nullptr);
+    mBuilder = inBuilder;
+    if (mBuilder != nullptr)
+        mBuilder->SetBaseView(this);
+}
+
+void BaseView::SetLoaded(bool inLoaded)
+{
+    mLoaded = inLoaded;
+    repaint();
+}
+
+void BaseView::PaintOverlay(juce::Graphics& g)
+{
+    if (mLoaded)
+        return;
+    const int w = getWidth(), h = getHeight();
+    g.fillAll(juce::Colour(0x80000000));
+    const juce::Rectangle<int> box(w / 4, h / 4, w / 2, h / 2);
+    g.setColour(juce::Colours::black);
+    g.fillRect(box);
+    g.setColour(juce::Colours::white);
+    g.drawRect(box.toFloat(), 1.0f);
+    g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
+               juce::Justification::centred, false);
+    const std::string message = mBuilder != nullptr ? mBuilder->GetLastError() : "Unknown error";
+    g.drawMultiLineText(juce::String::fromUTF8(message.c_str()), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8,
+                        juce::Justification::left, 0.0f);
+}
+
+} // namespace Corvane::JuceCorvaneLib

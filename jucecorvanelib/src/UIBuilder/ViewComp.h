@@ -1,0 +1,96 @@
+#pragma once
+// ViewComp: the root component of a built view. It fills the base view, owns the OpenGL context
+// through which the view's OpenGL widgets are rendered (painted by the toolkit when no context
+// can be made or the driver offers OpenGL 1 only) and the drawing state its widgets share, is the
+// drag-and-drop container of the view, and reports a failed build when it is given its base view.
+// Signal "GuiWillRebuild" (no argument) before a rebuild; slot "SetOpenGLRendering" (int: 0
+// renders, anything else suspends the frames).
+// Threads: the message thread; the renderer callbacks run on the context's render thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class BaseView;
+class IMessagePopup;
+
+class ViewComp : public DeclarativeUI::SmartComponent,
+                 public juce::DragAndDropContainer,
+                 public juce::OpenGLRenderer
+{
+public:
+    explicit ViewComp(const std::string& inName);
+    ~ViewComp() override;
+
+    // Places the view in the base view; after a failed build shows the error through the view's
+    // "MessagePopup", else through the platform alert and the base view's error screen.
+    void SetBaseView(BaseView* inBaseView);
+    BaseView* GetBaseView() const { return mBaseView; }
+    // Makes the OpenGL context anew and attaches it to the base view (nothing without one); keeps
+    // it only when the driver gives a version string of OpenGL 2 or later.
+    void CreateOpenGLContext();
+    void DeleteOpenGLContext();
+    bool HasOpenGLContext() const { return mOpenGLContext != nullptr; }
+    const std::string& GetOpenGLVersion() const { return mOpenGLVersion; }
+    void SetMultisampling(bool inOn) { mMultisampling = inOn; }
+    void ApplyOpenGLPixelFormat();
+    // Frames per second; 0: unlimited.
+    void SetMaximumFrameRate(uint32_t inFramesPerSecond);
+    uint32_t GetMaximumFrameRate() const { return mMaximumFrameRate; }
+    bool IsRenderingEnabled() const { return mRenderingEnabled; }
+    // Frames rendered since the context was made.
+    int64_t GetFrameCount() const { return mFrameCount; }
+    void FitBaseView();
+    void EmitGuiWillRebuild() { mGuiWillRebuild(); }
+    CorvaneContext& GetDrawingState() { return *mDrawingState; }
+    // The popup that showed the last build error (null when none).
+    IMessagePopup* GetErrorPopup() const { return mErrorPopup; }
+    // Opens the product's resources page (https addresses only); the base view's builder gives it.
+    void Reinstall();
+
+    // juce::OpenGLRenderer (render thread).
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    void resized() override;
+    void PaintContent(juce::Graphics& g) override;
+
+    static constexpr uint32_t kBackgroundColour = 0xee2a2a2a;
+
+protected:
+    // The driver's GL_VERSION text on the render thread; empty when it gives none.
+    virtual std::string ReadOpenGLVersion();
+
+private:
+    // Drops the context when the driver's version is missing or OpenGL 1 (message thread).
+    void CheckOpenGLVersion();
+
+    std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
+    std::unique_ptr<CorvaneContext> mDrawingState;
+    std::atomic<bool> mRenderingEnabled{true};
+    std::atomic<bool> mFrameRendered{false};
+    std::atomic<int64_t> mFrameCount{0};
+    bool mMultisampling = false;
+    uint32_t mMaximumFrameRate = 50;
+    std::chrono::steady_clock::time_point mLastFrame;
+    float mElapsed = 0.0f;
+    BaseView* mBaseView = nullptr;
+    IMessagePopup* mErrorPopup = nullptr;
+    std::string mOpenGLVersion;
+    std::mutex mVersionLock;
+    std::string mFoundVersion;
+    DeclarativeUI::Signal<void()> mGuiWillRebuild;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,253 @@
+// The root view and its popups in a window of the private X server: the OpenGL pass on Mesa's
+// software OpenGL and the software painting without it, rebuilds, the error screen and popup, and
+// the message and text-input popups taking their input by mouse and keys.
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/TextEntry.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "tests/builder/ViewTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace std::chrono_literals;
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Test::TestEditor;
+using Corvane::Test::UiSession;
+
+namespace
+{
+
+// A driver that offers OpenGL 1 only.
+class OldDriverView : public ViewComp
+{
+public:
+    OldDriverView() : ViewComp("View Component") {}
+
+protected:
+    std::string ReadOpenGLVersion() override { return "1.4 (old driver)"; }
+};
+
+class ViewDisplay : public Corvane::Test::DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        Corvane::Test::UseBuiltContent();
+        char pattern[] = "/tmp/builder-view-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mFolder = pattern;
+    }
+    void TearDown() override
+    {
+        mEditor.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+    std::string Write(const std::string& inText)
+    {
+        const std::string path = mFolder + "/gui.xml";
+        std::ofstream(path) << inText;
+        return path;
+    }
+    // The editor of the document on the desktop.
+    TestEditor& Show(const std::string& inDocument, bool inOpenGL,
+                     std::function<std::unique_ptr<ViewComp>()> inMakeView = {})
+    {
+        mEditor = std::make_unique<TestEditor>(Write(inDocument), std::move(inMakeView));
+        mEditor->mWithOpenGL = inOpenGL;
+        mEditor->setTopLeftPosition(30, 30);
+        mEditor->addToDesktop(0);
+        mEditor->setVisible(true);
+        if (inOpenGL)
+            mEditor->mView->CreateOpenGLContext();
+        UiSession::RunFor(100ms);
+        return *mEditor;
+    }
+    juce::Image Screen() { return Corvane::Test::CaptureScreen(mEditor->getScreenBounds()); }
+    template <class T>
+    T& Popup(const std::string& inName)
+    {
+        return *dynamic_cast<T*>(mEditor->mTestBuilder->GetSharedComponent(inName));
+    }
+    juce::Point<float> CentreOf(juce::Component& inComponent)
+    {
+        return mEditor->getLocalPoint(&inComponent, inComponent.getLocalBounds().getCentre()).toFloat();
+    }
+    void Type(const std::string& inText)
+    {
+        for (const char c : inText)
+            Corvane::Test::PressKey(*mEditor, juce::KeyPress(0, juce::ModifierKeys(), juce::juce_wchar(c)));
+    }
+
+    std::string mFolder;
+    std::unique_ptr<TestEditor> mEditor;
+};
+
+TEST_F(ViewDisplay, OpenGLRendersWhatTheSoftwarePathPaints)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    const juce::Image painted = Corvane::Test::RenderComponent(editor);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(painted, "builder", "root-view"));
+
+    editor.mView->CreateOpenGLContext();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor.mView->GetFrameCount() >= 1; }, 20000ms))
+        << "no OpenGL frames: is Mesa's GLX installed? context " << editor.mView->HasOpenGLContext() << " version "
+        << editor.mView->GetOpenGLVersion();
+    UiSession::RunFor(300ms);
+    EXPECT_TRUE(editor.mView->HasOpenGLContext());
+    EXPECT_GE(editor.mView->GetOpenGLVersion().substr(0, 1), "2");
+    EXPECT_EQ(editor.GetOpenGLVersion(), editor.mView->GetOpenGLVersion());
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(Screen(), painted, "builder", "root-view-opengl"));
+
+    // "SetOpenGLRendering" with any value but 0 suspends the frames.
+    const auto setRendering = boost::any_cast<std::function<void(int)>>(
+        editor.mView->FindSlot("SetOpenGLRendering")->value);
+    setRendering(1);
+    EXPECT_FALSE(editor.mView->IsRenderingEnabled());
+    setRendering(0);
+    EXPECT_TRUE(editor.mView->IsRenderingEnabled());
+}
+
+TEST_F(ViewDisplay, AnOldDriverLeavesTheViewToSoftwarePainting)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, true, [] { return std::make_unique<OldDriverView>(); });
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !editor.mView->HasOpenGLContext(); }, 20000ms));
+    UiSession::RunFor(300ms);
+    EXPECT_EQ(editor.GetOpenGLVersion(), "1.4 (old driver)");
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(Screen(), Corvane::Test::RenderComponent(editor), "builder",
+                                             "root-view-software"));
+    // Without a base view there is nothing to attach a context to.
+    ViewComp alone("alone");
+    alone.CreateOpenGLContext();
+    EXPECT_FALSE(alone.HasOpenGLContext());
+}
+
+TEST_F(ViewDisplay, RequestsCloseTogetherGiveOneRebuildOfANewTree)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, true);
+    int rebuildAnnounced = 0;
+    juce::Component::SafePointer<ViewComp> first(editor.mView.get());
+    first->RegisterSlot<void()>("Count", DeclarativeUI::e_void_void, [&] { ++rebuildAnnounced; });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(*first, *first).Connect("GuiWillRebuild", "Count"));
+    for (int i = 0; i < 3; ++i)
+    {
+        editor.RequestRebuild();
+        UiSession::RunFor(40ms);
+    }
+    EXPECT_EQ(editor.mRebuilds, 0);
+    EXPECT_EQ(rebuildAnnounced, 3);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor.mRebuilds == 1; }, 2000ms));
+    UiSession::RunFor(300ms);
+    EXPECT_EQ(editor.mRebuilds, 1);
+    EXPECT_EQ(first.getComponent(), nullptr);
+    EXPECT_NE(editor.mTestBuilder->GetSharedComponent("Panel"), nullptr);
+    EXPECT_EQ(editor.mView->getParentComponent(), &editor);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return editor.mView->GetFrameCount() >= 1; }, 20000ms));
+}
+
+TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
+{
+    const std::string failing = std::string(Corvane::Test::kPopupsDocument)
+                                    .replace(std::string(Corvane::Test::kPopupsDocument).find("</components>"), 13,
+                                             "<knob title=\"K\"/></components>");
+    TestEditor& editor = Show(failing, false);
+    auto& popup = Popup<MessagePopup>("MessagePopup");
+    EXPECT_TRUE(editor.IsLoaded());
+    EXPECT_TRUE(popup.isShowing());
+    EXPECT_EQ(popup.GetTitle(), "Error") << editor.GetBuilder()->GetLastError();
+    EXPECT_EQ(popup.GetButton(0)->GetText(), "Ok");
+    EXPECT_EQ(popup.GetButton(1)->GetText(), "Reinstall");
+    EXPECT_EQ(popup.GetMessageComponent()->GetText().rfind("Error on GUI loading: [XML] Error on parse file ", 0), 0u);
+    UiSession::RunFor(100ms);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(editor), "builder", "error-popup"));
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(0)));
+    EXPECT_FALSE(popup.isVisible());
+
+    // Without a popup of its own the view falls back to the platform alert and the error screen.
+    mEditor.reset();
+    TestEditor& bare = Show(R"(<gui><components x="0" y="0" w="PW" h="PH">
+        <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252"/><knob title="K"/>
+        </components></gui>)", false);
+    EXPECT_FALSE(bare.IsLoaded());
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    UiSession::RunFor(100ms);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(bare), "builder", "error-screen"));
+}
+
+TEST_F(ViewDisplay, MessagePopupTakesItsAnswerByMouseAndKey)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    auto& popup = Popup<MessagePopup>("MessagePopup");
+    EXPECT_FALSE(popup.isVisible());
+    std::string answers;
+    const auto ask = [&] {
+        popup.SetType(PopupFrame::kWarning);
+        popup.SetMessage("Replace the preset Dusty Keys?");
+        popup.SetButton(0, "Replace", [&] { answers += "replace;"; return true; }, true, true);
+        popup.SetButton(1, "Cancel", [&] { answers += "cancel;"; return true; }, true, true);
+        popup.Open();
+        UiSession::RunFor(50ms);
+    };
+    ask();
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(editor), "builder", "message-popup"));
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(1)));
+    EXPECT_FALSE(popup.isVisible());
+    ask();
+    Corvane::Test::PressKey(editor, juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_FALSE(popup.isVisible());
+    ask();
+    Corvane::Test::PressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(answers, "cancel;replace;");
+    // A refusing action keeps the popup open.
+    popup.SetButton(0, "Try", [] { return false; }, true, true);
+    popup.Open();
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(0)));
+    EXPECT_TRUE(popup.isVisible());
+}
+
+TEST_F(ViewDisplay, TextInputPopupTakesTypedTextAndClosesOnOkCancelAndKeys)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    auto& popup = Popup<TextInputPopup>("TextInputPopup");
+    std::vector<std::string> received;
+    bool accept = true;
+    const auto open = [&](const std::string& inText) {
+        popup.Setup([&](const std::string& inName) { received.push_back(inName); return accept; }, "New bank", "",
+                    inText, 12);
+        popup.Open();
+        ASSERT_TRUE(UiSession::RunUntil([&] { return popup.GetTextEntry()->IsEditing(); }, 2000ms));
+    };
+
+    open("");
+    Type("  My/Bank  ");
+    EXPECT_EQ(popup.GetTextEntry()->GetEntryText(), "  MyBank  ");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(editor), "builder", "text-input-popup"));
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(0)));
+    EXPECT_FALSE(popup.isVisible());
+
+    open("Keys");
+    Type(" 0123456789");   // at most 12 characters
+    accept = false;
+    Corvane::Test::PressKey(editor, juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(popup.isVisible());
+    accept = true;
+    Corvane::Test::PressKey(editor, juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_FALSE(popup.isVisible());
+
+    open("x");
+    Corvane::Test::PressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_FALSE(popup.isVisible());
+    open("y");
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(1)));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(received, (std::vector<std::string>{"MyBank", "Keys 0123456", "Keys 0123456"}));
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "tests/builder/ViewTestSupport.h"
+
+namespace Corvane::Test
+{
+
+const char* const kPopupsDocument = R"(<gui><components x="0" y="0" w="PW" h="PH">
+  <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252" rounded-corners-size="8"
+    text="Cutoff" text-color="FFFFFFFF" text-fontsize="18"/>
+  <smartcomponent title="Strip" x="20" y="PYE+10" w="360" h="12" bg-color="FF88C0D0"/>
+  <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+    <label title="MessagePopup Title Icon" x="10" y="8" w="20" h="22" text-color="FFE5A50A" text-font="Corvane.ttf"/>
+    <label title="MessagePopup Title" x="34" y="8" w="196" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+    <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
+    <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+    <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+  </message-popup>
+  <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+    <label title="TextInputPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+    <label title="TextInputPopup Message" x="10" y="34" w="220" h="10" text-color="FFD8DEE9"/>
+    <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26"/>
+    <label title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+    <label title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+  </text-input-popup>
+</components></gui>)";
+
+TestEditor::TestEditor(std::string inGuiPath, std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView)
+    : BaseView(nullptr, nullptr, true), mGuiPath(std::move(inGuiPath)), mMakeView(std::move(inMakeView))
+{
+    setSize(400, 300);
+    Rebuild();
+    mRebuilds = 0;
+}
+
+TestEditor::~TestEditor()
+{
+    if (mView != nullptr)
+        mView->DeleteOpenGLContext();
+    SetViewComponent(nullptr);
+    SetBuilder(nullptr);
+    mTestBuilder.reset();
+    mView.reset();
+}
+
+void TestEditor::Rebuild()
+{
+    ++mRebuilds;
+    if (mView != nullptr)
+        mView->DeleteOpenGLContext();
+    SetViewComponent(nullptr);
+    SetBuilder(nullptr);
+    mTestBuilder.reset();
+    mView = mMakeView ? mMakeView() : std::make_unique<JuceCorvaneLib::ViewComp>("View Component");
+    mView->setSize(400, 300);
+    mTestBuilder = std::make_unique<TestBuilder>(mView.get(), 0);
+    SetBuilder(mTestBuilder.get());
+    mTestBuilder->BuildUI(mGuiPath, "");
+    // Pictures of the error show the document by its file name, not by its temporary folder.
+    mTestBuilder->ShortenDocumentInError(mGuiPath);
+    mView->SetBaseView(this);
+    if (mWithOpenGL)
+        mView->CreateOpenGLContext();
+}
+
+} // namespace Corvane::Test

@@ -1,0 +1,40 @@
+#pragma once
+// An editor for display tests: a base view that builds a GUI document into a fresh root view and
+// builder at each rebuild, as the plug-in's editor does.
+
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
+#include "jucecorvanelib/src/UIBuilder/ViewComp.h"
+#include "tests/builder/BuilderTestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Corvane::Test
+{
+
+// A view, its popups and a styled panel, 400 x 300.
+extern const char* const kPopupsDocument;
+
+class TestEditor : public JuceCorvaneLib::BaseView
+{
+public:
+    // inMakeView: the root view of each build (a plain ViewComp by default).
+    explicit TestEditor(std::string inGuiPath,
+                        std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView = {});
+    ~TestEditor() override;
+
+    // Builds the document again into a new view and builder and makes its OpenGL context when asked.
+    void Rebuild() override;
+
+    bool mWithOpenGL = false;
+    int mRebuilds = 0;
+    std::unique_ptr<JuceCorvaneLib::ViewComp> mView;
+    std::unique_ptr<TestBuilder> mTestBuilder;
+
+private:
+    std::string mGuiPath;
+    std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> mMakeView;
+};
+
+} // namespace Corvane::Test
