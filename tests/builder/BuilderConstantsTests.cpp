@@ -191,6 +191,20 @@ TEST_F(BuilderConstants, ResolutionsScaleTheViewAndFollowTheSizeParameter)
     EXPECT_TRUE(mBuilder->SelectPreviousResolution());
     EXPECT_EQ(mBuilder->GetCurrentResolution(), "100%");
 
+    // Image sets for the display's scale: 100 % on a display of scale 2 takes the 200 % images.
+    EXPECT_EQ(mBuilder->SelectImageResolution(2.0), "200%");
+    mBuilder->SetResolution("50%");
+    EXPECT_EQ(mBuilder->SelectImageResolution(1.0), "50%");
+    EXPECT_EQ(mBuilder->SelectImageResolution(2.0), "200%");
+    // The size parameter's resolution when the area holds it, else the largest the area holds.
+    mBuilder->SelectResolutionForArea(350, 1000, 1.0);
+    EXPECT_EQ(mBuilder->GetCurrentResolution(), "50%");
+    mBuilder->SetResolution("100%");
+    mBuilder->SelectResolutionForArea(350, 1000, 1.0);
+    EXPECT_EQ(mBuilder->GetCurrentResolution(), "75%");
+    mBuilder->SelectResolutionForArea(10, 10, 1.0);
+    EXPECT_EQ(mBuilder->GetCurrentResolution(), "50%");
+
     mParams[3] = {"Size", {"Small", "Large"}, 0};
     EXPECT_FALSE(Build(R"(<gui><constants><string name="__SIZE__" param="Size"/></constants><resolutions>
         <r name="50%" w="1" h="1"/><r name="100%" w="2" h="2"/></resolutions><components x="0" y="0" w="PW" h="PH"/></gui>)"));

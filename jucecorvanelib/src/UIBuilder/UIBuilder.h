@@ -92,6 +92,18 @@ public:
     void UpdateRootCompSize();
     bool SelectNextResolution();
     bool SelectPreviousResolution();
+    // The image set for the current resolution on a display of that scale: the first whose
+    // percentage divided by the scale is at least the resolution's (else the last); given to the
+    // image manager as "__SIZE__" while switching is on. Empty when the resolution is unknown.
+    std::string SelectImageResolution(double inDisplayScale);
+    // The same for the display that holds the view's top-left corner (scale 1 without one).
+    std::string SelectImageResolution();
+    void SetImageResolutionSwitching(bool inOn) { mImageResolutionSwitching = inOn; }
+    // The largest resolution smaller than the area (width times the display scale), or the size
+    // parameter's resolution when it fits; nothing without resolutions.
+    void SelectResolutionForArea(int inWidth, int inHeight, double inDisplayScale);
+    // SelectResolutionForArea over the user area of the display that holds the view.
+    void FitResolutionToScreen();
     const std::vector<Resolution>& GetResolutions() const { return mResolutions; }
     const std::string& GetCurrentResolution() const { return mCurrentResolution; }
     float GetScaleFactor() const { return mScaleFactor; }
@@ -223,6 +235,7 @@ protected:
     std::string mCurrentResolution;
     float mScaleFactor = 1.0f;
     bool mSettingResolution = false;
+    bool mImageResolutionSwitching = true;
     std::vector<std::function<void()>> mResolutionListeners;
     // The parameter whose value names the resolution (none: -1) and its display text.
     int32_t mSizeParamId = -1;

@@ -6,6 +6,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -333,6 +334,7 @@ void UIBuilder::SetResolution(const std::string& inName)
             if (value != mSizeController->GetValue())
                 mSizeController->SetValue(true, value);
         }
+        SelectImageResolution();
         UpdateRootCompSize();
         for (const auto& listener : mResolutionListeners)
             listener();
@@ -359,6 +361,62 @@ void UIBuilder::UpdateRootCompSize()
     const std::optional<double> reference = Percentage(mResolutions.back().mName);
     mScaleFactor = reference && *reference != 0.0 ? float(*percentage / *reference) : 1.0f;
     mViewComponent->setSize(found->mWidth, found->mHeight);
+}
+
+std::string UIBuilder::SelectImageResolution()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(
+        mViewComponent->localPointToGlobal(juce::Point<int>()));
+    return SelectImageResolution(display != nullptr ? display->scale : 1.0);
+}
+
+std::string UIBuilder::SelectImageResolution(double inDisplayScale)
+{
+    const auto current = std::find_if(mResolutions.begin(), mResolutions.end(), [&](const Resolution& inResolution) {
+        return inResolution.mName == mCurrentResolution;
+    });
+    if (current == mResolutions.end())
+        return {};
+    const double p = Percentage(current->mName).value_or(100.0);
+    const double d = inDisplayScale > 0.0 ? inDisplayScale : 1.0;
+    const auto chosen = std::find_if(mResolutions.begin(), mResolutions.end(), [&](const Resolution& inResolution) {
+        return p <= Percentage(inResolution.mImagePath).value_or(0.0) / d;
+    });
+    const std::string path = chosen != mResolutions.end() ? chosen->mImagePath : mResolutions.back().mImagePath;
+    if (mImageResolutionSwitching)
+        if (CorvaneImageManager* images = CorvaneImageManager::GetInstance())
+            images->SetSizeConstant(path);
+    return path;
+}
+
+void UIBuilder::SelectResolutionForArea(int inWidth, int inHeight, double inDisplayScale)
+{
+    if (mResolutions.empty())
+        return;
+    if (mSizeParamId != -1 && mSizeController)
+    {
+        const int32_t n = mSizeController->GetDiscreteValueCount();
+        const int32_t index = n > 1 ? int32_t(std::lround(mSizeController->GetValue() * float(n - 1))) : 0;
+        if (index >= 0 && size_t(index) < mResolutions.size() && mResolutions[size_t(index)].mWidth < inWidth &&
+            mResolutions[size_t(index)].mHeight < inHeight)
+        {
+            SetResolution(mResolutions[size_t(index)].mName);
+            return;
+        }
+    }
+    const Resolution* candidate = &mResolutions.front();
+    for (const Resolution& resolution : mResolutions)
+        if (float(resolution.mWidth) < float(inWidth) * float(inDisplayScale) && resolution.mHeight < inHeight)
+            candidate = &resolution;
+    SetResolution(candidate->mName);
+}
+
+void UIBuilder::FitResolutionToScreen()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(
+        mViewComponent->localPointToGlobal(juce::Point<int>()));
+    if (display != nullptr)
+        SelectResolutionForArea(display->userArea.getWidth(), display->userArea.getHeight(), display->scale);
 }
 
 bool UIBuilder::SelectNextResolution()
