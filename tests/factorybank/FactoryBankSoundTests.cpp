@@ -199,8 +199,9 @@ TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
     }
     if (claims.interval)
     {
-        // Middle C held; the tones settle for 0.4 s before the spectrum is taken.
-        constexpr size_t kFrom = 19200;
+        // Middle C held; the spectrum is taken from 0.1 s on, after attack blips and before a
+        // plucked tone has faded.
+        constexpr size_t kFrom = 4800;
         const size_t frames = kFrom + 32768;
         const double line1 = Sound::Fundamental(player.PlayNote(player.With(values, Sound::PlainTone(1)), 60, frames).left, kFrom);
         const double line2 = Sound::Fundamental(player.PlayNote(player.With(values, Sound::PlainTone(2)), 60, frames).left, kFrom);

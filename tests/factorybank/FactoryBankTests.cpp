@@ -2,6 +2,7 @@
 // the bank's description, the description's values convert as the parameters read them, and
 // every preset plays an audible sound of its own through the engine library.
 
+#include "jucecorvanelib/src/Preset/PresetCategories.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/engine_core/EngineHost.h"
@@ -86,7 +87,7 @@ TEST(FactoryBank, InitPresetHoldsTheDefaults)
 TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
 {
     const auto presets = Lumo::ReadFactoryBank(kDescription, Descriptors());
-    ASSERT_GE(presets.size(), 24u);
+    ASSERT_GE(presets.size(), 64u);
     std::set<std::string> names;
     std::set<std::string> types;
     for (const auto& preset : presets)
@@ -103,8 +104,14 @@ TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
         ASSERT_TRUE(JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + preset.mId.mName, read, 0));
         EXPECT_TRUE(JuceCorvaneLib::ArePresetsEqual(read, preset));
     }
-    for (const char* type : {"Bass", "Lead", "Pad", "Keys", "Sequence", "Sound Effects"})
-        EXPECT_TRUE(types.count(type)) << type;
+    // Every instrument type the browser offers, but the two that hold no sound of their own.
+    for (const auto& [type, subtypes] : JuceCorvaneLib::GetAllowedTypeMap(false))
+    {
+        if (type != "Template" && type != "Custom")
+        {
+            EXPECT_TRUE(types.count(type)) << type;
+        }
+    }
 }
 
 TEST(FactoryBank, ValuesConvertAsTheParametersShowThem)

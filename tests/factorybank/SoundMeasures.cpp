@@ -194,9 +194,13 @@ double Fundamental(const std::vector<float>& samples, size_t from)
     const std::vector<double> power = spectra.Power(mono, from);
     const double strongest = *std::max_element(power.begin() + 1, power.end());
     const double binHz = kMeasureRate / double(kSize);
-    for (size_t b = size_t(25.0 / binHz); b + 1 < power.size(); ++b)
+    // A peak is the largest bin within 8 bins (12 Hz) either side: the skirts of a fading tone
+    // ripple.
+    constexpr size_t kReach = 8;
+    for (size_t b = size_t(25.0 / binHz); b + kReach < power.size(); ++b)
     {
-        if (power[b] < strongest * 1e-4 || power[b] < power[b - 1] || power[b] < power[b + 1])
+        if (power[b] < strongest * 1e-3 ||
+            *std::max_element(power.begin() + long(b - kReach), power.begin() + long(b + kReach + 1)) > power[b])
             continue;
         // Parabola through the log magnitudes of the peak and its neighbours.
         const double a = std::log(power[b - 1] + 1e-30), m = std::log(power[b]), c = std::log(power[b + 1] + 1e-30);
@@ -240,16 +244,26 @@ std::vector<std::vector<double>> BandSpectrogram(const Stereo& audio, double flo
 
 double SpectralDistance(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
 {
+    auto silent = [](const std::vector<std::vector<double>>& frames, size_t f, double floor) {
+        return f >= frames.size() || *std::max_element(frames[f].begin(), frames[f].end()) <= floor;
+    };
     const size_t frames = std::max(a.size(), b.size());
+    double floor = 0.0;
+    for (const auto* spectrogram : {&a, &b})
+        for (const auto& bands : *spectrogram)
+            floor = std::min(floor, *std::min_element(bands.begin(), bands.end()));
     double sum = 0.0;
     size_t count = 0;
     for (size_t f = 0; f < frames; ++f)
     {
+        // Frames where both are silent say nothing of how they differ.
+        if (silent(a, f, floor) && silent(b, f, floor))
+            continue;
         const size_t bands = f < a.size() ? a[f].size() : b[f].size();
         for (size_t k = 0; k < bands; ++k)
         {
-            const double x = f < a.size() ? a[f][k] : -60.0;
-            const double y = f < b.size() ? b[f][k] : -60.0;
+            const double x = f < a.size() ? a[f][k] : floor;
+            const double y = f < b.size() ? b[f][k] : floor;
             sum += (x - y) * (x - y);
             ++count;
         }

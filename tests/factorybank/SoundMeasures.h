@@ -39,15 +39,16 @@ std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t fr
 int CountNoteStarts(const Stereo& audio, size_t from, size_t to);
 
 // Fundamental of a held tone in the frames [from, from + 32768) of the left channel: the lowest
-// spectral peak within 40 dB of the strongest, refined between bins; 0 when there is none.
+// spectral peak (the largest bin within 12 Hz) within 30 dB of the strongest, refined between
+// bins; 0 when there is none.
 double Fundamental(const std::vector<float>& samples, size_t from);
 
 // Spectrogram in dB, frame by frame: bands of a quarter octave from 40 Hz up, every 20 ms, of
 // both channels, each value at least `floor` dB under the render's loudest value.
 std::vector<std::vector<double>> BandSpectrogram(const Stereo& audio, double floor = 60.0);
 
-// Root mean square of the dB differences of two band spectrograms (frames the shorter has not
-// count as its floor).
+// Root mean square of the dB differences of two band spectrograms over the frames where either
+// sounds (frames the shorter has not count as its floor).
 double SpectralDistance(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b);
 
 // Writes a spectrogram picture (time left to right, log frequency 30 Hz..20 kHz bottom to top,
