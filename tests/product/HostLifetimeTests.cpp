@@ -111,9 +111,9 @@ TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
     EXPECT_GT(NoteLevel(*plugin), 0.003) << "silent after initialize again";
 }
 
-// Crashes now and then when several copies run side by side (a late static object or another
-// thread at exit); off until that is found.
-TEST(ProductLifetime, DISABLED_HostProcessExitsWithTheInstanceAlive)
+// The instance's message loop keeps cycling on its own thread while the process destroys the
+// module's static objects: its cycles stop there (this crashed now and then under load).
+TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The instance is left to the ending process on purpose: under the address sanitizer its

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/FObject.h"
+#include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -301,6 +302,9 @@ void MessageLoop::CycleHeld()
 
 void MessageLoop::RunHostCycle(HostHandler& ioHandler)
 {
+    const Steinberg::ModuleWorkScope work;
+    if (!work.Entered())
+        return;
     RunCycle();
     if (!mToolkit)
         return;
@@ -359,16 +363,23 @@ void MessageLoop::OwnThreadMain()
     std::vector<pollfd> descriptors;
     while (!stopRequested())
     {
-        // A host call may hold the loop while it stops this thread: wait for the loop without
-        // blocking on it.
-        bool entered = false;
-        while (!(entered = mLoopMutex.try_lock()) && !stopRequested())
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (!entered)
-            break;
-        ++tLoopDepth;
-        CycleHeld();
-        Leave();
+        {
+            // A process ending with instances alive destroys the module's static objects: from
+            // then on the loop's clients must not run.
+            const Steinberg::ModuleWorkScope work;
+            if (!work.Entered())
+                break;
+            // A host call may hold the loop while it stops this thread: wait for the loop without
+            // blocking on it.
+            bool entered = false;
+            while (!(entered = mLoopMutex.try_lock()) && !stopRequested())
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!entered)
+                break;
+            ++tLoopDepth;
+            CycleHeld();
+            Leave();
+        }
 
         descriptors.assign(1, pollfd{mWakeFd, POLLIN, 0});
         if (mToolkit)

@@ -17,4 +17,22 @@ bool ModuleTeardownBegun();
 // Any thread; a bounded number of watches is kept.
 void WatchModuleTeardown();
 
+// Work of the module's own threads (a message loop cycle) that must not overlap the teardown: the
+// scope is entered only while the teardown has not begun, and the teardown waits (a bounded time)
+// for the scopes entered before it. Entered() is false once the teardown has begun: the thread
+// then stops touching the module.
+class ModuleWorkScope
+{
+public:
+    ModuleWorkScope();
+    ~ModuleWorkScope();
+    ModuleWorkScope(const ModuleWorkScope&) = delete;
+    ModuleWorkScope& operator=(const ModuleWorkScope&) = delete;
+
+    bool Entered() const { return mEntered; }
+
+private:
+    bool mEntered = false;
+};
+
 } // namespace Steinberg
