@@ -8,6 +8,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsMixer.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Midi/ControllerDescriptionNames.h"
+#include "vodizivudo/src/actions/PolyLimiter.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Remote/InstallCheckStatistics.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -449,6 +450,19 @@ Steinberg::tresult BaseController::terminate()
         mDeferredPopups.clear();
         // The editor's widgets and the parts' GUIs hold the rules and parameters released below.
         ReleaseEditorForTerminate();
+        // The voice limiters let go of their instruments' parameters before the rules go.
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+            if (PolyLimiter* limiter = GetPolyLimiter(slot))
+            {
+                try
+                {
+                    limiter->SetInstrument(0, false);
+                }
+                catch (const std::exception& error)
+                {
+                    CLOG("internal", 4, "could not terminate with exception : ", error.what());
+                }
+            }
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
         {
             mSlotRules[slot].Clear();
