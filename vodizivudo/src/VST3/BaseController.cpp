@@ -646,8 +646,13 @@ void BaseController::HandleMessage(PostedMessage& ioMessage)
         case kSlotPresetApplied: OnSlotPresetApplied(int32_t(ioMessage.mTarget), ioMessage.mValue); break;
         case kSampleRateUnsupported: NotifySamplerateUnsupported(); break;
         case kRestartComponent:
-            if (componentHandler)
-                componentHandler->restartComponent(ioMessage.mValue);
+            if (Steinberg::IPtr<Steinberg::Vst::IComponentHandler> handler = componentHandler)
+            {
+                // Hosts hold their own lock while they call the plug-in from their thread: the
+                // loop is not held across this call into the host.
+                const MessageLoopReleaseScope released(mMessageLoop.get());
+                handler->restartComponent(ioMessage.mValue);
+            }
             break;
         case kLoadMonoStereoDefault:
             if (ioMessage.mParamValue.IsFloat())

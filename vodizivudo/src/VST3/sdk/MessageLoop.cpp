@@ -401,4 +401,19 @@ MessageLoopScope::~MessageLoopScope()
         mLoop->Leave();
 }
 
+MessageLoopReleaseScope::MessageLoopReleaseScope(MessageLoop* inLoop)
+{
+    if (inLoop != nullptr && tLoopDepth == 1)
+    {
+        mLoop = inLoop;
+        mLoop->Leave();
+    }
+}
+
+MessageLoopReleaseScope::~MessageLoopReleaseScope()
+{
+    if (mLoop != nullptr)
+        mLoop->Enter();
+}
+
 } // namespace Corvane::VodizivUdo

@@ -83,6 +83,7 @@ public:
 
 private:
     friend class MessageLoopScope;
+    friend class MessageLoopReleaseScope;
     class HostHandler;
     MessageLoop();
     void StartOwnThread();
@@ -128,6 +129,22 @@ public:
 
 private:
     MessageLoop* mLoop;
+};
+
+// A call into the host made from one of the loop's cycles: the loop is let go for its duration when
+// this thread holds it once, so that a host thread which holds its own lock while it calls the
+// plug-in (and waits for the loop there) is never waited for in turn. Nothing happens when the loop
+// is held deeper or not at all.
+class MessageLoopReleaseScope
+{
+public:
+    explicit MessageLoopReleaseScope(MessageLoop* inLoop);
+    ~MessageLoopReleaseScope();
+    MessageLoopReleaseScope(const MessageLoopReleaseScope&) = delete;
+    MessageLoopReleaseScope& operator=(const MessageLoopReleaseScope&) = delete;
+
+private:
+    MessageLoop* mLoop = nullptr;
 };
 
 } // namespace Corvane::VodizivUdo

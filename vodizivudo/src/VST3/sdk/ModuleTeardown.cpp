@@ -26,7 +26,9 @@ constexpr auto kWorkWait = std::chrono::seconds(2);
 
 void MarkTeardownBegun(void*)
 {
-    gTeardownBegun.store(true);
+    // Each watch calls this: the first waits.
+    if (gTeardownBegun.exchange(true))
+        return;
     const auto deadline = std::chrono::steady_clock::now() + kWorkWait;
     while (gWorking.load() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
