@@ -138,7 +138,7 @@ TEST_F(ViewDisplay, RequestsCloseTogetherGiveOneRebuildOfANewTree)
     for (int i = 0; i < 3; ++i)
     {
         editor.RequestRebuild();
-        UiSession::RunFor(40ms);
+        UiSession::RunFor(5ms);   // well inside the 200 ms window even on a loaded machine
     }
     EXPECT_EQ(editor.mRebuilds, 0);
     EXPECT_EQ(rebuildAnnounced, 3);

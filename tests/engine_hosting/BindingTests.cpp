@@ -148,9 +148,13 @@ TEST(PlugInsManagerBinding, WaitsForTheAudioThreadToLeaveTheSlotBeforeWritingToI
         rig.mManager.BindParameters(slot0, false, SlotBindingContext{static_cast<int32_t>(kInstrument), 0});
         finished = true;
     });
+    // The binder announces that it wants the slot, then waits for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!rig.mManager.IsMainLockWanted(0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(rig.mManager.IsMainLockWanted(0));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(finished.load());
-    EXPECT_TRUE(rig.mManager.IsMainLockWanted(0));
     rig.mManager.UnlockMain(0);
     binder.join();
     EXPECT_TRUE(finished.load());
