@@ -26,7 +26,7 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
-#include "vodizivudo/src/VST3/HostBlockPieces.h"
+#include "vodizivudo/src/VST3/HostBlockSlices.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/ControllerMidiAssignments.h"
@@ -1007,7 +1007,7 @@ private:
     };
     void SendToEngine(uint32_t inId, const ParamValue& inValue);
     void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
-    void RunEngineProcessInPieces(Steinberg::Vst::ProcessData& ioData);
+    void RunEngineProcessInSlices(Steinberg::Vst::ProcessData& ioData);
     void PrepareEngineSwap();
     void UpdateEngineFades(int32_t inNumSamples);
     void ExchangeSlot(uint32_t inSlot);
@@ -1046,8 +1046,8 @@ private:
     EngineSwapState mEngineSwap;
     std::array<std::vector<float>, 2> mInputCopy;
     float* mInputPointers[2] = {nullptr, nullptr};
-    // Host blocks longer than the engine host takes go through it in pieces.
-    HostBlockPieces mHostBlockPieces;
+    // Host blocks longer than the engine host takes go through it in slices.
+    HostBlockSlices mHostBlockSlices;
     std::atomic<bool> mMultiCoreFlag{false};   // reserved "MultiCore" above 0.5; read by the audio thread
     // Messages of the audio thread for the message thread: fixed storage, never allocates.
     SpscQueue<AudioPost, 256> mAudioPosts;

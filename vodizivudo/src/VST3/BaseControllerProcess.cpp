@@ -173,7 +173,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
             // allocating; a failure is still reported in full (the scope has ended in the handler).
             const Corvane::RealTimeThreadScope realTime;
             if (data.numSamples > Steinberg::int32(PlugInsMixer::kMaxFrames))
-                RunEngineProcessInPieces(data);
+                RunEngineProcessInSlices(data);
             else
                 RunEngineProcess(data);
         }
@@ -228,11 +228,11 @@ void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
     mInEngineProcess = false;
 }
 
-void BaseController::RunEngineProcessInPieces(Steinberg::Vst::ProcessData& ioData)
+void BaseController::RunEngineProcessInSlices(Steinberg::Vst::ProcessData& ioData)
 {
-    mHostBlockPieces.Begin(ioData, Steinberg::int32(PlugInsMixer::kMaxFrames));
-    while (Steinberg::Vst::ProcessData* piece = mHostBlockPieces.Next())
-        RunEngineProcess(*piece);
+    mHostBlockSlices.Begin(ioData, Steinberg::int32(PlugInsMixer::kMaxFrames));
+    while (Steinberg::Vst::ProcessData* slice = mHostBlockSlices.Next())
+        RunEngineProcess(*slice);
 }
 
 void BaseController::ExchangeSlot(uint32_t inSlot)

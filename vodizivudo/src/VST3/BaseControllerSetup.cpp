@@ -271,9 +271,9 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
     const size_t maxBlock = size_t(std::max<Steinberg::int32>(setup.maxSamplesPerBlock, 0));
     for (auto& copy : mInputCopy)
         copy.resize(maxBlock);
-    // Every parameter may change in a block the engine host takes in pieces.
+    // Every parameter may change in a block the engine host takes in slices.
     if (maxBlock > PlugInsMixer::kMaxFrames)
-        mHostBlockPieces.Reserve(getParameterCount());
+        mHostBlockSlices.Reserve(getParameterCount());
     mEngineSwap.fastFadeStep = float(200.00000447034847 / double(clamped));
     mEngineSwap.slowFadeStep = 0.5f / clamped;
     // The engine cannot run at this rate: the host hears so here, and a host that processes anyway

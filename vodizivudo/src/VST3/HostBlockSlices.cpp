@@ -1,4 +1,4 @@
-#include "vodizivudo/src/VST3/HostBlockPieces.h"
+#include "vodizivudo/src/VST3/HostBlockSlices.h"
 
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 
@@ -12,8 +12,8 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-// Owned by the pieces, never by whoever receives them: references are not counted.
-#define LUMO_PIECE_UNKNOWN(Interface)                                                                                  \
+// Owned by the slices, never by whoever receives them: references are not counted.
+#define LUMO_SLICE_UNKNOWN(Interface)                                                                                  \
     tresult queryInterface(const TUID iid, void** obj) override                                                        \
     {                                                                                                                  \
         QUERY_INTERFACE(iid, obj, Interface::iid, Interface)                                                           \
@@ -24,8 +24,8 @@ namespace
     uint32 addRef() override { return 1; }                                                                             \
     uint32 release() override { return 1; }
 
-// Which of a host block's offsets a piece [inStart, inEnd) of inTotal frames takes.
-struct PieceRange
+// Which of a host block's offsets a slice [inStart, inEnd) of inTotal frames takes.
+struct SliceRange
 {
     int32 start = 0;
     int32 end = 0;
@@ -34,19 +34,19 @@ struct PieceRange
     {
         return (inOffset >= start || start == 0) && (inOffset < end || end >= total);
     }
-    // Offsets outside the block stay inside the piece.
+    // Offsets outside the block stay inside the slice.
     int32 Local(int32 inOffset) const { return std::clamp(inOffset - start, 0, end - start - 1); }
 };
 } // namespace
 
-// The points of one host queue inside a piece.
-class HostBlockPieces::Queue final : public IParamValueQueue
+// The points of one host queue inside a slice.
+class HostBlockSlices::Queue final : public IParamValueQueue
 {
 public:
-    LUMO_PIECE_UNKNOWN(IParamValueQueue)
+    LUMO_SLICE_UNKNOWN(IParamValueQueue)
 
-    // False when none of the queue's points falls into the piece.
-    bool Bind(IParamValueQueue* inHost, const PieceRange& inRange)
+    // False when none of the queue's points falls into the slice.
+    bool Bind(IParamValueQueue* inHost, const SliceRange& inRange)
     {
         mHost = inHost;
         mRange = inRange;
@@ -82,21 +82,21 @@ public:
 
 private:
     IParamValueQueue* mHost = nullptr;
-    PieceRange mRange;
+    SliceRange mRange;
     int32 mFirst = -1;
     int32 mCount = 0;
 };
 
-class HostBlockPieces::Changes final : public IParameterChanges
+class HostBlockSlices::Changes final : public IParameterChanges
 {
 public:
-    LUMO_PIECE_UNKNOWN(IParameterChanges)
+    LUMO_SLICE_UNKNOWN(IParameterChanges)
 
     explicit Changes(int32 inCapacity) : mQueues(size_t(std::max(inCapacity, 1))) {}
     int32 Capacity() const { return int32(mQueues.size()); }
 
     // Answers how many host queues found no room.
-    int32 Bind(IParameterChanges* inHost, const PieceRange& inRange)
+    int32 Bind(IParameterChanges* inHost, const SliceRange& inRange)
     {
         mCount = 0;
         int32 dropped = 0;
@@ -129,14 +129,14 @@ private:
     int32 mCount = 0;
 };
 
-// The host's input events inside a piece. Readers go through them in order, so the search for
+// The host's input events inside a slice. Readers go through them in order, so the search for
 // the next one continues where the last one was found.
-class HostBlockPieces::Events final : public IEventList
+class HostBlockSlices::Events final : public IEventList
 {
 public:
-    LUMO_PIECE_UNKNOWN(IEventList)
+    LUMO_SLICE_UNKNOWN(IEventList)
 
-    void Bind(IEventList* inHost, const PieceRange& inRange)
+    void Bind(IEventList* inHost, const SliceRange& inRange)
     {
         mHost = inHost;
         mRange = inRange;
@@ -177,17 +177,17 @@ public:
 
 private:
     IEventList* mHost = nullptr;
-    PieceRange mRange;
+    SliceRange mRange;
     int32 mCount = 0;
     int32 mLastIndex = -1;
     int32 mLastHostIndex = -1;
 };
 
 // Events the engines send go to the host at the offsets of its block.
-class HostBlockPieces::OutputEvents final : public IEventList
+class HostBlockSlices::OutputEvents final : public IEventList
 {
 public:
-    LUMO_PIECE_UNKNOWN(IEventList)
+    LUMO_SLICE_UNKNOWN(IEventList)
 
     void Bind(IEventList* inHost, int32 inStart)
     {
@@ -208,52 +208,52 @@ private:
     int32 mStart = 0;
 };
 
-#undef LUMO_PIECE_UNKNOWN
+#undef LUMO_SLICE_UNKNOWN
 
-HostBlockPieces::HostBlockPieces()
+HostBlockSlices::HostBlockSlices()
     : mChanges(std::make_unique<Changes>(0)), mEvents(std::make_unique<Events>()),
       mOutputEvents(std::make_unique<OutputEvents>())
 {
 }
 
-HostBlockPieces::~HostBlockPieces() = default;
+HostBlockSlices::~HostBlockSlices() = default;
 
-void HostBlockPieces::Reserve(int32 inQueues)
+void HostBlockSlices::Reserve(int32 inQueues)
 {
     if (inQueues > mChanges->Capacity())
         mChanges = std::make_unique<Changes>(inQueues);
 }
 
-void HostBlockPieces::Begin(ProcessData& ioHost, int32 inPieceFrames)
+void HostBlockSlices::Begin(ProcessData& ioHost, int32 inSliceFrames)
 {
     mHost = &ioHost;
-    mPieceFrames = std::max(inPieceFrames, 1);
+    mSliceFrames = std::max(inSliceFrames, 1);
     mStart = 0;
     mDroppedQueues = 0;
     std::fill(std::begin(mSilence), std::end(mSilence), ~uint64(0));
 }
 
-void HostBlockPieces::PrepareBuses(AudioBusBuffers* inHost, int32 inCount, AudioBusBuffers* outPiece,
+void HostBlockSlices::PrepareBuses(AudioBusBuffers* inHost, int32 inCount, AudioBusBuffers* outSlice,
                                    Sample32* (*outPointers)[kMaxChannels], int32 inStart)
 {
     for (int32 bus = 0; bus < inCount; ++bus)
     {
         const AudioBusBuffers& host = inHost[bus];
-        AudioBusBuffers& piece = outPiece[bus];
-        piece.numChannels = std::min(host.numChannels, kMaxChannels);
-        piece.silenceFlags = 0;
+        AudioBusBuffers& slice = outSlice[bus];
+        slice.numChannels = std::min(host.numChannels, kMaxChannels);
+        slice.silenceFlags = 0;
         if (host.channelBuffers32 == nullptr)
         {
-            piece.channelBuffers32 = nullptr;
+            slice.channelBuffers32 = nullptr;
             continue;
         }
-        for (int32 c = 0; c < piece.numChannels; ++c)
+        for (int32 c = 0; c < slice.numChannels; ++c)
             outPointers[bus][c] = host.channelBuffers32[c] != nullptr ? host.channelBuffers32[c] + inStart : nullptr;
-        piece.channelBuffers32 = outPointers[bus];
+        slice.channelBuffers32 = outPointers[bus];
     }
 }
 
-void HostBlockPieces::AdvanceContext(int32 inStart)
+void HostBlockSlices::AdvanceContext(int32 inStart)
 {
     const ProcessContext& host = *mHost->processContext;
     mContext = host;
@@ -285,7 +285,7 @@ void HostBlockPieces::AdvanceContext(int32 inStart)
     }
 }
 
-ProcessData* HostBlockPieces::Next()
+ProcessData* HostBlockSlices::Next()
 {
     ProcessData& host = *mHost;
     const int32 inputs = std::clamp(host.inputs != nullptr ? host.numInputs : 0, 0, kMaxBuses);
@@ -299,40 +299,40 @@ ProcessData* HostBlockPieces::Next()
             host.outputs[bus].silenceFlags = mSilence[bus];
         return nullptr;
     }
-    const int32 frames = std::min(mPieceFrames, host.numSamples - mStart);
-    const PieceRange range{mStart, mStart + frames, host.numSamples};
+    const int32 frames = std::min(mSliceFrames, host.numSamples - mStart);
+    const SliceRange range{mStart, mStart + frames, host.numSamples};
 
-    mPiece = host;
-    mPiece.numSamples = frames;
-    mPiece.numInputs = inputs;
-    mPiece.numOutputs = outputs;
+    mSlice = host;
+    mSlice.numSamples = frames;
+    mSlice.numInputs = inputs;
+    mSlice.numOutputs = outputs;
     PrepareBuses(host.inputs, inputs, mInputs, mInputPointers, mStart);
     PrepareBuses(host.outputs, outputs, mOutputs, mOutputPointers, mStart);
-    mPiece.inputs = inputs > 0 ? mInputs : nullptr;
-    mPiece.outputs = outputs > 0 ? mOutputs : nullptr;
+    mSlice.inputs = inputs > 0 ? mInputs : nullptr;
+    mSlice.outputs = outputs > 0 ? mOutputs : nullptr;
     if (host.inputParameterChanges != nullptr)
     {
         mDroppedQueues += mChanges->Bind(host.inputParameterChanges, range);
-        mPiece.inputParameterChanges = mChanges.get();
+        mSlice.inputParameterChanges = mChanges.get();
     }
-    mPiece.outputParameterChanges = nullptr;
+    mSlice.outputParameterChanges = nullptr;
     if (host.inputEvents != nullptr)
     {
         mEvents->Bind(host.inputEvents, range);
-        mPiece.inputEvents = mEvents.get();
+        mSlice.inputEvents = mEvents.get();
     }
     if (host.outputEvents != nullptr)
     {
         mOutputEvents->Bind(host.outputEvents, mStart);
-        mPiece.outputEvents = mOutputEvents.get();
+        mSlice.outputEvents = mOutputEvents.get();
     }
     if (host.processContext != nullptr)
     {
         AdvanceContext(mStart);
-        mPiece.processContext = &mContext;
+        mSlice.processContext = &mContext;
     }
     mStart += frames;
-    return &mPiece;
+    return &mSlice;
 }
 
 } // namespace Corvane::VodizivUdo
