@@ -63,7 +63,7 @@ std::string GetParentFolder(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string GetFileName(const std::string& path, std::string_view separators)
+std::string GetFileNameFromPath(const std::string& path, std::string_view separators)
 {
     if (separators.empty())
         return path;

@@ -24,8 +24,8 @@ enum class SpecialFolder : int32_t
 // Folder part without trailing separators: /a/b/c.txt -> /a/b, /a -> "" (never "/").
 std::string GetParentFolder(const std::string& path);
 // Text after the last of the separator characters (empty for a path ending in one); the whole
-// path when it holds none or no separators are given.
-std::string GetFileName(const std::string& path, std::string_view separators = "/");
+// path when it holds none or no separators are given. Shortens source paths in log lines too.
+std::string GetFileNameFromPath(const std::string& path, std::string_view separators = "/");
 // Path without the extension of its last component; unchanged when it has none.
 std::string RemoveFileExtension(const std::string& path);
 // Extension of the last component with its dot; the whole input when it has none.

@@ -47,7 +47,7 @@ std::string Parent(const std::string& path, int times)
 std::string LastComponent(const std::string& path)
 {
     const auto end = path.find_last_not_of("/\\");
-    return end == std::string::npos ? std::string() : GetFileName(path.substr(0, end + 1));
+    return end == std::string::npos ? std::string() : GetFileNameFromPath(path.substr(0, end + 1));
 }
 
 bool EndsWith(const std::string& text, const std::string& tail)
@@ -82,7 +82,7 @@ Resources::Resources()
         CLOG_NOTICE(kCategory, "[CONF] DyLibFullPath not found - Path : ", file);
         return;
     }
-    mProductName = RemoveFileExtension(GetFileName(file));
+    mProductName = RemoveFileExtension(GetFileNameFromPath(file));
     if (mProductName == "Orvisk 3")
         mProductName = "Orvisk 4";
     CLOG_NOTICE(kCategory, "[CONF] productname:", mProductName);
@@ -314,13 +314,13 @@ bool Resources::GetFileFolderSkippingData(const std::string& path, std::string& 
 
 bool Resources::IsUiLibraryTestBinary()
 {
-    const std::string name = RemoveFileExtension(GetFileName(GetDyLibFullPath()));
+    const std::string name = RemoveFileExtension(GetFileNameFromPath(GetDyLibFullPath()));
     return name == "jucecorvanelibtests" || name == "libjucecorvanelibtests";
 }
 
 bool Resources::IsWrapperTestBinary()
 {
-    const std::string name = RemoveFileExtension(GetFileName(GetDyLibFullPath()));
+    const std::string name = RemoveFileExtension(GetFileNameFromPath(GetDyLibFullPath()));
     return name == "vodizivudotests" || name == "libvodizivudotests";
 }
 

@@ -38,7 +38,7 @@ TEST(Paths, ParentFolderFileNameAndExtensions)
     {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(GetParentFolder(c.path), c.parent);
-        EXPECT_EQ(GetFileName(c.path), c.name);
+        EXPECT_EQ(GetFileNameFromPath(c.path), c.name);
         EXPECT_EQ(RemoveFileExtension(c.path), c.withoutExtension);
         EXPECT_EQ(GetFileExtension(c.path), c.extension);
     }

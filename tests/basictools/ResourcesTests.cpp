@@ -183,7 +183,7 @@ TEST(ResourceFolders, SystemLibrariesAreFoundUnderTheirInstalledNames)
         SCOPED_TRACE(name);
         const std::string path = Resources::GetLibraryFilePath(name);
         EXPECT_EQ(path.front(), '/');
-        EXPECT_EQ(Corvane::GetFileName(path), Resources::LibraryFileName(name));
+        EXPECT_EQ(Corvane::GetFileNameFromPath(path), Resources::LibraryFileName(name));
         EXPECT_TRUE(std::filesystem::exists(path));
     }
 }

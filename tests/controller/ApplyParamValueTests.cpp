@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
+#include "basictools/PathUtils.h"
 #include "vodizivudo/src/VST3/ControllerDiagnostics.h"
 
 #include <gtest/gtest.h>
@@ -844,7 +845,7 @@ TEST(ControllerDiagnostics, FileNamesAfterTheLastSeparator)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mPath);
-        EXPECT_EQ(GetFileNameFromPath(c.mPath, c.mSeparators), c.mName);
+        EXPECT_EQ(Corvane::GetFileNameFromPath(c.mPath, c.mSeparators), c.mName);
     }
 }
 

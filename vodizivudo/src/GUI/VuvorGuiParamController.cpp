@@ -92,6 +92,14 @@ uint32_t VuvorGuiParamController::GetDataSize() const
     return param != nullptr && !param->GetValue().IsFloat() ? uint32_t(param->GetValue().GetSize()) : 0;
 }
 
+JuceCorvaneLib::DeclarativeUI::DataBlock VuvorGuiParamController::GetData() const
+{
+    const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());
+    if (param == nullptr || param->GetValue().IsFloat())
+        return {};
+    return {param->GetValue().GetData(), uint32_t(param->GetValue().GetSize())};
+}
+
 bool VuvorGuiParamController::IsMidiAssignable() const
 {
     const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());

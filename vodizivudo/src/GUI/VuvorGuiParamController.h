@@ -32,6 +32,7 @@ public:
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetValueNames() const override;
     uint32_t GetDataSize() const override;
+    JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override;
     bool IsMidiAssignable() const override;
     void SelectForAssignment(bool inUnselect, bool inNotify) override;
     void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock& inData, bool inNotify) override;

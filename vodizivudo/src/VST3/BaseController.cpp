@@ -69,7 +69,7 @@ BaseController::BaseController()
 {
     CLog::Acquire();
     CLOG("init", 0, "In : BaseController:", __LINE__, " [BaseController] ", Address(this));
-    std::string name = GetFileName(GetDyLibFullPath());
+    std::string name = GetFileNameFromPath(GetDyLibFullPath());
     if (name.rfind("lib", 0) == 0)
         name.erase(0, 3);
     LoadXMLFiles(name);
@@ -309,7 +309,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 
     step("parameter xml");
     {
-        const CTiming timing("Read Parameter XML " + GetFileName(mParamXML), 1, true);
+        const CTiming timing("Read Parameter XML " + GetFileNameFromPath(mParamXML), 1, true);
         const int status = mContentLoader->LoadOnce(mParamXML, mHostName);
         ParameterDescriptors* descriptors = InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(mInstrumentId);
         if (status == 2 || mParamXML.empty() || descriptors == nullptr)

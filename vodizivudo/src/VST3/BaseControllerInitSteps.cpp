@@ -323,7 +323,7 @@ void BaseController::SendUsageRecord()
     if (!mPresetManager)
         return;
     const std::string host =
-        mHostCode != 0 ? HostNameFromCode(mHostCode) : GetFileName(GetRunningExecutablePath());
+        mHostCode != 0 ? HostNameFromCode(mHostCode) : GetFileNameFromPath(GetRunningExecutablePath());
     nlohmann::json session = {{"AppName", kAppName},   {"Version_Id", kVersionId},
                               {"wrapper", mHostName},   {"host", host},
                               {"controller", mMidiControllerName}, {"rev", kUsageRecordRevision}};

@@ -1,18 +1,12 @@
 #include "vodizivudo/src/VST3/ControllerDiagnostics.h"
 
 #include "basictools/Log.h"
-#include "basictools/PathUtils.h"
 
 #include <sstream>
 #include <string_view>
 
 namespace Corvane::VodizivUdo
 {
-
-std::string GetFileNameFromPath(const std::string& inPath, const std::string& inSeparators)
-{
-    return GetFileName(inPath, inSeparators);
-}
 
 void ReportInternalAssert(CLog* inLog, const char* inCondition, size_t inConditionLength, int inLine,
                           const char* inFile)

@@ -43,7 +43,7 @@ bool ContainsIgnoringCase(const std::string& inText, const std::string& inUpperW
 int32_t DetectHostApplicationFromPath(const std::string& inExecutablePath, const std::string& inBundleName)
 {
     std::string path = inExecutablePath;
-    std::string name = GetFileName(path);
+    std::string name = GetFileNameFromPath(path);
     if (ContainsIgnoringCase(path, ToUpperAscii(kAudioUnitHostingService)))
         path = name = inBundleName;
     for (const HostRow& row : kHosts)
