@@ -42,4 +42,42 @@ TEST_F(ParamLists, Errors)
               "adsr : param count and param name incompatible");
 }
 
+// Records the controllers it is asked for.
+struct Generator : IParameterControllerGenerator
+{
+    std::unique_ptr<IParameterController> CreateParameterController(uint32_t inParamId, SmartComponent*,
+                                                                     IViewControlled*) override
+    {
+        mCreated.push_back(int32_t(inParamId));
+        return nullptr;
+    }
+    void ReassignParameter(IParameterController&, uint32_t) override {}
+    std::vector<int32_t> mCreated;
+};
+
+struct Envelope : SmartComponent, IViewControlledWithParamList
+{
+    Envelope(ParamListDescription inDescription, uint32_t inCount)
+        : SmartComponent("adsr"), IViewControlledWithParamList(this, std::move(inDescription), inCount)
+    {
+    }
+    void ParameterValueChanged(int32_t) override {}
+};
+
+TEST_F(ParamLists, AWidgetBindsTheParametersOfItsSlots)
+{
+    Generator generator;
+    Envelope envelope({mSlots, {"sustain", "attack"}, {7, 3}, &generator}, 3);
+    EXPECT_EQ(envelope.mParamIds, (std::vector<int32_t>{3, -1, 7}));
+    // One entry per slot, a controller asked for every bound one.
+    EXPECT_EQ(envelope.GetEntries().size(), 3u);
+    EXPECT_EQ(generator.mCreated, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(envelope.GetParamIdFromIdx(2), 7u);
+    EXPECT_EQ(envelope.GetControlledComponent(), &envelope);
+
+    // A slot table of another length refuses the widget.
+    EXPECT_EQ(ErrorOf([&] { Envelope wrong({mSlots, {}, {}, &generator}, 4); }),
+              "adsr : param count and param name incompatible");
+}
+
 } // namespace

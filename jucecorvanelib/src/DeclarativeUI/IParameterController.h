@@ -46,6 +46,8 @@ public:
     virtual const std::vector<std::string>& GetValueNames() const = 0;
     // Byte size of a data parameter; 0 for a float parameter.
     virtual uint32_t GetDataSize() const = 0;
+    // The bytes of a data parameter, valid until its next change; none for a float parameter.
+    virtual DataBlock GetData() const { return {}; }
     virtual bool IsMidiAssignable() const = 0;
     // Chooses (or, with inUnselect, forgets) the parameter for MIDI learn.
     virtual void SelectForAssignment(bool inUnselect, bool inNotify) = 0;

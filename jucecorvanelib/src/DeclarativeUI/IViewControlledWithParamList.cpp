@@ -8,6 +8,23 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+namespace
+{
+std::vector<uint32_t> AsBindingIds(const std::vector<int32_t>& inIds)
+{
+    return std::vector<uint32_t>(inIds.begin(), inIds.end());
+}
+} // namespace
+
+IViewControlledWithParamList::IViewControlledWithParamList(SmartComponent* inComponent,
+                                                           ParamListDescription inDescription,
+                                                           uint32_t inExpectedCount)
+    : ParamList{GetParamIdsFromNames(inComponent, inExpectedCount, inDescription.mSupportedNames,
+                                     inDescription.mIds, inDescription.mTitles)},
+      IViewControlled(inDescription.mGenerator, AsBindingIds(mParamIds), inComponent)
+{
+}
+
 std::vector<int32_t> IViewControlledWithParamList::GetParamIdsFromNames(
     const SmartComponent* inComponent, uint32_t inExpectedCount, const std::vector<std::string>& inSupportedNames,
     const std::vector<int32_t>& inIds, const std::vector<std::string>& inTitles)

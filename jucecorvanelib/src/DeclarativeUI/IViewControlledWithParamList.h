@@ -4,6 +4,8 @@
 // multiple-parameter nodes of its XML element bind parameters to them by title.
 // Threads: message thread, while the builder creates the widget.
 
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +13,6 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-class IParameterControllerGenerator;
-class SmartComponent;
 
 // What a widget hands to its parameter list when it is built.
 struct ParamListDescription
@@ -29,9 +29,17 @@ struct ParamList
     std::vector<int32_t> mParamIds;
 };
 
-class IViewControlledWithParamList : public ParamList
+// The slots' ids come first; the parameter binding is made from them (a slot without a parameter
+// binds nothing).
+class IViewControlledWithParamList : public ParamList, public IViewControlled
 {
 public:
+    // The ids of the description's titles in the widget's slots, then one parameter controller per
+    // bound slot through the description's generator. The errors of GetParamIdsFromNames end the
+    // construction.
+    IViewControlledWithParamList(SmartComponent* inComponent, ParamListDescription inDescription,
+                                 uint32_t inExpectedCount);
+
     // The id of every slot: each title's id in the slot of the same name (case-sensitive). A slot
     // table of another length than inExpectedCount throws "<name> : param count and param name
     // incompatible", a title no slot has "<name> : unsupported parameter <title>"; <name> is the

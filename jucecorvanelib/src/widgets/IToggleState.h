@@ -13,4 +13,11 @@ public:
     virtual bool GetToggleState() const = 0;
 };
 
+// A toggle that others may switch (a label that follows a highlight).
+class ISettableToggleState : public IToggleState
+{
+public:
+    virtual void SetToggleState(bool inOn) = 0;
+};
+
 } // namespace Corvane::JuceCorvaneLib
