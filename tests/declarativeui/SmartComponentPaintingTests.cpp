@@ -103,6 +103,44 @@ TEST_F(SmartComponentPainting, TheExcludedRegionStaysUnpaintedButChildrenStillPa
     EXPECT_EQ(image.getPixelAt(50, 50), juce::Colour(0xFF00FF00u));
 }
 
+TEST_F(SmartComponentPainting, ChildrenAreClippedToTheOutlineDownTheTree)
+{
+    const struct
+    {
+        const char* attributes;
+        bool cornerClipped;
+        bool borderClipped;
+    } cases[] = {
+        {"", false, false},
+        {R"(clip-children="1")", true, false},
+        {R"(clip-children="1" clip-inside-borders="1")", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        mRoot.DeleteAllNamedChildren();
+        SmartComponent* round = Build(std::string(R"(<a x="0" y="0" w="100" h="100" rounded-corners="1"
+            rounded-corners-size="30" border="1" border-thickness="6" border-color="FF0000FF" )") +
+                                      c.attributes + "/>");
+        // A child over the whole outline and a grandchild in its corner.
+        auto* child = new SmartComponent("inner");
+        child->GetDrawable().SetBackgroundColour(juce::Colour(0xFF00FF00u));
+        child->setBounds(0, 0, 100, 100);
+        round->addAndMakeVisible(child);
+        round->AddNamedChild(child);
+        auto* grandchild = new SmartComponent("corner");
+        grandchild->GetDrawable().SetBackgroundColour(juce::Colour(0xFFFF0000u));
+        grandchild->setBounds(0, 0, 20, 20);
+        child->addAndMakeVisible(grandchild);
+        child->AddNamedChild(grandchild);
+
+        const juce::Image image = Picture();
+        EXPECT_EQ(image.getPixelAt(2, 2), c.cornerClipped ? kBackdrop : juce::Colour(0xFFFF0000u)) << c.attributes;
+        EXPECT_EQ(image.getPixelAt(50, 50), juce::Colour(0xFF00FF00u)) << c.attributes;
+        // Within the border's width on the left edge.
+        EXPECT_EQ(image.getPixelAt(3, 50) == juce::Colour(0xFF00FF00u), !c.borderClipped) << c.attributes;
+    }
+}
+
 TEST_F(SmartComponentPainting, HighlightAndOverChildrenPaintAfterTheChildren)
 {
     auto* over = Build<SmartComponentOver>(R"(<o x="0" y="0" w="60" h="60" fg-color="800000FF"/>)");

@@ -30,6 +30,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -357,6 +358,9 @@ public:
     virtual juce::Rectangle<int> GetPaintedBounds() const;
     // Repaints the painted area.
     void RepaintPaintedBounds();
+    // The outline the descendants are painted inside ("clip-children": the shape, or the shape
+    // inside the border with "clip-inside-borders"); none without clipping.
+    virtual std::optional<juce::Path> GetChildrenClipPath();
     // The toolkit's repaint-on-mouse-activity flag, which it does not let read back.
     void SetRepaintsOnMouseActivity(bool inValue)
     {
@@ -479,6 +483,9 @@ protected:
     bool mRepaintsOnMouseActivity = false;
 
 private:
+    // Reduces the clip to the children outlines of every smart ancestor (descendants of a
+    // component that clips its children paint only inside its outline).
+    void ClipToAncestorOutlines(juce::Graphics& g);
     bool ReactsToMouse() const;
     void RenderEffects(juce::Graphics& g, int32_t inLayer);
     // What the view's OpenGL pass draws for this component, read back (null when nothing is).

@@ -88,8 +88,29 @@ void SmartComponent::UpdateAncestorPaintsFromCache()
         mAncestorPaintsFromCache = parent->IsPaintedFromCachedImage();
 }
 
+std::optional<juce::Path> SmartComponent::GetChildrenClipPath()
+{
+    if (!mClipChildren)
+        return std::nullopt;
+    return mClipInsideBorders ? GetInnerShape() : GetShape();
+}
+
+void SmartComponent::ClipToAncestorOutlines(juce::Graphics& g)
+{
+    for (juce::Component* ancestor = getParentComponent(); ancestor != nullptr;
+         ancestor = ancestor->getParentComponent())
+        if (auto* smart = dynamic_cast<SmartComponent*>(ancestor))
+            if (std::optional<juce::Path> outline = smart->GetChildrenClipPath())
+            {
+                const juce::Point<int> origin = getLocalPoint(ancestor, juce::Point<int>());
+                outline->applyTransform(juce::AffineTransform::translation(float(origin.x), float(origin.y)));
+                g.reduceClipRegion(*outline);
+            }
+}
+
 void SmartComponent::paint(juce::Graphics& g)
 {
+    ClipToAncestorOutlines(g);
     const ExcludedRegion excluded(g, mExcludedRegion, getWidth(), getHeight());
     UpdateAncestorPaintsFromCache();
     if (mPaintFromCachedImage)
@@ -113,6 +134,7 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
 {
     if (mPaintFromCachedImage)
         return;
+    ClipToAncestorOutlines(g);
     {
         const ExcludedRegion excluded(g, mExcludedRegion, getWidth(), getHeight());
         if (!mAncestorPaintsFromCache)
