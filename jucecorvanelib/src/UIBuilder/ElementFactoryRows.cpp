@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
+#include "jucecorvanelib/src/widgets/HighlightContainer.h"
+#include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -44,6 +46,8 @@ std::vector<ElementRow> BuiltInElementRows()
         // Decorating elements.
         {"custom-shaped-component", &FromXml<CustomShapedComponent>},
         {"glower", &FromXml<Glower>},
+        {"highlightcontainer", &FromXml<HighlightContainer>},
+        {"highlight_overlay", &FromXml<HighlightOverlay>},
         {"shadower", &FromXml<Shadower>},
         // Popups and their text field.
         {"message-popup", &Plain<MessagePopup>},
