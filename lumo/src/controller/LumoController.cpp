@@ -1,6 +1,10 @@
 #include "lumo/src/controller/LumoController.h"
 
 #include "basictools/CException.h"
+#include "lumo/src/controller/SyncedRateSteps.h"
+#include "vodizivudo/src/actions/RuleSupport.h"
+
+#include <string_view>
 
 namespace Corvane::Lumo
 {
@@ -17,6 +21,33 @@ LumoController::~LumoController()
     // The loop's cycles reach the whole controller: they end before any part of it goes.
     StopMessageLoopCycles();
     mSysexConvertor.reset();
+}
+
+std::vector<std::pair<uint32_t, float>> LumoController::GetLinkedParamValues(uint32_t inId, float inValue) const
+{
+    using VodizivUdo::RuleSupport::ItemCount;
+    using VodizivUdo::RuleSupport::ItemIndex;
+    using VodizivUdo::RuleSupport::ItemValue;
+    constexpr std::string_view kAllSuffix = "AllRateSynced";
+    if (IsLoadingPreset() || IsRestoringHostState())
+        return {};
+    const VodizivUdo::ParamDescriptor* all = GetSlotParamDescriptor(inId);
+    if (all == nullptr || std::string_view(all->mName).size() <= kAllSuffix.size() ||
+        std::string_view(all->mName).substr(all->mName.size() - kAllSuffix.size()) != kAllSuffix)
+        return {};
+    const std::string stem = all->mName.substr(0, all->mName.size() - kAllSuffix.size());
+    const uint32_t slot = (inId & ~VodizivUdo::kInternalParamBit) / VodizivUdo::kParamIdSlotFactor;
+    const auto rateId = GetParamIdFromName(stem + "RateSynced", slot);
+    const auto typeId = GetParamIdFromName(stem + "RateSyncedType", slot);
+    const VodizivUdo::ParamDescriptor* rate = rateId ? GetSlotParamDescriptor(*rateId) : nullptr;
+    const VodizivUdo::ParamDescriptor* type = typeId ? GetSlotParamDescriptor(*typeId) : nullptr;
+    if (rate == nullptr || type == nullptr)
+        return {};
+    const uint32_t steps = ItemCount(*all);
+    const auto step = SyncedRateOfStep(ItemIndex(inValue, steps), steps);
+    if (!step || ItemCount(*rate) * 3 != steps || ItemCount(*type) != 3)
+        return {};
+    return {{*rateId, ItemValue(step->mRate, ItemCount(*rate))}, {*typeId, ItemValue(step->mType, 3)}};
 }
 
 } // namespace Corvane::Lumo

@@ -10,6 +10,8 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Corvane::Lumo
 {
@@ -29,6 +31,10 @@ public:
     {
         Send(inMessageId, inBytes, inSize);
     }
+    // A step of a generator's "AllRateSynced" list sets the synced value and type the engine
+    // plays ("RateSynced", "RateSyncedType"). Loads and restored states bring all three as
+    // saved and change nothing.
+    std::vector<std::pair<uint32_t, float>> GetLinkedParamValues(uint32_t inId, float inValue) const override;
 
 private:
     std::unique_ptr<LumoSysexConvertor> mSysexConvertor;

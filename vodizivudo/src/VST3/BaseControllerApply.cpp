@@ -186,9 +186,12 @@ void BaseController::ApplyLinkedValuesAndTransfers(int32_t inSourceKind, uint32_
     const bool part2 = mapping != nullptr && mapping->IsPartSelected(2);
     if (!part1 && !part2)
     {
+        // The host never sent the linked values of its own change: they go to it and to the
+        // engine as the plug-in's own.
+        const int32_t linkedKind = inSourceKind == SourceKind::kHost ? SourceKind::kFramework : inSourceKind;
         if (inValue.IsFloat())
             for (const auto& [id, value] : GetLinkedParamValues(inId, inValue.GetFloat()))
-                ForceParamValue(inSourceKind, id, ParamValue(value));
+                ForceParamValue(linkedKind, id, ParamValue(value));
         return;
     }
     bool toggled = false;

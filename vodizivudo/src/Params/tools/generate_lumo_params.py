@@ -418,9 +418,9 @@ def all_rates(rates):
 
 
 def describe_generator(p, module, param):
-    if param == "AllRateSynced":
-        # Read by the engine only in a sync-type mode that none of its generators uses.
-        p.host = False
+    # "AllRateSynced" is the host's one list of every synced rate and type. The engine plays
+    # "RateSynced" and "RateSyncedType": the product's controller writes both from each change of
+    # it (LumoController's linked values).
     if param == "RateSynced":
         p.discrete(ARP_RATES if module == "ArpSeq" else SYNC_RATES)
         return True
@@ -880,7 +880,26 @@ def default_attributes(p, start):
 DATA_SIZES = {"Display": 512, "Feedback": 8}
 
 
+def all_rate_defaults(params):
+    """Each host-visible "AllRateSynced" starts on the entry its module's "RateSynced" and "RateSyncedType"
+    start on, so that the list shows what plays."""
+    by_name = {p.name: (start, p) for _, kind, start, p in params if kind != "data"}
+
+    def start_text(name):
+        start, p = by_name[name]
+        if p.name in INIT_ITEMS:
+            return INIT_ITEMS[p.name]
+        return p.items[min(len(p.items) - 1, max(0, int(round(start * (len(p.items) - 1)))))]
+
+    for name, (_, p) in list(by_name.items()):
+        if name.endswith("AllRateSynced") and p.host:
+            stem = name[:-len("AllRateSynced")]
+            suffix = {"Straight": "", "Triplet": " T", "Dotted": " D"}[start_text(stem + "RateSyncedType")]
+            INIT_ITEMS[name] = start_text(stem + "RateSynced") + suffix
+
+
 def render(params, order):
+    all_rate_defaults(params)
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by vodizivudo/src/Params/tools/generate_lumo_params.py from the engine's parameter list;"
              " edit the generator, not this file. -->",
