@@ -4,7 +4,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/dialogs/TextEntry.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "tests/builder/ViewTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"

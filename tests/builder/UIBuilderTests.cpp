@@ -3,7 +3,6 @@
 // element factory's table.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
-#include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "tests/builder/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +92,6 @@ TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
         {R"(<xmlfile_component title="F" filename="nowhere.xml"/>)", "template-xml-file: File nowhere.xml not found"},
         {R"(<label title="L" predefined-style="Missing"/>)", "Style Missing not existing"},
         {R"(<knob title="Knob"/>)", "[XML] (0) Node not existing knob title = Knob"},
-        {R"(<highlight_overlay title="Overlay" x="0" y="0" w="PW" h="PH"/>)",
-         "highlight_overlay: must be named Highlight Overlay"},
-        {R"(<highlightcontainer title="Cutoff bg" x="0" y="0" w="10" h="10" highlight-method="none"/>)",
-         "Cutoff bg: Missing required parameter highlight-on."},
     };
     for (const auto& c : cases)
     {
@@ -148,16 +143,6 @@ TEST_F(UIBuilderDocuments, UsedTagsAreRecordedBesideTheDocument)
     std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "glower,label,signals,smartcomponent,");
     EXPECT_NE(dynamic_cast<Glower*>(Find("G")), nullptr);
-}
-
-TEST_F(UIBuilderDocuments, TheHighlightOverlayIsBuiltFromItsElement)
-{
-    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><highlight_overlay title="Highlight Overlay" x="0" y="0" w="PW" h="PH" leds="Led"/>
-        <label title="Led" x="1" y="1" w="4" h="4"/></components></gui>)"))
-        << mBuilder->GetLastError();
-    const auto* overlay = dynamic_cast<HighlightOverlay*>(Find("Highlight Overlay"));
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->GetLedNames(), std::vector<std::string>{"Led"});
 }
 
 TEST(ElementFactory, TagsAreMatchedByTheirHash)

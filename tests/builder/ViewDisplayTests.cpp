@@ -3,7 +3,7 @@
 // the message and text-input popups taking their input by mouse and keys.
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/dialogs/TextEntry.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "tests/builder/ViewTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"

@@ -17,7 +17,8 @@ const char* const kPopupsDocument = R"(<gui><components x="0" y="0" w="PW" h="PH
   <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
     <label title="TextInputPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
     <label title="TextInputPopup Message" x="10" y="34" w="220" h="10" text-color="FFD8DEE9"/>
-    <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26"/>
+    <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26" editable="true" bg-color="FF1E1E1E"
+             border="1" border-thickness="1" border-color="FF5A5A5A" focused-border-color="FF88C0D0"/>
     <label title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
     <label title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A" text-color="FFFFFFFF"/>
   </text-input-popup>

@@ -72,6 +72,8 @@ private:
 
 // The rows of the widgets built so far.
 std::vector<ElementRow> BuiltInElementRows();
+// The rows of one widget family each.
+std::vector<ElementRow> TextControlElementRows();
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

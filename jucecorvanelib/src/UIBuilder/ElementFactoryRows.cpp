@@ -5,12 +5,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentElements.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/dialogs/TextEntry.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
-#include "jucecorvanelib/src/widgets/HighlightContainer.h"
-#include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -35,7 +32,7 @@ SmartComponent* FromXml(const ElementContext& inContext)
 
 std::vector<ElementRow> BuiltInElementRows()
 {
-    return {
+    std::vector<ElementRow> rows = {
         // Smart components.
         {"smartcomponent", &Plain<SmartComponent>},
         {"label", &Plain<SmartComponent>},
@@ -46,14 +43,17 @@ std::vector<ElementRow> BuiltInElementRows()
         // Decorating elements.
         {"custom-shaped-component", &FromXml<CustomShapedComponent>},
         {"glower", &FromXml<Glower>},
-        {"highlightcontainer", &FromXml<HighlightContainer>},
-        {"highlight_overlay", &FromXml<HighlightOverlay>},
         {"shadower", &FromXml<Shadower>},
-        // Popups and their text field.
+        // Popups.
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
-        {"textbox", &Plain<TextEntry>},
     };
+    for (auto* family : {&TextControlElementRows})
+    {
+        const std::vector<ElementRow> familyRows = family();
+        rows.insert(rows.end(), familyRows.begin(), familyRows.end());
+    }
+    return rows;
 }
 
 std::vector<ActionRow> BuiltInActionRows()

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/dialogs/TextEntry.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <cctype>
 
@@ -16,11 +16,13 @@ TextInputPopup::~TextInputPopup()
 void TextInputPopup::InitPopupComponents()
 {
     PopupFrame::InitPopupComponents();
-    mTextEntry = dynamic_cast<TextEntry*>(FindChild("TextInputPopup Text Entry", true));
+    mTextEntry = dynamic_cast<TextBox*>(FindChild("TextInputPopup Text Entry", true));
     if (mTextEntry == nullptr)
         throw CException("Missing mandatory TextBox in TextInputPopup", __FILE__, __LINE__);
     SetButton(0, "Ok", [this] { return AcceptTrimmed(); }, true, true);
     SetButton(1, "Cancel", [] { return true; }, true, true);
+    // A name is typed into it whatever its element says.
+    mTextEntry->SetEditable(true);
     mTextEntry->AddListener(this);
 }
 
@@ -35,8 +37,8 @@ void TextInputPopup::Setup(Callback inCallback, const std::string& inTitle, cons
     }
     if (mTextEntry != nullptr)
     {
-        mTextEntry->SetEntryText(inText);
-        mTextEntry->SetInputRestriction(inMaxLength, TextEntry::kAllowedCharacters);
+        mTextEntry->SetInputRestriction(inMaxLength, TextBox::kAllowedCharacters);
+        mTextEntry->SetTextBoxText(inText);
     }
     mValidation = std::move(inCallback);
     if (mCancel)

@@ -11,7 +11,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class TextEntry;
+class TextBox;
 
 class TextInputPopup : public PopupFrame, public ITextInputPopup, private juce::Timer
 {
@@ -25,7 +25,7 @@ public:
     void SetCancelCallback(std::function<void()> inCallback);
     void Open() override;
     void Close() override;
-    TextEntry* GetTextEntry() const { return mTextEntry; }
+    TextBox* GetTextEntry() const { return mTextEntry; }
 
     void InitPopupComponents() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
@@ -36,7 +36,7 @@ private:
     void timerCallback() override;
     bool AcceptTrimmed();
 
-    TextEntry* mTextEntry = nullptr;
+    TextBox* mTextEntry = nullptr;
     Callback mValidation;
     std::function<void()> mCancel;
 };

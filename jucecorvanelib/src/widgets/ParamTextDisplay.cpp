@@ -1,0 +1,49 @@
+#include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+
+#include <cstring>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+ParamTextDisplay* ParamTextDisplay::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                           SShared& ioShared)
+{
+    const SParameterAttribute parameter =
+        ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
+    auto display = std::make_unique<ParamTextDisplay>(inName, ioShared.mParamControllerGenerator,
+                                                      uint32_t(parameter.mParamId));
+    IViewControlled::ResetParamIds(inNode, inName, ioShared, parameter, *display, false);
+    IViewControlled::RegisterParamTooltip(display.get(), *display, ioShared.mParamTooltipManager, parameter);
+    display->ParameterValueChanged(-1);
+    return display.release();
+}
+
+ParamTextDisplay::ParamTextDisplay(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                   uint32_t inParamId)
+    : SmartComponent(inName), IViewControlled(inGenerator, {inParamId}, this)
+{
+    ParameterValueChanged(-1);
+}
+
+void ParamTextDisplay::ParameterValueChanged(int32_t /*inParamId*/)
+{
+    const auto* controller = GetParameterController(-1);
+    if (controller->GetDataSize() > 0)
+    {
+        const DeclarativeUI::DataBlock block = controller->GetData();
+        // The bytes up to the first zero: a text padded to the parameter's size.
+        std::string text = block.mData != nullptr
+                               ? std::string(reinterpret_cast<const char*>(block.mData), block.mSize)
+                               : std::string();
+        text.resize(std::strlen(text.c_str()));
+        SetText(text);
+    }
+    else
+        SetText(controller->GetValueText());
+    repaint();
+}
+
+} // namespace Corvane::JuceCorvaneLib
