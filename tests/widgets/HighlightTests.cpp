@@ -8,6 +8,8 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
 #include <boost/any.hpp>
@@ -448,4 +450,40 @@ TEST_F(Highlights, TheOverlayCoversAllButTheMarkedContainersAndTheLeds)
     overlay->Open();
     EXPECT_TRUE(overlay->isAlwaysOnTop());
     view.removeAllChildren();
+}
+
+TEST_F(Highlights, PictureOfAMarkedAndAnUnmarkedControl)
+{
+    UseBuiltContent();   // the icon font
+    mShared.mSharedComponents[HighlightOverlay::kName] = &mOverlay;
+    SmartComponent panel("panel");
+    panel.setBounds(0, 0, 220, 70);
+    panel.GetDrawable().SetBackgroundColour(juce::Colour(0xFF2A2D34u));
+    const struct
+    {
+        int x;
+        bool marked;
+        int firstId;
+    } controls[] = {{5, true, 11}, {115, false, 21}};
+    std::vector<std::unique_ptr<HighlightContainer>> containers;
+    for (const auto& c : controls)
+    {
+        auto container = Create(R"(highlight-method="border" highlight-color="FFF2C94C")", nullptr, c.firstId);
+        ASSERT_TRUE(container);
+        SmartComponent* control = Load(*container);
+        control->GetDrawable().SetBackgroundColour(juce::Colour(0xFF4A5060u));
+        control->GetDrawable().SetText("Cutoff");
+        control->GetDrawable().SetTextColour(juce::Colours::white);
+        container->InitAfterAllGUILoaded(mShared);
+        SetValue(uint32_t(c.firstId), 1.0f, *container);
+        SetValue(uint32_t(c.firstId + 1), 1.0f, *container);
+        c.marked ? SetRegion(0.0f, 1.0f, *container, uint32_t(c.firstId + 3))
+                 : SetRegion(-1.0f, -1.0f, *container, uint32_t(c.firstId + 3));
+        container->setTopLeftPosition(c.x, 5);
+        panel.addAndMakeVisible(*container);
+        containers.push_back(std::move(container));
+    }
+    // The marked control: a yellow border and its edit toggle on; the other plain.
+    EXPECT_TRUE(MatchesPicture(RenderComponent(panel), "widgets", "highlight_marked_and_unmarked"));
+    panel.removeAllChildren();
 }

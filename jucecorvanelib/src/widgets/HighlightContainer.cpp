@@ -32,42 +32,25 @@ juce::Colour HalfAlpha(juce::Colour inColour)
 
 // ---- edit button -------------------------------------------------------------------------------
 
-HighlightEditButton::HighlightEditButton(const std::string& inName) : SmartComponent(inName)
+namespace
 {
-    GetDrawable().SetFont(ALookAndFeel::GetInstance()->GetIconFont(), false);
-    GetDrawable().SetText(kEditIcon);
+// The edit toggle: the edit icon of the icon font, in the highlight colour when on and at half its
+// alpha when off.
+std::unique_ptr<Button> MakeEditButton(const std::string& inName)
+{
+    auto button = std::make_unique<Button>(inName + " Edit", true);
+    button->GetDrawable().SetFont(ALookAndFeel::GetInstance()->GetIconFont(), false);
+    button->GetDrawable().SetText(kEditIcon);
+    button->SetToggleAttributes(Button::ToggleAttributes{});
+    return button;
 }
 
-void HighlightEditButton::SetToggleState(bool inOn)
+void SetEditButtonColours(Button& ioButton, juce::Colour inHighlight)
 {
-    if (mOn == inOn)
-        return;
-    mOn = inOn;
-    UpdateTextColour();
-    for (DeclarativeUI::ISmartComponentListener* listener : GetListeners())
-        listener->onSmartComponentToggled(this);
+    ioButton.SetTextColourActive(inHighlight);
+    ioButton.SetTextColourInactive(HalfAlpha(inHighlight));
 }
-
-void HighlightEditButton::SetColours(juce::Colour inOn, juce::Colour inOff)
-{
-    mOnColour = inOn;
-    mOffColour = inOff;
-    UpdateTextColour();
-}
-
-void HighlightEditButton::UpdateTextColour()
-{
-    GetDrawable().SetTextColour(mOn ? mOnColour : mOffColour);
-    repaint();
-}
-
-void HighlightEditButton::mouseUp(const juce::MouseEvent& inEvent)
-{
-    // A toggle: the state changes first, then the listeners hear the click.
-    if ((isEnabled() || GetReactToMouseWhenDisabled()) && getLocalBounds().contains(inEvent.getPosition()))
-        SetToggleState(!mOn);
-    SmartComponent::mouseUp(inEvent);
-}
+} // namespace
 
 // ---- container ---------------------------------------------------------------------------------
 
@@ -110,10 +93,10 @@ HighlightContainer::HighlightContainer(const std::string& inName, DeclarativeUI:
     : SmartComponent(inName),
       IViewControlledWithParamList(this, std::move(inDescription), uint32_t(kParamNames.size())),
       ISmartComponentListener(inName),
-      mOwnedEditButton(std::make_unique<HighlightEditButton>(inName + " Edit")),
+      mOwnedEditButton(MakeEditButton(inName)),
       mEditButton(mOwnedEditButton.get())
 {
-    mEditButton->SetColours(mHighlightColour, HalfAlpha(mHighlightColour));
+    SetEditButtonColours(*mEditButton, mHighlightColour);
 }
 
 HighlightContainer::~HighlightContainer()
@@ -128,7 +111,7 @@ void HighlightContainer::ReadSpecificAttributes(const rapidxml::xml_node<char>* 
     const std::string name = getName().toStdString();
     if (const auto* colour = XMLUtils::FindAttribute("highlight-color", inNode, inStyle))
         mHighlightColour = AColour::GetColourFromAttribute(colour, ioShared);
-    mEditButton->SetColours(mHighlightColour, HalfAlpha(mHighlightColour));
+    SetEditButtonColours(*mEditButton, mHighlightColour);
     if (const auto* colour = XMLUtils::FindAttribute("highlighted-bg-color", inNode, inStyle))
         mHighlightedBgColour = AColour::GetColourFromAttribute(colour, ioShared);
 
@@ -203,14 +186,14 @@ void HighlightContainer::UpdateAfterChildrenLoading()
 
     if (mOwnedEditButton != nullptr)
     {
-        HighlightEditButton* button = mOwnedEditButton.release();
+        Button* button = mOwnedEditButton.release();
         button->SetDrawableContext(GetDrawableContext());
         button->UpdateAfterChildrenLoading();
         addChildComponent(button);
         AddNamedChild(button);
         PlaceEditButton(mEditButtonPosition, mEditButtonSize);
     }
-    mEditButton->SetColours(mHighlightColour, HalfAlpha(mHighlightColour));
+    SetEditButtonColours(*mEditButton, mHighlightColour);
     ListenToDescendants(*this);
     UpdateEditButton();
 }

@@ -13,7 +13,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/Highlightable.h"
-#include "jucecorvanelib/src/widgets/IToggleState.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 #include <memory>
 #include <string>
@@ -23,26 +23,6 @@ namespace Corvane::JuceCorvaneLib
 {
 
 struct SShared;
-
-// The edit toggle of a container: an icon that switches on and off when clicked, in the highlight
-// colour when on and at half its alpha when off.
-class HighlightEditButton : public DeclarativeUI::SmartComponent, public ISettableToggleState
-{
-public:
-    explicit HighlightEditButton(const std::string& inName);
-
-    bool GetToggleState() const override { return mOn; }
-    void SetToggleState(bool inOn) override;
-    void SetColours(juce::Colour inOn, juce::Colour inOff);
-    void mouseUp(const juce::MouseEvent& inEvent) override;
-
-private:
-    void UpdateTextColour();
-
-    bool mOn = false;
-    juce::Colour mOnColour;
-    juce::Colour mOffColour;
-};
 
 class HighlightContainer : public DeclarativeUI::SmartComponent,
                            public DeclarativeUI::IViewControlledWithParamList,
@@ -108,7 +88,7 @@ public:
     bool IsMouseOver() const { return mMouseOver; }
     std::pair<float, float> GetRegion() const;
 
-    HighlightEditButton* GetEditButton() const { return mEditButton; }
+    Button* GetEditButton() const { return mEditButton; }
     DeclarativeUI::SmartComponent* GetComp() const { return mComp; }
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
     // Places the edit button; -1 takes the default (6, 6) and 24 x 34.
@@ -128,8 +108,8 @@ private:
     juce::Colour mHighlightColour = juce::Colour(0xFFFFFF00u);
     std::string mCompName;
     std::string mLabelName;
-    std::unique_ptr<HighlightEditButton> mOwnedEditButton;   // until it becomes a named child
-    HighlightEditButton* mEditButton = nullptr;
+    std::unique_ptr<Button> mOwnedEditButton;   // until it becomes a named child
+    Button* mEditButton = nullptr;
     juce::Point<int> mEditButtonPosition{-1, -1};
     juce::Point<int> mEditButtonSize{-1, -1};
     DeclarativeUI::SmartComponent* mComp = nullptr;
