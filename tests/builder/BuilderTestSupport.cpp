@@ -1,7 +1,9 @@
 #include "tests/builder/BuilderTestSupport.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -15,12 +17,18 @@ namespace
 class TestController : public JuceCorvaneLib::DeclarativeUI::IParameterController
 {
 public:
-    TestController(uint32_t inId, const TestParam& inParam) : mId(inId), mParam(inParam) {}
+    // Reads and writes the builder's parameter (its own empty one for an unknown id); tells the
+    // listener of notified writes and the journal of writes and gestures.
+    TestController(uint32_t inId, TestParam* inParam, JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener,
+                   std::vector<std::string>& ioJournal)
+        : mId(inId), mParam(inParam != nullptr ? *inParam : mOwn), mListener(inListener), mJournal(ioJournal)
+    {
+    }
     uint32_t GetParamId() const override { return mId; }
     float GetValue() const override
     {
         const size_t n = mParam.mValues.size();
-        return n > 1 ? float(mParam.mIndex) / float(n - 1) : 0.0f;
+        return n > 1 ? float(mParam.mIndex) / float(n - 1) : mParam.mValue;
     }
     bool IsDiscrete() const override { return !mParam.mValues.empty(); }
     int32_t GetDiscreteValueCount() const override { return int32_t(mParam.mValues.size()); }
@@ -38,26 +46,36 @@ public:
     bool IsMidiAssignable() const override { return false; }
     void SelectForAssignment(bool, bool) override {}
     void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock&, bool) override {}
-    void SetValue(bool, float inValue) override
+    void SetValue(bool inNotify, float inValue) override
     {
         const size_t n = mParam.mValues.size();
         mParam.mIndex = n > 1 ? int32_t(inValue * float(n - 1) + 0.5f) : 0;
+        mParam.mValue = n > 1 ? 0.0f : inValue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%.3g", double(inValue));
+        mJournal.push_back(mParam.mName + " " + (n > 1 ? std::to_string(mParam.mIndex) : std::string(text)));
+        if (inNotify && mListener != nullptr)
+            mListener->ParameterValueChanged(int32_t(mId));
     }
-    void BeginGesture() override {}
-    void EndGesture() override {}
+    void BeginGesture() override { mJournal.push_back("begin " + mParam.mName); }
+    void EndGesture() override { mJournal.push_back("end " + mParam.mName); }
 
 private:
     uint32_t mId;
-    TestParam mParam;
+    TestParam mOwn;
+    TestParam& mParam;
+    JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;
+    std::vector<std::string>& mJournal;
 };
 } // namespace
 
 std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
 TestBuilder::CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent*,
-                                       JuceCorvaneLib::DeclarativeUI::IViewControlled*)
+                                       JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener)
 {
     const auto found = mParams.find(inParamId);
-    return std::make_unique<TestController>(inParamId, found == mParams.end() ? TestParam{} : found->second);
+    return std::make_unique<TestController>(inParamId, found == mParams.end() ? nullptr : &found->second, inListener,
+                                            mJournal);
 }
 
 int32_t TestBuilder::GetParamIdxFromName(const std::string&, const std::string& inName, bool&)

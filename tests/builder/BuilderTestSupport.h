@@ -13,12 +13,14 @@
 namespace Corvane::Test
 {
 
-// A discrete parameter: its value names and its current index.
+// A discrete parameter (its value names and its current index), or a continuous one (no names,
+// its normalised value).
 struct TestParam
 {
     std::string mName;
     std::vector<std::string> mValues;
     int32_t mIndex = 0;
+    float mValue = 0.0f;
 };
 
 class TestBuilder : public JuceCorvaneLib::UIBuilder
@@ -28,8 +30,10 @@ public:
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
     CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
                               JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener) override;
-    // Parameters by index; the resolver reads their names.
+    // Parameters by index; the resolver reads their names and the controllers write them.
     std::map<uint32_t, TestParam> mParams;
+    // "<name> <index>" for each write, "begin <name>" and "end <name>" for the gestures.
+    std::vector<std::string> mJournal;
     int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound) override;
     // The last error naming the document by its file name only, without the source location.
     void ShortenDocumentInError(const std::string& inDocument);

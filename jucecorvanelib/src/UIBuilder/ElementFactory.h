@@ -1,8 +1,8 @@
 #pragma once
 // The element factory's table: the widget that each element tag of a GUI description creates.
-// Tags are matched by their hash alone (ElementTagHash); each widget family adds its rows to
-// ElementFactoryRows.cpp, and all hashes of the table must stay distinct (the table refuses a
-// duplicate when it is made).
+// Tags are matched by their hash alone (ElementTagHash); each widget family keeps its rows in a
+// function of its own, registered with one line in BuiltInElementRows(), and all hashes of the
+// table must stay distinct (the table refuses a duplicate when it is made).
 // Threads: the message thread (the table is made once, on first use).
 
 #include <rapidxml/rapidxml.hpp>
@@ -46,6 +46,13 @@ struct ElementRow
     ElementCreator mCreator;
 };
 
+// The creator of a widget whose class reads its element: T::Create(node, title, shared).
+template <class T>
+DeclarativeUI::SmartComponent* CreateFromXml(const ElementContext& inContext)
+{
+    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+
 // 5381, then hash * 33 + byte for every byte of the tag as written, the byte taken as a signed
 // 8-bit value, modulo 2^64.
 constexpr uint64_t ElementTagHash(std::string_view inTag)
@@ -70,10 +77,11 @@ private:
     std::unordered_map<uint64_t, ElementCreator> mCreators;
 };
 
-// The rows of the widgets built so far.
+// The rows of the widgets built so far: the shared ones and each family's.
 std::vector<ElementRow> BuiltInElementRows();
 // The rows of one widget family each.
 std::vector<ElementRow> TextControlElementRows();
+std::vector<ElementRow> ButtonElementRows();   // buttons and envelope editors
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

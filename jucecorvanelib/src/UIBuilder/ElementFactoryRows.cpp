@@ -1,5 +1,5 @@
-// The rows of the element factory: one per element tag, grouped by widget family. Widgets that
-// build their own content from the element's children clear the build-children flag.
+// The rows of the element factory: the shared elements here, then each widget family's own rows.
+// Widgets that build their own content from the element's children clear the build-children flag.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -22,12 +22,6 @@ SmartComponent* Plain(const ElementContext& inContext)
 {
     return new T(inContext.mTitle);
 }
-
-template <class T>
-SmartComponent* FromXml(const ElementContext& inContext)
-{
-    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-}
 } // namespace
 
 std::vector<ElementRow> BuiltInElementRows()
@@ -41,14 +35,14 @@ std::vector<ElementRow> BuiltInElementRows()
         {"smartcomponentmousegroup", &Plain<DeclarativeUI::SmartComponentMouseGroup>},
         {"dropcomponentmousegroup", &Plain<DeclarativeUI::DropComponentMouseGroup>},
         // Decorating elements.
-        {"custom-shaped-component", &FromXml<CustomShapedComponent>},
-        {"glower", &FromXml<Glower>},
-        {"shadower", &FromXml<Shadower>},
+        {"custom-shaped-component", &CreateFromXml<CustomShapedComponent>},
+        {"glower", &CreateFromXml<Glower>},
+        {"shadower", &CreateFromXml<Shadower>},
         // Popups.
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
     };
-    for (auto* family : {&TextControlElementRows})
+    for (auto* family : {&TextControlElementRows, &ButtonElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
