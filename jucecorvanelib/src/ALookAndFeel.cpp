@@ -418,4 +418,13 @@ bool ALookAndFeel::InitFromXML(const void* inNode, const SShared& inShared)
     return true;
 }
 
+void ALookAndFeel::DestroySingleton()
+{
+    if (!IsCreated())
+        return;
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == GetInstance())
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    DestroyInstance();
+}
+
 } // namespace Corvane::JuceCorvaneLib

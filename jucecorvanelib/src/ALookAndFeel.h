@@ -153,6 +153,10 @@ public:
     bool InitFromXML(const void* inNode, const SShared& inShared) override;
     using BaseLookAndFeel::InitFromXML;
 
+    // Destroys the shared look-and-feel when it exists (no longer the toolkit's default then);
+    // the last plug-in instance of the module calls it once no component uses it.
+    static void DestroySingleton();
+
 private:
     friend class CSingleton<ALookAndFeel>;
     ALookAndFeel();

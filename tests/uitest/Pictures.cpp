@@ -96,6 +96,12 @@ juce::Image RenderPainted(int inWidth, int inHeight, const std::function<void(ju
     return image;
 }
 
+std::string SavePicture(const juce::Image& inImage, const std::string& inFamily, const std::string& inName)
+{
+    const juce::File file = OutputFolder(inFamily).getChildFile(inName + ".png");
+    return WritePng(inImage, file) ? file.getFullPathName().toStdString() : std::string();
+}
+
 juce::Image CaptureScreen(juce::Rectangle<int> inArea)
 {
     const std::string name = UiSession::DisplayName();

@@ -40,6 +40,10 @@ struct PictureDifference
 };
 PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image& inExpected, int inChannelTolerance);
 
+// Writes the picture as <build>/test-pictures/<family>/<name>.png (an artefact kept after the
+// run); the path written, empty when it could not be written.
+std::string SavePicture(const juce::Image& inImage, const std::string& inFamily, const std::string& inName);
+
 // Compares with tests/<family>/pictures/<name>.png (see above).
 ::testing::AssertionResult MatchesPicture(const juce::Image& inActual, const std::string& inFamily,
                                           const std::string& inName, PictureTolerance inTolerance = {});

@@ -14,6 +14,16 @@ const bool kJuceOnMessageLoop = (Corvane::VodizivUdo::InstallJuceMessageLoop(), 
 } // namespace
 #endif
 
+#ifdef LUMO_EDITOR
+#include "vodizivudo/src/GUI/ControllerEditor.h"
+
+namespace
+{
+// Before the first instance: the controllers open the editor when the host asks for a view.
+const bool kEditorInstalled = (Corvane::VodizivUdo::InstallControllerEditor(), true);
+} // namespace
+#endif
+
 extern "C" {
 
 // Host main thread.

@@ -1,9 +1,16 @@
 # The controller's side of the editor: the parameter controllers the editor's widgets bind
-# through. Included by the controller's folder once the controller target exists; the widget
-# library (jcl_graphics) is defined later and linked by name.
+# through, the plug-in's UI builder, the root component, the view the host embeds and the
+# controller's editor that keeps them. Included by the controller's folder once the controller
+# target exists; the widget and builder libraries (jcl_graphics, jcl_builder) are defined later
+# and linked by name.
 if(NOT LUMO_BUILD_GUI OR NOT TARGET vodizivudo_controller)
   return()
 endif()
-add_library(vodizivudo_editor STATIC ${CMAKE_CURRENT_LIST_DIR}/VuvorGuiParamController.cpp)
+add_library(vodizivudo_editor STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/VuvorGuiParamController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VuvorUIBuilder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VuvorViewComp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VuvorBaseView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerEditor.cpp)
 target_include_directories(vodizivudo_editor PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vodizivudo_editor PUBLIC vodizivudo_controller jcl_graphics PRIVATE lumo_warnings)
+target_link_libraries(vodizivudo_editor PUBLIC vodizivudo_controller jcl_graphics jcl_builder PRIVATE lumo_warnings)

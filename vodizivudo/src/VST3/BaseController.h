@@ -167,6 +167,14 @@ public:
                                     Steinberg::int32 busIndex, Steinberg::int32 channel,
                                     Steinberg::Vst::UnitID& unitId) override;
     Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    // The editor's view (the editor library's, when its creator is installed); the name is not
+    // looked at. Null before initialize, after terminate and when the GUI cannot be built.
+    Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    // The editor made by the first createView; null before.
+    IControllerEditor* GetEditor() const { return mEditor.get(); }
     Steinberg::tresult setProcessing(Steinberg::TBool) override { return Steinberg::kResultOk; }
     Steinberg::tresult setActive(Steinberg::TBool state) override;
     Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
@@ -980,6 +988,7 @@ private:
     std::deque<DeferredPopup> mDeferredPopups;
     IEditorPopups* mEditorPopups = nullptr;
     IEditorView* mEditorView = nullptr;
+    std::unique_ptr<IControllerEditor> mEditor;
     std::map<std::string, std::string> mSettings;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;

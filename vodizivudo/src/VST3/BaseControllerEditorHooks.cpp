@@ -5,6 +5,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -12,6 +13,50 @@ namespace Corvane::VodizivUdo
 namespace
 {
 constexpr float kSaveLedLevel = 0.5f;
+}
+
+Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
+{
+    const MessageLoopScope hold(mMessageLoop.get());
+    if (!mInitialised || mTerminating)
+    {
+        CLOG("gui", 4, "[createView] the controller is not initialised");
+        return nullptr;
+    }
+    if (!mEditor)
+    {
+        const auto& create = GetControllerServiceFactories().mEditor;
+        if (!create)
+        {
+            CLOG("gui", 2, "[createView] no editor in this build");
+            return nullptr;
+        }
+        mEditor = create(*this);
+        if (!mEditor)
+            return nullptr;
+        mEditorView = mEditor.get();
+    }
+    return mEditor->CreateView();
+}
+
+void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
+{
+    const MessageLoopScope hold(mMessageLoop.get());
+    CLOG("exit", 0, "In : BaseController:", __LINE__, " [editorDestroyed] ");
+    if (mEditor)
+        mEditor->OnViewDestroyed(editor);
+}
+
+void BaseController::editorAttached(Steinberg::Vst::EditorView* /*editor*/)
+{
+    CLOG("init", 0, "In : BaseController:", __LINE__, " [editorAttached] ");
+    SetGuiVisible(true);
+}
+
+void BaseController::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
+{
+    CLOG("exit", 0, "In : BaseController:", __LINE__, " [editorRemoved] ");
+    SetGuiVisible(false);
 }
 
 void BaseController::NotifyGuiValueSet(uint32_t inParamId, float inExtra)

@@ -425,7 +425,10 @@ void BaseController::ReleaseEditorForTerminate()
     mEditorPopups = nullptr;
     IEditorView* view = mEditorView;
     if (view == nullptr)
+    {
+        mEditor.reset();
         return;
+    }
     // Only that wrapper keeps a handler of its own on the view.
     if (mHostName == "VST3-AU Wrapper")
         view->NotifyViewRemoved();
@@ -433,6 +436,7 @@ void BaseController::ReleaseEditorForTerminate()
         view->UnloadSlotGui(part, true);
     view->ReleaseEditor();
     mEditorView = nullptr;
+    mEditor.reset();
 }
 
 } // namespace Corvane::VodizivUdo

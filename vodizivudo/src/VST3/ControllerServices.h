@@ -15,6 +15,15 @@
 #include <string>
 #include <vector>
 
+namespace Steinberg
+{
+class IPlugView;
+namespace Vst
+{
+class EditorView;
+}
+}
+
 namespace Corvane::JuceCorvaneLib
 {
 class IMidiAssignmentManager;
@@ -154,6 +163,24 @@ public:
     virtual void RebuildPartGuis() {}
 };
 
+// The controller's editor: the root component and the UI builders it keeps for the controller's
+// life, and the views it makes for the host. The editor library implements it; the controller
+// creates it on the first createView and destroys it at terminate (after ReleaseEditor).
+class IControllerEditor : public IEditorView
+{
+public:
+    // A new view on the root component (the GUI is loaded first when it is not); null when the
+    // GUI cannot be shown. The caller owns the reference.
+    virtual Steinberg::IPlugView* CreateView() = 0;
+    // The view the host released.
+    virtual void OnViewDestroyed(Steinberg::Vst::EditorView* inView) = 0;
+    // Builds the root component and slot 0's builder from the GUI file (option 0 for the editor);
+    // whether the GUI was built.
+    virtual bool LoadGuiXML(int32_t inOption) = 0;
+    // Rebuilds the open view's GUI: 0 without a view, else whether the build succeeded.
+    virtual int32_t RebuildEditor() = 0;
+};
+
 class IRemoteController
 {
 public:
@@ -182,6 +209,7 @@ struct ControllerServiceFactories
     std::function<std::unique_ptr<IRemoteController>(BaseController&, const std::string& inConsoleName)>
         mRemoteController;
     std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingMgr;
+    std::function<std::unique_ptr<IControllerEditor>(BaseController&)> mEditor;
 };
 ControllerServiceFactories& GetControllerServiceFactories();
 

@@ -18,6 +18,8 @@ std::vector<const void*>& LiveControllers()
     return controllers;
 }
 
+GuiToolkitRelease gToolkitRelease = nullptr;
+
 // A list that held many controllers gives its memory back once most are gone.
 void ShrinkAfterRemoval(std::vector<const void*>& ioList)
 {
@@ -57,8 +59,14 @@ void ShutdownGuiToolkit(const void* inController)
         return;
     }
     CLOG("gui", 2, "JUCE SHUTDOWN GUI ", controllers.size(), " instance");
-    // The shared look-and-feel and image manager are destroyed here once the editor's toolkit
-    // services exist in this build; the toolkit's message manager itself stays up.
+    // The toolkit's message manager itself stays up (the module's message loop owns it).
+    if (gToolkitRelease != nullptr)
+        gToolkitRelease();
+}
+
+void SetGuiToolkitRelease(GuiToolkitRelease inRelease)
+{
+    gToolkitRelease = inRelease;
 }
 
 void ForgetLiveController(const void* inController)

@@ -23,4 +23,9 @@ void ForgetLiveController(const void* inController);
 
 size_t GetLiveControllerCount();
 
+// The editor library's release of the shared services (the look-and-feel and the image manager),
+// run by the terminate of the last controller; none by default.
+using GuiToolkitRelease = void (*)();
+void SetGuiToolkitRelease(GuiToolkitRelease inRelease);
+
 } // namespace Corvane::VodizivUdo

@@ -46,6 +46,15 @@ public:
     LUMO_TRAVESTY_IID(v3_plugin_view_iid);
 };
 
+// Offered by a view that follows the host's content scale (HiDPI): the host tells the factor.
+class IPlugViewContentScaleSupport : public FUnknown
+{
+public:
+    using ScaleFactor = float;
+    virtual tresult setContentScaleFactor(ScaleFactor factor) = 0;
+    LUMO_TRAVESTY_IID(v3_plugin_view_content_scale_iid);
+};
+
 class IPlugFrame : public FUnknown
 {
 public:

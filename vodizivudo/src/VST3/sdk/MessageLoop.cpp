@@ -263,6 +263,14 @@ void MessageLoop::RunCycle()
     Leave();
 }
 
+void MessageLoop::AdoptToolkitThread()
+{
+    if (tLoopDepth == 0 || !mToolkit || mToolkitThread == std::this_thread::get_id())
+        return;
+    mToolkit->BecomeMessageThread();
+    mToolkitThread = std::this_thread::get_id();
+}
+
 void MessageLoop::CycleHeld()
 {
     if (mWakeFd >= 0)

@@ -80,6 +80,9 @@ public:
 
     // One cycle on the calling thread: clients, then the toolkit.
     void RunCycle();
+    // The calling thread, which holds the loop, becomes the toolkit's message thread until a cycle
+    // runs on another one (a host call that builds or shows windows outside the loop's cycles).
+    void AdoptToolkitThread();
 
 private:
     friend class MessageLoopScope;

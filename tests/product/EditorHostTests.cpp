@@ -1,0 +1,239 @@
+// The product's editor in the headless host under a private X server, as a Linux host shows it:
+// the host gives the view an X11 parent window and a run loop through its frame, the editor's
+// component is embedded in that window and painted there, and closing and reopening it leaves
+// nothing behind.
+
+#include "HostThreads.h"
+
+#include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
+#include "tools/host/HostPlugFrame.h"
+#include "tools/host/HostRunLoop.h"
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
+
+#include <X11/Xlib.h>
+
+#include <gtest/gtest.h>
+
+using Corvane::Host::HostPlugFrame;
+using Corvane::Host::HostRunLoop;
+using Corvane::Host::Vst3Module;
+using Corvane::Host::Vst3Plugin;
+using namespace ProductTest;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+constexpr const char* kX11 = Steinberg::kPlatformTypeX11EmbedWindowID;
+
+// The host's side of an open editor: its parent window on the private server, its frame with the
+// run loop, and the view.
+class HostWindow
+{
+public:
+    explicit HostWindow(Display* inDisplay) : mDisplay(inDisplay)
+    {
+        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 200, 100, 0, 0, 0);
+        XMapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    ~HostWindow()
+    {
+        XDestroyWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    Window GetId() const { return mWindow; }
+    void Resize(int inWidth, int inHeight)
+    {
+        XResizeWindow(mDisplay, mWindow, unsigned(inWidth), unsigned(inHeight));
+        XSync(mDisplay, False);
+    }
+    // The windows the plug-in put into the parent.
+    int CountChildren() const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(mDisplay, mWindow, &root, &parent, &children, &count))
+            return -1;
+        if (children != nullptr)
+            XFree(children);
+        return int(count);
+    }
+
+private:
+    Display* mDisplay;
+    Window mWindow = 0;
+};
+
+class EditorHost : public Corvane::Test::DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        mDisplay = XOpenDisplay(Corvane::Test::UiSession::DisplayName().c_str());
+        ASSERT_NE(mDisplay, nullptr);
+        std::string error;
+        mModule = Vst3Module::Load(ProductBundle(), &error);
+        ASSERT_TRUE(mModule) << error;
+        mRunLoop = Steinberg::owned(new HostRunLoop());
+        mPlugin = PreparedInstance(*mModule, mRunLoop.get());
+        ASSERT_TRUE(mPlugin);
+        mFrame = Steinberg::owned(new HostPlugFrame());
+        mFrame->SetRunLoop(mRunLoop.get());
+    }
+
+    void TearDown() override
+    {
+        CloseEditor();
+        mPlugin.reset();
+        mFrame = nullptr;
+        if (mRunLoop)
+            mRunLoop->Stop();
+        mRunLoop = nullptr;
+        mModule.reset();
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+
+    // createView, the frame, the size and attached, as a host opens an editor.
+    void OpenEditor()
+    {
+        mView = Steinberg::owned(mPlugin->GetController()->createView("editor"));
+        ASSERT_TRUE(mView);
+        ASSERT_EQ(mView->isPlatformTypeSupported(kX11), Steinberg::kResultTrue);
+        ASSERT_EQ(mView->setFrame(mFrame.get()), Steinberg::kResultTrue);
+        ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultOk);
+        mWindow = std::make_unique<HostWindow>(mDisplay);
+        mWindow->Resize(mSize.getWidth(), mSize.getHeight());
+        ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mWindow->GetId()), kX11), Steinberg::kResultOk);
+    }
+
+    void CloseEditor()
+    {
+        if (mView)
+        {
+            mView->removed();
+            mView->setFrame(nullptr);
+            mView = nullptr;
+        }
+        mWindow.reset();
+    }
+
+    // The host window's pixels once the editor has painted its panel (the picture stops changing).
+    juce::Image Screenshot()
+    {
+        const juce::Rectangle<int> area(0, 0, mSize.getWidth(), mSize.getHeight());
+        juce::Image last;
+        juce::Image shot;
+        WaitFor(
+            [&] {
+                std::this_thread::sleep_for(200ms);
+                shot = Corvane::Test::CaptureScreen(area);
+                const bool settled = last.isValid() && shot.isValid() &&
+                                     Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
+                last = shot;
+                return settled;
+            },
+            10s);
+        return shot;
+    }
+
+    Display* mDisplay = nullptr;
+    std::unique_ptr<Vst3Module> mModule;
+    Steinberg::IPtr<HostRunLoop> mRunLoop;
+    std::unique_ptr<Vst3Plugin> mPlugin;
+    Steinberg::IPtr<HostPlugFrame> mFrame;
+    Steinberg::IPtr<Steinberg::IPlugView> mView;
+    std::unique_ptr<HostWindow> mWindow;
+    Steinberg::ViewRect mSize;
+};
+
+TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
+{
+    OpenEditor();
+    EXPECT_GT(mSize.getWidth(), 600);
+    EXPECT_GT(mSize.getHeight(), 400);
+    // Only the X11 embedding is offered on Linux.
+    EXPECT_EQ(mView->isPlatformTypeSupported("NSView"), Steinberg::kResultFalse);
+    EXPECT_EQ(mView->isPlatformTypeSupported(nullptr), Steinberg::kResultFalse);
+    EXPECT_EQ(mView->attached(nullptr, kX11), Steinberg::kResultFalse);
+    EXPECT_EQ(mWindow->CountChildren(), 1);
+    // The host's run loop drives the plug-in's message loop while the frame is set.
+    const uint64_t calls = mRunLoop->GetCallCount();
+    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetCallCount() > calls + 5; }, 2s));
+
+    const juce::Image shot = Screenshot();
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_FALSE(Corvane::Test::SavePicture(shot, "product", "editor-panel").empty());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-panel", {16, 0.01}));
+
+    // The size the host asks for snaps to the panel's size.
+    Steinberg::ViewRect bigger(0, 0, mSize.getWidth() + 300, mSize.getHeight() + 50);
+    EXPECT_EQ(mView->checkSizeConstraint(&bigger), Steinberg::kResultOk);
+    EXPECT_EQ(bigger.getWidth(), mSize.getWidth());
+    EXPECT_EQ(bigger.getHeight(), mSize.getHeight());
+}
+
+TEST_F(EditorHost, FollowsTheHostContentScale)
+{
+    OpenEditor();
+    Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling(mView.get());
+    ASSERT_TRUE(scaling);
+    const size_t requests = mFrame->GetRequests().size();
+    EXPECT_EQ(scaling->setContentScaleFactor(2.0f), Steinberg::kResultOk);
+    // The view asks the host for twice the size and reports it.
+    ASSERT_GT(mFrame->GetRequests().size(), requests);
+    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 2 * mSize.getWidth());
+    Steinberg::ViewRect scaled;
+    ASSERT_EQ(mView->getSize(&scaled), Steinberg::kResultOk);
+    EXPECT_EQ(scaled.getWidth(), 2 * mSize.getWidth());
+    EXPECT_EQ(scaled.getHeight(), 2 * mSize.getHeight());
+    EXPECT_EQ(scaling->setContentScaleFactor(0.0f), Steinberg::kResultFalse);
+    EXPECT_EQ(scaling->setContentScaleFactor(1.0f), Steinberg::kResultOk);
+    ASSERT_EQ(mView->getSize(&scaled), Steinberg::kResultOk);
+    EXPECT_EQ(scaled.getWidth(), mSize.getWidth());
+}
+
+TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
+{
+    // The first opening starts what the process keeps: the toolkit's timer and, once the view's
+    // OpenGL context is made, the software GL driver's threads.
+    OpenEditor();
+    WaitFor([] { return HasThreadNamed("llvmpipe-0"); }, 5s);
+    std::this_thread::sleep_for(300ms);
+    CloseEditor();
+    const std::vector<std::string> before = ThreadNames();
+    const size_t threads = before.size();
+    // The run loop watches the module's loop (its timer and wake-up) and the toolkit's descriptors.
+    const size_t registrations = mRunLoop->GetRegistrationCount();
+    for (int i = 0; i < 20; ++i)
+    {
+        OpenEditor();
+        ASSERT_EQ(mWindow->CountChildren(), 1) << "opening " << i;
+        std::this_thread::sleep_for(20ms);
+        CloseEditor();
+    }
+    // The OpenGL render threads end with their contexts; the run loop keeps only its own timer.
+    EXPECT_TRUE(WaitFor([&] { return ThreadNames().size() <= threads; }, 5s))
+        << ThreadNames().size() << " threads, " << threads << " before: " << ::testing::PrintToString(ThreadNames()) << " / " << ::testing::PrintToString(before);
+    EXPECT_EQ(mRunLoop->GetRegistrationCount(), registrations);
+}
+
+TEST_F(EditorHost, TerminateReleasesTheEditorAHostStillHolds)
+{
+    OpenEditor();
+    // A host that terminates before it releases the view: the view shows nothing from then on.
+    mView->removed();
+    mPlugin.reset();
+    Steinberg::ViewRect size;
+    EXPECT_EQ(mView->getSize(&size), Steinberg::kResultFalse);
+    mView->setFrame(nullptr);
+    mView = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "vodizivudo/src/GUI/ControllerEditor.h"
+
+#include "basictools/Log.h"
+#include "basictools/PathUtils.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/ALookAndFeel.h"
+#include "jucecorvanelib/src/CorvaneImageManager.h"
+#include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/GUI/VuvorBaseView.h"
+#include "vodizivudo/src/GUI/VuvorUIBuilder.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
+
+#include <stdexcept>
+
+namespace Corvane::VodizivUdo
+{
+
+ControllerEditor::ControllerEditor(BaseController& inController) : mController(inController) {}
+
+ControllerEditor::~ControllerEditor()
+{
+    ReleaseGui();
+}
+
+void ControllerEditor::CreateViewComponent()
+{
+    if (mPlugView != nullptr)
+        mPlugView->DetachRoot();
+    // The widgets of the old root let go of their parameters before its builders go.
+    mRoot.reset();
+    for (auto& builder : mBuilders)
+        builder.reset();
+    mRoot = std::make_unique<VuvorViewComp>();
+}
+
+std::unique_ptr<VuvorUIBuilder> ControllerEditor::MakeUIBuilder(uint32_t inSlot)
+{
+    auto builder = std::make_unique<VuvorUIBuilder>(mController, mRoot.get(), int32_t(inSlot));
+    return builder;
+}
+
+void ControllerEditor::CreateUIBuilder(uint32_t inSlot)
+{
+    if (inSlot >= kSlotCount)
+        throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(inSlot));
+    mBuilders[inSlot] = MakeUIBuilder(inSlot);
+}
+
+VuvorUIBuilder& ControllerEditor::GetUIBuilder(uint32_t inSlot) const
+{
+    if (inSlot >= kSlotCount || !mBuilders[inSlot])
+        throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(inSlot));
+    return *mBuilders[inSlot];
+}
+
+std::string ControllerEditor::FindGuiFile() const
+{
+    if (!mController.GetGUIXMLPath().empty())
+        return mController.GetGUIXMLPath();
+    const std::string name = GetFileNameFromPath(GetDyLibFullPath());
+    std::string found;
+    const std::string file = name.substr(0, name.rfind('.')) + "_gui.xml";
+    if (!Resources::GetInstance()->FindFile(file, found, true, false))
+        CLOG("description", 4, "[XML] File not found ", file);
+    return found;
+}
+
+bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
+{
+    mController.SetSlotGuiBuilding(0, true);
+    CreateViewComponent();
+    CreateUIBuilder(0);
+    VuvorUIBuilder& builder = *mBuilders[0];
+    const std::string file = FindGuiFile();
+    bool built = builder.BuildUI(file, "");
+    if (built && !builder.GetResolutions().empty())
+    {
+        // The largest resolution the display holds; the design size when none is chosen.
+        builder.FitResolutionToScreen();
+        if (builder.GetCurrentResolution().empty())
+            builder.SetResolution(builder.GetResolutions().back().mName);
+    }
+    if (!built)
+        CLOG("gui", 4, "[LoadGuiXML] ", builder.GetLastError());
+    if (mPlugView != nullptr)
+        mPlugView->AttachRoot(mRoot.get(), &builder);
+    mRoot->EmitGuiLoaded();
+    mController.SetSlotGuiBuilding(0, false);
+    return built;
+}
+
+Steinberg::IPlugView* ControllerEditor::CreateView()
+{
+    const EditorCallScope scope(mController);
+    try
+    {
+        const bool loaded = (mRoot && mBuilders[0]) ? true : LoadGuiXML(0);
+        auto* view = new VuvorBaseView(mController, mRoot.get(), mBuilders[0].get(), loaded);
+        // A second view takes the root from the first one.
+        if (mPlugView != nullptr && mPlugView != view)
+            mPlugView->DetachRoot();
+        mPlugView = view;
+        mController.RunDeferredPopups();
+        return view;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("gui", 4, "exception caught when creating view :", error.what());
+    }
+    catch (...)
+    {
+        CLOG("gui", 4, "non std exception caught when creating view");
+    }
+    mController.SetSlotGuiBuilding(0, false);
+    CLOG("gui", 4, "gui not loaded");
+    return nullptr;
+}
+
+void ControllerEditor::OnViewDestroyed(Steinberg::Vst::EditorView* inView)
+{
+    if (inView == nullptr)
+    {
+        CLOG("gui", 4, "inView is null");
+        return;
+    }
+    if (static_cast<Steinberg::Vst::EditorView*>(mPlugView) == inView)
+        mPlugView = nullptr;
+}
+
+int32_t ControllerEditor::RebuildEditor()
+{
+    if (mPlugView == nullptr)
+        return 0;
+    const EditorCallScope scope(mController);
+    return LoadGuiXML(0) ? 1 : 0;
+}
+
+void ControllerEditor::ShowPartEditor(uint32_t inPart)
+{
+    CLOG("gui", 1, "[ShowPartEditor] the instrument has no part editors: part ", inPart);
+}
+
+void ControllerEditor::UnloadSlotGui(uint32_t inSlot, bool /*inNotify*/)
+{
+    // Only the parts' builders come and go; the instrument's lives with the root.
+    if (inSlot == 0 || inSlot >= kSlotCount)
+        return;
+    mBuilders[inSlot].reset();
+}
+
+void ControllerEditor::ReleaseGui()
+{
+    if (mPlugView != nullptr)
+        mPlugView->DetachRoot();
+    mRoot.reset();
+    for (auto& builder : mBuilders)
+        builder.reset();
+}
+
+void ControllerEditor::ReleaseEditor()
+{
+    const EditorCallScope scope(mController);
+    ReleaseGui();
+    // A view the host still holds shows nothing from now on and no longer reaches this editor.
+    mPlugView = nullptr;
+}
+
+bool ControllerEditor::RootHasKeyboardFocus() const
+{
+    return mRoot != nullptr && (mRoot->hasKeyboardFocus(true));
+}
+
+void ControllerEditor::GrabRootKeyboardFocus()
+{
+    if (mRoot != nullptr && mRoot->isShowing())
+        mRoot->grabKeyboardFocus();
+}
+
+namespace
+{
+void ReleaseToolkitServices()
+{
+    JuceCorvaneLib::ALookAndFeel::DestroySingleton();
+    JuceCorvaneLib::CorvaneImageManager::DestroySingleton();
+}
+} // namespace
+
+void InstallControllerEditor()
+{
+    GetControllerServiceFactories().mEditor = [](BaseController& inController) -> std::unique_ptr<IControllerEditor> {
+        return std::make_unique<ControllerEditor>(inController);
+    };
+    SetGuiToolkitRelease(&ReleaseToolkitServices);
+}
+
+} // namespace Corvane::VodizivUdo

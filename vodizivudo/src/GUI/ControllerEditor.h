@@ -1,0 +1,74 @@
+#pragma once
+// The controller's editor: the root component ("VUVOR_VIEW_COMP") and slot 0's UI builder, kept
+// from the first createView to terminate, built from the plug-in's GUI file, and the view the
+// host currently holds. Views come and go; the GUI stays built between them, so reopening the
+// editor is quick and shows the same state. Terminate releases the view's hold on the root, then
+// the root (its widgets let go of their parameters) and the builders.
+// InstallControllerEditor makes every controller of the module use it.
+// Threads: the message thread (host calls hold the module's loop).
+
+#include "vodizivudo/src/VST3/ControllerServices.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace Corvane::VodizivUdo
+{
+
+class BaseController;
+class VuvorBaseView;
+class VuvorUIBuilder;
+class VuvorViewComp;
+
+class ControllerEditor : public IControllerEditor
+{
+public:
+    static constexpr size_t kSlotCount = 3;
+
+    explicit ControllerEditor(BaseController& inController);
+    ~ControllerEditor() override;
+
+    // IControllerEditor
+    Steinberg::IPlugView* CreateView() override;
+    void OnViewDestroyed(Steinberg::Vst::EditorView* inView) override;
+    bool LoadGuiXML(int32_t inOption) override;
+    int32_t RebuildEditor() override;
+
+    // IEditorView
+    void ShowPartEditor(uint32_t inPart) override;
+    void UnloadSlotGui(uint32_t inSlot, bool inNotify) override;
+    void ReleaseEditor() override;
+    bool HasRootComponent() const override { return mRoot != nullptr; }
+    bool RootHasKeyboardFocus() const override;
+    void GrabRootKeyboardFocus() override;
+
+    // A new root component (the previous one goes).
+    void CreateViewComponent();
+    // A builder of the slot on the root component, for the caller.
+    std::unique_ptr<VuvorUIBuilder> MakeUIBuilder(uint32_t inSlot);
+    // Installs a new builder of the slot (the previous one goes).
+    void CreateUIBuilder(uint32_t inSlot);
+    // Throws std::runtime_error "No UI builder available for this slot idx: <slot>".
+    VuvorUIBuilder& GetUIBuilder(uint32_t inSlot) const;
+    VuvorUIBuilder* GetSlot0UIBuilder() const { return mBuilders[0].get(); }
+    VuvorViewComp* GetRoot() const { return mRoot.get(); }
+    VuvorBaseView* GetPlugView() const { return mPlugView; }
+    // The GUI file: the controller's, else the module's name followed by "_gui.xml".
+    std::string FindGuiFile() const;
+
+private:
+    // The root and the builders go, the view first letting go of them.
+    void ReleaseGui();
+
+    BaseController& mController;
+    std::unique_ptr<VuvorViewComp> mRoot;
+    std::array<std::unique_ptr<VuvorUIBuilder>, kSlotCount> mBuilders;
+    VuvorBaseView* mPlugView = nullptr;
+};
+
+// Makes every controller of this module use a ControllerEditor for its views, and the last
+// terminate release the toolkit's shared look-and-feel and image manager.
+void InstallControllerEditor();
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,255 @@
+#include "vodizivudo/src/GUI/VuvorBaseView.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include <cstring>
+#include <limits>
+
+namespace Corvane::VodizivUdo
+{
+
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+using Steinberg::tresult;
+using Steinberg::ViewRect;
+
+// The component on the host's window: the base view of the declarative GUI.
+class VuvorBaseView::Component : public JuceCorvaneLib::BaseView
+{
+public:
+    Component(VuvorBaseView& inOwner, JuceCorvaneLib::UIBuilder* inBuilder, bool inLoaded)
+        : BaseView(inBuilder, nullptr, inLoaded), mOwner(inOwner)
+    {
+        setOpaque(true);
+    }
+
+    void resized() override
+    {
+        BaseView::resized();
+        mOwner.ResizeHostToRoot();
+    }
+
+private:
+    VuvorBaseView& mOwner;
+};
+
+VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
+                             bool inGuiLoaded)
+    : EditorView(&inController), mController(inController), mRoot(nullptr)
+{
+    const EditorCallScope scope(mController);
+    mComponent = std::make_unique<Component>(*this, inBuilder, inGuiLoaded);
+    AttachRoot(inRoot, inBuilder);
+}
+
+VuvorBaseView::~VuvorBaseView()
+{
+    const EditorCallScope scope(mController);
+    DetachRoot();
+    if (mComponent && mComponent->isOnDesktop())
+        mComponent->removeFromDesktop();
+    mComponent.reset();
+}
+
+JuceCorvaneLib::BaseView* VuvorBaseView::GetComponent() const
+{
+    return mComponent.get();
+}
+
+tresult VuvorBaseView::queryInterface(const Steinberg::TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IPlugViewContentScaleSupport::iid, IPlugViewContentScaleSupport)
+    return EditorView::queryInterface(iid, obj);
+}
+
+void VuvorBaseView::AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder)
+{
+    DetachRoot();
+    mRoot = inRoot;
+    mComponent->SetBuilder(inBuilder);
+    if (mRoot == nullptr)
+        return;
+    mRoot->AttachToBaseView(mComponent.get());
+    rect = RootRect();
+    if (isAttached())
+        mRoot->CreateOpenGLContext();
+}
+
+void VuvorBaseView::DetachRoot()
+{
+    if (mRoot != nullptr)
+        mRoot->AttachToBaseView(nullptr);
+    mRoot = nullptr;
+    if (mComponent)
+        mComponent->SetBuilder(nullptr);
+}
+
+ViewRect VuvorBaseView::RootRect() const
+{
+    if (mRoot == nullptr)
+        return rect;
+    const juce::Rectangle<int> bounds = mRoot->GetScaledBounds();
+    return ViewRect(0, 0, bounds.getWidth(), bounds.getHeight());
+}
+
+tresult VuvorBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
+{
+    return type != nullptr && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue
+                                                                                             : kResultFalse;
+}
+
+tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
+{
+    if (parent == nullptr)
+    {
+        CLOG("gui", 4, "VuvorBaseView::attached called with a null parent.");
+        return kResultFalse;
+    }
+    if (isPlatformTypeSupported(type) != kResultTrue)
+    {
+        CLOG("gui", 4, "VuvorBaseView::attached called with unsupported type ", type != nullptr ? type : "(null)");
+        return kResultFalse;
+    }
+    const EditorCallScope scope(mController);
+    CLOG("gui", 2, "In : VuvorBaseView::attached");
+    if (mComponent->isOnDesktop())
+        mComponent->removeFromDesktop();
+    mComponent->setVisible(false);
+    // The X11 window id travels as the pointer's value.
+    mComponent->addToDesktop(0, parent);
+    systemWindow = parent;
+    attachedToParent();
+    mComponent->setVisible(true);
+    if (mRoot != nullptr)
+    {
+        mRoot->CreateOpenGLContext();
+        mRoot->setVisible(true);
+        rect = RootRect();
+    }
+    CLOG("gui", 2, "Out : VuvorBaseView::attached");
+    return kResultOk;
+}
+
+tresult VuvorBaseView::removed()
+{
+    {
+        const EditorCallScope scope(mController);
+        if (mRoot != nullptr)
+            mRoot->DeleteOpenGLContext();
+        if (mComponent->isOnDesktop())
+            mComponent->removeFromDesktop();
+        mComponent->setVisible(false);
+    }
+    systemWindow = nullptr;
+    removedFromParent();
+    return kResultOk;
+}
+
+tresult VuvorBaseView::getSize(ViewRect* size)
+{
+    if (size == nullptr || mRoot == nullptr)
+        return kResultFalse;
+    const EditorCallScope scope(mController);
+    *size = RootRect();
+    return kResultOk;
+}
+
+const JuceCorvaneLib::UIBuilder::Resolution* VuvorBaseView::ResolutionWithin(const ViewRect& inRect) const
+{
+    const JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder();
+    if (builder == nullptr || builder->GetResolutions().empty())
+        return nullptr;
+    const float scale = mRoot != nullptr ? mRoot->GetContentScale() : 1.0f;
+    const JuceCorvaneLib::UIBuilder::Resolution* best = nullptr;
+    const JuceCorvaneLib::UIBuilder::Resolution* smallest = nullptr;
+    for (const auto& resolution : builder->GetResolutions())
+    {
+        const int w = juce::roundToInt(float(resolution.mWidth) * scale);
+        const int h = juce::roundToInt(float(resolution.mHeight) * scale);
+        if (smallest == nullptr || resolution.mWidth < smallest->mWidth)
+            smallest = &resolution;
+        if (w <= inRect.getWidth() && h <= inRect.getHeight() && (best == nullptr || resolution.mWidth > best->mWidth))
+            best = &resolution;
+    }
+    return best != nullptr ? best : smallest;
+}
+
+tresult VuvorBaseView::onSize(ViewRect* newSize)
+{
+    if (newSize == nullptr)
+        return kResultFalse;
+    const EditorCallScope scope(mController);
+    const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*newSize);
+    if (resolution != nullptr && mRoot != nullptr && resolution->mName != mComponent->GetBuilder()->GetCurrentResolution())
+    {
+        mResizingFromHost = true;
+        mComponent->GetBuilder()->SetResolution(resolution->mName);
+        mResizingFromHost = false;
+    }
+    rect = *newSize;
+    if (auto* peer = mComponent->getPeer())
+        peer->updateBounds();
+    return kResultOk;
+}
+
+tresult VuvorBaseView::setFrame(Steinberg::IPlugFrame* frame)
+{
+    const EditorCallScope scope(mController);
+    return CPluginView::setFrame(frame);
+}
+
+tresult VuvorBaseView::canResize()
+{
+    const JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder();
+    return builder != nullptr && builder->GetResolutions().size() > 1 ? kResultTrue : kResultFalse;
+}
+
+tresult VuvorBaseView::checkSizeConstraint(ViewRect* rectToCheck)
+{
+    if (rectToCheck == nullptr || mRoot == nullptr)
+        return kResultFalse;
+    const EditorCallScope scope(mController);
+    int w = mRoot->GetScaledBounds().getWidth();
+    int h = mRoot->GetScaledBounds().getHeight();
+    if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*rectToCheck))
+    {
+        w = juce::roundToInt(float(resolution->mWidth) * mRoot->GetContentScale());
+        h = juce::roundToInt(float(resolution->mHeight) * mRoot->GetContentScale());
+    }
+    rectToCheck->right = rectToCheck->left + w;
+    rectToCheck->bottom = rectToCheck->top + h;
+    return kResultOk;
+}
+
+tresult VuvorBaseView::setContentScaleFactor(ScaleFactor factor)
+{
+    if (!(factor > 0.0f) || factor > 8.0f)
+        return kResultFalse;
+    const EditorCallScope scope(mController);
+    if (mRoot != nullptr)
+        mRoot->SetContentScale(factor);
+    return kResultOk;
+}
+
+void VuvorBaseView::ResizeHostToRoot()
+{
+    if (mRoot == nullptr)
+        return;
+    const ViewRect wanted = RootRect();
+    if (wanted.getWidth() == rect.getWidth() && wanted.getHeight() == rect.getHeight())
+        return;
+    ViewRect request = wanted;
+    if (mResizingFromHost || plugFrame == nullptr)
+    {
+        rect = request;
+        return;
+    }
+    // The host answers with onSize (now or later); a refusal keeps the old rectangle.
+    plugFrame->resizeView(this, &request);
+}
+
+} // namespace Corvane::VodizivUdo

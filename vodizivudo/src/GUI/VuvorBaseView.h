@@ -1,0 +1,72 @@
+#pragma once
+// The plug-in's editor as the host sees it: the IPlugView that createView returns. It embeds the
+// editor's component (a BaseView holding the controller's root component) in the host's X11
+// window ("X11EmbedWindowID"), reports the root's size, snaps the host's sizes to the GUI's
+// resolutions, follows the host's content scale, asks the host's frame to resize when the GUI
+// changes size, and makes the root's OpenGL context while it is attached (painted by the toolkit
+// when no context can be made).
+//
+// The toolkit's message loop runs from the frame's run loop while the host offers one (the
+// platform layer's view attaches the module's loop to it), else on the module's own thread.
+// Every host call holds the module's loop and makes its thread the toolkit's message thread for
+// its duration.
+// Threads: the host's UI thread.
+
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "vodizivudo/src/VST3/sdk/PluginView.h"
+
+#include <memory>
+
+namespace Corvane::VodizivUdo
+{
+
+class BaseController;
+class VuvorViewComp;
+
+class VuvorBaseView : public Steinberg::Vst::EditorView, public Steinberg::IPlugViewContentScaleSupport
+{
+public:
+    // The root component is the controller's; the view shows it while it lives.
+    VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
+                  bool inGuiLoaded);
+    ~VuvorBaseView() override;
+
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(EditorView)
+
+    Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
+    Steinberg::tresult attached(void* parent, Steinberg::FIDString type) override;
+    Steinberg::tresult removed() override;
+    Steinberg::tresult getSize(Steinberg::ViewRect* size) override;
+    Steinberg::tresult onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult setFrame(Steinberg::IPlugFrame* frame) override;
+    Steinberg::tresult canResize() override;
+    Steinberg::tresult checkSizeConstraint(Steinberg::ViewRect* rect) override;
+    Steinberg::tresult setContentScaleFactor(ScaleFactor factor) override;
+
+    // The editor takes its root and builder back (terminate, or the root is replaced): the view
+    // shows nothing from then on.
+    void DetachRoot();
+    // The root was rebuilt: the view shows the new one.
+    void AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder);
+    VuvorViewComp* GetRoot() const { return mRoot; }
+    JuceCorvaneLib::BaseView* GetComponent() const;
+    // The component's size changed: the host's window follows.
+    void ResizeHostToRoot();
+
+private:
+    class Component;
+    // The root's scaled size as the view's rectangle.
+    Steinberg::ViewRect RootRect() const;
+    // The resolution whose scaled size is the largest one within the rectangle (the smallest when
+    // none fits); null without resolutions.
+    const JuceCorvaneLib::UIBuilder::Resolution* ResolutionWithin(const Steinberg::ViewRect& inRect) const;
+
+    BaseController& mController;
+    VuvorViewComp* mRoot;
+    std::unique_ptr<Component> mComponent;
+    bool mResizingFromHost = false;
+};
+
+} // namespace Corvane::VodizivUdo
