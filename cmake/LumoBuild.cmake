@@ -73,6 +73,12 @@ function(lumo_add_test name)
   set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
   target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # User-interface tests read the shipped content (shaders, fonts, pictures) where the product
+  # reads it, in the built bundle, so that they pass from a build folder outside the source tree.
+  if("gui" IN_LIST T_LABELS AND TARGET lumo_resources)
+    add_dependencies(${name} lumo_resources)
+    target_compile_definitions(${name} PRIVATE LUMO_INSTALLED_RESOURCES="${LUMO_VST3_BUNDLE}/Contents/Resources/")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
   # Labels and the environment are set by a script of our own that CTest runs after the
   # discovered list is read: the discovery's PROPERTIES option keeps only the first element of a

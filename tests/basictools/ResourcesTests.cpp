@@ -13,9 +13,14 @@ using Corvane::Resources;
 namespace
 {
 
+// This test program runs from <working copy>/<build>/out/bin: where it lies now, not where it was
+// built (a build folder may be moved, or copied out of the tree).
 bool BuiltInsideTheWorkingCopy()
 {
-    return Corvane::GetParentFolder(LUMO_BINARY_DIR) == LUMO_SOURCE_DIR;
+    std::error_code programError, rootError;
+    const auto program = std::filesystem::canonical(Corvane::GetDyLibFullPath(), programError);
+    const auto root = std::filesystem::canonical(LUMO_SOURCE_DIR, rootError);
+    return !programError && !rootError && program.parent_path().parent_path().parent_path().parent_path() == root;
 }
 
 // Runs the body with the process's current folder moved elsewhere.

@@ -88,13 +88,12 @@ TEST(ControllerFiles, InstallationFilesFollowTheBaseName)
     struct Case
     {
         const char* name;
-        std::vector<std::string> files;   // under "controllers", and the actions file beside
+        std::vector<std::string> files;   // under "controllers"
         std::string expectedControllers;
-        bool actions;   // an actions file of its own
     } cases[] = {
-        {"Lumo V", {}, "", false},
-        {"Lumo V.so", {common}, common, false},
-        {"Lumo V", {common, own}, own, true},
+        {"Lumo V", {}, ""},
+        {"Lumo V.so", {common}, common},
+        {"Lumo V", {common, own}, own},
     };
     for (const Case& c : cases)
     {
@@ -102,21 +101,16 @@ TEST(ControllerFiles, InstallationFilesFollowTheBaseName)
         fs::create_directories(controllers);
         for (const std::string& file : c.files)
             std::ofstream(controllers / file) << "<rootnode/>";
-        if (c.actions)
-            std::ofstream(folder / "Lumo V_actions.xml") << "<rootnode/>";
         const size_t noActions = instance.mLog.Count("There's no parameter actions XML.");
         controller.LoadXMLFiles(c.name);
         EXPECT_EQ(fs::path(controller.GetParamXMLPath()), folder / "Lumo V.xml");
         EXPECT_EQ(fs::path(controller.GetGUIXMLPath()), folder / "Lumo V_gui.xml");
         EXPECT_EQ(controller.GetControllersXMLPath(),
                   c.expectedControllers.empty() ? std::string() : (controllers / c.expectedControllers).string());
-        // The product ships its own actions file: one is always found, the one beside when written.
-        EXPECT_EQ(fs::path(controller.GetParamActionsXMLPath()).filename(), "Lumo V_actions.xml");
-        if (c.actions)
-            EXPECT_EQ(fs::path(controller.GetParamActionsXMLPath()), folder / "Lumo V_actions.xml");
+        // The product ships its actions file beside the parameter XML, as the installed bundle does.
+        EXPECT_EQ(fs::path(controller.GetParamActionsXMLPath()), folder / "Lumo V_actions.xml");
         EXPECT_EQ(instance.mLog.Count("There's no parameter actions XML."), noActions);
         fs::remove_all(controllers);
-        fs::remove(folder / "Lumo V_actions.xml");
     }
     controller.LoadXMLFiles("Lumo V");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the graphics tests: the resource lookup sees the content the build makes
-// (fonts) and test files written to a private folder.
+// (fonts), the shipped content in the built bundle, and test files written to a private folder.
 
 #include "basictools/Resources.h"
 
@@ -16,6 +16,11 @@ namespace Corvane::Test {
 inline void UseBuiltContent()
 {
     static const bool added = [] {
+        // The shipped content as the built bundle holds it, searched after what the build makes,
+        // where files written for "the resources" land.
+#ifdef LUMO_INSTALLED_RESOURCES
+        Resources::GetInstance()->AddNewResourcesPath(LUMO_INSTALLED_RESOURCES);
+#endif
         Resources::GetInstance()->AddNewResourcesPath(std::string(LUMO_BINARY_DIR) + "/content/resources/");
         return true;
     }();
