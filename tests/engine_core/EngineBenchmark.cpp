@@ -54,6 +54,7 @@ struct Options
     std::string baseline;
     std::string bundle;
     int rounds = 7;
+    int voices = 0; // one voice count only (a profile of it); 0: every count
     double seconds = 0.2; // thread CPU time of each subject in each round
     bool bundleWanted = true;
 };
@@ -314,6 +315,8 @@ int Run(const Options& options)
     std::vector<double> oneVoice, oneVoiceBaseline;
     for (int voices : kVoiceCounts)
     {
+        if (options.voices != 0 && voices != options.voices)
+            continue;
         EngineSubject current(engine, patch, voices);
         std::unique_ptr<EngineSubject> previous;
         std::vector<Subject*> subjects = {&current};
@@ -345,6 +348,8 @@ int Run(const Options& options)
         }
     }
 
+    if (oneVoice.empty())
+        return 0;
     const Spread block = SpreadOf(oneVoice);
     std::printf("\nhost block at 1 voice (fixed cost per block and one voice): %.2f us [%.2f .. %.2f]",
                 block.median * 1e6, block.low * 1e6, block.high * 1e6);
@@ -358,7 +363,7 @@ int Run(const Options& options)
     std::printf("\n");
 
 #ifdef LUMO_PRODUCT_BUNDLE
-    if (options.bundleWanted)
+    if (options.bundleWanted && options.voices == 0)
     {
         auto module = Host::Vst3Module::Load(options.bundle, &error);
         std::unique_ptr<BundleSubject> bundle;
@@ -386,12 +391,13 @@ int Run(const Options& options)
 void Usage()
 {
     std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle]\n"
-                "                         [--rounds N] [--seconds S]\n"
+                "                         [--rounds N] [--seconds S] [--voices N]\n"
                 "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
                 "                   on the same work in the same rounds, for speed-up ratios\n"
                 "  --engine PATH    the engine library measured (default: this build's)\n"
                 "  --bundle PATH    the product bundle measured beside the bare engine (default: this build's)\n"
-                "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n");
+                "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n"
+                "  --voices N       only that many voices (1, 8, 16 or 32), without the bundle: for a profile\n");
 }
 
 } // namespace
@@ -418,6 +424,8 @@ int main(int argc, char** argv)
             options.bundleWanted = false;
         else if (a == "--rounds" && hasValue)
             options.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--voices" && hasValue)
+            options.voices = std::atoi(argv[++i]);
         else if (a == "--seconds" && hasValue)
             options.seconds = std::max(0.01, std::atof(argv[++i]));
         else
