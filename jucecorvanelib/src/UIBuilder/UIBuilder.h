@@ -156,6 +156,9 @@ public:
     void ReadXMLFile(const std::string& inPath, const std::function<void(const Node&)>& inCallback);
     // An "xmlfile" element: the constants, resolutions and look-and-feel of another file.
     void ReadXMLFileNode(const Node& inElement);
+    // A styles file or a template file named by the element's "filename": read once, its
+    // document kept for the build and its constants built before the callback reads the rest.
+    void ReadAuxiliaryDocument(const Node& inElement, const std::function<void(const Node&)>& inRead);
     void ReadPredefinedStylesFile(const Node& inElement);
     void AddPredefinedStyle(const Node& inElement);
     void ReadTemplateXMLFile(const Node& inElement);

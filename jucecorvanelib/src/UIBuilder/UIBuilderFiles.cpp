@@ -110,28 +110,32 @@ void UIBuilder::ReadXMLFileNode(const Node& inElement)
     });
 }
 
-void UIBuilder::ReadPredefinedStylesFile(const Node& inElement)
+void UIBuilder::ReadAuxiliaryDocument(const Node& inElement, const std::function<void(const Node&)>& inRead)
 {
     const std::string path = RequiredResolved(mShared, inElement, "filename");
-    ReadOnce(FindResource(path), [&] {
+    const std::string found = FindResource(path);
+    ReadOnce(found, [&] {
         const DocumentPathScope scope(mCurrentDocumentPath, path);
-        mAuxiliaryDocuments.push_back(FindAndLoadGuiFile(path));
+        // Kept for the build: the styles and templates point into the document.
+        mAuxiliaryDocuments.push_back(LoadCompatibleGuiFile(found));
         const Node* root = mAuxiliaryDocuments.back()->first_node();
         BuildConstantsAndMacrosNode(root->first_node("constants"), true);
-        if (const Node* styles = root->first_node("predefined-styles"))
+        inRead(*root);
+    });
+}
+
+void UIBuilder::ReadPredefinedStylesFile(const Node& inElement)
+{
+    ReadAuxiliaryDocument(inElement, [this](const Node& inRoot) {
+        if (const Node* styles = inRoot.first_node("predefined-styles"))
             BuildPredefinedStylesNode(*styles);
     });
 }
 
 void UIBuilder::ReadTemplateXMLFile(const Node& inElement)
 {
-    const std::string path = RequiredResolved(mShared, inElement, "filename");
-    ReadOnce(FindResource(path), [&] {
-        const DocumentPathScope scope(mCurrentDocumentPath, path);
-        mAuxiliaryDocuments.push_back(FindAndLoadGuiFile(path));
-        const Node* root = mAuxiliaryDocuments.back()->first_node();
-        BuildConstantsAndMacrosNode(root->first_node("constants"), true);
-        const Node* templates = root->first_node("templates");
+    ReadAuxiliaryDocument(inElement, [this](const Node& inRoot) {
+        const Node* templates = inRoot.first_node("templates");
         if (templates == nullptr)
             throw CException("template-xml-file: No node templates found", __FILE__, __LINE__);
         DeclarativeUI::ComponentTemplate::ParseTemplate(*templates, mShared, mTemplates,
