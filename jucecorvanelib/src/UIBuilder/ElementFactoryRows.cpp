@@ -4,7 +4,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentElements.h"
+#include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
@@ -38,7 +40,9 @@ std::vector<ElementRow> BuiltInElementRows()
         {"custom-shaped-component", &CreateFromXml<CustomShapedComponent>},
         {"glower", &CreateFromXml<Glower>},
         {"shadower", &CreateFromXml<Shadower>},
-        // Popups.
+        // Dialogs and popups.
+        {"dialog", &CreateFromXml<CorvaneDialog>},
+        {"okcanceldialog", &CreateFromXml<OkCancelDialog>},
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
     };
