@@ -3,12 +3,13 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/AColour.h"
-#include "jucecorvanelib/src/UIBuilder/BaseView.h"
+#include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ UIBuilder::UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex) : mVi
         return uint32_t(AColour::GetColourFromString(mShared, inText).getARGB());
     };
     mShared.mSharedComponents.clear();
-    mShared.mSharedComponents["View Component"] = mViewComponent;
+    mShared.mSharedComponents[std::string(UIStrings::kRootView)] = mViewComponent;
 }
 
 UIBuilder::~UIBuilder() = default;

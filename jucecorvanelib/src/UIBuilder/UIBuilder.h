@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentTemplate.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -181,7 +182,7 @@ public:
 
     // ---- hooks of derived builders ---------------------------------------------------------------
     virtual void BeforeBuild() {}
-    virtual std::string GetSkinsFolder() const { return "gui_xml/skins/"; }
+    virtual std::string GetSkinsFolder() const { return std::string(UIStrings::kSkinsFolder); }
     virtual std::string GetProductName() const { return mProductName; }
     void SetProductName(std::string inName) { mProductName = std::move(inName); }
     // A tag outside the factory's table: a slider, an instrument's own widget, a custom one.

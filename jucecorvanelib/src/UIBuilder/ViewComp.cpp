@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
@@ -65,7 +66,7 @@ void ViewComp::SetBaseView(BaseView* inBaseView)
         mBaseView->SetLoaded(true);
         return;
     }
-    mErrorPopup = dynamic_cast<IMessagePopup*>(FindChild("MessagePopup", true));
+    mErrorPopup = dynamic_cast<IMessagePopup*>(FindChild(std::string(UIStrings::kMessagePopup), true));
     if (mErrorPopup != nullptr)
     {
         mErrorPopup->SetType(4);

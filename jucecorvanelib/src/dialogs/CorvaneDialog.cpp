@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
@@ -41,7 +42,7 @@ CorvaneDialog* CorvaneDialog::Create(const rapidxml::xml_node<char>* inNode, con
 {
     const auto* title = inNode->first_attribute("window-title");
     XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "window-title", {});
-    const auto found = ioShared.mSharedComponents.find("View Component");
+    const auto found = ioShared.mSharedComponents.find(UIStrings::kRootView);
     juce::Component* owner = found == ioShared.mSharedComponents.end() ? nullptr : found->second;
     // A dialog of a hosted view stays with the host's windows instead of above every window.
     auto dialog = std::make_unique<CorvaneDialog>(inName, 0, 0, owner, !ioShared.mHosted);

@@ -3,6 +3,7 @@
 // the box fits itself to, up to three buttons and an optional tick box (PopupFrame).
 // Threads: the message thread.
 
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -11,7 +12,7 @@ namespace Corvane::JuceCorvaneLib
 class MessagePopup : public PopupFrame
 {
 public:
-    explicit MessagePopup(const std::string& inName) : PopupFrame(inName, "MessagePopup") {}
+    explicit MessagePopup(const std::string& inName) : PopupFrame(inName, std::string(UIStrings::kMessagePopup)) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

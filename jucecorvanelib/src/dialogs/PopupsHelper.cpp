@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
@@ -10,7 +11,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 template <class T>
-T* FindAs(const SShared& inShared, const char* inName)
+T* FindAs(const SShared& inShared, std::string_view inName)
 {
     const auto found = inShared.mSharedComponents.find(inName);
     return found == inShared.mSharedComponents.end() ? nullptr : dynamic_cast<T*>(found->second);
@@ -19,8 +20,8 @@ T* FindAs(const SShared& inShared, const char* inName)
 
 void PopupsHelper::FindPopups(SShared& ioShared)
 {
-    mMessagePopup = FindAs<MessagePopup>(ioShared, "MessagePopup");
-    mTextInputPopup = FindAs<TextInputPopup>(ioShared, "TextInputPopup");
+    mMessagePopup = FindAs<MessagePopup>(ioShared, UIStrings::kMessagePopup);
+    mTextInputPopup = FindAs<TextInputPopup>(ioShared, UIStrings::kTextInputPopup);
 }
 
 void PopupsHelper::OpenMessagePopup(const std::string& inTitle, const std::string& inMessage, bool inPleaseWait)

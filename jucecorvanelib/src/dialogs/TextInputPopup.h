@@ -6,6 +6,7 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ITextInputPopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -16,7 +17,7 @@ class TextBox;
 class TextInputPopup : public PopupFrame, public ITextInputPopup, private juce::Timer
 {
 public:
-    explicit TextInputPopup(const std::string& inName) : PopupFrame(inName, "TextInputPopup") {}
+    explicit TextInputPopup(const std::string& inName) : PopupFrame(inName, std::string(UIStrings::kTextInputPopup)) {}
     ~TextInputPopup() override;
 
     void Setup(Callback inCallback, const std::string& inTitle, const std::string& inIconText,
