@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
+#include "jucecorvanelib/src/UIBuilder/ColorSelector.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -222,9 +223,24 @@ void UIBuilder::BuildSharedComponentsNode(const Node& inNode)
             ReadPredefinedStylesFile(inElement);
         else if (name == "template-xml-file")
             ReadTemplateXMLFile(inElement);
+        else if (name == "color_selector")
+            CreateColorSelector();
         else if (name != "dialog_midi_assign" && !CreateCustomSharedComponent(inElement))
             throw CException("sharedcomponent - Node not existing " + name, __FILE__, __LINE__);
     }, 0);
+}
+
+void UIBuilder::CreateColorSelector()
+{
+    mColorSelector = std::make_unique<ColorSelector>();
+    mColorSelector->SetEntries({{juce::Colour(0xFFFF0000), "MyColor"}}, 0);
+    mColorSelector->setVisible(true);
+    mColorSelector->setContentNonOwned(&mColorSelector->GetPicker(), false);
+    mColorSelector->setResizable(true, true);
+    mColorSelector->setBounds(mColorSelector->getX(), mColorSelector->getY(), 400, 200);
+    auto& picker = mColorSelector->GetPicker();
+    picker.setBounds(picker.getX(), picker.getY(), mColorSelector->getWidth(), 2 * mColorSelector->getHeight());
+    mColorSelector->SelectEntry(0);
 }
 
 // ---- skins ---------------------------------------------------------------------------------------

@@ -36,6 +36,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class BaseView;
+class ColorSelector;
 
 namespace DeclarativeUI
 {
@@ -133,6 +134,8 @@ public:
     // The children of a "sharedcomponents" element: styles and template files, and the objects a
     // view has once (offered to CreateCustomSharedComponent until their widgets exist here).
     void BuildSharedComponentsNode(const Node& inNode);
+    // The designer's colour window of "color_selector" (replacing an earlier one); null when none.
+    ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
     // Whether the element was taken; the base takes every element.
     virtual bool CreateCustomSharedComponent(const Node& /*inNode*/) { return true; }
 
@@ -214,6 +217,7 @@ protected:
     // False for an element that registers nothing (accessibility layers).
     bool BuildAction(const Node& inChild, const std::string& inTag);
     void ReadSkins();
+    void CreateColorSelector();
     void ChooseStoredSkin();
     void RunAfterLoadHooks();
     void InstantiateTemplate(const Node& inInstance, const std::string& inId,
@@ -245,6 +249,7 @@ protected:
     int32_t mSizeParamId = -1;
     std::string mSizeText;
     std::unique_ptr<DeclarativeUI::IParameterController> mSizeController;
+    std::unique_ptr<ColorSelector> mColorSelector;
 
     std::vector<Skin> mSkins;
     std::string mCurrentSkin;
