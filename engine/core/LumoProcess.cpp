@@ -70,8 +70,10 @@ void Lumo::Process(const dsp::ProcessArgs& args)
 
     mParams[kMtsHasMaster].SetNormalized(mMts != nullptr && mMts->IsLibraryLoaded() && mMts->HasMaster() ? 1.0f : 0.0f);
 
+    // Only the entries below the count are read: emptying it is enough (filling the 256 entries'
+    // types cost a fixed part of every block).
     EventQueue sequencerEvents;
-    sequencerEvents.Init();
+    sequencerEvents.Clear();
     RunSequencerAndNotes(args, context, sequencerEvents);
 
     dsp::RunModule(mMatrix, context);

@@ -487,13 +487,24 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     float* pan2Buf = mModulationBuffers[4];
     // The song position only reaches a vibrato locked to it.
     const bool songLocked = vibrato.songPositionLock == 1;
-    for (int i = 0; i < frames; ++i) {
-        if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
+    if (songLocked) {
+        for (int i = 0; i < frames; ++i) {
+            if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
+                vibBuf[i] = 0.0f;
+            else
+                vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate, beatStart + double(i) / samplesPerBeat);
+            vibratoDelayRamp += vibratoDelayStep;
+        }
+    } else {
+        // The delay's ramp only rises: silent up to its end, then the oscillator for the rest.
+        int i = 0;
+        for (; i < frames && vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f; ++i) {
             vibBuf[i] = 0.0f;
-        else
-            vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate,
-                                         songLocked ? beatStart + double(i) / samplesPerBeat : 0.0);
-        vibratoDelayRamp += vibratoDelayStep;
+            vibratoDelayRamp += vibratoDelayStep;
+        }
+        VibratoLfo::RunFree(vibratoClock, vibrato, vibRate, vibBuf + i, frames - i);
+        for (; i < frames; ++i)
+            vibratoDelayRamp += vibratoDelayStep;
     }
 
     // The one-pole smoothers below aim at a value fixed for the block: once a step leaves the

@@ -56,7 +56,49 @@ float ShapeAt(VibratoLfoClock& clock, VibratoLfoState& s, float phi)
     }
 }
 
+float FreeIncrement(const VibratoLfoClock& clock, const VibratoLfoState& s, float rate)
+{
+    float r = rate;
+    if (s.tempoSync == 1)
+        r = float(double(r) * clock.tempo / 60.0);
+    return r * clock.samplePeriod;
+}
+
 } // namespace
+
+void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate, float* out, int n)
+{
+    if (n <= 0)
+        return;
+    if (!s.enabled) {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0f;
+        return;
+    }
+    s.increment = FreeIncrement(clock, s, rate);
+    const float increment = s.increment;
+    float phase = s.phase;
+    if (s.shape == VibratoLfoState::kSine) {
+        const float a = s.amplitude;
+        const float* table = s.sineTable;
+        for (int i = 0; i < n; ++i) {
+            const float phi = Wrap01(phase);
+            const float x = 512.0f * phi;
+            const int k = int(x);
+            const float f = x - float(k);
+            out[i] = a * (table[k] + f * (table[k + 1] - table[k]));
+            phase = phi + increment;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float phi = Wrap01(phase);
+            out[i] = ShapeAt(clock, s, phi);
+            s.previousPhase = phi;
+            phase = phi + increment;
+        }
+    }
+    s.phase = phase;
+}
 
 void VibratoLfo::StepRegister(uint32_t& reg)
 {
@@ -78,10 +120,7 @@ float VibratoLfo::Step(VibratoLfoClock& clock, VibratoLfoState& s, float rate, d
             s.previousPhase = phi;
         return v;
     }
-    float r = rate;
-    if (s.tempoSync == 1)
-        r = float(double(r) * clock.tempo / 60.0);
-    s.increment = r * clock.samplePeriod;
+    s.increment = FreeIncrement(clock, s, rate);
     phi = Wrap01(s.phase);
     const float v = ShapeAt(clock, s, phi);
     if (s.shape != VibratoLfoState::kSine)

@@ -44,6 +44,9 @@ struct VibratoLfoState
 namespace VibratoLfo {
 // rate: hertz, or cycles per beat with tempo sync; songPosition in beats.
 float Step(VibratoLfoClock& clock, VibratoLfoState& state, float rate, double songPosition);
+// n steps of a free-running oscillator (not locked to the song position) into out: the same
+// values as n calls of Step, without a call and a choice of shape per sample.
+void RunFree(VibratoLfoClock& clock, VibratoLfoState& state, float rate, float* out, int n);
 // Advances the shift register one step.
 void StepRegister(uint32_t& reg);
 } // namespace VibratoLfo

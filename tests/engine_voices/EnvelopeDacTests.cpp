@@ -239,6 +239,40 @@ TEST(VibratoLfo, ShapesAndRegister)
     EXPECT_NEAR(draws, 10, 1);
 }
 
+// A block of the free-running oscillator is the same samples as one step at a time, in every
+// shape, free or tempo-synced, across phase wraps and the random shapes' draws; so is the state
+// it leaves.
+TEST(VibratoLfo, ABlockIsTheSameAsStepByStep)
+{
+    for (int shape : {0, 1, 2, 3, 4, 5, 6, 9})
+        for (int sync : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "shape " << shape << " sync " << sync);
+            VibratoLfoClock stepClock;
+            stepClock.samplePeriod = 1.0f / 48000.0f;
+            stepClock.tempo = 137.0;
+            stepClock.noiseRegister = 0x1234567u;
+            VibratoLfoClock blockClock = stepClock;
+            VibratoLfoState stepped;
+            stepped.sineTable = kSineTable.data();
+            stepped.shape = shape;
+            stepped.tempoSync = sync;
+            stepped.amplitude = 0.7f;
+            stepped.phase = 0.93f;
+            VibratoLfoState block = stepped;
+            std::vector<float> expected(4096), actual(4096);
+            for (int start = 0; start < 4096; start += 64) {
+                for (int i = start; i < start + 64; ++i)
+                    expected[size_t(i)] = VibratoLfo::Step(stepClock, stepped, 37.0f, 0.0);
+                VibratoLfo::RunFree(blockClock, block, 37.0f, actual.data() + start, 64);
+            }
+            EXPECT_EQ(actual, expected);
+            EXPECT_EQ(block.phase, stepped.phase);
+            EXPECT_EQ(block.previousPhase, stepped.previousPhase);
+            EXPECT_EQ(block.random, stepped.random);
+            EXPECT_EQ(blockClock.noiseRegister, stepClock.noiseRegister);
+        }
+}
+
 TEST(LumoDAC, QuantiserAndShapingConstants)
 {
     using Corvane::dsp::LumoDAC;
