@@ -7,6 +7,8 @@
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
@@ -23,6 +25,13 @@ template <class T>
 SmartComponent* Plain(const ElementContext& inContext)
 {
     return new T(inContext.mTitle);
+}
+// The builder keeps the view's missing-sample popup for the controller.
+SmartComponent* CreateSampleMissingPopup(const ElementContext& inContext)
+{
+    auto* popup = SampleMissingPopup::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    inContext.mBuilder.SetSampleMissingPopup(popup);
+    return popup;
 }
 } // namespace
 
@@ -43,6 +52,7 @@ std::vector<ElementRow> BuiltInElementRows()
         // Dialogs and popups.
         {"dialog", &CreateFromXml<CorvaneDialog>},
         {"okcanceldialog", &CreateFromXml<OkCancelDialog>},
+        {"sample-missing-popup", &CreateSampleMissingPopup},
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
     };

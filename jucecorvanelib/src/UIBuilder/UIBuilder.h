@@ -37,6 +37,7 @@ namespace Corvane::JuceCorvaneLib
 
 class BaseView;
 class ColorSelector;
+class SampleMissingPopup;
 
 namespace DeclarativeUI
 {
@@ -136,6 +137,9 @@ public:
     void BuildSharedComponentsNode(const Node& inNode);
     // The designer's colour window of "color_selector" (replacing an earlier one); null when none.
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
+    // The view's missing-sample popup (the last "sample-missing-popup" built); null when none.
+    SampleMissingPopup* GetSampleMissingPopup() const { return mSampleMissingPopup; }
+    void SetSampleMissingPopup(SampleMissingPopup* inPopup) { mSampleMissingPopup = inPopup; }
     // Whether the element was taken; the base takes every element.
     virtual bool CreateCustomSharedComponent(const Node& /*inNode*/) { return true; }
 
@@ -250,6 +254,7 @@ protected:
     std::string mSizeText;
     std::unique_ptr<DeclarativeUI::IParameterController> mSizeController;
     std::unique_ptr<ColorSelector> mColorSelector;
+    SampleMissingPopup* mSampleMissingPopup = nullptr;   // a component of the view
 
     std::vector<Skin> mSkins;
     std::string mCurrentSkin;

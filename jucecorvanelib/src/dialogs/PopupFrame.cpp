@@ -224,14 +224,7 @@ void PopupFrame::UpdateLayout()
 
 void PopupFrame::Open()
 {
-    juce::Component* parent = getParentComponent();
-    if (parent != nullptr)
-    {
-        mOverlay.setBounds(parent->getLocalBounds());
-        parent->addAndMakeVisible(mOverlay);
-        mOverlay.toFront(false);
-        setCentrePosition(parent->getLocalBounds().getCentre());
-    }
+    mOverlay.ShowBehind(*this);
     mOpen = true;
     setVisible(true);
     toFront(true);
@@ -243,9 +236,7 @@ void PopupFrame::Close()
 {
     mOpen = false;
     setVisible(false);
-    mOverlay.setVisible(false);
-    if (juce::Component* parent = mOverlay.getParentComponent())
-        parent->removeChildComponent(&mOverlay);
+    mOverlay.Hide();
 }
 
 void PopupFrame::OnButtonClicked(SmartComponent* inComponent)

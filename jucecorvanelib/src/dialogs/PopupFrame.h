@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/dialogs/DarkeningOverlay.h"
 
 #include <array>
 #include <functional>
@@ -98,13 +99,7 @@ protected:
     bool mCloseOnEscape = true;
 
 private:
-    // Darkens the parent while the popup is open.
-    class Overlay : public juce::Component
-    {
-    public:
-        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0x80000000)); }
-    };
-    Overlay mOverlay;
+    DarkeningOverlay mOverlay;
 };
 
 } // namespace Corvane::JuceCorvaneLib
