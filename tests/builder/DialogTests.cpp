@@ -53,8 +53,16 @@ protected:
         dialog->AddTextField("Name", "", inProposed);
         mResult.reset();
         dialog->OpenInWindow([this](int inResult) { mResult = inResult; });
-        EXPECT_TRUE(UiSession::RunUntil([&] { return dialog->GetTextField(0)->hasKeyboardFocus(false); }, 2000ms));
+        FocusField(*dialog);
         return dialog;
+    }
+    // The X server's focus events of a new window come late and give the focus back to the
+    // component that had it last: they are let in before the field takes the focus.
+    static void FocusField(CorvaneDialog& ioDialog)
+    {
+        UiSession::RunFor(150ms);
+        ioDialog.GetTextField(0)->grabKeyboardFocus();
+        EXPECT_TRUE(UiSession::RunUntil([&] { return ioDialog.GetTextField(0)->hasKeyboardFocus(false); }, 2000ms));
     }
     bool WaitForResult() { return UiSession::RunUntil([&] { return mResult.has_value(); }, 3000ms); }
 
@@ -97,8 +105,9 @@ TEST_F(Dialogs, TheNameDialogRefusesBadNamesAndClosesOnOkCancelAndItsWindow)
     EXPECT_FALSE(mResult.has_value());
     EXPECT_EQ(dialog->GetDescription().getText(), "Please enter a name for this config");
     EXPECT_FALSE(dialog->GetButton(OkCancelDialog::kOkButton)->isEnabled());
-    Click(*dialog, *dialog->GetTextField(0));
+    FocusField(*dialog);
     Type(*dialog, "Dusty Keys");
+    EXPECT_EQ(dialog->GetTextField(0)->getText(), "Dusty Keys");
     EXPECT_TRUE(dialog->GetButton(OkCancelDialog::kOkButton)->isEnabled());
     EXPECT_FALSE(dialog->GetButton(OkCancelDialog::kDontShowButton)->isVisible());
     // Without the focus: the field's outline and caret follow the X server's window focus.
@@ -118,6 +127,7 @@ TEST_F(Dialogs, TheNameDialogRefusesBadNamesAndClosesOnOkCancelAndItsWindow)
     UiSession::RunFor(100ms);
     EXPECT_FALSE(mResult.has_value());
     EXPECT_EQ(dialog->GetDescription().getText(), "The name's length cannot exceed 32 characters");
+    FocusField(*dialog);
     Corvane::Test::PressKey(*dialog, juce::KeyPress(juce::KeyPress::escapeKey));
     ASSERT_TRUE(WaitForResult());
     EXPECT_EQ(*mResult, 1);
