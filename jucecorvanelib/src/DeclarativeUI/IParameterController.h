@@ -5,6 +5,8 @@
 // parameter changes (ParameterValueChanged, or ParameterValueReceived for values of origin 6).
 // Threads: the message thread.
 
+#include "basictools/math/mapping/MappingVariant.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +64,9 @@ public:
     // controller without a value curve answers with the value itself.
     virtual float ToPlain(float inNormalised) const { return inNormalised; }
     virtual float ToNormalised(float inPlain) const { return inPlain; }
+    // The parameter's value curve with its range and display precisions (linear 0..1 for a
+    // controller without one).
+    virtual MappingTools::MappingVariant GetMapping() const { return {}; }
 
     // The MIDI-learn state that shows this parameter's assignment (null when none).
     void SetMidiAssignable(MidiAssignable* inAssignable) { mMidiAssignable = inAssignable; }

@@ -82,6 +82,7 @@ std::vector<ElementRow> BuiltInElementRows();
 // The rows of one widget family each.
 std::vector<ElementRow> TextControlElementRows();
 std::vector<ElementRow> ButtonElementRows();   // buttons and envelope editors
+std::vector<ElementRow> SliderElementRows();   // sliders and knobs
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

@@ -56,7 +56,7 @@ std::vector<ElementRow> BuiltInElementRows()
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
     };
-    for (auto* family : {&TextControlElementRows, &ButtonElementRows})
+    for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

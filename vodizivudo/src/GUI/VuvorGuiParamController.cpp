@@ -151,6 +151,12 @@ float VuvorGuiParamController::ToNormalised(float inPlain) const
     return descriptor != nullptr ? descriptor->mMapping.ToNormalized(inPlain) : inPlain;
 }
 
+MappingTools::MappingVariant VuvorGuiParamController::GetMapping() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr ? descriptor->mMapping : MappingTools::MappingVariant();
+}
+
 void VuvorGuiParamController::OnParamChanged(const ParamValue& /*inValue*/)
 {
     mListener->ParameterValueChanged(int32_t(GetParamId()));

@@ -41,6 +41,7 @@ public:
     void EndGesture() override;
     float ToPlain(float inNormalised) const override;
     float ToNormalised(float inPlain) const override;
+    MappingTools::MappingVariant GetMapping() const override;
 
     void OnParamChanged(const ParamValue& inValue) override;
     void OnParamChangedFromSource6(const ParamValue& inValue) override;

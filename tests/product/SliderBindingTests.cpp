@@ -1,0 +1,147 @@
+// A soft knob and a soft bar built from their elements through the element factory's slider rows
+// and bound to the product's parameters as the editor binds them: a drag on the desktop window
+// reaches the host as one edit (begin, performs, end) and the undo history as one step, the engine
+// plays the new value, a double click returns to the default, and the widgets follow the host.
+
+#include "ProductInProcess.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
+
+#include <gtest/gtest.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <chrono>
+#include <thread>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Host::HostContext;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 256;
+
+class SliderBinding : public Corvane::Test::DisplayTest
+{
+};
+
+// The edits of one gesture on the id: begin first, end last, performs between them.
+void ExpectOneEdit(const std::vector<HostContext::Edit>& inEdits, uint32_t inId, double inLastValue)
+{
+    ASSERT_GE(inEdits.size(), 3u);
+    EXPECT_EQ(inEdits.front().kind, 'b');
+    EXPECT_EQ(inEdits.back().kind, 'e');
+    for (size_t i = 1; i + 1 < inEdits.size(); ++i)
+        EXPECT_EQ(inEdits[i].kind, 'p') << i;
+    for (const HostContext::Edit& edit : inEdits)
+        EXPECT_EQ(edit.id, inId);
+    EXPECT_NEAR(inEdits[inEdits.size() - 2].value, inLastValue, 0.005);
+}
+
+// A slider element built as the view's builder does, shown in a window of its own away from the
+// screen's edges (the hidden pointer of a drag moves freely around it).
+std::unique_ptr<ISlider> Show(const char* inXml, SShared& ioShared, std::string& ioText,
+                              rapidxml::xml_document<char>& ioDocument, juce::Rectangle<int> inPlace)
+{
+    ioText = inXml;
+    ioDocument.parse<0>(ioText.data());
+    const auto* node = ioDocument.first_node();
+    std::unique_ptr<ISlider> slider = CreateSlider(*node, "slider", ioShared);
+    slider->setBounds(0, 0, inPlace.getWidth(), inPlace.getHeight());
+    slider->InitFromXML(node, ioShared);
+    slider->setBounds(0, 0, inPlace.getWidth(), inPlace.getHeight());
+    slider->UpdateAfterChildrenLoading();
+    slider->addToDesktop(0);
+    slider->setTopLeftPosition(inPlace.getPosition());
+    slider->setVisible(true);
+    return slider;
+}
+} // namespace
+
+TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    product.Play(2, kBlock);
+    const auto volume = product.mController->GetParamIdFromName("MasterVolume");
+    const auto macro = product.mController->GetParamIdFromName("Macro1");
+    ASSERT_TRUE(volume.has_value() && macro.has_value());
+    auto* host = product.mPlugin->GetHostContext();
+    auto* editController = product.mPlugin->GetController();
+
+    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
+    SShared shared;
+    shared.mParamControllerGenerator = &generator;
+    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
+        const auto id = product.mController->GetParamIdFromName(inName);
+        return id.has_value() ? int32_t(*id) : -1;
+    };
+    std::string texts[2];
+    rapidxml::xml_document<char> documents[2];
+    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
+                                   fg-color="ff4fb3ff" snap-to-precision="none"/>)",
+                     shared, texts[0], documents[0], {200, 200, 80, 80});
+    auto bar = Show(R"(<slider view="softbar" x="0" y="0" w="160" h="20" param="Macro1" horizontal="1"
+                               bg-color="ff3a3a40" fg-color="ff4fb3ff"/>)",
+                    shared, texts[1], documents[1], {200, 400, 160, 20});
+    ASSERT_NE(dynamic_cast<SoftKnob*>(knob.get()), nullptr);
+    ASSERT_NE(dynamic_cast<SoftBar*>(bar.get()), nullptr);
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
+
+    // The host moves the parameter: the knob shows it.
+    ASSERT_EQ(editController->setParamNormalized(*volume, 0.3), Steinberg::kResultOk);
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-6f);
+    const double quiet = product.NoteLevel(kBlock);
+
+    std::this_thread::sleep_until(historyOpens);
+    host->TakeEdits();
+    auto& undo = product.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    // 100 pixels up at 0.004 per pixel.
+    Corvane::Test::MouseDrag(*knob, {40.0f, 70.0f}, {40.0f, -30.0f}, 10);
+    ExpectOneEdit(host->TakeEdits(), *volume, 0.7);
+    EXPECT_NEAR(editController->getParamNormalized(*volume), 0.7, 0.005);
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.7f, 0.005f);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    const double loud = product.NoteLevel(kBlock);
+    EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
+
+    // A drag along the bar: one edit of its own parameter, one more step.
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    host->TakeEdits();
+    const double macroBefore = editController->getParamNormalized(*macro);
+    Corvane::Test::MouseDrag(*bar, {20.0f, 10.0f}, {70.0f, 10.0f}, 5);
+    ExpectOneEdit(host->TakeEdits(), *macro, std::min(1.0, macroBefore + 0.2));
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
+
+    // Undo puts both back, and the widgets follow.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(bar->GetPaintedPosition(), float(macroBefore), 1e-5f);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-5f);
+    EXPECT_NEAR(editController->getParamNormalized(*volume), 0.3, 1e-5);
+
+    // A double click returns the knob to the parameter's default: the value the host sees.
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    host->TakeEdits();
+    Corvane::Test::MouseClick(*knob, {40.0f, 40.0f});
+    Corvane::Test::MouseClick(*knob, {40.0f, 40.0f});
+    const auto edits = host->TakeEdits();
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(edits.back().kind, 'e');
+    const double defaultValue = editController->getParamNormalized(*volume);
+    EXPECT_NE(defaultValue, 0.3);
+    EXPECT_NEAR(knob->GetPaintedPosition(), float(defaultValue), 1e-5f);
+    // One undo step takes the reset back.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(editController->getParamNormalized(*volume), 0.3, 1e-5);
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-5f);
+}
