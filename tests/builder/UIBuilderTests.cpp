@@ -91,7 +91,7 @@ TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
          "XML File component F Should not have children"},
         {R"(<xmlfile_component title="F" filename="nowhere.xml"/>)", "template-xml-file: File nowhere.xml not found"},
         {R"(<label title="L" predefined-style="Missing"/>)", "Style Missing not existing"},
-        {R"(<knob title="Knob"/>)", "[XML] (0) Node not existing knob title = Knob"},
+        {R"(<sparkles title="Sparks"/>)", "[XML] (0) Node not existing sparkles title = Sparks"},
     };
     for (const auto& c : cases)
     {
@@ -99,7 +99,7 @@ TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
         EXPECT_EQ(Error(), c.error) << c.components;
     }
     // Elements attached before the error stay attached.
-    EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><label title="Kept" x="0" y="0" w="1" h="1"/><knob title="K"/></components></gui>)"));
+    EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><label title="Kept" x="0" y="0" w="1" h="1"/><sparkles title="K"/></components></gui>)"));
     EXPECT_NE(Find("Kept"), nullptr);
     EXPECT_EQ(mBuilder->GetLastError().rfind("[XML] Error on parse file ", 0), 0u);
 
