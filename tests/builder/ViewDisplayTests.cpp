@@ -155,7 +155,7 @@ TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
 {
     const std::string failing = std::string(Corvane::Test::kPopupsDocument)
                                     .replace(std::string(Corvane::Test::kPopupsDocument).find("</components>"), 13,
-                                             "<knob title=\"K\"/></components>");
+                                             "<sparkles title=\"K\"/></components>");
     TestEditor& editor = Show(failing, false);
     auto& popup = Popup<MessagePopup>("MessagePopup");
     EXPECT_TRUE(editor.IsLoaded());
@@ -172,7 +172,7 @@ TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
     // Without a popup of its own the view falls back to the platform alert and the error screen.
     mEditor.reset();
     TestEditor& bare = Show(R"(<gui><components x="0" y="0" w="PW" h="PH">
-        <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252"/><knob title="K"/>
+        <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252"/><sparkles title="K"/>
         </components></gui>)", false);
     EXPECT_FALSE(bare.IsLoaded());
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
