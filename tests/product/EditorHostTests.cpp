@@ -5,6 +5,8 @@
 
 #include "HostThreads.h"
 
+#include "basictools/xml_tools.h"
+#include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
@@ -26,6 +28,34 @@ namespace
 {
 
 constexpr const char* kX11 = Steinberg::kPlatformTypeX11EmbedWindowID;
+
+// Where the panel file places the element of the title, in the panel's coordinates (its x and y
+// added to its ancestors'); empty when the file has no such element.
+juce::Rectangle<int> PanelBounds(const std::string& inTitle)
+{
+    using Node = rapidxml::xml_node<char>;
+    auto document = xml_tools::MakeDocumentFromText(
+        xml_tools::ReadFileToString(ProductBundle() + "/Contents/Resources/Lumo V_gui.xml"), false);
+    const auto number = [](const Node& inNode, const char* inName) {
+        const auto* attribute = inNode.first_attribute(inName);
+        return attribute != nullptr ? std::atoi(attribute->value()) : 0;
+    };
+    std::function<juce::Rectangle<int>(const Node&, juce::Point<int>)> find = [&](const Node& inNode,
+                                                                                   juce::Point<int> inOrigin) {
+        for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
+        {
+            const juce::Point<int> origin = inOrigin + juce::Point<int>(number(*child, "x"), number(*child, "y"));
+            const auto* title = child->first_attribute("title");
+            if (title != nullptr && inTitle == title->value())
+                return juce::Rectangle<int>(origin.x, origin.y, number(*child, "w"), number(*child, "h"));
+            if (const auto found = find(*child, origin); !found.isEmpty())
+                return found;
+        }
+        return juce::Rectangle<int>();
+    };
+    const Node* components = document ? document->first_node()->first_node("components") : nullptr;
+    return components != nullptr ? find(*components, {}) : juce::Rectangle<int>();
+}
 
 // The host's side of an open editor: its parent window on the private server, its frame with the
 // run loop, and the view.
@@ -177,6 +207,52 @@ TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
     EXPECT_EQ(mView->checkSizeConstraint(&bigger), Steinberg::kResultOk);
     EXPECT_EQ(bigger.getWidth(), mSize.getWidth());
     EXPECT_EQ(bigger.getHeight(), mSize.getHeight());
+}
+
+TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
+{
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    const Steinberg::Vst::ParamID volume = FindParamByTitle(controller, "Master Volume");
+    ASSERT_NE(volume, Steinberg::Vst::kNoParamId);
+    const juce::Rectangle<int> knob = PanelBounds("Master Volume");
+    ASSERT_FALSE(knob.isEmpty()) << "the panel has no control titled Master Volume";
+    ASSERT_EQ(controller.setParamNormalized(volume, 0.2), Steinberg::kResultOk);
+    OpenEditor();
+    const juce::Image before = Screenshot().getClippedImage(knob);
+
+    // The host's automation moves the knob on the screen.
+    ASSERT_EQ(controller.setParamNormalized(volume, 0.4), Steinberg::kResultOk);
+    const juce::Image moved = Screenshot().getClippedImage(knob);
+    EXPECT_GT(Corvane::Test::ComparePictures(moved, before, 16).mDifferingPixels, 20);
+    const double quiet = RenderNoteLevel(*mPlugin);
+    mPlugin->GetHostContext()->TakeEdits();
+
+    // A drag upwards with the X server's own mouse: one edit from begin to end, the value up.
+    const juce::Point<int> centre = knob.getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+    for (int step = 1; step <= 10; ++step)
+        ASSERT_TRUE(Corvane::Test::XdoTool(
+            {"mousemove", std::to_string(centre.x), std::to_string(centre.y - 12 * step)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    std::vector<Corvane::Host::HostContext::Edit> edits;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
+                if (edit.id == volume)
+                    edits.push_back(edit);
+            return !edits.empty() && edits.back().kind == 'e';
+        },
+        5s));
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front().kind, 'b');
+    for (size_t i = 1; i + 1 < edits.size(); ++i)
+        EXPECT_EQ(edits[i].kind, 'p') << i;
+    const double turned = controller.getParamNormalized(volume);
+    EXPECT_GT(turned, 0.5);
+    EXPECT_NEAR(edits[edits.size() - 2].value, turned, 1e-6);
+    const double loud = RenderNoteLevel(*mPlugin);
+    EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
 }
 
 TEST_F(EditorHost, FollowsTheHostContentScale)
