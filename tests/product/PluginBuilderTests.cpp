@@ -1,0 +1,82 @@
+// The plug-in's UI builder over the product's controller: the parameter names of a GUI file
+// resolve to the ids of the builder's slot (an internal parameter with its flag), and a name the
+// instrument does not have fails the build with its text, or resolves to nothing when names are
+// not strict.
+
+#include "ProductInProcess.h"
+
+#include "basictools/CException.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorUIBuilder.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using Corvane::VodizivUdo::VuvorUIBuilder;
+using Corvane::VodizivUdo::VuvorViewComp;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+
+class PluginBuilder : public Corvane::Test::UiTest
+{
+};
+
+std::string ResolveError(VuvorUIBuilder& ioBuilder, const std::string& inName, bool inInternal)
+{
+    try
+    {
+        bool internal = inInternal;
+        ioBuilder.GetParamIdxFromName("Knob", inName, internal);
+    }
+    catch (const Corvane::CException& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(PluginBuilder, NamesResolveToTheSlotsIdsOrFailTheBuild)
+{
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    VuvorViewComp root;
+    VuvorUIBuilder builder(controller, &root, 0);
+
+    bool internal = true;
+    const auto volume = controller.GetParamIdFromName("MasterVolume");
+    ASSERT_TRUE(volume.has_value());
+    EXPECT_EQ(builder.GetParamIdxFromName("Knob", "MasterVolume", internal), int32_t(*volume));
+    EXPECT_FALSE(internal);
+    const int32_t panic = builder.GetParamIdxFromName("Knob", "Panic", internal);
+    EXPECT_TRUE(internal);
+    EXPECT_NE(uint32_t(panic) & 0x80000000u, 0u);
+
+    EXPECT_NE(ResolveError(builder, "Nope", false).find("Vst Parameter (name:Nope,idx:-1) not defined for component Knob"),
+              std::string::npos);
+    EXPECT_NE(ResolveError(builder, "Nope", true).find("Internal Parameter (name:Nope,idx:-1) not defined for component Knob"),
+              std::string::npos);
+    builder.SetStrictNames(false);
+    EXPECT_EQ(builder.GetParamIdxFromName("Knob", "Nope", internal), -1);
+
+    // A GUI file that names a parameter the instrument does not have is not built.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("plugin-builder-" + std::to_string(::getpid()) + "_gui.xml");
+    std::ofstream(file) << R"(<rootnode><components x="0" y="0" w="200" h="100">
+        <softknob title="Knob" param="Nope" x="0" y="0" w="40" h="40"/></components></rootnode>)";
+    VuvorViewComp otherRoot;
+    VuvorUIBuilder strict(controller, &otherRoot, 0);
+    EXPECT_FALSE(strict.BuildUI(file.string(), ""));
+    EXPECT_NE(strict.GetLastError().find("Parameter (name:Nope,idx:-1) not defined for component Knob"),
+              std::string::npos)
+        << strict.GetLastError();
+    std::filesystem::remove(file);
+}
