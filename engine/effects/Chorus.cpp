@@ -295,6 +295,9 @@ void Chorus::Process(const ProcessArgs& args)
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
     // the lines' recursions.
     constexpr uint32_t kStretch = 64;
+    const uint32_t channels = mChannels, voices = mVoices;
+    const bool stereo = mStereo, lpOn = mLpOn, hpOn = mHpOn;
+    const float invVoices = mInvVoices, voiceNorm = mVoiceNorm;
     alignas(16) float whole[2][kMaxVoices][kStretch];
     alignas(16) int32_t cell[2][kMaxVoices][kStretch];
     alignas(16) float coefficient[2][kMaxVoices][kStretch];
@@ -309,24 +312,30 @@ void Chorus::Process(const ProcessArgs& args)
         {
             const uint32_t j = i - start;
             float in[2] = {in0[i], in1[i]};
-            if (!mStereo)
+            if (!stereo)
                 in[0] = (in0[i] + in1[i]) * 0.5f;
+            // Read once per sample: the lines' stores could alias them as far as the compiler knows.
+            const float fb = feedback[i];
+            const float w = wet[i];
             float acc[2] = {0.0f, 0.0f};
-            for (uint32_t m = 0; m < mChannels; ++m)
-                for (uint32_t v = 0; v < mVoices; ++v)
+            for (uint32_t m = 0; m < channels; ++m)
+            {
+                const float dryPart = dry[i] * in[m] * invVoices;
+                for (uint32_t v = 0; v < voices; ++v)
                 {
                     float y = whole[m][v][j] < 1.0f ? in[m]
                                                     : mLines[m][v].ReadAllpass(cell[m][v][j], coefficient[m][v][j]);
-                    if (mLpOn)
+                    if (lpOn)
                         y = mLp.Run(y, mLpState[m][v]);
-                    if (mHpOn)
+                    if (hpOn)
                         y = mHp.Run(y, mHpState[m][v]);
-                    mLines[m][v].Write(in[m] - feedback[i] * y);
-                    acc[m] += dry[i] * in[m] * mInvVoices + wet[i] * y * mVoiceNorm;
+                    mLines[m][v].Write(in[m] - fb * y);
+                    acc[m] += dryPart + w * y * voiceNorm;
                 }
+            }
             out0[i] = acc[0];
             if (out1)
-                out1[i] = mStereo ? acc[1] : acc[0];
+                out1[i] = stereo ? acc[1] : acc[0];
         }
     }
 }
