@@ -724,6 +724,132 @@ TEST_F(Sliders, ACustomResetAndDiscretizedDrags)
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
 }
 
+// ---- the fader and the gesture features ---------------------------------------------------------------------
+
+TEST_F(Sliders, FaderAttributesAndTheirErrors)
+{
+    struct Row
+    {
+        const char* mXml;
+        const char* mError;
+    };
+    for (const Row& row : std::vector<Row>{
+             {R"(<slider param="Cutoff" type="fader"/>)", "Fader s needs a fader-image or a fader-size"},
+             {R"(<slider param="Cutoff" type="fader" fader-size="10" fader-shape="star"/>)",
+              "s: Fader shape star doesn't exist."},
+             {R"(<slider param="Cutoff" type="fader" fader-image="missing.png"/>)", "Fader image missing.png doesn't exist."},
+             {R"(<slider param="Cutoff" type="fader" fader-size="10" fader-image-hover="h.png"/>)",
+              "Fader s needs a fader-image to have a fader-image-hover"},
+             {R"(<slider param="Cutoff" type="fader" fader-size="10" fader-with-text="1" fader-with-static-text="1"/>)",
+              "s: cannot have both fader-display-text and fader-display-static-text."},
+         })
+        EXPECT_EQ(ErrorOf(row.mXml), row.mError) << row.mXml;
+
+    auto fader = Build(R"(<slider param="Cutoff" type="fader" fader-size="10" fader-color="ff808080"/>)");
+    EXPECT_EQ(fader->GetTypeName(), "fader");
+    EXPECT_EQ(fader->mDragReleasePos, ISliderAttribute::kReleaseAtValue);
+    EXPECT_EQ(Build(R"(<slider param="Cutoff" type="fader" fader-size="10" automatic-reset-ms="50"/>)")->mDragReleasePos,
+              ISliderAttribute::kReleaseAtMiddle);
+    EXPECT_EQ(Build(R"(<slider param="Cutoff" type="fader" fader-size="10" drag-release-pos="click"/>)")->mDragReleasePos,
+              ISliderAttribute::kReleaseAtClick);
+    const AttributesMap& map = fader->GetAttributesMap();
+    EXPECT_EQ(map.GetName(), "slider");
+    EXPECT_EQ(map.GetAttribute("fader-size").mGetter(*fader).AsFloat(), 10.0);
+}
+
+TEST_F(Sliders, AFaderJumpsToThePressAndMayBeHitOnlyOnItsHandle)
+{
+    mGenerator.mParameter.mValue = 0.5f;
+    auto fader = Build(R"(<slider param="Cutoff" type="fader" fader-size="10" fader-color="ff808080"
+                                   enable-hit-test="1" unbounded-drag="0"/>)",
+                       {0, 0, 40, 100});
+    // The handle of 10 pixels at 0.5: from 45 to 55.
+    EXPECT_TRUE(fader->hitTest(20, 45));
+    EXPECT_TRUE(fader->hitTest(20, 54));
+    EXPECT_FALSE(fader->hitTest(20, 55));
+    EXPECT_FALSE(fader->hitTest(20, 10));
+    // A press on the handle drags from where it is; beside it the value jumps to the press.
+    mGenerator.Take();
+    Drag(*fader, {{20, 50}, {20, 45}});
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.52f, 1e-5);
+    Drag(*fader, {{20, 100}});
+    EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, 0.0f);
+    Drag(*fader, {{20, 0}, {20, 25}});
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.9f, 1e-5);
+    const Strings journal = mGenerator.Take();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "begin"), 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "end"), 3);
+
+    // Transparent and without an image: never hit.
+    auto invisible = Build(R"(<slider param="Cutoff" type="fader" fader-size="10" enable-hit-test="1"/>)");
+    EXPECT_FALSE(invisible->hitTest(20, 50));
+    // Discrete parameters of a vertical slider: half the range per height.
+    mGenerator.mParameter.mCount = 3;
+    auto discrete = Build(R"(<slider param="Cutoff" type="fader" fader-size="10"/>)", {0, 0, 40, 100});
+    EXPECT_FLOAT_EQ(discrete->GetEffectiveSensitivity(At(*discrete, {0, 0}), 7, 0.5f), 0.005f);
+}
+
+TEST_F(Sliders, NotifyOnReleaseAndMouseDownParameters)
+{
+    EXPECT_EQ(ErrorOf(R"(<slider param="Cutoff" type="mouseupnotifier"/>)"),
+              "(s) WithNotifyOnMouseUp requires a multiple-param with title \"secondary\" ");
+    mGenerator.mParameter.mValue = 0.5f;
+    mGenerator.mParameters[8].mValue = 0.0f;
+    auto notifier = Build(R"(<slider param="Cutoff" type="mouseupnotifier" unbounded-drag="0">
+                                 <multiple_params param="Cutoff" title="main"/>
+                                 <multiple_params param="Upper" title="secondary"/></slider>)");
+    Drag(*notifier, {{30, 60}, {30, 35}, {30, 10}});
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.7f, 1e-5);
+    EXPECT_NEAR(mGenerator.mParameters[8].mValue, 0.7f, 1e-5);
+    EXPECT_EQ(mGenerator.mParameters[8].mJournal, (Strings{"begin", "set 0.7", "end"}));
+    EXPECT_EQ(mGenerator.Take().back(), "end");
+
+    mGenerator.mParameters[9].mJournal.clear();
+    auto pressed = Build(R"(<slider param="Cutoff" type="mousedownparam" unbounded-drag="0">
+                                <multiple_params param="Cutoff" title="main"/>
+                                <multiple_params param="Lower" title="mouse-down-param"/></slider>)");
+    pressed->mouseDown(At(*pressed, {30, 50}));
+    EXPECT_FLOAT_EQ(mGenerator.mParameters[9].mValue, 1.0f);
+    pressed->mouseUp(At(*pressed, {30, 50}, {}));
+    EXPECT_FLOAT_EQ(mGenerator.mParameters[9].mValue, 0.0f);
+    EXPECT_EQ(mGenerator.mParameters[9].mJournal, (Strings{"begin", "set 1", "end", "begin", "set 0", "end"}));
+}
+
+TEST_F(Sliders, PicturesOfFaders)
+{
+    struct Item
+    {
+        std::string mXml;
+        float mValue;
+        juce::Rectangle<int> mArea;
+    };
+    const std::string track = R"(param="Cutoff" type="fader" bg-color="ff3a3a40" fg-color="ff4fb3ff" )";
+    const std::vector<Item> items = {
+        {"<softbar " + track + R"(inner-width="6" fader-size="14" fader-color="ffd8d8d8" fader-corners-size="3"/>)", 0.3f,
+         {0, 0, 30, 100}},
+        {"<softbar " + track + R"(inner-width="6" fader-size="14" fader-color="ffd8d8d8" fader-border-thickness="2"
+                                  fader-border-color="ff4fb3ff" fader-shadow-size="4" fader-shadow-y="2"/>)",
+         0.8f, {40, 0, 30, 100}},
+        {"<softbar " + track + R"(horizontal="1" inner-height="4" fader-size="16" fader-shape="circle"
+                                  fader-color="ffffffff" fader-border-thickness="2" fader-border-color="ff303036"/>)",
+         0.6f, {80, 10, 140, 20}},
+        {"<softbar " + track + R"(horizontal="1" inner-height="4" fader-size="30" fader-color="ff505058"
+                                  fader-with-text="1" text-color="ffffffff" text-size="10"/>)",
+         0.25f, {80, 50, 140, 20}},
+    };
+    const juce::Image picture = RenderPainted(230, 100, [&](juce::Graphics& g) {
+        for (const Item& item : items)
+        {
+            mGenerator.mParameter.mValue = item.mValue;
+            auto slider = Build(item.mXml, {0, 0, item.mArea.getWidth(), item.mArea.getHeight()});
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(item.mArea.getPosition());
+            slider->PaintContent(g);
+        }
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "faders"));
+}
+
 // ---- the simple slider -------------------------------------------------------------------------------------
 
 TEST_F(Sliders, SimpleSliderElementsAndTheirErrors)

@@ -232,6 +232,10 @@ public:
     // A pair of values (normal, hover) through the hover state or the hover animation.
     float HoverDependent(float inNormal, float inHover) const;
     bool IsActive() const { return isEnabled() || mReactToMouseWhenDisabled; }
+    juce::Colour GetDisabledColour() const { return mDisableColour; }
+    // Starts a drag of the parameter at a position: its edit gesture begins, the drag measures
+    // from the event's pointer.
+    void BeginDrag(const juce::MouseEvent& inEvent, int32_t inParamId, float inPosition);
 
     int32_t mPaintingState = kPaintAll;
     int32_t mPaintedParamIdx = 0;
@@ -249,7 +253,6 @@ protected:
     friend class ISliderTimerReset;
     friend class ISliderTimerHover;
 
-    void BeginDrag(const juce::MouseEvent& inEvent, int32_t inParamId, float inPosition);
     void ComputeFineResidual(float inMappedValue);
     // Begins and ends the edit gesture of a parameter's controller (once each).
     void BeginGesture(int32_t inParamId);

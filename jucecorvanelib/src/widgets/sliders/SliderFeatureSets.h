@@ -7,6 +7,8 @@
 
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/features/DragFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/GestureFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
@@ -37,11 +39,16 @@ struct SliderFeatureSet
     };
 
 LUMO_SLIDER_FEATURE_SET_TAG(NoFeature, "")
+LUMO_SLIDER_FEATURE_SET_TAG(Fader, "fader")
 LUMO_SLIDER_FEATURE_SET_TAG(MappedSensitivity, "mapped_sensitivity")
 LUMO_SLIDER_FEATURE_SET_TAG(Constrained, "constrained")
 LUMO_SLIDER_FEATURE_SET_TAG(CustomReset, "customreset")
 LUMO_SLIDER_FEATURE_SET_TAG(Discretized, "discretized")
 LUMO_SLIDER_FEATURE_SET_TAG(DiscretizedMappedSensitivity, "discretizedmappedsensitivity")
+LUMO_SLIDER_FEATURE_SET_TAG(CustomResetFader, "customresetfader")
+LUMO_SLIDER_FEATURE_SET_TAG(MouseUpNotifier, "mouseupnotifier")
+LUMO_SLIDER_FEATURE_SET_TAG(MouseDownParam, "mousedownparam")
+LUMO_SLIDER_FEATURE_SET_TAG(ConstrainedFader, "constrainedfader")
 
 #undef LUMO_SLIDER_FEATURE_SET_TAG
 
@@ -50,11 +57,16 @@ using SliderViews = std::tuple<ISlider, SoftBar, SoftKnob>;
 
 // The feature sets, in the order of the vocabulary.
 using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,
+                                     SliderFeatureSet<Fader, WithFader>,
                                      SliderFeatureSet<MappedSensitivity, WithMappedSensitivity>,
                                      SliderFeatureSet<Constrained, WithParamConstrainer>,
                                      SliderFeatureSet<CustomReset, WithCustomResetValue>,
                                      SliderFeatureSet<Discretized, WithDiscretization>,
                                      SliderFeatureSet<DiscretizedMappedSensitivity, WithDiscretization,
-                                                      WithMappedSensitivity>>;
+                                                      WithMappedSensitivity>,
+                                     SliderFeatureSet<CustomResetFader, WithCustomResetValue, WithFader>,
+                                     SliderFeatureSet<MouseUpNotifier, WithNotifyOnMouseUp>,
+                                     SliderFeatureSet<MouseDownParam, WithMouseDownParam>,
+                                     SliderFeatureSet<ConstrainedFader, WithParamConstrainer, WithFader>>;
 
 } // namespace Corvane::JuceCorvaneLib
