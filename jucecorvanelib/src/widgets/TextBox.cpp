@@ -95,7 +95,7 @@ TextBox::TextBox(const std::string& inName, const STextBoxAttribute& inAttribute
     switch (mDataType)
     {
     case kFileName:
-        mEditor.setInputFilter(new RemoveCharactersFilter(kFileNameForbidden, maxLength), true);
+        InstallInputFilter(std::make_unique<RemoveCharactersFilter>(kFileNameForbidden, maxLength));
         break;
     case kLimitedString:
         SetInputRestriction(maxLength, kAllowedCharacters);
@@ -237,9 +237,14 @@ void TextBox::SelectAllText()
 
 void TextBox::SetInputRestriction(int inMaxLength, const std::string& inAllowed)
 {
-    mEditor.setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(
-                               inMaxLength, juce::String::fromUTF8(inAllowed.c_str())),
-                           true);
+    InstallInputFilter(std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(
+        inMaxLength, juce::String::fromUTF8(inAllowed.c_str())));
+}
+
+void TextBox::InstallInputFilter(std::unique_ptr<juce::TextEditor::InputFilter> inFilter)
+{
+    mEditor.setInputFilter(inFilter.get(), false);
+    mInputFilter = std::move(inFilter);
 }
 
 void TextBox::SetEmptyText(const std::string& inText)
@@ -286,7 +291,7 @@ void TextBox::FilterInputText(const std::string& inText)
         std::string accepted = inText;
         if (mDataType == kDecimal || mDataType == kHexadecimal)
             accepted = NormaliseNumber(inText, mDataType == kHexadecimal, "FilterInputText");
-        else if (auto* filter = mEditor.getInputFilter())
+        else if (auto* filter = mInputFilter.get())
         {
             juce::TextEditor fresh;
             accepted = filter->filterNewText(fresh, juce::String::fromUTF8(inText.c_str())).toStdString();
@@ -302,7 +307,9 @@ void TextBox::FilterInputText(const std::string& inText)
         if (mDrawable.mText.GetEllipsize())
             shown = ShortenToFit(shown);
     }
-    mEditor.setText(juce::String::fromUTF8(shown.c_str()), false);
+    // An editor that shows the text already keeps its content (and the colours written into it).
+    if (mEditor.getText().toStdString() != shown)
+        mEditor.setText(juce::String::fromUTF8(shown.c_str()), false);
     if (mHideEditorWhenNotFocused && !mEditing)
         ShowEditorOrText(GetText().empty());
     if (GetText() != previous)

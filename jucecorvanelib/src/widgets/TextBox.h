@@ -151,9 +151,12 @@ protected:
     // The editor's visibility and the drawable's own text drawing while the editor hides.
     void ShowEditorOrText(bool inShowEditor);
     void LayoutEditor(bool inAfterLoading);
+    // The editor's input filter is held here, so that text written by code can pass it by.
+    void InstallInputFilter(std::unique_ptr<juce::TextEditor::InputFilter> inFilter);
     void Emit(std::unique_ptr<DeclarativeUI::Signal<void()>>& ioSignal);
 
     int32_t mDataType = kString;
+    std::unique_ptr<juce::TextEditor::InputFilter> mInputFilter;
     juce::TextEditor mEditor;
     bool mEditable = false;
     bool mShowScrollbar = false;
