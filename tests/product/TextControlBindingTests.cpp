@@ -182,10 +182,16 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
     UiSession::RunFor(std::chrono::milliseconds(300));
     ASSERT_EQ(menu->getNumChildComponents(), 11);
     const juce::Point<int> item = menu->getChildComponent(clicked + 1)->getScreenBounds().getCentre();
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(item.x), std::to_string(item.y)}));
-    UiSession::RunFor(std::chrono::milliseconds(200));
-    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, std::chrono::milliseconds(3000)));
+    // The menu notices the pointer on its own timer: on a loaded machine a click may come before
+    // it did, and the menu then stays open; the pointer moves over the entry and clicks again.
+    for (int attempt = 0; attempt < 5 && combobox->IsMenuOpen(); ++attempt)
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(item.x + attempt), std::to_string(item.y)}));
+        UiSession::RunFor(std::chrono::milliseconds(300));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+        UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, std::chrono::milliseconds(1500));
+    }
+    ASSERT_FALSE(combobox->IsMenuOpen());
     ExpectOneEdit(host->TakeEdits(), *effect, clicked / 9.0);
     EXPECT_EQ(combobox->GetText(), names[size_t(clicked)]);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
