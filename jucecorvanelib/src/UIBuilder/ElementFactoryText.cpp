@@ -1,9 +1,13 @@
-// The element factory's rows of the text controls, comboboxes, parameter texts and status bars.
+// The element factory's rows of the text controls, comboboxes, parameter texts, status bars, the
+// resize corners and the log view.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/CodeBox.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/ResizeCorners.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -17,6 +21,24 @@ DeclarativeUI::SmartComponent* FromXml(const ElementContext& inContext)
 {
     return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
 }
+
+// The scale corner chooses among the builder's resolutions.
+DeclarativeUI::SmartComponent* CreateScaleCorner(const ElementContext& inContext)
+{
+    UIBuilder* builder = &inContext.mBuilder;
+    ScaleCornerComponent::Resolutions resolutions;
+    resolutions.mWidths = [builder] {
+        std::vector<int> widths;
+        for (const UIBuilder::Resolution& resolution : builder->GetResolutions())
+            widths.push_back(int(resolution.mWidth));
+        return widths;
+    };
+    resolutions.mSelect = [builder](size_t inIndex) {
+        if (inIndex < builder->GetResolutions().size())
+            builder->SetResolution(builder->GetResolutions()[inIndex].mName);
+    };
+    return ScaleCornerComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, std::move(resolutions));
+}
 } // namespace
 
 std::vector<ElementRow> TextControlElementRows()
@@ -28,6 +50,9 @@ std::vector<ElementRow> TextControlElementRows()
         {"paramtext", &FromXml<ParamTextDisplay>},
         {"statusbar", [](const ElementContext& c) { return StatusBars::CreateStatusBar(&c.mNode, c.mTitle, c.mShared); }},
         {"progressbar", [](const ElementContext& c) { return StatusBars::CreateProgressBar(&c.mNode, c.mTitle, c.mShared); }},
+        {"scalecornercomponent", &CreateScaleCorner},
+        {"resizablecornercomponent", &FromXml<ResizableCornerComponent>},
+        {"logger_output", &FromXml<LoggerOutputView>},
         {"circularstatusbar",
          [](const ElementContext& c) { return StatusBars::CreateCircularStatusBar(&c.mNode, c.mTitle, c.mShared); }},
     };
