@@ -1,5 +1,5 @@
 // The element factory's rows of the text controls, comboboxes, parameter texts, status bars, the
-// resize corners and the log view.
+// resize corners, the log view and the keyboard-navigable list.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/CodeBox.h"
@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/ResizeCorners.h"
+#include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -53,6 +54,7 @@ std::vector<ElementRow> TextControlElementRows()
         {"scalecornercomponent", &CreateScaleCorner},
         {"resizablecornercomponent", &FromXml<ResizableCornerComponent>},
         {"logger_output", &FromXml<LoggerOutputView>},
+        {"sclist", &FromXml<SCList>},
         {"circularstatusbar",
          [](const ElementContext& c) { return StatusBars::CreateCircularStatusBar(&c.mNode, c.mTitle, c.mShared); }},
     };
