@@ -1,16 +1,19 @@
 // The element factory's rows of the text controls, comboboxes, parameter texts, status bars, the
-// resize corners, the log view and the keyboard-navigable list.
+// resize corners, the log view, the keyboard-navigable list, the file
+// navigator and the web view.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/CodeBox.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/ResizeCorners.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/WebBrowser.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -55,6 +58,8 @@ std::vector<ElementRow> TextControlElementRows()
         {"resizablecornercomponent", &FromXml<ResizableCornerComponent>},
         {"logger_output", &FromXml<LoggerOutputView>},
         {"sclist", &FromXml<SCList>},
+        {"file_navigator", &FromXml<FileNavigator>},
+        {"webbrowser", &FromXml<WebBrowser>},
         {"circularstatusbar",
          [](const ElementContext& c) { return StatusBars::CreateCircularStatusBar(&c.mNode, c.mTitle, c.mShared); }},
     };
