@@ -1,7 +1,7 @@
 // The plug-in's UI builder over the product's controller: the parameter names of a GUI file
 // resolve to the ids of the builder's slot (an internal parameter with its flag), and a name the
 // instrument does not have fails the build with its text, or resolves to nothing when names are
-// not strict.
+// not strict; the controller exports the names of its instrument's parameters for GUI authors.
 
 #include "ProductInProcess.h"
 
@@ -79,4 +79,26 @@ TEST_F(PluginBuilder, NamesResolveToTheSlotsIdsOrFailTheBuild)
               std::string::npos)
         << strict.GetLastError();
     std::filesystem::remove(file);
+}
+
+TEST_F(PluginBuilder, TheInstrumentsParameterNamesAreExported)
+{
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("param-names-" + std::to_string(::getpid()) + ".xml");
+    ASSERT_EQ(controller.ExportParamNames(file.string(), 0), 1u);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<rootnode>", 0), 0u);
+    EXPECT_NE(text.find("name=\"MasterVolume\" display_name=\"Master Volume\""), std::string::npos);
+    EXPECT_NE(text.find("<internal>"), std::string::npos);
+    EXPECT_LT(text.find("MasterVolume"), text.find("<internal>"));
+    EXPECT_GT(text.find("name=\"Panic\""), text.find("<internal>"));
+    std::filesystem::remove(file);
+    // The parts hold no instrument in this product; there is no fourth slot.
+    EXPECT_EQ(controller.ExportParamNames(file.string(), 1), 0u);
+    EXPECT_EQ(controller.ExportParamNames(file.string(), 3), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }

@@ -175,6 +175,11 @@ public:
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     // The editor made by the first createView; null before.
     IControllerEditor* GetEditor() const { return mEditor.get(); }
+    // Writes the names and display names of the slot's instrument parameters as XML (the host-
+    // visible ones, then the internal ones) to the path, by default the user's documents folder's
+    // "<instrument with version>_ParamNames.xml"; 1 when written, 0 for a slot beyond 2, a slot
+    // without instrument or a file that cannot be written.
+    uint32_t ExportParamNames(const std::string& inPath, uint32_t inSlot);
     Steinberg::tresult setProcessing(Steinberg::TBool) override { return Steinberg::kResultOk; }
     Steinberg::tresult setActive(Steinberg::TBool state) override;
     Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,

@@ -4,7 +4,10 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "basictools/PathUtils.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 namespace Corvane::VodizivUdo
@@ -37,6 +40,36 @@ Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
         mEditorView = mEditor.get();
     }
     return mEditor->CreateView();
+}
+
+uint32_t BaseController::ExportParamNames(const std::string& inPath, uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return 0;
+    const int32_t instrument = GetSlotInstrumentId(inSlot);
+    if (instrument <= 0)
+    {
+        CLOG("gui", 4, "[ExportParamNames] no instrument in slot ", inSlot);
+        return 0;
+    }
+    std::string path = inPath;
+    if (path.empty())
+    {
+        std::string documents;
+        if (!ExpandSpecialFolder(SpecialFolder::Documents, documents))
+            return 0;
+        path = documents + "/" + JuceCorvaneLib::GetInstrumentName(JuceCorvaneLib::InstrumentId(instrument), true) +
+               "_ParamNames.xml";
+    }
+    try
+    {
+        return InstrumentParamDescArray::GetInstance()->DumpXml(path, uint32_t(instrument)) ? 1 : 0;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("gui", 4, "[ExportParamNames] ", error.what());
+        return 0;
+    }
 }
 
 void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
