@@ -2,6 +2,7 @@
 // vocabulary, value <-> position with snapping, value texts, drags with their sensitivities,
 // double-click resets, the glide back to the default, the wheel, the soft knob's and soft bar's
 // attributes and geometry, and pictures of both views in their states.
+#include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/IUncontrolledSlider.h"
@@ -963,6 +964,24 @@ TEST_F(Sliders, SimpleSliderFineRemainderResetsAndTypedValues)
         EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, value) << typed;
     }
     EXPECT_EQ(text->GetValueText(-1), "100.0");
+}
+
+TEST_F(Sliders, AHoverableKnobIsHitInsideItsCircle)
+{
+    EXPECT_THROW(HoverableSlider::Create(Parse(R"(<hoverable_knob param="Cutoff" image="knob_3.png"/>)"), "h", mShared),
+                 CException);
+    HoverableSlider knob("h", Slider::SSliderAttribute(), &mGenerator, 7);
+    knob.setBounds(0, 0, 40, 40);
+    // The inscribed circle of the width; with 0.25, half of it.
+    EXPECT_TRUE(knob.hitTest(20, 1));
+    EXPECT_FALSE(knob.hitTest(1, 1));
+    knob.mHitRadius = 0.25f;
+    EXPECT_TRUE(knob.hitTest(20, 11));
+    EXPECT_FALSE(knob.hitTest(20, 10));
+    knob.mouseEnter(At(knob, {20, 20}));
+    EXPECT_EQ(knob.mCurrentImageName, "hover-image");
+    knob.mouseExit(At(knob, {20, 20}));
+    EXPECT_EQ(knob.mCurrentImageName, "image");
 }
 
 // ---- sliders without a parameter ------------------------------------------------------------------------

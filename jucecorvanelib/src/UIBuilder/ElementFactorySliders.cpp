@@ -4,6 +4,7 @@
 // element.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
@@ -35,6 +36,10 @@ std::vector<ElementRow> SliderElementRows()
     // The self-contained slider of the older elements.
     rows.push_back({"knob", &MakeSimpleSlider});
     rows.push_back({"fader", &MakeSimpleSlider});
+    rows.push_back({"hoverable_knob", [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
+                        inContext.mBuildChildren = false;
+                        return HoverableSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+                    }});
     return rows;
 }
 
