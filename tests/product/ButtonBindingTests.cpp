@@ -2,6 +2,7 @@
 // them: a click on the desktop window reaches the host as one edit (begin, perform, end) and the
 // undo history as one step, and the buttons follow the host's changes.
 
+#include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -29,17 +30,6 @@ constexpr int32_t kBlock = 256;
 class ButtonBinding : public Corvane::Test::DisplayTest
 {
 };
-
-void ExpectOneEdit(const std::vector<HostContext::Edit>& inEdits, uint32_t inId, double inValue)
-{
-    ASSERT_EQ(inEdits.size(), 3u);
-    EXPECT_EQ(inEdits[0].kind, 'b');
-    EXPECT_EQ(inEdits[1].kind, 'p');
-    EXPECT_EQ(inEdits[2].kind, 'e');
-    for (const HostContext::Edit& edit : inEdits)
-        EXPECT_EQ(edit.id, inId);
-    EXPECT_NEAR(inEdits[1].value, inValue, 1e-6);
-}
 
 // A button element built as the view's builder does, shown in a window of its own.
 template <class Element>
@@ -105,7 +95,7 @@ TEST_F(ButtonBinding, AClickIsOneEditAndOneUndoStepAndTheButtonsFollowTheHost)
     // button: the server's pointer goes there first.
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "40", "15"}));
     Corvane::Test::MouseClick(*toggle, {40.0f, 15.0f});
-    ExpectOneEdit(host->TakeEdits(), *mode, 1.0);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *mode, 1.0, 1);
     EXPECT_TRUE(toggle->GetToggleState());
     EXPECT_EQ(toggle->GetText(), "Poly");
     EXPECT_DOUBLE_EQ(editController->getParamNormalized(*mode), 1.0);
@@ -115,7 +105,7 @@ TEST_F(ButtonBinding, AClickIsOneEditAndOneUndoStepAndTheButtonsFollowTheHost)
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
     host->TakeEdits();
     Corvane::Test::MouseClick(*circular, {40.0f, 15.0f});
-    ExpectOneEdit(host->TakeEdits(), *effect, 2.0 / 9.0);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *effect, 2.0 / 9.0, 1);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
 
     // Undoing both gives the former values back, and the toggle follows.

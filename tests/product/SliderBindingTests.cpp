@@ -3,6 +3,7 @@
 // reaches the host as one edit (begin, performs, end) and the undo history as one step, the engine
 // plays the new value, a double click returns to the default, and the widgets follow the host.
 
+#include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -33,18 +34,6 @@ class SliderBinding : public Corvane::Test::DisplayTest
 };
 
 // The edits of one gesture on the id: begin first, end last, performs between them.
-void ExpectOneEdit(const std::vector<HostContext::Edit>& inEdits, uint32_t inId, double inLastValue)
-{
-    ASSERT_GE(inEdits.size(), 3u);
-    EXPECT_EQ(inEdits.front().kind, 'b');
-    EXPECT_EQ(inEdits.back().kind, 'e');
-    for (size_t i = 1; i + 1 < inEdits.size(); ++i)
-        EXPECT_EQ(inEdits[i].kind, 'p') << i;
-    for (const HostContext::Edit& edit : inEdits)
-        EXPECT_EQ(edit.id, inId);
-    EXPECT_NEAR(inEdits[inEdits.size() - 2].value, inLastValue, 0.005);
-}
-
 // A slider element built as the view's builder does, shown in a window of its own away from the
 // screen's edges (the hidden pointer of a drag moves freely around it).
 std::unique_ptr<ISlider> Show(const char* inXml, SShared& ioShared, std::string& ioText,
@@ -107,7 +96,7 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     const int stepsBefore = undo.GetTransactionCount();
     // 100 pixels up at 0.004 per pixel.
     Corvane::Test::MouseDrag(*knob, {40.0f, 70.0f}, {40.0f, -30.0f}, 10);
-    ExpectOneEdit(host->TakeEdits(), *volume, 0.7);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *volume, 0.7, 0, 0.005);
     EXPECT_NEAR(editController->getParamNormalized(*volume), 0.7, 0.005);
     EXPECT_NEAR(knob->GetPaintedPosition(), 0.7f, 0.005f);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
@@ -119,7 +108,7 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     host->TakeEdits();
     const double macroBefore = editController->getParamNormalized(*macro);
     Corvane::Test::MouseDrag(*bar, {20.0f, 10.0f}, {70.0f, 10.0f}, 5);
-    ExpectOneEdit(host->TakeEdits(), *macro, std::min(1.0, macroBefore + 0.2));
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *macro, std::min(1.0, macroBefore + 0.2), 0, 0.005);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
 
     // Undo puts both back, and the widgets follow.

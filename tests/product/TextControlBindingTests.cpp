@@ -3,6 +3,7 @@
 // or keys) and a number typed into a text box reach the host as one edit (begin, perform, end)
 // and the undo history as one step, and the controls follow the host's changes.
 
+#include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -32,17 +33,6 @@ constexpr int32_t kBlock = 256;
 class TextControlBinding : public Corvane::Test::DisplayTest
 {
 };
-
-void ExpectOneEdit(const std::vector<HostContext::Edit>& inEdits, uint32_t inId, double inValue)
-{
-    ASSERT_EQ(inEdits.size(), 3u);
-    EXPECT_EQ(inEdits[0].kind, 'b');
-    EXPECT_EQ(inEdits[1].kind, 'p');
-    EXPECT_EQ(inEdits[2].kind, 'e');
-    for (const HostContext::Edit& edit : inEdits)
-        EXPECT_EQ(edit.id, inId);
-    EXPECT_NEAR(inEdits[1].value, inValue, 1e-6);
-}
 
 // An element built as the view's builder builds it, shown in a window of its own at (0, top).
 struct Shown
@@ -165,7 +155,7 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
     ASSERT_TRUE(UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, std::chrono::milliseconds(3000)));
     const int32_t chosen = combobox->GetParamIdxDisplayed();
     EXPECT_NE(chosen, 3);
-    ExpectOneEdit(host->TakeEdits(), *effect, chosen / 9.0);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *effect, chosen / 9.0, 1);
     EXPECT_EQ(combobox->GetText(), names[size_t(chosen)]);
     EXPECT_NEAR(editController->getParamNormalized(*effect), chosen / 9.0, 1e-6);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
@@ -192,7 +182,7 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
         UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, std::chrono::milliseconds(1500));
     }
     ASSERT_FALSE(combobox->IsMenuOpen());
-    ExpectOneEdit(host->TakeEdits(), *effect, clicked / 9.0);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *effect, clicked / 9.0, 1);
     EXPECT_EQ(combobox->GetText(), names[size_t(clicked)]);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
 
@@ -205,7 +195,7 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
     box->SelectAllText();
     Type(*box, "2");
     PressKey(*box, juce::KeyPress::returnKey);
-    ExpectOneEdit(host->TakeEdits(), *modMode, 0.5);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *modMode, 0.5, 1);
     EXPECT_EQ(box->GetText(), "2");
     EXPECT_FALSE(box->IsEditGestureOpen());
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 3);
@@ -216,7 +206,7 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
     box->SelectAllText();
     Type(*box, "0");
     PressKey(*box, juce::KeyPress::returnKey);
-    ExpectOneEdit(host->TakeEdits(), *modMode, 0.0);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *modMode, 0.0, 1);
     EXPECT_EQ(box->GetText(), "1");
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 4);
 

@@ -3,6 +3,7 @@
 // (begin, perform, end), the engine hears the value, and the undo history holds one step per
 // gesture.
 
+#include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
@@ -72,18 +73,6 @@ class WidgetBinding : public Corvane::Test::DisplayTest
 {
 };
 
-// The edits of the gesture on the id: begin first, end last, performs between them.
-void ExpectOneEdit(const std::vector<HostContext::Edit>& inEdits, uint32_t inId, double inLastValue)
-{
-    ASSERT_GE(inEdits.size(), 3u);
-    EXPECT_EQ(inEdits.front().kind, 'b');
-    EXPECT_EQ(inEdits.back().kind, 'e');
-    for (size_t i = 1; i + 1 < inEdits.size(); ++i)
-        EXPECT_EQ(inEdits[i].kind, 'p') << i;
-    for (const HostContext::Edit& edit : inEdits)
-        EXPECT_EQ(edit.id, inId);
-    EXPECT_NEAR(inEdits[inEdits.size() - 2].value, inLastValue, 1e-6);
-}
 } // namespace
 
 TEST_F(WidgetBinding, AFaderFollowsTheHostAndItsGesturesAreEditsTheEngineHearsAndUndoKeeps)
@@ -113,7 +102,7 @@ TEST_F(WidgetBinding, AFaderFollowsTheHostAndItsGesturesAreEditsTheEngineHearsAn
     auto& undo = product.mController->GetUndoSystem();
     const int stepsBefore = undo.GetTransactionCount();
     Corvane::Test::MouseDrag(fader, {20.0f, 190.0f}, {20.0f, 10.0f});
-    ExpectOneEdit(host->TakeEdits(), *volume, 1.0);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *volume, 1.0);
     EXPECT_FLOAT_EQ(fader.mShown, 1.0f);
     EXPECT_DOUBLE_EQ(editController->getParamNormalized(*volume), 1.0);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
@@ -124,7 +113,7 @@ TEST_F(WidgetBinding, AFaderFollowsTheHostAndItsGesturesAreEditsTheEngineHearsAn
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
     host->TakeEdits();
     Corvane::Test::MouseWheel(fader, {20.0f, 100.0f}, -2.0f);
-    ExpectOneEdit(host->TakeEdits(), *volume, 0.8);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *volume, 0.8);
     EXPECT_NEAR(fader.mShown, 0.8f, 1e-6f);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
 
