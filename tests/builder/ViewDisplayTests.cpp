@@ -135,11 +135,10 @@ TEST_F(ViewDisplay, RequestsCloseTogetherGiveOneRebuildOfANewTree)
     juce::Component::SafePointer<ViewComp> first(editor.mView.get());
     first->RegisterSlot<void()>("Count", DeclarativeUI::e_void_void, [&] { ++rebuildAnnounced; });
     ASSERT_TRUE(DeclarativeUI::SignalConnector(*first, *first).Connect("GuiWillRebuild", "Count"));
+    // Back to back, with no message dispatched between them: on a loaded machine one dispatched
+    // paint can outlast the 200 ms window.
     for (int i = 0; i < 3; ++i)
-    {
         editor.RequestRebuild();
-        UiSession::RunFor(5ms);   // well inside the 200 ms window even on a loaded machine
-    }
     EXPECT_EQ(editor.mRebuilds, 0);
     EXPECT_EQ(rebuildAnnounced, 3);
     ASSERT_TRUE(UiSession::RunUntil([&] { return editor.mRebuilds == 1; }, 2000ms));
