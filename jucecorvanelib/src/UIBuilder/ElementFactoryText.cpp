@@ -20,12 +20,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-template <class T>
-DeclarativeUI::SmartComponent* FromXml(const ElementContext& inContext)
-{
-    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-}
-
 // The scale corner chooses among the builder's resolutions.
 DeclarativeUI::SmartComponent* CreateScaleCorner(const ElementContext& inContext)
 {
@@ -48,18 +42,18 @@ DeclarativeUI::SmartComponent* CreateScaleCorner(const ElementContext& inContext
 std::vector<ElementRow> TextControlElementRows()
 {
     return {
-        {"textbox", &FromXml<TextBox>},
-        {"combobox", &FromXml<Combobox>},
-        {"codebox", &FromXml<CodeBox>},
-        {"paramtext", &FromXml<ParamTextDisplay>},
+        {"textbox", &CreateFromXml<TextBox>},
+        {"combobox", &CreateFromXml<Combobox>},
+        {"codebox", &CreateFromXml<CodeBox>},
+        {"paramtext", &CreateFromXml<ParamTextDisplay>},
         {"statusbar", [](const ElementContext& c) { return StatusBars::CreateStatusBar(&c.mNode, c.mTitle, c.mShared); }},
         {"progressbar", [](const ElementContext& c) { return StatusBars::CreateProgressBar(&c.mNode, c.mTitle, c.mShared); }},
         {"scalecornercomponent", &CreateScaleCorner},
-        {"resizablecornercomponent", &FromXml<ResizableCornerComponent>},
-        {"logger_output", &FromXml<LoggerOutputView>},
-        {"sclist", &FromXml<SCList>},
-        {"file_navigator", &FromXml<FileNavigator>},
-        {"webbrowser", &FromXml<WebBrowser>},
+        {"resizablecornercomponent", &CreateFromXml<ResizableCornerComponent>},
+        {"logger_output", &CreateFromXml<LoggerOutputView>},
+        {"sclist", &CreateFromXml<SCList>},
+        {"file_navigator", &CreateFromXml<FileNavigator>},
+        {"webbrowser", &CreateFromXml<WebBrowser>},
         {"circularstatusbar",
          [](const ElementContext& c) { return StatusBars::CreateCircularStatusBar(&c.mNode, c.mTitle, c.mShared); }},
     };
