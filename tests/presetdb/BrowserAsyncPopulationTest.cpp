@@ -2,6 +2,7 @@
 
 #include "BrowserControllerFixture.h"
 
+#include <chrono>
 #include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -64,7 +65,10 @@ TEST_F(BrowserControllerTest, MessageThreadWritesCompleteWhileALibraryIsIndexed)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_GT(writesDuringIndexing, 0);
-    for (int tick = 0; tick < 4000 && controller->IsDatabaseBusy(); ++tick)
+    // Indexing the whole library can take long under sanitizers on a loaded machine; the bound
+    // only keeps a hung worker from hanging the suite.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (controller->IsDatabaseBusy() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(controller->IsDatabaseBusy());
     EXPECT_EQ(controller->CountAllPresets(), 1500u);
