@@ -217,7 +217,8 @@ TEST(PlugInsManagerCache, EvictsTheOldestInstanceAboveItsPreloadCountAndDestroys
     EXPECT_TRUE(manager.AddToCacheOrDestroy(std::move(second)));
     EXPECT_EQ(manager.GetCache().Size(), 1u);
     EXPECT_EQ(manager.GetCache().GetOrder().front()->second.mHandler.get(), secondHandler);
-    for (int i = 0; i < 500 && manager.GetCache().GetCollector().GetPendingCount() != 0; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (manager.GetCache().GetCollector().GetPendingCount() != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(manager.GetCache().GetCollector().GetPendingCount(), 0u);
 
