@@ -1,6 +1,7 @@
 // The popups a view finds by name and opens with one call, and the reimport of a missing sample.
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
+#include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/SampleReimport.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "tests/builder/BuilderTestSupport.h"
@@ -32,6 +33,10 @@ TEST_F(PopupsHelperTest, PopupsAreFoundByNameAndClass)
     helper.FindPopups(mBuilder->GetShared());
     ASSERT_NE(helper.GetMessagePopup(), nullptr);
     EXPECT_NE(helper.GetTextInputPopup(), nullptr);
+    ASSERT_NE(helper.GetProgressBarPopup(), nullptr);
+    // The progress popup starts with its one button, Cancel, and is not cancelled.
+    EXPECT_EQ(helper.GetProgressBarPopup()->GetButton(0)->GetText(), "Cancel");
+    EXPECT_FALSE(helper.GetProgressBarPopup()->IsCancelled());
 
     MessagePopup& popup = *helper.GetMessagePopup();
     helper.OpenMessagePopup("Loading", "", true);
@@ -69,6 +74,15 @@ TEST_F(PopupsHelperTest, PopupsNeedTheirNameAndParts)
         {R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="100" h="50"><label title="TextInputPopup Title" x="0" y="0" w="1" h="1"/>
             <label title="TextInputPopup Message" x="0" y="0" w="1" h="1"/><label title="TextInputPopup Text Entry" x="0" y="0" w="1" h="1"/></text-input-popup>)",
          "Missing mandatory TextBox in TextInputPopup"},
+        // The progress bar is the status bar named after the popup and " ProgressBar".
+        {R"(<progressbar-popup title="ProgressBarPopup" x="0" y="0" w="100" h="50"><label title="ProgressBarPopup Title" x="0" y="0" w="1" h="1"/>
+            <label title="ProgressBarPopup Message" x="0" y="0" w="1" h="1"/><progressbar title="ProgressBarPopup Bar" x="0" y="0" w="1" h="1"/></progressbar-popup>)",
+         "Missing mandatory ProgressBar in ProgressBarPopup"},
+        {R"(<progressbar-popup title="ProgressBarPopup" x="0" y="0" w="100" h="50"><label title="ProgressBarPopup Title" x="0" y="0" w="1" h="1"/>
+            <label title="ProgressBarPopup Message" x="0" y="0" w="1" h="1"/><label title="ProgressBarPopup ProgressBar" x="0" y="0" w="1" h="1"/></progressbar-popup>)",
+         "Missing mandatory ProgressBar in ProgressBarPopup"},
+        {R"(<progressbar-popup title="Import Popup" x="0" y="0" w="100" h="50"/>)",
+         "Popup title must have the format \"<some optional string> ProgressBarPopup\""},
     };
     for (const auto& c : cases)
     {

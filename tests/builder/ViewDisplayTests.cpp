@@ -3,6 +3,8 @@
 // the message and text-input popups taking their input by mouse and keys.
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
+#include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "tests/builder/ViewTestSupport.h"
@@ -247,6 +249,43 @@ TEST_F(ViewDisplay, TextInputPopupTakesTypedTextAndClosesOnOkCancelAndKeys)
     Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(1)));
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(received, (std::vector<std::string>{"MyBank", "Keys 0123456", "Keys 0123456"}));
+}
+
+TEST_F(ViewDisplay, ProgressBarPopupShowsProgressAndCancelsOnlyByItsButton)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    auto& popup = Popup<ProgressBarPopup>("ProgressBarPopup");
+    ASSERT_NE(popup.GetProgressBar(), nullptr);
+    double progress = 0.4;
+    popup.GetProgressBar()->ShowProgress(&progress, true, "");
+    popup.SetTitle("Importing");
+    popup.SetMessage("Copying the bank's samples...");
+    popup.Open();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup.GetProgressBar()->GetText() == "40%"; }, 5000ms));
+    EXPECT_EQ(popup.GetButton(0)->GetText(), "Cancel");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(editor), "builder", "progress-popup"));
+
+    // Neither a click beside the popup nor escape closes it.
+    Corvane::Test::MouseClick(editor, {10.0f, 290.0f});
+    Corvane::Test::PressKey(editor, juce::KeyPress(juce::KeyPress::escapeKey));
+    EXPECT_TRUE(popup.isVisible());
+    // A real click of the X server's pointer on Cancel.
+    int cancels = 0;
+    popup.SetCancelCallback([&] { ++cancels; });
+    const juce::Point<int> cancel = popup.GetButton(0)->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(cancel.x), std::to_string(cancel.y), "click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !popup.isVisible(); }, 20000ms));
+    EXPECT_TRUE(popup.IsCancelled());
+    EXPECT_EQ(cancels, 1);
+
+    // Opened again it stays cancelled; without a callback Cancel still closes it.
+    popup.SetCancelCallback({});
+    popup.Open();
+    EXPECT_TRUE(popup.IsCancelled());
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(0)));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(cancels, 1);
+    popup.GetProgressBar()->HideProgress();
 }
 
 } // namespace

@@ -22,6 +22,13 @@ const char* const kPopupsDocument = R"(<gui><components x="0" y="0" w="PW" h="PH
     <label title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
     <label title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A" text-color="FFFFFFFF"/>
   </text-input-popup>
+  <progressbar-popup title="ProgressBarPopup" x="80" y="55" w="240" h="140" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+    <label title="ProgressBarPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+    <label title="ProgressBarPopup Message" x="10" y="34" w="220" h="18" text-color="FFD8DEE9"/>
+    <progressbar title="ProgressBarPopup ProgressBar" x="10" y="76" w="220" h="18" bg-color="FF1E1E1E" fg-color="FF4F9D69"
+                 text-color="FFFFFFFF" rounded-corners="a" rounded-corners-size="6"/>
+    <label title="ProgressBarPopup Buttons 1" x="75" y="106" w="90" h="24" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+  </progressbar-popup>
 </components></gui>)";
 
 TestEditor::TestEditor(std::string inGuiPath, std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView)

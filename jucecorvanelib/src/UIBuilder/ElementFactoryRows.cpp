@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
+#include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -55,6 +56,7 @@ std::vector<ElementRow> BuiltInElementRows()
         {"sample-missing-popup", &CreateSampleMissingPopup},
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
+        {"progressbar-popup", &Plain<ProgressBarPopup>},
     };
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows})
     {

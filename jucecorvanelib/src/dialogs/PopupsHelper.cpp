@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -22,6 +23,7 @@ void PopupsHelper::FindPopups(SShared& ioShared)
 {
     mMessagePopup = FindAs<MessagePopup>(ioShared, UIStrings::kMessagePopup);
     mTextInputPopup = FindAs<TextInputPopup>(ioShared, UIStrings::kTextInputPopup);
+    mProgressBarPopup = FindAs<ProgressBarPopup>(ioShared, UIStrings::kProgressBarPopup);
 }
 
 void PopupsHelper::OpenMessagePopup(const std::string& inTitle, const std::string& inMessage, bool inPleaseWait)

@@ -1,6 +1,7 @@
 #pragma once
 // PopupsHelper: what a view needs to show messages, ask for a text or show progress: the view's
-// popups found by their names once the interface is built ("MessagePopup", "TextInputPopup").
+// popups found by their names once the interface is built ("MessagePopup", "TextInputPopup",
+// "ProgressBarPopup").
 // Threads: the message thread.
 
 #include <string>
@@ -10,6 +11,7 @@ namespace Corvane::JuceCorvaneLib
 
 struct SShared;
 class MessagePopup;
+class ProgressBarPopup;
 class TextInputPopup;
 
 class PopupsHelper
@@ -24,10 +26,12 @@ public:
 
     MessagePopup* GetMessagePopup() const { return mMessagePopup; }
     TextInputPopup* GetTextInputPopup() const { return mTextInputPopup; }
+    ProgressBarPopup* GetProgressBarPopup() const { return mProgressBarPopup; }
 
 protected:
     MessagePopup* mMessagePopup = nullptr;
     TextInputPopup* mTextInputPopup = nullptr;
+    ProgressBarPopup* mProgressBarPopup = nullptr;
 };
 
 } // namespace Corvane::JuceCorvaneLib
