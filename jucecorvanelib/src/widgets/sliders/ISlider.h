@@ -72,6 +72,24 @@ struct PositionRange
     float mHigh = 0.0f;
 };
 
+// The statistics of a history of values a view draws as a range: the smallest and largest values,
+// their mean, and where in the history the two extremes lie (1: the newest value).
+struct ValueRangeRecord
+{
+    float mMinimum = 0.0f;
+    float mMaximum = 0.0f;
+    float mMean = 0.0f;
+    float mMinimumPosition = 0.0f;
+    float mMaximumPosition = 0.0f;
+
+    bool operator==(const ValueRangeRecord& inOther) const
+    {
+        return mMinimum == inOther.mMinimum && mMaximum == inOther.mMaximum && mMean == inOther.mMean &&
+               mMinimumPosition == inOther.mMinimumPosition && mMaximumPosition == inOther.mMaximumPosition;
+    }
+    bool operator!=(const ValueRangeRecord& inOther) const { return !(*this == inOther); }
+};
+
 // A dragged value and whether the drag measurement restarts from it.
 struct DraggedValue
 {
@@ -170,6 +188,23 @@ public:
                                         juce::Colour inOverlay, bool /*inFlag*/)
     {
         PaintValueMarker(g, inColour, inOverlay, inRegion.mReference);
+    }
+    // The statistics of a history (feedback): the range and its mean; the plain slider marks the
+    // mean only.
+    virtual void PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecord, juce::Colour inColour,
+                                 juce::Colour inOverlay, int32_t /*inParamId*/)
+    {
+        PaintValueMarker(g, inColour, inOverlay, inRecord.mMean);
+    }
+    virtual void RepaintValueRange(const ValueRangeRecord& /*inOld*/, const ValueRangeRecord& /*inNew*/)
+    {
+        RepaintPaintedBounds();
+    }
+    // A highlighted range of positions, its ends marked when asked; nothing on the plain slider.
+    virtual void PaintHighlightedRange(juce::Graphics& /*g*/, juce::Colour /*inColour*/, juce::Colour /*inOverlay*/,
+                                       bool /*inDisplayExtremities*/, bool /*inHover*/, float /*inStart*/,
+                                       float /*inEnd*/)
+    {
     }
 
     // ---- hooks of the views and the composer ---------------------------------------------------

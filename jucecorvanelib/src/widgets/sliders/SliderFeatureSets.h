@@ -8,6 +8,9 @@
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/features/DragFeatures.h"
 #include "jucecorvanelib/src/widgets/sliders/features/GestureFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/SwitchAndSumFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/ValueFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithMagnetism.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
@@ -49,6 +52,20 @@ LUMO_SLIDER_FEATURE_SET_TAG(CustomResetFader, "customresetfader")
 LUMO_SLIDER_FEATURE_SET_TAG(MouseUpNotifier, "mouseupnotifier")
 LUMO_SLIDER_FEATURE_SET_TAG(MouseDownParam, "mousedownparam")
 LUMO_SLIDER_FEATURE_SET_TAG(ConstrainedFader, "constrainedfader")
+LUMO_SLIDER_FEATURE_SET_TAG(Double, "double")
+LUMO_SLIDER_FEATURE_SET_TAG(Ghost, "ghost")
+LUMO_SLIDER_FEATURE_SET_TAG(GhostFader, "ghostfader")
+LUMO_SLIDER_FEATURE_SET_TAG(Magnetic, "magnetic")
+LUMO_SLIDER_FEATURE_SET_TAG(DoubleMagnetic, "doublemagnetic")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticFader, "magneticfader")
+LUMO_SLIDER_FEATURE_SET_TAG(HiddenAndVarying, "hiddenandvarying")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticHiddenAndVarying, "magnetichiddenandvarying")
+LUMO_SLIDER_FEATURE_SET_TAG(Switch, "switch")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticSwitch, "magneticswitch")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticFaderSwitch, "magneticfaderswitch")
+LUMO_SLIDER_FEATURE_SET_TAG(ParameterSum, "parametersum")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticDiscretized, "magneticdiscretized")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticConstrainedFader, "magneticconstrainedfader")
 
 #undef LUMO_SLIDER_FEATURE_SET_TAG
 
@@ -67,6 +84,22 @@ using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,
                                      SliderFeatureSet<CustomResetFader, WithCustomResetValue, WithFader>,
                                      SliderFeatureSet<MouseUpNotifier, WithNotifyOnMouseUp>,
                                      SliderFeatureSet<MouseDownParam, WithMouseDownParam>,
-                                     SliderFeatureSet<ConstrainedFader, WithParamConstrainer, WithFader>>;
+                                     SliderFeatureSet<ConstrainedFader, WithParamConstrainer, WithFader>,
+                                     SliderFeatureSet<Double, WithSecondaryParam>,
+                                     SliderFeatureSet<Ghost, WithGhost>,
+                                     SliderFeatureSet<GhostFader, WithGhost, WithFader, WithDiscretization>,
+                                     SliderFeatureSet<Magnetic, WithMagnetism>,
+                                     SliderFeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
+                                     SliderFeatureSet<MagneticFader, WithMagnetism, WithFader>,
+                                     SliderFeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
+                                     SliderFeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue,
+                                                      WithVaryingColor>,
+                                     SliderFeatureSet<Switch, WithSwitch>,
+                                     SliderFeatureSet<MagneticSwitch, WithMagnetism, WithSwitch>,
+                                     SliderFeatureSet<MagneticFaderSwitch, WithMagnetism, WithFader, WithSwitch>,
+                                     SliderFeatureSet<ParameterSum, WithParamSum>,
+                                     SliderFeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>,
+                                     SliderFeatureSet<MagneticConstrainedFader, WithMagnetism, WithParamConstrainer,
+                                                      WithFader>>;
 
 } // namespace Corvane::JuceCorvaneLib

@@ -529,3 +529,48 @@ void SoftBar::PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion&
 }
 
 } // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void SoftBar::PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecord, juce::Colour inColour,
+                              juce::Colour inOverlay, int32_t /*inParamId*/)
+{
+    if (inRecord.mMinimum <= inRecord.mMaximum)
+    {
+        g.setColour(Combined(inColour, inOverlay).withMultipliedAlpha(0.5f));
+        g.fillRoundedRectangle(GetTrackPart(inRecord.mMinimum, inRecord.mMaximum), GetCornerSize());
+    }
+    PaintValueMarker(g, inColour, inOverlay, inRecord.mMean);
+}
+
+void SoftBar::RepaintValueRange(const ValueRangeRecord& inOld, const ValueRangeRecord& inNew)
+{
+    for (const auto& record : {inOld, inNew})
+    {
+        const float low = std::min({record.mMinimum, record.mMaximum, record.mMean});
+        const float high = std::max({record.mMinimum, record.mMaximum, record.mMean});
+        const auto area = GetTrackPart(std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f))
+                              .getUnion(GetMarkerBounds(record.mMean))
+                              .getSmallestIntegerContainer()
+                              .getIntersection(getLocalBounds());
+        if (!area.isEmpty())
+            repaint(area);
+    }
+}
+
+void SoftBar::PaintHighlightedRange(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                                    bool inDisplayExtremities, bool inHover, float inStart, float inEnd)
+{
+    if (inEnd < inStart)
+        return;
+    const juce::Colour colour = Combined(inColour, inOverlay);
+    const auto part = GetTrackPart(inStart, inEnd);
+    g.setColour(inHover ? colour : WithAlphaTimes(colour, 0.6f));
+    g.fillRoundedRectangle(part, std::min(std::min(part.getWidth(), part.getHeight()) * 0.5f, GetCornerSize()));
+    if (inDisplayExtremities)
+        for (const float end : {inStart, inEnd})
+            PaintValueMarker(g, colour.brighter(0.4f), juce::Colour(kUnsetArgb), end);
+}
+
+} // namespace Corvane::JuceCorvaneLib

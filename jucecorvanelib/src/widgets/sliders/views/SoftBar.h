@@ -52,6 +52,11 @@ public:
     void RepaintMarkerChange(float inOldPosition, float inNewPosition) override;
     void PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion& inRegion, juce::Colour inColour,
                                 juce::Colour inOverlay, bool inFlag) override;
+    void PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecord, juce::Colour inColour,
+                         juce::Colour inOverlay, int32_t inParamId) override;
+    void RepaintValueRange(const ValueRangeRecord& inOld, const ValueRangeRecord& inNew) override;
+    void PaintHighlightedRange(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                               bool inDisplayExtremities, bool inHover, float inStart, float inEnd) override;
 
     // The track: the inner sizes of the component, centred.
     juce::Rectangle<float> GetTrackBounds() const;

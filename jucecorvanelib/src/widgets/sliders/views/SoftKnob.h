@@ -77,6 +77,11 @@ public:
     void RepaintRanges(PositionRange inFirst, PositionRange inSecond) override;
     void PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion& inRegion, juce::Colour inColour,
                                 juce::Colour inOverlay, bool inFlag) override;
+    void PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecord, juce::Colour inColour,
+                         juce::Colour inOverlay, int32_t inParamId) override;
+    void RepaintValueRange(const ValueRangeRecord& inOld, const ValueRangeRecord& inNew) override;
+    void PaintHighlightedRange(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                               bool inDisplayExtremities, bool inHover, float inStart, float inEnd) override;
 
     virtual void PaintBackgroundImage(juce::Graphics& g);
     virtual void PaintCenter(juce::Graphics& g, bool inCenterHovered, bool inEnabled);

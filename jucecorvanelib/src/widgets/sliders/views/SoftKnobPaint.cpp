@@ -681,3 +681,35 @@ void SoftKnob::PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion
 }
 
 } // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void SoftKnob::PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecord, juce::Colour inColour,
+                               juce::Colour inOverlay, int32_t /*inParamId*/)
+{
+    PaintRange(g, inColour.withMultipliedAlpha(0.5f), inOverlay, inRecord.mMinimum, inRecord.mMaximum, 0);
+    PaintValueMarker(g, inColour, inOverlay, inRecord.mMean);
+}
+
+void SoftKnob::RepaintValueRange(const ValueRangeRecord& inOld, const ValueRangeRecord& inNew)
+{
+    RepaintRanges({std::min(inOld.mMinimum, inOld.mMean), std::max(inOld.mMaximum, inOld.mMean)},
+                  {std::min(inNew.mMinimum, inNew.mMean), std::max(inNew.mMaximum, inNew.mMean)});
+}
+
+void SoftKnob::PaintHighlightedRange(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                                     bool inDisplayExtremities, bool inHover, float inStart, float inEnd)
+{
+    if (inEnd < inStart)
+        return;
+    const juce::Colour colour = Combined(inColour, inOverlay);
+    g.setColour(inHover ? colour : WithAlphaTimes(colour, 0.6f));
+    g.strokePath(CenterLineArc(AngleOf(inStart), AngleOf(inEnd)),
+                 juce::PathStrokeType(GetOuterRadius() * GetRingThickness()));
+    if (inDisplayExtremities)
+        for (const float end : {inStart, inEnd})
+            PaintValueMarker(g, colour.brighter(0.4f), juce::Colour(kUnsetArgb), end);
+}
+
+} // namespace Corvane::JuceCorvaneLib
