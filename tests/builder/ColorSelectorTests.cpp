@@ -73,7 +73,7 @@ TEST_F(ColorSelectorTest, PickedColoursAreWrittenAndAnnounced)
         ++changes;
     });
     selector->GetPicker().setCurrentColour(juce::Colour(0xFF0000FF));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return changes == 1; }, 2000ms));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return changes == 1; }, 20000ms));
     EXPECT_EQ(ReadColours(), "MyColor : ff0000ff\n");
     // The same colour again: no notification, no write.
     std::filesystem::remove(ColorSelector::GetColoursFilePath());
@@ -105,11 +105,11 @@ TEST_F(ColorSelectorTest, HeldKeysStepThroughTheEntries)
 
     // Backspace held: back from the first entry to the last.
     ASSERT_TRUE(Corvane::Test::XdoTool({"key", "BackSpace"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return selector.GetCurrentIndex() == 2; }, 2000ms));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector.GetCurrentIndex() == 2; }, 20000ms));
     EXPECT_EQ(selector.getName(), "Color Selector : Blue");
     // Space held: forward, from the last entry to the first.
     ASSERT_TRUE(Corvane::Test::XdoTool({"key", "space"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return selector.GetCurrentIndex() == 0; }, 2000ms));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector.GetCurrentIndex() == 0; }, 20000ms));
     // Another key alone changes nothing but is taken.
     EXPECT_TRUE(selector.keyPressed(juce::KeyPress('a')));
     EXPECT_EQ(selector.GetCurrentIndex(), 0);

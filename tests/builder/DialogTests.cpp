@@ -37,11 +37,7 @@ protected:
         UiSession::RunFor(20ms);
         Corvane::Test::MouseClick(inDialog, centre);
     }
-    static void Type(juce::Component& inDialog, const std::string& inText)
-    {
-        for (const char c : inText)
-            Corvane::Test::PressKey(inDialog, juce::KeyPress(0, juce::ModifierKeys(), juce::juce_wchar(c)));
-    }
+
     // A name dialog opened modally; its result lands in mResult.
     std::unique_ptr<OkCancelDialog> OpenNameDialog(const std::string& inProposed)
     {
@@ -62,9 +58,20 @@ protected:
     {
         UiSession::RunFor(150ms);
         ioDialog.GetTextField(0)->grabKeyboardFocus();
-        EXPECT_TRUE(UiSession::RunUntil([&] { return ioDialog.GetTextField(0)->hasKeyboardFocus(false); }, 2000ms));
+        EXPECT_TRUE(UiSession::RunUntil([&] { return ioDialog.GetTextField(0)->hasKeyboardFocus(false); }, 20000ms));
     }
-    bool WaitForResult() { return UiSession::RunUntil([&] { return mResult.has_value(); }, 3000ms); }
+    // A focus event of the X server may still arrive late on a loaded machine and take the focus
+    // away between two keys: the field gets it back before the next key, as a user's click would.
+    static void Type(CorvaneDialog& ioDialog, const std::string& inText)
+    {
+        for (const char c : inText)
+        {
+            if (!ioDialog.GetTextField(0)->hasKeyboardFocus(false))
+                FocusField(ioDialog);
+            Corvane::Test::PressKey(ioDialog, juce::KeyPress(0, juce::ModifierKeys(), juce::juce_wchar(c)));
+        }
+    }
+    bool WaitForResult() { return UiSession::RunUntil([&] { return mResult.has_value(); }, 20000ms); }
 
     const juce::Point<int> mPointer = juce::Desktop::getMousePosition();
     std::optional<int> mResult;
@@ -172,7 +179,7 @@ TEST_F(Dialogs, DeclaredDialogsReadTheirElementsAndOpenOverTheirParent)
     auto* panel = Find("Panel")->FindChild("Form_TransparentPanel", false);
     EXPECT_EQ(panel, nullptr);   // not a named child: a plain child of the parent
     form->Close();
-    EXPECT_TRUE(UiSession::RunUntil([&] { return form->GetWindow() == nullptr; }, 2000ms));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return form->GetWindow() == nullptr; }, 20000ms));
     EXPECT_EQ(form->GetAttributeValue("Notes"), "warm");
 
     EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">

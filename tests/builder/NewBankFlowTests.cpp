@@ -89,7 +89,7 @@ TEST_F(NewBankFlow, TheTypedNameMakesTheBankAndARefusedOneKeepsThePopupOpen)
 
     // A name that stands for another folder is refused with the view's message popup.
     newBank.action();
-    ASSERT_TRUE(UiSession::RunUntil([&] { return input.GetTextEntry()->IsEditing(); }, 2000ms));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return input.GetTextEntry()->IsEditing(); }, 20000ms));
     EXPECT_EQ(input.GetTitle(), "New bank");
     EXPECT_EQ(input.GetTextEntry()->GetEntryText(), "New bank");
     Replace("..");

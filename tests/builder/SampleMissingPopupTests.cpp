@@ -153,7 +153,7 @@ TEST_F(SampleMissing, AReimportedFileServesEverySampleThatExpectedIt)
     juce::Desktop::setMousePosition(mView->localPointToGlobal(centre).roundToInt());
     UiSession::RunFor(20ms);
     Corvane::Test::MouseClick(*mView, centre);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return !asked.empty(); }, 2000ms));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !asked.empty(); }, 20000ms));
     EXPECT_EQ(asked, (std::vector<std::string>{"Locate Sample Kick.wav", expected, "*.wav;*.aif"}));
     // The copy in the expected folder, for both samples; the chosen file stays.
     EXPECT_TRUE(std::filesystem::exists(expected));

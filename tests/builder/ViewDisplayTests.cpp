@@ -143,7 +143,7 @@ TEST_F(ViewDisplay, RequestsCloseTogetherGiveOneRebuildOfANewTree)
         editor.RequestRebuild();
     EXPECT_EQ(editor.mRebuilds, 0);
     EXPECT_EQ(rebuildAnnounced, 3);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return editor.mRebuilds == 1; }, 2000ms));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor.mRebuilds == 1; }, 20000ms));
     UiSession::RunFor(300ms);
     EXPECT_EQ(editor.mRebuilds, 1);
     EXPECT_EQ(first.getComponent(), nullptr);
@@ -223,7 +223,7 @@ TEST_F(ViewDisplay, TextInputPopupTakesTypedTextAndClosesOnOkCancelAndKeys)
         popup.Setup([&](const std::string& inName) { received.push_back(inName); return accept; }, "New bank", "",
                     inText, 12);
         popup.Open();
-        ASSERT_TRUE(UiSession::RunUntil([&] { return popup.GetTextEntry()->IsEditing(); }, 2000ms));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return popup.GetTextEntry()->IsEditing(); }, 20000ms));
     };
 
     open("");

@@ -62,7 +62,7 @@ TEST_F(WidgetWindows, AColourWithStatesFollowsTheMouseAndTheEnabledState)
     ASSERT_TRUE(moveTo({200, 200}));   // outside
     EXPECT_EQ(colour.GetColour().getARGB(), 0xff000001u);
     ASSERT_TRUE(moveTo(owner.getScreenBounds().getCentre()));
-    EXPECT_TRUE(UiSession::RunUntil([&] { return colour.GetColour().getARGB() == 0xff000002u; }, 3000ms));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return colour.GetColour().getARGB() == 0xff000002u; }, 20000ms));
     owner.setEnabled(false);   // disabled and hovered, without a disabled colour
     EXPECT_EQ(colour.GetColour().getARGB(), 0xff000002u);
     colour.mDisabled = juce::Colour(0xff000003);

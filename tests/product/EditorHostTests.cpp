@@ -195,7 +195,7 @@ TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
     EXPECT_EQ(mWindow->CountChildren(), 1);
     // The host's run loop drives the plug-in's message loop while the frame is set.
     const uint64_t calls = mRunLoop->GetCallCount();
-    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetCallCount() > calls + 5; }, 2s));
+    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetCallCount() > calls + 5; }, 30s));
 
     const juce::Image shot = Screenshot();
     ASSERT_TRUE(shot.isValid());

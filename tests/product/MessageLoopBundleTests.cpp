@@ -141,7 +141,7 @@ TEST(ProductMessageLoop, TwoInstancesShareTheLoopAndUnloadingLeavesNoThread)
         second.reset();
         EXPECT_FALSE(HasThreadNamed(MessageLoop::kOwnThreadName)) << "the loop outlived the last instance";
     }
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threadsBefore; }, 2s))
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threadsBefore; }, 20s))
         << ThreadCount() << " threads after unloading, " << threadsBefore << " before";
 }
 

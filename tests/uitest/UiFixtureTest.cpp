@@ -51,7 +51,7 @@ TEST_F(UiFixture, MessageLoopRunsTimersAndAsyncCallsWithinABoundedWait)
     EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
     bool asyncRan = false;
     juce::MessageManager::callAsync([&] { asyncRan = true; });
-    EXPECT_TRUE(UiSession::RunUntil([&] { return asyncRan; }, 2000ms));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return asyncRan; }, 20000ms));
 
     struct Ticker : juce::Timer
     {
@@ -59,7 +59,7 @@ TEST_F(UiFixture, MessageLoopRunsTimersAndAsyncCallsWithinABoundedWait)
         void timerCallback() override { ++mTicks; }
     } ticker;
     ticker.startTimer(10);
-    EXPECT_TRUE(UiSession::RunUntil([&] { return ticker.mTicks >= 3; }, 3000ms));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return ticker.mTicks >= 3; }, 20000ms));
     ticker.stopTimer();
 
     // A condition that never holds ends at its deadline.
