@@ -9,6 +9,11 @@
 #include "jucecorvanelib/src/widgets/sliders/features/DragFeatures.h"
 #include "jucecorvanelib/src/widgets/sliders/features/GestureFeatures.h"
 #include "jucecorvanelib/src/widgets/sliders/features/SwitchAndSumFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/TimedFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithFaderRandom.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithFeedback.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithHighlightedRegion.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/features/ValueFeatures.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithMagnetism.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
@@ -66,6 +71,27 @@ LUMO_SLIDER_FEATURE_SET_TAG(MagneticFaderSwitch, "magneticfaderswitch")
 LUMO_SLIDER_FEATURE_SET_TAG(ParameterSum, "parametersum")
 LUMO_SLIDER_FEATURE_SET_TAG(MagneticDiscretized, "magneticdiscretized")
 LUMO_SLIDER_FEATURE_SET_TAG(MagneticConstrainedFader, "magneticconstrainedfader")
+LUMO_SLIDER_FEATURE_SET_TAG(Modulation, "modulation")
+LUMO_SLIDER_FEATURE_SET_TAG(Feedback, "feedback")
+LUMO_SLIDER_FEATURE_SET_TAG(FaderFeedback, "faderfeedback")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticModulation, "magneticmodulation")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticModFader, "magneticmodfader")
+LUMO_SLIDER_FEATURE_SET_TAG(DoubleAndModulation, "doubleandmod")
+LUMO_SLIDER_FEATURE_SET_TAG(ModulationFader, "modfader")
+LUMO_SLIDER_FEATURE_SET_TAG(DoubleModulationFader, "doublemodfader")
+LUMO_SLIDER_FEATURE_SET_TAG(ModulationDiscretized, "modulationdiscretized")
+LUMO_SLIDER_FEATURE_SET_TAG(Highlight, "highlight")
+LUMO_SLIDER_FEATURE_SET_TAG(ModulationHighlight, "modulationhighlight")
+LUMO_SLIDER_FEATURE_SET_TAG(ModulationHighlightDiscretized, "modulationhighlightdiscretized")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticModulationHighlightDiscretized, "magneticmodulationhighlightdiscretized")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticModulationHighlight, "magneticmodulationhighlight")
+LUMO_SLIDER_FEATURE_SET_TAG(RandomFader, "randomfader")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticRandomFader, "magneticrandomfader")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticFeedback, "magneticfeedback")
+LUMO_SLIDER_FEATURE_SET_TAG(RandomFaderAndTooltip, "radomfaderandtooltip")
+LUMO_SLIDER_FEATURE_SET_TAG(MagneticHiddenAndVaryingFeedback, "magnetichiddenandvaryingfeedback")
+LUMO_SLIDER_FEATURE_SET_TAG(AutoFade, "autofade")
+LUMO_SLIDER_FEATURE_SET_TAG(AutoFold, "autofold")
 
 #undef LUMO_SLIDER_FEATURE_SET_TAG
 
@@ -100,6 +126,32 @@ using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,
                                      SliderFeatureSet<ParameterSum, WithParamSum>,
                                      SliderFeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>,
                                      SliderFeatureSet<MagneticConstrainedFader, WithMagnetism, WithParamConstrainer,
-                                                      WithFader>>;
+                                                      WithFader>,
+                                     SliderFeatureSet<Modulation, WithModulationDisplay>,
+                                     SliderFeatureSet<Feedback, WithFeedback>,
+                                     SliderFeatureSet<FaderFeedback, WithFeedback, WithFader>,
+                                     SliderFeatureSet<MagneticModulation, WithMagnetism, WithModulationDisplay>,
+                                     SliderFeatureSet<MagneticModFader, WithMagnetism, WithModulationDisplay, WithFader>,
+                                     SliderFeatureSet<DoubleAndModulation, WithModulationDisplay, WithSecondaryParam>,
+                                     SliderFeatureSet<ModulationFader, WithModulationDisplay, WithFader>,
+                                     SliderFeatureSet<DoubleModulationFader, WithModulationDisplay, WithFader,
+                                                      WithSecondaryParam>,
+                                     SliderFeatureSet<ModulationDiscretized, WithModulationDisplay, WithDiscretization>,
+                                     SliderFeatureSet<Highlight, WithHighlightedRegion>,
+                                     SliderFeatureSet<ModulationHighlight, WithModulationDisplay, WithHighlightedRegion>,
+                                     SliderFeatureSet<ModulationHighlightDiscretized, WithModulationDisplay,
+                                                      WithHighlightedRegion, WithDiscretization>,
+                                     SliderFeatureSet<MagneticModulationHighlightDiscretized, WithModulationDisplay,
+                                                      WithHighlightedRegion, WithDiscretization, WithMagnetism>,
+                                     SliderFeatureSet<MagneticModulationHighlight, WithMagnetism, WithModulationDisplay,
+                                                      WithHighlightedRegion>,
+                                     SliderFeatureSet<RandomFader, WithFaderRandom>,
+                                     SliderFeatureSet<MagneticRandomFader, WithMagnetism, WithFaderRandom>,
+                                     SliderFeatureSet<MagneticFeedback, WithMagnetism, WithFeedback>,
+                                     SliderFeatureSet<RandomFaderAndTooltip, WithFaderRandomAndTooltip>,
+                                     SliderFeatureSet<MagneticHiddenAndVaryingFeedback, WithMagnetism,
+                                                      WithHideOnDefaultValue, WithVaryingColor, WithFeedback>,
+                                     SliderFeatureSet<AutoFade, WithAutoFade>,
+                                     SliderFeatureSet<AutoFold, WithAutoFoldFader>>;
 
 } // namespace Corvane::JuceCorvaneLib

@@ -68,6 +68,17 @@ inline int32_t ParamIdAt(const ISlider& inSlider, int32_t inIndex)
     return id == DeclarativeUI::IViewControlled::kNoParam ? -1 : int32_t(id);
 }
 
+// Writes a position to a parameter as one edit of its own (begin, the write, end).
+inline void WriteAsEdit(ISlider& ioSlider, int32_t inParamId, float inPosition)
+{
+    auto* controller = ioSlider.HasParameterController() ? ioSlider.GetParameterController(inParamId) : nullptr;
+    if (controller == nullptr)
+        return;
+    controller->BeginGesture();
+    ioSlider.SetValueWithMapping(inParamId, true, false, inPosition);
+    controller->EndGesture();
+}
+
 // A tooltip entry of a parameter of the slider: its tooltip name and parameter name, the text.
 inline DeclarativeUI::ParamDisplayInfo MakeDisplayEntry(ISlider& ioSlider, int32_t inParamId, std::string inText,
                                                         juce::Colour inColour, bool inShown)
