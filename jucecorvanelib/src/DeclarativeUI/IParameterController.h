@@ -8,6 +8,7 @@
 #include "basictools/math/mapping/MappingVariant.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,20 @@ private:
     MidiAssignable* mMidiAssignable = nullptr;
 };
 
+// The controller's undo history as a widget groups several edits into one named step.
+class IUndoTransactions
+{
+public:
+    virtual ~IUndoTransactions() = default;
+    virtual bool IsTransactionOpen() const = 0;
+    // The changes until EndTransaction form one step of that name.
+    virtual void BeginTransaction(const std::string& inName) = 0;
+    virtual void EndTransaction() = 0;
+    // A step of its own whose redo and undo run the functions (false: try again later).
+    virtual void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo,
+                                   const std::string& inName) = 0;
+};
+
 class IParameterControllerGenerator
 {
 public:
@@ -88,6 +103,8 @@ public:
     virtual void ReassignParameter(IParameterController& ioController, uint32_t inParamId) = 0;
     // The parameters the generator knows, one line each (diagnostics).
     virtual std::string DescribeParameters() const { return {}; }
+    // The undo history of the controller behind the parameters; null when there is none.
+    virtual IUndoTransactions* GetUndoTransactions() { return nullptr; }
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -58,7 +58,7 @@ std::vector<ElementRow> BuiltInElementRows()
         {"text-input-popup", &Plain<TextInputPopup>},
         {"progressbar-popup", &Plain<ProgressBarPopup>},
     };
-    for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows})
+    for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -48,6 +49,14 @@ DraggablePoint::DraggablePoint(const std::string& inName, Owner* inOwner, int in
 void DraggablePoint::SetStyle(const PointStyle& inStyle)
 {
     mStyle = inStyle;
+    repaint();
+}
+
+void DraggablePoint::SetSelected(bool inSelected)
+{
+    if (inSelected == mSelected)
+        return;
+    mSelected = inSelected;
     repaint();
 }
 
@@ -111,6 +120,20 @@ void DraggablePoint::mouseDoubleClick(const juce::MouseEvent& inEvent)
         mOwner->OnPointDoubleClicked(*this, mIndex, inEvent);
 }
 
+void DraggablePoint::mouseEnter(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseEnter(inEvent);
+    if (mOwner != nullptr)
+        mOwner->OnPointMouseEnter(*this, mIndex, inEvent);
+}
+
+void DraggablePoint::mouseExit(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseExit(inEvent);
+    if (mOwner != nullptr)
+        mOwner->OnPointMouseExit(*this, mIndex, inEvent);
+}
+
 bool DraggablePoint::hitTest(int /*inX*/, int /*inY*/)
 {
     return isEnabled() || mReactToMouseWhenDisabled;
@@ -129,7 +152,20 @@ void DraggablePoint::PaintContent(juce::Graphics& g)
     const float d = isMouseOver(false) ? hovered : mDiameter;
     const float b = mStyle.mBorderThickness * scale;
     const float x0 = (float(getWidth()) - d) / 2.0f;
-    juce::Colour fill = mStyle.mFillColour.getARGB() == 0x00FFFFFFu ? mStyle.mColour : mStyle.mFillColour;
+    const juce::Colour colour = mPointColour.getARGB() == 0x00FFFFFFu ? mStyle.mColour : mPointColour;
+    if (mSelected)
+    {
+        const float ring = 23.4f * scale;
+        g.setColour(colour.withAlpha(juce::uint8(std::min(255, int(std::lround(colour.getAlpha() * 0.6))))));
+        g.drawEllipse(juce::Rectangle<float>(ring, ring).withCentre(getLocalBounds().toFloat().getCentre()),
+                      b * 2.0f / 3.0f);
+    }
+    if (mSustainMark)
+    {
+        g.setColour(colour);
+        g.fillRect(juce::Rectangle<float>(1.0f, float(getHeight())).withCentre(getLocalBounds().toFloat().getCentre()));
+    }
+    juce::Colour fill = mStyle.mFillColour.getARGB() == 0x00FFFFFFu ? colour : mStyle.mFillColour;
     if (!mStyle.mFilled)
         fill = fill.withAlpha(juce::uint8(isMouseOver(false) ? 0x99 : 0x4C));
     const juce::Rectangle<float> outer{x0, x0, d, d};
@@ -138,7 +174,7 @@ void DraggablePoint::PaintContent(juce::Graphics& g)
     if (mStyle.mShape == 1)
     {
         g.fillRect(inner);
-        g.setColour(mStyle.mColour);
+        g.setColour(colour);
         g.drawRect(outer, b);
         return;
     }
@@ -148,7 +184,7 @@ void DraggablePoint::PaintContent(juce::Graphics& g)
         g.setColour(mStyle.mDotColour);
         g.fillEllipse(outer.withSizeKeepingCentre(d * mStyle.mDotSize, d * mStyle.mDotSize));
     }
-    g.setColour(mStyle.mColour);
+    g.setColour(colour);
     g.drawEllipse(outer, b);
 }
 

@@ -38,6 +38,8 @@ public:
         virtual void OnPointMouseUp(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) {}
         virtual void OnPointMouseDown(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) {}
         virtual void OnPointDoubleClicked(DraggablePoint&, int, const juce::MouseEvent&) {}
+        virtual void OnPointMouseEnter(DraggablePoint&, int, const juce::MouseEvent&) {}
+        virtual void OnPointMouseExit(DraggablePoint&, int, const juce::MouseEvent&) {}
         virtual float GetLastPointPosition() { return 0.0f; }
 
         // Fills the style from "pt-shape", "pt-color", "pt-fill-color", "flat-design", "pt-fill",
@@ -54,6 +56,8 @@ public:
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
     bool hitTest(int inX, int inY) override;
     void PaintContent(juce::Graphics& g) override;
     void UpdateLayout() override;
@@ -68,8 +72,14 @@ public:
     static juce::Point<int> DraggedCentre(juce::Point<int> inPressCentre, juce::Point<float> inTravel, bool inFine,
                                           int inOwnerWidth, int inOwnerHeight);
 
+    // The selection an editor shows (a ring around the point), repainted on a change.
+    void SetSelected(bool inSelected);
+    bool IsSelected() const { return mSelected; }
+
     juce::Point<float> mNormalisedPosition{1.0f, 1.0f};
     bool mSustainMark = false;
+    // The colour an editor gives its points; transparent white: the style's colour.
+    juce::Colour mPointColour{0x00FFFFFFu};
 
 private:
     juce::Point<int> Clamped(juce::Point<int> inCentre) const;
@@ -80,6 +90,7 @@ private:
     juce::Point<int> mPressCentre;
     float mDiameter = 10.4f;
     PointStyle mStyle;
+    bool mSelected = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

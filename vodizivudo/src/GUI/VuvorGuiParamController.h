@@ -10,6 +10,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "vodizivudo/src/VST3/GuiParamController.h"
+#include "vodizivudo/src/VST3/UndoSystem.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -50,11 +51,36 @@ private:
     JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;
 };
 
-// Makes the controllers of a view's widgets for one parameter manager.
+// The controller's undo history as widgets group their edits: a named transaction is a group of
+// the history, ended so that the next change starts a step of its own.
+class UndoSystemTransactions : public JuceCorvaneLib::DeclarativeUI::IUndoTransactions
+{
+public:
+    explicit UndoSystemTransactions(UndoSystem& inUndo) : mUndo(inUndo) {}
+    bool IsTransactionOpen() const override { return mUndo.IsGroupOpen(); }
+    void BeginTransaction(const std::string& inName) override { mUndo.BeginNamedTransaction(inName, 1); }
+    void EndTransaction() override { mUndo.EndTransaction(false); }
+    void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo,
+                           const std::string& inName) override
+    {
+        mUndo.AddFunctionChange(std::move(inRedo), std::move(inUndo), inName);
+    }
+
+private:
+    UndoSystem& mUndo;
+};
+
+// Makes the controllers of a view's widgets for one parameter manager (and gives its undo
+// history when one is given).
 class VuvorGuiParamControllerGenerator : public JuceCorvaneLib::DeclarativeUI::IParameterControllerGenerator
 {
 public:
-    explicit VuvorGuiParamControllerGenerator(IParamManager* inManager) : mManager(inManager) {}
+    explicit VuvorGuiParamControllerGenerator(IParamManager* inManager, UndoSystem* inUndo = nullptr)
+        : mManager(inManager)
+    {
+        if (inUndo != nullptr)
+            mUndo = std::make_unique<UndoSystemTransactions>(*inUndo);
+    }
 
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(
         uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
@@ -62,9 +88,11 @@ public:
     // Controllers of this generator only; others are left as they are.
     void ReassignParameter(JuceCorvaneLib::DeclarativeUI::IParameterController& ioController,
                            uint32_t inParamId) override;
+    JuceCorvaneLib::DeclarativeUI::IUndoTransactions* GetUndoTransactions() override { return mUndo.get(); }
 
 private:
     IParamManager* mManager;
+    std::unique_ptr<UndoSystemTransactions> mUndo;
 };
 
 } // namespace Corvane::VodizivUdo

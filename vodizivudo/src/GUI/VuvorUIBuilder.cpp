@@ -16,7 +16,8 @@ using JuceCorvaneLib::DeclarativeUI::IViewControlled;
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
 VuvorUIBuilder::VuvorUIBuilder(BaseController& inController, SmartComponent* inViewComponent, int32_t inSlotIndex)
-    : UIBuilder(inViewComponent, inSlotIndex), mController(inController), mGenerator(&inController)
+    : UIBuilder(inViewComponent, inSlotIndex), mController(inController),
+      mGenerator(&inController, &inController.GetUndoSystem())
 {
 }
 

@@ -30,6 +30,10 @@ public:
     void ReassignParameter(JuceCorvaneLib::DeclarativeUI::IParameterController& ioController,
                            uint32_t inParamId) override;
     int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound) override;
+    JuceCorvaneLib::DeclarativeUI::IUndoTransactions* GetUndoTransactions() override
+    {
+        return mGenerator.GetUndoTransactions();
+    }
 
     BaseController& GetController() const { return mController; }
 
