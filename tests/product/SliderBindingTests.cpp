@@ -1,12 +1,14 @@
 // A soft knob and a soft bar built from their elements through the element factory's slider rows
-// and bound to the product's parameters as the editor binds them: a drag on the desktop window
-// reaches the host as one edit (begin, performs, end) and the undo history as one step, the engine
-// plays the new value, a double click returns to the default, and the widgets follow the host.
+// and bound to the product's parameters as the editor binds them: a drag on the desktop window, a
+// wheel step and a typed value each reach the host as one edit (begin, performs, end) and the
+// undo history as one step, the engine plays the new value, a double click returns to the
+// default, and the widgets follow the host.
 
 #include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
@@ -133,4 +135,96 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     ASSERT_TRUE(undo.Undo());
     EXPECT_NEAR(editController->getParamNormalized(*volume), 0.3, 1e-5);
     EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-5f);
+}
+
+TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    product.Play(2, kBlock);
+    const auto volume = product.mController->GetParamIdFromName("MasterVolume");
+    ASSERT_TRUE(volume.has_value());
+    auto* host = product.mPlugin->GetHostContext();
+    auto* editController = product.mPlugin->GetController();
+
+    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
+    SShared shared;
+    shared.mParamControllerGenerator = &generator;
+    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
+        const auto id = product.mController->GetParamIdFromName(inName);
+        return id.has_value() ? int32_t(*id) : -1;
+    };
+    std::string text;
+    rapidxml::xml_document<char> document;
+    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
+                                   fg-color="ff4fb3ff" snap-to-precision="none" use-wheel="true"/>)",
+                     shared, text, document, {200, 200, 80, 80});
+    // The typed value: a "knob" element of the draggable-text style, built by the element factory
+    // as the editor builds it.
+    std::string typedXml = R"(<knob x="0" y="0" w="80" h="24" param="MasterVolume" style="kDraggableText"
+                                   type-value="1" bg-color="ff3a3a40"/>)";
+    rapidxml::xml_document<char> typedDocument;
+    typedDocument.parse<0>(typedXml.data());
+    std::unique_ptr<Slider> field(Slider::Create(typedDocument.first_node(), "field", shared));
+    ASSERT_NE(field, nullptr);
+    field->setBounds(0, 0, 80, 24);
+    field->InitFromXML(typedDocument.first_node(), shared);
+    field->setBounds(0, 0, 80, 24);
+    field->UpdateAfterChildrenLoading();
+    field->addToDesktop(0);
+    field->setTopLeftPosition(200, 400);
+    field->setVisible(true);
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
+
+    // Host automation moves the knob and the field.
+    ASSERT_EQ(editController->setParamNormalized(*volume, 0.3), Steinberg::kResultOk);
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-6f);
+    const double quiet = product.NoteLevel(kBlock);
+
+    std::this_thread::sleep_until(historyOpens);
+    host->TakeEdits();
+    auto& undo = product.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    // Three wheel steps up: each one edit of its own and one undo step (the undo history joins
+    // changes closer than its step window, so the steps come apart), 0.04 each (a half unit is a
+    // 10-pixel drag at 0.004 per pixel). The first step moves like the others.
+    for (int step = 0; step < 3; ++step)
+    {
+        Corvane::Test::MouseWheel(*knob, {40.0f, 40.0f}, 0.5f);
+        Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    }
+    const auto edits = host->TakeEdits();
+    std::string kinds;
+    for (const auto& edit : edits)
+    {
+        EXPECT_EQ(edit.id, *volume);
+        kinds += edit.kind;
+    }
+    EXPECT_EQ(kinds, "bpebpebpe");
+    EXPECT_NEAR(editController->getParamNormalized(*volume), 0.42, 0.005);
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.42f, 0.005f);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 3);
+
+    // A typed value: a double click opens the field's editor, the return key writes it.
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    host->TakeEdits();
+    Corvane::Test::MouseClick(*field, {40.0f, 12.0f});
+    Corvane::Test::MouseClick(*field, {40.0f, 12.0f});
+    ASSERT_NE(field->GetTextEditor(), nullptr);
+    ASSERT_TRUE(field->GetTextEditor()->isVisible());
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(100));
+    host->TakeEdits();
+    const int stepsBeforeTyping = undo.GetTransactionCount();
+    field->GetTextEditor()->setText("", false);
+    for (const char c : std::string("6"))
+        Corvane::Test::PressKey(*field, juce::KeyPress(0, juce::ModifierKeys(), juce::juce_wchar(c)));
+    Corvane::Test::PressKey(*field, juce::KeyPress(juce::KeyPress::returnKey));
+    ProductTest::ExpectOneGesture(host->TakeEdits(), *volume, editController->getParamNormalized(*volume), 1);
+    const auto mapping = field->GetParameterController(-1)->GetMapping();
+    EXPECT_NEAR(mapping.ToPlain(float(editController->getParamNormalized(*volume))), 6.0f, 0.05f);
+    EXPECT_NEAR(knob->GetPaintedPosition(), float(editController->getParamNormalized(*volume)), 1e-5f);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBeforeTyping + 1);
+    const double loud = product.NoteLevel(kBlock);
+    EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
 }

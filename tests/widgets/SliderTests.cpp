@@ -249,14 +249,15 @@ TEST_F(Sliders, TheWheelStepsItemsOrSimulatesADrag)
     off->mouseWheelMove(At(*off, {10, 10}), wheel(1.0f, false));
     EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, 0.5f);
 
-    // Simulated drags: the first step only anchors, then 20 pixels per unit.
+    // Simulated drags of 20 pixels per unit, the first step too (after the pointer entered).
     auto slider = Build(R"(<slider param="Cutoff" use-wheel="1"/>)");
-    slider->mouseWheelMove(At(*slider, {10, 10}), wheel(1.0f, false));
-    EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, 0.5f);
+    slider->mouseEnter(At(*slider, {10, 10}));
     slider->mouseWheelMove(At(*slider, {10, 10}), wheel(1.0f, false));
     EXPECT_NEAR(mGenerator.mParameter.mValue, 0.58f, 1e-5);
+    slider->mouseWheelMove(At(*slider, {10, 10}), wheel(1.0f, false));
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.66f, 1e-5);
     slider->mouseWheelMove(At(*slider, {10, 10}), wheel(-0.5f, false));
-    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.54f, 1e-5);
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.62f, 1e-5);
 
     // Discrete steps of a smooth wheel wait for 0.1 of travel.
     mGenerator.mParameter.mCount = 11;

@@ -365,10 +365,22 @@ void ISlider::WheelStep(const juce::MouseEvent& inEvent, float inDelta)
     {
         // A drag of 20 pixels per wheel unit, measured on the screen from the last step.
         mScreenMeasurement = true;
+        const auto pointAt = [this](float inOffset) {
+            return mDragDirection == kHorizontal ? juce::Point<float>(-inOffset, 0.0f) : juce::Point<float>(0.0f, inOffset);
+        };
+        const int32_t current = GetCurrentParamId();
+        if (mDragParamId != current)
+        {
+            // The first step measures from where it starts: it moves the value like the others.
+            const auto start = inEvent.withNewPosition(pointAt(mWheelDragOffset));
+            mDragParamId = current;
+            mDragStartPosition = GetPosition(current);
+            mScreenAnchor = AxisOf(ScreenPoint(start));
+            mPressCoordinate = AxisOf(start.position);
+            mDragSensitivity = GetEffectiveSensitivity(start, current, mDragStartPosition);
+        }
         mWheelDragOffset += inDelta * -20.0f;
-        const juce::Point<float> at =
-            mDragDirection == kHorizontal ? juce::Point<float>(-mWheelDragOffset, 0.0f) : juce::Point<float>(0.0f, mWheelDragOffset);
-        const auto synthetic = inEvent.withNewPosition(at);
+        const auto synthetic = inEvent.withNewPosition(pointAt(mWheelDragOffset));
         const bool wasDragging = mDragging;
         mMouseActionKind = kWheelDrag;
         mouseDrag(synthetic);
