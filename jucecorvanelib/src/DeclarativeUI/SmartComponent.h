@@ -215,6 +215,13 @@ public:
     virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
     // The tooltip bubble goes to the left of this component ("tooltip-on-left").
     bool GetTooltipOnLeft() const { return mTooltipOnLeft; }
+    // The description text ("tooltip"), the wait before a tooltip popup shows, the popup's
+    // offsets (left side, right side, vertical) and the component a popup points at instead.
+    const std::string& GetTooltipText() const { return mTooltip; }
+    int32_t GetTooltipDelayMs() const { return mTooltipDelayMs; }
+    juce::Point<float> GetTooltipOffset() const { return {mTooltipOffsetX, mTooltipOffsetY}; }
+    float GetTooltipOffsetXLeft() const { return mTooltipOffsetXLeft; }
+    SmartComponent* GetTooltipContainer() const { return mTooltipContainer; }
     virtual void SetAccessibilityTexts(const std::string& inTitle, const std::string& inDescription,
                                        const std::string& inHelp, bool inNotify);
     const AttributesMap& GetAttributesMap() const override;

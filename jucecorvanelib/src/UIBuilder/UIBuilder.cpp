@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/ColorSelector.h"
+#include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -164,6 +165,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             if (const Node* actions = FirstChild(*root, "actions"))
                 ok = BuildActionsNode(*actions) && ok;
 
+        if (mTooltips != nullptr && inComponentsNode == nullptr)
+            mTooltips->PlaceMessageManager(mShared, *mViewComponent);
         RunAfterLoadHooks();
 
         int64_t elementsTime = 0;
@@ -225,6 +228,15 @@ void UIBuilder::BuildSharedComponentsNode(const Node& inNode)
             ReadTemplateXMLFile(inElement);
         else if (name == "color_selector")
             CreateColorSelector();
+        else if (name == "messagemanager" || name == "text_tooltip")
+        {
+            if (mTooltips == nullptr)
+                mTooltips = std::make_unique<ViewTooltips>();
+            if (name == "text_tooltip")
+                mTooltips->AddTextTooltip();
+            else
+                mTooltips->AddMessageManager(inElement, mShared);
+        }
         else if (name != "dialog_midi_assign" && !CreateCustomSharedComponent(inElement))
             throw CException("sharedcomponent - Node not existing " + name, __FILE__, __LINE__);
     }, 0);

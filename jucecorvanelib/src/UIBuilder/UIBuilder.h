@@ -38,6 +38,7 @@ namespace Corvane::JuceCorvaneLib
 class BaseView;
 class ColorSelector;
 class SampleMissingPopup;
+class ViewTooltips;
 
 namespace DeclarativeUI
 {
@@ -140,6 +141,9 @@ public:
     // The view's missing-sample popup (the last "sample-missing-popup" built); null when none.
     SampleMissingPopup* GetSampleMissingPopup() const { return mSampleMissingPopup; }
     void SetSampleMissingPopup(SampleMissingPopup* inPopup) { mSampleMissingPopup = inPopup; }
+    // The view's message bar and tooltip managers ("messagemanager", "text_tooltip"); null until
+    // one is declared.
+    ViewTooltips* GetTooltips() const { return mTooltips.get(); }
     // Whether the element was taken; the base takes every element.
     virtual bool CreateCustomSharedComponent(const Node& /*inNode*/) { return true; }
 
@@ -269,6 +273,8 @@ protected:
     std::vector<xml_tools::DocumentPtr> mAuxiliaryDocuments;
     // The auxiliary files being read, outermost first.
     std::vector<std::string> mOpenFiles;
+    // Last: its managers leave the view's widgets before anything else goes.
+    std::unique_ptr<ViewTooltips> mTooltips;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,6 +7,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <array>
@@ -134,6 +135,8 @@ void UIBuilder::AddBuiltComponent(SmartComponent* inParent, SmartComponent* inCo
     for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
         mShared.mDoubleConstants[name] = 0.0;
     inComponent->InitFromXML(&inElement, mShared);
+    if (mTooltips != nullptr)
+        mTooltips->RegisterDescription(*inComponent);
     inParent->AddNamedChild(owned.release());
     const std::string name = inComponent->GetTitle();
     if (!mShared.mSharedComponents.emplace(name, inParent->FindChild(name, false)).second)

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/TextTooltip.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMessageBar.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/GuiLog.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
@@ -75,8 +76,18 @@ void Tooltip::timerCallback()
 }
 
 TextTooltipManager::TextTooltipManager(Tooltip& inDisplay)
-    : ISmartComponentListener("Tooltip_Listener"), mDisplay(inDisplay)
+    : ISmartComponentListener("Tooltip_Listener"), mBubble(&inDisplay)
 {
+}
+
+TextTooltipManager::TextTooltipManager(DeclarativeUI::IMessageBar& inDisplay)
+    : ISmartComponentListener("Tooltip_Listener"), mBar(&inDisplay)
+{
+}
+
+DeclarativeUI::IMessageBar* TextTooltipManager::Bar() const
+{
+    return mBar != nullptr ? &mBar->GetTarget() : nullptr;
 }
 
 TextTooltipManager::~TextTooltipManager()
@@ -98,7 +109,10 @@ void TextTooltipManager::Hide(int inDelayMs)
     stopTimer();
     if (mCurrent == nullptr)
         return;
-    mDisplay.HideAfter(inDelayMs);
+    if (DeclarativeUI::IMessageBar* bar = Bar())
+        bar->Hide();
+    else
+        mBubble->HideAfter(inDelayMs);
     mCurrent = nullptr;
 }
 
@@ -118,10 +132,22 @@ void TextTooltipManager::Show(DeclarativeUI::SmartComponent& inWidget)
 {
     if (!mActive)
         return;
-    const std::string text = inWidget.GetAttributesMap().GetAttribute("tooltip").mGetter(inWidget).AsString();
-    if (text.empty() || (mDisplay.isVisible() && mDisplay.GetText() == juce::String::fromUTF8(text.c_str())))
+    const std::string& text = inWidget.GetTooltipText();
+    if (DeclarativeUI::IMessageBar* bar = Bar())
+    {
+        bar->ShowText(text);
+        if (!bar->IsTextPopupActive())
+            return;
+        DeclarativeUI::ParamDisplayInfo line;
+        line.mText = text;
+        line.mColour = bar->GetPopupTextColour();
+        DeclarativeUI::SmartComponent* container = inWidget.GetTooltipContainer();
+        bar->ShowPopup({line}, container != nullptr ? container : &inWidget);
         return;
-    mDisplay.ShowFor(inWidget, juce::String::fromUTF8(text.c_str()));
+    }
+    if (text.empty() || (mBubble->isVisible() && mBubble->GetText() == juce::String::fromUTF8(text.c_str())))
+        return;
+    mBubble->ShowFor(inWidget, juce::String::fromUTF8(text.c_str()));
 }
 
 void TextTooltipManager::onSmartComponentClicked(DeclarativeUI::SmartComponent* inWidget, const juce::MouseEvent&)
@@ -130,8 +156,13 @@ void TextTooltipManager::onSmartComponentClicked(DeclarativeUI::SmartComponent* 
     if (dynamic_cast<Combobox*>(inWidget) != nullptr)
     {
         Hide(kHideDelayMs);
-        mDisplay.setVisible(false);
-        mDisplay.repaint();
+        if (DeclarativeUI::IMessageBar* bar = Bar())
+            bar->Hide();
+        else
+        {
+            mBubble->setVisible(false);
+            mBubble->repaint();
+        }
         mCurrent = nullptr;
         return;
     }
@@ -147,6 +178,16 @@ void TextTooltipManager::onSmartComponentDoubleClicked(DeclarativeUI::SmartCompo
 
 void TextTooltipManager::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* inWidget, const juce::MouseEvent&)
 {
+    if (DeclarativeUI::IMessageBar* bar = Bar(); bar != nullptr && bar->IsTextPopupActive())
+    {
+        const bool registered = IsRegistered(inWidget);
+        bar->SetPopupAllowed(registered);
+        if (registered)
+        {
+            bar->PlacePopup(*inWidget);
+            bar->RestartPopupDelay(inWidget->GetTooltipDelayMs());
+        }
+    }
     mCurrent = inWidget;
     timerCallback();
 }

@@ -4,7 +4,8 @@
 //   for fades it out at its next 77 ms tick once the hide time has come.
 //   TextTooltipManager: watches the registered widgets; entering one shows its text at once and
 //   refreshes it every 50 ms while it is current; leaving, clicking a combobox or the widget's
-//   destruction hides the bubble 50 ms later.
+//   destruction hides the bubble 50 ms later. Its display is a bubble or the view's message bar
+//   (the text goes into the bar's label, and into its popup when the bar has text popups).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -18,6 +19,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace DeclarativeUI
 {
+class IMessageBar;
 class SmartComponent;
 }
 
@@ -58,6 +60,7 @@ public:
     static constexpr int kHideDelayMs = 50;
 
     explicit TextTooltipManager(Tooltip& inDisplay);
+    explicit TextTooltipManager(DeclarativeUI::IMessageBar& inDisplay);
     ~TextTooltipManager() override;
 
     // Watches the widget; a widget registered already keeps its one entry.
@@ -78,10 +81,12 @@ public:
 private:
     void timerCallback() override;
     void Show(DeclarativeUI::SmartComponent& inWidget);
+    DeclarativeUI::IMessageBar* Bar() const;
 
     std::map<const DeclarativeUI::SmartComponent*, DeclarativeUI::SmartComponent*> mEntries;
     DeclarativeUI::SmartComponent* mCurrent = nullptr;
-    Tooltip& mDisplay;
+    Tooltip* mBubble = nullptr;
+    DeclarativeUI::IMessageBar* mBar = nullptr;
 };
 
 } // namespace Corvane::JuceCorvaneLib

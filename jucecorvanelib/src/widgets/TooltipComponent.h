@@ -47,6 +47,12 @@ public:
     void timerCallback() override { stopTimer(); }
     void PaintContent(juce::Graphics& g) override;
 
+    // The bubble's background and the colour of lines that have none of their own.
+    void SetColours(juce::Colour inBackground, juce::Colour inText)
+    {
+        mBackgroundColour = inBackground;
+        mDefaultTextColour = inText;
+    }
     bool GetShowParamIdentifiers() const { return mShowParamIdentifiers; }
     bool IsPlacedOnLeft() const { return mPlaceOnLeft; }
 
