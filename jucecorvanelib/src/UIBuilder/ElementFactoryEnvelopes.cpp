@@ -1,7 +1,9 @@
-// The element factory's rows of the multi-point envelope editors.
+// The element factory's rows of the multi-point envelope editors and their shape-preset browser.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MsegPresetBrowser.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -10,6 +12,8 @@ std::vector<ElementRow> EnvelopeElementRows()
 {
     return {
         {"multisegment", &CreateFromXml<BasicMultiPointEnvelopEditor>},
+        {"loopablemultisegment", &CreateFromXml<LoopableMultipointEnvelopEditor>},
+        {"msegpresetbrowser", &CreateFromXml<MsegPresetBrowser>},
     };
 }
 

@@ -263,32 +263,36 @@ void BasicMultiPointEnvelopEditor::NotifyPointRemoved(int inIndex)
     SetAuxiliary(mRemovedPointParam, IndexValue(inIndex + 1, mMaxPointCount));
 }
 
-void BasicMultiPointEnvelopEditor::AddPointWithUndo(int inIndex)
+bool BasicMultiPointEnvelopEditor::BeginUndoStep(const std::string& inAction)
 {
     DeclarativeUI::IUndoTransactions* undo =
         mParameterControllerGenerator != nullptr ? mParameterControllerGenerator->GetUndoTransactions() : nullptr;
-    const bool own = undo != nullptr && !undo->IsTransactionOpen();
-    if (own)
-        undo->BeginTransaction(getName().toStdString() + " : Adding Point");
+    const bool opened = undo != nullptr && !undo->IsTransactionOpen();
+    if (opened)
+        undo->BeginTransaction(getName().toStdString() + " : " + inAction);
     BeginEditGesture();
-    IMultiPointEnvelopeEditor::AddPointWithUndo(inIndex);
+    return opened;
+}
+
+void BasicMultiPointEnvelopEditor::EndUndoStep(bool inOpened)
+{
     EndEditGesture();
-    if (own)
-        undo->EndTransaction();
+    if (inOpened)
+        mParameterControllerGenerator->GetUndoTransactions()->EndTransaction();
+}
+
+void BasicMultiPointEnvelopEditor::AddPointWithUndo(int inIndex)
+{
+    const bool opened = BeginUndoStep("Adding Point");
+    IMultiPointEnvelopeEditor::AddPointWithUndo(inIndex);
+    EndUndoStep(opened);
 }
 
 void BasicMultiPointEnvelopEditor::RemovePointWithUndo(int inIndex)
 {
-    DeclarativeUI::IUndoTransactions* undo =
-        mParameterControllerGenerator != nullptr ? mParameterControllerGenerator->GetUndoTransactions() : nullptr;
-    const bool own = undo != nullptr && !undo->IsTransactionOpen();
-    if (own)
-        undo->BeginTransaction(getName().toStdString() + " : Removing Point");
-    BeginEditGesture();
+    const bool opened = BeginUndoStep("Removing Point");
     IMultiPointEnvelopeEditor::RemovePointWithUndo(inIndex);
-    EndEditGesture();
-    if (own)
-        undo->EndTransaction();
+    EndUndoStep(opened);
 }
 
 bool BasicMultiPointEnvelopEditor::CanRemoveLastPoint()

@@ -141,6 +141,11 @@ public:
 protected:
     void BeginEditGesture() override { ++mGestureDepth; }
     void EndEditGesture() override;
+    // One step of the undo history named "<component> : <action>" (opened only when the
+    // controller gives a history and no step is open; true when this call opened it) holding one
+    // edit of everything written until EndUndoStep.
+    bool BeginUndoStep(const std::string& inAction);
+    void EndUndoStep(bool inOpened);
 
     // The bound parameter at a list index: its value (the current parameter's when the index is
     // not bound, logged) and its step index; writes go to bound indices only.
