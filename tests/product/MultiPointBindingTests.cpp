@@ -1,11 +1,14 @@
 // The multi-point envelope editor built from its element and bound to the function parameters of
-// the product's amplitude envelope of line 1 in its multi-point mode: dragging a point and a bend
-// handle with the X server's own mouse changes the parameters as one undo step each, undo puts
-// them and the point back. The parameters are internal ones: the host hears no edit of them.
+// the product's amplitude envelope of line 1 in its multi-point mode: dragging a bend handle and a
+// point with the X server's own mouse changes the parameters as one undo step each, the engine
+// plays the changed envelope (a fade-in bent to rise early, then a note at full level from its
+// start), and undo puts the parameters and the point back. The parameters are internal ones: the
+// host hears no edit of them.
 
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/common/AudioTestUtils.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/UiSession.h"
@@ -31,6 +34,15 @@ constexpr int kPoints = 16;
 class MultiPointBinding : public Corvane::Test::DisplayTest
 {
 };
+
+// The level of a new note (another key each time, on a voice of its own) in its first 100 ms.
+double EarlyLevel(ProductInProcess& ioProduct, uint8_t inKey)
+{
+    ioProduct.Play(2, kBlock, {{0, {0x90, inKey, 100}}});
+    const std::vector<float> early = ioProduct.Play(18, kBlock);
+    ioProduct.Play(20, kBlock, {{0, {0x80, inKey, 0}}});
+    return Corvane::Test::Rms(early);
+}
 
 // The editor's way to a parameter for the test's own reads and writes.
 struct Probe : DeclarativeUI::IViewControlled
@@ -82,18 +94,20 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
             controller = generator.CreateParameterController(id(inName), nullptr, &probe);
         return *controller;
     };
-    // The amplitude envelope of line 1 plays its multi-point curve: full level at points 0, 1
-    // (half way) and 2, the sustain point. Its stages take seconds: the first 100 ms of a note
-    // sound the level of point 0 and the start of the first segment.
+    // The amplitude envelope of line 1 plays its multi-point curve: a fade-in from point 0 (level
+    // 0) to the sustain point 1 half way (level 1), a release to point 2 (level 0). Its segments
+    // take seconds: the first 100 ms of a note sound point 0's level and the start of the fade-in.
     param("Osc1_AMPEGMode").SetValue(false, 1.0f);
     const std::pair<const char*, float> curve[] = {
         {"Osc1_Function3_LastActivePointIndex", 2.0f / 15.0f}, {"Osc1_Function3_PointX1", 0.5f},
-        {"Osc1_Function3_PointY0", 1.0f},
-        {"Osc1_Function3_PointY1", 1.0f}, {"Osc1_Function3_PointX2", 1.0f}, {"Osc1_Function3_PointY2", 1.0f},
+        {"Osc1_Function3_PointY0", 0.0f},
+        {"Osc1_Function3_PointY1", 1.0f}, {"Osc1_Function3_PointX2", 1.0f}, {"Osc1_Function3_PointY2", 0.0f},
         {"Osc1_Function3_Tension0", 0.5f}, {"Osc1_Function3_Tension1", 0.5f},
-        {"Osc1_Function3_SustainPoint", 2.0f / 15.0f}};
+        {"Osc1_Function3_SustainPoint", 1.0f / 15.0f}};
     for (const auto& [name, value] : curve)
         param(name).SetValue(false, value);
+    // The engine switches the envelope's mode between blocks.
+    product.Play(4, kBlock);
     SShared shared;
     shared.mParamControllerGenerator = &generator;
     shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
@@ -115,34 +129,41 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
     ASSERT_EQ(editor->GetActiveCount(), 3);
     const juce::Point<int> first = editor->GetPoint(0).GetCentre();
-    EXPECT_EQ(first, juce::Point<int>(0, 8));
+    EXPECT_EQ(first, juce::Point<int>(0, 108));
+    const double straight = EarlyLevel(product, 60);
 
     std::this_thread::sleep_until(historyOpens);
     host->TakeEdits();
     auto& undo = product.mController->GetUndoSystem();
     const int stepsBefore = undo.GetTransactionCount();
-    // Point 0 dragged to the bottom: level 0 (its x stays at the left edge), written as one edit.
-    Corvane::Test::MouseDrag(*editor, first.toFloat(), first.toFloat() + juce::Point<float>(30, 100));
-    EXPECT_EQ(editor->GetPoint(0).GetCentre(), juce::Point<int>(0, 108));
-    EXPECT_NEAR(param("Osc1_Function3_PointY0").GetValue(), 0.0, 1e-6);
-    EXPECT_NEAR(param("Osc1_Function3_PointX0").GetValue(), 0.0, 1e-6);
-    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
-
-    // The first segment's handle 40 px up: its curve, one more step.
-    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    // The fade-in's handle 40 px up: the segment rises early, one edit of its curve.
     const juce::Point<int> handle = editor->GetHandle(0).getBounds().getCentre();
     Corvane::Test::MouseDrag(*editor, handle.toFloat(), handle.toFloat() + juce::Point<float>(0, -40));
     const float bent = param("Osc1_Function3_Tension0").GetValue();
     EXPECT_LT(bent, 0.5f);
     EXPECT_NEAR(bent, editor->mSegmentCurve[0], 1e-6);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    const double early = EarlyLevel(product, 62);
+    EXPECT_GT(early, straight * 5.0) << "bent " << early << " straight " << straight;
+
+    // Point 0 dragged to the top: level 1 (its x stays at the left edge), one more step; the
+    // note sounds at once.
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    Corvane::Test::MouseDrag(*editor, first.toFloat(), first.toFloat() + juce::Point<float>(30, -100));
+    EXPECT_EQ(editor->GetPoint(0).GetCentre(), juce::Point<int>(0, 8));
+    EXPECT_NEAR(param("Osc1_Function3_PointY0").GetValue(), 1.0, 1e-6);
+    EXPECT_NEAR(param("Osc1_Function3_PointX0").GetValue(), 0.0, 1e-6);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
+    const double full = EarlyLevel(product, 64);
+    EXPECT_GT(full, early * 2.0) << "full " << full << " bent " << early;
     // The internal parameters are not the host's: it hears no edit of them.
     EXPECT_TRUE(host->TakeEdits().empty());
 
-    // Undo takes both back, and the point with them.
+    // Undo takes both back, and the point and the handle with them.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(param("Osc1_Function3_PointY0").GetValue(), 0.0, 1e-6);
+    EXPECT_EQ(editor->GetPoint(0).GetCentre(), first);
     ASSERT_TRUE(undo.Undo());
     EXPECT_NEAR(param("Osc1_Function3_Tension0").GetValue(), 0.5, 1e-6);
-    ASSERT_TRUE(undo.Undo());
-    EXPECT_NEAR(param("Osc1_Function3_PointY0").GetValue(), 1.0, 1e-6);
-    EXPECT_EQ(editor->GetPoint(0).GetCentre(), first);
+    EXPECT_EQ(editor->GetHandle(0).getBounds().getCentre(), handle);
 }
