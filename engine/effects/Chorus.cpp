@@ -229,6 +229,50 @@ LUMO_SIMD_CLONES void TapPositions(float offset, const float* delay, const float
     }
 }
 
+// The taps of one chorus voice on one channel, precomputed for a stretch.
+struct Taps
+{
+    const float* whole;
+    const int32_t* cell;
+    const float* coefficient;
+};
+
+// One voice's line over a stretch: the all-pass read at its tap (the input itself while the tap
+// is closer than a sample), the loop filters, and the write of the input less the fed-back read;
+// the reads go to out. Line is the line itself or, once every cell has been written, its cursor.
+template <bool kLowPass, bool kHighPass, class Line>
+void RunLine(Line& line, const float* in, const float* feedback, const Taps& taps, const OnePole& lp, float& lpState,
+             const OnePole& hp, float& hpState, float* out, uint32_t n)
+{
+    float ls = lpState, hs = hpState;
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        float y = taps.whole[j] < 1.0f ? in[j] : line.ReadAllpass(taps.cell[j], taps.coefficient[j]);
+        if constexpr (kLowPass)
+            y = lp.Run(y, ls);
+        if constexpr (kHighPass)
+            y = hp.Run(y, hs);
+        line.Write(in[j] - feedback[j] * y);
+        out[j] = y;
+    }
+    lpState = ls;
+    hpState = hs;
+}
+
+template <class Line>
+void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, const float* in, const float* feedback, const Taps& taps,
+                        const OnePole& lp, float& lpState, const OnePole& hp, float& hpState, float* out, uint32_t n)
+{
+    if (lpOn && hpOn)
+        RunLine<true, true>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+    else if (lpOn)
+        RunLine<true, false>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+    else if (hpOn)
+        RunLine<false, true>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+    else
+        RunLine<false, false>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+}
+
 } // namespace
 
 void Chorus::Process(const ProcessArgs& args)
@@ -293,49 +337,61 @@ void Chorus::Process(const ProcessArgs& args)
             depth[i] = delay[i] - 1.0f;
     // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
-    // the lines' recursions.
+    // the lines' recursions. The lines do not depend on each other: each runs its stretch on its
+    // own, then the voices are summed sample by sample in the same order as ever.
     constexpr uint32_t kStretch = 64;
     const uint32_t channels = mChannels, voices = mVoices;
-    const bool stereo = mStereo, lpOn = mLpOn, hpOn = mHpOn;
+    const bool stereo = mStereo;
     const float invVoices = mInvVoices, voiceNorm = mVoiceNorm;
-    alignas(16) float whole[2][kMaxVoices][kStretch];
-    alignas(16) int32_t cell[2][kMaxVoices][kStretch];
-    alignas(16) float coefficient[2][kMaxVoices][kStretch];
+    alignas(16) float whole[kStretch];
+    alignas(16) int32_t cell[kStretch];
+    alignas(16) float coefficient[kStretch];
+    alignas(16) float input[2][kStretch];
+    alignas(16) float reads[2][kMaxVoices][kStretch];
+    const Taps taps{whole, cell, coefficient};
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
-        for (uint32_t m = 0; m < mChannels; ++m)
-            for (uint32_t v = 0; v < mVoices; ++v)
-                TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start,
-                             whole[m][v], cell[m][v], coefficient[m][v], len);
-        for (uint32_t i = start; i < start + len; ++i)
+        for (uint32_t j = 0; j < len; ++j)
         {
-            const uint32_t j = i - start;
-            float in[2] = {in0[i], in1[i]};
-            if (!stereo)
-                in[0] = (in0[i] + in1[i]) * 0.5f;
-            // Read once per sample: the lines' stores could alias them as far as the compiler knows.
-            const float fb = feedback[i];
-            const float w = wet[i];
-            float acc[2] = {0.0f, 0.0f};
-            for (uint32_t m = 0; m < channels; ++m)
+            const uint32_t i = start + j;
+            input[0][j] = stereo ? in0[i] : (in0[i] + in1[i]) * 0.5f;
+            input[1][j] = in1[i];
+        }
+        for (uint32_t m = 0; m < channels; ++m)
+            for (uint32_t v = 0; v < voices; ++v)
             {
-                const float dryPart = dry[i] * in[m] * invVoices;
-                for (uint32_t v = 0; v < voices; ++v)
+                TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start, whole,
+                             cell, coefficient, len);
+                DelayLineBase<float>& line = mLines[m][v];
+                if (line.Complete())
                 {
-                    float y = whole[m][v][j] < 1.0f ? in[m]
-                                                    : mLines[m][v].ReadAllpass(cell[m][v][j], coefficient[m][v][j]);
-                    if (lpOn)
-                        y = mLp.Run(y, mLpState[m][v]);
-                    if (hpOn)
-                        y = mHp.Run(y, mHpState[m][v]);
-                    mLines[m][v].Write(in[m] - fb * y);
-                    acc[m] += dryPart + w * y * voiceNorm;
+                    DelayLineBase<float>::Cursor cursor(line);
+                    RunLineWithFilters(mLpOn, mHpOn, cursor, input[m], feedback + start, taps, mLp, mLpState[m][v],
+                                       mHp, mHpState[m][v], reads[m][v], len);
+                    cursor.Store();
+                }
+                else
+                {
+                    RunLineWithFilters(mLpOn, mHpOn, line, input[m], feedback + start, taps, mLp, mLpState[m][v],
+                                       mHp, mHpState[m][v], reads[m][v], len);
                 }
             }
-            out0[i] = acc[0];
+        for (uint32_t j = 0; j < len; ++j)
+        {
+            const uint32_t i = start + j;
+            const float w = wet[i];
+            const auto sum = [&](uint32_t m) {
+                const float dryPart = dry[i] * input[m][j] * invVoices;
+                float acc = 0.0f;
+                for (uint32_t v = 0; v < voices; ++v)
+                    acc += dryPart + w * reads[m][v][j] * voiceNorm;
+                return acc;
+            };
+            const float left = sum(0);
+            out0[i] = left;
             if (out1)
-                out1[i] = stereo ? acc[1] : acc[0];
+                out1[i] = stereo ? sum(1) : left;
         }
     }
 }

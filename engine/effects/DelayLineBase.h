@@ -116,12 +116,67 @@ public:
         return y;
     }
 
+    // Every cell has been written since the last reset: no read falls in the unwritten window.
+    bool Complete() const { return mUnwrittenBegin >= mUnwrittenEnd; }
+
+    // The all-pass reads and writes of a complete line (Complete()) for a stretch of samples,
+    // giving what ReadAllpass and Write give without the unwritten window's checks; the position
+    // and the all-pass state live in the cursor until Store puts them back.
+    class Cursor
+    {
+    public:
+        explicit Cursor(DelayLineBase& line)
+            : mLine(line), mData(line.mData), mLength(int32_t(line.mLength)), mWritePos(line.mWritePos),
+              mAllpassState(line.mAllpassState)
+        {
+        }
+
+        T ReadAllpass(int32_t m, T a)
+        {
+            const T y = (mData[Cell(m)] - mAllpassState) * a + mData[Cell(m + 1)];
+            mAllpassState = y;
+            return y;
+        }
+
+        void Write(T x)
+        {
+            mData[mWritePos] = x;
+            if (++mWritePos >= mLength)
+                mWritePos -= mLength;
+        }
+
+        void Store()
+        {
+            mLine.mWritePos = mWritePos;
+            mLine.mAllpassState = mAllpassState;
+        }
+
+    private:
+        int32_t Cell(int32_t d) const
+        {
+            int64_t i = int64_t(mWritePos) - int64_t(d);
+            if (i < 0)
+                i += mLength;
+            if (i < 0 || i >= mLength)
+                return mLine.CellIndexAt(mWritePos, d);
+            return int32_t(i);
+        }
+
+        DelayLineBase& mLine;
+        T* mData;
+        int32_t mLength;
+        int32_t mWritePos;
+        T mAllpassState;
+    };
+
 private:
-    int32_t CellIndex(int32_t d) const
+    int32_t CellIndex(int32_t d) const { return CellIndexAt(mWritePos, d); }
+
+    int32_t CellIndexAt(int32_t writePos, int32_t d) const
     {
         // Owners read within one ring length; the division is only for delays outside it.
         const int64_t len = int64_t(mLength);
-        int64_t i = int64_t(mWritePos) - int64_t(d);
+        int64_t i = int64_t(writePos) - int64_t(d);
         if (i < 0)
             i += len;
         if (i < 0 || i >= len)

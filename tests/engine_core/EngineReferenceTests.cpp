@@ -163,6 +163,15 @@ std::vector<Case> Scenarios()
     for (int type = 1; type < 10; ++type)
         add("effect " + std::to_string(type), {{"FX1_ModuleType", Item(type, 10)}, {"LineMode", Item(2, 4)}},
             Chord({50, 57, 62}));
+    // The chorus beyond its defaults: stereo with three voices, the high-pass alone in the loop and
+    // inverted feedback; two voices in mono with no loop filter.
+    add("chorus stereo", {{"FX1_ModuleType", Item(3, 10)}, {"FX1_Chorus_StereoMode", 1.0f},
+                          {"FX1_Chorus_Voices", Item(2, 3)}, {"FX1_Chorus_LPFOn", 0.0f}, {"FX1_Chorus_HPFOn", 1.0f},
+                          {"FX1_Chorus_HPFfc", 0.05f}, {"FX1_Chorus_Feedback", 0.6f}, {"FX1_Chorus_FBPolarity", 1.0f}},
+        Chord({50, 57, 62}));
+    add("chorus two voices", {{"FX1_ModuleType", Item(3, 10)}, {"FX1_Chorus_Voices", Item(1, 3)},
+                              {"FX1_Chorus_LPFOn", 0.0f}, {"FX1_Chorus_Depth", 0.8f}, {"FX1_Chorus_Delay", 0.05f}},
+        Chord({45, 52}));
     return cases;
 }
 
