@@ -98,3 +98,37 @@ TEST(DelayLineTest, OverwriteInsideUnwrittenWindowKeepsOtherCellsUnwritten)
         EXPECT_EQ(line.Tap(d), 0.0f) << "d=" << d;
     EXPECT_EQ(line.Tap(1), 2.0f);
 }
+
+TEST(DelayLineTest, ACursorReadsAndWritesAsTheLineDoesOnceComplete)
+{
+    // Two copies of a line, one driven directly and one through cursors of a few samples each,
+    // across the ring's end, with taps near, far, past the ring and at the ring's last cell.
+    DelayLineBase<float> direct, viaCursor;
+    direct.Resize(11);
+    viaCursor.Resize(11);
+    EXPECT_FALSE(direct.Complete());
+    for (int i = 0; i < 11; ++i)
+    {
+        direct.Write(float(i % 4) - 1.5f);
+        viaCursor.Write(float(i % 4) - 1.5f);
+    }
+    ASSERT_TRUE(direct.Complete());
+    const int32_t taps[] = {1, 3, 9, 10, 14, 2, 5};
+    int k = 0;
+    for (int stretch = 0; stretch < 6; ++stretch)
+    {
+        DelayLineBase<float>::Cursor cursor(viaCursor);
+        for (int j = 0; j < 5; ++j, ++k)
+        {
+            const int32_t m = taps[k % 7];
+            const float a = 0.1f * float(k % 9) - 0.3f;
+            const float y = direct.ReadAllpass(m, a);
+            EXPECT_EQ(cursor.ReadAllpass(m, a), y) << "sample " << k;
+            direct.Write(0.5f * y + float(k));
+            cursor.Write(0.5f * y + float(k));
+        }
+        cursor.Store();
+    }
+    for (int d = 1; d <= 11; ++d)
+        EXPECT_EQ(viaCursor.Tap(d), direct.Tap(d)) << "d=" << d;
+}
