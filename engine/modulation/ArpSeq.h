@@ -199,6 +199,18 @@ private:
     void StepDecision(const dsp::ProcessArgs& args, bool triggerMoved);
     uint32_t LaneLength(uint32_t lane);
     void Idle(const dsp::ProcessArgs& args);
+    // WritePlain of a value an idle block writes every time: skipped while the parameter still
+    // holds exactly what the same write left there (no changed flag, no link, both of its values
+    // current and untouched since), as writing it again would change nothing. The idle outputs'
+    // value curves are fixed at construction, so the same write always leaves the same values.
+    void WriteSteady(uint32_t j, float v);
+
+    struct SteadyWrite
+    {
+        uint32_t plain = 0, normalized = 0; // bit patterns the last write left
+        bool valid = false;
+    };
+    SteadyWrite mSteady[ArpParam::Count];
 
     bool mRestorePending = false;
     bool mPitchRefreshPending = false;

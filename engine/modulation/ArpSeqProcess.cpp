@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Corvane::engine {
 
@@ -189,18 +190,40 @@ void ArpSeq<1u>::Process(const dsp::ProcessArgs& args)
     WritePlain(GateClockOut, mStepPhase <= 0.5f ? 1.0f : 0.0f);
 }
 
+namespace {
+
+uint32_t Bits(float x)
+{
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+} // namespace
+
+void ArpSeq<1u>::WriteSteady(uint32_t j, float v)
+{
+    const dsp::ModuleParam& p = mOwnParams[j];
+    SteadyWrite& last = mSteady[j];
+    if (last.valid && mOwnChanged[j] == 0 && mLinks[j].empty() && p.mValueState == dsp::ModuleParam::kBothCurrent &&
+        last.plain == Bits(v) && Bits(p.mPlain) == last.plain && Bits(p.mNormalized) == last.normalized)
+        return;
+    WritePlain(j, v);
+    last = {Bits(p.mPlain), Bits(p.mNormalized), p.mValueState == dsp::ModuleParam::kBothCurrent};
+}
+
 void ArpSeq<1u>::Idle(const dsp::ProcessArgs& args)
 {
     const bool backward = int32_t(Plain(PlaybackMode)) == 1;
     for (uint32_t lane = 0; lane < kLanes; ++lane)
     {
         const float length = Plain(lane > 0 && mPolyRhythm ? SeqLength1 + lane : SeqLength1);
-        WritePlain(CurrentStep1 + lane, backward ? length - 1.0f : -1.0f);
+        WriteSteady(CurrentStep1 + lane, backward ? length - 1.0f : -1.0f);
     }
-    WritePlain(RealignFeedback, 0.0f);
-    WritePlain(GateClockOut, 0.0f);
-    WritePlain(GateStartOut, 0.0f);
-    WritePlain(CurrentStepIsOn, 0.0f);
+    WriteSteady(RealignFeedback, 0.0f);
+    WriteSteady(GateClockOut, 0.0f);
+    WriteSteady(GateStartOut, 0.0f);
+    WriteSteady(CurrentStepIsOn, 0.0f);
     if (args.mPlaying != mLastTransport)
     {
         // Let the clock follow a transport start or stop.
