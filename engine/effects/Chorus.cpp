@@ -317,7 +317,11 @@ void Chorus::Process(const ProcessArgs& args)
             if (JustReset())
                 s.SetValue(block[0]);
             s.SetTarget(block[0]);
-            s.FillBlock(block, n);
+            // In mono the second channel's sweeps are not read; their smoothers still move on.
+            if (m < mChannels)
+                s.FillBlock(block, n);
+            else
+                s.Advance(n);
         }
     if (mixMoving || mMixMovedBefore || !mGainsCurrent)
         for (uint32_t i = 0; i < n; ++i)

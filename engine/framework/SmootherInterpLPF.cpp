@@ -104,4 +104,36 @@ void SmootherInterpLPF::FillBlock(float* out, uint32_t n)
     mCurrent = last;
 }
 
+void SmootherInterpLPF::Advance(uint32_t n)
+{
+    const double y = mCurrent;
+    const double t = mTarget;
+    if (y == t)
+        return;
+    const double a = 1.0 - mCoef;
+    const double snap = mThreshold * a * mInvCoef;
+    // FillBlock's last value comes from its fourth power, advanced by mCoef4 once per earlier group.
+    const double a2 = a * a;
+    double p = a2 * a2;
+    for (uint32_t j0 = 4; j0 < n; j0 += 4)
+        p *= mCoef4;
+    double last;
+    if (mRampPos < mRampLength - 1) {
+        const double R = mRampValue;
+        const double i = mRampInc;
+        const double L = a * mInvCoef * i;
+        const double E = y - R + L;
+        const double D = E * p - L;
+        last = R + double(n) * i;
+        if (!(std::abs(D) < snap))
+            last += D;
+        mRampPos += n;
+    } else {
+        const double dj = (y - t) * p;
+        last = std::abs(dj) < snap ? t : t + dj;
+    }
+    mRampValue = t;
+    mCurrent = last;
+}
+
 } // namespace Corvane::dsp

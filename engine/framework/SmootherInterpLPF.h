@@ -17,6 +17,9 @@ public:
 
     // Writes n values (n a multiple of 4, at least 4) into a 16-byte aligned buffer.
     void FillBlock(float* out, uint32_t n);
+    // Leaves the state FillBlock(out, n) leaves, computing only the last value: for a block nobody
+    // reads.
+    void Advance(uint32_t n);
 
     uint32_t mRampLength = 1;
     double mInvRampLength = 1.0;

@@ -159,3 +159,32 @@ TEST(SmootherInterpLPF, FillBlockMatchesPerSampleUpdates)
         }
     }
 }
+
+TEST(SmootherInterpLPF, AdvanceLeavesTheStateFillBlockLeaves)
+{
+    // Ramping toward new targets, settling on a held one (snapping included), and at rest.
+    SmootherInterpLPF filled, advanced;
+    for (auto* s : {&filled, &advanced}) {
+        s->mTime = 0.001;
+        s->mSampleRate = 48000.0;
+        s->mStepSamples = 1;
+        s->UpdateCoefficients();
+        s->mRampLength = 48;
+        s->mInvRampLength = 1.0 / 48;
+        s->SetValue(0.2f);
+    }
+    const float targets[] = {0.7f, -0.4f, -0.4f, -0.4f, -0.4f, -0.4f, -0.4f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+    alignas(16) float block[48];
+    for (float target : targets) {
+        for (uint32_t n : {48u, 4u}) {
+            filled.SetTarget(target);
+            advanced.SetTarget(target);
+            filled.FillBlock(block, n);
+            advanced.Advance(n);
+            EXPECT_EQ(advanced.mCurrent, filled.mCurrent) << target << " n=" << n;
+            EXPECT_EQ(advanced.mRampValue, filled.mRampValue);
+            EXPECT_EQ(advanced.mRampPos, filled.mRampPos);
+        }
+    }
+    EXPECT_EQ(float(advanced.mCurrent), 0.1f); // it did come to rest
+}
