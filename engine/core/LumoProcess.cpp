@@ -190,14 +190,16 @@ void Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::Pro
                                     const EventQueue& events)
 {
     const uint32_t n = args.mNumSamples;
+    // The lines' own outputs feed the rack only when it routes them apart.
+    const int routing =
+        mFx.mOwnParams.empty() ? 0 : static_cast<int>(mFx.mOwnParams[engine::FXContainer::kRouting].GetValue());
+    mSynth.lineOutputsWanted = routing > 0;
     mSynth.RenderGlobalModEnvelopes(int(n));
     float* mix[2] = {mScratchChannels[0], mScratchChannels[1]};
     mSynth.Process(nullptr, mix, 1, 2, int(n));
     if (mMpeEnabled)
         RefreshMpeSources(events);
 
-    const int routing =
-        mFx.mOwnParams.empty() ? 0 : static_cast<int>(mFx.mOwnParams[engine::FXContainer::kRouting].GetValue());
     dsp::ProcessArgs record = args;
     record.mNumInputs = 2;
     record.mNumOutputs = 2;

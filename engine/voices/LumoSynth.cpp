@@ -470,8 +470,9 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     mCurrentFrames = frames;
     const double samplesPerBeat = sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0);
     const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];
-    for (auto* b : mLineBuffers)
-        std::memset(b, 0, sizeof(float) * size_t(frames));
+    if (lineOutputsWanted)
+        for (auto* b : mLineBuffers)
+            std::memset(b, 0, sizeof(float) * size_t(frames));
 
     const float rateMod = GlobalDestinationValue(ModDestination::kVibratoRate);
     const float pan1Mod = GlobalDestinationValue(ModDestination::kPan1);
@@ -582,9 +583,11 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         auto gainStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * gainTarget)); };
         const int gainEnd = SmoothingRun(gainSmoothed, frames, gainStep, [&](int i, float y) { gains[i] = y * unisonGain; });
         std::fill(gains + gainEnd, gains + frames, gainSmoothed * unisonGain);
-        for (float* b : {left, right, mLineBuffers[0], mLineBuffers[1], mLineBuffers[2], mLineBuffers[3]})
+        const int buffers = lineOutputsWanted ? 6 : 2;
+        float* scaled[6] = {left, right, mLineBuffers[0], mLineBuffers[1], mLineBuffers[2], mLineBuffers[3]};
+        for (int k = 0; k < buffers; ++k)
             for (int i = 0; i < frames; ++i)
-                b[i] *= gains[i];
+                scaled[k][i] *= gains[i];
         beatPosition[1] += double(frames) / samplesPerBeat;
     }
 

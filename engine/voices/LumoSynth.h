@@ -155,6 +155,9 @@ public:
     float masterVolume = 1.0f;
     bool resetPhaseOnNote = true;
     bool usesHostPosition = false;
+    // Whether the lines' own outputs (LineOutputBuffer) are read after a block: without it they are
+    // neither cleared, summed nor scaled.
+    bool lineOutputsWanted = true;
     double beatPosition[2] = {0.0, 0.0};
     double tempo = 120.0;
     VoiceSettings settings;

@@ -48,6 +48,20 @@ LUMO_SIMD_CLONES void AddPanned(const float* __restrict o1, const float* __restr
     }
 }
 
+// The same sums into the mix alone.
+LUMO_SIMD_CLONES void AddPannedMix(const float* __restrict o1, const float* __restrict o2, const float* __restrict g0,
+                                   const float* __restrict g1, const float* __restrict g2,
+                                   const float* __restrict g3, float* __restrict left, float* __restrict right,
+                                   int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const float l1 = o1[j] * g0[j], r1 = o1[j] * g1[j];
+        const float l2 = o2[j] * g2[j], r2 = o2[j] * g3[j];
+        left[j] += l1 + l2;
+        right[j] += r1 + r2;
+    }
+}
+
 } // namespace
 
 LumoVoice::LumoVoice(LumoSynth& owner) : synth(&owner)
@@ -612,9 +626,12 @@ void LumoVoice::MixChunk(bool dcBlocked)
         }
     }
 
-    AddPanned(o1, o2, gains[0], gains[1], gains[2], gains[3], outputs[0] + offset, outputs[1] + offset,
-              sy.LineOutputBuffer(0) + offset, sy.LineOutputBuffer(1) + offset, sy.LineOutputBuffer(2) + offset,
-              sy.LineOutputBuffer(3) + offset, count);
+    if (sy.lineOutputsWanted)
+        AddPanned(o1, o2, gains[0], gains[1], gains[2], gains[3], outputs[0] + offset, outputs[1] + offset,
+                  sy.LineOutputBuffer(0) + offset, sy.LineOutputBuffer(1) + offset, sy.LineOutputBuffer(2) + offset,
+                  sy.LineOutputBuffer(3) + offset, count);
+    else
+        AddPannedMix(o1, o2, gains[0], gains[1], gains[2], gains[3], outputs[0] + offset, outputs[1] + offset, count);
     float* out1Source = sy.VoiceSourceRow(v, ModSource::kLine1Output) + offset;
     float* out2Source = sy.VoiceSourceRow(v, ModSource::kLine2Output) + offset;
     for (int j = 0; j < count; ++j) {

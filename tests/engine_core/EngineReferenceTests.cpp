@@ -172,6 +172,8 @@ std::vector<Case> Scenarios()
     add("chorus two voices", {{"FX1_ModuleType", Item(3, 10)}, {"FX1_Chorus_Voices", Item(1, 3)},
                               {"FX1_Chorus_LPFOn", 0.0f}, {"FX1_Chorus_Depth", 0.8f}, {"FX1_Chorus_Delay", 0.05f}},
         Chord({45, 52}));
+    // The lines' own outputs through their own converters into the rack.
+    add("lines routed apart", {{"FX_Routing", 1.0f}, {"LineMode", Item(2, 4)}, {"Osc2_Pan", 0.8f}}, Chord({50, 57, 62}));
     return cases;
 }
 
