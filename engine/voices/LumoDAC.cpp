@@ -1,6 +1,5 @@
 #include "engine/voices/LumoDAC.h"
-
-#include <emmintrin.h>
+#include "engine/voices/LumoDACShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,41 +50,20 @@ float LumoDAC::Shape(float q)
 
 namespace {
 
-// std::trunc of four values: the integer conversion below 2^23, where it is exact (the sign
-// copied back keeps -0); larger values, infinities and NaN are their own truncation.
-inline __m128 Trunc(__m128 v)
+// Decided when the library loads, so the audio thread never meets a guarded initialisation.
+bool HasSse41()
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 magnitude = _mm_andnot_ps(sign, v);
-    const __m128 small = _mm_cmplt_ps(magnitude, _mm_set1_ps(8388608.0f));
-    const __m128 whole = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)), _mm_and_ps(sign, v));
-    return _mm_or_ps(_mm_and_ps(small, whole), _mm_andnot_ps(small, v));
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1");
 }
-
-inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+const bool kHasSse41 = HasSse41();
 
 } // namespace
 
 void LumoDAC::ShapeBlock(const float* in, float* out, uint32_t n)
 {
-    // Quantize and Shape with every branch computed and the right one selected: the same
-    // operations on the same values, so the same results.
-    uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128 x = _mm_loadu_ps(in + i);
-        const __m128 fine = _mm_mul_ps(Trunc(_mm_mul_ps(x, _mm_set1_ps(8192.0f))), _mm_set1_ps(1.0f / 8192.0f));
-        const __m128 coarse = Trunc(_mm_mul_ps(x, _mm_set1_ps(4096.0f)));
-        const __m128 middle = _mm_mul_ps(coarse, _mm_set1_ps(0.00024367188f));
-        const __m128 high =
-            _mm_mul_ps(Trunc(_mm_mul_ps(coarse, _mm_set1_ps(0.99808f))), _mm_set1_ps(0.00024268676f));
-        const __m128 q = Select(_mm_cmple_ps(x, _mm_set1_ps(0.04074999f)), fine,
-                                Select(_mm_cmple_ps(x, _mm_set1_ps(0.12675f)), middle, high));
-        __m128 t = _mm_mul_ps(q, _mm_set1_ps(-0.19200015f));
-        t = _mm_mul_ps(q, _mm_add_ps(_mm_set1_ps(-0.06499994f), t));
-        t = _mm_mul_ps(q, _mm_add_ps(_mm_set1_ps(-0.004499972f), t));
-        t = _mm_mul_ps(q, _mm_add_ps(_mm_set1_ps(1.0f), t));
-        _mm_store_ps(out + i, t);
-    }
+    // Processors with SSE4.1 truncate in one instruction; the values are the same.
+    uint32_t i = kHasSse41 ? DacShape::RunSse41(in, out, n) : DacShape::Run(in, out, n);
     for (; i < n; ++i)
         out[i] = Shape(Quantize(in[i]));
 }

@@ -7,6 +7,7 @@
 
 #include "SynthFixture.h"
 #include "engine/voices/LumoDAC.h"
+#include "engine/voices/LumoDACShape.h"
 #include "engine/voices/ModulatedDelayUnits.h"
 #include "engine/voices/SynthTables.h"
 #include "engine/voices/VibratoLfo.h"
@@ -292,6 +293,34 @@ TEST(LumoDAC, QuantiserAndShapingConstants)
         const double q = c.q;
         EXPECT_NEAR(LumoDAC::Shape(c.q), q - 0.004499972 * q * q - 0.06499994 * q * q * q - 0.19200015 * q * q * q * q,
                     1e-6);
+    }
+}
+
+TEST(LumoDAC, BlockShapingEqualsTheSampleFormInEveryBuild)
+{
+    // The SSE2 form and, where the processor has it, the SSE4.1 form against Shape(Quantize(x)),
+    // bit for bit: both grids' edges, signed zeros, tiny, huge and infinite values.
+    using Corvane::dsp::LumoDAC;
+    namespace Shape = Corvane::dsp::DacShape;
+    std::vector<float> in = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.04074999f, 0.04075f, 0.12675f, 0.12676f, -0.12675f,
+                             0.5f, -0.9999f, 1.0f, 2.0f, 1024.0f, 3e6f, -3e6f, 1e9f, -1e9f, INFINITY, -INFINITY};
+    for (int k = 0; k < 400; ++k)
+        in.push_back(std::sin(0.37f * float(k)) * (k % 3 == 0 ? 0.2f : 1.3f));
+    in.resize(in.size() / 4 * 4);
+    alignas(16) float out[512];
+    const auto check = [&](const char* form) {
+        for (size_t i = 0; i < in.size(); ++i) {
+            const float expected = LumoDAC::Shape(LumoDAC::Quantize(in[i]));
+            EXPECT_EQ(std::signbit(out[i]), std::signbit(expected)) << form << " x=" << in[i];
+            EXPECT_EQ(out[i], expected) << form << " x=" << in[i];
+        }
+    };
+    ASSERT_EQ(Shape::Run(in.data(), out, uint32_t(in.size())), in.size());
+    check("SSE2");
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("sse4.1")) {
+        ASSERT_EQ(Shape::RunSse41(in.data(), out, uint32_t(in.size())), in.size());
+        check("SSE4.1");
     }
 }
 
