@@ -504,8 +504,11 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
             vibratoDelayRamp += vibratoDelayStep;
         }
         VibratoLfo::RunFree(vibratoClock, vibrato, vibRate, vibBuf + i, frames - i);
-        for (; i < frames; ++i)
-            vibratoDelayRamp += vibratoDelayStep;
+        // Without a delay the step is zero and adding it leaves the ramp as it is (never -0: it
+        // starts at 0 or 1 and only grows).
+        if (vibratoDelayStep != 0.0f)
+            for (; i < frames; ++i)
+                vibratoDelayRamp += vibratoDelayStep;
     }
 
     // The one-pole smoothers below aim at a value fixed for the block: once a step leaves the
