@@ -144,6 +144,8 @@ private:
                                   const EventQueue& events);
     void RefreshMpeSources(const EventQueue& events);
     void DrawLineDisplays();
+    // Sends the line pictures that changed since they were last sent to the interface.
+    void PublishLineDisplays();
 
     // Voices.
     ::Corvane::Lumo::MidiSynth::Voice* VoiceAt(uint32_t i) { return mSynth.VoiceAt(int(i)); }
@@ -183,6 +185,8 @@ private:
     std::vector<float*> mOutputBindings[8];
     dsp::LumoModulations mMatrix;
     alignas(16) float mDisplay[LumoParams::kNumDisplays][LumoParams::kDisplayFloats] = {};
+    // The pictures last published to the interface: a picture is sent again only when it changed.
+    alignas(16) float mPublishedDisplay[LumoParams::kNumDisplays][LumoParams::kDisplayFloats] = {};
     uint8_t mFeedback[LumoParams::kNumFeedbacks][3][LumoParams::kFeedbackBytes] = {};
     bool mGuiVisible = false;
     uint32_t mDisplayCounter = 0;

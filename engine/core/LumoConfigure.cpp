@@ -87,6 +87,8 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
 
     for (auto& d : mDisplay)
         std::fill(std::begin(d), std::end(d), 0.0f);
+    for (auto& d : mPublishedDisplay)
+        std::fill(std::begin(d), std::end(d), 0.0f);
     mDisplayCounter = 0;
 
     mMasterVolume.mSampleRate = sampleRate;

@@ -1,7 +1,8 @@
 // Display and feedback data for the user interface, computed on the audio thread while the
-// interface is open: waveform and transfer-function pictures of both lines, short traces of six
-// global modulation sources (published every 32 blocks into one of three banks, so the host
-// reads a bank the engine no longer writes) and the modulated filter value of each effect slot.
+// interface is open: waveform and transfer-function pictures of both lines (sent once per 32
+// blocks, half a period apart from the traces, when they changed), short traces of six global
+// modulation sources (published every 32 blocks into one of three banks, so the host reads a bank
+// the engine no longer writes) and the modulated filter value of each effect slot.
 
 #include <algorithm>
 #include <cstring>
@@ -70,9 +71,24 @@ void Lumo::RunEffectSlotDisplays()
     }
 }
 
+void Lumo::PublishLineDisplays()
+{
+    for (uint32_t k = 0; k < kNumDisplays; ++k)
+    {
+        if (std::memcmp(mDisplay[k], mPublishedDisplay[k], sizeof(mDisplay[k])) == 0)
+            continue;
+        // The host copies a packet's bytes when the block ends, before the next block draws.
+        if (!mOutputData.Push(kFirstDisplay + k, sizeof(mDisplay[k]), mDisplay[k]))
+            return;
+        std::memcpy(mPublishedDisplay[k], mDisplay[k], sizeof(mDisplay[k]));
+    }
+}
+
 void Lumo::RunDisplayStep()
 {
     DrawLineDisplays();
+    if (mReady && mDisplayCounter == kTraceBlocks / 2)
+        PublishLineDisplays();
     if (mDisplayCounter % kBlocksPerSample == 0)
     {
         const int32_t cv = mMatrix.CurrentVoice();

@@ -10,7 +10,7 @@
 namespace ProductTest
 {
 
-ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock)
+ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock, bool inRealtime)
 {
     Corvane::Resources::GetInstance()->SetResourcesFolder(ProductBundle() + "/Contents/Resources");
     Steinberg::FUnknown* instance = Corvane::Lumo::CreateLumoControllerInstance(nullptr);
@@ -32,6 +32,8 @@ ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock)
     mController->LoadXMLFiles("Lumo V");
     std::string error;
     mPlugin = Corvane::Host::Vst3Plugin::Adopt(Steinberg::owned(asComponent), nullptr, {}, &error);
+    if (mPlugin)
+        mPlugin->SetRealtime(inRealtime);
     if (!mPlugin || !mPlugin->Prepare(inRate, inMaxBlock, &error))
     {
         ADD_FAILURE() << error;

@@ -216,7 +216,7 @@ bool Vst3Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error
     if (mOutputChannels == 2)
         mProcessor->setBusArrangements(nullptr, 0, &stereo, 1);
 
-    ProcessSetup setup{kOffline, kSample32, maxBlock, sampleRate};
+    ProcessSetup setup{mProcessMode, kSample32, maxBlock, sampleRate};
     if (mProcessor->canProcessSampleSize(kSample32) != kResultTrue)
         return Fail(error, "the processor does not take 32-bit samples");
     if (mProcessor->setupProcessing(setup) != kResultOk)
@@ -310,7 +310,7 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
     }
     out.channelBuffers32 = mOutputPointers.data();
     ProcessData data{};
-    data.processMode = kOffline;
+    data.processMode = mProcessMode;
     data.symbolicSampleSize = kSample32;
     data.numSamples = numSamples;
     data.numOutputs = 1;

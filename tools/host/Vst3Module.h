@@ -55,6 +55,8 @@ public:
     ~Vst3Plugin() override;
 
     bool Prepare(double sampleRate, int32_t maxBlock, std::string* error) override;
+    // Process as a live host does (real-time mode) instead of rendering offline; before Prepare.
+    void SetRealtime(bool realtime) { mProcessMode = realtime ? Steinberg::Vst::kRealtime : Steinberg::Vst::kOffline; }
     void Unprepare() override;
     int32_t GetOutputChannels() const override { return mOutputChannels; }
     bool Process(const std::vector<MidiMessage>& midi, const std::vector<ParameterChange>& changes,
@@ -81,6 +83,7 @@ private:
     bool mActive = false;
     int32_t mOutputChannels = 0;
     int32_t mMaxBlock = 0;
+    int32_t mProcessMode = Steinberg::Vst::kOffline;
     Steinberg::IPtr<Steinberg::Vst::EventList> mEvents;
     Steinberg::IPtr<Steinberg::Vst::ParameterChanges> mChanges;
     std::vector<float*> mOutputPointers;

@@ -15,12 +15,13 @@ const bool kJuceOnMessageLoop = (Corvane::VodizivUdo::InstallJuceMessageLoop(), 
 #endif
 
 #ifdef LUMO_EDITOR
-#include "vodizivudo/src/GUI/ControllerEditor.h"
+#include "lumo/src/controller/LumoEditor.h"
 
 namespace
 {
-// Before the first instance: the controllers open the editor when the host asks for a view.
-const bool kEditorInstalled = (Corvane::VodizivUdo::InstallControllerEditor(), true);
+// Before the first instance: the controllers open the product's editor when the host asks for a
+// view.
+const bool kEditorInstalled = (Corvane::Lumo::InstallLumoEditor(), true);
 } // namespace
 #endif
 

@@ -1,0 +1,42 @@
+// The product's element tables: one row per element of the product's vocabulary.
+#include "lumo/src/controller/LumoUIBuilder.h"
+#include "lumo/src/controller/gui/LumoEventListener.h"
+#include "lumo/src/controller/gui/LumoLineManager.h"
+#include "lumo/src/controller/gui/LumoWaveformDisplay.h"
+#include "lumo/src/controller/gui/ModParamDisplay.h"
+#include "lumo/src/controller/gui/SimpleEnvelopeCopySelector.h"
+
+namespace Corvane::Lumo
+{
+
+namespace
+{
+template <class T, class Result>
+Result* Make(const ProductElementContext& inContext)
+{
+    return T::Create(inContext);
+}
+using JuceCorvaneLib::DeclarativeUI::ISmartComponentListener;
+using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+} // namespace
+
+const std::vector<ProductComponentRow>& ProductComponentRows()
+{
+    static const std::vector<ProductComponentRow> rows = {
+        {ProductTags::kWaveformDisplay, &Make<LumoWaveformDisplay, SmartComponent>},
+        {ProductTags::kEventListener, &Make<JuceCorvaneLib::Lumo::LumoEventListener, SmartComponent>},
+    };
+    return rows;
+}
+
+const std::vector<ProductActionRow>& ProductActionRows()
+{
+    static const std::vector<ProductActionRow> rows = {
+        {ProductTags::kLineManager, &Make<LumoLineManager, ISmartComponentListener>},
+        {ProductTags::kModParamDisplay, &Make<ModParamDisplay, ISmartComponentListener>},
+        {ProductTags::kEnvelopeCopy, &Make<SimpleEnvelopeCopySelector, ISmartComponentListener>},
+    };
+    return rows;
+}
+
+} // namespace Corvane::Lumo
