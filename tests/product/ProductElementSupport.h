@@ -12,6 +12,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ struct FakeBank : IParameterControllerGenerator
             if (inNotify)
                 mListener->ParameterValueChanged(int32_t(mId));
         }
+        float ToPlain(float inValue) const override { return mBank.mPlain ? mBank.mPlain(mId, inValue) : inValue; }
         void BeginGesture() override { mBank.mJournal.push_back("begin " + std::to_string(mId)); }
         void EndGesture() override { mBank.mJournal.push_back("end " + std::to_string(mId)); }
         FakeBank& mBank;
@@ -99,6 +101,7 @@ struct FakeBank : IParameterControllerGenerator
     std::map<uint32_t, std::vector<float>> mData;
     std::map<uint32_t, std::vector<IViewControlled*>> mListeners;
     std::vector<std::string> mJournal;
+    std::function<float(uint32_t, float)> mPlain;   // the plain value of a normalised one
     std::string mText;
     std::vector<std::string> mNames;
 };

@@ -1,5 +1,6 @@
 // The product's element tables: one row per element of the product's vocabulary.
 #include "lumo/src/controller/LumoUIBuilder.h"
+#include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/LumoEventListener.h"
 #include "lumo/src/controller/gui/LumoLineManager.h"
 #include "lumo/src/controller/gui/LumoWaveformDisplay.h"
@@ -24,6 +25,7 @@ const std::vector<ProductComponentRow>& ProductComponentRows()
 {
     static const std::vector<ProductComponentRow> rows = {
         {ProductTags::kWaveformDisplay, &Make<LumoWaveformDisplay, SmartComponent>},
+        {ProductTags::kCompressorScreen, &Make<JuceCorvaneLib::Lumo::CompressorScreen, SmartComponent>},
         {ProductTags::kEventListener, &Make<JuceCorvaneLib::Lumo::LumoEventListener, SmartComponent>},
     };
     return rows;

@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <cmath>
 
@@ -18,7 +20,8 @@ LumoWaveformDisplay* LumoWaveformDisplay::Create(const ProductElementContext& in
                          "LumoWaveformDisplay", __LINE__);
     auto display = std::make_unique<LumoWaveformDisplay>(inContext.mTitle, inContext.mShared.mParamControllerGenerator,
                                                          ids);
-    if (const auto* colour = inContext.mNode.first_attribute("waveform-color"))
+    const auto* style = JuceCorvaneLib::GetStyleNode(inContext.mShared, inContext.mNode.first_attribute("predefined-style"));
+    if (const auto* colour = XMLUtils::FindAttribute("waveform-color", &inContext.mNode, style))
         display->mColour = JuceCorvaneLib::AColour::GetColourFromAttribute(colour, inContext.mShared);
     return display.release();
 }

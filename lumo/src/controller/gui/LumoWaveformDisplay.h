@@ -1,7 +1,7 @@
 #pragma once
 // The waveform display (element "lumowaveformdisplay"): two cycles side by side as the engine
 // reports them, the samples (floats in -1..1) of its first data parameter in the left half and
-// of its second in the right half, drawn as one line in "waveform-color". Margin and line
+// of its second in the right half, drawn as one line in "waveform-color" (of the element or its style). Margin and line
 // thickness follow the ratio of the current height to the height the view was built with, so
 // the drawing scales with the editor. The line is rebuilt when a cycle changes and repainted
 // only when it differs.

@@ -1,0 +1,189 @@
+#include "lumo/src/controller/gui/IFXScreen.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvane::JuceCorvaneLib::Lumo
+{
+
+using namespace juce::gl;
+
+IFXScreen::IFXScreen(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                     const std::vector<uint32_t>& inParamIds)
+    : SmartComponent(inName), IViewControlled(inGenerator, inParamIds, this)
+{
+    SetOpenGLRendered(true);
+}
+
+IFXScreen::~IFXScreen() = default;
+
+void IFXScreen::MarkGeometryDirty()
+{
+    mGeometryDirty = true;
+    repaint();
+    TriggerOpenGLRepaint();
+}
+
+float IFXScreen::GetViewScale() const
+{
+    const CorvaneContext* context = GetDrawableContext();
+    return context != nullptr ? context->mScale : 1.0f;
+}
+
+juce::Colour IFXScreen::GetLineColour() const
+{
+    return mDrawable.mForeground.GetColour();
+}
+
+void IFXScreen::UpdateLayout()
+{
+    SmartComponent::UpdateLayout();
+    const std::lock_guard<std::mutex> lock(mGeometryLock);
+    ComputeMargins(float(getWidth()), float(getHeight()));
+    mInnerSize = {float(getWidth()) - 2.0f * mMargins.x, float(getHeight()) - 2.0f * mMargins.y};
+    // The frame buffers follow the new size at the next frame.
+    mGlow.ReleaseFramebuffers();
+    MarkGeometryDirty();
+}
+
+void IFXScreen::PaintContent(juce::Graphics& /*g*/)
+{
+    // Drawn by the view's OpenGL pass only.
+}
+
+void IFXScreen::DrawContentLine()
+{
+    if (mLineStrip.size() < 4)
+        return;
+    const juce::Colour colour = GetLineColour();
+    glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), colour.getFloatAlpha());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, mLineStrip.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mLineStrip.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void IFXScreen::RenderOpenGLWithinParentContext()
+{
+    CorvaneContext* context = GetDrawableContext();
+    if (context == nullptr || context->mOpenGLContext == nullptr)
+        return;
+    const float w = float(getWidth());
+    const float h = float(getHeight());
+    const std::lock_guard<std::mutex> lock(mGeometryLock);
+    if (mGeometryDirty.exchange(false))
+        RebuildGeometry();
+    const auto ortho = [&] {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, w, 0, h, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    };
+    context->SetComponentViewport();
+    ortho();
+    const juce::Colour background = mDrawable.mBackground.GetColour();
+    glColor4f(background.getFloatRed(), background.getFloatGreen(), background.getFloatBlue(),
+              background.getFloatAlpha());
+    DrawBackground();
+    if (!mFillOutline.empty())
+    {
+        std::vector<float> fan;
+        fan.reserve(mFillOutline.size() * 2);
+        for (const auto& point : mFillOutline)
+            OpenGLGraphicalUtility::AppendPoint(fan, point);
+        OpenGLGraphicalUtility::StencilFill(fan.data(), int(mFillOutline.size()), 0, 0, [this] { DrawFill(); },
+                                            GL_TRIANGLE_FAN);
+    }
+    // The glow: the line blurred vertically into a frame buffer, then horizontally onto the screen.
+    mGlow.mSigma = 8.0f * GetViewScale();
+    mGlow.Apply(context, {0.0f, 0.0f, w, h}, [&] {
+        glOrtho(0, w, 0, h, -1, 1);
+        DrawContentLine();
+    });
+    context->SetComponentViewport();
+    ortho();
+    DrawOverlay();
+    OpenGLGraphicalUtility::DrawEdgeShade(w, h, 30.0f * GetViewScale(), 30.0f * GetViewScale(), 0.6f);
+}
+
+void IFXScreen::ReleaseOpenGLResources()
+{
+    for (auto* child : getChildren())
+        if (auto* smart = dynamic_cast<IFXScreen*>(child))
+            smart->ReleaseOpenGLResources();
+    mGlow.ReleaseFramebuffers();
+}
+
+void IFXScreen::OpenGLContextClosing()
+{
+    SmartComponent::OpenGLContextClosing();
+    ReleaseOpenGLResources();
+}
+
+void IFXScreen::mouseDown(const juce::MouseEvent& inEvent)
+{
+    mLastMouse = inEvent.getPosition();
+    juce::MouseInputSource source = inEvent.source;
+    source.enableUnboundedMouseMovement(true, false);
+}
+
+void IFXScreen::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    const juce::Point<int> at = inEvent.getPosition();
+    int bias = 0;
+    if (mHorizontalDrag)
+        bias = -1;
+    else if (mVerticalDrag)
+        bias = 2;
+    else
+    {
+        // The first 15 pixels choose the direction.
+        if (std::abs(at.x - mLastMouse.x) > 15)
+            bias = -1;
+        else if (std::abs(at.y - mLastMouse.y) < 16)
+            return;
+        else
+            bias = 2;
+        mLastMouse = at;
+    }
+    const int dx = at.x - mLastMouse.x;
+    const int dy = mLastMouse.y - at.y;
+    const bool horizontal = std::abs(dx) >= std::abs(dy) + bias;
+    mHorizontalDrag = horizontal;
+    mVerticalDrag = !horizontal;
+    const int32_t id = horizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId();
+    if (id == -1)
+        return;
+    DeclarativeUI::IParameterController* controller = GetParameterController(id);
+    const float value = std::clamp(controller->GetValue() + float(horizontal ? dx : dy) / 750.0f, 0.0f, 1.0f);
+    mLastMouse = at;
+    if (value == controller->GetValue())
+        return;   // nothing moved (the direction was just chosen, or the value is at its end)
+    // The writes of one drag reach the host as one edit per parameter.
+    if (std::find(mGestures.begin(), mGestures.end(), id) == mGestures.end())
+    {
+        controller->BeginGesture();
+        mGestures.push_back(id);
+    }
+    SetParamValue(id, true, value);
+}
+
+void IFXScreen::mouseUp(const juce::MouseEvent& inEvent)
+{
+    mHorizontalDrag = mVerticalDrag = false;
+    for (const int32_t id : mGestures)
+        GetParameterController(id)->EndGesture();
+    mGestures.clear();
+    // The pointer shows again where the drag started.
+    juce::MouseInputSource source = inEvent.source;
+    if (source.isUnboundedMouseMovementEnabled())
+    {
+        source.enableUnboundedMouseMovement(false, false);
+        source.setScreenPosition(localPointToGlobal(inEvent.mouseDownPosition));
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib::Lumo
