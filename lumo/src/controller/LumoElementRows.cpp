@@ -5,6 +5,7 @@
 #include "lumo/src/controller/gui/LumoLineManager.h"
 #include "lumo/src/controller/gui/LumoWaveformDisplay.h"
 #include "lumo/src/controller/gui/ModParamDisplay.h"
+#include "lumo/src/controller/gui/PhaseDistortionEditor.h"
 #include "lumo/src/controller/gui/SimpleEnvelopeCopySelector.h"
 
 namespace Corvane::Lumo
@@ -24,6 +25,7 @@ using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 const std::vector<ProductComponentRow>& ProductComponentRows()
 {
     static const std::vector<ProductComponentRow> rows = {
+        {ProductTags::kPhaseDistortionEditor, &Make<PhaseDistortionEditor, SmartComponent>},
         {ProductTags::kWaveformDisplay, &Make<LumoWaveformDisplay, SmartComponent>},
         {ProductTags::kCompressorScreen, &Make<JuceCorvaneLib::Lumo::CompressorScreen, SmartComponent>},
         {ProductTags::kEventListener, &Make<JuceCorvaneLib::Lumo::LumoEventListener, SmartComponent>},
