@@ -185,6 +185,11 @@ protected:
 
 TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
 {
+    // Played as a live host plays (the engine draws the lines' cycles only then).
+    std::string error;
+    mPlugin->Unprepare();
+    mPlugin->SetRealtime(true);
+    ASSERT_TRUE(mPlugin->Prepare(kThreadsRate, kThreadsBlock, &error)) << error;
     OpenEditor();
     EXPECT_GT(mSize.getWidth(), 600);
     EXPECT_GT(mSize.getHeight(), 400);
@@ -196,6 +201,13 @@ TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
     // The host's run loop drives the plug-in's message loop while the frame is set.
     const uint64_t calls = mRunLoop->GetCallCount();
     EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetCallCount() > calls + 5; }, 30s));
+    // A few blocks while the editor shows: the waveform displays get the engine's cycles.
+    std::vector<float> left(kThreadsBlock), right(kThreadsBlock);
+    float* outputs[] = {left.data(), right.data()};
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(mPlugin->Process({}, {}, outputs, kThreadsBlock));
+    const uint64_t played = mRunLoop->GetCallCount();
+    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetCallCount() > played + 5; }, 30s));
 
     const juce::Image shot = Screenshot();
     ASSERT_TRUE(shot.isValid());
