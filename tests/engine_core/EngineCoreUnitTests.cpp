@@ -551,9 +551,15 @@ TEST_F(LumoEffects, FullOutputDataListDropsWhatDoesNotFit)
     const uint32_t bank = mEngine->DisplayBank();
     for (int block = 0; block < 32; ++block)
         Block();
+    // The line pictures that are not blank, sent half a period before the traces, come first;
+    // the traces take what room is left, in order.
     ASSERT_EQ(list.Count(), 10u);
-    for (uint32_t k = 0; k < 5; ++k)
-        EXPECT_EQ(list.Entries()[5 + k].mIndex, 383u + k);
+    uint32_t k = 5;
+    for (uint32_t picture = 375; k < 10 && list.Entries()[k].mIndex < 383u; ++k, ++picture)
+        EXPECT_EQ(list.Entries()[k].mIndex, picture);
+    EXPECT_GE(k, 6u) << "line 1's waveform";
+    for (uint32_t trace = 383; k < 10; ++k, ++trace)
+        EXPECT_EQ(list.Entries()[k].mIndex, trace);
     EXPECT_EQ(mEngine->DisplayBank(), (bank + 1) % 3);
     EXPECT_EQ(mEngine->DisplayCounter(), 0u);
 }

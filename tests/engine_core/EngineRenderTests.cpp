@@ -55,16 +55,29 @@ TEST_F(EngineRender, GuiVisibleMakesFeedbackPacketsAppearEvery32Blocks)
 
     mHost->SetParameter(EngineIndex::kGuiVisible, 1.0f);
     mHost->RenderBlocks(32);
-    ASSERT_EQ(mHost->mOutputData.size(), 6u);
+    // Half a period in, the line pictures that are not blank (each once, in order); at its end
+    // the six traces.
+    const auto& data = mHost->mOutputData;
+    size_t pictures = 0;
+    while (pictures < data.size() && data[pictures].mIndex < 383u)
+        ++pictures;
+    EXPECT_GE(pictures, 1u) << "line 1's waveform";
+    for (size_t k = 0; k < pictures; ++k)
+    {
+        EXPECT_TRUE(data[k].mIndex >= 375u && data[k].mIndex < 383u && (k == 0 || data[k].mIndex > data[k - 1].mIndex));
+        EXPECT_EQ(data[k].mSize, 512u);
+    }
+    ASSERT_EQ(data.size(), pictures + 6u);
     for (uint32_t k = 0; k < 6; ++k)
     {
         SCOPED_TRACE(k);
-        EXPECT_EQ(mHost->mOutputData[k].mIndex, 383u + k);
-        EXPECT_EQ(mHost->mOutputData[k].mSize, 8u);
-        ASSERT_EQ(mHost->mOutputDataBytes[k].size(), 8u);
+        EXPECT_EQ(data[pictures + k].mIndex, 383u + k);
+        EXPECT_EQ(data[pictures + k].mSize, 8u);
+        ASSERT_EQ(mHost->mOutputDataBytes[pictures + k].size(), 8u);
     }
+    // Unchanged pictures are not sent again; the traces are.
     mHost->RenderBlocks(32);
-    EXPECT_EQ(mHost->mOutputData.size(), 12u);
+    EXPECT_EQ(mHost->mOutputData.size(), pictures + 12u);
 }
 
 TEST_F(EngineRender, NoFeedbackBeforeTheFirstPresetLoad)
