@@ -1,16 +1,16 @@
 // The slider factory: one creation map of every (view, feature set) pair, built once from the two
-// lists of SliderFeatureSets.h, and the steps that make, bind and configure a composed slider.
+// lists of SliderFeatureSets.h (each view's creators come from a file of its own), and the entry
+// that reads the element's view and type.
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
 #include "basictools/CException.h"
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderCreation.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFeatureSets.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -20,62 +20,15 @@ namespace
 using Node = rapidxml::xml_node<char>;
 constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/Sliders";
 
-using SliderCreator = std::unique_ptr<ISlider> (*)(const Node&, const std::string&, SShared&);
-
-// Makes one composed slider: parameters, common attributes, the object, its binding, the view's
-// and the features' attributes, then the first display of its main parameter.
-template <class Composed>
-std::unique_ptr<ISlider> MakeSlider(const Node& inNode, const std::string& inName, SShared& ioShared)
-{
-    SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(&inNode, inName, ioShared, "param", 5);
-    const auto main = uint32_t(parameters.mParamId);
-    if (parameters.mParamIds.empty() || parameters.mParamIds.front() != main)
-    {
-        parameters.mParamIds.insert(parameters.mParamIds.begin(), main);
-        parameters.mParamNames.insert(parameters.mParamNames.begin(), std::string());
-    }
-    ISliderAttribute record;
-    ISliderAttribute::SetAttributes(&inNode, ioShared, record);
-    auto slider = std::make_unique<Composed>(inName, record, ioShared.mParamControllerGenerator, parameters.mParamIds);
-    DeclarativeUI::IViewControlled::ResetParamIds(&inNode, inName, ioShared, parameters, *slider, false);
-    slider->InitMidiAssignables(nullptr);
-    DeclarativeUI::IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager,
-                                                         parameters);
-    slider->SetSpecificAttributes(&inNode, ioShared);
-    slider->SetFeatureAttributes(&inNode, inName, ioShared, parameters);
-    slider->ParameterValueChanged(int32_t(parameters.mParamIds.front()));
-    return slider;
-}
-
-std::string Key(std::string_view inView, std::string_view inType)
-{
-    std::string key(inView);
-    key += '\n';
-    key += inType;
-    return key;
-}
-
-template <class View, class Set>
-void AddPair(std::unordered_map<std::string, SliderCreator>& ioMap)
-{
-    ioMap.emplace(Key(View::kViewName, Set::TagType::kName), &MakeSlider<typename Set::template Composed<View>>);
-}
-
-template <class View, class... Sets>
-void AddView(std::unordered_map<std::string, SliderCreator>& ioMap, std::tuple<Sets...>*)
-{
-    (AddPair<View, Sets>(ioMap), ...);
-}
-
 template <class... Views>
-std::unordered_map<std::string, SliderCreator> MakeCreationMap(std::tuple<Views...>*)
+SliderCreationMap MakeCreationMap(std::tuple<Views...>*)
 {
-    std::unordered_map<std::string, SliderCreator> map;
-    (AddView<Views>(map, static_cast<SliderFeatureSets*>(nullptr)), ...);
+    SliderCreationMap map;
+    (AddSliderCreators<Views>(map), ...);
     return map;
 }
 
-const std::unordered_map<std::string, SliderCreator>& CreationMap()
+const SliderCreationMap& CreationMap()
 {
     static const auto map = MakeCreationMap(static_cast<SliderViews*>(nullptr));
     return map;
@@ -91,7 +44,7 @@ std::unique_ptr<ISlider> Create(const std::string& inView, const std::string& in
                                 const std::string& inName, SShared& ioShared)
 {
     const auto& map = CreationMap();
-    const auto found = map.find(Key(inView, inType));
+    const auto found = map.find(SliderCreationKey(inView, inType));
     return found == map.end() ? nullptr : found->second(inNode, inName, ioShared);
 }
 } // namespace

@@ -2,7 +2,8 @@
 // The vocabulary of composed sliders: the views (XML "view", or the element's tag) and the
 // feature sets (XML "type"), each set a tag naming it and its features in the order the composer
 // asks them. Every set combines with every view; SliderFactory.cpp makes one creation map of all
-// the pairs from these two lists, so a new view or feature set is one line here.
+// the pairs from these two lists, so a new feature set is one line here and a new view one line
+// and a file of its own (SliderCreation<View>.cpp).
 // Threads: any (types and constants only).
 
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
@@ -17,6 +18,8 @@
 #include "jucecorvanelib/src/widgets/sliders/features/ValueFeatures.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithMagnetism.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
+#include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
@@ -96,7 +99,7 @@ LUMO_SLIDER_FEATURE_SET_TAG(AutoFold, "autofold")
 #undef LUMO_SLIDER_FEATURE_SET_TAG
 
 // The views a slider element may name.
-using SliderViews = std::tuple<ISlider, SoftBar, SoftKnob>;
+using SliderViews = std::tuple<ISlider, SoftBar, SoftKnob, ImageSlider, CurveSlopeSlider>;
 
 // The feature sets, in the order of the vocabulary.
 using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,
