@@ -4,6 +4,8 @@
 
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
 
 #include <unistd.h>
 
@@ -16,29 +18,43 @@ protected:
     // turning with the frame; the path of the strip.
     static std::string DialStrip()
     {
-        static const std::string path = [] {
-            const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                          .getChildFile("sliders-views-" + juce::String(int(getpid())));
-            folder.createDirectory();
-            for (int frame = 1; frame <= 16; ++frame)
+        // The folder goes when the tests end.
+        struct Folder
+        {
+            Folder()
+                : mFolder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                              .getChildFile("sliders-views-" + juce::String(int(getpid()))))
             {
-                juce::Image image(juce::Image::ARGB, 32, 32, true);
+                mFolder.createDirectory();
+                for (int frame = 1; frame <= 16; ++frame)
                 {
-                    juce::Graphics g(image);
-                    g.setColour(juce::Colour(0xff3a3a40));
-                    g.fillEllipse(2.0f, 2.0f, 28.0f, 28.0f);
-                    const float angle = -2.4f + 4.8f * float(frame - 1) / 15.0f;
-                    g.setColour(juce::Colour(0xff4fb3ff));
-                    g.drawLine(16.0f, 16.0f, 16.0f + 12.0f * std::sin(angle), 16.0f - 12.0f * std::cos(angle), 3.0f);
+                    juce::Image image(juce::Image::ARGB, 32, 32, true);
+                    {
+                        juce::Graphics g(image);
+                        g.setColour(juce::Colour(0xff3a3a40));
+                        g.fillEllipse(2.0f, 2.0f, 28.0f, 28.0f);
+                        const float angle = -2.4f + 4.8f * float(frame - 1) / 15.0f;
+                        g.setColour(juce::Colour(0xff4fb3ff));
+                        g.drawLine(16.0f, 16.0f, 16.0f + 12.0f * std::sin(angle), 16.0f - 12.0f * std::cos(angle),
+                                   3.0f);
+                    }
+                    juce::FileOutputStream out(mFolder.getChildFile("dial_16" + juce::String(frame) + ".png"));
+                    out.setPosition(0);
+                    out.truncate();
+                    juce::PNGImageFormat().writeImageToStream(image, out);
                 }
-                juce::FileOutputStream out(folder.getChildFile("dial_16" + juce::String(frame) + ".png"));
-                out.setPosition(0);
-                out.truncate();
-                juce::PNGImageFormat().writeImageToStream(image, out);
             }
-            return folder.getChildFile("dial_16.png").getFullPathName().toStdString();
-        }();
-        return path;
+            ~Folder() { mFolder.deleteRecursively(); }
+            juce::File mFolder;
+        };
+        static const Folder folder;
+        return folder.mFolder.getChildFile("dial_16.png").getFullPathName().toStdString();
+    }
+    // The first frame of the dial as an image of its own.
+    static std::string DialFrame()
+    {
+        const std::string strip = DialStrip();
+        return strip.substr(0, strip.size() - 4) + "1.png";
     }
 };
 
@@ -159,4 +175,102 @@ TEST_F(SliderViews, PicturesOfTheImageSliderAtThreeValues)
         }
     });
     EXPECT_TRUE(MatchesPicture(picture, "widgets", "image-sliders"));
+}
+
+// ---- sliding knob -----------------------------------------------------------------------------------------
+
+TEST_F(SliderViews, ASlidingKnobsThumbSlidesAlongItsRing)
+{
+    for (const auto& [xml, error] : std::vector<std::pair<const char*, const char*>>{
+             {R"(<slidingknob param="Cutoff" bipolar="true"/>)", "s: SlidingKnob can't be bipolar."},
+             {R"(<slidingknob param="Cutoff" thumb-position="middle"/>)", "s: thumb-position unknown: 'middle'."},
+         })
+        EXPECT_EQ(ErrorOf(xml), error);
+    // A sweep of 4.712 and a thumb of 0.4712: a tenth of the sweep.
+    struct Row
+    {
+        const char* mPosition;
+        float mValue, mStart;
+    };
+    for (const Row& row : std::vector<Row>{{"standard", 1.0f, 0.9f},
+                                           {"standard", 0.0f, 0.0f},
+                                           {"standard", 0.5f, 0.45f},
+                                           {"centered", 0.0f, -0.05f},
+                                           {"left", 0.5f, 0.4f},
+                                           {"right", 0.5f, 0.5f}})
+    {
+        auto knob = Build<SlidingKnob>(std::string(R"(<slidingknob param="Cutoff" angle="2.356" left-angle="2.356" thumb-angle="0.4712" thumb-position=")") +
+                                       row.mPosition + "\"/>");
+        const auto [start, length] = knob->GetThumb(row.mValue);
+        EXPECT_NEAR(length, 0.1f, 1e-4);
+        EXPECT_NEAR(start, row.mStart, 1e-4) << row.mPosition << " " << row.mValue;
+    }
+}
+
+TEST_F(SliderViews, PicturesOfTheSlidingKnobAtThreeValues)
+{
+    const juce::Image picture = RenderPainted(150, 50, [&](juce::Graphics& g) {
+        int x = 4;
+        for (const float value : {0.0f, 0.5f, 1.0f})
+        {
+            mGenerator.mParameter.mValue = value;
+            auto slider = Build(R"(<slidingknob param="Cutoff" bg-color="ff3a3a40" fg-color="ff4fb3ff" ring-thickness="0.25"
+                                                thumb-angle="0.6"/>)",
+                                {0, 0, 44, 44});
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(x, 3);
+            slider->PaintContent(g);
+            x += 49;
+        }
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "sliding-knobs"));
+}
+
+// ---- soft image knob --------------------------------------------------------------------------------------
+
+TEST_F(SliderViews, ASoftImageKnobPlacesItsCentreImage)
+{
+    const std::string dial = DialFrame();
+    EXPECT_EQ(ErrorOf(R"(<softimageknob param="Cutoff"/>)"), "Can't find center-hover-image  for component s");
+    EXPECT_EQ(ErrorOf(R"(<softimageknob param="Cutoff" center-image="nowhere.png"/>)"),
+              "Can't find center-image nowhere.png for component s");
+    // Fractions of the knob, kept in pixels of its reference height.
+    auto knob = Build<SoftImageKnob>(R"(<softimageknob param="Cutoff" center-image=")" + dial +
+                                         R"(" center-image-relative-x="0.25" center-image-relative-y="0.25"
+                                             center-image-relative-w="0.5" center-image-relative-h="0.5"/>)",
+                                     {0, 0, 100, 100});
+    EXPECT_EQ(knob->GetCenterImageArea(), juce::Rectangle<float>(25, 25, 50, 50));
+    knob->setSize(200, 200);
+    EXPECT_EQ(knob->GetCenterImageArea(), juce::Rectangle<float>(50, 50, 100, 100));
+    // In pixels, the image's own size by default; the hovered centre shows the same image.
+    auto plain = Build<SoftImageKnob>(R"(<softimageknob param="Cutoff" center-image=")" + dial + R"(" center-image-x="4"/>)",
+                                      {0, 0, 40, 40});
+    EXPECT_EQ(plain->GetCenterImageArea(), juce::Rectangle<float>(4, 0, 32, 32));
+    EXPECT_TRUE(plain->GetImageAttribute("center-hover-image").isValid());
+    CallSlot<void(const std::string&)>(*plain, "SetBgImageColor", std::string("ff0000ff"));
+    EXPECT_EQ(plain->mBgImageColor.getARGB(), 0xff0000ffu);
+    CallSlot<void(const std::string&)>(*plain, "SetBgImageColor", std::string("green"));
+    EXPECT_EQ(plain->mBgImageColor.getARGB(), ISlider::kUnsetArgb);
+}
+
+TEST_F(SliderViews, PicturesOfTheSoftImageKnobAtThreeValues)
+{
+    const std::string dial = DialFrame();
+    const juce::Image picture = RenderPainted(150, 50, [&](juce::Graphics& g) {
+        int x = 4;
+        for (const float value : {0.0f, 0.5f, 1.0f})
+        {
+            mGenerator.mParameter.mValue = value;
+            auto slider = Build(R"(<softimageknob param="Cutoff" bg-color="ff3a3a40" fg-color="ff4fb3ff" ring-thickness="0.2"
+                                                  center-image=")" + dial + R"(" center-image-relative-x="0.25"
+                                                  center-image-relative-y="0.25" center-image-relative-w="0.5"
+                                                  center-image-relative-h="0.5"/>)",
+                                {0, 0, 44, 44});
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(x, 3);
+            slider->PaintContent(g);
+            x += 49;
+        }
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "soft-image-knobs"));
 }

@@ -20,7 +20,9 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
 #include <string>
@@ -99,7 +101,8 @@ LUMO_SLIDER_FEATURE_SET_TAG(AutoFold, "autofold")
 #undef LUMO_SLIDER_FEATURE_SET_TAG
 
 // The views a slider element may name.
-using SliderViews = std::tuple<ISlider, SoftBar, SoftKnob, ImageSlider, CurveSlopeSlider>;
+using SliderViews =
+    std::tuple<ISlider, SoftBar, SoftKnob, SoftImageKnob, SlidingKnob, ImageSlider, CurveSlopeSlider>;
 
 // The feature sets, in the order of the vocabulary.
 using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,
