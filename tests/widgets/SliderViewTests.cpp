@@ -2,6 +2,7 @@
 // and pictures at three values.
 #include "tests/widgets/SliderTestSupport.h"
 
+#include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
@@ -14,6 +15,7 @@ namespace {
 class SliderViews : public Sliders
 {
 protected:
+    FakeParameter& Param(uint32_t inId) { return mGenerator.mParameters[inId]; }
     // A strip of 16 frames of a dial, one file per frame ("<folder>/dial_16<n>.png"), its pointer
     // turning with the frame; the path of the strip.
     static std::string DialStrip()
@@ -273,4 +275,36 @@ TEST_F(SliderViews, PicturesOfTheSoftImageKnobAtThreeValues)
         }
     });
     EXPECT_TRUE(MatchesPicture(picture, "widgets", "soft-image-knobs"));
+}
+
+// ---- double slider ----------------------------------------------------------------------------------------
+
+TEST_F(SliderViews, ADoubleSliderEditsItsSecondParameterWithModifiers)
+{
+    const auto* node = Parse(R"(<double_fader param="Cutoff" style="kVerticalBar" x="0" y="0" w="16" h="100">
+                                  <multiple_params param="Cutoff" title="first"/>
+                                  <multiple_params param="Upper" title="second"/></double_fader>)");
+    std::unique_ptr<DoubleSlider> slider(DoubleSlider::Create(node, "d", mShared));
+    slider->setBounds(0, 0, 16, 100);
+    slider->InitFromXML(node, mShared);
+    slider->setBounds(0, 0, 16, 100);
+    slider->UpdateAfterChildrenLoading();
+    mGenerator.mParameter.mValue = 0.5f;
+    Param(8).mValue = 0.5f;
+    Param(8).mDefault = 0.75f;
+    // 250 pixels per range: 25 pixels up is 0.1.
+    Drag(*slider, {{8, 50}, {8, 25}});
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.6f, 1e-5);
+    for (const auto mods : {juce::ModifierKeys::shiftModifier, juce::ModifierKeys::rightButtonModifier})
+    {
+        Drag(*slider, {{8, 50}, {8, 25}}, juce::ModifierKeys(mods | juce::ModifierKeys::leftButtonModifier));
+        EXPECT_EQ(slider->GetCurrentParamIdx(), 0);
+    }
+    EXPECT_NEAR(Param(8).mValue, 0.7f, 1e-5);
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.6f, 1e-5);
+    // A double click resets both.
+    slider->mouseDoubleClick(At(*slider, {8, 50}));
+    EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, 0.25f);
+    EXPECT_FLOAT_EQ(Param(8).mValue, 0.75f);
+    EXPECT_EQ(Param(8).mJournal.back(), "end");
 }

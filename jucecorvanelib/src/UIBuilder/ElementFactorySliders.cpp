@@ -1,9 +1,11 @@
 // The element factory's rows of the sliders and knobs: every slider view name, each made through
 // the slider factory (the view, or "slider" with its "view" attribute, and the feature set of its
-// "type"), and the simple slider's "knob" and "fader". Sliders build no children from their
+// "type"), the simple slider's "knob" and "fader", the double slider's "double_knob" and
+// "double_fader", and the hoverable knob. Sliders build no children from their
 // element.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
@@ -36,6 +38,11 @@ std::vector<ElementRow> SliderElementRows()
     // The self-contained slider of the older elements.
     rows.push_back({"knob", &MakeSimpleSlider});
     rows.push_back({"fader", &MakeSimpleSlider});
+    for (const char* tag : {"double_knob", "double_fader"})
+        rows.push_back({tag, [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
+                            inContext.mBuildChildren = false;
+                            return DoubleSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+                        }});
     rows.push_back({"hoverable_knob", [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
                         inContext.mBuildChildren = false;
                         return HoverableSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
