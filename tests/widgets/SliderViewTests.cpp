@@ -3,6 +3,7 @@
 #include "tests/widgets/SliderTestSupport.h"
 
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
+#include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
@@ -51,6 +52,49 @@ protected:
         };
         static const Folder folder;
         return folder.mFolder.getChildFile("dial_16.png").getFullPathName().toStdString();
+    }
+    // A strip of 9 frames of a pad (3 x 3, row by row from the top), a dot at each frame's place.
+    static std::string PadStrip()
+    {
+        struct Folder
+        {
+            Folder()
+                : mFolder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                              .getChildFile("sliders-pads-" + juce::String(int(getpid()))))
+            {
+                mFolder.createDirectory();
+                for (int frame = 1; frame <= 9; ++frame)
+                {
+                    juce::Image image(juce::Image::ARGB, 30, 30, true);
+                    {
+                        juce::Graphics g(image);
+                        g.setColour(juce::Colour(0xff3a3a40));
+                        g.fillRoundedRectangle(0.0f, 0.0f, 30.0f, 30.0f, 4.0f);
+                        g.setColour(juce::Colour(0xff4fb3ff));
+                        g.fillEllipse(float((frame - 1) % 3) * 10.0f + 2.0f, float((frame - 1) / 3) * 10.0f + 2.0f,
+                                      6.0f, 6.0f);
+                    }
+                    juce::FileOutputStream out(mFolder.getChildFile("pad_9" + juce::String(frame) + ".png"));
+                    out.setPosition(0);
+                    out.truncate();
+                    juce::PNGImageFormat().writeImageToStream(image, out);
+                }
+            }
+            ~Folder() { mFolder.deleteRecursively(); }
+            juce::File mFolder;
+        };
+        static const Folder folder;
+        return folder.mFolder.getChildFile("pad_9.png").getFullPathName().toStdString();
+    }
+    std::unique_ptr<Joystick> BuildJoystick(const std::string& inXml)
+    {
+        const auto* node = Parse(inXml);
+        std::unique_ptr<Joystick> pad(Joystick::Create(node, "j", mShared));
+        pad->setBounds(0, 0, 30, 30);
+        pad->InitFromXML(node, mShared);
+        pad->setBounds(0, 0, 30, 30);
+        pad->UpdateAfterChildrenLoading();
+        return pad;
     }
     // The first frame of the dial as an image of its own.
     static std::string DialFrame()
@@ -307,4 +351,75 @@ TEST_F(SliderViews, ADoubleSliderEditsItsSecondParameterWithModifiers)
     EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, 0.25f);
     EXPECT_FLOAT_EQ(Param(8).mValue, 0.75f);
     EXPECT_EQ(Param(8).mJournal.back(), "end");
+}
+
+// ---- joystick ---------------------------------------------------------------------------------------------
+
+TEST_F(SliderViews, AJoystickShowsAndDragsItsTwoParameters)
+{
+    struct Row
+    {
+        float mX, mY;
+        bool mRotate;
+        int32_t mFrame;
+    };
+    for (const Row& row : std::vector<Row>{{0, 1, false, 1},
+                                           {1, 0, false, 25},
+                                           {0.5f, 0.5f, false, 13},
+                                           {0, 0, true, 11},
+                                           {1, 1, true, 15},
+                                           {1, 0, true, 3},
+                                           {0, 1, true, 23},
+                                           {0.5f, 0.5f, true, 13}})
+        EXPECT_EQ(Joystick::FrameOf(row.mX, row.mY, 25, row.mRotate), row.mFrame) << row.mX << " " << row.mY;
+    EXPECT_EQ(Joystick::FrameOf(1, 0, 30, false), 25);
+
+    mGenerator.mParameter.mValue = 0.2f;
+    Param(8).mValue = 0.5f;
+    auto pad = BuildJoystick(R"(<joystick x="0" y="0" w="30" h="30" param="Cutoff" image=")" + PadStrip() + R"(">
+                                  <multiple_params param="Cutoff" title="x"/>
+                                  <multiple_params param="Upper" title="y"/></joystick>)");
+    EXPECT_EQ(pad->mImageNb, 9);
+    EXPECT_EQ(pad->mCurrentImage, 4);
+    // 125 pixels right and 50 up: X 0.7, Y 0.7, one edit of each.
+    Drag(*pad, {{10, 20}, {135, -30}});
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.7f, 1e-6);
+    EXPECT_NEAR(Param(8).mValue, 0.7f, 1e-6);
+    EXPECT_EQ(Param(8).mJournal.front(), "begin");
+    EXPECT_EQ(Param(8).mJournal.back(), "end");
+    EXPECT_EQ(pad->mCurrentImage, 3);
+    mGenerator.mParameter.mValue = 0.2f;
+    Drag(*pad, {{10, 20}, {135, 20}}, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier));
+    EXPECT_NEAR(mGenerator.mParameter.mValue, 0.23125f, 1e-6);
+    mGenerator.mParameter.mValue = 0.25f;
+    pad->ParameterValueChanged(7);
+    std::vector<ParamDisplayInfo> infos;
+    pad->GetParamsToDisplay(infos);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].mText, "X:0.250, Y:0.700");
+    pad->mouseDoubleClick(At(*pad, {10, 10}));
+    EXPECT_FLOAT_EQ(mGenerator.mParameter.mValue, 0.5f);
+    EXPECT_FLOAT_EQ(Param(8).mValue, 0.5f);
+    EXPECT_EQ(ErrorOf(R"(<slider view="softknob" param="Cutoff"/>)"), "no exception");
+}
+
+TEST_F(SliderViews, PicturesOfTheJoystickAtThreePositions)
+{
+    const std::string strip = PadStrip();
+    const juce::Image picture = RenderPainted(110, 38, [&](juce::Graphics& g) {
+        int x = 4;
+        for (const auto& [px, py] : std::vector<std::pair<float, float>>{{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}})
+        {
+            mGenerator.mParameter.mValue = px;
+            Param(8).mValue = py;
+            auto pad = BuildJoystick(R"(<joystick x="0" y="0" w="30" h="30" param="Cutoff" image=")" + strip + R"(">
+                                          <multiple_params param="Cutoff" title="x"/>
+                                          <multiple_params param="Upper" title="y"/></joystick>)");
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(x, 4);
+            pad->PaintContent(g);
+            x += 36;
+        }
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "joysticks"));
 }

@@ -1,12 +1,13 @@
 // The element factory's rows of the sliders and knobs: every slider view name, each made through
 // the slider factory (the view, or "slider" with its "view" attribute, and the feature set of its
 // "type"), the simple slider's "knob" and "fader", the double slider's "double_knob" and
-// "double_fader", and the hoverable knob. Sliders build no children from their
+// "double_fader", the joystick and the hoverable knob. Sliders build no children from their
 // element.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/HoverableSlider.h"
+#include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
@@ -43,6 +44,10 @@ std::vector<ElementRow> SliderElementRows()
                             inContext.mBuildChildren = false;
                             return DoubleSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
                         }});
+    rows.push_back({"joystick", [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
+                        inContext.mBuildChildren = false;
+                        return Joystick::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+                    }});
     rows.push_back({"hoverable_knob", [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
                         inContext.mBuildChildren = false;
                         return HoverableSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
