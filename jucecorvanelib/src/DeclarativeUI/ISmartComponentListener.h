@@ -49,6 +49,8 @@ public:
     virtual void onSmartComponentShowingChanged(SmartComponent*, bool /*showing*/) {}
     virtual void onSmartComponentDestroyed(SmartComponent*) {}
     virtual void onSmartComponentUpdateHook(SmartComponent*) {}
+    // Told to each action of a view once every component and action of the view exists.
+    virtual void onAllGUILoaded() {}
 
     std::string mName;   // for log lines
     bool mDying = false;

@@ -96,6 +96,13 @@ struct ActionContext
 
 using ActionCreator = DeclarativeUI::ISmartComponentListener* (*)(const ActionContext&);
 
+// The creator of an action whose class reads its element: T::Create(node, title, shared).
+template <class T>
+DeclarativeUI::ISmartComponentListener* CreateActionFromXml(const ActionContext& inContext)
+{
+    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+
 struct ActionRow
 {
     std::string_view mTag;

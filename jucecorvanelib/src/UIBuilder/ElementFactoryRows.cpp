@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/actions/Expression.h"
+#include "jucecorvanelib/src/actions/FilePathFormatter.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
@@ -68,7 +70,10 @@ std::vector<ElementRow> BuiltInElementRows()
 
 std::vector<ActionRow> BuiltInActionRows()
 {
-    return {};
+    return {
+        {"expression", &CreateActionFromXml<Expression>},
+        {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
+    };
 }
 
 } // namespace Corvane::JuceCorvaneLib

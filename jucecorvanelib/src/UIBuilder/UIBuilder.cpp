@@ -202,6 +202,8 @@ void UIBuilder::RunAfterLoadHooks()
     for (const auto& [name, component] : mShared.mSharedComponents)
         if (component != nullptr)
             component->InitAfterAllGUILoaded(mShared);
+    for (const auto& [title, action] : mActions)
+        action->onAllGUILoaded();
     for (const auto& [name, component] : mShared.mSharedComponents)
         if (component != nullptr)
             component->UpdateAfterGUIBuilt();
