@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
+#include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
@@ -73,6 +74,7 @@ std::vector<ActionRow> BuiltInActionRows()
     return {
         {"expression", &CreateActionFromXml<Expression>},
         {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
+        {"tabbed_group", &CreateActionFromXml<TabbedGroup>},
     };
 }
 

@@ -67,7 +67,9 @@ public:
         std::string mSubSkin;
     };
 
-    // Build options: the bit that records the element tags used.
+    // Build options: the bit that checks the actions' consistency (a tabbed group against its
+    // parameter) and the bit that records the element tags used.
+    static constexpr uint64_t kCheckConsistency = 2;
     static constexpr uint64_t kRecordUsedComponents = 4;
 
     UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex);
@@ -224,6 +226,10 @@ protected:
     void BuildMultiConnect(const Node& inChild);
     // False for an element that registers nothing (accessibility layers).
     bool BuildAction(const Node& inChild, const std::string& inTag);
+    // The tabs of a new tabbed group from its "controller" children, then its "default" child;
+    // nothing for another action. Throws CException.
+    void BuildTabbedGroupActions(DeclarativeUI::ISmartComponentListener* inListener, const Node& inNode,
+                                 const std::string& inTitle);
     void ReadSkins();
     void CreateColorSelector();
     void ChooseStoredSkin();

@@ -178,6 +178,8 @@ bool UIBuilder::BuildAction(const Node& inChild, const std::string& inTag)
             return true;
         throw CException("Actions - Node not existing " + inTag + " title = " + title, __FILE__, __LINE__);
     }
+    if (inTag == "tabbed_group" || inTag == "sliding_tabbed_group" || inTag == "resizable_tabbed_group")
+        BuildTabbedGroupActions(action.get(), inChild, title);
     if (mShared.mSharedComponents.count(title) != 0)
         throw CException("Name already used for component " + title + ".", __FILE__, __LINE__);
     if (mActions.count(title) != 0)
