@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/Preset/BasicPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
-#include "jucecorvanelib/src/Preset/PresetPopupMenu.h"
+#include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
 
 #include <cstdlib>
 #include <deque>

@@ -1,14 +1,26 @@
 #pragma once
 
-// What the preset manager needs of the preset browser controller (database, lists, preset
-// folder). The browser's controller implements it.
+// What the preset manager and the preset pop-up menu need of the preset browser controller
+// (database, lists, preset folder). The browser's controller implements it.
 
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
+
+// The browser's filters as the preset menu ticks its sections.
+struct PresetMenuFilterState
+{
+    bool typesSelected = false;
+    bool subtypesSelected = false;
+    // Filters beyond one type, a search text, or the liked or tag library page.
+    bool busy = false;
+};
 
 class IPresetBrowserController
 {
@@ -26,6 +38,31 @@ public:
     virtual std::string GetPresetFilePath(const PresetDataId& id, bool compareFactory) = 0;
     virtual void UpdateSmartFilledControllers(bool all) = 0;
     virtual void filterPresetList(bool keepSelection, bool select) = 0;
+
+    // ---- the preset menu's queries (the neutral bodies answer as an empty database) ----
+    // Mode 0 single, 1 multi, 2 any; origin 0 factory packs, 1 user packs, 2 any; instrument 105
+    // any. Names are sorted case-insensitively.
+    virtual std::vector<std::string> GetInstrumentBankNames(int32_t origin, int32_t mode, InstrumentId instrument)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> GetPresetTypes(int32_t mode, const std::string& pack, int32_t origin,
+                                                    InstrumentId instrument)
+    {
+        return {};
+    }
+    virtual std::vector<PresetDataId> GetPresets(int32_t mode, InstrumentId instrument) { return {}; }
+    // A preset must carry every listed characteristic; empty texts do not restrict.
+    virtual std::vector<PresetDataId> GetPresetsByTypesAndPacks(int32_t mode, const std::string& pack, int32_t origin,
+                                                                const std::string& type, InstrumentId instrument,
+                                                                const std::string& subtype,
+                                                                const std::vector<std::string>& characteristics)
+    {
+        return {};
+    }
+    virtual PresetMenuFilterState GetMenuFilterState() { return {}; }
+    // The presets of the browser's current result list, in its order.
+    virtual std::vector<PresetDataId> GetResultListPresets() { return {}; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -156,10 +156,28 @@ public:
     PresetFilters& GetFilters() { return mFilters; }
     // List queries of menus, dialogs and devices, on the calling thread's connection.
     virtual std::vector<std::string> GetBankNames(int32_t factorySelector) { return mFilters.GetBankNames(factorySelector); }
-    virtual std::vector<std::string> GetInstrumentBankNames(int32_t factorySelector, int32_t mode, InstrumentId instrument)
+    std::vector<std::string> GetInstrumentBankNames(int32_t factorySelector, int32_t mode, InstrumentId instrument) override
     {
         return mFilters.GetInstrumentBankNames(factorySelector, mode, instrument);
     }
+    std::vector<std::string> GetPresetTypes(int32_t mode, const std::string& pack, int32_t origin,
+                                            InstrumentId instrument) override
+    {
+        return mFilters.GetPresetTypes(mode, pack, origin, instrument);
+    }
+    std::vector<PresetDataId> GetPresets(int32_t mode, InstrumentId instrument) override
+    {
+        return mFilters.GetPresets(mode, instrument);
+    }
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(int32_t mode, const std::string& pack, int32_t origin,
+                                                        const std::string& type, InstrumentId instrument,
+                                                        const std::string& subtype,
+                                                        const std::vector<std::string>& characteristics) override
+    {
+        return mFilters.GetPresetsByTypesAndPacks(mode, pack, origin, type, instrument, subtype, characteristics, true);
+    }
+    PresetMenuFilterState GetMenuFilterState() override;
+    std::vector<PresetDataId> GetResultListPresets() override;
     virtual CharacteristicsByType GetCharacteristicsByType() { return mFilters.GetCharacteristicsByType(); }
     virtual void GetAllCharacteristicNames(std::vector<std::string>& names) { mFilters.GetAllCharacteristicNames(names); }
     const PresetFilters& GetFilters() const { return mFilters; }

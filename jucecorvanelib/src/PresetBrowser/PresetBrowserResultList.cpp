@@ -1,5 +1,6 @@
 // The result-list header's settings that the user's preferences keep: the kind of the third
-// column and the favourites and featured toggles. Message thread.
+// column and the favourites and featured toggles; the result list and the filter state as the
+// preset menu reads them. Message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
@@ -55,6 +56,25 @@ void PresetBrowserController::RestoreResultListPreferences()
         header->SetToggleState(Toggle::Featured, on);
         header->NotifyToggleListeners(Toggle::Featured, on);
     }
+}
+
+PresetMenuFilterState PresetBrowserController::GetMenuFilterState()
+{
+    PresetMenuFilterState state;
+    state.typesSelected = !mFilters.mTypes.mSelection.empty();
+    state.subtypesSelected = !mFilters.mSubtypes.mSelection.empty();
+    const LibraryFilter page = mFilters.mState.libraryFilter;
+    state.busy = mFilters.HasActiveFilters() || page == Library::Liked || page == Library::Tag;
+    return state;
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetResultListPresets()
+{
+    std::vector<PresetDataId> presets;
+    presets.reserve(mFilters.mPresetList.size());
+    for (const PresetRow& row : mFilters.mPresetList)
+        presets.push_back(row.id);
+    return presets;
 }
 
 } // namespace Corvane::JuceCorvaneLib
