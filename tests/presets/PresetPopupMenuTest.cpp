@@ -244,11 +244,6 @@ TEST_F(PresetMenu, ChosenItemBecomesTheSelectionAndTicksItsPackSectionAndItem)
         EXPECT_EQ(mMenu.ShowPopupMenu(PresetPopupMenu::kPacksMenu, true), 0);
         EXPECT_EQ(mMenu.mSelectedPreset.mName, "Warm");
     }
-    // The asynchronous runner answers the same way.
-    int32_t done = -5;
-    mMenu.SetAsyncRunner([&](const Node&, std::function<void(int32_t)> inDone) { inDone(warm.itemId); });
-    mMenu.ShowPopupMenuAsync(PresetPopupMenu::kPacksMenu, [&](int32_t result) { done = result; });
-    EXPECT_GT(done, 0);
 }
 
 TEST_F(PresetMenu, QueriesUseTheInstrumentOfTheCurrentPresetOrOfItsFocusedPart)

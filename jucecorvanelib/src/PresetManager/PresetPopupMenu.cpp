@@ -134,20 +134,6 @@ int32_t PresetPopupMenu::ShowPopupMenu(int32_t menuKind, bool show)
     return TakeChoice(mRunner ? mRunner(mMenu) : 0);
 }
 
-void PresetPopupMenu::ShowPopupMenuAsync(int32_t menuKind, std::function<void(int32_t)> done)
-{
-    Build(menuKind);
-    auto finish = [this, done = std::move(done)](int32_t itemId) {
-        const int32_t result = TakeChoice(itemId);
-        if (done)
-            done(result);
-    };
-    if (mAsyncRunner)
-        mAsyncRunner(mMenu, std::move(finish));
-    else
-        finish(mRunner ? mRunner(mMenu) : 0);
-}
-
 int32_t PresetPopupMenu::TakeChoice(int32_t itemId)
 {
     if (itemId <= 0)

@@ -8,8 +8,9 @@
 // that stand for a preset have the id of their entry's position in mEntries plus one.
 //
 // The menu never loads a preset: a chosen item becomes mSelectedPreset and its id is returned,
-// and the owner acts on it. Showing is the owner's: the toolkit's menu is made from the tree by
-// a runner (synchronous) or an asynchronous runner; without one, nothing is shown.
+// and the owner acts on it. Showing is the owner's: ShowPopupMenu runs the tree through a
+// runner (none: nothing is shown); an owner that shows the menu asynchronously builds it without
+// showing, shows GetMenu and hands the answer to TakeChoice.
 // It listens to the preset manager from construction to destruction; the manager must outlive
 // it. Message thread.
 
@@ -68,7 +69,6 @@ public:
 
     // Runs the menu and answers the chosen item id (0: dismissed).
     using Runner = std::function<int32_t(const Node& menu)>;
-    using AsyncRunner = std::function<void(const Node& menu, std::function<void(int32_t)> done)>;
 
     PresetPopupMenu(IPresetManager& manager, int32_t mode, bool displayMultiChild);
     ~PresetPopupMenu() override;
@@ -85,13 +85,9 @@ public:
     // 0 when dismissed or for an id without entry, else the chosen id (the selection follows it).
     // Throws std::runtime_error when the manager has no preset browser controller.
     int32_t ShowPopupMenu(int32_t menuKind, bool show);
-    // The same through the asynchronous runner: done gets what ShowPopupMenu would answer. The
-    // menu must outlive the runner's call of done (the runner drops it otherwise).
-    void ShowPopupMenuAsync(int32_t menuKind, std::function<void(int32_t)> done);
     // What ShowPopupMenu answers for an id the menu gave back.
     int32_t TakeChoice(int32_t itemId);
     void SetRunner(Runner runner) { mRunner = std::move(runner); }
-    void SetAsyncRunner(AsyncRunner runner) { mAsyncRunner = std::move(runner); }
     // The menu of the last build.
     const Node& GetMenu() const { return mMenu; }
 
@@ -123,7 +119,6 @@ private:
 
     Node mMenu;
     Runner mRunner;
-    AsyncRunner mAsyncRunner;
 };
 
 // Splits at any of the separator's characters, dropping empty pieces.

@@ -84,6 +84,7 @@ std::vector<ElementRow> TextControlElementRows();
 std::vector<ElementRow> ButtonElementRows();   // buttons and envelope editors
 std::vector<ElementRow> SliderElementRows();   // sliders and knobs
 std::vector<ElementRow> EnvelopeElementRows();   // multi-point envelopes, histogram, voice modulator
+std::vector<ElementRow> PresetElementRows();   // preset loaders (they need the builder's preset manager)
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

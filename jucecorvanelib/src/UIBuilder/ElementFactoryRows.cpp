@@ -61,7 +61,8 @@ std::vector<ElementRow> BuiltInElementRows()
         {"text-input-popup", &Plain<TextInputPopup>},
         {"progressbar-popup", &Plain<ProgressBarPopup>},
     };
-    for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows})
+    for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
+                         &PresetElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

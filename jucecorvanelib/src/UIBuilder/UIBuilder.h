@@ -37,6 +37,7 @@ namespace Corvane::JuceCorvaneLib
 
 class BaseView;
 class ColorSelector;
+class IPresetManager;
 class SampleMissingPopup;
 class ViewTooltips;
 
@@ -212,6 +213,8 @@ public:
     virtual std::optional<std::string> GetSlotGuiValue(const std::string& inKey, int32_t inSlot) const;
     virtual void SetSlotGuiValue(const std::string& inKey, const std::string& inValue, int32_t inSlot);
     virtual bool IsSoundDesignMode() const { return false; }
+    // The preset manager the preset widgets work with; null: the view has none (they refuse to build).
+    virtual IPresetManager* GetPresetManager() const { return nullptr; }
 
     // IParameterControllerGenerator: derived builders bind to the controller's parameters.
     void ReassignParameter(DeclarativeUI::IParameterController& /*ioController*/, uint32_t /*inParamId*/) override {}

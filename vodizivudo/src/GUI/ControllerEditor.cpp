@@ -5,7 +5,9 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
+#include "jucecorvanelib/src/Preset/ui/PresetLoaderComponent.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/GUI/PresetBarBinding.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -70,6 +72,7 @@ std::string ControllerEditor::FindGuiFile() const
 bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
 {
     mController.SetSlotGuiBuilding(0, true);
+    mPresetBars.clear();
     CreateViewComponent();
     CreateUIBuilder(0);
     VuvorUIBuilder& builder = *mBuilders[0];
@@ -84,6 +87,8 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
     }
     if (!built)
         CLOG("gui", 4, "[LoadGuiXML] ", builder.GetLastError());
+    else
+        BindPresetBars();
     if (mPlugView != nullptr)
         mPlugView->AttachRoot(mRoot.get(), &builder);
     mRoot->EmitGuiLoaded();
@@ -150,8 +155,21 @@ void ControllerEditor::UnloadSlotGui(uint32_t inSlot, bool /*inNotify*/)
     mBuilders[inSlot].reset();
 }
 
+void ControllerEditor::BindPresetBars()
+{
+    JuceCorvaneLib::IPresetManager* manager = mBuilders[0]->GetPresetManager();
+    if (manager == nullptr)
+        return;
+    for (const auto& [name, component] : mBuilders[0]->GetShared().mSharedComponents)
+        if (auto* loader = dynamic_cast<JuceCorvaneLib::PresetLoaderComponent*>(component))
+            mPresetBars.push_back(std::make_unique<PresetBarBinding>(
+                *manager, *loader, mBuilders[0]->GetSharedComponent(name + PresetBarBinding::kPreviousSuffix),
+                mBuilders[0]->GetSharedComponent(name + PresetBarBinding::kNextSuffix)));
+}
+
 void ControllerEditor::ReleaseGui()
 {
+    mPresetBars.clear();
     if (mPlugView != nullptr)
         mPlugView->DetachRoot();
     mRoot.reset();

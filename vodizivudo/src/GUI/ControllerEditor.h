@@ -12,11 +12,13 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
 
 class BaseController;
+class PresetBarBinding;
 class VuvorBaseView;
 class VuvorUIBuilder;
 class VuvorViewComp;
@@ -60,10 +62,14 @@ public:
 private:
     // The root and the builders go, the view first letting go of them.
     void ReleaseGui();
+    // Binds every preset loader of slot 0's GUI to the preset manager (see PresetBarBinding).
+    void BindPresetBars();
 
     BaseController& mController;
     std::unique_ptr<VuvorViewComp> mRoot;
     std::array<std::unique_ptr<VuvorUIBuilder>, kSlotCount> mBuilders;
+    // Before the root: they listen to its components.
+    std::vector<std::unique_ptr<PresetBarBinding>> mPresetBars;
     VuvorBaseView* mPlugView = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
 namespace Corvane::VodizivUdo
@@ -46,6 +47,11 @@ int32_t VuvorUIBuilder::GetParamIdxFromName(const std::string& inContext, const 
     throw CException(std::string(ioInternal ? "Internal" : "Vst") + " Parameter (name:" + inName +
                          ",idx:-1) not defined for component " + inContext,
                      "vodizivudo/src/GUI/VuvorUIBuilder", __LINE__);
+}
+
+JuceCorvaneLib::IPresetManager* VuvorUIBuilder::GetPresetManager() const
+{
+    return mController.GetPresetManager();
 }
 
 } // namespace Corvane::VodizivUdo

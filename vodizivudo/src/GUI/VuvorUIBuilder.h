@@ -34,6 +34,8 @@ public:
     {
         return mGenerator.GetUndoTransactions();
     }
+    // The controller's preset manager.
+    JuceCorvaneLib::IPresetManager* GetPresetManager() const override;
 
     BaseController& GetController() const { return mController; }
 

@@ -1,0 +1,196 @@
+#pragma once
+// The product's editor in the headless host under a private X server: the host's parent window,
+// its frame with the run loop, and the view, as a Linux host opens an editor; where the panel file
+// places a control.
+
+#include "HostThreads.h"
+
+#include "basictools/xml_tools.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
+#include "tools/host/HostPlugFrame.h"
+#include "tools/host/HostRunLoop.h"
+#include "vodizivudo/src/VST3/sdk/IPlugView.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace ProductTest
+{
+
+using Corvane::Host::HostPlugFrame;
+using Corvane::Host::HostRunLoop;
+using Corvane::Host::Vst3Module;
+using Corvane::Host::Vst3Plugin;
+using namespace std::chrono_literals;
+
+inline constexpr const char* kX11 = Steinberg::kPlatformTypeX11EmbedWindowID;
+
+// Where the panel file places the element of the title, in the panel's coordinates (its x and y
+// added to its ancestors'); empty when the file has no such element.
+inline juce::Rectangle<int> PanelBounds(const std::string& inTitle)
+{
+    using Node = rapidxml::xml_node<char>;
+    auto document = xml_tools::MakeDocumentFromText(
+        xml_tools::ReadFileToString(ProductBundle() + "/Contents/Resources/Lumo V_gui.xml"), false);
+    const auto number = [](const Node& inNode, const char* inName) {
+        const auto* attribute = inNode.first_attribute(inName);
+        return attribute != nullptr ? std::atoi(attribute->value()) : 0;
+    };
+    std::function<juce::Rectangle<int>(const Node&, juce::Point<int>)> find = [&](const Node& inNode,
+                                                                                   juce::Point<int> inOrigin) {
+        for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
+        {
+            const juce::Point<int> origin = inOrigin + juce::Point<int>(number(*child, "x"), number(*child, "y"));
+            const auto* title = child->first_attribute("title");
+            if (title != nullptr && inTitle == title->value())
+                return juce::Rectangle<int>(origin.x, origin.y, number(*child, "w"), number(*child, "h"));
+            if (const auto found = find(*child, origin); !found.isEmpty())
+                return found;
+        }
+        return juce::Rectangle<int>();
+    };
+    const Node* components = document ? document->first_node()->first_node("components") : nullptr;
+    return components != nullptr ? find(*components, {}) : juce::Rectangle<int>();
+}
+
+// The host's side of an open editor: its parent window on the private server, its frame with the
+// run loop, and the view.
+class HostWindow
+{
+public:
+    explicit HostWindow(Display* inDisplay) : mDisplay(inDisplay)
+    {
+        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 200, 100, 0, 0, 0);
+        XMapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    ~HostWindow()
+    {
+        XDestroyWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    Window GetId() const { return mWindow; }
+    void Resize(int inWidth, int inHeight)
+    {
+        XResizeWindow(mDisplay, mWindow, unsigned(inWidth), unsigned(inHeight));
+        XSync(mDisplay, False);
+    }
+    // The windows the plug-in put into the parent.
+    int CountChildren() const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(mDisplay, mWindow, &root, &parent, &children, &count))
+            return -1;
+        if (children != nullptr)
+            XFree(children);
+        return int(count);
+    }
+
+private:
+    Display* mDisplay;
+    Window mWindow = 0;
+};
+
+class EditorHost : public Corvane::Test::DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        // User data of this test's own: a preset database that only this bundle's presets fill.
+        ::setenv("XDG_DATA_HOME", mDataFolder.c_str(), 1);
+        mDisplay = XOpenDisplay(Corvane::Test::UiSession::DisplayName().c_str());
+        ASSERT_NE(mDisplay, nullptr);
+        std::string error;
+        mModule = Vst3Module::Load(ProductBundle(), &error);
+        ASSERT_TRUE(mModule) << error;
+        mRunLoop = Steinberg::owned(new HostRunLoop());
+        mPlugin = PreparedInstance(*mModule, mRunLoop.get());
+        ASSERT_TRUE(mPlugin);
+        mFrame = Steinberg::owned(new HostPlugFrame());
+        mFrame->SetRunLoop(mRunLoop.get());
+    }
+
+    void TearDown() override
+    {
+        CloseEditor();
+        mPlugin.reset();
+        mFrame = nullptr;
+        if (mRunLoop)
+            mRunLoop->Stop();
+        mRunLoop = nullptr;
+        mModule.reset();
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+        ::unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(mDataFolder, ignored);
+    }
+
+    // createView, the frame, the size and attached, as a host opens an editor.
+    void OpenEditor()
+    {
+        mView = Steinberg::owned(mPlugin->GetController()->createView("editor"));
+        ASSERT_TRUE(mView);
+        ASSERT_EQ(mView->isPlatformTypeSupported(kX11), Steinberg::kResultTrue);
+        ASSERT_EQ(mView->setFrame(mFrame.get()), Steinberg::kResultTrue);
+        ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultOk);
+        mWindow = std::make_unique<HostWindow>(mDisplay);
+        mWindow->Resize(mSize.getWidth(), mSize.getHeight());
+        ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mWindow->GetId()), kX11), Steinberg::kResultOk);
+    }
+
+    void CloseEditor()
+    {
+        if (mView)
+        {
+            mView->removed();
+            mView->setFrame(nullptr);
+            mView = nullptr;
+        }
+        mWindow.reset();
+    }
+
+    // The host window's pixels once the editor has painted its panel (the picture stops changing).
+    juce::Image Screenshot()
+    {
+        const juce::Rectangle<int> area(0, 0, mSize.getWidth(), mSize.getHeight());
+        juce::Image last;
+        juce::Image shot;
+        WaitFor(
+            [&] {
+                std::this_thread::sleep_for(200ms);
+                shot = Corvane::Test::CaptureScreen(area);
+                const bool settled = last.isValid() && shot.isValid() &&
+                                     Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
+                last = shot;
+                return settled;
+            },
+            10s);
+        return shot;
+    }
+
+    const std::string mDataFolder =
+        (std::filesystem::temp_directory_path() / ("lumo-editor-data-" + std::to_string(::getpid()))).string();
+    Display* mDisplay = nullptr;
+    std::unique_ptr<Vst3Module> mModule;
+    Steinberg::IPtr<HostRunLoop> mRunLoop;
+    std::unique_ptr<Vst3Plugin> mPlugin;
+    Steinberg::IPtr<HostPlugFrame> mFrame;
+    Steinberg::IPtr<Steinberg::IPlugView> mView;
+    std::unique_ptr<HostWindow> mWindow;
+    Steinberg::ViewRect mSize;
+};
+
+} // namespace ProductTest

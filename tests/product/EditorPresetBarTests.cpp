@@ -1,0 +1,189 @@
+// The panel's preset bar in the headless host under a private X server, driven by the X server's
+// own mouse: a preset chosen in the preset menu, and the previous and next buttons, load a preset
+// of the factory bank. The host hears that every parameter value changed, and the panel shows
+// what a second instance restored from the first one's state shows.
+
+#include "EditorHost.h"
+
+using namespace ProductTest;
+
+namespace
+{
+
+using Corvane::Test::CaptureScreen;
+using Corvane::Test::XdoTool;
+
+// The bounding box of the pixels of the area that differ between the two pictures of the area,
+// leaving out those inside inIgnored.
+juce::Rectangle<int> ChangedRegion(const juce::Image& inBefore, const juce::Image& inAfter, juce::Rectangle<int> inArea,
+                                   juce::Rectangle<int> inIgnored)
+{
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    for (int y = 0; y < inArea.getHeight(); ++y)
+        for (int x = 0; x < inArea.getWidth(); ++x)
+        {
+            if (inIgnored.contains(inArea.getPosition() + juce::Point<int>(x, y)))
+                continue;
+            const juce::Colour a = inBefore.getPixelAt(x, y), b = inAfter.getPixelAt(x, y);
+            if (std::abs(int(a.getRed()) - int(b.getRed())) + std::abs(int(a.getGreen()) - int(b.getGreen())) +
+                    std::abs(int(a.getBlue()) - int(b.getBlue())) >
+                24)
+            {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return {};
+    return juce::Rectangle<int>(left, top, right - left + 1, bottom - top + 1) + inArea.getPosition();
+}
+
+bool MoveTo(juce::Point<int> inPoint)
+{
+    return XdoTool({"mousemove", std::to_string(inPoint.x), std::to_string(inPoint.y)});
+}
+
+bool ClickAt(juce::Point<int> inPoint)
+{
+    return MoveTo(inPoint) && XdoTool({"click", "1"});
+}
+
+class PresetBar : public EditorHost
+{
+protected:
+    void SetUp() override
+    {
+        EditorHost::SetUp();
+        const Screen* screen = DefaultScreenOfDisplay(mDisplay);
+        mScreen = juce::Rectangle<int>(0, 0, WidthOfScreen(screen), HeightOfScreen(screen));
+    }
+
+    // The menu that appears after the action outside the menus already open: where the pixels
+    // changed, once they stop changing.
+    juce::Rectangle<int> MenuAfter(const std::function<bool()>& inAction, juce::Rectangle<int> inOpenMenus = {})
+    {
+        const juce::Image before = CaptureScreen(mScreen);
+        if (!inAction())
+            return {};
+        juce::Rectangle<int> last, region;
+        WaitFor(
+            [&] {
+                std::this_thread::sleep_for(150ms);
+                region = ChangedRegion(before, CaptureScreen(mScreen), mScreen, inOpenMenus);
+                const bool settled = !region.isEmpty() && region == last;
+                last = region;
+                return settled;
+            },
+            20s);
+        return region;
+    }
+
+    // The host's view of the parameters: every value by id.
+    std::map<Steinberg::Vst::ParamID, double> Values(Vst3Plugin& inPlugin)
+    {
+        std::map<Steinberg::Vst::ParamID, double> values;
+        Steinberg::Vst::IEditController& controller = *inPlugin.GetController();
+        for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            controller.getParameterInfo(i, info);
+            values[info.id] = controller.getParamNormalized(info.id);
+        }
+        return values;
+    }
+
+    // Waits for the host to be told that the plug-in changed its parameter values.
+    bool WaitForPresetLoad()
+    {
+        return WaitFor(
+            [&] {
+                for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
+                    if (edit.kind == 'r' && (int(edit.value) & Steinberg::Vst::kParamValuesChanged) != 0)
+                        return true;
+                std::this_thread::sleep_for(20ms);
+                return false;
+            },
+            30s);
+    }
+
+    // The panel below the preset bar.
+    juce::Image Controls() { return Screenshot().getClippedImage(mPanel.withTrimmedTop(PanelBounds("Preset Bar").getBottom())); }
+
+    juce::Rectangle<int> mScreen;
+    juce::Rectangle<int> mPanel;
+};
+
+TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryControl)
+{
+    const juce::Rectangle<int> loader = PanelBounds("Preset Name");
+    const juce::Rectangle<int> previous = PanelBounds("Preset Name Previous");
+    const juce::Rectangle<int> next = PanelBounds("Preset Name Next");
+    ASSERT_FALSE(loader.isEmpty() || previous.isEmpty() || next.isEmpty()) << "the panel has no preset bar";
+    OpenEditor();
+    mPanel = juce::Rectangle<int>(0, 0, mSize.getWidth(), mSize.getHeight());
+    const auto initial = Values(*mPlugin);
+    const juce::Image initialControls = Controls();
+    mPlugin->GetHostContext()->TakeEdits();
+
+    // The menu at the loader: All Packs, its All Presets, then the first preset listed. The preset
+    // database is filled in the background at start-up: until it is, the menu is empty.
+    juce::Rectangle<int> packs;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            // The panel settles first: the initial preset may still be arriving.
+            Screenshot();
+            packs = MenuAfter([&] { return ClickAt(loader.getCentre()); });
+            // The menu opens at the pointer.
+            if (packs.getPosition().getDistanceFrom(loader.getCentre()) <= 4 && packs.getBottom() > loader.getBottom())
+                return true;
+            std::this_thread::sleep_for(500ms);
+            return false;
+        },
+        60s))
+        << "no menu opened at the preset name";
+    // The pointer rests on the menu's first item, All Packs, whose sub-menu opens beside it: its
+    // first item, All Presets, is on the same row, and its own sub-menu (the presets, in columns)
+    // opens beside that.
+    const int row = packs.getY() + 12;
+    const juce::Rectangle<int> presets = MenuAfter([&] { return MoveTo({packs.getRight() - 40, row}); }, packs);
+    ASSERT_FALSE(presets.isEmpty()) << "All Presets opened no sub-menu";
+    ASSERT_TRUE(ClickAt({presets.getX() + 30, presets.getY() + 12}));
+    ASSERT_TRUE(WaitForPresetLoad()) << "the host was not told of the new values";
+
+    // The values changed where the preset sets them, and a second instance restored from this
+    // one's state shows the same controls.
+    const auto loaded = Values(*mPlugin);
+    size_t changed = 0;
+    for (const auto& [id, value] : loaded)
+        changed += std::abs(value - initial.at(id)) > 1e-6 ? 1 : 0;
+    EXPECT_GT(changed, 10u);
+    const juce::Image loadedControls = Controls();
+    EXPECT_GT(Corvane::Test::ComparePictures(loadedControls, initialControls, 16).mDifferingPixels, 200);
+    std::vector<uint8_t> state;
+    ASSERT_TRUE(mPlugin->GetState(state));
+
+    // Next loads another preset; Previous comes back to the chosen one.
+    ASSERT_TRUE(ClickAt(next.getCentre()));
+    ASSERT_TRUE(WaitForPresetLoad());
+    EXPECT_NE(Values(*mPlugin), loaded);
+    ASSERT_TRUE(ClickAt(previous.getCentre()));
+    ASSERT_TRUE(WaitForPresetLoad());
+    EXPECT_EQ(Values(*mPlugin), loaded);
+    MoveTo({mSize.getWidth() / 2, mSize.getHeight() + 20});
+    const juce::Image steppedBack = Controls();
+    CloseEditor();
+
+    std::unique_ptr<Vst3Plugin> restored = PreparedInstance(*mModule, mRunLoop.get());
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(restored->SetState(state));
+    EXPECT_EQ(Values(*restored), loaded);
+    std::swap(mPlugin, restored);
+    OpenEditor();
+    const juce::Image reference = Controls();
+    CloseEditor();
+    std::swap(mPlugin, restored);
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(loadedControls, reference, "product", "preset-bar-loaded", {16, 0.001}));
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(steppedBack, reference, "product", "preset-bar-stepped", {16, 0.001}));
+}
+
+} // namespace
