@@ -142,10 +142,19 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
         60s))
         << "no menu opened at the preset name";
     // The pointer rests on the menu's first item, All Packs, whose sub-menu opens beside it: its
-    // first item, All Presets, is on the same row, and its own sub-menu (the presets, in columns)
-    // opens beside that.
+    // first item, All Presets, is on the same row, and its own sub-menu (every preset, in tall
+    // columns) opens beside that. The menus open so far are the changed region's left part.
     const int row = packs.getY() + 12;
-    const juce::Rectangle<int> presets = MenuAfter([&] { return MoveTo({packs.getRight() - 40, row}); }, packs);
+    juce::Rectangle<int> open = packs, presets;
+    for (int level = 0; level < 2 && presets.isEmpty(); ++level)
+    {
+        const juce::Rectangle<int> next = MenuAfter([&] { return MoveTo({open.getRight() - 40, row}); }, open);
+        ASSERT_FALSE(next.isEmpty()) << "no sub-menu opened at level " << level;
+        if (next.getHeight() > 500)
+            presets = next;
+        else
+            open = open.getUnion(next);
+    }
     ASSERT_FALSE(presets.isEmpty()) << "All Presets opened no sub-menu";
     ASSERT_TRUE(ClickAt({presets.getX() + 30, presets.getY() + 12}));
     ASSERT_TRUE(WaitForPresetLoad()) << "the host was not told of the new values";
