@@ -149,10 +149,10 @@ void ControllerEditor::ShowPartEditor(uint32_t inPart)
 
 void ControllerEditor::UnloadSlotGui(uint32_t inSlot, bool /*inNotify*/)
 {
-    // Only the parts' builders come and go; the instrument's lives with the root.
+    // Only the parts' GUIs come and go; the instrument's lives with the root.
     if (inSlot == 0 || inSlot >= kSlotCount)
         return;
-    mBuilders[inSlot].reset();
+    ClearSlotGui(inSlot);
 }
 
 void ControllerEditor::BindPresetBars()

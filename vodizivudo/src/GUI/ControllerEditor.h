@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+class SmartComponent;
+}
+
 namespace Corvane::VodizivUdo
 {
 
@@ -39,6 +44,14 @@ public:
 
     // IEditorView
     void ShowPartEditor(uint32_t inPart) override;
+    // Fills "Slot <n> View" with the part's GUI (an adapter "Slot <n> View Comp" built by the
+    // slot's new builder), moves its "Toolbar_Specific", "Toolbar_bottom_Specific" and
+    // "settingsPanel" into the editor's "Slot <n> Toolbar_Specific", "Slot <n>
+    // Toolbar_bottom_Specific" and "Settings Slot <n> Content", colours "Close Instrument View
+    // <n>" with the part's "BROWSER_SPEC_COLOR_1" and "_2", re-sends the slot's values and marks
+    // the part's GUI visible. The light build of an instrument that another replaces answers true
+    // without building; a missing file, view container or failed build answers false.
+    bool BuildSlotGui(uint32_t inSlot, const std::string& inInstrument, bool inLight, bool inCaseCheck) override;
     void UnloadSlotGui(uint32_t inSlot, bool inNotify) override;
     void ReleaseEditor() override;
     bool HasRootComponent() const override { return mRoot != nullptr; }
@@ -64,6 +77,14 @@ private:
     void ReleaseGui();
     // Binds every preset loader of slot 0's GUI to the preset manager (see PresetBarBinding).
     void BindPresetBars();
+    // The steps of BuildSlotGui once the part's GUI file is found.
+    bool BuildSlotGuiInto(uint32_t inSlot, const std::string& inInstrument, const std::string& inPath, bool inLight,
+                          bool inCaseCheck);
+    // The part's GUI goes: the pieces it moved into the editor, its view's content, its builder.
+    void ClearSlotGui(uint32_t inSlot);
+    bool MoveSlotToolbars(uint32_t inSlot, VuvorUIBuilder& ioBuilder);
+    void ColourSlotToolbar(uint32_t inSlot, VuvorUIBuilder& ioBuilder, JuceCorvaneLib::DeclarativeUI::SmartComponent& ioBar);
+    void MoveSlotSettings(uint32_t inSlot, VuvorUIBuilder& ioBuilder);
 
     BaseController& mController;
     std::unique_ptr<VuvorViewComp> mRoot;

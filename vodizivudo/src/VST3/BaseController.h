@@ -1133,6 +1133,10 @@ public:
     // The host attached (true) or removed (false) the editor: slot 0 and the selected part follow,
     // and their reserved "GUI Visible" once the controller is initialised.
     void SetGuiVisible(bool inVisible);
+    // A part's GUI was built: its visible flag and its reserved "GUI Visible" become 1.
+    void SetSlotGuiVisible(uint32_t inSlot);
+    // The part's instrument GUI through the editor (false without one; see IEditorView).
+    virtual bool BuildSlotGui(uint32_t inSlot, const std::string& inInstrument, bool inLight, bool inCaseCheck);
     // Any thread (the engine output forwarding reads it).
     bool IsSlotGuiVisible(uint32_t inSlot) const;
     // Whether the default preset applied at start-up applied cleanly.

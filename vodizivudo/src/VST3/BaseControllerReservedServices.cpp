@@ -66,6 +66,21 @@ bool BaseController::IsSlotGuiVisible(uint32_t inSlot) const
     return inSlot < mGuiVisible.size() && mGuiVisible[inSlot].load() != 0;
 }
 
+void BaseController::SetSlotGuiVisible(uint32_t inSlot)
+{
+    if (inSlot >= mGuiVisible.size())
+        return;
+    mGuiVisible[inSlot].exchange(1);
+    const auto id = GetReservedInternalParamId(ReservedInternal::kGuiVisible, inSlot);
+    if (id && FindParameter(*id) != nullptr)
+        ForceParamValue(SourceKind::kFramework, *id, ParamValue(1.0f));
+}
+
+bool BaseController::BuildSlotGui(uint32_t inSlot, const std::string& inInstrument, bool inLight, bool inCaseCheck)
+{
+    return mEditor != nullptr && mEditor->BuildSlotGui(inSlot, inInstrument, inLight, inCaseCheck);
+}
+
 void BaseController::SetGuiVisible(bool inVisible)
 {
     const ParamValue visible(inVisible ? 1.0f : 0.0f);

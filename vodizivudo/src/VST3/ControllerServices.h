@@ -145,6 +145,13 @@ public:
     // A hardware controller moves parameters: the slot UI builders hide their tooltips at once and
     // clear their parameter-value displays.
     virtual void HideSlotTooltips() {}
+    // Builds a part's instrument GUI (slot 1 or 2) from "<instrument>_gui.xml" into the editor's
+    // "Slot <n> View"; light: the side panel of "BuildSidePanel_gui.xml". Whether it was built.
+    virtual bool BuildSlotGui(uint32_t /*inSlot*/, const std::string& /*inInstrument*/, bool /*inLight*/,
+                              bool /*inCaseCheck*/)
+    {
+        return false;
+    }
     // Takes a part's instrument GUI down (its UI builder and view content); with inNotify the
     // part's "GUI Visible" parameter follows unless the controller is terminating.
     virtual void UnloadSlotGui(uint32_t /*inSlot*/, bool /*inNotify*/) {}

@@ -1,0 +1,125 @@
+// The GUI of an instrument part built into the product's editor: the part's GUI file fills the
+// editor's "Slot <n> View", its toolbar and settings panel move into the editor's places for them,
+// the editor's close button takes the part's colours and the part's GUI counts as visible; the
+// builds that cannot be made answer false and those that are not needed answer true.
+
+#include "ProductInProcess.h"
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "lumo/src/controller/LumoController.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/ControllerEditor.h"
+#include "vodizivudo/src/GUI/VuvorUIBuilder.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent;
+using Corvane::VodizivUdo::ControllerEditor;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+
+// The editor's places for slot 1 (slot 2 has none).
+constexpr const char* kEditorGui = R"(<rootnode><components x="0" y="0" w="600" h="400">
+    <smartcomponent title="Slot 1 View" x="0" y="50" w="10" h="10"/>
+    <smartcomponent title="Slot 1 Toolbar_Specific" x="0" y="0" w="400" h="40"/>
+    <smartcomponent title="Settings Slot 1 Content" x="300" y="50" w="200" h="10"/>
+    <button title="Close Instrument View 1" x="420" y="0" w="40" h="40" text="X"/>
+  </components></rootnode>)";
+
+// A part's instrument GUI with its toolbar (two buttons reaching x = 90) and settings panel.
+constexpr const char* kPartGui = R"(<rootnode>
+  <constants><color name="BROWSER_SPEC_COLOR_1" value="FF123456"/><color name="BROWSER_SPEC_COLOR_2" value="FFABCDEF"/></constants>
+  <components x="0" y="0" w="300" h="200">
+    <smartcomponent title="toolbarfile" x="0" y="0" w="300" h="30">
+      <smartcomponent title="Toolbar_Specific" x="0" y="0" w="100" h="24">
+        <button title="Part Button A" x="0" y="0" w="40" h="24" text="A"/>
+        <button title="Part Button B" x="50" y="0" w="40" h="24" text="B"/>
+      </smartcomponent>
+    </smartcomponent>
+    <smartcomponent title="Settings_Content_Fixed" x="0" y="40" w="300" h="100">
+      <smartcomponent title="settingsPanel" x="0" y="0" w="150" h="60"/>
+    </smartcomponent>
+  </components></rootnode>)";
+
+class SlotGui : public Corvane::Test::UiTest
+{
+protected:
+    SlotGui()
+    {
+        std::filesystem::create_directories(mFolder);
+        std::ofstream(mFolder / "editor_gui.xml") << kEditorGui;
+        std::ofstream(mFolder / "TestPart_gui.xml") << kPartGui;
+        Corvane::Resources::GetInstance()->AddNewResourcesPath(mFolder.string());
+    }
+    ~SlotGui() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+
+    const std::filesystem::path mFolder =
+        std::filesystem::temp_directory_path() / ("lumo-slot-gui-" + std::to_string(::getpid()));
+};
+
+TEST_F(SlotGui, APartsGuiFillsItsViewAndItsToolbarAndSettingsMoveIntoTheEditor)
+{
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    ControllerEditor editor(controller);
+    editor.CreateViewComponent();
+    editor.CreateUIBuilder(0);
+    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""))
+        << editor.GetUIBuilder(0).GetLastError();
+
+    ASSERT_TRUE(editor.BuildSlotGui(1, "TestPart", false, false));
+    SmartComponent* view = editor.GetRoot()->FindChild("Slot 1 View", true);
+    ASSERT_NE(view, nullptr);
+    SmartComponent* content = view->FindChild("Slot 1 View Comp", false);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(view->getBounds(), juce::Rectangle<int>(0, 50, 300, 200));
+    EXPECT_EQ(content->getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+    EXPECT_NO_THROW(editor.GetUIBuilder(1));
+
+    // The toolbar sits right in the editor's container, as wide as its buttons reach.
+    SmartComponent* container = editor.GetUIBuilder(0).GetSharedComponent("Slot 1 Toolbar_Specific");
+    SmartComponent* bar = container->FindChild("Toolbar_Specific", false);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getBounds(), juce::Rectangle<int>(400 - 90 - 24 / 4, (40 - 24) / 2, 90, 24));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(editor.GetUIBuilder(1).GetSharedComponent("toolbarfile")->isVisible());
+    auto* close = dynamic_cast<Corvane::JuceCorvaneLib::Button*>(
+        editor.GetUIBuilder(0).GetSharedComponent("Close Instrument View 1"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetDrawable().mBackground.GetColour(), juce::Colour(0xFF123456u));
+
+    // The settings panel takes the container's width; the container its height.
+    SmartComponent* settings = editor.GetUIBuilder(0).GetSharedComponent("Settings Slot 1 Content");
+    SmartComponent* panel = settings->FindChild("settingsPanel", false);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(settings->getHeight(), 60);
+    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 200, 60));
+    EXPECT_TRUE(controller.IsSlotGuiVisible(1));
+
+    // A second build replaces the first one's content.
+    ASSERT_TRUE(editor.BuildSlotGui(1, "TestPart", false, false));
+    EXPECT_EQ(view->GetNamedChildren().size(), 1u);
+
+    // No light GUI for a replaced instrument; nothing for an editor without the slot's view, a
+    // part without its GUI file, or slot 0.
+    EXPECT_TRUE(editor.BuildSlotGui(2, Corvane::JuceCorvaneLib::GetInstrumentName(1, true), true, false));
+    EXPECT_FALSE(editor.BuildSlotGui(2, "TestPart", false, false));
+    EXPECT_FALSE(controller.IsSlotGuiVisible(2));
+    EXPECT_FALSE(editor.BuildSlotGui(1, "NoSuchPart", false, false));
+    EXPECT_FALSE(editor.BuildSlotGui(0, "TestPart", false, false));
+}
+
+} // namespace
