@@ -174,6 +174,9 @@ TEST_F(MessageBarTest, ATemporaryTextHoldsTheLabelUntilItEnds)
     EXPECT_EQ(Label(), "Undo: Cutoff");
     mBar->Hide();
     EXPECT_EQ(Label(), "Undo: Cutoff");
+    // Leaving ends the refreshes that would show the knob's title again once the notice ends.
+    Exit();
+    EXPECT_EQ(Label(), "Undo: Cutoff");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Label().empty(); }, 20s));
     EXPECT_EQ(mShowing.back(), 0);
     // The slot of notices shows at once; "show-msg-window" does nothing.
