@@ -2,6 +2,7 @@
 // them: a click on the desktop window reaches the host as one edit (begin, perform, end) and the
 // undo history as one step, and the buttons follow the host's changes.
 
+#include "BoundElements.h"
 #include "GestureChecks.h"
 #include "ProductInProcess.h"
 
@@ -10,7 +11,6 @@
 #include "jucecorvanelib/src/widgets/buttons/CircularButton.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/UiSession.h"
-#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -20,7 +20,7 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Host::HostContext;
-using ProductTest::ProductInProcess;
+using namespace ProductTest;
 
 namespace
 {
@@ -33,19 +33,11 @@ class ButtonBinding : public Corvane::Test::DisplayTest
 
 // A button element built as the view's builder does, shown in a window of its own.
 template <class Element>
-std::unique_ptr<Element> Show(const char* inXml, SShared& ioShared, std::string& ioText,
-                              rapidxml::xml_document<char>& ioDocument, int inTop)
+std::unique_ptr<Element> Show(const char* inXml, SShared& ioShared, ElementXml& ioXml, int inTop)
 {
-    ioText = inXml;
-    ioDocument.parse<0>(ioText.data());
-    const auto* node = ioDocument.first_node();
-    std::unique_ptr<Element> button(Element::Create(node, "button", ioShared));
-    button->setBounds(0, 0, 80, 30);
-    button->InitFromXML(node, ioShared);
-    button->UpdateAfterChildrenLoading();
-    button->addToDesktop(0);
-    button->setTopLeftPosition(0, inTop);
-    button->setVisible(true);
+    const auto& node = ioXml.Parse(inXml);
+    std::unique_ptr<Element> button(Element::Create(&node, "button", ioShared));
+    ShowBuilt(*button, node, ioShared, {0, inTop, 80, 30});
     return button;
 }
 } // namespace
@@ -54,7 +46,7 @@ TEST_F(ButtonBinding, AClickIsOneEditAndOneUndoStepAndTheButtonsFollowTheHost)
 {
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
-    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    const auto historyOpens = UndoHistoryOpens();
     product.Play(2, kBlock);
     const auto mode = product.mController->GetParamIdFromName("PolyMode");
     const auto effect = product.mController->GetParamIdFromName("FX1_ModuleType");
@@ -62,21 +54,15 @@ TEST_F(ButtonBinding, AClickIsOneEditAndOneUndoStepAndTheButtonsFollowTheHost)
     auto* host = product.mPlugin->GetHostContext();
     auto* editController = product.mPlugin->GetController();
 
-    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
-    SShared shared;
-    shared.mParamControllerGenerator = &generator;
-    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
-        const auto id = product.mController->GetParamIdFromName(inName);
-        return id.has_value() ? int32_t(*id) : -1;
-    };
-    std::string texts[2];
-    rapidxml::xml_document<char> documents[2];
+    EditorBinding binding(product);
+    SShared& shared = binding.mShared;
+    ElementXml xml[2];
     auto toggle = Show<ButtonControlled>(R"(<buttoncontrolled x="0" y="0" w="80" h="30" param="PolyMode" bg-color="ff303030"
                                               text="Mono" text-active="Poly"/>)",
-                                         shared, texts[0], documents[0], 0);
+                                         shared, xml[0], 0);
     auto circular = Show<CircularButton>(R"(<circularbutton x="0" y="0" w="80" h="30" param="FX1_ModuleType" bg-color="ff303030"
                                               values-skipped="1"/>)",
-                                         shared, texts[1], documents[1], 60);
+                                         shared, xml[1], 60);
     EXPECT_EQ(circular->GetParamValueCount(-1), 10);
     // The windows are mapped and placed before the pointer goes over them.
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));

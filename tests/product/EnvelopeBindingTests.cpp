@@ -2,6 +2,7 @@
 // as the editor binds it: dragging the attack point reaches the host as one edit and the undo
 // history as one step, and the engine plays the longer attack (a slower rise of the note).
 
+#include "BoundElements.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -9,7 +10,6 @@
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/UiSession.h"
-#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -19,7 +19,7 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Host::HostContext;
-using ProductTest::ProductInProcess;
+using namespace ProductTest;
 
 namespace
 {
@@ -45,20 +45,15 @@ TEST_F(EnvelopeBinding, DraggingTheAttackIsOneEditOneUndoStepAndASlowerRise)
 {
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
-    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    const auto historyOpens = UndoHistoryOpens();
     product.Play(2, kBlock);
     const auto attack = product.mController->GetParamIdFromName("Osc1_AMPEGADSRAttack");
     ASSERT_TRUE(attack.has_value());
     auto* host = product.mPlugin->GetHostContext();
     auto* editController = product.mPlugin->GetController();
 
-    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
-    SShared shared;
-    shared.mParamControllerGenerator = &generator;
-    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
-        const auto id = product.mController->GetParamIdFromName(inName);
-        return id.has_value() ? int32_t(*id) : -1;
-    };
+    EditorBinding binding(product);
+    SShared& shared = binding.mShared;
     std::string text = R"(<adsrenvelope point-size="20">
         <multiple_params param="Osc1_AMPEGADSRAttack" title="attack"/>
         <multiple_params param="Osc1_AMPEGADSRDecay" title="decay"/>

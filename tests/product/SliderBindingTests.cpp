@@ -4,6 +4,7 @@
 // undo history as one step, the engine plays the new value, a double click returns to the
 // default, and the widgets follow the host.
 
+#include "BoundElements.h"
 #include "GestureChecks.h"
 #include "ProductInProcess.h"
 
@@ -14,7 +15,6 @@
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/UiSession.h"
-#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -24,7 +24,7 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Host::HostContext;
-using ProductTest::ProductInProcess;
+using namespace ProductTest;
 
 namespace
 {
@@ -38,20 +38,11 @@ class SliderBinding : public Corvane::Test::DisplayTest
 // The edits of one gesture on the id: begin first, end last, performs between them.
 // A slider element built as the view's builder does, shown in a window of its own away from the
 // screen's edges (the hidden pointer of a drag moves freely around it).
-std::unique_ptr<ISlider> Show(const char* inXml, SShared& ioShared, std::string& ioText,
-                              rapidxml::xml_document<char>& ioDocument, juce::Rectangle<int> inPlace)
+std::unique_ptr<ISlider> Show(const char* inXml, SShared& ioShared, ElementXml& ioXml, juce::Rectangle<int> inPlace)
 {
-    ioText = inXml;
-    ioDocument.parse<0>(ioText.data());
-    const auto* node = ioDocument.first_node();
-    std::unique_ptr<ISlider> slider = CreateSlider(*node, "slider", ioShared);
-    slider->setBounds(0, 0, inPlace.getWidth(), inPlace.getHeight());
-    slider->InitFromXML(node, ioShared);
-    slider->setBounds(0, 0, inPlace.getWidth(), inPlace.getHeight());
-    slider->UpdateAfterChildrenLoading();
-    slider->addToDesktop(0);
-    slider->setTopLeftPosition(inPlace.getPosition());
-    slider->setVisible(true);
+    const auto& node = ioXml.Parse(inXml);
+    std::unique_ptr<ISlider> slider = CreateSlider(node, "slider", ioShared);
+    ShowBuilt(*slider, node, ioShared, inPlace);
     return slider;
 }
 } // namespace
@@ -60,7 +51,7 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
 {
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
-    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    const auto historyOpens = UndoHistoryOpens();
     product.Play(2, kBlock);
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     const auto macro = product.mController->GetParamIdFromName("Macro1");
@@ -68,21 +59,15 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     auto* host = product.mPlugin->GetHostContext();
     auto* editController = product.mPlugin->GetController();
 
-    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
-    SShared shared;
-    shared.mParamControllerGenerator = &generator;
-    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
-        const auto id = product.mController->GetParamIdFromName(inName);
-        return id.has_value() ? int32_t(*id) : -1;
-    };
-    std::string texts[2];
-    rapidxml::xml_document<char> documents[2];
+    EditorBinding binding(product);
+    SShared& shared = binding.mShared;
+    ElementXml xml[2];
     auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
                                    fg-color="ff4fb3ff" snap-to-precision="none"/>)",
-                     shared, texts[0], documents[0], {200, 200, 80, 80});
+                     shared, xml[0], {200, 200, 80, 80});
     auto bar = Show(R"(<slider view="softbar" x="0" y="0" w="160" h="20" param="Macro1" horizontal="1"
                                bg-color="ff3a3a40" fg-color="ff4fb3ff"/>)",
-                    shared, texts[1], documents[1], {200, 400, 160, 20});
+                    shared, xml[1], {200, 400, 160, 20});
     ASSERT_NE(dynamic_cast<SoftKnob*>(knob.get()), nullptr);
     ASSERT_NE(dynamic_cast<SoftBar*>(bar.get()), nullptr);
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
@@ -141,40 +126,27 @@ TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine
 {
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
-    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    const auto historyOpens = UndoHistoryOpens();
     product.Play(2, kBlock);
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     ASSERT_TRUE(volume.has_value());
     auto* host = product.mPlugin->GetHostContext();
     auto* editController = product.mPlugin->GetController();
 
-    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
-    SShared shared;
-    shared.mParamControllerGenerator = &generator;
-    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
-        const auto id = product.mController->GetParamIdFromName(inName);
-        return id.has_value() ? int32_t(*id) : -1;
-    };
-    std::string text;
-    rapidxml::xml_document<char> document;
+    EditorBinding binding(product);
+    SShared& shared = binding.mShared;
+    ElementXml xml;
     auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
                                    fg-color="ff4fb3ff" snap-to-precision="none" use-wheel="true"/>)",
-                     shared, text, document, {200, 200, 80, 80});
+                     shared, xml, {200, 200, 80, 80});
     // The typed value: a "knob" element of the draggable-text style, built by the element factory
     // as the editor builds it.
-    std::string typedXml = R"(<knob x="0" y="0" w="80" h="24" param="MasterVolume" style="kDraggableText"
-                                   type-value="1" bg-color="ff3a3a40"/>)";
-    rapidxml::xml_document<char> typedDocument;
-    typedDocument.parse<0>(typedXml.data());
-    std::unique_ptr<Slider> field(Slider::Create(typedDocument.first_node(), "field", shared));
+    ElementXml typedXml;
+    const auto& typedNode = typedXml.Parse(R"(<knob x="0" y="0" w="80" h="24" param="MasterVolume" style="kDraggableText"
+                                                 type-value="1" bg-color="ff3a3a40"/>)");
+    std::unique_ptr<Slider> field(Slider::Create(&typedNode, "field", shared));
     ASSERT_NE(field, nullptr);
-    field->setBounds(0, 0, 80, 24);
-    field->InitFromXML(typedDocument.first_node(), shared);
-    field->setBounds(0, 0, 80, 24);
-    field->UpdateAfterChildrenLoading();
-    field->addToDesktop(0);
-    field->setTopLeftPosition(200, 400);
-    field->setVisible(true);
+    ShowBuilt(*field, typedNode, shared, {200, 400, 80, 24});
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
 
     // Host automation moves the knob and the field.

@@ -3,6 +3,7 @@
 // or keys) and a number typed into a text box reach the host as one edit (begin, perform, end)
 // and the undo history as one step, and the controls follow the host's changes.
 
+#include "BoundElements.h"
 #include "GestureChecks.h"
 #include "ProductInProcess.h"
 
@@ -12,7 +13,6 @@
 #include "jucecorvanelib/src/widgets/TextBoxControlled.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/UiSession.h"
-#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -23,7 +23,7 @@
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Host::HostContext;
 using Corvane::Test::UiSession;
-using ProductTest::ProductInProcess;
+using namespace ProductTest;
 
 namespace
 {
@@ -37,26 +37,18 @@ class TextControlBinding : public Corvane::Test::DisplayTest
 // An element built as the view's builder builds it, shown in a window of its own at (0, top).
 struct Shown
 {
-    std::string mText;
-    rapidxml::xml_document<char> mDocument;
+    ElementXml mXml;
     std::unique_ptr<DeclarativeUI::SmartComponent> mComponent;
 };
 
 template <class Element, class Creator = Element>
 Element* Show(Shown& ioShown, const char* inXml, SShared& ioShared, int inTop, int inWidth = 160)
 {
-    ioShown.mText = inXml;
-    ioShown.mDocument.parse<0>(ioShown.mText.data());
-    const auto* node = ioShown.mDocument.first_node();
-    ioShown.mComponent.reset(Creator::Create(node, std::string(node->first_attribute("title")->value()), ioShared));
+    const auto& node = ioShown.mXml.Parse(inXml);
+    ioShown.mComponent.reset(Creator::Create(&node, std::string(node.first_attribute("title")->value()), ioShared));
     auto* element = dynamic_cast<Element*>(ioShown.mComponent.get());
     EXPECT_NE(element, nullptr);
-    element->setBounds(0, 0, inWidth, 26);
-    element->InitFromXML(node, ioShared);
-    element->UpdateAfterChildrenLoading();
-    element->addToDesktop(0);
-    element->setTopLeftPosition(0, inTop);
-    element->setVisible(true);
+    ShowBuilt(*element, node, ioShared, {0, inTop, inWidth, 26});
     return element;
 }
 
@@ -89,7 +81,7 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
 {
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
-    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    const auto historyOpens = UndoHistoryOpens();
     product.Play(2, kBlock);
     const auto effect = product.mController->GetParamIdFromName("FX1_ModuleType");
     const auto modMode = product.mController->GetParamIdFromName("ModMode");
@@ -98,13 +90,8 @@ TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheC
     auto* host = product.mPlugin->GetHostContext();
     auto* editController = product.mPlugin->GetController();
 
-    Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController);
-    SShared shared;
-    shared.mParamControllerGenerator = &generator;
-    shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {
-        const auto id = product.mController->GetParamIdFromName(inName);
-        return id.has_value() ? int32_t(*id) : -1;
-    };
+    EditorBinding binding(product);
+    SShared& shared = binding.mShared;
     Shown shown[3];
     auto* combobox = Show<Combobox>(shown[0], R"(<combobox title="effect" x="0" y="0" w="160" h="26" param="FX1_ModuleType"
                                                   bg-color="ff303030" text-color="ffffffff"/>)",

@@ -3,6 +3,7 @@
 // (begin, perform, end), the engine hears the value, and the undo history holds one step per
 // gesture.
 
+#include "BoundElements.h"
 #include "GestureChecks.h"
 #include "ProductInProcess.h"
 
@@ -19,7 +20,7 @@
 
 using namespace Corvane::JuceCorvaneLib::DeclarativeUI;
 using Corvane::Host::HostContext;
-using ProductTest::ProductInProcess;
+using namespace ProductTest;
 
 namespace
 {
@@ -79,8 +80,7 @@ TEST_F(WidgetBinding, AFaderFollowsTheHostAndItsGesturesAreEditsTheEngineHearsAn
 {
     ProductInProcess product(kRate, kBlock);
     ASSERT_TRUE(product.mPlugin);
-    // The history refuses changes for 3 s after start-up cleared it.
-    const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+    const auto historyOpens = UndoHistoryOpens();
     product.Play(2, kBlock);
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     ASSERT_TRUE(volume.has_value());
