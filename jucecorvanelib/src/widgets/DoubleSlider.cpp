@@ -1,7 +1,6 @@
 // The double slider: its creator, the parameter chosen by the modifiers, and the reset of both.
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
 
-#include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
@@ -11,7 +10,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/DoubleSlider";
 } // namespace
 
 DoubleSlider* DoubleSlider::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -20,14 +18,7 @@ DoubleSlider* DoubleSlider::Create(const Node* inNode, const std::string& inName
     const SSliderAttribute record = ReadAttributes(inNode, ioShared);
     auto slider = std::make_unique<DoubleSlider>(inName, record, ioShared.mParamControllerGenerator,
                                                  uint32_t(parameters.mParamId));
-    if (record.mNbImages > 1)
-    {
-        if (!slider->SetImageAttributeFromPath("image", record.mImageName))
-            throw CException("Can't find image strip " + record.mImageName + " for slider " + inName, kSource,
-                             __LINE__);
-    }
-    else if (!record.mImageName.empty() && !slider->SetImageAttribute("image", record.mImageName, false))
-        throw CException("Can't find image " + record.mImageName + " for slider " + inName, kSource, __LINE__);
+    slider->LoadImage(record, inName);
     slider->SetSizeFromImage("image");
     // The second parameter (and any further one) after the first.
     std::vector<uint32_t> ids = parameters.mParamIds;

@@ -177,14 +177,7 @@ Slider* Slider::Create(const Node* inNode, const std::string& inName, SShared& i
     const SSliderAttribute record = ReadAttributes(inNode, ioShared);
     auto slider = std::make_unique<Slider>(inName, record, ioShared.mParamControllerGenerator,
                                            uint32_t(parameters.mParamId));
-    if (record.mNbImages > 1)
-    {
-        if (!slider->SetImageAttributeFromPath("image", record.mImageName))
-            throw CException("Can't find image strip " + record.mImageName + " for slider " + inName, kSource,
-                             __LINE__);
-    }
-    else if (!record.mImageName.empty() && !slider->SetImageAttribute("image", record.mImageName, false))
-        throw CException("Can't find image " + record.mImageName + " for slider " + inName, kSource, __LINE__);
+    slider->LoadImage(record, inName);
     const auto* background = XMLUtils::FindAttribute("focused-bg-color", inNode, style);
     const auto* border = XMLUtils::FindAttribute("focused-border-color", inNode, style);
     if (background != nullptr && border != nullptr)
@@ -198,6 +191,18 @@ Slider* Slider::Create(const Node* inNode, const std::string& inName, SShared& i
     slider->InitMidiAssignables(nullptr);
     IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager, parameters);
     return slider.release();
+}
+
+void Slider::LoadImage(const SSliderAttribute& inAttributes, const std::string& inName)
+{
+    const std::string& image = inAttributes.mImageName;
+    if (inAttributes.mNbImages > 1)
+    {
+        if (!SetImageAttributeFromPath("image", image))
+            throw CException("Can't find image strip " + image + " for slider " + inName, kSource, __LINE__);
+    }
+    else if (!image.empty() && !SetImageAttribute("image", image, false))
+        throw CException("Can't find image " + image + " for slider " + inName, kSource, __LINE__);
 }
 
 Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,

@@ -160,6 +160,9 @@ public:
 
 protected:
     void Init(const SSliderAttribute& inAttributes);
+    // Loads the record's image (a strip when it has more than one frame) as "image"; CException for
+    // an image that is not found.
+    void LoadImage(const SSliderAttribute& inAttributes, const std::string& inName);
     float FineRemainderOf(float inScaled) const;
     void CloseTextEditor();
     void PaintStrip(juce::Graphics& g, float inValue);
