@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
+#include "jucecorvanelib/src/widgets/sliders/StripFrameCount.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
@@ -171,7 +172,7 @@ TEST_F(SliderViews, AnImageSliderShowsTheFrameOfItsValue)
 {
     for (const auto& [name, count] : std::vector<std::pair<const char*, std::optional<int32_t>>>{
              {"knobs/knob_32.png", 32}, {"knob.png", std::nullopt}, {"k_+7.png", 7}, {"k_3x.png", std::nullopt}})
-        EXPECT_EQ(ImageSlider::FrameCountOfName(name), count) << name;
+        EXPECT_EQ(FrameCountOfStripName(name), count) << name;
     const std::string strip = DialStrip();
     for (const auto& [xml, error] : std::vector<std::pair<std::string, const char*>>{
              {R"(<imageslider param="Cutoff"/>)", "s: Attribute (image) required not defined"},

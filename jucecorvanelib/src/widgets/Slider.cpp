@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/sliders/StripFrameCount.h"
 
 #include <algorithm>
 #include <array>
@@ -122,29 +123,10 @@ Slider::SSliderAttribute Slider::ReadAttributes(const Node* inNode, SShared& ioS
     else if (!record.mImageName.empty())
     {
         // The frame count ends the image's name: "knob_64.png" has 64 frames.
-        const juce::String name = juce::File::createFileWithoutCheckingPath(record.mImageName)
-                                      .getFileNameWithoutExtension();
-        const juce::String last = name.fromLastOccurrenceOf("_", false, false);
-        const std::string digits = last.toStdString();
-        size_t used = 0;
-        bool whole = false;
-        try
-        {
-            if (!digits.empty() && (std::isdigit((unsigned char)digits[0]) || digits[0] == '-' || digits[0] == '+'))
-            {
-                record.mNbImages = std::stoi(digits, &used);
-                whole = used == digits.size();
-            }
-        }
-        catch (const std::logic_error&)
-        {
-        }
-        if (!whole)
-        {
-            record.mNbImages = 0;
-            if (record.mStyle == kRotaryKnob)
-                XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, "image-nb", {});
-        }
+        const auto count = FrameCountOfStripName(record.mImageName);
+        record.mNbImages = count.value_or(0);
+        if (!count && record.mStyle == kRotaryKnob)
+            XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, "image-nb", {});
     }
     loose("show-ghost", record.mShowGhost);
     const auto* mapping = find("mapping");

@@ -5,6 +5,7 @@
 #include "basictools/CException.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
+#include "jucecorvanelib/src/widgets/sliders/StripFrameCount.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureSupport.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
@@ -30,25 +31,6 @@ int32_t FrameOf(float inValue, int32_t inCount)
 }
 } // namespace
 
-std::optional<int32_t> ImageSlider::FrameCountOfName(const std::string& inPath)
-{
-    const juce::String name = juce::File::createFileWithoutCheckingPath(inPath).getFileNameWithoutExtension();
-    const std::string last = name.fromLastOccurrenceOf("_", false, false).toStdString();
-    if (last.empty() || !(std::isdigit(static_cast<unsigned char>(last[0])) || last[0] == '-' || last[0] == '+'))
-        return std::nullopt;
-    try
-    {
-        size_t used = 0;
-        const int32_t count = std::stoi(last, &used);
-        if (used == last.size())
-            return count;
-    }
-    catch (const std::logic_error&)
-    {
-    }
-    return std::nullopt;
-}
-
 void ImageSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared)
 {
     const FeatureAttributes attributes(inNode, ioShared);
@@ -63,7 +45,7 @@ void ImageSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, 
         int32_t value = attributes.Bounded<int32_t>(inAttribute, -1, kMaxInt);
         if (value == -1)
         {
-            const auto fromName = FrameCountOfName(inPath);
+            const auto fromName = FrameCountOfStripName(inPath);
             if (!fromName)
                 required(inAttribute);
             value = *fromName;

@@ -22,10 +22,6 @@ public:
 
     using ISlider::ISlider;
 
-    // The frame count a strip's file name ends with ("knob_64.png": 64); none when it ends with no
-    // whole number.
-    static std::optional<int32_t> FrameCountOfName(const std::string& inPath);
-
     // Reads the strips, their counts, the marker and the table; CException for a missing or
     // unknown strip, a count that cannot be found, or a table outside 0..1.
     void SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared) override;
