@@ -22,10 +22,12 @@ DeclarativeUI::SmartComponent* MakeSlider(const ElementContext& inContext)
     return CreateSlider(inContext.mNode, inContext.mTitle, inContext.mShared).release();
 }
 
-DeclarativeUI::SmartComponent* MakeSimpleSlider(const ElementContext& inContext)
+// A widget that reads its own element, children included.
+template <class T>
+DeclarativeUI::SmartComponent* MakeWithoutChildren(const ElementContext& inContext)
 {
     inContext.mBuildChildren = false;
-    return Slider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    return CreateFromXml<T>(inContext);
 }
 } // namespace
 
@@ -36,22 +38,13 @@ std::vector<ElementRow> SliderElementRows()
     for (const std::string& view : GetSliderViewNames())
         if (view != "slider")
             rows.push_back({view, &MakeSlider});
-    // The self-contained slider of the older elements.
-    rows.push_back({"knob", &MakeSimpleSlider});
-    rows.push_back({"fader", &MakeSimpleSlider});
-    for (const char* tag : {"double_knob", "double_fader"})
-        rows.push_back({tag, [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
-                            inContext.mBuildChildren = false;
-                            return DoubleSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-                        }});
-    rows.push_back({"joystick", [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
-                        inContext.mBuildChildren = false;
-                        return Joystick::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-                    }});
-    rows.push_back({"hoverable_knob", [](const ElementContext& inContext) -> DeclarativeUI::SmartComponent* {
-                        inContext.mBuildChildren = false;
-                        return HoverableSlider::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-                    }});
+    // The self-contained sliders of the older elements.
+    rows.push_back({"knob", &MakeWithoutChildren<Slider>});
+    rows.push_back({"fader", &MakeWithoutChildren<Slider>});
+    rows.push_back({"double_knob", &MakeWithoutChildren<DoubleSlider>});
+    rows.push_back({"double_fader", &MakeWithoutChildren<DoubleSlider>});
+    rows.push_back({"joystick", &MakeWithoutChildren<Joystick>});
+    rows.push_back({"hoverable_knob", &MakeWithoutChildren<HoverableSlider>});
     return rows;
 }
 
