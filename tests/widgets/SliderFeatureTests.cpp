@@ -12,14 +12,6 @@ namespace {
 class SliderFeatures : public Sliders
 {
 protected:
-    template <class Feature>
-    static Feature& FeatureOf(ISlider& inSlider)
-    {
-        auto* feature = dynamic_cast<Feature*>(&inSlider);
-        EXPECT_NE(feature, nullptr);
-        return *feature;
-    }
-    FakeParameter& Param(uint32_t inId) { return mGenerator.mParameters[inId]; }
     static const juce::ModifierKeys kShift;
 };
 

@@ -16,14 +16,6 @@ namespace {
 class SliderFeedback : public Sliders
 {
 protected:
-    template <class Feature>
-    static Feature& FeatureOf(ISlider& inSlider)
-    {
-        auto* feature = dynamic_cast<Feature*>(&inSlider);
-        EXPECT_NE(feature, nullptr);
-        return *feature;
-    }
-    FakeParameter& Param(uint32_t inId) { return mGenerator.mParameters[inId]; }
     static void SetFloats(FakeParameter& ioParameter, std::vector<float> inValues)
     {
         ioParameter.mData.resize(inValues.size() * 4);

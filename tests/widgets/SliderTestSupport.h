@@ -121,6 +121,16 @@ protected:
         };
     }
 
+    FakeParameter& Param(uint32_t inId) { return mGenerator.mParameters[inId]; }
+    // The slider as the feature mixed into it (a failure when it has none).
+    template <class Feature>
+    static Feature& FeatureOf(ISlider& inSlider)
+    {
+        auto* feature = dynamic_cast<Feature*>(&inSlider);
+        EXPECT_NE(feature, nullptr);
+        return *feature;
+    }
+
     const rapidxml::xml_node<char>* Parse(const std::string& inXml)
     {
         mTexts.push_back(std::make_unique<std::string>(inXml));
@@ -129,20 +139,31 @@ protected:
         return mDocuments.back()->first_node();
     }
 
+    // The element with the size of the bounds given in its attributes (at 0, 0).
+    const rapidxml::xml_node<char>* ParseSized(const std::string& inXml, juce::Rectangle<int> inBounds)
+    {
+        std::string xml = inXml;
+        xml.insert(xml.find_first_of(" />", 1), " x=\"0\" y=\"0\" w=\"" + std::to_string(inBounds.getWidth()) +
+                                                    "\" h=\"" + std::to_string(inBounds.getHeight()) + "\"");
+        return Parse(xml);
+    }
+    // The builder's steps after it creates an element: size, read the common attributes, load.
+    template <class Element>
+    void Load(Element& ioElement, const rapidxml::xml_node<char>* inNode, juce::Rectangle<int> inBounds)
+    {
+        ioElement.setBounds(inBounds);
+        ioElement.InitFromXML(inNode, mShared);
+        ioElement.setBounds(inBounds);
+        ioElement.UpdateAfterChildrenLoading();
+    }
+
     // Builds the element as the builder does: create, size, read the common attributes, load.
     template <class View = ISlider>
     std::unique_ptr<View> Build(const std::string& inXml, juce::Rectangle<int> inBounds = {0, 0, 60, 100})
     {
-        std::string xml = inXml;
-        const size_t nameEnd = xml.find_first_of(" />", 1);
-        xml.insert(nameEnd, " x=\"0\" y=\"0\" w=\"" + std::to_string(inBounds.getWidth()) + "\" h=\"" +
-                                std::to_string(inBounds.getHeight()) + "\"");
-        const auto* node = Parse(xml);
+        const auto* node = ParseSized(inXml, inBounds);
         std::unique_ptr<ISlider> slider = CreateSlider(*node, "s", mShared);
-        slider->setBounds(inBounds);
-        slider->InitFromXML(node, mShared);
-        slider->setBounds(inBounds);
-        slider->UpdateAfterChildrenLoading();
+        Load(*slider, node, inBounds);
         auto* view = dynamic_cast<View*>(slider.get());
         EXPECT_NE(view, nullptr);
         slider.release();
@@ -152,16 +173,9 @@ protected:
     // The simple slider of a "knob" or "fader" element, built the same way.
     std::unique_ptr<Slider> BuildSimple(const std::string& inXml, juce::Rectangle<int> inBounds = {0, 0, 40, 100})
     {
-        std::string xml = inXml;
-        const size_t nameEnd = xml.find_first_of(" />", 1);
-        xml.insert(nameEnd, " x=\"0\" y=\"0\" w=\"" + std::to_string(inBounds.getWidth()) + "\" h=\"" +
-                                std::to_string(inBounds.getHeight()) + "\"");
-        const auto* node = Parse(xml);
+        const auto* node = ParseSized(inXml, inBounds);
         std::unique_ptr<Slider> slider(Slider::Create(node, "k", mShared));
-        slider->setBounds(inBounds);
-        slider->InitFromXML(node, mShared);
-        slider->setBounds(inBounds);
-        slider->UpdateAfterChildrenLoading();
+        Load(*slider, node, inBounds);
         return slider;
     }
 

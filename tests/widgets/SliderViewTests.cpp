@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -17,84 +19,66 @@ namespace {
 class SliderViews : public Sliders
 {
 protected:
-    FakeParameter& Param(uint32_t inId) { return mGenerator.mParameters[inId]; }
+    // A strip written frame by frame to a folder of its own ("<folder>/<stem><n>.png" for n from 1
+    // to the count), each frame of the size given drawn by the painter; the folder goes when the
+    // tests end.
+    struct StripFolder
+    {
+        StripFolder(const juce::String& inFolder, const juce::String& inStem, int inCount, int inSize,
+                    const std::function<void(juce::Graphics&, int)>& inPaint)
+            : mFolder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                          .getChildFile(inFolder + juce::String(int(getpid())))),
+              mStem(inStem)
+        {
+            mFolder.createDirectory();
+            for (int frame = 1; frame <= inCount; ++frame)
+            {
+                juce::Image image(juce::Image::ARGB, inSize, inSize, true);
+                {
+                    juce::Graphics g(image);
+                    inPaint(g, frame);
+                }
+                juce::FileOutputStream out(mFolder.getChildFile(inStem + juce::String(frame) + ".png"));
+                out.setPosition(0);
+                out.truncate();
+                juce::PNGImageFormat().writeImageToStream(image, out);
+            }
+        }
+        ~StripFolder() { mFolder.deleteRecursively(); }
+        // The path of the strip.
+        std::string Path() const { return mFolder.getChildFile(mStem + ".png").getFullPathName().toStdString(); }
+        juce::File mFolder;
+        juce::String mStem;
+    };
     // A strip of 16 frames of a dial, one file per frame ("<folder>/dial_16<n>.png"), its pointer
     // turning with the frame; the path of the strip.
     static std::string DialStrip()
     {
-        // The folder goes when the tests end.
-        struct Folder
-        {
-            Folder()
-                : mFolder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                              .getChildFile("sliders-views-" + juce::String(int(getpid()))))
-            {
-                mFolder.createDirectory();
-                for (int frame = 1; frame <= 16; ++frame)
-                {
-                    juce::Image image(juce::Image::ARGB, 32, 32, true);
-                    {
-                        juce::Graphics g(image);
-                        g.setColour(juce::Colour(0xff3a3a40));
-                        g.fillEllipse(2.0f, 2.0f, 28.0f, 28.0f);
-                        const float angle = -2.4f + 4.8f * float(frame - 1) / 15.0f;
-                        g.setColour(juce::Colour(0xff4fb3ff));
-                        g.drawLine(16.0f, 16.0f, 16.0f + 12.0f * std::sin(angle), 16.0f - 12.0f * std::cos(angle),
-                                   3.0f);
-                    }
-                    juce::FileOutputStream out(mFolder.getChildFile("dial_16" + juce::String(frame) + ".png"));
-                    out.setPosition(0);
-                    out.truncate();
-                    juce::PNGImageFormat().writeImageToStream(image, out);
-                }
-            }
-            ~Folder() { mFolder.deleteRecursively(); }
-            juce::File mFolder;
-        };
-        static const Folder folder;
-        return folder.mFolder.getChildFile("dial_16.png").getFullPathName().toStdString();
+        static const StripFolder folder("sliders-views-", "dial_16", 16, 32, [](juce::Graphics& g, int frame) {
+            g.setColour(juce::Colour(0xff3a3a40));
+            g.fillEllipse(2.0f, 2.0f, 28.0f, 28.0f);
+            const float angle = -2.4f + 4.8f * float(frame - 1) / 15.0f;
+            g.setColour(juce::Colour(0xff4fb3ff));
+            g.drawLine(16.0f, 16.0f, 16.0f + 12.0f * std::sin(angle), 16.0f - 12.0f * std::cos(angle), 3.0f);
+        });
+        return folder.Path();
     }
     // A strip of 9 frames of a pad (3 x 3, row by row from the top), a dot at each frame's place.
     static std::string PadStrip()
     {
-        struct Folder
-        {
-            Folder()
-                : mFolder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                              .getChildFile("sliders-pads-" + juce::String(int(getpid()))))
-            {
-                mFolder.createDirectory();
-                for (int frame = 1; frame <= 9; ++frame)
-                {
-                    juce::Image image(juce::Image::ARGB, 30, 30, true);
-                    {
-                        juce::Graphics g(image);
-                        g.setColour(juce::Colour(0xff3a3a40));
-                        g.fillRoundedRectangle(0.0f, 0.0f, 30.0f, 30.0f, 4.0f);
-                        g.setColour(juce::Colour(0xff4fb3ff));
-                        g.fillEllipse(float((frame - 1) % 3) * 10.0f + 2.0f, float((frame - 1) / 3) * 10.0f + 2.0f,
-                                      6.0f, 6.0f);
-                    }
-                    juce::FileOutputStream out(mFolder.getChildFile("pad_9" + juce::String(frame) + ".png"));
-                    out.setPosition(0);
-                    out.truncate();
-                    juce::PNGImageFormat().writeImageToStream(image, out);
-                }
-            }
-            ~Folder() { mFolder.deleteRecursively(); }
-            juce::File mFolder;
-        };
-        static const Folder folder;
-        return folder.mFolder.getChildFile("pad_9.png").getFullPathName().toStdString();
+        static const StripFolder folder("sliders-pads-", "pad_9", 9, 30, [](juce::Graphics& g, int frame) {
+            g.setColour(juce::Colour(0xff3a3a40));
+            g.fillRoundedRectangle(0.0f, 0.0f, 30.0f, 30.0f, 4.0f);
+            g.setColour(juce::Colour(0xff4fb3ff));
+            g.fillEllipse(float((frame - 1) % 3) * 10.0f + 2.0f, float((frame - 1) / 3) * 10.0f + 2.0f, 6.0f, 6.0f);
+        });
+        return folder.Path();
     }
     std::unique_ptr<Joystick> BuildJoystick(const std::string& inXml)
     {
         const auto* node = Parse(inXml);
         std::unique_ptr<Joystick> pad(Joystick::Create(node, "j", mShared));
-        pad->setBounds(0, 0, 30, 30);
-        pad->InitFromXML(node, mShared);
-        pad->setBounds(0, 0, 30, 30);
-        pad->UpdateAfterChildrenLoading();
+        Load(*pad, node, {0, 0, 30, 30});
         return pad;
     }
     // The first frame of the dial as an image of its own.
@@ -330,10 +314,7 @@ TEST_F(SliderViews, ADoubleSliderEditsItsSecondParameterWithModifiers)
                                   <multiple_params param="Cutoff" title="first"/>
                                   <multiple_params param="Upper" title="second"/></double_fader>)");
     std::unique_ptr<DoubleSlider> slider(DoubleSlider::Create(node, "d", mShared));
-    slider->setBounds(0, 0, 16, 100);
-    slider->InitFromXML(node, mShared);
-    slider->setBounds(0, 0, 16, 100);
-    slider->UpdateAfterChildrenLoading();
+    Load(*slider, node, {0, 0, 16, 100});
     mGenerator.mParameter.mValue = 0.5f;
     Param(8).mValue = 0.5f;
     Param(8).mDefault = 0.75f;
