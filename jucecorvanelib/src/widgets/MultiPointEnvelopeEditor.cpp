@@ -18,6 +18,11 @@ IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& inName) 
 
 IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
 {
+    RemoveChildren();
+}
+
+void IMultiPointEnvelopeEditor::RemoveChildren()
+{
     for (auto& point : mPointComponents)
         removeChildComponent(point.get());
     for (auto& marker : mRandomMarkers)
@@ -103,15 +108,7 @@ JuceCorvaneLib::BendableSegment* IMultiPointEnvelopeEditor::CreateSegment(const 
 void IMultiPointEnvelopeEditor::CreateChildren(bool inWriteLastPoint)
 {
     const int active = std::min(std::max(GetActivePointCount(), mMinPointCount), mMaxPointCount);
-    for (auto& point : mPointComponents)
-        removeChildComponent(point.get());
-    for (auto& marker : mRandomMarkers)
-        removeChildComponent(marker.get());
-    for (auto& handle : mSegmentComponents)
-        removeChildComponent(handle.get());
-    mPointComponents.clear();
-    mRandomMarkers.clear();
-    mSegmentComponents.clear();
+    RemoveChildren();
     mActivePointCount = active;
     for (int i = 0; i < active; ++i)
     {

@@ -239,6 +239,8 @@ protected:
     std::unique_ptr<juce::MouseEvent> mLastDragEvent;
 
 private:
+    // Takes every point, marker and handle away.
+    void RemoveChildren();
     void AddPointChild(int inIndex, juce::Point<int> inCentre);
     void AddHandleChild(int inSegment);
     void AddMarkerChild(int inIndex);
