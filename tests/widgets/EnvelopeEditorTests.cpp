@@ -9,6 +9,7 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
+#include "tests/widgets/FakeParameterBank.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -25,61 +26,22 @@ namespace {
 
 // Parameters by id: ids below 100 are times of 0..30 s on a cubic curve, 100 and above levels,
 // 200 the discrete feedback phase of 6 steps, 300 and above curvatures of -10..10.
-struct Bank : IParameterControllerGenerator
+struct Bank : FakeParameterBank
 {
-    struct Param : IParameterController
+    Bank()
     {
-        Param(Bank& inBank, uint32_t inId, IViewControlled* inListener) : mBank(inBank), mId(inId), mListener(inListener) {}
-        uint32_t GetParamId() const override { return mId; }
-        float GetValue() const override { return mBank.mValues[mId]; }
-        bool IsDiscrete() const override { return mId == 200; }
-        int32_t GetDiscreteValueCount() const override { return mId == 200 ? 6 : 0; }
-        float GetDefaultValue() const override { return 0.0f; }
-        int32_t GetIntAttribute() const override { return 0; }
-        std::string GetName() const override { return "P" + std::to_string(mId); }
-        std::string GetDisplayName() const override { return GetName(); }
-        std::string GetValueText() const override { return {}; }
-        const std::string& GetDescription() const override { return mBank.mText; }
-        const std::vector<std::string>& GetValueNames() const override { return mBank.mNames; }
-        uint32_t GetDataSize() const override { return 0; }
-        bool IsMidiAssignable() const override { return false; }
-        void SelectForAssignment(bool, bool) override {}
-        void SetData(const DataBlock&, bool) override {}
-        void SetValue(bool inNotify, float inValue) override
-        {
-            mBank.mValues[mId] = inValue;
-            mBank.mJournal.push_back("set " + std::to_string(mId));
-            if (inNotify)
-                mListener->ParameterValueChanged(int32_t(mId));
-        }
-        void BeginGesture() override { mBank.mJournal.push_back("begin " + std::to_string(mId)); }
-        void EndGesture() override { mBank.mJournal.push_back("end " + std::to_string(mId)); }
-        float ToPlain(float inValue) const override
-        {
-            if (mId >= 300)
+        mSteps[200] = 6;
+        mToPlain = [](uint32_t inId, float inValue) {
+            if (inId >= 300)
                 return 20.0f * inValue - 10.0f;
-            return mId < 100 ? 30.0f * inValue * inValue * inValue : inValue;
-        }
-        float ToNormalised(float inPlain) const override
-        {
-            if (mId >= 300)
+            return inId < 100 ? 30.0f * inValue * inValue * inValue : inValue;
+        };
+        mToNormalised = [](uint32_t inId, float inPlain) {
+            if (inId >= 300)
                 return (inPlain + 10.0f) / 20.0f;
-            return mId < 100 ? std::cbrt(inPlain / 30.0f) : inPlain;
-        }
-        Bank& mBank;
-        uint32_t mId;
-        IViewControlled* mListener;
-    };
-    std::unique_ptr<IParameterController> CreateParameterController(uint32_t inId, SmartComponent*,
-                                                                     IViewControlled* inListener) override
-    {
-        return std::make_unique<Param>(*this, inId, inListener);
+            return inId < 100 ? std::cbrt(inPlain / 30.0f) : inPlain;
+        };
     }
-    void ReassignParameter(IParameterController&, uint32_t) override {}
-    std::map<uint32_t, float> mValues;
-    std::vector<std::string> mJournal;
-    std::string mText;
-    std::vector<std::string> mNames;
 };
 
 // attack 1, decay 2, sustain 100, release 3, delay 4, peak 101, feedback phase 200 and position 5.

@@ -8,6 +8,7 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
+#include "tests/widgets/FakeParameterBank.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
@@ -24,62 +25,7 @@ using namespace Corvane::Test;
 
 namespace {
 
-// Normalised parameters by id; the ids of kDiscrete have that many steps.
-struct Bank : IParameterControllerGenerator
-{
-    struct Param : IParameterController
-    {
-        Param(Bank& inBank, uint32_t inId, IViewControlled* inListener) : mBank(inBank), mId(inId), mListener(inListener) {}
-        uint32_t GetParamId() const override { return mId; }
-        float GetValue() const override { return mBank.mValues[mId]; }
-        bool IsDiscrete() const override { return GetDiscreteValueCount() > 0; }
-        int32_t GetDiscreteValueCount() const override
-        {
-            const auto found = mBank.mSteps.find(mId);
-            return found == mBank.mSteps.end() ? 0 : found->second;
-        }
-        float GetDefaultValue() const override { return 0.0f; }
-        int32_t GetIntAttribute() const override { return 0; }
-        std::string GetName() const override { return "P" + std::to_string(mId); }
-        std::string GetDisplayName() const override { return GetName(); }
-        std::string GetValueText() const override { return {}; }
-        const std::string& GetDescription() const override { return mBank.mText; }
-        const std::vector<std::string>& GetValueNames() const override { return mBank.mNames; }
-        uint32_t GetDataSize() const override { return 0; }
-        bool IsMidiAssignable() const override { return false; }
-        void SelectForAssignment(bool, bool) override {}
-        void SetData(const DataBlock&, bool) override {}
-        void SetValue(bool inNotify, float inValue) override
-        {
-            mBank.mValues[mId] = inValue;
-            mBank.mJournal.push_back("set " + std::to_string(mId));
-            if (inNotify)
-                mListener->ParameterValueChanged(int32_t(mId));
-        }
-        void BeginGesture() override { mBank.mJournal.push_back("begin " + std::to_string(mId)); }
-        void EndGesture() override { mBank.mJournal.push_back("end " + std::to_string(mId)); }
-        Bank& mBank;
-        uint32_t mId;
-        IViewControlled* mListener;
-    };
-    std::unique_ptr<IParameterController> CreateParameterController(uint32_t inId, SmartComponent*,
-                                                                     IViewControlled* inListener) override
-    {
-        return std::make_unique<Param>(*this, inId, inListener);
-    }
-    void ReassignParameter(IParameterController&, uint32_t) override {}
-    // Changes a value as the host does.
-    void HostSets(IViewControlled& ioWidget, uint32_t inId, float inValue)
-    {
-        mValues[inId] = inValue;
-        ioWidget.ParameterValueChanged(int32_t(inId));
-    }
-    std::map<uint32_t, float> mValues;
-    std::map<uint32_t, int32_t> mSteps;
-    std::vector<std::string> mJournal;
-    std::string mText;
-    std::vector<std::string> mNames;
-};
+using Bank = FakeParameterBank;
 
 // Four points at most: x of point i is id 10 + i, y 20 + i, the curves 30 + j, the count 40.
 constexpr uint32_t kX = 10, kY = 20, kCurve = 30, kCount = 40;
