@@ -131,6 +131,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot)
     mView->setSize(400, 300);
     mBuilder = std::make_unique<TestBuilder>(mView.get(), inSlot);
     mBuilder->mParams = mParams;
+    mBuilder->mPresetManager = mPresetManager;
     return mBuilder->BuildUI(Write("gui.xml", inText), "");
 }
 

@@ -37,6 +37,8 @@ public:
     int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound) override;
     // The last error naming the document by its file name only, without the source location.
     void ShortenDocumentInError(const std::string& inDocument);
+    JuceCorvaneLib::IPresetManager* GetPresetManager() const override { return mPresetManager; }
+    JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
 };
 
 // A private folder of GUI files that the resource lookup searches; each test writes its files.
@@ -57,6 +59,8 @@ protected:
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent> mView;
     std::unique_ptr<TestBuilder> mBuilder;
     std::map<uint32_t, TestParam> mParams;
+    // What the builders of Build hand to the preset widgets (none by default).
+    JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
 };
 
 } // namespace Corvane::Test

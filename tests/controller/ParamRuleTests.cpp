@@ -129,10 +129,10 @@ std::vector<uint8_t> FloatBytes(float inValue, size_t inCount)
 TEST_F(ParamRules, ReseterResetsTheTargetsOfTheMastersValue)
 {
     ASSERT_EQ(Build("<param_reseter src=\"ModMode\" bypass-param=\"Osc1_Function1_MidiSync\">"
-                    "<child name=\"1\"><param name=\"ModAmount\" defaultvalnorm=\"0.25\"/></child>"
-                    "<child name=\"2\"><param name=\"ModAmount\" defaultvalmapped=\"75\"/>"
+                    "<child name=\"Off\"><param name=\"ModAmount\" defaultvalnorm=\"0.25\"/></child>"
+                    "<child name=\"Ring\"><param name=\"ModAmount\" defaultvalmapped=\"75\"/>"
                     "<param name=\"SampleAndHold_Feedback\" datainitval=\"0.5\"/></child>"
-                    "<child name=\"3\"><param name=\"PolyVoices\" default_item=\"9\"/>"
+                    "<child name=\"Noise\"><param name=\"PolyVoices\" default_item=\"9\"/>"
                     "<param name=\"LFO1_Feedback\" datainitval=\"7\" datainitype=\"byte\"/></child>"
                     "<all><param first=\"Osc1_PitchEGFeedbackCurrentPhase\" nb=\"2\" defaultvalnorm=\"1\"/></all>"
                     "</param_reseter>"),

@@ -144,11 +144,11 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
             EXPECT_TRUE(claimed(fx)) << fx << " is on";
         }
     }
-    if (twoLines && Is(values, "ModMode", "\"2\""))
+    if (twoLines && Is(values, "ModMode", "\"Ring\""))
     {
         EXPECT_TRUE(claimed("Ring")) << "ring modulation is on";
     }
-    if (twoLines && Is(values, "ModMode", "\"3\""))
+    if (twoLines && Is(values, "ModMode", "\"Noise\""))
     {
         EXPECT_TRUE(claimed("Noise")) << "noise modulation is on";
     }

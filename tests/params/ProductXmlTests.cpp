@@ -4,7 +4,10 @@
 #include "ParamsTestUtils.h"
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
 #include "vodizivudo/src/Params/tools/EngineParamDeclarations.h"
+#include "engine/modulation/ArpOrder.h"
 #include "engine/modulation/IGenerator.h"
+#include "engine/voices/PhaseDistortionWaveforms.h"
+#include "engine/voices/VibratoLfo.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +267,59 @@ TEST_F(ProductXml, SyncedTypeTextsFollowTheEngine)
     });
     EXPECT_GT(types, 8u);
     EXPECT_GT(rateTypes, 10u);
+}
+
+// The choices the panel shows by name name what the engine makes of each step: the waveform of a
+// line's wave pair (wave B's last step plays the second custom waveform), the vibrato's shape and
+// the arpeggiator's order.
+TEST_F(ProductXml, ChoiceNamesFollowTheEngine)
+{
+    ASSERT_EQ(sResult, 1);
+    using namespace Corvane::Lumo;
+    using Corvane::engine::ArpPattern;
+    const auto texts = [](const std::string& inName) {
+        const ParamDescriptor& d = Get(inName);
+        return d.mHasItems && d.mItemList != nullptr ? d.mItemList->mTexts : std::vector<std::string>();
+    };
+    const std::map<int, std::string> waves = {
+        {kSawtooth, "Saw"},           {kSquare, "Square"},          {kPulse, "Pulse"},
+        {kDoubleSine, "Double Sine"}, {kSawPulse, "Saw Pulse"},     {kResonance1, "Resonance 1"},
+        {kResonance2, "Resonance 2"}, {kResonance3, "Resonance 3"}, {kCustomA, "Custom A"},
+        {kCustomB, "Custom B"},
+    };
+    for (const char* line : {"Osc1", "Osc2"})
+        for (const char* slot : {"_WaveA", "_WaveB"})
+        {
+            SCOPED_TRACE(std::string(line) + slot);
+            const std::vector<std::string> names = texts(std::string(line) + slot);
+            ASSERT_EQ(names.size(), 9u);
+            for (int step = 0; step < 9; ++step)
+            {
+                const int wave = step == 8 && std::string(slot) == "_WaveB" ? kCustomB : step;
+                EXPECT_EQ(names[size_t(step)], waves.at(wave)) << "step " << step;
+            }
+        }
+    const std::map<int, std::string> shapes = {
+        {VibratoLfoState::kSine, "Sine"},          {VibratoLfoState::kSquare, "Square"},
+        {VibratoLfoState::kTriangle, "Triangle"},  {VibratoLfoState::kFallingSaw, "Saw Down"},
+        {VibratoLfoState::kRisingSaw, "Saw Up"},   {VibratoLfoState::kRandomSteps, "Random"},
+        {VibratoLfoState::kSmoothRandom, "Smooth Random"},
+    };
+    const std::map<int, std::string> orders = {
+        {ArpPattern::kArpAsPlayed, "As Played"}, {ArpPattern::kArpAsPlayedReversed, "Reversed"},
+        {ArpPattern::kArpUp, "Up"},              {ArpPattern::kArpDown, "Down"},
+        {ArpPattern::kArpUpDown, "Up/Down"},     {ArpPattern::kArpUpDownBoth, "Up/Down Ends x2"},
+        {ArpPattern::kArpRandom, "Random"},
+    };
+    for (const auto& [name, expected] : {std::pair{"VibratoWave", shapes}, {"ArpSeq_ArpMode", orders}})
+    {
+        SCOPED_TRACE(name);
+        std::vector<std::string> wanted;
+        for (const auto& [step, text] : expected)
+        {
+            ASSERT_EQ(size_t(step), wanted.size());
+            wanted.push_back(text);
+        }
+        EXPECT_EQ(texts(name), wanted);
+    }
 }

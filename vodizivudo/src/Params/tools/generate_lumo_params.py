@@ -50,6 +50,13 @@ EG_MODES = ["Mode 1", "Mode 2", "Mode 3"]
 GENERATOR_MODES = ["One Shot", "Retrigger", "Free Run"]
 LFO_WAVEFORMS = ["Sine", "Triangle", "Saw Down", "Saw Up", "Square", "Random"]
 MONO_POLY = ["Mono", "Poly"]
+# A line's wave pair in the engine's waveform order; the last step is the slot's own custom waveform.
+WAVEFORMS = ["Saw", "Square", "Pulse", "Double Sine", "Saw Pulse", "Resonance 1", "Resonance 2", "Resonance 3"]
+# The vibrato's shapes and the arpeggiator's orders in the engine's numbering.
+VIBRATO_SHAPES = ["Sine", "Square", "Triangle", "Saw Down", "Saw Up", "Random", "Smooth Random"]
+ARP_ORDERS = ["As Played", "Reversed", "Up", "Down", "Up/Down", "Up/Down Ends x2", "Random"]
+# What line 2 does to line 1: nothing, ring modulation, noise modulation.
+MOD_MODES = ["Off", "Ring", "Noise"]
 # Lists used by many parameters are declared once at the root and referenced by name.
 SHARED_LISTS = {
     tuple(OFF_ON): "OffOn",
@@ -297,7 +304,7 @@ def describe_own(p, name):
         "MasterVolume": lambda: p.continuous("Exp(-2)", -80, 24, "dB", 1),
         "MasterTuneCents": lambda: p.stepped(201, -100, "cents"),
         "PolyMode": lambda: p.discrete(["Poly", "Mode 2"]),
-        "ModMode": lambda: p.stepped(3, 1),
+        "ModMode": lambda: p.discrete(MOD_MODES),
         "ModAmount": lambda: p.percent(),
         "Portamento": lambda: p.stepped(100),
         "BendRange": lambda: p.stepped(12, 1, "st"),
@@ -309,7 +316,7 @@ def describe_own(p, name):
         "Line2DetuneOctave": lambda: p.stepped(7, -3),
         "Line2DetuneSemi": lambda: p.stepped(23, -11, "st"),
         "Line2DetuneFine": lambda: p.stepped(121, -60, "cents"),
-        "VibratoWave": lambda: p.stepped(7, 1),
+        "VibratoWave": lambda: p.discrete(VIBRATO_SHAPES),
         "VibratoRateMode": lambda: p.discrete(["Free", "Sync"]),
         "VibratoRate": lambda: p.stepped(100),
         "VibratoSyncRate": lambda: p.stepped(14, 1),
@@ -347,7 +354,7 @@ def describe_own(p, name):
 def describe_line(p, suffix):
     eg = r"(Pitch|DCW|AMP|MOD)EG"
     if suffix in ("WaveA", "WaveB"):
-        p.stepped(9, 1)
+        p.discrete(WAVEFORMS + ["Custom " + suffix[-1]])
     elif suffix == "Pan":
         p.continuous("linear", -100, 100, "%", 0)
     elif suffix in ("DCWBase", "AMPEGLevel"):
@@ -463,7 +470,7 @@ SAMPLE_HOLD_PARAMS = {
 
 ARP_OWN = {
     "ArpSeqMode": lambda p: p.discrete(OFF_ON),   # the product declares it 0 off, 1 arpeggiator on
-    "ArpMode": lambda p: p.stepped(7),
+    "ArpMode": lambda p: p.discrete(ARP_ORDERS),
     "PlayMode": lambda p: p.stepped(3, 1),
     "PlaybackMode": lambda p: p.stepped(4, 1),
     "AllowDuplicatedNotes": lambda p: p.discrete(OFF_ON),
