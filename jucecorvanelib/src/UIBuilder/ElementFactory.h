@@ -85,6 +85,7 @@ std::vector<ElementRow> ButtonElementRows();   // buttons and envelope editors
 std::vector<ElementRow> SliderElementRows();   // sliders and knobs
 std::vector<ElementRow> EnvelopeElementRows();   // multi-point envelopes, histogram, voice modulator
 std::vector<ElementRow> PresetElementRows();   // preset loaders (they need the builder's preset manager)
+std::vector<ElementRow> CreatorElementRows();   // the builder's own: meters, about panel, modulation drag
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext
@@ -121,7 +122,8 @@ private:
     std::unordered_map<uint64_t, ActionCreator> mCreators;
 };
 
-// The rows of the actions built so far.
+// The rows of the actions built so far: the shared ones and each family's.
 std::vector<ActionRow> BuiltInActionRows();
+std::vector<ActionRow> CreatorActionRows();   // discrete converters, parameter-change notifier
 
 } // namespace Corvane::JuceCorvaneLib

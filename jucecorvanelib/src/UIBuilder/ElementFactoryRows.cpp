@@ -62,7 +62,7 @@ std::vector<ElementRow> BuiltInElementRows()
         {"progressbar-popup", &Plain<ProgressBarPopup>},
     };
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
-                         &PresetElementRows})
+                         &PresetElementRows, &CreatorElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
@@ -72,11 +72,17 @@ std::vector<ElementRow> BuiltInElementRows()
 
 std::vector<ActionRow> BuiltInActionRows()
 {
-    return {
+    std::vector<ActionRow> rows = {
         {"expression", &CreateActionFromXml<Expression>},
         {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
         {"tabbed_group", &CreateActionFromXml<TabbedGroup>},
     };
+    for (auto* family : {&CreatorActionRows})
+    {
+        const std::vector<ActionRow> familyRows = family();
+        rows.insert(rows.end(), familyRows.begin(), familyRows.end());
+    }
+    return rows;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,88 @@
+// The builder's own creators: the element rows of the meters and the action rows of the discrete
+// converters and the parameter-change notifier.
+#include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
+#include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
+#include "jucecorvanelib/src/widgets/CpuMeter.h"
+
+#include <memory>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+using DeclarativeUI::ISmartComponentListener;
+using DeclarativeUI::SmartComponent;
+
+SmartComponent* CreateCpuMeter(const ElementContext& inContext)
+{
+    const SParameterAttribute parameters =
+        ParametersAttributes::ReadParamAttributes(&inContext.mNode, inContext.mTitle, inContext.mShared, "param", 5);
+    return new CpuMeter(inContext.mTitle, inContext.mShared.mParamControllerGenerator, uint32_t(parameters.mParamId));
+}
+
+// Creates the converter of the tag, then joins its input ("src"/"signal") and its output
+// ("dest"/"slot") when given; a converter whose connection fails is destroyed.
+ISmartComponentListener* CreateDiscreteConverterAction(const ActionContext& inContext, bool inParamConverter)
+{
+    const std::string& name = inContext.mTitle;
+    std::unique_ptr<DiscreteSignalConverter> converter;
+    if (inParamConverter)
+        converter.reset(DiscreteParamConverter::Create(&inContext.mNode, name, inContext.mShared));
+    else if (std::string_view(inContext.mNode.name(), inContext.mNode.name_size()) == "discrete_constant_converter")
+        converter.reset(DiscreteConstantConverter::Create(&inContext.mNode, name, inContext.mShared));
+    else
+        converter.reset(DiscreteSignalConverter::Create(&inContext.mNode, name, inContext.mShared));
+    if (converter == nullptr)
+        return nullptr;
+
+    std::string signal, source;
+    if (DeclarativeUI::Signals* input = XMLUtils::ConnectSignalAttribute(inContext.mShared, inContext.mNode, signal, source))
+        if (!converter->ConnectInputSignal(*input, signal))
+            throw CException("Cannot connect signal " + signal + " from component (" + source +
+                                 ") to discrete converter (" + name + ")",
+                             "UIBuilder", __LINE__);
+    std::string slot, destination;
+    if (DeclarativeUI::Slots* output = XMLUtils::ConnectSlotAttribute(inContext.mShared, inContext.mNode, slot, destination))
+        if (!converter->ConnectOutputSlot(*output, slot))
+            throw CException("Cannot connect discrete converter (" + name + ") to slot " + slot + " for component (" +
+                                 destination + ")",
+                             "UIBuilder", __LINE__);
+    return converter.release();
+}
+
+ISmartComponentListener* CreateParamConverter(const ActionContext& inContext)
+{
+    return CreateDiscreteConverterAction(inContext, true);
+}
+
+ISmartComponentListener* CreateOtherConverter(const ActionContext& inContext)
+{
+    return CreateDiscreteConverterAction(inContext, false);
+}
+} // namespace
+
+std::vector<ElementRow> CreatorElementRows()
+{
+    return {
+        {"cpumeter", &CreateCpuMeter},
+    };
+}
+
+std::vector<ActionRow> CreatorActionRows()
+{
+    return {
+        {"discrete_param_converter", &CreateParamConverter},
+        {"discrete_constant_converter", &CreateOtherConverter},
+        {"discrete_signal_converter", &CreateOtherConverter},
+        {"param_changed_notifier", &CreateActionFromXml<ParamChangedNotifier>},
+    };
+}
+
+} // namespace Corvane::JuceCorvaneLib
