@@ -79,6 +79,9 @@ class ReferencePositionHandler
 {
 public:
     virtual ~ReferencePositionHandler() = default;
+    // The live position becomes a copy of another's (a combobox placing the window it opens).
+    void SetReferencePositionCopy(const ReferencePosition& inPosition) { mReferencePosition = inPosition; }
+    const ReferencePosition& GetReferencePosition() const { return mReferencePosition; }
 
 protected:
     ReferencePosition mReferencePosition;

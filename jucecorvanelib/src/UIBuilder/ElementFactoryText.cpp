@@ -1,11 +1,15 @@
 // The element factory's rows of the text controls, comboboxes, parameter texts, status bars, the
-// resize corners, the log view, the keyboard-navigable list, the file
-// navigator and the web view.
+// resize corners, the log view, the keyboard-navigable and dynamic lists, the file navigator, the
+// web view, and the top-level popups and windows.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/AWindow.h"
 #include "jucecorvanelib/src/widgets/CodeBox.h"
+#include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/DynaList.h"
 #include "jucecorvanelib/src/widgets/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
@@ -14,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/WebBrowser.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -44,6 +49,7 @@ std::vector<ElementRow> TextControlElementRows()
     return {
         {"textbox", &CreateFromXml<TextBox>},
         {"combobox", &CreateFromXml<Combobox>},
+        {"combobox-custom", &CreateFromXml<ComboboxCustom>},
         {"codebox", &CreateFromXml<CodeBox>},
         {"paramtext", &CreateFromXml<ParamTextDisplay>},
         {"statusbar", [](const ElementContext& c) { return StatusBars::CreateStatusBar(&c.mNode, c.mTitle, c.mShared); }},
@@ -52,6 +58,11 @@ std::vector<ElementRow> TextControlElementRows()
         {"resizablecornercomponent", &CreateFromXml<ResizableCornerComponent>},
         {"logger_output", &CreateFromXml<LoggerOutputView>},
         {"sclist", &CreateFromXml<SCList>},
+        {"dynalist", &CreateFromXml<DynaList>},
+        {"toplevel", &CreateFromXml<ATopLevelComponent>},
+        {"window", &CreateFromXml<AWindow>},
+        {"zoomablecomponent", &CreateFromXml<ZoomableComponent>},
+        {"zoomableheader", &CreateFromXml<ZoomableHeader>},
         {"file_navigator", &CreateFromXml<FileNavigator>},
         {"webbrowser", &CreateFromXml<WebBrowser>},
         {"circularstatusbar",

@@ -1,0 +1,91 @@
+// Pictures of controls in their open or decorated state, built by the builder and shown on the
+// private X server: a combobox with its menu open, and a panel's scale and resize corners.
+#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Test::UiSession;
+
+namespace
+{
+
+class TextControlPictures : public Corvane::Test::BuilderTest
+{
+public:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+
+protected:
+    TextControlPictures()
+    {
+        Corvane::Test::UseBuiltContent();
+        mParams[3] = {"Wave", {"Sine", "Saw", "Square", "Noise"}, 1};
+    }
+    void Show()
+    {
+        mView->setTopLeftPosition(30, 30);
+        mView->addToDesktop(0);
+        mView->setVisible(true);
+        UiSession::RunFor(150ms);
+    }
+};
+
+TEST_F(TextControlPictures, AnOpenComboboxMenuListsTheTextsWithTheCurrentOneTicked)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH" bg-color="FF20262E">
+        <combobox title="Wave" x="20" y="20" w="140" h="26" param="Wave" bg-color="FF3A4450" text-color="FFE8E8E8"/>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    Show();
+    auto* combobox = dynamic_cast<Combobox*>(Find("Wave"));
+    ASSERT_NE(combobox, nullptr);
+    std::vector<juce::Component*> before;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        before.push_back(desktop.getComponent(i));
+    // The menu stays open only while a window of the process has the keyboard focus.
+    mView->toFront(true);
+    combobox->grabKeyboardFocus();
+    UiSession::RunFor(200ms);
+    combobox->OpenDropDown();
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] {
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (juce::Component* c = desktop.getComponent(i);
+                    c->isShowing() && std::find(before.begin(), before.end(), c) == before.end())
+                    menu = c;
+            return menu != nullptr;
+        },
+        20s));
+    juce::Component::SafePointer<juce::Component> window(menu);
+    UiSession::RunFor(300ms);
+    ASSERT_TRUE(combobox->IsMenuOpen());
+    ASSERT_NE(window.getComponent(), nullptr);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*window), "builder", "combobox-menu-open"));
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, 20s));
+    // Dismissed: the value stays.
+    EXPECT_EQ(mBuilder->mParams[3].mIndex, 1);
+}
+
+TEST_F(TextControlPictures, ThePanelsCornersSitAtItsBottomRight)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH" bg-color="FF20262E">
+        <smartcomponent title="Panel" x="20" y="20" w="200" h="120" bg-color="FF3A4450">
+          <resizablecornercomponent title="Resize" x="180" y="100" w="20" h="20"/>
+        </smartcomponent>
+        <scalecornercomponent title="Scale" x="380" y="280" w="20" h="20"/>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    Show();
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "corners"));
+}
+
+} // namespace
