@@ -70,11 +70,18 @@ void MidiSynth::StopAllVoices()
     }
 }
 
+uint64_t MidiSynth::InUseMask() const
+{
+    const int count = std::min(numVoices, VoiceCount());
+    return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+}
+
 void MidiSynth::AllNotesOff()
 {
     for (int i = 0; i < numVoices && i < VoiceCount(); ++i) {
         Voice& v = *voices[size_t(i)];
         v.Stop(true);
+        MarkSounding(i); // a voice decides itself what a fast stop leaves sounding
         v.previousNote = v.note;
         v.note = -1;
         v.pressure = 0.0;
@@ -89,7 +96,6 @@ bool MidiSynth::Process(float** inputs, float** outputs, int numInputs, int numO
     if (!eventQueue.HasPending() && !anyVoiceActive)
         return true;
 
-    const int count = std::min(numVoices, VoiceCount());
     int remaining = frames;
     while (remaining > 0) {
         const int chunk = std::min(remaining, std::max(1, subBlockSize));
@@ -102,8 +108,9 @@ bool MidiSynth::Process(float** inputs, float** outputs, int numInputs, int numO
         PreRenderChunk(inputs, outputs, numInputs, numOutputs, chunkStart, chunk);
         if (cpuLimiter && cpuLimiter->IsEnabled())
             cpuLimiter->StartMeasurement(CpuUsageProbe::kVoiceRendering);
-        for (int i = 0; i < count; ++i) {
-            Voice& v = *voices[size_t(i)];
+        // In index order, as the sums of the outputs depend on it.
+        for (uint64_t m = soundingVoiceMask & InUseMask(); m != 0; m &= m - 1) {
+            Voice& v = *voices[size_t(__builtin_ctzll(m))];
             if (v.IsActive())
                 v.Render(inputs, outputs, numInputs, numOutputs, chunkStart, pitchBend, chunk);
         }
@@ -114,17 +121,14 @@ bool MidiSynth::Process(float** inputs, float** outputs, int numInputs, int numO
         remaining -= chunk;
     }
 
-    bool any = false;
-    for (int i = 0; i < count; ++i) {
-        const uint64_t bit = uint64_t(1) << i;
-        if (voices[size_t(i)]->IsActive()) {
-            activeVoiceMask |= bit;
-            any = true;
-        } else {
-            activeVoiceMask &= ~bit;
-        }
-    }
-    anyVoiceActive = any;
+    // A voice not visited was silent before the block and got no note since: it stays silent.
+    uint64_t active = 0;
+    for (uint64_t m = soundingVoiceMask & InUseMask(); m != 0; m &= m - 1)
+        if (voices[size_t(__builtin_ctzll(m))]->IsActive())
+            active |= m & -m;
+    activeVoiceMask = active;
+    soundingVoiceMask = active;
+    anyVoiceActive = active != 0;
     fastReleaseMask &= activeVoiceMask;
     eventQueue.EndBlock(frames);
     return false;
@@ -250,6 +254,7 @@ void MidiSynth::PolyNoteOn(int note, double velocity, uint8_t channel)
         Voice& v = *voices[size_t(chosen)];
         if (mpeEnabled && stolen)
             RemoveFromChannelList(chosen, v.channel);
+        MarkSounding(chosen);
         v.startTime = sampleCounter;
         v.note = note;
         v.unisonIndex = k;
@@ -311,6 +316,7 @@ void MidiSynth::PolyNoteOff(int note)
     for (int32_t i : voicesToReassign) {
         Voice& v = *voices[size_t(i)];
         const int oldChannel = v.channel;
+        MarkSounding(i);
         v.startTime = sampleCounter;
         v.note = target.note;
         v.pitch = NoteToPitch(target.note);
@@ -331,6 +337,7 @@ void MidiSynth::AssignMonoNote(const NoteEntry& entry)
     const int count = std::min<int>(unisonVoices, VoiceCount());
     for (int u = 0; u < count; ++u) {
         Voice& v = *voices[size_t(u)];
+        MarkSounding(u);
         v.note = entry.note;
         v.unisonIndex = u;
         v.pitch = NoteToPitchForChannel(entry.note, entry.channel);

@@ -3,6 +3,9 @@
 // assignments (polyphonic with unison and oldest-voice stealing, or monophonic with last-note
 // priority); sustain pedal, pitch bend and pressure apply; active voices render in sub-block
 // chunks, events taking effect at chunk boundaries. It knows voices only through Voice.
+// A block visits only the voices that can sound in it (active after the last block, or given a
+// note since), in index order as a walk over every slot would: a voice sounds only after NoteOn,
+// or a fast Stop of a sounding voice.
 //
 // Threads: everything runs on the audio thread (set-up calls while processing is stopped).
 // Nothing allocates after SetSampleRate: the event queue is sized there and the note lists hold
@@ -104,8 +107,11 @@ public:
     bool sustainPedal = false;
     bool anyVoiceActive = false;
     uint16_t unisonVoices;
+    // Voices active at the end of the last block (those below the voice count).
     uint64_t activeVoiceMask = 0;
     uint64_t fastReleaseMask = 0;
+    // Voices the current block renders: activeVoiceMask and the voices given a note since.
+    uint64_t soundingVoiceMask = 0;
     int32_t playMode = 0;
     int32_t pressureMode = 0;
     FixedList<NoteEntry, 128> heldNotes;
@@ -127,6 +133,10 @@ protected:
     void ReleaseVoice(int i);
     void RemoveFromChannelList(int voiceIndex, int channel);
     void AddToChannelList(int voiceIndex, int channel);
+    // Voice i may sound from now on: the block renders it.
+    void MarkSounding(int i) { soundingVoiceMask |= uint64_t(1) << i; }
+    // Bits of the voices in use (the first numVoices).
+    uint64_t InUseMask() const;
 };
 
 } // namespace Corvane::Lumo

@@ -159,6 +159,27 @@ std::vector<Case> Scenarios()
     add("bend", {{"BendRange", 0.5f}},
         {Note(0, 60), Note(0, 67), Set(40, "VST3_PitchBend", 0.9f), Set(120, "VST3_PitchBend", 0.1f),
          Set(200, "VST3_PitchBend", 0.5f), Off(280, 60), Off(280, 67)});
+    // Every voice in turn: 34 keys one block apart (the last two take the oldest voices), short
+    // releases that end while other voices sound, freed voices taken again, the last tails ending.
+    {
+        std::vector<Event> events;
+        for (int k = 0; k < 34; ++k)
+            events.push_back(Note(k, uint8_t(36 + k), uint8_t(60 + k)));
+        for (int k = 0; k < 16; ++k)
+            events.push_back(Off(100, uint8_t(36 + k)));
+        for (int k = 0; k < 8; ++k)
+            events.push_back(Note(160 + k, uint8_t(80 + k)));
+        for (int k = 16; k < 34; ++k)
+            events.push_back(Off(220, uint8_t(36 + k)));
+        for (int k = 0; k < 8; ++k)
+            events.push_back(Off(240 + 5 * k, uint8_t(80 + k)));
+        events.push_back(Note(330, 60));
+        events.push_back(Off(370, 60));
+        add("every voice, stealing, tails ending",
+            {{"PolyVoices", 1.0f}, {"LineMode", Item(2, 4)}, {"Osc1_AMPEGADSRRelease", 0.03f},
+             {"Osc2_AMPEGADSRRelease", 0.05f}},
+            events);
+    }
     // Every effect type in rack slot 1, mostly wet.
     for (int type = 1; type < 10; ++type)
         add("effect " + std::to_string(type), {{"FX1_ModuleType", Item(type, 10)}, {"LineMode", Item(2, 4)}},

@@ -116,6 +116,51 @@ TEST_F(VoicePool, EventsOrderedByOffsetAndAppliedAtChunkBoundaries)
     EXPECT_EQ(V(3).startTime, 64 + 48); // offset 36 lies in the chunk starting at 48
 }
 
+TEST_F(VoicePool, RendersEverySoundingVoiceFromTheChunkOfItsNote)
+{
+    // Each sounding voice adds 1 per frame: the outputs count the voices rendered. Pools up to
+    // the largest, whose last voice is slot 63.
+    for (const int voices : {4, 32, 64}) {
+        SCOPED_TRACE(voices);
+        Build(voices, 1, 16);
+        Push(0, 0x90, 20, 100);
+        for (int n = 1; n < voices; ++n)
+            Push(20, 0x90, uint8_t(20 + n), 100); // applied at frame 32
+        Block(64);
+        EXPECT_EQ(left[31], 1.0f);
+        EXPECT_EQ(left[32], float(voices));
+        EXPECT_EQ(left[63], float(voices));
+        Push(40, 0x90, 100, 100); // one more: steals voice 0 from frame 48, still every voice
+        Block(64);
+        EXPECT_EQ(left[47], float(voices));
+        EXPECT_EQ(V(0).note, 100);
+        EXPECT_EQ(left[63], float(voices));
+        EXPECT_EQ(synth->activeVoiceMask, voices == 64 ? ~uint64_t(0) : (uint64_t(1) << voices) - 1);
+    }
+}
+
+TEST_F(VoicePool, ActiveMaskFollowsTailsEndingAndFewerVoices)
+{
+    Build(4);
+    for (int n = 0; n < 4; ++n)
+        Push(0, 0x90, uint8_t(60 + n), 100);
+    Block();
+    EXPECT_EQ(synth->activeVoiceMask, 0b1111u);
+    V(1).mActive = false; // its release ended
+    Block();
+    EXPECT_EQ(synth->activeVoiceMask, 0b1101u);
+    EXPECT_EQ(left[0], 3.0f);
+    // Fewer voices in use, as after a voice-count change: every voice stopped, none counts.
+    synth->StopAllVoices();
+    synth->numVoices = 2;
+    Block();
+    EXPECT_EQ(synth->activeVoiceMask, 0u);
+    EXPECT_FALSE(synth->anyVoiceActive);
+    Push(0, 0x90, 70, 100);
+    Block();
+    EXPECT_EQ(synth->activeVoiceMask, 0b1u);
+}
+
 TEST_F(VoicePool, VelocityAndNoteOffByZeroVelocity)
 {
     Build(4);
