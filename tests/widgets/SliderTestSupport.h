@@ -42,6 +42,8 @@ struct FakeParameter
     MappingTools::MappingVariant mMapping;
     std::vector<std::string> mJournal;
     std::vector<uint8_t> mData;   // a data parameter's bytes (empty: an ordinary parameter)
+    std::vector<std::string> mNames;   // the value names of a discrete parameter
+    std::string mUnit;                 // the unit the host's text of the value ends with
 };
 
 struct FakeParam : IParameterController
@@ -58,9 +60,13 @@ struct FakeParam : IParameterController
     int32_t GetIntAttribute() const override { return 0; }
     std::string GetName() const override { return "Cutoff"; }
     std::string GetDisplayName() const override { return "Cutoff"; }
-    std::string GetValueText() const override { return "text " + std::to_string(mParameter.mValue); }
+    std::string GetValueText() const override
+    {
+        const std::string text = "text " + std::to_string(mParameter.mValue);
+        return mParameter.mUnit.empty() ? text : text + " " + mParameter.mUnit;
+    }
     const std::string& GetDescription() const override { return mText; }
-    const std::vector<std::string>& GetValueNames() const override { return mNames; }
+    const std::vector<std::string>& GetValueNames() const override { return mParameter.mNames; }
     uint32_t GetDataSize() const override { return uint32_t(mParameter.mData.size()); }
     DataBlock GetData() const override { return {mParameter.mData.data(), uint32_t(mParameter.mData.size())}; }
     bool IsMidiAssignable() const override { return false; }
@@ -89,7 +95,6 @@ struct FakeParam : IParameterController
     IViewControlled* mListener;
     FakeParameter& mParameter;
     std::string mText;
-    std::vector<std::string> mNames;
 };
 
 struct FakeGenerator : IParameterControllerGenerator

@@ -30,12 +30,6 @@ float RoundedAt(int32_t inPrecision, float inValue)
 {
     return std::stof(MappingTools::FormatValueWithPrecision(inPrecision, inValue));
 }
-
-// The step index of a position among count values.
-int32_t StepIndex(float inPosition, int32_t inCount)
-{
-    return std::max(0, std::min(inCount - 1, int32_t(std::floor(inPosition * float(inCount)))));
-}
 } // namespace
 
 ISlider::ISlider(const std::string& inName, const ISliderAttribute& inAttributes,
@@ -108,6 +102,11 @@ const DeclarativeUI::AttributesMap& ISlider::GetAttributesMap() const
             .DefReadWrite("discrete-wheel-step-mapped", Own(&ISlider::mWheelMappedStep), 0.1f)
             .DefReadWrite("slider-tooltip", Own(&ISlider::mSliderTooltip), true);
     return table;
+}
+
+int32_t ISlider::StepIndex(float inPosition, int32_t inCount)
+{
+    return std::max(0, std::min(inCount - 1, int32_t(std::floor(inPosition * float(inCount)))));
 }
 
 const std::string& ISlider::GetTypeName() const
@@ -297,16 +296,21 @@ juce::Rectangle<float> ISlider::GetThumbBounds(float inPosition, float inThumbSi
 
 std::string ISlider::GetValueText(int32_t inParamId)
 {
+    return ValueTextAt(inParamId, GetPosition(inParamId));
+}
+
+std::string ISlider::ValueTextAt(int32_t inParamId, float inPosition)
+{
     const auto* controller = ControllerOf(inParamId);
     if (controller == nullptr)
         return {};
     if (controller->IsDiscrete())
     {
         const int32_t count = controller->GetDiscreteValueCount();
-        return std::to_string(StepIndex(GetPosition(inParamId), count) + mDiscreteValueOffset);
+        return std::to_string(StepIndex(inPosition, count) + mDiscreteValueOffset);
     }
     const MappingVariant mapping = GetMappingFor(inParamId);
-    const float value = mapping.ToPlain(controller->GetValue());
+    const float value = mapping.ToPlain(mReverse ? 1.0f - inPosition : inPosition);
     const MappingVariant& precisions = mPrecisionGiven ? mMapping : mapping;
     const int32_t coarse = precisions.precision;
     const int32_t fine = precisions.fineTunePrecision;
@@ -337,7 +341,19 @@ float ISlider::GetDisplayValue(int32_t inParamId) const
     return GetMappingFor(inParamId).ToPlain(position);
 }
 
-std::string ISlider::GetDisplayText(int32_t inParamId, bool inUseParameterText, bool inWithUnit, int32_t inPrecision)
+std::string ISlider::GetParameterUnit(int32_t inParamId) const
+{
+    const auto* controller = ControllerOf(inParamId);
+    if (controller == nullptr || controller->IsDiscrete())
+        return {};
+    // The host's text of the value ends with the unit after a blank.
+    const std::string full = controller->GetValueText();
+    const size_t blank = full.rfind(' ');
+    return blank != std::string::npos && blank + 1 < full.size() ? full.substr(blank + 1) : std::string();
+}
+
+std::string ISlider::FormatValue(int32_t inParamId, float inPosition, bool inUseParameterText, bool inWithUnit,
+                                 int32_t inPrecision)
 {
     if (inParamId != -1 && inUseParameterText)
     {
@@ -347,22 +363,17 @@ std::string ISlider::GetDisplayText(int32_t inParamId, bool inUseParameterText, 
         if (controller->IsDiscrete())
         {
             const auto& names = controller->GetValueNames();
-            const int32_t index = StepIndex(GetPosition(inParamId), controller->GetDiscreteValueCount());
-            return size_t(index) < names.size() ? names[size_t(index)] : std::string();
+            const int32_t index = StepIndex(inPosition, controller->GetDiscreteValueCount());
+            if (size_t(index) < names.size())
+                return names[size_t(index)];
         }
-        std::string text = GetValueText(inParamId);
-        if (inWithUnit)
-        {
-            // The host's text of the value ends with the unit after a blank.
-            const std::string full = controller->GetValueText();
-            const size_t blank = full.rfind(' ');
-            if (blank != std::string::npos && blank + 1 < full.size())
-                text += " " + full.substr(blank + 1);
-        }
+        std::string text = ValueTextAt(inParamId, inPosition);
+        if (const std::string unit = inWithUnit ? GetParameterUnit(inParamId) : std::string(); !unit.empty())
+            text += " " + unit;
         return text;
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", std::max(inPrecision, 0), double(GetPosition(inParamId)));
+    std::snprintf(text, sizeof text, "%.*f", std::max(inPrecision, 0), double(inPosition));
     return text;
 }
 

@@ -178,8 +178,9 @@ public:
                             float /*inLow*/, float /*inHigh*/, int32_t /*inFlags*/)
     {
     }
+    // A marker of a parameter's position (-1: the painted parameter's).
     virtual void PaintValueMarker(juce::Graphics& /*g*/, juce::Colour /*inColour*/, juce::Colour /*inOverlay*/,
-                                  float /*inPosition*/)
+                                  int32_t /*inParamId*/, float /*inPosition*/)
     {
     }
     virtual void RepaintMarkerChange(float /*inOldPosition*/, float /*inNewPosition*/) { RepaintPaintedBounds(); }
@@ -187,14 +188,14 @@ public:
     virtual void PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion& inRegion, juce::Colour inColour,
                                         juce::Colour inOverlay, bool /*inFlag*/)
     {
-        PaintValueMarker(g, inColour, inOverlay, inRegion.mReference);
+        PaintValueMarker(g, inColour, inOverlay, -1, inRegion.mReference);
     }
     // The statistics of a history (feedback): the range and its mean; the plain slider marks the
     // mean only.
     virtual void PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecord, juce::Colour inColour,
-                                 juce::Colour inOverlay, int32_t /*inParamId*/)
+                                 juce::Colour inOverlay, int32_t inParamId)
     {
-        PaintValueMarker(g, inColour, inOverlay, inRecord.mMean);
+        PaintValueMarker(g, inColour, inOverlay, inParamId, inRecord.mMean);
     }
     virtual void RepaintValueRange(const ValueRangeRecord& /*inOld*/, const ValueRangeRecord& /*inNew*/)
     {
@@ -239,6 +240,8 @@ public:
     virtual const std::string& GetTypeName() const;
 
     // ---- for views and features ------------------------------------------------------------------
+    // The step index of a position among that many values.
+    static int32_t StepIndex(float inPosition, int32_t inCount);
     // SetNormalizedValue with the slider's mapping (when the element gave one and asked) or the
     // parameter's.
     float SetValueWithMapping(int32_t inParamId, bool inUseSliderMapping, bool inFine, float inPosition);
@@ -253,7 +256,19 @@ public:
     MappingTools::MappingVariant GetMappingFor(int32_t inParamId) const;
     // The index or the mapped value of the position, and its text for text views.
     float GetDisplayValue(int32_t inParamId) const;
-    std::string GetDisplayText(int32_t inParamId, bool inUseParameterText, bool inWithUnit, int32_t inPrecision);
+    std::string GetDisplayText(int32_t inParamId, bool inUseParameterText, bool inWithUnit, int32_t inPrecision)
+    {
+        return FormatValue(inParamId, GetPosition(inParamId), inUseParameterText, inWithUnit, inPrecision);
+    }
+    // A position (slider direction) of the parameter as text: with the mapping, its value name
+    // (discrete) or its value text, the unit after a blank when asked; without, the position
+    // with that many decimals.
+    std::string FormatValue(int32_t inParamId, float inPosition, bool inUseParameterText, bool inWithUnit,
+                            int32_t inPrecision);
+    // GetValueText's text of a position (slider direction) of the parameter.
+    std::string ValueTextAt(int32_t inParamId, float inPosition);
+    // The parameter's unit: the last word of the host's text of its value (empty without one).
+    std::string GetParameterUnit(int32_t inParamId) const;
     // The pixel offset of the event along the drag axis in the current measurement.
     float GetDragOffset(const juce::MouseEvent& inEvent) const;
     // The sensitivity of a drag step: a hook's own answer, else the attributes' (fine, follow

@@ -24,6 +24,7 @@
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
+#include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
 #include <string>
 #include <tuple>
@@ -102,7 +103,7 @@ LUMO_SLIDER_FEATURE_SET_TAG(AutoFold, "autofold")
 
 // The views a slider element may name.
 using SliderViews =
-    std::tuple<ISlider, SoftBar, SoftKnob, SoftImageKnob, SlidingKnob, ImageSlider, CurveSlopeSlider>;
+    std::tuple<ISlider, SoftBar, SoftKnob, SoftImageKnob, SlidingKnob, ImageSlider, CurveSlopeSlider, TextSlider>;
 
 // The feature sets, in the order of the vocabulary.
 using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,

@@ -70,7 +70,7 @@ void WithSecondaryParam::PaintFeature(juce::Graphics& g)
         return;
     ISlider& slider = GetSlider();
     const int32_t id = ParamIdAt(slider, mSecondaryIndex);
-    slider.PaintValueMarker(g, mSecondaryColour, kNoTint, slider.GetPosition(id));
+    slider.PaintValueMarker(g, mSecondaryColour, kNoTint, id, slider.GetPosition(id));
 }
 
 bool WithSecondaryParam::HandleMouseAction(int32_t inKind, const juce::MouseEvent& inEvent, int32_t& ioParamId)

@@ -306,7 +306,7 @@ void WithFeedback::PaintFeature(juce::Graphics& g)
     if (mDisplaySpan)
         slider.PaintValueSpan(g, mColour, kNoTint, false, base, value - base);
     else
-        slider.PaintValueMarker(g, mColour, kNoTint, value);
+        slider.PaintValueMarker(g, mColour, kNoTint, id, value);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -194,7 +194,8 @@ juce::Rectangle<int> ImageSlider::GetMarkerArea() const
     return {int(float(mMarkerX) * s), int(float(mMarkerY) * s), int(float(mMarkerW) * s), int(float(mMarkerH) * s)};
 }
 
-void ImageSlider::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, float inPosition)
+void ImageSlider::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                                   int32_t /*inParamId*/, float inPosition)
 {
     if (mMarkerImageNb <= 0)
         return;

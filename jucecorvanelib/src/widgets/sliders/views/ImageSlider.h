@@ -33,7 +33,8 @@ public:
     void SetSizeFromImage(const std::string& inImageAttribute) override;
     void ParameterValueChanged(int32_t inParamId) override;
     void SetParamIdxToPaint(int32_t inIndex) override;
-    void PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, float inPosition) override;
+    void PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, int32_t inParamId,
+                          float inPosition) override;
     void RepaintMarkerChange(float inOldPosition, float inNewPosition) override;
 
     // The frame (from 1) of the painted parameter's value.

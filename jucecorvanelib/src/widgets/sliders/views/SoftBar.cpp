@@ -465,7 +465,7 @@ void SoftBar::PaintValueSpan(juce::Graphics& g, juce::Colour inColour, juce::Col
             drawSpan(-inLength, mBipolarEqualThickness ? mSpanThickness : mSpanThickness * 0.5f);
     }
     else if (mSpanGap == 0.0f)
-        PaintValueMarker(g, inColour, inOverlay, inStart);
+        PaintValueMarker(g, inColour, inOverlay, -1, inStart);
     if (mShowSpanOutline)
     {
         const float low = std::min(inStart, inStart + inLength);
@@ -493,7 +493,8 @@ void SoftBar::PaintRange(juce::Graphics& g, juce::Colour inColour, juce::Colour 
     g.drawRect(GetTrackPart(inLow, inHigh), std::max(GetCurrentDrawable()->mBorder.GetThickness(), 0.1f));
 }
 
-void SoftBar::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, float inPosition)
+void SoftBar::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                               int32_t /*inParamId*/, float inPosition)
 {
     const auto marker = GetMarkerBounds(inPosition);
     g.setColour(Combined(inColour, inOverlay));
@@ -525,7 +526,7 @@ void SoftBar::PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion&
                                            horizontal ? part.getRight() : part.getCentreX(),
                                            horizontal ? part.getCentreY() : part.getY(), false));
     g.fillRoundedRectangle(part, std::min(std::min(part.getWidth(), part.getHeight()) * 0.5f, GetCornerSize()));
-    PaintValueMarker(g, inColour, inOverlay, inRegion.mReference);
+    PaintValueMarker(g, inColour, inOverlay, -1, inRegion.mReference);
 }
 
 } // namespace Corvane::JuceCorvaneLib
@@ -541,7 +542,7 @@ void SoftBar::PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inRecor
         g.setColour(Combined(inColour, inOverlay).withMultipliedAlpha(0.5f));
         g.fillRoundedRectangle(GetTrackPart(inRecord.mMinimum, inRecord.mMaximum), GetCornerSize());
     }
-    PaintValueMarker(g, inColour, inOverlay, inRecord.mMean);
+    PaintValueMarker(g, inColour, inOverlay, -1, inRecord.mMean);
 }
 
 void SoftBar::RepaintValueRange(const ValueRangeRecord& inOld, const ValueRangeRecord& inNew)
@@ -570,7 +571,7 @@ void SoftBar::PaintHighlightedRange(juce::Graphics& g, juce::Colour inColour, ju
     g.fillRoundedRectangle(part, std::min(std::min(part.getWidth(), part.getHeight()) * 0.5f, GetCornerSize()));
     if (inDisplayExtremities)
         for (const float end : {inStart, inEnd})
-            PaintValueMarker(g, colour.brighter(0.4f), juce::Colour(kUnsetArgb), end);
+            PaintValueMarker(g, colour.brighter(0.4f), juce::Colour(kUnsetArgb), -1, end);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -72,7 +72,8 @@ public:
                         float inStart, float inLength) override;
     void PaintRange(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, float inLow, float inHigh,
                     int32_t inFlags) override;
-    void PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, float inPosition) override;
+    void PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, int32_t inParamId,
+                          float inPosition) override;
     void RepaintMarkerChange(float inOldPosition, float inNewPosition) override;
     void RepaintRanges(PositionRange inFirst, PositionRange inSecond) override;
     void PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion& inRegion, juce::Colour inColour,

@@ -610,7 +610,8 @@ juce::Path SoftKnob::MarkerPath(float inPosition) const
     return CenterLineArc(AngleOf(inPosition - half), AngleOf(inPosition + half));
 }
 
-void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, float inPosition)
+void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay,
+                                int32_t /*inParamId*/, float inPosition)
 {
     const juce::Path path = MarkerPath(inPosition);
     if (path.isEmpty())
@@ -665,7 +666,7 @@ void SoftKnob::RepaintRanges(PositionRange inFirst, PositionRange inSecond)
 void SoftKnob::PaintHighlightedRegion(juce::Graphics& g, const HighlightedRegion& inRegion, juce::Colour inColour,
                                       juce::Colour inOverlay, bool /*inFlag*/)
 {
-    PaintValueMarker(g, inColour, inOverlay, inRegion.mReference);
+    PaintValueMarker(g, inColour, inOverlay, -1, inRegion.mReference);
     if (inRegion.mLow > inRegion.mHigh)
         return;
     const float low = ClampAngle(AngleOf(inRegion.mLow));
@@ -689,7 +690,7 @@ void SoftKnob::PaintValueRange(juce::Graphics& g, const ValueRangeRecord& inReco
                                juce::Colour inOverlay, int32_t /*inParamId*/)
 {
     PaintRange(g, inColour.withMultipliedAlpha(0.5f), inOverlay, inRecord.mMinimum, inRecord.mMaximum, 0);
-    PaintValueMarker(g, inColour, inOverlay, inRecord.mMean);
+    PaintValueMarker(g, inColour, inOverlay, -1, inRecord.mMean);
 }
 
 void SoftKnob::RepaintValueRange(const ValueRangeRecord& inOld, const ValueRangeRecord& inNew)
@@ -709,7 +710,7 @@ void SoftKnob::PaintHighlightedRange(juce::Graphics& g, juce::Colour inColour, j
                  juce::PathStrokeType(GetOuterRadius() * GetRingThickness()));
     if (inDisplayExtremities)
         for (const float end : {inStart, inEnd})
-            PaintValueMarker(g, colour.brighter(0.4f), juce::Colour(kUnsetArgb), end);
+            PaintValueMarker(g, colour.brighter(0.4f), juce::Colour(kUnsetArgb), -1, end);
 }
 
 } // namespace Corvane::JuceCorvaneLib

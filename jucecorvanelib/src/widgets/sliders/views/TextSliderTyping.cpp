@@ -1,0 +1,201 @@
+// The text slider's typing: its slots, the keyboard it takes, the hidden editor that opens over the
+// text, and the mouse callbacks around them.
+#include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
+
+#include "jucecorvanelib/src/widgets/sliders/features/FeatureSupport.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+TextSlider::~TextSlider()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener(&mOutsidePress);
+    mTextEditor->removeListener(this);
+}
+
+void TextSlider::UpdateAfterChildrenLoading()
+{
+    ISlider::UpdateAfterChildrenLoading();
+    using DeclarativeUI::SignatureIndexOf;
+    RegisterSlot<void(int)>("DisplayMapping", SignatureIndexOf<void(int)>, [this](int inValue) {
+        mDisplayMapping = inValue > 0;
+        ParameterValueChanged(GetPaintedParamId());
+    });
+    RegisterSlot<void(const std::string&)>("SetArrowsColor", SignatureIndexOf<void(const std::string&)>,
+                                           [this](const std::string& inText) {
+                                               mArrowsColour = ColourFromSlotText(inText);
+                                               repaint();
+                                           });
+    UpdateCursor();
+    CloseEditor();
+    mTextEditor->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(6, kTypedCharacters), true);
+    const TextDrawable& text = mDrawable.mText;
+    for (const int id : {int(juce::TextEditor::backgroundColourId), int(juce::TextEditor::shadowColourId)})
+        mTextEditor->setColour(id, juce::Colour(kUnsetArgb));
+    for (const int id : {int(juce::TextEditor::textColourId), int(juce::TextEditor::highlightColourId),
+                         int(juce::TextEditor::outlineColourId), int(juce::TextEditor::focusedOutlineColourId)})
+        mTextEditor->setColour(id, text.GetColour());
+    mTextEditor->setColour(juce::TextEditor::highlightedTextColourId, mDrawable.mBackground.GetColour());
+    mTextEditor->setJustification(juce::Justification(text.GetJustification()));
+    mTextEditor->setFont(text.GetFont());
+    AnalyseValueNames();
+    PlaceTextArea();
+}
+
+void TextSlider::UpdateCursor()
+{
+    if (isEnabled())
+        setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
+    else if (auto* parent = getParentComponent())
+        setMouseCursor(parent->getMouseCursor());
+}
+
+void TextSlider::enablementChanged()
+{
+    UpdateCursor();
+    ISlider::enablementChanged();
+    repaint();
+}
+
+// ---- the keyboard ----------------------------------------------------------------------------------
+
+void TextSlider::TakeKeyboard()
+{
+    if (mHasKeyboardFocus && hasKeyboardFocus(true))
+        return;
+    mTextEditor->clear();
+    grabKeyboardFocus();
+    mHasKeyboardFocus = true;
+    repaint();
+}
+
+bool TextSlider::HandleMouseAction(int32_t inKind, const juce::MouseEvent& /*inEvent*/, int32_t& /*ioParamId*/)
+{
+    if (inKind == kPress && mKbdEditable)
+        TakeKeyboard();
+    return false;
+}
+
+bool TextSlider::keyPressed(const juce::KeyPress& inKey)
+{
+    if (mKbdEditable && mHasKeyboardFocus && !mIsEditing)
+    {
+        const juce::juce_wchar character = inKey.getTextCharacter();
+        const bool typed = character != 0 && juce::String(kTypedCharacters).containsChar(character);
+        const bool plainReturn = inKey.getKeyCode() == juce::KeyPress::returnKey &&
+                                 !inKey.getModifiers().isAnyModifierKeyDown();
+        if (typed || plainReturn || inKey == juce::KeyPress::escapeKey)
+            return mTextEditor->keyPressed(inKey);
+        CloseEditor();
+    }
+    return SmartComponent::keyPressed(inKey);
+}
+
+void TextSlider::focusGained(FocusChangeType inCause)
+{
+    mHasKeyboardFocus = true;
+    SmartComponent::focusGained(inCause);
+}
+
+void TextSlider::focusLost(FocusChangeType inCause)
+{
+    mHasKeyboardFocus = false;
+    SmartComponent::focusLost(inCause);
+}
+
+// ---- the editor ------------------------------------------------------------------------------------
+
+void TextSlider::textEditorTextChanged(juce::TextEditor& /*inEditor*/)
+{
+    if (!mHasKeyboardFocus || mIsEditing)
+        return;
+    mTextEditor->setBounds(GetTextArea().getSmallestIntegerContainer());
+    const juce::Font font = mDrawable.mText.GetFont();
+    mTextEditor->applyFontToAllText(
+        font.withHeight(std::min(float(mTextEditor->getHeight()) + 2.0f, font.getHeight())), true);
+    OpenEditor();
+}
+
+void TextSlider::textEditorReturnKeyPressed(juce::TextEditor& inEditor)
+{
+    if (!mIsEditing)
+        return;
+    if (ApplyTypedText(inEditor.getText().toStdString()))
+        CloseEditor();
+}
+
+void TextSlider::textEditorEscapeKeyPressed(juce::TextEditor& /*inEditor*/)
+{
+    CloseEditor();
+}
+
+void TextSlider::textEditorFocusLost(juce::TextEditor& /*inEditor*/)
+{
+    CloseEditor();
+}
+
+void TextSlider::OpenEditor()
+{
+    mIsEditing = true;
+    mDrawable.SetTextDisplay(false);
+    mTextEditor->setWantsKeyboardFocus(true);
+    mTextEditor->setVisible(true);
+    mTextEditor->setInterceptsMouseClicks(true, true);
+    mTextEditor->setCaretVisible(true);
+    mTextEditor->grabKeyboardFocus();
+    repaint();
+}
+
+void TextSlider::CloseEditor()
+{
+    mIsEditing = false;
+    mDrawable.SetTextDisplay(true);
+    mTextEditor->setWantsKeyboardFocus(false);
+    mTextEditor->setVisible(false);
+    mTextEditor->setInterceptsMouseClicks(false, false);
+    mTextEditor->setCaretVisible(false);
+    mTextEditor->clear();
+    juce::Desktop::getInstance().removeGlobalMouseListener(&mOutsidePress);
+    mHasKeyboardFocus = false;
+    repaint();
+}
+
+// ---- the mouse -------------------------------------------------------------------------------------
+
+void TextSlider::OutsidePress::mouseDown(const juce::MouseEvent& inEvent)
+{
+    juce::Component* pressed = inEvent.eventComponent;
+    juce::TextEditor& editor = *mSlider.mTextEditor;
+    if (!mSlider.mKbdEditable || pressed == &mSlider || pressed == &editor || editor.isParentOf(pressed))
+        return;
+    mSlider.CloseEditor();
+}
+
+void TextSlider::mouseDown(const juce::MouseEvent& inEvent)
+{
+    mPressOnText = GetTextArea().contains(inEvent.position);
+    mPressTime = inEvent.eventTime.toMilliseconds();
+    mPressPosition = inEvent.position;
+    ISlider::mouseDown(inEvent);
+    // Registered after the press is dispatched, so that this press is not heard as an outside one.
+    juce::MessageManager::callAsync([slider = juce::Component::SafePointer<TextSlider>(this)] {
+        if (slider != nullptr)
+            juce::Desktop::getInstance().addGlobalMouseListener(&slider->mOutsidePress);
+    });
+}
+
+void TextSlider::mouseUp(const juce::MouseEvent& inEvent)
+{
+    ISlider::mouseUp(inEvent);
+    const bool held = inEvent.eventTime.toMilliseconds() - mPressTime > 133;
+    if (mShowTextEditorOnClick && mKbdEditable && inEvent.position == mPressPosition && held)
+        textEditorTextChanged(*mTextEditor);
+}
+
+void TextSlider::mouseMagnify(const juce::MouseEvent& inEvent, float inScale)
+{
+    if (auto* parent = getParentComponent())
+        parent->mouseMagnify(inEvent.getEventRelativeTo(parent), inScale);
+}
+
+} // namespace Corvane::JuceCorvaneLib

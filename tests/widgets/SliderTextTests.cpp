@@ -1,0 +1,246 @@
+// The text slider over fake parameters: the text it shows, typed values, the keys it takes and
+// its drawings.
+#include "tests/widgets/SliderTestSupport.h"
+
+#include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
+
+#include <functional>
+
+namespace {
+
+class TextSliders : public Sliders
+{
+protected:
+    std::unique_ptr<TextSlider> BuildText(const std::string& inAttributes, juce::Rectangle<int> inBounds = {0, 0, 80, 24})
+    {
+        return Build<TextSlider>(R"(<textslider param="Cutoff" )" + inAttributes + "/>", inBounds);
+    }
+    // Sets the value as the host would and answers the text shown.
+    static std::string TextAt(TextSlider& ioSlider, FakeParameter& ioParameter, float inValue)
+    {
+        ioParameter.mValue = inValue;
+        ioSlider.ParameterValueChanged(7);
+        return ioSlider.GetText();
+    }
+};
+
+} // namespace
+
+TEST_F(TextSliders, TheTextFollowsTheMappingTheNamesAndTheTexts)
+{
+    Param(7).mMapping = Linear(0.0f, 100.0f, 1, 2);
+    Param(7).mUnit = "Hz";
+    struct Row
+    {
+        const char* mAttributes;
+        float mValue;
+        const char* mText;
+    };
+    for (const Row& row : std::vector<Row>{
+             {R"(display-mapping="0")", 0.25f, "0.250"},
+             {R"(display-mapping="0" precision-displayed="0")", 0.25f, "0"},
+             {R"(display-mapping="0" precision-displayed="-4")", 0.25f, "0"},
+             {"", 0.5f, "50.000"},
+             {R"(display-unit="1")", 0.5f, "50.000 Hz"},
+             {R"(display-unit="1" unit="%" text-prefix="F ")", 0.5f, "F 50.000 %"},
+             {R"(text-for-value="0.5;Half" display-unit="1")", 0.5f, "Half"},
+             {R"(text-for-value="0.5;Half" display-unit="1")", 0.25f, "25.000 Hz"},
+             {R"(text-for-value="1;" text-prefix="&gt;")", 1.0f, ">"},
+             {R"(text-for-value="0.5;One" text-for-value="0.5;Two;2")", 0.5f, "Two;2"},
+             {R"(display-param-text="1" display-unit="1" text-prefix="P")", 0.5f, "Ptext 0.500000 Hz"},
+             {R"(display-tooltip="1" text-prefix="P" show-standard-tooltip="= @")", 0.5f, "= text 0.500000 Hz"},
+             {R"(reverse="1")", 0.25f, "75.000"},
+         })
+    {
+        auto slider = BuildText(row.mAttributes);
+        EXPECT_EQ(TextAt(*slider, Param(7), row.mValue), row.mText) << row.mAttributes << " at " << row.mValue;
+    }
+    // A discrete parameter shows its value name, the unit after it.
+    Param(7).mCount = 2;
+    Param(7).mNames = {"Off", "On"};
+    auto names = BuildText(R"(display-unit="1" unit="dB")");
+    EXPECT_EQ(TextAt(*names, Param(7), 1.0f), "On dB");
+    EXPECT_EQ(std::string(names->GetAttributesMap().GetName()), "textslider");
+
+    for (const auto& [xml, error] : std::vector<std::pair<std::string, const char*>>{
+             {R"(<textslider param="Cutoff" text-for-value="0.5"/>)",
+              "text-for-value attribute malformed in s. Should be 'value_in_float;text'."},
+             {R"(<textslider param="Cutoff" text-for-value=""/>)",
+              "text-for-value attribute malformed in s. Should be 'value_in_float;text'."},
+             {R"(<textslider param="Cutoff" display-arrows="1"/>)", "s: Attribute (arrows-color) required not defined"},
+         })
+        EXPECT_EQ(ErrorOf(xml), error) << xml;
+}
+
+TEST_F(TextSliders, TheMappingSlotShowsAtTheNextChangeOfValue)
+{
+    Param(7).mMapping = Linear(0.0f, 100.0f, 1, 2);
+    Param(7).mValue = 0.5f;
+    auto slider = BuildText("");
+    ASSERT_EQ(slider->GetText(), "50.000");
+    CallSlot<void(int)>(*slider, "DisplayMapping", 0);
+    EXPECT_EQ(slider->GetText(), "50.000");
+    EXPECT_EQ(TextAt(*slider, Param(7), 0.25f), "0.250");
+    CallSlot<void(int)>(*slider, "DisplayMapping", 1);
+    EXPECT_EQ(TextAt(*slider, Param(7), 0.5f), "50.000");
+    CallSlot<void(const std::string&)>(*slider, "SetArrowsColor", std::string("0xff102030"));
+    EXPECT_EQ(slider->mArrowsColour, juce::Colour(0xff102030));
+    CallSlot<void(const std::string&)>(*slider, "SetArrowsColor", std::string("zz"));
+    EXPECT_EQ(slider->mArrowsColour, juce::Colour(ISlider::kUnsetArgb));
+}
+
+TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
+{
+    struct Row
+    {
+        std::vector<std::string> mNames;
+        const char* mTyped;
+        float mValue;   // -1: nothing written
+        int32_t mOrder;
+    };
+    for (const Row& row : std::vector<Row>{
+             {{"1", "2", "4", "8"}, "3", 2.0f / 3.0f, TextSlider::kIncreasing},
+             {{"1", "2", "4", "8"}, "9", 1.0f, TextSlider::kIncreasing},
+             {{"1", "2", "4", "8"}, "-5", 0.0f, TextSlider::kIncreasing},
+             {{"8", "4", "2", "1"}, "3", 2.0f / 3.0f, TextSlider::kDecreasing},
+             {{"1", "5", "3"}, "5", 0.5f, TextSlider::kUnordered},
+             {{"1", "5", "3"}, "4", -1.0f, TextSlider::kUnordered},
+             {{"Off", "On"}, "1", 1.0f, TextSlider::kIncreasing},
+             {{"Off", "On"}, "7", 1.0f, TextSlider::kIncreasing},
+             {{"Off", "On"}, "-2", 0.0f, TextSlider::kIncreasing},
+         })
+    {
+        Param(7).mCount = int32_t(row.mNames.size());
+        Param(7).mNames = row.mNames;
+        Param(7).mValue = 0.4f;
+        auto slider = BuildText("");
+        EXPECT_EQ(slider->mValueNamesOrder, row.mOrder) << row.mNames.front();
+        mGenerator.Take();
+        EXPECT_EQ(slider->ApplyTypedText(row.mTyped), row.mValue != -1.0f) << row.mTyped;
+        if (row.mValue == -1.0f)
+            EXPECT_TRUE(mGenerator.Take().empty());
+        else
+            EXPECT_FLOAT_EQ(Param(7).mValue, row.mValue) << row.mNames.front() << " typed " << row.mTyped;
+    }
+    // A continuous parameter takes the mapped value, clamped into its range, as one edit; the
+    // slider's own direction does not turn it round.
+    Param(7) = FakeParameter();
+    Param(7).mMapping = Linear(-50.0f, 50.0f, -1, -1);
+    for (const char* attributes : {"", R"(reverse="1")"})
+    {
+        auto slider = BuildText(attributes);
+        mGenerator.Take();
+        EXPECT_TRUE(slider->ApplyTypedText("25"));
+        EXPECT_FLOAT_EQ(Param(7).mValue, 0.75f) << attributes;
+        EXPECT_EQ(mGenerator.Take(), (Strings{"begin", "set 0.75", "end"}));
+        EXPECT_TRUE(slider->ApplyTypedText("900"));
+        EXPECT_FLOAT_EQ(Param(7).mValue, 1.0f);
+    }
+}
+
+TEST_F(TextSliders, APressTakesTheKeysAndTheFirstDigitOpensTheEditor)
+{
+    Param(7).mMapping = Linear(0.0f, 100.0f, -1, -1);
+    Param(7).mValue = 0.5f;
+    auto slider = BuildText(R"(text-color="ff000000")");
+    juce::TextEditor& editor = slider->GetEditor();
+    EXPECT_FALSE(editor.isVisible());
+    // Without the keys, digits go nowhere.
+    EXPECT_FALSE(slider->keyPressed(juce::KeyPress('5', {}, '5')));
+    slider->mouseDown(At(*slider, {40, 12}));
+    slider->mouseUp(At(*slider, {40, 12}, {}));
+    EXPECT_TRUE(slider->mHasKeyboardFocus);
+    EXPECT_TRUE(slider->mPressOnText);
+    for (const char c : std::string("-12."))
+        slider->keyPressed(juce::KeyPress(c, {}, c));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return slider->mIsEditing; }));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(slider->GetDrawable().GetTextDisplay());
+    // Once open the editor takes the keys itself; six characters at most, letters refused.
+    for (const char c : std::string("3x4567"))
+        editor.keyPressed(juce::KeyPress(c, {}, c));
+    EXPECT_EQ(editor.getText(), "-12.34");
+    editor.setText("25", false);
+    editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !slider->mIsEditing; }));
+    EXPECT_FLOAT_EQ(Param(7).mValue, 0.25f);
+    EXPECT_FALSE(slider->mHasKeyboardFocus);
+    EXPECT_TRUE(slider->GetDrawable().GetTextDisplay());
+    EXPECT_EQ(slider->GetText(), "25.000");
+
+    // Another key than a digit gives the keys back; with "kbd-editable" off a press takes none.
+    slider->mouseDown(At(*slider, {40, 12}));
+    slider->keyPressed(juce::KeyPress('q', {}, 'q'));
+    EXPECT_FALSE(slider->mHasKeyboardFocus);
+    auto locked = BuildText(R"(kbd-editable="0")");
+    locked->mouseDown(At(*locked, {40, 12}));
+    EXPECT_FALSE(locked->mHasKeyboardFocus);
+}
+
+TEST_F(TextSliders, AStillLongPressOpensTheEditorWhenAsked)
+{
+    auto slider = BuildText(R"(show-text-editor-on-click="1")");
+    const auto press = [&](int inHeldMs, juce::Point<float> inRelease) {
+        const juce::Time down(mTime += 1000);
+        const juce::Time up(mTime += inHeldMs);
+        const auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto mods = juce::ModifierKeys::leftButtonModifier;
+        const juce::Point<float> at(40, 12);
+        slider->mouseDown(juce::MouseEvent(source, at, mods, 0, 0, 0, 0, 0, slider.get(), slider.get(), down, at, down,
+                                           1, false));
+        slider->mouseUp(juce::MouseEvent(source, inRelease, {}, 0, 0, 0, 0, 0, slider.get(), slider.get(), up, at,
+                                         down, 1, false));
+        return slider->mIsEditing;
+    };
+    EXPECT_FALSE(press(133, {40, 12}));
+    EXPECT_FALSE(press(400, {41, 12}));
+    EXPECT_TRUE(press(134, {40, 12}));
+}
+
+TEST_F(TextSliders, PicturesOfTheTextSliderAndWhatItDraws)
+{
+    Param(7).mMapping = Linear(0.0f, 100.0f, 1, 1);
+    const std::string look = R"(bg-color="ff23232a" text-color="ffe0e0e6" text-size="13" )";
+    const juce::Image picture = RenderPainted(276, 126, [&](juce::Graphics& g) {
+        // The slider painted at a place, then what a feature would draw on it.
+        const auto place = [&](TextSlider& ioSlider, int inX, int inY, const std::function<void()>& inDraw = {}) {
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(inX, inY);
+            ioSlider.PaintContent(g);
+            if (inDraw)
+                inDraw();
+        };
+        const juce::Colour none(ISlider::kUnsetArgb);
+        // The value at three values, with a unit and a prefix.
+        int x = 4;
+        for (const float value : {0.1f, 0.5f, 0.9f})
+        {
+            Param(7).mValue = value;
+            auto slider = BuildText(look + R"(display-unit="1" unit="Hz" text-prefix="f ")", {0, 0, 86, 24});
+            place(*slider, x, 4);
+            x += 90;
+        }
+        // The keyboard's brackets, the arrow glyph, and the value marker's second line.
+        Param(7).mValue = 0.5f;
+        auto focused = BuildText(look, {0, 0, 86, 24});
+        focused->mHasKeyboardFocus = true;
+        place(*focused, 4, 34);
+        auto arrows = BuildText(look + R"(display-arrows="1" arrows-color="ff4fb3ff" arrow-icon="&gt;" )"
+                                       R"(arrows-font="Inter-SemiBold.ttf" arrows-size="14")",
+                                {0, 0, 86, 24});
+        place(*arrows, 94, 34);
+        auto marker = BuildText(look + R"(value-marker="1")", {0, 0, 86, 36});
+        place(*marker, 184, 34, [&] { marker->PaintValueMarker(g, juce::Colour(0xff4fb3ff), none, -1, 0.25f); });
+        // Span bars: one way, both ways (rounded), and a range of values as a gradient.
+        auto span = BuildText(look, {0, 0, 86, 24});
+        place(*span, 4, 80, [&] { span->PaintValueSpan(g, juce::Colour(0xff4fb3ff), none, false, 0.5f, 0.6f); });
+        auto bipolar = BuildText(look + R"(rounded-span="1" span-height="0.25")", {0, 0, 86, 24});
+        place(*bipolar, 94, 80,
+              [&] { bipolar->PaintValueSpan(g, juce::Colour(0xffff9f43), none, true, 0.5f, -0.5f); });
+        auto fuzzy = BuildText(look + R"(fuzzy-marker-span="1" span-height="0.25")", {0, 0, 86, 24});
+        place(*fuzzy, 184, 80, [&] {
+            fuzzy->PaintValueRange(g, {0.2f, 0.8f, 0.5f, 0.1f, 1.0f}, juce::Colour(0xff6ee7b7), none, 7);
+        });
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "text-sliders"));
+}
