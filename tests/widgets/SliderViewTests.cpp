@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/sliders/StripFrameCount.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
 
@@ -71,6 +72,19 @@ protected:
             g.fillRoundedRectangle(0.0f, 0.0f, 30.0f, 30.0f, 4.0f);
             g.setColour(juce::Colour(0xff4fb3ff));
             g.fillEllipse(float((frame - 1) % 3) * 10.0f + 2.0f, float((frame - 1) / 3) * 10.0f + 2.0f, 6.0f, 6.0f);
+        });
+        return folder.Path();
+    }
+    // A strip of 13 frames of digits ("<folder>/digits_13<n>.png"): 0 to 9, the minus sign, the
+    // blank and the point, each 12 x 20 pixels drawn on a segment display's dark ground (the point
+    // is as narrow as a third of a digit once drawn, its frame being square at 20 pixels).
+    static std::string DigitStrip()
+    {
+        static const StripFolder folder("sliders-digits-", "digits_13", 13, 20, [](juce::Graphics& g, int frame) {
+            const juce::String glyphs = "0123456789- .";
+            g.setColour(juce::Colour(0xffff9f43));
+            g.setFont(juce::Font(18.0f, juce::Font::bold));
+            g.drawText(glyphs.substring(frame - 1, frame), 0, 0, 20, 20, juce::Justification::centred, false);
         });
         return folder.Path();
     }
@@ -206,6 +220,85 @@ TEST_F(SliderViews, PicturesOfTheImageSliderAtThreeValues)
         }
     });
     EXPECT_TRUE(MatchesPicture(picture, "widgets", "image-sliders"));
+}
+
+// ---- image text slider ------------------------------------------------------------------------------------
+
+TEST_F(SliderViews, AnImageTextSliderWritesItsValueIntoItsDigitSlots)
+{
+    // Frames: a digit d is d + 1, the minus 11, the blank 12.
+    constexpr size_t M = 11;
+    constexpr size_t B = 12;
+    const std::string strip = DigitStrip();
+    struct Row
+    {
+        std::string mAttributes;
+        float mValue;   // mapped through -128..128, so that the values shown are exact
+        std::vector<size_t> mFrames;
+        std::optional<size_t> mPoint;
+    };
+    const auto at = [](double inShown) { return float((inShown + 128.0) / 256.0); };
+    for (const Row& row : std::vector<Row>{
+             {"", at(5.25), {B, 6, 4}, 2},
+             {"", at(-5.25), {M, 6, 4}, 2},
+             {"", at(0.0), {B, M, B}, std::nullopt},
+             {R"(display-zero-with-minus-sign="0")", at(0.0), {B, 1, 1}, 2},
+             {R"(signed-digits="0")", at(-5.25), {6, 3, 6}, 1},
+             {"", at(123.5), {B, 2, 3}, std::nullopt},
+             {R"(float-precision="2" nb-digits="4")", at(7.5), {B, 8, 6, 1}, 2},
+             {R"(nb-digits="0")", at(5.25), {}, std::nullopt},
+         })
+    {
+        Param(7).mMapping = Linear(-128.0f, 128.0f, -1, -1);
+        Param(7).mValue = row.mValue;
+        auto slider = Build<ImageTextSlider>(R"(<imagetextslider param="Cutoff" image=")" + strip + "\" " +
+                                                 row.mAttributes + "/>",
+                                             {0, 0, 60, 20});
+        const auto digits = slider->ComputeDigits();
+        EXPECT_EQ(digits.mFrames, row.mFrames) << row.mAttributes << " " << row.mValue;
+        EXPECT_EQ(digits.mPointSlot, row.mPoint) << row.mAttributes << " " << row.mValue;
+    }
+    // A discrete parameter shows its value name, right-aligned; the name 0 as the lone minus.
+    Param(7) = FakeParameter();
+    Param(7).mCount = 3;
+    Param(7).mNames = {"0", "2", "13"};
+    auto names = Build<ImageTextSlider>(R"(<imagetextslider param="Cutoff" image=")" + strip + "\"/>", {0, 0, 60, 20});
+    for (const auto& [value, frames] : std::vector<std::pair<float, std::vector<size_t>>>{
+             {0.0f, {B, M, B}}, {0.5f, {B, B, 3}}, {1.0f, {B, 2, 4}}})
+    {
+        Param(7).mValue = value;
+        EXPECT_EQ(names->ComputeDigits().mFrames, frames) << value;
+        EXPECT_FALSE(names->ComputeDigits().mPointSlot);
+    }
+    EXPECT_FLOAT_EQ(names->mDigitHeightRatio, 1.0f);
+    for (const auto& [xml, error] : std::vector<std::pair<std::string, const char*>>{
+             {R"(<imagetextslider param="Cutoff"/>)", "s: Attribute (image) required not defined"},
+             {R"(<imagetextslider param="Cutoff" image="nowhere_13.png"/>)",
+              "Can't find image strip nowhere_13.png for slider s"},
+         })
+        EXPECT_EQ(ErrorOf(xml), error) << xml;
+}
+
+TEST_F(SliderViews, PicturesOfTheImageTextSliderAtThreeValues)
+{
+    const std::string strip = DigitStrip();
+    Param(7).mMapping = Linear(-10.0f, 10.0f, -1, -1);
+    const juce::Image picture = RenderPainted(230, 32, [&](juce::Graphics& g) {
+        int x = 4;
+        for (const float value : {0.1f, 0.5f, 0.8125f})
+        {
+            Param(7).mValue = value;
+            auto slider = Build(R"(<imagetextslider param="Cutoff" nb-digits="4" image=")" + strip + "\"/>",
+                                {0, 0, 70, 24});
+            juce::Graphics::ScopedSaveState state(g);
+            g.setOrigin(x, 4);
+            g.setColour(juce::Colour(0xff1b1b20));
+            g.fillRect(0, 0, 70, 24);
+            slider->PaintContent(g);
+            x += 75;
+        }
+    });
+    EXPECT_TRUE(MatchesPicture(picture, "widgets", "image-text-sliders"));
 }
 
 // ---- sliding knob -----------------------------------------------------------------------------------------

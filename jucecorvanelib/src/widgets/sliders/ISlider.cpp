@@ -283,6 +283,14 @@ void ISlider::UpdateAfterChildrenLoading()
     mReferenceHeight = float(getHeight());
 }
 
+void ISlider::UpdateResizeCursor()
+{
+    if (isEnabled())
+        setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
+    else if (auto* parent = getParentComponent())
+        setMouseCursor(parent->getMouseCursor());
+}
+
 juce::Rectangle<float> ISlider::GetThumbBounds(float inPosition, float inThumbSize) const
 {
     const auto width = float(getWidth());

@@ -310,6 +310,8 @@ protected:
     void ReleasePointer(const juce::MouseEvent& inEvent);
     void MoveInParent(float inPosition);
     void WheelStep(const juce::MouseEvent& inEvent, float inDelta);
+    // The up-down resize cursor when enabled, the parent's cursor otherwise.
+    void UpdateResizeCursor();
     void RegisterSliderSignalsAndSlots();
     bool IgnoresMouse() const { return !isEnabled() && !mReactToMouseWhenDisabled; }
     DeclarativeUI::IParameterController* ControllerOf(int32_t inParamId) const;

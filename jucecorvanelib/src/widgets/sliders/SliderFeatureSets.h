@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
@@ -103,7 +104,8 @@ LUMO_SLIDER_FEATURE_SET_TAG(AutoFold, "autofold")
 
 // The views a slider element may name.
 using SliderViews =
-    std::tuple<ISlider, SoftBar, SoftKnob, SoftImageKnob, SlidingKnob, ImageSlider, CurveSlopeSlider, TextSlider>;
+    std::tuple<ISlider, SoftBar, SoftKnob, SoftImageKnob, SlidingKnob, ImageSlider, CurveSlopeSlider, TextSlider,
+               ImageTextSlider>;
 
 // The feature sets, in the order of the vocabulary.
 using SliderFeatureSets = std::tuple<SliderFeatureSet<NoFeature, WithNoFeature>,

@@ -28,23 +28,15 @@ const DeclarativeUI::AttributesMap& CurveSlopeSlider::GetAttributesMap() const
     return table;
 }
 
-void CurveSlopeSlider::UpdateCursor()
-{
-    if (isEnabled())
-        setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    else if (auto* parent = getParentComponent())
-        setMouseCursor(parent->getMouseCursor());
-}
-
 void CurveSlopeSlider::UpdateAfterChildrenLoading()
 {
     ISlider::UpdateAfterChildrenLoading();
-    UpdateCursor();
+    UpdateResizeCursor();
 }
 
 void CurveSlopeSlider::enablementChanged()
 {
-    UpdateCursor();
+    UpdateResizeCursor();
     ISlider::enablementChanged();
     repaint();
 }

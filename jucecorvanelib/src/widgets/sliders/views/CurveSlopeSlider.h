@@ -30,9 +30,6 @@ public:
     bool mRising = true;
     float mMargin = 6.0f;
     float mCurveSize = 4.0f;
-
-private:
-    void UpdateCursor();
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -133,7 +133,6 @@ public:
 private:
     void OpenEditor();
     void CloseEditor();
-    void UpdateCursor();
     // The text area narrowed for the marker line and the arrow glyph.
     void PlaceTextArea();
     void TakeKeyboard();

@@ -26,7 +26,7 @@ void TextSlider::UpdateAfterChildrenLoading()
                                                mArrowsColour = ColourFromSlotText(inText);
                                                repaint();
                                            });
-    UpdateCursor();
+    UpdateResizeCursor();
     CloseEditor();
     mTextEditor->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(6, kTypedCharacters), true);
     const TextDrawable& text = mDrawable.mText;
@@ -42,17 +42,9 @@ void TextSlider::UpdateAfterChildrenLoading()
     PlaceTextArea();
 }
 
-void TextSlider::UpdateCursor()
-{
-    if (isEnabled())
-        setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    else if (auto* parent = getParentComponent())
-        setMouseCursor(parent->getMouseCursor());
-}
-
 void TextSlider::enablementChanged()
 {
-    UpdateCursor();
+    UpdateResizeCursor();
     ISlider::enablementChanged();
     repaint();
 }
