@@ -178,6 +178,14 @@ public:
     float Amount(uint32_t d, uint32_t s) const { return mAmounts[d * S + s]; }
     // Set of destinations source s feeds with a non-zero effective amount.
     uint64_t NonZero(uint32_t s) const { return mNonZero[s]; }
+    // Destinations some source feeds with a non-zero effective amount; the others compute to 0.
+    uint64_t FedDestinations() const
+    {
+        uint64_t fed = 0;
+        for (uint64_t set : mNonZero)
+            fed |= set;
+        return fed;
+    }
     uint64_t Activated(uint32_t s) const { return mActivated[s]; }
 
     uint64_t mChangedSources = 0;

@@ -342,9 +342,16 @@ void LumoSynth::ReleaseModEnvelopes()
         [this](int, int id, LumoVoice& voice0) { envelopes[id].NoteOff(voice0.envelopeStates[id], 0, voice0); });
 }
 
-void LumoSynth::RenderGlobalModEnvelopes(int frames)
+void LumoSynth::BeginBlock(int frames)
 {
     mCurrentFrames = frames;
+    // The zero row holds a block of at most the set-up size: longer blocks read the matrix rows.
+    mFedDestinations = modulations && frames <= mMaxBlockSize ? modulations->FedDestinations() : ~uint64_t(0);
+}
+
+void LumoSynth::RenderGlobalModEnvelopes(int frames)
+{
+    BeginBlock(frames);
     ForEachSharedModEnvelope([&](int k, int id, LumoVoice& voice0) {
         voice0.BindEnvelopeRows(id, 0);
         EnvelopeState& s = voice0.envelopeStates[id];
@@ -467,7 +474,7 @@ bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numO
 
 bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
 {
-    mCurrentFrames = frames;
+    BeginBlock(frames);
     const double samplesPerBeat = sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0);
     const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];
     if (lineOutputsWanted)

@@ -118,7 +118,8 @@ public:
     void StartFade() { fadeIncrement = -fadeStep; }
 
     // Matrix access of the voices and envelopes; without a matrix the rows read 0 and writes
-    // go to scratch rows.
+    // go to scratch rows. A destination no route feeds reads the zero row, as its own rows hold
+    // 0: the voices' block set-up then reads no matrix memory for it.
     bool IsSourceRouted(int s) const { return modulations && modulations->NonZero(uint32_t(s)) != 0; }
     const float* VoiceDestinationRow(int v, int d);
     float* VoiceSourceRow(int v, int s);
@@ -195,6 +196,8 @@ public:
     bool allocateDelayUnitLines = false;
 
 private:
+    // Frames of the block about to run, and the destinations the matrix feeds in it.
+    void BeginBlock(int frames);
     void AllocateBuffers(int maxBlockSize);
     bool ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames);
     float VibratoRateFor(float rateMod) const;
@@ -209,6 +212,7 @@ private:
     int mParkedCount = 0;
     LumoVoice* mParked[kMaxParked] = {};
     int mCurrentFrames = 0; // frames of the block being processed: rows must hold them
+    uint64_t mFedDestinations = ~uint64_t(0); // every row read until a block says otherwise
     std::vector<float> mBufferStorage;
     float* mModulationBuffers[5] = {};
     float* mLineBuffers[4] = {};
@@ -224,7 +228,7 @@ inline bool LumoSynth::RowsUsable(uint32_t length) const { return length >= uint
 
 inline const float* LumoSynth::GlobalDestinationRow(int d)
 {
-    if (!modulations)
+    if (!modulations || (mFedDestinations >> d & 1) == 0)
         return mZeroRow;
     const dsp::ModulationBuffer b = modulations->GetGlobalDestinationBuffer(uint32_t(d));
     return RowsUsable(b.length) ? b.data : mZeroRow;
@@ -232,7 +236,7 @@ inline const float* LumoSynth::GlobalDestinationRow(int d)
 
 inline const float* LumoSynth::VoiceDestinationRow(int v, int d)
 {
-    if (!modulations || v < 0 || v >= int(LumoModulations::kVoices))
+    if (!modulations || v < 0 || v >= int(LumoModulations::kVoices) || (mFedDestinations >> d & 1) == 0)
         return mZeroRow;
     if (modulations->IsDestinationGlobal(uint32_t(d)))
         return GlobalDestinationRow(d);

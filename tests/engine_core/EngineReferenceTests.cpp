@@ -180,6 +180,19 @@ std::vector<Case> Scenarios()
              {"Osc2_AMPEGADSRRelease", 0.05f}},
             events);
     }
+    // Matrix routes switched on and off while notes sound: LFO 1 to line 1's DCW, velocity to line
+    // 1's pitch, line 1's DCW envelope to the rate of its amplitude envelope.
+    {
+        const char* routes[] = {"Modulations_ControlDst6_ControlSrc10_Amount", "Modulations_ControlDst12_ControlSrc5_Amount",
+                                "Modulations_AudioDst5_AudioSrc3_Amount"};
+        std::vector<Event> events = Chord({48, 55, 64});
+        for (const char* route : routes)
+        {
+            events.push_back(Set(80, route, 0.8f));
+            events.push_back(Set(200, route, 0.5f)); // amount 0
+        }
+        add("matrix routes switched", {{"LineMode", Item(2, 4)}, {"Osc1_DCWEGDepth", 0.8f}}, events);
+    }
     // Every effect type in rack slot 1, mostly wet.
     for (int type = 1; type < 10; ++type)
         add("effect " + std::to_string(type), {{"FX1_ModuleType", Item(type, 10)}, {"LineMode", Item(2, 4)}},
