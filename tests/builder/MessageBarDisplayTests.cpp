@@ -25,7 +25,7 @@ const char* const kView = R"(<gui><sharedcomponents>%SHARED%</sharedcomponents>
       <paramtext title="CutoffText" x="20" y="120" w="80" h="40" bg-color="FF553377" param="Cutoff"
                  param-tooltip-popup="1" tooltip-delay-ms="200"/>
     </smartcomponent>
-    <label title="Toolbar_bottom_Description" x="0" y="270" w="400" h="30"/>
+    <autoscroll-label title="Toolbar_bottom_Description" x="0" y="270" w="400" h="30"/>
   </components></gui>)";
 
 class MessageBarDisplay : public Corvane::Test::BuilderTest
@@ -97,6 +97,7 @@ TEST_F(MessageBarDisplay, RestingOnWidgetsWritesTheirTextsAndThePopupFollowsItsD
         << mBuilder->GetLastError();
     MessageManager* bar = mBuilder->GetTooltips()->GetMessageManager();
     EXPECT_EQ(bar->getParentComponent(), mView.get());
+    EXPECT_EQ(bar->GetDescriptionLabel(), Find("Toolbar_bottom_Description"));
     Show();
 
     PointAt("Reverb");

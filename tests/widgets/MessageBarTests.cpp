@@ -128,7 +128,7 @@ protected:
     Corvane::JuceCorvaneLib::SShared mShared;
     Generator mGenerator;
     SmartComponent mRoot{"View Component"};
-    SmartComponent mLabel{MessageManager::kDescriptionLabelName};
+    AutoScrollLabel mLabel{MessageManager::kDescriptionLabelName};
     Knob mKnob{mGenerator};
     std::unique_ptr<MessageManager> mBar;
     std::unique_ptr<ParamTooltipManager> mManager;
@@ -184,6 +184,35 @@ TEST_F(MessageBarTest, ATemporaryTextHoldsTheLabelUntilItEnds)
     EXPECT_EQ(Label(), "Saved");
     boost::any_cast<std::function<void(const std::string&)>>(mBar->FindSlot("show-msg-window")->value)("Other");
     EXPECT_EQ(Label(), "Saved");
+}
+
+TEST_F(MessageBarTest, ANewTextStartsTheLabelsSlideFromItsStartAndClearingPutsItBack)
+{
+    Make(R"(<messagemanager x="0" y="0" w="10" h="10"/>)");
+    mLabel.setBounds(0, 280, 60, 20);
+    mBar->ShowText("A description much longer than sixty pixels");
+    EXPECT_TRUE(mLabel.isTimerRunning());
+    for (int i = 0; i < 200 && mLabel.GetOffset() == 0.0f; ++i)
+        mLabel.timerCallback();
+    EXPECT_LT(mLabel.GetOffset(), 0.0f);
+    // A text that fits shows from its start at once; a long one starts a slide from its start.
+    mBar->ShowText("Hi");
+    EXPECT_FALSE(mLabel.isTimerRunning());
+    EXPECT_EQ(mLabel.GetOffset(), 0.0f);
+    mBar->ShowText("Another description longer than the label");
+    EXPECT_TRUE(mLabel.isTimerRunning());
+    EXPECT_EQ(mLabel.GetElapsed(), 0.0f);
+    mBar->Hide();
+    EXPECT_EQ(Label(), "");
+    EXPECT_FALSE(mLabel.isTimerRunning());
+
+    // A component of that name that is no scrolling label is no label for the bar.
+    SmartComponent plain(MessageManager::kDescriptionLabelName);
+    mShared.mSharedComponents[MessageManager::kDescriptionLabelName] = &plain;
+    mBar->InitAfterAllGUILoaded(mShared);
+    EXPECT_EQ(mBar->GetDescriptionLabel(), nullptr);
+    mBar->ShowText("Cutoff");
+    EXPECT_EQ(plain.GetText(), "");
 }
 
 TEST_F(MessageBarTest, TheEndOfATemporaryTextClearsTheBarItRedirectsTo)

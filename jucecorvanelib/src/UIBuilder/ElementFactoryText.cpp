@@ -1,10 +1,11 @@
-// The element factory's rows of the text controls, comboboxes, parameter texts, status bars, the
-// resize corners, the log view, the keyboard-navigable and dynamic lists, the file navigator, the
-// web view, and the top-level popups and windows.
+// The element factory's rows of the text controls, comboboxes, parameter texts, scrolling labels,
+// status bars, the resize corners, the log view, the keyboard-navigable and dynamic lists, the file
+// navigator, the web view, and the top-level popups and windows.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/AWindow.h"
+#include "jucecorvanelib/src/widgets/AutoScrollLabel.h"
 #include "jucecorvanelib/src/widgets/CodeBox.h"
 #include "jucecorvanelib/src/widgets/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
@@ -52,6 +53,7 @@ std::vector<ElementRow> TextControlElementRows()
         {"combobox-custom", &CreateFromXml<ComboboxCustom>},
         {"codebox", &CreateFromXml<CodeBox>},
         {"paramtext", &CreateFromXml<ParamTextDisplay>},
+        {"autoscroll-label", &CreateFromXml<AutoScrollLabel>},
         {"statusbar", [](const ElementContext& c) { return StatusBars::CreateStatusBar(&c.mNode, c.mTitle, c.mShared); }},
         {"progressbar", [](const ElementContext& c) { return StatusBars::CreateProgressBar(&c.mNode, c.mTitle, c.mShared); }},
         {"scalecornercomponent", &CreateScaleCorner},

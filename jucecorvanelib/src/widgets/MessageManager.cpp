@@ -129,7 +129,9 @@ void MessageManager::InitAfterAllGUILoaded(SShared& ioShared)
         mPopupHost = found->second;
     }
     const auto label = ioShared.mSharedComponents.find(kDescriptionLabelName);
-    mDescriptionLabel = label != ioShared.mSharedComponents.end() ? label->second : nullptr;
+    // Only a label that scrolls a long text can show the bar's texts.
+    mDescriptionLabel =
+        label != ioShared.mSharedComponents.end() ? dynamic_cast<AutoScrollLabel*>(label->second) : nullptr;
 }
 
 // ---- the label ------------------------------------------------------------------------------------
@@ -139,6 +141,7 @@ void MessageManager::SetLabelText(const std::string& inText)
     if (mDescriptionLabel == nullptr || mDescriptionLabel->GetText() == inText)
         return;
     mDescriptionLabel->SetText(inText);
+    mDescriptionLabel->StartScroll();
     mDescriptionLabel->repaint();
 }
 
@@ -147,7 +150,7 @@ void MessageManager::ClearLabel()
     if (mDescriptionLabel == nullptr)
         return;
     mDescriptionLabel->SetText("");
-    mDescriptionLabel->repaint();
+    mDescriptionLabel->ResetScroll();
 }
 
 void MessageManager::ShowPlainText(const std::string& inText)

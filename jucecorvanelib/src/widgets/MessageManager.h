@@ -4,8 +4,9 @@
 // and is always named with it.
 //
 // It writes short texts into the view's description label (the component
-// "Toolbar_bottom_Description"): the description of the hovered widget, its parameter's title and
-// value, temporary notices (undo and redo). It owns the parameter popup that it shows beside the
+// "Toolbar_bottom_Description" when it is an AutoScrollLabel; its slide restarts with every new
+// text): the description of the hovered widget, its parameter's title and value, temporary
+// notices (undo and redo). It owns the parameter popup that it shows beside the
 // hovered widget. A temporary text holds the label for its time; other texts wait until it ends.
 // A bar may redirect to another bar (a toolbar's to the main view's): the tooltip managers then
 // show there and the end of a temporary text clears both.
@@ -20,6 +21,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IMessageBar.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/AutoScrollLabel.h"
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -71,7 +73,7 @@ public:
     void SetRootComponent(juce::Component* inRoot) { mRootComponent = inRoot; }
 
     TooltipComponent& GetPopup() { return mPopup; }
-    DeclarativeUI::SmartComponent* GetDescriptionLabel() const { return mDescriptionLabel; }
+    AutoScrollLabel* GetDescriptionLabel() const { return mDescriptionLabel; }
     juce::Component* GetPopupHost() const { return mPopupHost; }
 
     // ---- building ------------------------------------------------------------------------------
@@ -94,7 +96,7 @@ protected:
 
     TooltipComponent mPopup;
     DeclarativeUI::Signal<void(int)> mShowingSignal;
-    DeclarativeUI::SmartComponent* mDescriptionLabel = nullptr;
+    AutoScrollLabel* mDescriptionLabel = nullptr;
     DeclarativeUI::SmartComponent* mParentComponent = nullptr;
     MessageManager* mRedirectTarget = nullptr;
     bool mPopupActive = true;
