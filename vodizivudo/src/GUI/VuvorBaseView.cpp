@@ -1,7 +1,9 @@
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
@@ -31,6 +33,16 @@ public:
     {
         BaseView::resized();
         mOwner.ResizeHostToRoot();
+    }
+
+    // Keys no widget took.
+    bool keyPressed(const juce::KeyPress& inKey) override
+    {
+        const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
+        if (HandleUndoRedoKey(inKey, mOwner.mController.GetHostName(), mOwner.mController.GetUndoSystem(),
+                              tooltips != nullptr ? tooltips->GetMessageManager() : nullptr))
+            return true;
+        return BaseView::keyPressed(inKey);
     }
 
 private:
