@@ -1,5 +1,7 @@
 // Pictures of controls in their open or decorated state, built by the builder and shown on the
-// private X server: a combobox with its menu open, and a panel's scale and resize corners.
+// private X server: a combobox with its menu open, a panel's scale and resize corners, and a long
+// text in scrolling labels at the start and at the end of its slide.
+#include "jucecorvanelib/src/widgets/AutoScrollLabel.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -86,6 +88,30 @@ TEST_F(TextControlPictures, ThePanelsCornersSitAtItsBottomRight)
         << mBuilder->GetLastError();
     Show();
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "corners"));
+}
+
+TEST_F(TextControlPictures, AScrollingLabelShowsTheStartOfItsTextThenSlidesToItsEnd)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH" bg-color="FF20262E">
+        <autoscroll-label title="Start" x="20" y="20" w="180" h="24" bg-color="FF3A4450" text-color="FFE8E8E8"
+                          scroll-delay="0" reverse-scroll="false"/>
+        <autoscroll-label title="End" x="20" y="60" w="180" h="24" bg-color="FF3A4450" text-color="FFE8E8E8"
+                          scroll-delay="0" reverse-scroll="false"/>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    Show();
+    auto* start = dynamic_cast<AutoScrollLabel*>(Find("Start"));
+    auto* end = dynamic_cast<AutoScrollLabel*>(Find("End"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    const char* text = "Cutoff: the brightness of the filtered sound, from dark to open";
+    start->SetText(text);
+    end->SetText(text);
+    end->StartScroll();
+    for (int i = 0; i < 1000 && end->GetOffset() > 180.0f - end->GetTextWidth(); ++i)
+        end->timerCallback();
+    end->stopTimer();
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "autoscroll-label"));
 }
 
 } // namespace
