@@ -31,8 +31,10 @@ const char* const kPopupsDocument = R"(<gui><components x="0" y="0" w="PW" h="PH
   </progressbar-popup>
 </components></gui>)";
 
-TestEditor::TestEditor(std::string inGuiPath, std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView)
-    : BaseView(nullptr, nullptr, true), mGuiPath(std::move(inGuiPath)), mMakeView(std::move(inMakeView))
+TestEditor::TestEditor(std::string inGuiPath, std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView,
+                       std::map<uint32_t, TestParam> inParams)
+    : BaseView(nullptr, nullptr, true), mGuiPath(std::move(inGuiPath)), mParams(std::move(inParams)),
+      mMakeView(std::move(inMakeView))
 {
     setSize(400, 300);
     Rebuild();
@@ -60,6 +62,7 @@ void TestEditor::Rebuild()
     mView = mMakeView ? mMakeView() : std::make_unique<JuceCorvaneLib::ViewComp>("View Component");
     mView->setSize(400, 300);
     mTestBuilder = std::make_unique<TestBuilder>(mView.get(), 0);
+    mTestBuilder->mParams = mParams;
     SetBuilder(mTestBuilder.get());
     mTestBuilder->BuildUI(mGuiPath, "");
     // Pictures of the error show the document by its file name, not by its temporary folder.

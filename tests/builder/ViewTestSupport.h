@@ -7,6 +7,7 @@
 #include "tests/builder/BuilderTestSupport.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,11 @@ extern const char* const kPopupsDocument;
 class TestEditor : public JuceCorvaneLib::BaseView
 {
 public:
-    // inMakeView: the root view of each build (a plain ViewComp by default).
+    // inMakeView: the root view of each build (a plain ViewComp by default); inParams: the
+    // parameters of each build's builder.
     explicit TestEditor(std::string inGuiPath,
-                        std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView = {});
+                        std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView = {},
+                        std::map<uint32_t, TestParam> inParams = {});
     ~TestEditor() override;
 
     // Builds the document again into a new view and builder and makes its OpenGL context when asked.
@@ -34,6 +37,7 @@ public:
 
 private:
     std::string mGuiPath;
+    std::map<uint32_t, TestParam> mParams;
     std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> mMakeView;
 };
 

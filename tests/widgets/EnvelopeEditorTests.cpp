@@ -225,6 +225,72 @@ TEST_F(EnvelopeEditor, TheFeedbackMarkerFollowsTheEnginesStageAndPosition)
     EXPECT_EQ(marker, envelope->GetPoint(3).GetCentre().toFloat());
 }
 
+TEST_F(EnvelopeEditor, TheFeedbackDisplaysTraceFollowsTheCurveAndThePlayedStage)
+{
+    mBank.mValues = {{1, std::cbrt(1 / 3.0f)}, {2, std::cbrt(1 / 3.0f)}, {3, std::cbrt(1 / 3.0f)}, {100, 0.5f},
+                     {200, 0.0f}, {5, 0.5f}};
+    const std::string feedback =
+        Params({{"Ph", "feedback_current_phase"}, {"Pos", "feedback_phase_position"}}) + "</adsrenvelope>";
+    // Without a type the toolkit paints it all; with one the OpenGL pass draws it.
+    EXPECT_FALSE(Build("<adsrenvelope point-size=\"20\">" + Adsr() + feedback, 400)->IsOpenGLRendered());
+    auto envelope = Build("<adsrenvelope point-size=\"20\" line-thickness=\"4\" feedback-type=\"hard-scanner\">" +
+                              Adsr() + feedback,
+                          400);
+    EXPECT_TRUE(envelope->IsOpenGLRendered());
+    FunctionTrace trace = envelope->BuildFunctionTrace();
+    EXPECT_EQ(trace.mFeedbackType, FunctionTrace::kHardScanner);
+    EXPECT_FLOAT_EQ(trace.mFeedbackWidth, 100.0f);   // "feedback-width" -1: a quarter of 400
+    EXPECT_FLOAT_EQ(trace.mThickness, 4.0f);
+    EXPECT_FLOAT_EQ(trace.mGlowSize, 6.0f);
+    // The outline's vertices moved right by half the line, y up, with 64 spare points.
+    const juce::Path path = envelope->BuildEnvelopePath();
+    ASSERT_EQ(trace.mVertices.size(), size_t(2 * trace.mPointCount + 128));
+    juce::Path::Iterator it(path);
+    ASSERT_TRUE(it.next());
+    EXPECT_FLOAT_EQ(trace.mVertices[0], it.x1 + 2.0f);
+    EXPECT_FLOAT_EQ(trace.mVertices[1], 100.0f - it.y1);
+
+    // The played position by stage: before any stage the first point, after the last none.
+    const struct
+    {
+        float mStep;   // of the 6 steps
+        float mX;      // -1: the sustain point's x; -2: half way through the attack
+    } rows[] = {{0, 0.0f}, {1, -2.0f}, {3, -1.0f}, {5.5f, 0.0f}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.mStep);
+        mBank.mValues[200] = (row.mStep + 0.5f) / 6.0f;
+        envelope->ParameterValueChanged(200);
+        trace = envelope->BuildFunctionTrace();
+        const float expected = row.mX == -1.0f   ? float(envelope->GetPoint(3).GetCentre().x)
+                               : row.mX == -2.0f ? (envelope->GetPoint(1).GetCentre().x +
+                                                    envelope->GetPoint(2).GetCentre().x) / 2.0f
+                                                 : float(envelope->GetPoint(0).GetCentre().x) * (row.mStep == 0);
+        EXPECT_FLOAT_EQ(trace.mFeedbackX0, expected);
+        EXPECT_FLOAT_EQ(trace.mFeedbackX1, expected);
+    }
+    EXPECT_EQ(ErrorOf("<adsrenvelope feedback-type=\"sweep\">" + Adsr() + "</adsrenvelope>"),
+              "[ADSR] Unknown feedback type sweep");
+}
+
+TEST_F(EnvelopeEditor, GridLineColours)
+{
+    const juce::Colour grid(0xC8FFFFFFu);   // alpha 200
+    const struct
+    {
+        uint64_t mCount, mIndex;
+        int mAlpha;
+    } rows[] = {{1, 0, 200},  {11, 3, 200},  {32, 0, 200}, {32, 8, 200}, {32, 4, 135}, {32, 12, 135},
+                {32, 2, 70},  {16, 4, 200},  {16, 5, 70},  {12, 3, 200}, {12, 4, 70},  {24, 8, 200},
+                {24, 4, 70}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.mCount << " " << row.mIndex);
+        EXPECT_EQ(ADSREnvelope::GridColumnColour(row.mCount, row.mIndex, grid).getAlpha(), row.mAlpha);
+    }
+    EXPECT_EQ(ADSREnvelope::GridRowColour(grid), juce::Colour(0x46FFFFFFu));   // 200 x 0.35
+}
+
 TEST_F(EnvelopeEditor, ABendHandleDragBendsItsStageInOneGesture)
 {
     mBank.mValues = {{1, std::cbrt(1 / 3.0f)}, {2, 0.5f}, {3, 0.5f}, {100, 0.5f}, {300, 0.5f}};
@@ -278,7 +344,8 @@ TEST_F(EnvelopeEditor, PicturesOfTheEditStates)
     mBank.mValues = {{1, std::cbrt(0.3f)}, {2, std::cbrt(0.45f)}, {3, std::cbrt(0.8f)}, {100, 0.6f},
                      {200, 3.5f / 6.0f}, {5, 0.0f}};
     const std::string xml = R"(<adsrenvelope x="0" y="0" w="240" h="90" bg-color="ff1e2127" fg-color="ff4fc3f7" hl-color="ffffb300"
-        point-size="40" line-thickness="2" fake-decay-release-curve="-4" pt-color="ffffffff">)" +
+        point-size="40" line-thickness="2" fake-decay-release-curve="-4" pt-color="ffffffff"
+        grid-color="40ffffff" horizontal-grid="16" vertical-grid="4">)" +
                             Adsr() + Params({{"Ph", "feedback_current_phase"}, {"Pos", "feedback_phase_position"}}) +
                             "</adsrenvelope>";
     std::vector<std::unique_ptr<ADSREnvelope>> states;

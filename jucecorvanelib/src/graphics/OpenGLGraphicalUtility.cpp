@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Corvane::JuceCorvaneLib {
 
@@ -254,6 +255,7 @@ void OpenGLGraphicalUtility::DrawSegmentsWithShader(const float* inPoints, int i
 {
     const GLuint program = inProgram.getProgramID();
     int iteration = 0;
+    float ownedFrom = -std::numeric_limits<float>::max();
     for (const auto& strip : ComputeShaderStrips(inPoints, inCount, inOverlap))
     {
         float segments[128] = {};
@@ -266,6 +268,9 @@ void OpenGLGraphicalUtility::DrawSegmentsWithShader(const float* inPoints, int i
         glUniform1fv(glGetUniformLocation(program, "offset_x"), 1, &strip.mOffsetX);
         glUniform1fv(glGetUniformLocation(program, "height"), 1, &inHeight);
         glUniform1i(glGetUniformLocation(program, "iter"), iteration++);
+        glUniform1fv(glGetUniformLocation(program, "owned_from"), 1, &ownedFrom);
+        // The next strip draws from where this one's quad ends: no pixel is blended twice.
+        ownedFrom = strip.mRightEdge;
         inUniforms(inProgram);
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);

@@ -65,6 +65,10 @@ public:
                             const std::function<void()>& inCover, GLenum inPrimitive);
     static void FillPath(const std::vector<float>& inVertices, juce::Rectangle<float> inArea, juce::Colour inColour,
                          GLenum inPrimitive);
+    // Draws one quad per strip (texture coordinates 0..1 across it) with the program, after the
+    // uniforms "segments" (the strip's x, y pairs), "nb_segments", "width", "total_width",
+    // "offset_x", "height", "iter" and "owned_from" (the x where the previous strip's quad ends:
+    // the strip leaves the pixels left of it to that strip) and then the caller's.
     static void DrawSegmentsWithShader(const float* inPoints, int inCount, int inOverlap, float inTotalWidth,
                                        float inHeight, const std::function<void(juce::OpenGLShaderProgram&)>& inUniforms,
                                        juce::OpenGLShaderProgram& inProgram);

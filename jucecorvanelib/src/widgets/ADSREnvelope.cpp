@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/EnvelopeCurves.h"
 
 #include <cmath>
+#include <map>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -89,8 +90,32 @@ ADSREnvelope* ADSREnvelope::Create(const Node* inNode, const std::string& inName
     envelope->mFakeReleaseCurve = number("fake-release-curve", 0.0f);
     envelope->mAllowCurveEdition = flag("allow-curve-edition", false);
     envelope->mHandleColour = colour("seg-pt-color", envelope->mHandleColour);
+    envelope->mDrawGlow = flag("draw-glow", true);
+    envelope->mPrettyAlpha = flag("pretty-alpha", false);
+    envelope->mPrettyAlphaAmount = number("pretty-alpha-amount", 0.3f);
+    envelope->mGridColour = colour("grid-color", envelope->mGridColour);
+    const auto count = [&](const char* inName) {
+        // 0 keeps one division.
+        return std::max<uint64_t>(1, XMLUtils::GetBoundedAttribute<uint64_t>(inName, inNode, style, 1, constants,
+                                                                             UINT64_MAX));
+    };
+    envelope->mHorizontalGrid = count("horizontal-grid");
+    envelope->mVerticalGrid = count("vertical-grid");
+    envelope->mFeedbackColour = colour("feedback-color", envelope->mFeedbackColour);
+    envelope->mFeedbackWidth = number("feedback-width", -1.0f);
     const float widgetsScale = number("widgets-scale", 1.0f);
+    envelope->mFeedbackPointSize = number("feedback-point-size", widgetsScale * 25.6f);
     envelope->mPointSize = number("point-size", widgetsScale * 64.0f);
+    static const std::map<std::string, int> kFeedbackTypes = {
+        {"", kNoFeedback}, {"smooth-scanner", kSmoothScanner}, {"hard-scanner", kHardScanner},
+        {"vertical-bar", kVerticalBar}};
+    const std::string feedbackType = XMLUtils::GetStringAttribute("feedback-type", inNode, style, "");
+    const auto type = kFeedbackTypes.find(feedbackType);
+    if (type == kFeedbackTypes.end())
+        throw CException("[ADSR] Unknown feedback type " + feedbackType, kSource, 1491);
+    envelope->mFeedbackType = type->second;
+    // Known now, so that the view's registration already sees a component drawn with OpenGL.
+    envelope->SetOpenGLRendered(envelope->mFeedbackType != kNoFeedback);
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *envelope, false);
     return envelope.release();
 }
@@ -237,7 +262,7 @@ void ADSREnvelope::PositionPoint(int inSlot, bool inOnlyThis)
         for (const int handle : kHandles[size_t(inSlot)])
             UpdateSegment(handle);
     }
-    repaint();
+    GeometryChanged();
 }
 
 void ADSREnvelope::UpdateLayout()
@@ -260,7 +285,7 @@ void ADSREnvelope::UpdateLayout()
         PositionPoint(slot, false);
     DraggablePoint& start = *mPoints[0];
     start.setTopLeftPosition(-(start.getWidth() / 2), start.getY());
-    repaint();
+    GeometryChanged();
 }
 
 void ADSREnvelope::UpdateAfterChildrenLoading()
@@ -284,6 +309,7 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
                 mHandles[size_t(stage)] = handle;
             }
     }
+    SetOpenGLRendered(mFeedbackType != kNoFeedback);
     mReferenceHeight = getHeight();
     SetEditState(3);
     UpdateLayout();
@@ -407,7 +433,7 @@ void ADSREnvelope::ParameterValueChanged(int32_t inParamId)
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (mSlotIds[size_t(slot)] == inParamId && ComputeDisplayValue(slot))
             PositionPoint(slot, false);
-    repaint();
+    GeometryChanged();
 }
 
 // ---- editing -----------------------------------------------------------------------------------
@@ -545,125 +571,6 @@ void ADSREnvelope::OnPointDragged(DraggablePoint&, int inIndex, juce::Point<int>
     const juce::MouseEvent event = inEvent.getEventRelativeTo(this);
     for (auto* listener : GetListeners())
         listener->onSmartComponentMouseDrag(this, event);
-}
-
-// ---- drawing -----------------------------------------------------------------------------------
-
-float ADSREnvelope::CurveOf(int inStage) const
-{
-    switch (inStage)
-    {
-    case 2: return HasSlot(kAttackCurve) ? mDisplay[kAttackCurve] : 0.0f;
-    case 3: return HasSlot(kDecayCurve) ? mDisplay[kDecayCurve] : mFakeDecayReleaseCurve;
-    case 4:
-        if (HasSlot(kReleaseCurve))
-            return mDisplay[kReleaseCurve];
-        return mFakeReleaseCurve != 0.0f ? mFakeReleaseCurve : mFakeDecayReleaseCurve;
-    default: return 0.0f;
-    }
-}
-
-juce::Path ADSREnvelope::BuildEnvelopePath() const
-{
-    juce::Path path;
-    const juce::Point<int> start = mPoints[0]->GetCentre();
-    path.startNewSubPath(start.toFloat());
-    juce::Point<float> at = start.toFloat();
-    for (int k = 1; k <= 4; ++k)
-    {
-        const juce::Point<float> target = mPoints[size_t(k)]->GetCentre().toFloat();
-        if (k == 4 && mSustainStyle == 2)
-        {
-            at = {at.x + SustainWidth(), at.y};
-            path.lineTo(at);
-        }
-        const float c = CurveOf(k);
-        const float dx = target.x - at.x;
-        if (c == 0.0f || dx <= 0.0f)
-            path.lineTo(target);
-        else
-            for (int j = 1; j <= int(dx); ++j)
-                path.lineTo(at.x + float(j), float(EC::StageCurveY(at.y, target.y, c, double(j) / dx)));
-        at = target;
-    }
-    return path;
-}
-
-bool ADSREnvelope::GetFeedbackPoint(juce::Point<float>& outPoint) const
-{
-    if (!HasSlot(kFeedbackCurrentPhase))
-        return false;
-    const int phase = int(mDisplay[kFeedbackCurrentPhase]);
-    static constexpr int kFrom[6] = {0, 0, 1, 2, 3, 3};
-    static constexpr int kTo[6] = {0, 1, 2, 3, 3, 4};
-    if (phase < 1 || phase > 5)
-        return false;
-    const juce::Point<float> from = mPoints[size_t(kFrom[phase])]->GetCentre().toFloat();
-    const juce::Point<float> to = mPoints[size_t(kTo[phase])]->GetCentre().toFloat();
-    const float offset = phase == 5 && mSustainStyle == 2 ? SustainWidth() : 0.0f;
-    const float c = phase == 4 ? 0.0f : CurveOf(kTo[phase]);
-    double t = 0.0;
-    if (HasSlot(kFeedbackValue))
-    {
-        const float y = float(getHeight()) - mDisplay[kFeedbackValue];
-        if (to.y == from.y)
-            t = 0.0;
-        else
-        {
-            const double share = std::clamp(double(y - from.y) / double(to.y - from.y), 0.0, 1.0);
-            // Where the stage's curve passes that level: the inverse of the stage curve.
-            t = c == 0.0f ? share : std::log1p(share * std::expm1(double(c))) / double(c);
-        }
-        outPoint = {from.x + offset + ((to.x - from.x) - offset) * float(t), y};
-        return true;
-    }
-    t = HasSlot(kFeedbackPhasePosition) ? mDisplay[kFeedbackPhasePosition] : 0.0;
-    outPoint = {from.x + offset + ((to.x - from.x) - offset) * float(t), float(EC::StageCurveY(from.y, to.y, c, t))};
-    return true;
-}
-
-void ADSREnvelope::PaintContent(juce::Graphics& g)
-{
-    const float width = float(getWidth());
-    const float height = float(getHeight());
-    if (const juce::Colour background = mDrawable.mBackground.GetColour(); background.getAlpha() != 0)
-        g.fillAll(background);
-    juce::Colour foreground = mDrawable.mForeground.GetColour();
-    if (IsDisabledHere() && mDisableColour.getAlpha() != 0)
-        foreground = mDisableColour;
-    juce::Colour curve = foreground;
-    switch (mEditState)
-    {
-    case 2: curve = mHighlightColour.withAlpha(juce::uint8(0x99)); break;
-    case 1: curve = foreground.withAlpha(juce::uint8(0x4C)); break;
-    case 0: curve = mDefaultColour; break;
-    default: break;
-    }
-    const juce::Path path = BuildEnvelopePath();
-    if (mFillBelow && mEditState != 0)
-    {
-        juce::Path below = path;
-        below.lineTo(float(mPoints[4]->GetCentre().x), height);
-        below.lineTo(0.0f, height);
-        below.closeSubPath();
-        const juce::Colour fill = mEditState == 2 ? mHighlightColour : foreground;
-        g.setColour(fill.withAlpha(mEditState == 3 ? 0.1f : 0.2f));
-        g.fillPath(below);
-    }
-    const float scale = mReferenceHeight > 0 ? height / float(mReferenceHeight) : 1.0f;
-    g.setColour(curve);
-    g.strokePath(path, juce::PathStrokeType(mLineThickness * scale, juce::PathStrokeType::mitered,
-                                            juce::PathStrokeType::butt));
-    juce::Point<float> marker;
-    if (GetFeedbackPoint(marker))
-    {
-        const float size = 25.6f * scale;
-        g.setColour(mEditState == 3 ? foreground
-                                    : (mEditState == 2 ? mHighlightColour : foreground)
-                                          .withMultipliedAlpha(0.4f));
-        g.fillEllipse(marker.x - size / 2.0f, marker.y - size / 2.0f, size, size);
-    }
-    (void)width;
 }
 
 } // namespace Corvane::JuceCorvaneLib

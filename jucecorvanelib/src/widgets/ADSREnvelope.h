@@ -8,16 +8,22 @@
 // stage is (W - sustain width) / N wide, N the number of timed stages), its y the level. A drag
 // of a point is one edit gesture of the parameters it moves. The engine's feedback ("feedback_
 // current_phase" with "feedback_phase_position" or "feedback_value") puts a marker on the curve
-// where the played envelope is.
-// Threads: message thread.
+// where the played envelope is. With a "feedback-type" the curve and the feedback are drawn by the
+// view's OpenGL pass through the program "common/FunctionTracer" (ADSREnvelopeDrawing.cpp), or
+// painted the same way in software when the view has no OpenGL context.
+// Threads: message thread; RenderOpenGLWithinParentContext on the view's render thread, from a
+// copy of the drawing made on the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/widgets/BendableSegment.h"
+#include "jucecorvanelib/src/graphics/FunctionTracer.h"
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
 
 #include <array>
 #include <cfloat>
+#include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -61,6 +67,7 @@ public:
     bool RegisterSlotImpl(const std::string& inName) override;
     void UpdateAfterChildrenLoading() override;
     void PaintContent(juce::Graphics& g) override;
+    void RenderOpenGLWithinParentContext() override;
     void UpdateLayout() override;
     void ParameterValueChanged(int32_t inParamId) override;
 
@@ -96,6 +103,20 @@ public:
     juce::Path BuildEnvelopePath() const;
     // Where the engine's feedback puts the marker; false when no stage is played.
     bool GetFeedbackPoint(juce::Point<float>& outPoint) const;
+    // The colour of column line i of n, and of every row line.
+    static juce::Colour GridColumnColour(uint64_t inCount, uint64_t inIndex, juce::Colour inGrid);
+    static juce::Colour GridRowColour(juce::Colour inGrid);
+    // What the feedback display draws (feedback type set): the curve shifted right by half the
+    // line (y up), its colours and sizes, and the position of the played stage (0 when none).
+    FunctionTrace BuildFunctionTrace() const;
+
+    enum FeedbackType : int
+    {
+        kSmoothScanner = 0,
+        kHardScanner = 1,
+        kVerticalBar = 2,
+        kNoFeedback = 3
+    };
 
     // Settings read from the element.
     bool mUsingRates = false;
@@ -114,8 +135,38 @@ public:
     float mFakeReleaseCurve = 0.0f;
     bool mAllowCurveEdition = false;
     juce::Colour mHandleColour{0x00FFFFFFu};
+    bool mDrawGlow = true;
+    bool mPrettyAlpha = false;
+    float mPrettyAlphaAmount = 0.3f;
+    juce::Colour mGridColour{0x00FFFFFFu};
+    uint64_t mHorizontalGrid = 1;
+    uint64_t mVerticalGrid = 1;
+    juce::Colour mFeedbackColour{0xFFFFFFFFu};
+    float mFeedbackWidth = -1.0f;
+    float mFeedbackPointSize = 25.6f;
+    int mFeedbackType = kNoFeedback;
 
 private:
+    // What the OpenGL pass draws, made on the message thread whenever the envelope moves.
+    struct OpenGLScene
+    {
+        FunctionTrace mTrace;
+        juce::Colour mBackground;
+        juce::Colour mGrid;
+        uint64_t mColumns = 1;
+        uint64_t mRows = 1;
+        float mWidth = 0.0f;
+        float mHeight = 0.0f;
+        int mMargin = 0;
+    };
+    OpenGLScene BuildOpenGLScene() const;
+    // The points moved or the size changed: repaint, and renew the OpenGL pass's copy.
+    void GeometryChanged();
+    void PaintSoftwareScene(juce::Graphics& g, const OpenGLScene& inScene) const;
+    void PaintEditorContent(juce::Graphics& g);
+    juce::Colour CurveBaseColour() const;   // the foreground, or the disabled colour
+    float ComponentScale() const;
+
     bool ComputeDisplayValue(int inSlot);
     void PositionPoint(int inSlot, bool inOnlyThis);
     float StageLength(int inSlot) const;
@@ -137,6 +188,13 @@ private:
     float mDragOriginX = 0.0f;
     std::vector<IParameterController*> mGesture;   // the parameters of the drag in progress
     std::array<BendableSegment*, 3> mHandles{};     // owned as named children
+
+    std::mutex mSceneLock;   // between the message thread and the render thread
+    OpenGLScene mScene;      // the message thread's newest, under the lock
+    bool mSceneChanged = false;
+    OpenGLScene mRenderScene;   // render thread
+    float mAnimationTime = 0.0f;   // render thread
+    std::chrono::steady_clock::time_point mLastFrameTime;
 };
 
 } // namespace Corvane::JuceCorvaneLib
