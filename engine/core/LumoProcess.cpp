@@ -284,8 +284,10 @@ void Lumo::RunEffectRack(const dsp::ProcessArgs& args)
         else
             std::fill_n(mFxChannels[k], n, 0.0f);
     }
-    for (uint32_t k = 2; k < 6; ++k)
-        std::memcpy(mFxChannels[k], mScratchChannels[k], sizeof(float) * n);
+    // The lines' own outputs, read by the rack only when it routes them apart.
+    if (mSynth.lineOutputsWanted)
+        for (uint32_t k = 2; k < 6; ++k)
+            std::memcpy(mFxChannels[k], mScratchChannels[k], sizeof(float) * n);
 
     float* outputs[2] = {mFxChannels[6], mFxChannels[7]};
     dsp::ProcessArgs record = args;

@@ -525,18 +525,16 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     const int bendEnd = SmoothingRun(bendSmoothed, frames, bendStep, [&](int i, float y) { bendBuf[i] = y + octaveOffset; });
     std::fill(bendBuf + bendEnd, bendBuf + frames, bendSmoothed + octaveOffset);
 
-    for (int i = 0; i < frames; ++i) {
-        if (noiseOn) {
-            noise.phase += noise.increment;
-            if (noise.phase > 1.0f) {
-                noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
-                while (noise.phase >= 1.0f)
-                    noise.phase -= 1.0f;
-            }
-            noiseBuf[i] = noise.amplitude * noise.value;
-        } else {
-            noiseBuf[i] = 0.0f;
+    if (!noiseOn)
+        std::fill(noiseBuf, noiseBuf + frames, 0.0f);
+    for (int i = 0; i < frames && noiseOn; ++i) {
+        noise.phase += noise.increment;
+        if (noise.phase > 1.0f) {
+            noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
+            while (noise.phase >= 1.0f)
+                noise.phase -= 1.0f;
         }
+        noiseBuf[i] = noise.amplitude * noise.value;
     }
 
     // Pan, with the gains shared by every voice without unison spread (the same gains as its

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/framework/SimdClones.h"
+
 namespace Corvane::Lumo {
 
 namespace {
@@ -56,6 +58,18 @@ float ShapeAt(VibratoLfoClock& clock, VibratoLfoState& s, float phi)
     }
 }
 
+// The sine table read at each phase of io, in place, times a: with the phases walked first, the
+// reads no longer wait on the walk and run side by side.
+LUMO_SIMD_CLONES void SineAtPhases(const float* __restrict table, float a, float* __restrict io, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const float x = 512.0f * io[i];
+        const int k = int(x);
+        const float f = x - float(k);
+        io[i] = a * (table[k] + f * (table[k + 1] - table[k]));
+    }
+}
+
 float FreeIncrement(const VibratoLfoClock& clock, const VibratoLfoState& s, float rate)
 {
     float r = rate;
@@ -79,16 +93,12 @@ void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate,
     const float increment = s.increment;
     float phase = s.phase;
     if (s.shape == VibratoLfoState::kSine) {
-        const float a = s.amplitude;
-        const float* table = s.sineTable;
         for (int i = 0; i < n; ++i) {
             const float phi = Wrap01(phase);
-            const float x = 512.0f * phi;
-            const int k = int(x);
-            const float f = x - float(k);
-            out[i] = a * (table[k] + f * (table[k + 1] - table[k]));
+            out[i] = phi;
             phase = phi + increment;
         }
+        SineAtPhases(s.sineTable, s.amplitude, out, n);
     } else {
         for (int i = 0; i < n; ++i) {
             const float phi = Wrap01(phase);
