@@ -163,6 +163,8 @@ protected:
     }
 
     // The host window's pixels once the editor has painted its panel (the picture stops changing).
+    // A window the editor has not painted yet is one flat colour for as long as a loaded machine
+    // takes to build the view: that never counts as settled.
     juce::Image Screenshot()
     {
         const juce::Rectangle<int> area(0, 0, mSize.getWidth(), mSize.getHeight());
@@ -172,13 +174,24 @@ protected:
             [&] {
                 std::this_thread::sleep_for(200ms);
                 shot = Corvane::Test::CaptureScreen(area);
-                const bool settled = last.isValid() && shot.isValid() &&
+                const bool settled = last.isValid() && shot.isValid() && !IsFlat(shot) &&
                                      Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
                 last = shot;
                 return settled;
             },
-            10s);
+            30s);
         return shot;
+    }
+
+    static bool IsFlat(const juce::Image& inImage)
+    {
+        const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);
+        const juce::Colour first = pixels.getPixelColour(0, 0);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (pixels.getPixelColour(x, y) != first)
+                    return false;
+        return true;
     }
 
     const std::string mDataFolder =
