@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/VuMeterViews.h"
 
 #include <memory>
 
@@ -25,6 +26,13 @@ SmartComponent* CreateCpuMeter(const ElementContext& inContext)
     const SParameterAttribute parameters =
         ParametersAttributes::ReadParamAttributes(&inContext.mNode, inContext.mTitle, inContext.mShared, "param", 5);
     return new CpuMeter(inContext.mTitle, inContext.mShared.mParamControllerGenerator, uint32_t(parameters.mParamId));
+}
+
+// The soft meter's children configure it: they are no components.
+SmartComponent* CreateSoftVuMeter(const ElementContext& inContext)
+{
+    inContext.mBuildChildren = false;
+    return SoftVuMeter::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
 }
 
 // Creates the converter of the tag, then joins its input ("src"/"signal") and its output
@@ -72,6 +80,8 @@ std::vector<ElementRow> CreatorElementRows()
 {
     return {
         {"cpumeter", &CreateCpuMeter},
+        {"softvumeter", &CreateSoftVuMeter},
+        {"imagevumeter", &CreateFromXml<ImageVuMeter>},
     };
 }
 
