@@ -1,5 +1,6 @@
-// The builder's own creators: the element rows of the meters and the action rows of the discrete
-// converters and the parameter-change notifier.
+// The builder's own creators: the element rows of the meters, the about panel and the modulation
+// drag source's display, and the action rows of the discrete converters and the parameter-change
+// notifier.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "basictools/CException.h"
@@ -7,8 +8,11 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
+#include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
 
 #include <memory>
@@ -33,6 +37,18 @@ SmartComponent* CreateSoftVuMeter(const ElementContext& inContext)
 {
     inContext.mBuildChildren = false;
     return SoftVuMeter::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+
+SmartComponent* CreateAboutPanel(const ElementContext& inContext)
+{
+    auto panel = std::make_unique<AboutPanel>(inContext.mTitle, kReleaseVersion);
+    panel->InitFromXML(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    return panel.release();
+}
+
+SmartComponent* CreateDragSourceDisplay(const ElementContext& inContext)
+{
+    return new ModulationDragSourceDisplay(inContext.mTitle);
 }
 
 // Creates the converter of the tag, then joins its input ("src"/"signal") and its output
@@ -82,6 +98,8 @@ std::vector<ElementRow> CreatorElementRows()
         {"cpumeter", &CreateCpuMeter},
         {"softvumeter", &CreateSoftVuMeter},
         {"imagevumeter", &CreateFromXml<ImageVuMeter>},
+        {"aboutpanel", &CreateAboutPanel},
+        {"modulation_drag_source_display", &CreateDragSourceDisplay},
     };
 }
 
