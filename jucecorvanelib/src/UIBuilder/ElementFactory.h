@@ -124,6 +124,6 @@ private:
 
 // The rows of the actions built so far: the shared ones and each family's.
 std::vector<ActionRow> BuiltInActionRows();
-std::vector<ActionRow> CreatorActionRows();   // discrete converters, parameter-change notifier
+std::vector<ActionRow> CreatorActionRows();   // converters, notifier, sliding and resizable tabbed groups
 
 } // namespace Corvane::JuceCorvaneLib

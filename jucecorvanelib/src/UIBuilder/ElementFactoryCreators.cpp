@@ -1,6 +1,6 @@
 // The builder's own creators: the element rows of the meters, the about panel and the modulation
-// drag source's display, and the action rows of the discrete converters and the parameter-change
-// notifier.
+// drag source's display, and the action rows of the discrete converters, the parameter-change
+// notifier and the sliding and resizable tabbed groups.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "basictools/CException.h"
@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
+#include "jucecorvanelib/src/actions/ResizableTabbedGroup.h"
+#include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
@@ -110,6 +112,8 @@ std::vector<ActionRow> CreatorActionRows()
         {"discrete_constant_converter", &CreateOtherConverter},
         {"discrete_signal_converter", &CreateOtherConverter},
         {"param_changed_notifier", &CreateActionFromXml<ParamChangedNotifier>},
+        {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
+        {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
     };
 }
 

@@ -51,17 +51,20 @@ void OpenOrClose(SmartComponent& ioComponent, bool inOpen)
 TabbedGroup* TabbedGroup::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
 {
     std::unique_ptr<TabbedGroup> group;
-    const Node* defaultNode = inNode->first_node("default");
-    if (defaultNode != nullptr && defaultNode->first_attribute("param") != nullptr)
-    {
-        const SParameterAttribute parameters =
-            ParametersAttributes::ReadParamAttributes(defaultNode, inName, ioShared, "param", 5);
-        group = std::make_unique<TabbedGroupControlled>(inName, ioShared.mParamControllerGenerator, parameters.mParamId);
-    }
+    if (const int32_t paramId = ReadDefaultParamId(inNode, inName, ioShared); paramId >= 0)
+        group = std::make_unique<TabbedGroupControlled>(inName, ioShared.mParamControllerGenerator, paramId);
     else
         group = std::make_unique<TabbedGroup>(inName);
     group->InitFromXML(inNode, inName, ioShared);
     return group.release();
+}
+
+int32_t TabbedGroup::ReadDefaultParamId(const Node* inNode, const std::string& inName, SShared& ioShared)
+{
+    const Node* defaultNode = inNode->first_node("default");
+    if (defaultNode == nullptr || defaultNode->first_attribute("param") == nullptr)
+        return -1;
+    return ParametersAttributes::ReadParamAttributes(defaultNode, inName, ioShared, "param", 5).mParamId;
 }
 
 TabbedGroup::TabbedGroup(const std::string& inName) : ISmartComponentListener(inName)
@@ -304,6 +307,14 @@ void TabbedGroup::onSmartComponentMouseEnter(SmartComponent* inComponent, const 
 void TabbedGroup::onSmartComponentDestroyed(SmartComponent* /*inComponent*/)
 {
     Forget();
+}
+
+void TabbedGroup::CheckOnePagePerTab(const char* inClass) const
+{
+    for (const Tab& tab : mTabs)
+        if (tab.mPages.size() > 1)
+            throw CException(std::string(inClass) + " can only deal with 1 component per controller. Name:" + mName,
+                             "onAllGUILoaded", 0);
 }
 
 void TabbedGroup::Forget()

@@ -51,6 +51,9 @@ public:
 
     // The group of the element: TabbedGroupControlled when its "default" child names a parameter.
     static TabbedGroup* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
+    // The parameter the element's "default" child names, -1 when it names none.
+    static int32_t ReadDefaultParamId(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                      SShared& ioShared);
 
     explicit TabbedGroup(const std::string& inName);
     ~TabbedGroup() override;
@@ -79,6 +82,9 @@ public:
     int32_t GetPreviousIdx() const { return mPreviousIdx; }
 
 protected:
+    // CException "<class> can only deal with 1 component per controller. Name:<name>" when a tab
+    // has more than one page.
+    void CheckOnePagePerTab(const char* inClass) const;
     // Shows, or hides, a button or page (swapped with close-instead-of-open).
     void SetOpen(DeclarativeUI::SmartComponent& ioComponent, bool inOpen) const;
     void Forget();
@@ -118,13 +124,14 @@ public:
     // The parameter's value index: trunc(value x n) within 0..n-1.
     int32_t GetParamTabIndex() const;
 
+protected:
+    bool mAllGUILoaded = false;
+    bool mNoChangeAfterInit = false;
+
 private:
     // Writes tab i as one edit: i / (n - 1), 0 with one value.
     void WriteTab(int32_t inIndex);
     void WriteValue(float inValue);
-
-    bool mAllGUILoaded = false;
-    bool mNoChangeAfterInit = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib
