@@ -1,7 +1,8 @@
 #pragma once
 // Fake normalised parameters by id for the envelope editors' tests: every write and gesture is
 // recorded in a journal ("set <id>", "begin <id>", "end <id>"); the ids of mSteps are discrete with
-// that many steps; mToPlain and mToNormalised map values (unmapped when empty).
+// that many steps; mToPlain and mToNormalised map values (unmapped when empty); the ids of mData
+// are data parameters of that many bytes ("data <id>" in the journal).
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
@@ -40,10 +41,27 @@ struct FakeParameterBank : JuceCorvaneLib::DeclarativeUI::IParameterControllerGe
         std::string GetValueText() const override { return {}; }
         const std::string& GetDescription() const override { return mBank.mText; }
         const std::vector<std::string>& GetValueNames() const override { return mBank.mNames; }
-        uint32_t GetDataSize() const override { return 0; }
+        uint32_t GetDataSize() const override
+        {
+            const auto found = mBank.mData.find(mId);
+            return found == mBank.mData.end() ? 0 : uint32_t(found->second.size());
+        }
+        JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override
+        {
+            const auto found = mBank.mData.find(mId);
+            if (found == mBank.mData.end())
+                return {};
+            return {reinterpret_cast<const uint8_t*>(found->second.data()), uint32_t(found->second.size())};
+        }
         bool IsMidiAssignable() const override { return false; }
         void SelectForAssignment(bool, bool) override {}
-        void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock&, bool) override {}
+        void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock& inData, bool inNotify) override
+        {
+            mBank.mData[mId].assign(reinterpret_cast<const char*>(inData.mData), inData.mSize);
+            mBank.mJournal.push_back("data " + std::to_string(mId));
+            if (inNotify)
+                mListener->ParameterValueChanged(int32_t(mId));
+        }
         void SetValue(bool inNotify, float inValue) override
         {
             mBank.mValues[mId] = inValue;
@@ -77,6 +95,8 @@ struct FakeParameterBank : JuceCorvaneLib::DeclarativeUI::IParameterControllerGe
     }
 
     std::map<uint32_t, float> mValues;
+    // Data parameters: their bytes (the size is fixed by the test).
+    std::map<uint32_t, std::string> mData;
     std::map<uint32_t, int32_t> mSteps;
     std::function<float(uint32_t, float)> mToPlain;
     std::function<float(uint32_t, float)> mToNormalised;

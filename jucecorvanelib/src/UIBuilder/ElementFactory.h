@@ -125,5 +125,6 @@ private:
 // The rows of the actions built so far: the shared ones and each family's.
 std::vector<ActionRow> BuiltInActionRows();
 std::vector<ActionRow> CreatorActionRows();   // converters, notifier, sliding and resizable tabbed groups
+std::vector<ActionRow> PresetActionRows();    // the local preset manager
 
 } // namespace Corvane::JuceCorvaneLib

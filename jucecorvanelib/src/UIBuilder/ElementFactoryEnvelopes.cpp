@@ -1,7 +1,9 @@
 // The element factory's rows of the multi-point envelope editors, their shape-preset browser, the
-// harmonic histogram and the voice modulator.
+// harmonic histogram and the voice modulator; the action row of the local preset manager the
+// shape-preset browser loads through.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/actions/LocalPresetManagerAction.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/Histogram.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
@@ -19,6 +21,13 @@ std::vector<ElementRow> EnvelopeElementRows()
         {"msegpresetbrowser", &CreateFromXml<MsegPresetBrowser>},
         {"histogram", &CreateFromXml<Histogram>},
         {"voicemodulator", &CreateFromXml<VoiceModulator>},
+    };
+}
+
+std::vector<ActionRow> PresetActionRows()
+{
+    return {
+        {"localpresetmanager", &CreateActionFromXml<LocalPresetManagerAction>},
     };
 }
 

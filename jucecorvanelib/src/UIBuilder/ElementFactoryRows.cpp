@@ -77,7 +77,7 @@ std::vector<ActionRow> BuiltInActionRows()
         {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
         {"tabbed_group", &CreateActionFromXml<TabbedGroup>},
     };
-    for (auto* family : {&CreatorActionRows})
+    for (auto* family : {&CreatorActionRows, &PresetActionRows})
     {
         const std::vector<ActionRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

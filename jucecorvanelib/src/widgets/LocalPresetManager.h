@@ -1,7 +1,8 @@
 #pragma once
-// LocalPresetManager: what the widgets see of the local preset manager action, which loads small
-// presets (envelope shapes and the like) into the parameters of a target. The action links itself
-// to the widgets that implement its GuiHandler.
+// LocalPresetManager: what the widgets see of the local preset manager action
+// (actions/LocalPresetManagerAction.h), which loads small presets (envelope shapes and the like)
+// into the parameters of a target. The action links itself to the widgets that implement its
+// GuiHandler.
 // Threads: message thread.
 
 #include <cstddef>
@@ -18,7 +19,9 @@ public:
     class GuiHandler
     {
     public:
-        virtual ~GuiHandler() = default;
+        virtual ~GuiHandler() { mManager = nullptr; }
+        // The preset in the target changed name (a load, a save, the plug-in's restored state).
+        virtual void OnPresetNameChanged(uint64_t /*inTarget*/, const std::string& /*inName*/) {}
         LocalPresetManager* mManager = nullptr;
     };
 
