@@ -1,6 +1,6 @@
-// The builder's own creators: the element rows of the meters, the about panel and the modulation
-// drag source's display, and the action rows of the discrete converters, the parameter-change
-// notifier and the sliding and resizable tabbed groups.
+// The builder's own creators: the element rows of the meters, the about panel, the modulation
+// drag source's display and the regenerating MSEG editors; the action rows of the discrete
+// converters, the parameter-change notifier and the sliding and resizable tabbed groups.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "basictools/CException.h"
@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
+#include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
 
 #include <memory>
@@ -102,6 +103,8 @@ std::vector<ElementRow> CreatorElementRows()
         {"imagevumeter", &CreateFromXml<ImageVuMeter>},
         {"aboutpanel", &CreateAboutPanel},
         {"modulation_drag_source_display", &CreateDragSourceDisplay},
+        {"msegregen", &CreateFromXml<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>},
+        {"loopablemsegregen", &CreateFromXml<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>},
     };
 }
 
