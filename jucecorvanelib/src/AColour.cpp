@@ -220,6 +220,18 @@ std::optional<juce::Colour> AColour::ParseHexColour(const std::string& inText)
     return juce::Colour(digits.size() == 8 ? value : (0xff000000u | value));
 }
 
+juce::Colour AColour::ParseSlotColour(const std::string& inText)
+{
+    try
+    {
+        return juce::Colour(static_cast<juce::uint32>(std::stoul(inText, nullptr, 16)));
+    }
+    catch (const std::logic_error&)
+    {
+        return juce::Colour(0x00FFFFFFu);
+    }
+}
+
 juce::Colour AColour::ParseHexColourOrThrow(const std::string& inText)
 {
     if (const auto colour = ParseHexColour(inText))

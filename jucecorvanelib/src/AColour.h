@@ -45,6 +45,10 @@ public:
     static std::optional<juce::Colour> FindColourConstant(const SShared& inShared, const std::string& inName);
     static std::optional<juce::Colour> ParseHexColour(const std::string& inText);
     static juce::Colour ParseHexColourOrThrow(const std::string& inText);
+    // The text of a colour slot: one hexadecimal ARGB number (a 0x prefix allowed, what follows
+    // the digits ignored, the low 32 bits used); transparent white when it holds no number or one
+    // beyond 64 bits.
+    static juce::Colour ParseSlotColour(const std::string& inText);
 
     // Destroys the instance (the application look-and-feel does so when it goes); the next
     // use builds a fresh one.

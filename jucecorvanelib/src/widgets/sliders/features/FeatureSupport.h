@@ -93,17 +93,4 @@ inline DeclarativeUI::ParamDisplayInfo MakeDisplayEntry(ISlider& ioSlider, int32
     return info;
 }
 
-// A hexadecimal ARGB text of a colour slot; transparent white when it holds no number.
-inline juce::Colour ColourFromSlotText(const std::string& inText)
-{
-    try
-    {
-        return juce::Colour(juce::uint32(std::stoul(inText, nullptr, 16)));
-    }
-    catch (const std::exception&)
-    {
-        return juce::Colour(ISlider::kUnsetArgb);
-    }
-}
-
 } // namespace Corvane::JuceCorvaneLib

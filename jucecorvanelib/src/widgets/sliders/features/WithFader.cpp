@@ -194,7 +194,7 @@ void WithFader::SetAttributes(const Node* inNode, const std::string& inName, SSh
     using Text = const std::string&;
     const auto colourSlot = [&](const char* inSlot, juce::Colour WithFader::*inMember) {
         slider.RegisterSlot<void(Text)>(inSlot, SignatureIndexOf<void(Text)>, [this, inMember](Text inText) {
-            this->*inMember = juce::Colour(juce::uint32(std::stoul(inText, nullptr, 16)));
+            this->*inMember = AColour::ParseSlotColour(inText);
             GetSlider().repaint();
         });
     };

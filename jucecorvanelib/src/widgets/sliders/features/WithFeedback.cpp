@@ -107,7 +107,7 @@ void WithFeedback::SetAttributes(const Node* inNode, const std::string& inName, 
                                    [show](int inValue) { show(inValue < 1); });
     slider.RegisterSlot<void(const std::string&)>(
         "SetFeedbackColor", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, [this](const std::string& inText) {
-            const juce::Colour colour(juce::uint32(std::stoul(inText, nullptr, 16)));
+            const juce::Colour colour = AColour::ParseSlotColour(inText);
             if (colour == mColour)
                 return;
             mColour = colour;

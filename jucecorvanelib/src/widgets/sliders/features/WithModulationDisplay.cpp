@@ -85,7 +85,7 @@ void WithModulationDisplay::SetAttributes(const Node* inNode, const std::string&
     slider.RegisterSignal("HasModulation", DeclarativeUI::SignatureIndexOf<void(int)>, mHasModulationSignal.get());
     const auto colourSlot = [this](juce::Colour WithModulationDisplay::*inMember) {
         return [this, inMember](const std::string& inText) {
-            const juce::Colour colour = ColourFromSlotText(inText);
+            const juce::Colour colour = AColour::ParseSlotColour(inText);
             if (this->*inMember == colour)
                 return;
             this->*inMember = colour;

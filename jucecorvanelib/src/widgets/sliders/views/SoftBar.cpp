@@ -25,18 +25,6 @@ constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/views/SoftBa
 constexpr float kMaxFloat = std::numeric_limits<float>::max();
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
-juce::Colour ColourFromSlotText(const std::string& inText)
-{
-    try
-    {
-        return juce::Colour(static_cast<juce::uint32>(std::stoul(inText, nullptr, 16)));
-    }
-    catch (const std::logic_error&)
-    {
-        return juce::Colour(ISlider::kUnsetArgb);
-    }
-}
-
 juce::Colour WithAlphaTimes(juce::Colour inColour, float inFactor)
 {
     return inColour.withAlpha(juce::uint8(std::min(255, juce::roundToInt(float(inColour.getAlpha()) * inFactor))));
@@ -162,7 +150,7 @@ bool SoftBar::RegisterSlotImpl(const std::string& inName)
     using Text = const std::string&;
     const auto colourSlot = [this, &inName](juce::Colour SoftBar::*inMember) {
         RegisterSlot<void(Text)>(inName, SignatureIndexOf<void(Text)>, [this, inMember](Text inText) {
-            this->*inMember = ColourFromSlotText(inText);
+            this->*inMember = AColour::ParseSlotColour(inText);
             RepaintPaintedBounds();
         });
         return true;

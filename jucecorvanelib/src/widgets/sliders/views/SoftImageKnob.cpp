@@ -18,12 +18,12 @@ void SoftImageKnob::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode
     using DeclarativeUI::SignatureIndexOf;
     RegisterSlot<void(const std::string&)>("SetBgImageColor", SignatureIndexOf<void(const std::string&)>,
                                            [this](const std::string& inText) {
-                                               mBgImageColor = ColourFromSlotText(inText);
+                                               mBgImageColor = AColour::ParseSlotColour(inText);
                                                RepaintPaintedBounds();
                                            });
     RegisterSlot<void(const std::string&)>("SetSpanHoverImageColor", SignatureIndexOf<void(const std::string&)>,
                                            [this](const std::string& inText) {
-                                               mSpanHoverImageColor = ColourFromSlotText(inText);
+                                               mSpanHoverImageColor = AColour::ParseSlotColour(inText);
                                                if (GetMouseZone() == 1)
                                                    RepaintPaintedBounds();
                                            });

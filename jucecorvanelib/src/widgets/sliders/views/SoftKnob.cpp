@@ -29,19 +29,6 @@ const std::string kIconFontName = "Corvane.ttf";
 // The icon font draws symbols only: centre texts are written in the text font by default.
 const std::string kTextFontName = "Inter-Regular.ttf";
 
-// A colour written as hexadecimal ARGB text; a text that does not convert is the unset colour.
-juce::Colour ColourFromSlotText(const std::string& inText)
-{
-    try
-    {
-        return juce::Colour(static_cast<juce::uint32>(std::stoul(inText, nullptr, 16)));
-    }
-    catch (const std::logic_error&)
-    {
-        return juce::Colour(ISlider::kUnsetArgb);
-    }
-}
-
 juce::Font FontOrDefault(const std::string& inName)
 {
     try
@@ -390,7 +377,7 @@ bool SoftKnob::RegisterSlotImpl(const std::string& inName)
     using Text = const std::string&;
     const auto colourSlot = [this, &inName](std::function<void(juce::Colour)> inStore) {
         RegisterSlot<void(Text)>(inName, SignatureIndexOf<void(Text)>, [this, inStore](Text inText) {
-            inStore(ColourFromSlotText(inText));
+            inStore(AColour::ParseSlotColour(inText));
             RepaintPaintedBounds();
         });
         return true;

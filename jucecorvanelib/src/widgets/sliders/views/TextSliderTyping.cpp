@@ -23,7 +23,7 @@ void TextSlider::UpdateAfterChildrenLoading()
     });
     RegisterSlot<void(const std::string&)>("SetArrowsColor", SignatureIndexOf<void(const std::string&)>,
                                            [this](const std::string& inText) {
-                                               mArrowsColour = ColourFromSlotText(inText);
+                                               mArrowsColour = AColour::ParseSlotColour(inText);
                                                repaint();
                                            });
     UpdateResizeCursor();
