@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 #include "tests/uitest/Input.h"
@@ -199,4 +200,77 @@ TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine
     EXPECT_EQ(undo.GetTransactionCount(), stepsBeforeTyping + 1);
     const double loud = product.NoteLevel(kBlock);
     EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
+}
+
+TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
+{
+    // A live host's mode with the editor open: the engine reports what the editor shows.
+    ProductInProcess product(kRate, kBlock, true);
+    ASSERT_TRUE(product.mPlugin);
+    product.mController->SetGuiVisible(true);
+    auto* editController = product.mPlugin->GetController();
+    const auto id = [&](const char* inName) {
+        const auto found = product.mController->GetParamIdFromName(inName);
+        EXPECT_TRUE(found.has_value()) << inName;
+        return found.value_or(0);
+    };
+    // LFO 1 modulates the first effect slot's filter with a quarter of its swing.
+    const auto amount = id("Modulations_ControlDst30_ControlSrc10_Amount");
+    const auto trace = id("LFO1_Feedback");
+    for (const auto& [param, value] : std::vector<std::pair<uint32_t, double>>{
+             {id("FX1_ModuleType"), 0.65}, {id("FX1_MultiModeFilter_MultiModeFilter_Freq"), 0.3}, {amount, 0.625}})
+        ASSERT_EQ(editController->setParamNormalized(param, value), Steinberg::kResultOk) << param;
+    product.Play(8, kBlock);
+
+    // The knob of the modulated parameter, its amount and the modulating source's trace as the
+    // engine reports it (eight bytes, a byte per sample of the LFO).
+    EditorBinding binding(product);
+    ElementXml xml;
+    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="FX1_MultiModeFilter_MultiModeFilter_Freq"
+                                   type="modulation" mod-assign-always-on="1" feedback-over-modulation="1"
+                                   feedback-data-type="byte" feedback-history-size="8"
+                                   bg-color="ff3a3a40" fg-color="ff4fb3ff">
+                          <multiple_params param="Modulations_ControlDst30_ControlSrc10_Amount" title="mod-amount"/>
+                          <multiple_params param="LFO1_Feedback" title="feedback"/>
+                        </softknob>)",
+                     binding.mShared, xml, {200, 200, 80, 80});
+    auto* display = dynamic_cast<WithModulationDisplay*>(knob.get());
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->mAssignMode);
+    EXPECT_EQ(display->mDataSize, 8u);
+    EXPECT_NEAR(knob->GetPosition(int32_t(amount)), 0.625f, 1e-6f);
+
+    // The statistics the knob draws are those of the trace the controller last received; the LFO
+    // moves, so two of its reports differ.
+    const auto reported = [&] {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        std::vector<float> values;
+        if (product.mController->GetParamData(trace, data, size))
+            for (std::size_t i = 0; i < size; ++i)
+                values.push_back(float(static_cast<const uint8_t*>(data)[i]) * 0.003921569f);
+        return values;
+    };
+    std::vector<ValueRangeRecord> seen;
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil(
+        [&] {
+            product.Play(4, kBlock);
+            product.RunMessageTimers();
+            const auto values = reported();
+            if (values.size() != 8 || display->mRecord.mMean == -1.0f)
+                return false;
+            EXPECT_EQ(display->mRecord, WithFeedback::ComputeRecord(values, 8, 0, false));
+            if (seen.empty() || seen.back() != display->mRecord)
+                seen.push_back(display->mRecord);
+            return seen.size() >= 3;
+        },
+        std::chrono::seconds(30)))
+        << seen.size() << " reports reached the knob";
+    for (const auto& record : seen)
+    {
+        EXPECT_LE(record.mMinimum, record.mMean + 1e-6f);
+        EXPECT_LE(record.mMean, record.mMaximum + 1e-6f);
+    }
+    // The knob's own value stays where the host put it.
+    EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-6f);
 }
