@@ -1,13 +1,14 @@
 // The element factory's rows of the sliders and knobs: every slider view name, each made through
 // the slider factory (the view, or "slider" with its "view" attribute, and the feature set of its
 // "type"), the simple slider's "knob" and "fader", the double slider's "double_knob" and
-// "double_fader", the joystick and the hoverable knob. Sliders build no children from their
-// element.
+// "double_fader", the joystick, the hoverable knob and the keyboard selector. Sliders build no
+// children from their element.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
+#include "jucecorvanelib/src/widgets/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
@@ -45,6 +46,7 @@ std::vector<ElementRow> SliderElementRows()
     rows.push_back({"double_fader", &MakeWithoutChildren<DoubleSlider>});
     rows.push_back({"joystick", &MakeWithoutChildren<Joystick>});
     rows.push_back({"hoverable_knob", &MakeWithoutChildren<HoverableSlider>});
+    rows.push_back({"keyboardselector", &MakeWithoutChildren<KeyboardSelector>});
     return rows;
 }
 
