@@ -36,6 +36,9 @@ TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
     const uint64_t played = mRunLoop->GetCallCount();
     EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetCallCount() > played + 5; }, 30s));
 
+    // The pointer off the panel: the message bar shows nothing.
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
     const juce::Image shot = Screenshot();
     ASSERT_TRUE(shot.isValid());
     EXPECT_FALSE(Corvane::Test::SavePicture(shot, "product", "editor-panel").empty());

@@ -5,6 +5,9 @@
 
 #include "EditorHost.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace ProductTest;
 
 namespace
@@ -14,15 +17,16 @@ using Corvane::Test::CaptureScreen;
 using Corvane::Test::XdoTool;
 
 // The bounding box of the pixels of the area that differ between the two pictures of the area,
-// leaving out those inside inIgnored.
+// leaving out those inside the ignored rectangles.
 juce::Rectangle<int> ChangedRegion(const juce::Image& inBefore, const juce::Image& inAfter, juce::Rectangle<int> inArea,
-                                   juce::Rectangle<int> inIgnored)
+                                   const std::vector<juce::Rectangle<int>>& inIgnored)
 {
     int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
     for (int y = 0; y < inArea.getHeight(); ++y)
         for (int x = 0; x < inArea.getWidth(); ++x)
         {
-            if (inIgnored.contains(inArea.getPosition() + juce::Point<int>(x, y)))
+            const juce::Point<int> at = inArea.getPosition() + juce::Point<int>(x, y);
+            if (std::any_of(inIgnored.begin(), inIgnored.end(), [&](const auto& inRect) { return inRect.contains(at); }))
                 continue;
             const juce::Colour a = inBefore.getPixelAt(x, y), b = inAfter.getPixelAt(x, y);
             if (std::abs(int(a.getRed()) - int(b.getRed())) + std::abs(int(a.getGreen()) - int(b.getGreen())) +
@@ -59,7 +63,8 @@ protected:
     }
 
     // The menu that appears after the action outside the menus already open: where the pixels
-    // changed, once they stop changing.
+    // changed, once they stop changing. The message bar, which shows what the pointer rests on,
+    // is left out.
     juce::Rectangle<int> MenuAfter(const std::function<bool()>& inAction, juce::Rectangle<int> inOpenMenus = {})
     {
         const juce::Image before = CaptureScreen(mScreen);
@@ -69,7 +74,7 @@ protected:
         WaitFor(
             [&] {
                 std::this_thread::sleep_for(150ms);
-                region = ChangedRegion(before, CaptureScreen(mScreen), mScreen, inOpenMenus);
+                region = ChangedRegion(before, CaptureScreen(mScreen), mScreen, {inOpenMenus, PanelBounds("Status Bar")});
                 const bool settled = !region.isEmpty() && region == last;
                 last = region;
                 return settled;
@@ -106,8 +111,12 @@ protected:
             30s);
     }
 
-    // The panel below the preset bar.
-    juce::Image Controls() { return Screenshot().getClippedImage(mPanel.withTrimmedTop(PanelBounds("Preset Bar").getBottom())); }
+    // The panel between the preset bar and the message bar.
+    juce::Image Controls()
+    {
+        return Screenshot().getClippedImage(
+            mPanel.withTrimmedTop(PanelBounds("Preset Bar").getBottom()).withBottom(PanelBounds("Status Bar").getY()));
+    }
 
     juce::Rectangle<int> mScreen;
     juce::Rectangle<int> mPanel;
