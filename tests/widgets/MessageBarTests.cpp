@@ -326,6 +326,25 @@ TEST_F(MessageBarTest, AWidgetDestroyedWhileHoveredLeavesTheManagerAndTheBarClea
     EXPECT_EQ(mManager->GetCount(), 1u);
 }
 
+// A view takes its children down in any order: a hovered widget that goes after the description
+// label leaves the bar without a label to clear.
+TEST_F(MessageBarTest, AWidgetDestroyedWhileHoveredAfterTheLabelLeavesTheBarWithoutItsLabel)
+{
+    Make(R"(<messagemanager x="0" y="0" w="10" h="10"/>)");
+    auto label = std::make_unique<AutoScrollLabel>(MessageManager::kDescriptionLabelName);
+    mShared.mSharedComponents[MessageManager::kDescriptionLabelName] = label.get();
+    mBar->InitAfterAllGUILoaded(mShared);
+    auto other = std::make_unique<Knob>(mGenerator);
+    mManager->Register(other.get(), other.get());
+    mManager->onSmartComponentMouseEnter(other.get(), SmartComponent::SyntheticMouseEvent());
+    EXPECT_EQ(label->GetText(), "Cutoff");
+    label.reset();
+    EXPECT_EQ(mBar->GetDescriptionLabel(), nullptr);
+    other.reset();
+    EXPECT_EQ(mManager->GetCurrent(), nullptr);
+    mBar->ShowText("Saved");
+}
+
 TEST_F(MessageBarTest, ABarWithoutASmartParentIsRefused)
 {
     Make(R"(<messagemanager x="0" y="0" w="10" h="10"/>)");

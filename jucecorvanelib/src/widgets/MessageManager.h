@@ -73,7 +73,8 @@ public:
     void SetRootComponent(juce::Component* inRoot) { mRootComponent = inRoot; }
 
     TooltipComponent& GetPopup() { return mPopup; }
-    AutoScrollLabel* GetDescriptionLabel() const { return mDescriptionLabel; }
+    // Null once the label is gone (a view takes its children down in any order).
+    AutoScrollLabel* GetDescriptionLabel() const { return mDescriptionLabel.getComponent(); }
     juce::Component* GetPopupHost() const { return mPopupHost; }
 
     // ---- building ------------------------------------------------------------------------------
@@ -96,7 +97,7 @@ protected:
 
     TooltipComponent mPopup;
     DeclarativeUI::Signal<void(int)> mShowingSignal;
-    AutoScrollLabel* mDescriptionLabel = nullptr;
+    juce::Component::SafePointer<AutoScrollLabel> mDescriptionLabel;
     DeclarativeUI::SmartComponent* mParentComponent = nullptr;
     MessageManager* mRedirectTarget = nullptr;
     bool mPopupActive = true;
