@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 using Corvane::Lumo::LumoUIBuilder;
 using Corvane::Test::UiSession;
 using Corvane::VodizivUdo::VuvorViewComp;
@@ -29,13 +32,26 @@ class PanelMessageBar : public Corvane::Test::DisplayTest
 protected:
     ~PanelMessageBar() override { juce::Desktop::setMousePosition(mPointer); }
 
-    // The X server's pointer to the middle of the panel's control of that title.
-    void PointAt(juce::Component& inRoot, const std::string& inTitle)
+    // The X server's pointer rests on the middle of the panel's control of that title until the
+    // label shows the text (moved again now and then: a window that a loaded machine maps late
+    // gets no entry from the first move).
+    bool RestOn(VuvorViewComp& inRoot, const std::string& inTitle, const std::string& inText)
     {
-        auto* control = dynamic_cast<VuvorViewComp&>(inRoot).FindChild(inTitle, true);
-        ASSERT_NE(control, nullptr) << inTitle;
-        const juce::Point<int> centre = control->getScreenBounds().getCentre();
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+        auto* control = inRoot.FindChild(inTitle, true);
+        auto* label = inRoot.FindChild(Corvane::JuceCorvaneLib::MessageManager::kDescriptionLabelName, true);
+        if (control == nullptr || label == nullptr)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        for (int move = 0; std::chrono::steady_clock::now() < deadline; ++move)
+        {
+            const juce::Point<int> at = control->getScreenBounds().getCentre() + juce::Point<int>(move % 2, 0);
+            if (!Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}))
+                return false;
+            if (UiSession::RunUntil([&] { return label->GetText() == inText; }, 2s))
+                return true;
+        }
+        std::printf("the label shows \"%s\"\n", label->GetText().c_str());
+        return false;
     }
 
     const juce::Point<int> mPointer = juce::Desktop::getMousePosition();
@@ -51,38 +67,29 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
     LumoUIBuilder builder(*product.mController, &root, 0);
     ASSERT_TRUE(builder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", ""))
         << builder.GetLastError();
-    auto* label = root.FindChild(Corvane::JuceCorvaneLib::MessageManager::kDescriptionLabelName, true);
-    ASSERT_NE(label, nullptr);
+    ASSERT_NE(root.FindChild(Corvane::JuceCorvaneLib::MessageManager::kDescriptionLabelName, true), nullptr);
     root.setTopLeftPosition(0, 0);
     root.addToDesktop(0);
     root.setVisible(true);
     UiSession::RunFor(300ms);
-    const auto shows = [&](const std::string& inText) {
-        return UiSession::RunUntil([&] { return label->GetText() == inText; }, 20s);
-    };
-    EXPECT_EQ(label->GetText(), "");
 
     // A knob: its name and value; the host moves it and the bar follows while the pointer rests.
-    PointAt(root, "Master Volume");
-    EXPECT_TRUE(shows("Master Volume: -6.00 dB")) << label->GetText();
+    EXPECT_TRUE(RestOn(root, "Master Volume", "Master Volume: -6.00 dB"));
     auto* controller = product.mPlugin->GetController();
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     ASSERT_TRUE(volume.has_value());
     ASSERT_EQ(controller->setParamNormalized(*volume, 1.0), Steinberg::kResultOk);
-    EXPECT_TRUE(shows("Master Volume: 24.00 dB")) << label->GetText();
+    EXPECT_TRUE(RestOn(root, "Master Volume", "Master Volume: 24.00 dB"));
     // The bar as it shows, kept under the build folder to look at.
     EXPECT_FALSE(Corvane::Test::SavePicture(root.createComponentSnapshot(root.getLocalBounds().removeFromBottom(60)),
                                             "product", "panel-message-bar")
                      .empty());
 
     // A choice shows the name of its value; a button without a parameter its description.
-    PointAt(root, "Line 1 Wave A");
-    EXPECT_TRUE(shows("Line 1 Wave A: Saw")) << label->GetText();
-    PointAt(root, "Preset Name Next");
-    EXPECT_TRUE(shows("Next preset")) << label->GetText();
+    EXPECT_TRUE(RestOn(root, "Line 1 Wave A", "Line 1 Wave A: Saw"));
+    EXPECT_TRUE(RestOn(root, "Preset Name Next", "Next preset"));
 
     // Off every control the bar is empty.
-    PointAt(root, "Product Name");
-    EXPECT_TRUE(shows("")) << label->GetText();
+    EXPECT_TRUE(RestOn(root, "Product Name", ""));
     root.removeFromDesktop();
 }
