@@ -61,13 +61,18 @@ protected:
         EXPECT_TRUE(UiSession::RunUntil([&] { return ioDialog.GetTextField(0)->hasKeyboardFocus(false); }, 20000ms));
     }
     // A focus event of the X server may still arrive late on a loaded machine and take the focus
-    // away between two keys: the field gets it back before the next key, as a user's click would.
+    // away between two keys: the field gets it back before the next key, as a user's click after
+    // the last letter would (the field selects all its text when it takes the focus, and the next
+    // key would replace what was typed).
     static void Type(CorvaneDialog& ioDialog, const std::string& inText)
     {
         for (const char c : inText)
         {
             if (!ioDialog.GetTextField(0)->hasKeyboardFocus(false))
+            {
                 FocusField(ioDialog);
+                ioDialog.GetTextField(0)->moveCaretToEnd();
+            }
             Corvane::Test::PressKey(ioDialog, juce::KeyPress(0, juce::ModifierKeys(), juce::juce_wchar(c)));
         }
     }
