@@ -72,11 +72,44 @@ void FXContainer::RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, 
     dsp::RunModule(slot, slotArgs);
 }
 
+void FXContainer::RunChain(const uint32_t* slots, uint32_t count, const dsp::ProcessArgs& args, float* const in[2],
+                           float* const out[2])
+{
+    bool runs[kNumSlots] = {};
+    uint32_t last = count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        runs[i] = !Slot(slots[i]).PassesInputThrough(FXVariant::kBypassed);
+        if (runs[i])
+            last = i;
+    }
+    if (last == count)
+    {
+        for (uint32_t c = 0; c < 2; ++c)
+            std::memcpy(out[c], in[c], args.mNumSamples * sizeof(float));
+        return;
+    }
+    float* source[2] = {in[0], in[1]};
+    for (uint32_t i = 0; i <= last; ++i)
+    {
+        if (!runs[i])
+            continue;
+        float* target[2] = {out[0], out[1]};
+        if (i != last)
+        {
+            const uint32_t block = source[0] == mWork.Block(0, mPadded) ? 2 : 0;
+            target[0] = mWork.Block(block, mPadded);
+            target[1] = mWork.Block(block + 1, mPadded);
+        }
+        RunSlot(slots[i], args, source[0], source[1], target[0], target[1]);
+        source[0] = target[0];
+        source[1] = target[1];
+    }
+}
+
 void FXContainer::Process(const dsp::ProcessArgs& args)
 {
     const uint32_t n = args.mNumSamples;
-    float* w1[2] = {mWork.Block(0, mPadded), mWork.Block(1, mPadded)};
-    float* w2[2] = {mWork.Block(2, mPadded), mWork.Block(3, mPadded)};
     float* busB[2] = {mWork.Block(4, mPadded), mWork.Block(5, mPadded)};
     float* rampA = mWork.Block(6, mPadded);
     float* rampB = mWork.Block(7, mPadded);
@@ -86,10 +119,8 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
 
     if (routing == 0)
     {
-        RunSlot(0, args, in[0], in[1], w1[0], w1[1]);
-        RunSlot(1, args, w1[0], w1[1], w2[0], w2[1]);
-        RunSlot(2, args, w2[0], w2[1], w1[0], w1[1]);
-        RunSlot(3, args, w1[0], w1[1], out[0], out[1]);
+        static constexpr uint32_t kSerial[] = {0, 1, 2, 3};
+        RunChain(kSerial, 4, args, in, out);
         return;
     }
     if (routing != 1)
@@ -99,8 +130,8 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
         std::memset(b, 0, n * sizeof(float));
     if (mLineMode != 1)
     {
-        RunSlot(0, args, in[2], in[3], w1[0], w1[1]);
-        RunSlot(3, args, w1[0], w1[1], out[0], out[1]);
+        static constexpr uint32_t kBusA[] = {0, 3};
+        RunChain(kBusA, 2, args, in + 2, out);
         dsp::SmootherSetUp::FillLPF(mGainSmoother[0], rampA, n);
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -110,8 +141,8 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
         if (mLineMode == 0)
             return;
     }
-    RunSlot(1, args, in[4], in[5], w2[0], w2[1]);
-    RunSlot(2, args, w2[0], w2[1], busB[0], busB[1]);
+    static constexpr uint32_t kBusB[] = {1, 2};
+    RunChain(kBusB, 2, args, in + 4, busB);
     dsp::SmootherSetUp::FillLPF(mGainSmoother[1], rampB, n);
     for (uint32_t i = 0; i < n; ++i)
     {

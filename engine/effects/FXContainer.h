@@ -50,6 +50,11 @@ public:
 
 private:
     void RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, float* in1, float* out0, float* out1);
+    // Runs the count slots listed in series from in to out (distinct from in), leaving out the
+    // slots that would only copy their input (an empty slot, or a bypassed one passing the dry
+    // signal); between slots the signal goes through the first four work blocks.
+    void RunChain(const uint32_t* slots, uint32_t count, const dsp::ProcessArgs& args, float* const in[2],
+                  float* const out[2]);
 
     dsp::SmootherLPF mGainSmoother[2];
     dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp

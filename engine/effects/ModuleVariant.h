@@ -180,6 +180,18 @@ public:
             mActive = t;
         return mActive;
     }
+    // Whether the next run would only copy its input to its output and change nothing else: no
+    // setting waits to be applied, neither ramp moves, and either the slot is bypassed with its
+    // input copied or the active type, which is also the selected one, is passThroughType.
+    bool PassesInputThrough(uint32_t passThroughType)
+    {
+        if (this->mModuleChanged || this->mAnyChanged || !dsp::SmootherSetUp::AtRest(mBypassRamp) ||
+            !dsp::SmootherSetUp::AtRest(mChangeRamp))
+            return false;
+        if (On(kBypass))
+            return On(kCopyOnBypass);
+        return mActive == passThroughType && SelectedType() == passThroughType && mLastRunProcessed;
+    }
     float BypassRamp() const { return mBypassRamp.mCurrent; }
     float ChangeRamp() const { return mChangeRamp.mCurrent; }
     // Whether the last run of the active module ran its Process.

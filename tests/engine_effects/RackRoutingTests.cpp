@@ -86,6 +86,64 @@ TEST_F(RackTest, ParallelBusesByLineMode)
     }
 }
 
+// Empty slots and bypassed slots that pass the dry signal are left out of the chain; the sound
+// stays that of every slot run in turn, and a slot left out still takes up its new settings.
+TEST_F(RackTest, SlotsThatOnlyCopyAreLeftOutOfTheChain)
+{
+    // Per slot: 'e' empty, 'g' -6 dB, 'b' -6 dB bypassed passing the dry signal, 'z' bypassed silent.
+    struct Case
+    {
+        const char* slots;
+        bool parallel;
+        double expected;
+    };
+    const double g = DbToGain(-6.0f);
+    for (const Case& c : {Case{"eeee", false, 1.0}, Case{"eeeg", false, g}, Case{"geee", false, g},
+                          Case{"gbeg", false, g * g}, Case{"bbbb", false, 1.0}, Case{"ezee", false, 0.0},
+                          Case{"eeee", true, 0.8 + 0.5}, Case{"eegb", true, 0.8 + 0.5 * g},
+                          Case{"bgee", true, 0.8 + 0.5 * g}})
+    {
+        SCOPED_TRACE(c.slots);
+        rack = std::make_unique<FXContainer>();
+        BusGains(0.0f, 0.0f);
+        if (c.parallel)
+            Parallel();
+        rack->mLineMode = 3;
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            if (c.slots[k] == 'e')
+                continue;
+            Gain(k, -6.0f);
+            FXVariant& slot = rack->Slot(k);
+            slot.SetParameterValue(FXVariant::kCrossfadeOnBypassIndex, 0.0f);
+            slot.SetParameterValue(FXVariant::kCopyOnBypassIndex, c.slots[k] == 'z' ? 0.0f : 1.0f);
+            slot.SetParameterValue(FXVariant::kBypassIndex, c.slots[k] == 'g' ? 0.0f : 1.0f);
+        }
+        Start();
+        for (int block = 0; block < 3; ++block)
+            EXPECT_NEAR(Run(), c.expected, 1e-6) << block;
+    }
+
+    // A left-out slot that becomes a gain stage acts in the next block; one bypassed with a
+    // crossfade passes the dry signal exactly once the crossfade ends, and fades back in.
+    rack = std::make_unique<FXContainer>();
+    Start();
+    EXPECT_EQ(Run(), 1.0f);
+    Gain(2, -6.0f);
+    EXPECT_NEAR(Run(), g, 1e-6);
+    rack->Slot(2).SetParameterValue(FXVariant::kBypassIndex, 1.0f);
+    for (int block = 0; block < 100; ++block)
+        rig.Run(*rack);
+    EXPECT_EQ(Run(), 1.0f);
+    rack->Slot(2).SetParameterValue(FXVariant::kBypassIndex, 0.0f);
+    rig.Run(*rack);
+    EXPECT_GT(rig.Out(0)[kBlock - 1], float(g));
+    EXPECT_LT(rig.Out(0)[kBlock - 1], 1.0f);
+    for (int block = 0; block < 100; ++block)
+        rig.Run(*rack);
+    EXPECT_NEAR(Run(), g, 1e-6);
+}
+
 TEST_F(RackTest, BusBAloneDoesNotRunBusA)
 {
     Parallel();
