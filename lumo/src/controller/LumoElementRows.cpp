@@ -3,6 +3,7 @@
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/LumoEventListener.h"
 #include "lumo/src/controller/gui/LumoLineManager.h"
+#include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
 #include "lumo/src/controller/gui/LumoWaveformDisplay.h"
 #include "lumo/src/controller/gui/ModParamDisplay.h"
 #include "lumo/src/controller/gui/PhaseDistortionEditor.h"
@@ -25,6 +26,7 @@ using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 const std::vector<ProductComponentRow>& ProductComponentRows()
 {
     static const std::vector<ProductComponentRow> rows = {
+        {ProductTags::kMultiSegment, &Make<LumoMultiSegmentEnvelope, SmartComponent>},
         {ProductTags::kPhaseDistortionEditor, &Make<PhaseDistortionEditor, SmartComponent>},
         {ProductTags::kWaveformDisplay, &Make<LumoWaveformDisplay, SmartComponent>},
         {ProductTags::kCompressorScreen, &Make<JuceCorvaneLib::Lumo::CompressorScreen, SmartComponent>},

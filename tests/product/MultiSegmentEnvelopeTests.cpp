@@ -1,0 +1,144 @@
+// The multi-segment envelope editor built by the product's builder and bound to line 1's
+// eight-stage amplitude envelope in the product's controller, on a private X server: the end
+// stage sets the number of points (and an added point writes it), the end point stays on level 0,
+// a double click toggles the sustain point, and no stage is wider than its share of the editor.
+
+#include "ProductInProcess.h"
+
+#include "lumo/src/controller/LumoUIBuilder.h"
+#include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using Corvane::Lumo::LumoMultiSegmentEnvelope;
+using Corvane::Lumo::LumoUIBuilder;
+using Corvane::VodizivUdo::VuvorViewComp;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+
+class MultiSegmentEnvelope : public Corvane::Test::DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        mProduct = std::make_unique<ProductInProcess>(48000.0, 256);
+        ASSERT_TRUE(mProduct->mPlugin);
+        std::string element = R"(<lumomultisegment title="Env" x="0" y="0" w="400" h="120" max-points="9"
+                                   widgets-scale="0.25" segment-color="ff4fc3f7" bg-color="ff1e2127">)";
+        const auto entry = [&element](const std::string& inParam, const std::string& inTitle) {
+            element += R"(<multiple_params param=")" + inParam + R"(" title=")" + inTitle + R"("/>)";
+        };
+        for (int k = 1; k <= 7; ++k)
+        {
+            entry("Osc1_MSEGAMPStage" + std::to_string(k) + "_Rate", "Rate " + std::to_string(k));
+            entry("Osc1_MSEGAMPStage" + std::to_string(k) + "_Level", "Level " + std::to_string(k));
+        }
+        entry("Osc1_MSEGAMPStage8_Rate", "Rate 8");
+        entry("Osc1_AMPEGEndStage", "End Stage");
+        entry("Osc1_AMPEGSustainStage", "Sustain Point");
+        element += "</lumomultisegment>";
+        mFolder = std::filesystem::temp_directory_path() / ("multi-segment-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mFolder);
+        std::ofstream(mFolder / "view_gui.xml")
+            << R"(<rootnode><components x="0" y="0" w="400" h="120">)" << element << "</components></rootnode>";
+        mBuilder = std::make_unique<LumoUIBuilder>(*mProduct->mController, &mRoot, 0);
+        ASSERT_TRUE(mBuilder->BuildUI((mFolder / "view_gui.xml").string(), "")) << mBuilder->GetLastError();
+        mEditor = dynamic_cast<LumoMultiSegmentEnvelope*>(mRoot.FindChild("Env", true));
+        ASSERT_NE(mEditor, nullptr);
+        mRoot.setBounds(100, 100, 400, 120);
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+        Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+    }
+    void TearDown() override
+    {
+        mRoot.removeFromDesktop();
+        std::filesystem::remove_all(mFolder);
+    }
+    uint32_t Id(const std::string& inName) { return *mProduct->mController->GetParamIdFromName(inName); }
+    double Value(const std::string& inName) { return mProduct->mPlugin->GetController()->getParamNormalized(Id(inName)); }
+    void Set(const std::string& inName, double inValue)
+    {
+        ASSERT_EQ(mProduct->mPlugin->GetController()->setParamNormalized(Id(inName), inValue), Steinberg::kResultOk);
+    }
+
+    std::unique_ptr<ProductInProcess> mProduct;
+    std::filesystem::path mFolder;
+    VuvorViewComp mRoot;
+    std::unique_ptr<LumoUIBuilder> mBuilder;
+    LumoMultiSegmentEnvelope* mEditor = nullptr;
+};
+
+} // namespace
+
+TEST_F(MultiSegmentEnvelope, TheEndStageSetsThePointsAndTheEndPointStaysOnLevelZero)
+{
+    ASSERT_GE(mEditor->GetSustainParam(), 0);
+    ASSERT_GE(mEditor->GetEndStageParam(), 0);
+    // End stage value v (of 7) gives v + 3 points: the hidden start, v + 1 stage ends, the end.
+    for (const int v : {0, 3, 6})
+    {
+        SCOPED_TRACE(v);
+        Set("Osc1_AMPEGEndStage", v / 6.0);
+        ASSERT_EQ(mEditor->GetActiveCount(), v + 3);
+        EXPECT_FALSE(mEditor->GetPoint(0).isVisible());
+        const int last = v + 2;
+        EXPECT_FLOAT_EQ(mEditor->GetPoint(last).getAlpha(), 0.6f);
+        EXPECT_FLOAT_EQ(mEditor->GetPoint(last - 1).getAlpha(), 1.0f);
+        EXPECT_EQ(mEditor->CentreOf(last).y, mEditor->YValueToPixel(last));
+        // Dragged up, the end point stays on level 0.
+        mEditor->MovePoint(mEditor->CentreOf(last).x, 0, last, true, false);
+        EXPECT_EQ(mEditor->CentreOf(last).y, mEditor->YValueToPixel(last));
+        EXPECT_FLOAT_EQ(mEditor->mPointY[size_t(last)], 0.0f);
+    }
+
+    // An added point writes the end stage; the new end point is on level 0.
+    Set("Osc1_AMPEGEndStage", 1 / 6.0);
+    ASSERT_EQ(mEditor->GetActiveCount(), 4);
+    const int index = mEditor->AddPoint(mEditor->CentreOf(1).x + 5, 10, true, 0.5f, 0.5f);
+    ASSERT_GE(index, 1);
+    EXPECT_EQ(mEditor->GetActiveCount(), 5);
+    EXPECT_NEAR(Value("Osc1_AMPEGEndStage"), 2 / 6.0, 1e-6);
+    EXPECT_FLOAT_EQ(mEditor->mPointY[4], 0.0f);
+}
+
+TEST_F(MultiSegmentEnvelope, ADoubleClickTogglesTheSustainPoint)
+{
+    Set("Osc1_AMPEGEndStage", 5 / 6.0);
+    Set("Osc1_AMPEGSustainStage", 3 / 7.0);
+    ASSERT_EQ(mEditor->GetSustainIndex(), 3);
+    EXPECT_TRUE(mEditor->GetPoint(3).mSustainMark);
+    // A double click on the sustain point: no sustain, no mark.
+    mEditor->ResetPointLevel(mEditor->GetPoint(3), 3);
+    EXPECT_EQ(Value("Osc1_AMPEGSustainStage"), 0.0);
+    EXPECT_EQ(mEditor->GetSustainIndex(), 0);
+    EXPECT_FALSE(mEditor->GetPoint(3).mSustainMark);
+    // On another point: that point sustains.
+    mEditor->ResetPointLevel(mEditor->GetPoint(2), 2);
+    EXPECT_NEAR(Value("Osc1_AMPEGSustainStage"), 2 / 7.0, 1e-6);
+    EXPECT_TRUE(mEditor->GetPoint(2).mSustainMark);
+    EXPECT_FALSE(mEditor->GetPoint(3).mSustainMark);
+}
+
+TEST_F(MultiSegmentEnvelope, NoStageIsWiderThanItsShareOfTheEditor)
+{
+    Set("Osc1_AMPEGEndStage", 3 / 6.0);
+    const int stage = mEditor->StageWidth();
+    EXPECT_EQ(stage, 400 / 8);
+    for (const bool followers : {false, true})
+    {
+        SCOPED_TRACE(followers);
+        for (int i = 1; i < mEditor->GetActiveCount(); ++i)
+            EXPECT_LE(mEditor->ConstrainPointX(i, 400, followers), mEditor->CentreOf(i - 1).x + stage) << i;
+        // Nor left of the previous point.
+        EXPECT_GE(mEditor->ConstrainPointX(2, 0, followers), mEditor->CentreOf(1).x);
+    }
+}
