@@ -181,8 +181,17 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
     ASSERT_TRUE(mPlugin->GetState(state));
 
     // Next loads another preset; Previous comes back to the chosen one.
+    // As a user would, the next click waits until the bar shows the preset just loaded.
+    const juce::Image chosenName = CaptureScreen(loader);
     ASSERT_TRUE(ClickAt(next.getCentre()));
     ASSERT_TRUE(WaitForPresetLoad());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::this_thread::sleep_for(50ms);
+            return Corvane::Test::ComparePictures(CaptureScreen(loader), chosenName, 16).mDifferingPixels > 20;
+        },
+        30s))
+        << "the bar kept the chosen preset's name";
     EXPECT_NE(Values(*mPlugin), loaded);
     ASSERT_TRUE(ClickAt(previous.getCentre()));
     ASSERT_TRUE(WaitForPresetLoad());
