@@ -29,6 +29,23 @@ std::string AttributeText(const Node* inNode, const char* inName)
     return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
 }
 
+// The root element of a preset file, read into outDocument and outBuffer; null, logged, when the
+// file cannot be opened or parsed.
+const Node* LoadPresetRoot(const std::string& inPath, xml_tools::DocumentPtr& outDocument, std::string& outBuffer)
+{
+    outDocument = std::make_unique<xml_tools::Document>();
+    try
+    {
+        if (const Node* root = xml_tools::LoadRootNode(inPath, outDocument, outBuffer, false))
+            return root;
+    }
+    catch (const std::exception&)
+    {
+    }
+    CLOG_ERROR(kLog, " Error on opening XML file (", inPath, ")");
+    return nullptr;
+}
+
 // A name that stays inside the User folder: relative, without "." or ".." parts.
 bool IsSafePresetName(const std::string& inName)
 {
@@ -45,20 +62,11 @@ bool IsSafePresetName(const std::string& inName)
 bool LocalPresetManagerAction::ReadPresetValues(const std::string& inPath,
                                                 std::vector<std::pair<int64_t, std::string>>& outValues)
 {
-    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    xml_tools::DocumentPtr document;
     std::string buffer;
-    const Node* root = nullptr;
-    try
-    {
-        root = xml_tools::LoadRootNode(inPath, document, buffer, false);
-    }
-    catch (const std::exception&)
-    {
-        root = nullptr;
-    }
+    const Node* root = LoadPresetRoot(inPath, document, buffer);
     if (root == nullptr)
     {
-        CLOG_ERROR(kLog, " Error on opening XML file (", inPath, ")");
         mLastError = kCannotOpen;
         return false;
     }
@@ -255,20 +263,11 @@ bool LocalPresetManagerAction::SavePreset(const std::string& inName, uint64_t in
 
 bool LocalPresetManagerAction::IsFactory(const std::string& inPath)
 {
-    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    xml_tools::DocumentPtr document;
     std::string buffer;
-    const Node* root = nullptr;
-    try
-    {
-        root = xml_tools::LoadRootNode(inPath, document, buffer, false);
-    }
-    catch (const std::exception&)
-    {
-        root = nullptr;
-    }
+    const Node* root = LoadPresetRoot(inPath, document, buffer);
     if (root == nullptr)
     {
-        CLOG_ERROR(kLog, " Error on opening XML file (", inPath, ")");
         mLastError = kCannotOpen;
         return false;
     }
