@@ -98,7 +98,7 @@ protected:
     }
 
     // Waits for the host to be told that the plug-in changed its parameter values.
-    bool WaitForPresetLoad(std::chrono::milliseconds inTimeout = 30s)
+    bool WaitForPresetLoad()
     {
         return WaitFor(
             [&] {
@@ -108,18 +108,7 @@ protected:
                 std::this_thread::sleep_for(20ms);
                 return false;
             },
-            inTimeout);
-    }
-
-    // Clicks a stepping button until a preset loads. On a loaded machine a click that follows a
-    // load closely is now and then lost before it reaches the button; it is given again, as a
-    // user would, only once nothing has loaded for a long while.
-    bool ClickUntilLoaded(juce::Point<int> inPoint)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (ClickAt(inPoint) && WaitForPresetLoad(15s))
-                return true;
-        return false;
+            30s);
     }
 
     // The panel between the preset bar and the message bar.
@@ -194,7 +183,8 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
     // Next loads another preset; Previous comes back to the chosen one.
     // As a user would, the next click waits until the bar shows the preset just loaded.
     const juce::Image chosenName = CaptureScreen(loader);
-    ASSERT_TRUE(ClickUntilLoaded(next.getCentre()));
+    ASSERT_TRUE(ClickAt(next.getCentre()));
+    ASSERT_TRUE(WaitForPresetLoad()) << "Next loaded nothing";
     ASSERT_TRUE(WaitFor(
         [&] {
             std::this_thread::sleep_for(50ms);
@@ -203,7 +193,8 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
         30s))
         << "the bar kept the chosen preset's name";
     EXPECT_NE(Values(*mPlugin), loaded);
-    ASSERT_TRUE(ClickUntilLoaded(previous.getCentre()));
+    ASSERT_TRUE(ClickAt(previous.getCentre()));
+    ASSERT_TRUE(WaitForPresetLoad()) << "Previous loaded nothing";
     EXPECT_EQ(Values(*mPlugin), loaded);
     MoveTo({mSize.getWidth() / 2, mSize.getHeight() + 20});
     const juce::Image steppedBack = Controls();
