@@ -1,10 +1,16 @@
 #include "engine/effects/Chorus.h"
 
 #include "engine/effects/SmootherSetUp.h"
-#include "engine/framework/SimdClones.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LUMO_CHORUS_AVX2 1
+#else
+#define LUMO_CHORUS_AVX2 0
+#endif
 
 namespace Corvane::dsp {
 namespace {
@@ -214,11 +220,11 @@ bool Chorus::PreProcess(const ProcessArgs&)
 namespace {
 
 // Position p of a tap for each sample, floor(p), its integer and the allpass coefficient
-// (DelayLineBase::AllpassCoefficient).
-LUMO_SIMD_CLONES void TapPositions(float offset, const float* delay, const float* depth, const float* lfo, float* whole,
-                                   int32_t* cell, float* coefficient, uint32_t n)
+// (DelayLineBase::AllpassCoefficient), one sample at a time.
+void TapPositionsScalar(float offset, const float* delay, const float* depth, const float* lfo, float* whole,
+                        int32_t* cell, float* coefficient, uint32_t i, uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i)
+    for (; i < n; ++i)
     {
         const float p = offset + delay[i] + depth[i] * lfo[i];
         const float w = std::floor(p);
@@ -228,6 +234,55 @@ LUMO_SIMD_CLONES void TapPositions(float offset, const float* delay, const float
         coefficient[i] = DelayLineBase<float>::AllpassCoefficient(p, m);
     }
 }
+
+#if LUMO_CHORUS_AVX2
+// The same eight samples at a time: rounding down is exact and the integer conversion truncates
+// as the scalar one does, so every value is the same.
+__attribute__((target("avx2"))) void TapPositionsAvx2(float offset, const float* delay, const float* depth,
+                                                      const float* lfo, float* whole, int32_t* cell,
+                                                      float* coefficient, uint32_t n)
+{
+    const __m256 o = _mm256_set1_ps(offset);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 p = _mm256_add_ps(_mm256_add_ps(o, _mm256_loadu_ps(delay + i)),
+                                       _mm256_mul_ps(_mm256_loadu_ps(depth + i), _mm256_loadu_ps(lfo + i)));
+        const __m256 w = _mm256_round_ps(p, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m256i m = _mm256_cvttps_epi32(w);
+        const __m256 f = _mm256_sub_ps(p, _mm256_cvtepi32_ps(m));
+        _mm256_storeu_ps(whole + i, w);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cell + i), m);
+        _mm256_storeu_ps(coefficient + i, _mm256_div_ps(_mm256_sub_ps(one, f), _mm256_add_ps(one, f)));
+    }
+    TapPositionsScalar(offset, delay, depth, lfo, whole, cell, coefficient, i, n);
+}
+
+// Decided when the library loads, so the audio thread never meets a guarded initialisation.
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kHasAvx2 = HasAvx2();
+#endif
+
+void TapPositions(float offset, const float* delay, const float* depth, const float* lfo, float* whole, int32_t* cell,
+                  float* coefficient, uint32_t n)
+{
+#if LUMO_CHORUS_AVX2
+    if (kHasAvx2)
+    {
+        TapPositionsAvx2(offset, delay, depth, lfo, whole, cell, coefficient, n);
+        return;
+    }
+#endif
+    TapPositionsScalar(offset, delay, depth, lfo, whole, cell, coefficient, 0, n);
+}
+
+// Samples per stretch of the voice loop.
+constexpr uint32_t kStretch = 64;
 
 // The taps of one chorus voice on one channel, precomputed for a stretch.
 struct Taps
@@ -271,6 +326,41 @@ void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, const float* in, const
         RunLine<false, true>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
     else
         RunLine<false, false>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+}
+
+// The dry and wet gains of a stretch and the voice count's normalisations.
+struct VoiceMix
+{
+    const float* dry;
+    const float* wet;
+    float invVoices;
+    float voiceNorm;
+};
+
+// One channel's output over a stretch: per voice the dry part plus its wet read, summed over the
+// voices in order.
+template <uint32_t kVoices>
+void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[kStretch], float* out, uint32_t n)
+{
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        const float dryPart = mix.dry[j] * input[j] * mix.invVoices;
+        float acc = 0.0f;
+        for (uint32_t v = 0; v < kVoices; ++v)
+            acc += dryPart + mix.wet[j] * reads[v][j] * mix.voiceNorm;
+        out[j] = acc;
+    }
+}
+
+void MixVoices(uint32_t voices, const VoiceMix& mix, const float* input, const float (*reads)[kStretch], float* out,
+               uint32_t n)
+{
+    if (voices == 1)
+        MixVoicesOf<1>(mix, input, reads, out, n);
+    else if (voices == 2)
+        MixVoicesOf<2>(mix, input, reads, out, n);
+    else
+        MixVoicesOf<3>(mix, input, reads, out, n);
 }
 
 } // namespace
@@ -337,31 +427,32 @@ void Chorus::Process(const ProcessArgs& args)
     float* out0 = args.mOutputs[0];
     float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
     for (uint32_t i = 0; i < n; ++i)
-        if (depth[i] >= delay[i])
-            depth[i] = delay[i] - 1.0f;
+        depth[i] = depth[i] >= delay[i] ? delay[i] - 1.0f : depth[i];
     // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
     // the lines' recursions. The lines do not depend on each other: each runs its stretch on its
-    // own, then the voices are summed sample by sample in the same order as ever.
-    constexpr uint32_t kStretch = 64;
+    // own, then the voices are summed in the same order as ever.
     const uint32_t channels = mChannels, voices = mVoices;
     const bool stereo = mStereo;
-    const float invVoices = mInvVoices, voiceNorm = mVoiceNorm;
-    alignas(16) float whole[kStretch];
-    alignas(16) int32_t cell[kStretch];
-    alignas(16) float coefficient[kStretch];
-    alignas(16) float input[2][kStretch];
-    alignas(16) float reads[2][kMaxVoices][kStretch];
+    alignas(32) float whole[kStretch];
+    alignas(32) int32_t cell[kStretch];
+    alignas(32) float coefficient[kStretch];
+    alignas(32) float input[2][kStretch];
+    alignas(32) float reads[2][kMaxVoices][kStretch];
     const Taps taps{whole, cell, coefficient};
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
-        for (uint32_t j = 0; j < len; ++j)
-        {
-            const uint32_t i = start + j;
-            input[0][j] = stereo ? in0[i] : (in0[i] + in1[i]) * 0.5f;
-            input[1][j] = in1[i];
-        }
+        // The second channel's input is read only in stereo.
+        if (stereo)
+            for (uint32_t j = 0; j < len; ++j)
+            {
+                input[0][j] = in0[start + j];
+                input[1][j] = in1[start + j];
+            }
+        else
+            for (uint32_t j = 0; j < len; ++j)
+                input[0][j] = (in0[start + j] + in1[start + j]) * 0.5f;
         for (uint32_t m = 0; m < channels; ++m)
             for (uint32_t v = 0; v < voices; ++v)
             {
@@ -381,21 +472,14 @@ void Chorus::Process(const ProcessArgs& args)
                                        mHp, mHpState[m][v], reads[m][v], len);
                 }
             }
-        for (uint32_t j = 0; j < len; ++j)
+        const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};
+        MixVoices(voices, mixes, input[0], reads[0], out0 + start, len);
+        if (out1 != nullptr)
         {
-            const uint32_t i = start + j;
-            const float w = wet[i];
-            const auto sum = [&](uint32_t m) {
-                const float dryPart = dry[i] * input[m][j] * invVoices;
-                float acc = 0.0f;
-                for (uint32_t v = 0; v < voices; ++v)
-                    acc += dryPart + w * reads[m][v][j] * voiceNorm;
-                return acc;
-            };
-            const float left = sum(0);
-            out0[i] = left;
-            if (out1)
-                out1[i] = stereo ? sum(1) : left;
+            if (stereo)
+                MixVoices(voices, mixes, input[1], reads[1], out1 + start, len);
+            else
+                std::copy_n(out0 + start, len, out1 + start);
         }
     }
 }
