@@ -11,6 +11,7 @@
 // nothing allocates.
 //
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -192,6 +193,9 @@ private:
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;
     dsp::SmootherLPF mMasterVolume;
+    // The master level last converted and its gain: a block at the same level converts nothing.
+    float mMasterDecibels = NAN;
+    float mMasterDecibelsGain = 1.0f;
     engine::FXContainer mFx;
     std::vector<float> mFxPool;
     float* mFxChannels[8] = {};

@@ -314,7 +314,12 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
     {
         dB = Plain(kMasterVolume);
     }
-    const float gain = std::exp2(0.1660964f * dB);
+    if (!(dB == mMasterDecibels))
+    {
+        mMasterDecibels = dB;
+        mMasterDecibelsGain = std::exp2(0.1660964f * dB);
+    }
+    const float gain = mMasterDecibelsGain;
     if (static_cast<double>(gain) != mMasterVolume.mTarget)
         mMasterVolume.SetTarget(gain);
 

@@ -85,21 +85,17 @@ float ModuleParam::ToPlain(float n) const
     return mMapping.ToPlain(n);
 }
 
-float ModuleParam::GetNormalizedValue()
+float ModuleParam::RefreshNormalized()
 {
-    if (mValueState == kPlainSet) {
-        mNormalized = ToNormalized(mPlain);
-        mValueState = kBothCurrent;
-    }
+    mNormalized = ToNormalized(mPlain);
+    mValueState = kBothCurrent;
     return mNormalized;
 }
 
-float ModuleParam::GetValue()
+float ModuleParam::RefreshPlain()
 {
-    if (mValueState == kNormalizedSet) {
-        mPlain = ToPlain(mNormalized);
-        mValueState = kBothCurrent;
-    }
+    mPlain = ToPlain(mNormalized);
+    mValueState = kBothCurrent;
     return mPlain;
 }
 

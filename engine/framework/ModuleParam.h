@@ -30,8 +30,9 @@ struct ModuleParam
     void DeclareStepped(uint32_t count, float first, float step);
     void DeclareMapped(MappingTools::PotardMappingType type, bool reversed, float min, float max, float p1, float p2);
 
-    float GetNormalizedValue();
-    float GetValue();
+    // Read on every block by many owners: the current value inline, a stale one converted once.
+    float GetNormalizedValue() { return mValueState == kPlainSet ? RefreshNormalized() : mNormalized; }
+    float GetValue() { return mValueState == kNormalizedSet ? RefreshPlain() : mPlain; }
     // The plain value without storing a conversion (used by the changed-flag rule).
     float PeekPlainValue() const;
 
@@ -55,6 +56,10 @@ struct ModuleParam
     float* GetModulatedBlock(const ProcessArgs& args, uint32_t input, float* out);
     // Converts count (a multiple of 4) normalised values into plain values.
     void ToPlainBlock(float* out, const float* in, uint32_t count) const;
+
+    // Converts the stale value of the pair, stores it and returns it.
+    float RefreshNormalized();
+    float RefreshPlain();
 
     MappingTools::MappingVariant mMapping;
     std::string mName;
