@@ -1,10 +1,14 @@
 // The meters the builder creates: the processor-load meter's percentage; the level meters' scale,
-// attributes, ballistics, peak marker, colour zones and image steps, and their pictures.
+// attributes, ballistics, peak marker, colour zones and image steps, and their pictures; the clip
+// light beside them.
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/VuMeterClip.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +24,11 @@ namespace
 class MeterElements : public Corvane::Test::BuilderTest
 {
 protected:
-    MeterElements() { mParams[0] = {"Load", {}, 0, 0.0f}; }
+    MeterElements()
+    {
+        mParams[0] = {"Load", {}, 0, 0.0f};
+        mParams[1] = {"Clip Mode", {"Fast", "Hold", "Medium", "Slow"}, 1, 0.0f};
+    }
     // One element in a view of 400 x 300; the builder's answer.
     bool BuildElement(const std::string& inElement, const std::string& inStyles = {})
     {
@@ -37,6 +45,15 @@ protected:
         return *meter;
     }
     void Send(IVuMeter& ioMeter, float inValue) { ioMeter.GetParameterController(-1)->SetValue(true, inValue); }
+    // The level and the reset mode (a step of four) of a clip light, as the controller sends them.
+    void SendLevel(VuMeterClip& ioClip, float inValue)
+    {
+        ioClip.GetParameterControllerAtIndex(0)->SetValue(true, inValue);
+    }
+    void SendMode(VuMeterClip& ioClip, int inStep)
+    {
+        ioClip.GetParameterControllerAtIndex(1)->SetValue(true, float(inStep) / 3.0f);
+    }
     // A picture of the size in one colour, in the test's folder.
     void WritePicture(const std::string& inName, juce::Colour inColour, int inWidth, int inHeight)
     {
@@ -276,6 +293,146 @@ TEST_F(MeterElements, SoftMeterPictures)
     EXPECT_NEAR(a.GetCurrentLevel(), 0.849f, 1e-3);
     EXPECT_EQ(a.GetPeakLevel(), 1.0f);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "soft_vu_meters"));
+}
+
+// A clip light bound to the level "Load" and the reset mode "Clip Mode".
+constexpr const char* kClipLight = R"(<vumeterclip title="C" x="0" y="0" w="20" h="20" bg-color="#802020">
+    <multiple_params title="Peak" param="Load"/><multiple_params title="Reset Mode" param="Clip Mode"/>
+    </vumeterclip>)";
+
+TEST_F(MeterElements, ClipLightGoesOnAtFullScaleAndOutAfterTheHoldTimeOfItsResetMode)
+{
+    ASSERT_TRUE(BuildElement(kClipLight)) << mBuilder->GetLastError();
+    auto& clip = Meter<VuMeterClip>("C");
+    EXPECT_EQ(clip.GetPeakParam(), 0);
+    EXPECT_EQ(clip.GetResetModeParam(), 1);
+    EXPECT_FALSE(clip.IsAutoReset());
+
+    SendLevel(clip, 0.998f);
+    EXPECT_FALSE(clip.IsClipped());
+    SendLevel(clip, 0.999f);
+    EXPECT_TRUE(clip.IsClipped());
+    EXPECT_TRUE(clip.GetToggleState());
+
+    // Step 1 holds the light until it is reset by hand.
+    SendMode(clip, 1);
+    SendLevel(clip, 0.2f);
+    EXPECT_FALSE(clip.IsAutoReset());
+    EXPECT_FALSE(clip.isTimerRunning());
+    EXPECT_TRUE(clip.IsClipped());
+
+    // The hold time counts from the first level below a clip; a level at full scale again stops it.
+    const struct
+    {
+        int step;
+        int holdMs;
+    } modes[] = {{3, 3000}, {2, 1500}, {0, 200}};
+    for (const auto& mode : modes)
+    {
+        SendMode(clip, mode.step);
+        EXPECT_TRUE(clip.IsAutoReset()) << mode.step;
+        EXPECT_EQ(clip.GetHoldTimeMs(), mode.holdMs);
+        SendLevel(clip, 1.0f);
+        EXPECT_FALSE(clip.isTimerRunning()) << mode.step;
+        SendLevel(clip, 0.5f);
+        ASSERT_TRUE(clip.isTimerRunning()) << mode.step;
+        EXPECT_EQ(clip.getTimerInterval(), mode.holdMs);
+        SendLevel(clip, 0.4f);
+        EXPECT_EQ(clip.getTimerInterval(), mode.holdMs);
+        EXPECT_TRUE(clip.IsClipped()) << mode.step;
+        clip.timerCallback();
+        EXPECT_FALSE(clip.IsClipped()) << mode.step;
+        EXPECT_FALSE(clip.GetToggleState());
+        EXPECT_FALSE(clip.isTimerRunning());
+    }
+
+    // The message loop's timer puts it out by itself.
+    SendLevel(clip, 1.0f);
+    SendLevel(clip, 0.0f);
+    EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return !clip.IsClipped(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(clip.GetToggleState());
+}
+
+TEST_F(MeterElements, ClipLightGoesOutOnAClickAndOnTheResetSlot)
+{
+    ASSERT_TRUE(Build(std::string(R"(<gui><components x="0" y="0" w="PW" h="PH">)") + kClipLight +
+                      R"(<button title="Reset" x="40" y="0" w="20" h="20" bg-color="#404040"/></components><actions>
+        <connect signal="MouseDownVoid" src="Reset" slot="ResetClip" dest="C"/></actions></gui>)"))
+        << mBuilder->GetLastError();
+    auto& clip = Meter<VuMeterClip>("C");
+    SendMode(clip, 1);
+
+    // A click darkens it and its release does not light it again.
+    SendLevel(clip, 1.0f);
+    SendLevel(clip, 0.0f);
+    Corvane::Test::MouseClick(*mView, {10.0f, 10.0f});
+    EXPECT_FALSE(clip.IsClipped());
+    EXPECT_FALSE(clip.GetToggleState());
+    // A click on a dark light leaves it dark.
+    Corvane::Test::MouseClick(*mView, {10.0f, 10.0f});
+    EXPECT_FALSE(clip.GetToggleState());
+
+    // Through the slot, from another widget's press.
+    SendLevel(clip, 1.0f);
+    ASSERT_TRUE(clip.GetToggleState());
+    Corvane::Test::MouseClick(*mView, {50.0f, 10.0f});
+    EXPECT_FALSE(clip.IsClipped());
+    EXPECT_FALSE(clip.GetToggleState());
+}
+
+// A round light of the colour, with a glow around it up to the image's edge.
+juce::Image ClipLightImage(juce::Colour inColour, bool inGlow)
+{
+    juce::Image image(juce::Image::ARGB, 48, 48, true);
+    juce::Graphics g(image);
+    if (inGlow)
+    {
+        g.setGradientFill(juce::ColourGradient(inColour.withAlpha(0.7f), 24.0f, 24.0f, inColour.withAlpha(0.0f),
+                                               24.0f, 0.0f, true));
+        g.fillEllipse(0.0f, 0.0f, 48.0f, 48.0f);
+    }
+    g.setColour(inColour);
+    g.fillEllipse(12.0f, 12.0f, 24.0f, 24.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.drawEllipse(12.0f, 12.0f, 24.0f, 24.0f, 1.5f);
+    return image;
+}
+
+TEST_F(MeterElements, ClipLightPictures)
+{
+    for (const auto& [name, image] : {std::pair{"clip-on.png", ClipLightImage(juce::Colour(0xffff3020), true)},
+                                      std::pair{"clip-off.png", ClipLightImage(juce::Colour(0xff4a1810), false)}})
+    {
+        const juce::File file(Write(name, ""));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    }
+    // Two meters with their lights: the left one clipped, the right one below full scale; a
+    // third light narrowed by its glow margin.
+    ASSERT_TRUE(BuildElement(R"(<smartcomponent title="Back" x="0" y="0" w="PW" h="PH" bg-color="#101214"/>
+        <softvumeter title="A" x="20" y="70" w="24" h="200" param="Load" bg-color="#2a2e34" fg-color="#30c050"
+        release-time="0"><optionalcolor color="#e0d040" threshold="-12"/><optionalcolor color="#e05030"
+        threshold="-3"/></softvumeter>
+        <softvumeter title="B" x="100" y="70" w="24" h="200" param="Load" bg-color="#2a2e34" fg-color="#30c050"
+        release-time="0"><optionalcolor color="#e0d040" threshold="-12"/><optionalcolor color="#e05030"
+        threshold="-3"/></softvumeter>
+        <vumeterclip title="CA" x="8" y="16" w="48" h="48" img-on="clip-on.png" img-off="clip-off.png">
+        <multiple_params title="Peak" param="Load"/></vumeterclip>
+        <vumeterclip title="CB" x="88" y="16" w="48" h="48" img-on="clip-on.png" img-off="clip-off.png">
+        <multiple_params title="Peak" param="Load"/></vumeterclip>
+        <vumeterclip title="CM" x="168" y="16" w="96" h="48" img-on="clip-on.png" img-off="clip-off.png"
+        glow-margin-vertical="0.25"><multiple_params title="Peak" param="Load"/></vumeterclip>)"))
+        << mBuilder->GetLastError();
+    for (const auto& [meter, clip, value] : {std::tuple{"A", "CA", 1.0f}, std::tuple{"B", "CB", 0.3f}})
+    {
+        Send(Meter<SoftVuMeter>(meter), value);
+        SendLevel(Meter<VuMeterClip>(clip), value);
+    }
+    SendLevel(Meter<VuMeterClip>("CM"), 1.0f);
+    EXPECT_TRUE(Meter<VuMeterClip>("CA").GetToggleState());
+    EXPECT_FALSE(Meter<VuMeterClip>("CB").GetToggleState());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "clip_lights"));
 }
 
 } // namespace

@@ -62,7 +62,8 @@ std::vector<ElementRow> BuiltInElementRows()
         {"progressbar-popup", &Plain<ProgressBarPopup>},
     };
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
-                         &PresetElementRows, &CreatorElementRows})
+                         &PresetElementRows, &CreatorElementRows,
+                         &MeterCompanionElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
@@ -56,11 +57,13 @@ VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot
     const EditorCallScope scope(mController);
     mComponent = std::make_unique<Component>(*this, inBuilder, inGuiLoaded);
     AttachRoot(inRoot, inBuilder);
+    startTimer(kPollMs);
 }
 
 VuvorBaseView::~VuvorBaseView()
 {
     const EditorCallScope scope(mController);
+    stopTimer();
     DetachRoot();
     if (mComponent && mComponent->isOnDesktop())
         mComponent->removeFromDesktop();
@@ -245,6 +248,29 @@ tresult VuvorBaseView::setContentScaleFactor(ScaleFactor factor)
     if (mRoot != nullptr)
         mRoot->SetContentScale(factor);
     return kResultOk;
+}
+
+void VuvorBaseView::timerCallback()
+{
+    if (!mComponent)
+        return;
+    const bool showing = mComponent->isShowing();
+    const juce::ComponentPeer* peer = mComponent->getPeer();
+    const bool key = peer != nullptr ? peer->isFocused() : mComponent->hasKeyboardFocus(true);
+    if (showing != mIsShowing)
+    {
+        mIsShowing = showing;
+        mController.SetGuiVisible(showing);
+    }
+    if (key == mIsKeyWindow)
+        return;
+    mIsKeyWindow = key;
+    if (key)
+        return;
+    const JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder();
+    const JuceCorvaneLib::ViewTooltips* tooltips = builder != nullptr ? builder->GetTooltips() : nullptr;
+    if (auto* manager = tooltips != nullptr ? tooltips->GetParamTooltipManager() : nullptr)
+        manager->Hide(JuceCorvaneLib::DeclarativeUI::ParamTooltipManager::kHideDelayMs);
 }
 
 void VuvorBaseView::ResizeHostToRoot()

@@ -4,7 +4,10 @@
 // window ("X11EmbedWindowID"), reports the root's size, snaps the host's sizes to the GUI's
 // resolutions, follows the host's content scale, asks the host's frame to resize when the GUI
 // changes size, and makes the root's OpenGL context while it is attached (painted by the toolkit
-// when no context can be made).
+// when no context can be made). Every 100 ms it polls its window: a change of visibility goes to
+// the controller's "GUI Visible", and when the window loses the keyboard focus the parameter
+// tooltip is hidden (the toolkit's view of the window: the focus lies in it or one of its
+// children, and it is shown).
 //
 // The toolkit's message loop runs from the frame's run loop while the host offers one (the
 // platform layer's view attaches the module's loop to it), else on the module's own thread.
@@ -24,9 +27,13 @@ namespace Corvane::VodizivUdo
 class BaseController;
 class VuvorViewComp;
 
-class VuvorBaseView : public Steinberg::Vst::EditorView, public Steinberg::IPlugViewContentScaleSupport
+class VuvorBaseView : public Steinberg::Vst::EditorView,
+                      public Steinberg::IPlugViewContentScaleSupport,
+                      private juce::Timer
 {
 public:
+    static constexpr int kPollMs = 100;
+
     // The root component is the controller's; the view shows it while it lives.
     VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
                   bool inGuiLoaded);
@@ -56,6 +63,9 @@ public:
     void ResizeHostToRoot();
 
 private:
+    // The window poll.
+    void timerCallback() override;
+
     class Component;
     // The root's scaled size as the view's rectangle.
     Steinberg::ViewRect RootRect() const;
@@ -67,6 +77,9 @@ private:
     VuvorViewComp* mRoot;
     std::unique_ptr<Component> mComponent;
     bool mResizingFromHost = false;
+    // The window's states at the last poll; true at first, so a hidden or unfocused start is told.
+    bool mIsShowing = true;
+    bool mIsKeyWindow = true;
 };
 
 } // namespace Corvane::VodizivUdo
