@@ -1,9 +1,10 @@
 // The meters the builder creates: the processor-load meter's percentage; the level meters' scale,
 // attributes, ballistics, peak marker, colour zones and image steps, and their pictures; the clip
-// light beside them.
+// light and the peak readout beside them.
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
+#include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/uitest/Input.h"
@@ -398,7 +399,7 @@ juce::Image ClipLightImage(juce::Colour inColour, bool inGlow)
     return image;
 }
 
-TEST_F(MeterElements, ClipLightPictures)
+TEST_F(MeterElements, ClipLightAndPeakReadoutPictures)
 {
     for (const auto& [name, image] : {std::pair{"clip-on.png", ClipLightImage(juce::Colour(0xffff3020), true)},
                                       std::pair{"clip-off.png", ClipLightImage(juce::Colour(0xff4a1810), false)}})
@@ -408,8 +409,8 @@ TEST_F(MeterElements, ClipLightPictures)
         juce::FileOutputStream out(file);
         ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
     }
-    // Two meters with their lights: the left one clipped, the right one below full scale; a
-    // third light narrowed by its glow margin.
+    // Two meters with their lights and readouts: the left one clipped, the right one below full
+    // scale; a third light narrowed by its glow margin.
     ASSERT_TRUE(BuildElement(R"(<smartcomponent title="Back" x="0" y="0" w="PW" h="PH" bg-color="#101214"/>
         <softvumeter title="A" x="20" y="70" w="24" h="200" param="Load" bg-color="#2a2e34" fg-color="#30c050"
         release-time="0"><optionalcolor color="#e0d040" threshold="-12"/><optionalcolor color="#e05030"
@@ -422,7 +423,9 @@ TEST_F(MeterElements, ClipLightPictures)
         <vumeterclip title="CB" x="88" y="16" w="48" h="48" img-on="clip-on.png" img-off="clip-off.png">
         <multiple_params title="Peak" param="Load"/></vumeterclip>
         <vumeterclip title="CM" x="168" y="16" w="96" h="48" img-on="clip-on.png" img-off="clip-off.png"
-        glow-margin-vertical="0.25"><multiple_params title="Peak" param="Load"/></vumeterclip>)"))
+        glow-margin-vertical="0.25"><multiple_params title="Peak" param="Load"/></vumeterclip>
+        <vumeterpeak title="PA" x="0" y="276" w="64" h="20" param="Load" text-color="#e0e0e0" fontsize="11"/>
+        <vumeterpeak title="PB" x="80" y="276" w="64" h="20" param="Load" text-color="#e0e0e0" fontsize="11"/>)"))
         << mBuilder->GetLastError();
     for (const auto& [meter, clip, value] : {std::tuple{"A", "CA", 1.0f}, std::tuple{"B", "CB", 0.3f}})
     {
@@ -430,9 +433,83 @@ TEST_F(MeterElements, ClipLightPictures)
         SendLevel(Meter<VuMeterClip>(clip), value);
     }
     SendLevel(Meter<VuMeterClip>("CM"), 1.0f);
+    // The readouts: a clip, and the level of B.
+    Meter<VuMeterPeakDisplay>("PA").GetParameterControllerAtIndex(0)->SetValue(true, 1.0f);
+    Meter<VuMeterPeakDisplay>("PB").GetParameterControllerAtIndex(0)->SetValue(true, 0.3f);
+    Meter<VuMeterPeakDisplay>("PB").mouseDoubleClick(DeclarativeUI::SmartComponent::SyntheticMouseEvent());
     EXPECT_TRUE(Meter<VuMeterClip>("CA").GetToggleState());
     EXPECT_FALSE(Meter<VuMeterClip>("CB").GetToggleState());
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "clip_lights"));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder", "meter_companions"));
+}
+
+TEST(PeakReadout, LevelTexts)
+{
+    const struct
+    {
+        float peak;
+        bool db;
+        const char* text;
+    } cases[] = {{0.5f, true, "-6.0 dB\n"}, {0.5f, false, "-6.0\n"}, {0.9995f, true, "-0.0 dB\n"},
+                 {1.5f, true, "3.5 dB\n"},  {0.0f, true, "-inf"},   {1.0f, true, "CLIP"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VuMeterPeakDisplay::LevelText(c.peak, c.db), c.text) << c.peak;
+}
+
+TEST_F(MeterElements, PeakReadoutShowsAClipAtOnceAndOtherLevelsOnADoubleClickOrAfterTheHoldTime)
+{
+    mParams[2] = {"Load R", {}, 0, 0.0f};
+    ASSERT_TRUE(BuildElement(R"(<vumeterpeak title="P" x="0" y="0" w="60" h="20" param="Clip Mode">
+        <multiple_params param="Load"/><multiple_params param="Load R"/></vumeterpeak>
+        <vumeterpeak title="Q" x="0" y="30" w="60" h="20" param="Load" display-dB="false" reset-time="250ms"/>)"))
+        << mBuilder->GetLastError();
+    auto& peak = Meter<VuMeterPeakDisplay>("P");
+    EXPECT_EQ(peak.GetLevelParams(), (std::vector<uint32_t>{0, 2}));
+    EXPECT_EQ(peak.GetResetModeParam(), 1);
+    EXPECT_EQ(peak.GetText(), "-inf");
+    const auto send = [&](size_t inIndex, float inValue) {
+        peak.GetParameterControllerAtIndex(inIndex)->SetValue(true, inValue);
+    };
+
+    // Without an automatic reset a level below a clip waits for a double click.
+    send(0, 0.5f);
+    EXPECT_EQ(peak.GetText(), "-inf");
+    EXPECT_FALSE(peak.isTimerRunning());
+    peak.mouseDoubleClick(DeclarativeUI::SmartComponent::SyntheticMouseEvent());
+    EXPECT_EQ(peak.GetText(), "-6.0 dB\n");
+
+    // Step 3: the largest level after 3000 ms; a clip shows at once and stops the wait.
+    send(2, 3.0f / 3.0f);
+    EXPECT_TRUE(peak.IsAutoReset());
+    send(1, 0.25f);
+    ASSERT_TRUE(peak.isTimerRunning());
+    EXPECT_EQ(peak.getTimerInterval(), 3000);
+    EXPECT_EQ(peak.GetText(), "-6.0 dB\n");
+    send(0, 1.0f);
+    EXPECT_EQ(peak.GetText(), "CLIP");
+    EXPECT_FALSE(peak.isTimerRunning());
+    send(0, 0.1f);
+    ASSERT_TRUE(peak.isTimerRunning());
+    peak.timerCallback();
+    EXPECT_EQ(peak.GetText(), "-12.0 dB\n");
+    EXPECT_FALSE(peak.isTimerRunning());
+
+    // Step 2 waits 1500 ms; step 0 switches the automatic refresh off and stops a wait.
+    send(2, 2.0f / 3.0f);
+    send(0, 0.3f);
+    EXPECT_EQ(peak.getTimerInterval(), 1500);
+    send(2, 0.0f);
+    EXPECT_FALSE(peak.IsAutoReset());
+    EXPECT_FALSE(peak.isTimerRunning());
+    send(0, 0.2f);
+    EXPECT_FALSE(peak.isTimerRunning());
+
+    // A "param" alone is the level; the hold time's leading digits are read, and no unit is shown.
+    auto& plain = Meter<VuMeterPeakDisplay>("Q");
+    EXPECT_EQ(plain.GetResetModeParam(), -1);
+    EXPECT_EQ(plain.GetHoldTimeMs(), 250);
+    plain.GetParameterControllerAtIndex(0)->SetValue(true, 0.5f);
+    plain.mouseDoubleClick(DeclarativeUI::SmartComponent::SyntheticMouseEvent());
+    EXPECT_EQ(plain.GetText(), "-6.0\n");
 }
 
 } // namespace

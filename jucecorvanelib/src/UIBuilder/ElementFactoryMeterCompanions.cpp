@@ -1,7 +1,8 @@
-// The element factory's rows of what sits beside the level meters: the clip light.
+// The element factory's rows of what sits beside the level meters: the clip light and the peak readout.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
+#include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -10,6 +11,7 @@ std::vector<ElementRow> MeterCompanionElementRows()
 {
     return {
         {"vumeterclip", &CreateFromXml<VuMeterClip>},
+        {"vumeterpeak", &CreateFromXml<VuMeterPeakDisplay>},
     };
 }
 
