@@ -51,6 +51,29 @@ TEST_F(EditorHost, OpensInTheHostWindowAndShowsThePanel)
     EXPECT_EQ(bigger.getHeight(), mSize.getHeight());
 }
 
+TEST_F(EditorHost, ShowsTheCompressorScreenAndTheStageEditorsTheHostChooses)
+{
+    // The first slot holds the compressor and line 1's envelopes run on eight stages.
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    const struct
+    {
+        const char* mTitle;
+        double mValue;
+    } settings[] = {{"FX 1 Type", 8.0 / 9.0}, {"Line 1 Amp EG Mode", 0.0}, {"Line 1 DCW EG Mode", 0.0}};
+    OpenEditor();
+    for (const auto& setting : settings)
+    {
+        const Steinberg::Vst::ParamID id = FindParamByTitle(controller, setting.mTitle);
+        ASSERT_NE(id, Steinberg::Vst::kNoParamId) << setting.mTitle;
+        ASSERT_EQ(controller.setParamNormalized(id, setting.mValue), Steinberg::kResultOk);
+    }
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
+    const juce::Image shot = Screenshot();
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-panel-switched", {16, 0.01}));
+}
+
 TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
 {
     Steinberg::Vst::IEditController& controller = *mPlugin->GetController();

@@ -4,7 +4,9 @@
 // threshold, vertical ones the ratio. Its "param" list, in order: threshold (its normalised value
 // is the curve's threshold), the parameter horizontal drags change, the ratio, the parameter
 // whose value curve turns the ratio into its plain value (and vertical drags change), the
-// make-up switch (on above 0.5).
+// make-up switch (on above 0.5). The view paints its widgets over its OpenGL pass, so the
+// screen's section would hide what it draws there: the toolkit also paints the curve, its line
+// over the area under it, on the screen's background.
 // Threads: as IFXScreen.
 
 #include "lumo/src/controller/gui/IFXScreen.h"
@@ -28,6 +30,7 @@ public:
                                                  float inInnerHeight, float inMarginY);
 
     void ParameterValueChanged(int32_t inParamId) override;
+    void PaintContent(juce::Graphics& g) override;
 
     float GetThreshold() const { return mThreshold; }
     float GetRatio() const { return mRatio; }

@@ -1,0 +1,143 @@
+// The product's panel as the bundle ships it, built by the product's builder over the product's
+// controller on a private X server: what a parameter chooses to show. A slot whose effect is the
+// compressor shows the compressor screen beside it; an envelope shows the editor of its mode
+// (eight stages, ADSR, or a note for the multi-point mode) and its mode tabs, clicked with the X
+// server's pointer, write the mode.
+
+#include "ProductBundle.h"
+#include "ProductInProcess.h"
+
+#include "lumo/src/controller/LumoUIBuilder.h"
+#include "lumo/src/controller/gui/CompressorScreen.h"
+#include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using Corvane::Lumo::LumoUIBuilder;
+using Corvane::Test::UiSession;
+using Corvane::VodizivUdo::VuvorViewComp;
+using ProductTest::ProductInProcess;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class PanelSwitchedViews : public Corvane::Test::DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mProduct.mPlugin);
+        ASSERT_TRUE(mBuilder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", ""))
+            << mBuilder.GetLastError();
+        mRoot.setTopLeftPosition(0, 0);
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+        UiSession::RunFor(300ms);
+    }
+    ~PanelSwitchedViews() override { juce::Desktop::setMousePosition(mPointer); }
+
+    uint32_t Id(const std::string& inName) { return *mProduct.mController->GetParamIdFromName(inName); }
+    // The host sets a discrete parameter to its item.
+    void SetItem(const std::string& inName, int inItem, int inItems)
+    {
+        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), double(inItem) / (inItems - 1)),
+                  Steinberg::kResultOk);
+    }
+    juce::Component* Find(const std::string& inTitle) { return mRoot.FindChild(inTitle, true); }
+    // The titles of the components among these that show, once the panel has taken in the change.
+    std::vector<std::string> Shown(const std::vector<std::string>& inTitles, const std::vector<std::string>& inExpected)
+    {
+        std::vector<std::string> shown;
+        UiSession::RunUntil(
+            [&] {
+                shown.clear();
+                for (const std::string& title : inTitles)
+                    if (juce::Component* component = Find(title); component != nullptr && component->isVisible())
+                        shown.push_back(title);
+                return shown == inExpected;
+            },
+            20s);
+        return shown;
+    }
+
+    ProductInProcess mProduct{48000.0, 256};
+    VuvorViewComp mRoot;
+    LumoUIBuilder mBuilder{*mProduct.mController, &mRoot, 0};
+    const juce::Point<int> mPointer = juce::Desktop::getMousePosition();
+};
+
+} // namespace
+
+TEST_F(PanelSwitchedViews, ACompressorScreenShowsBesideEachSlotThatHoldsTheCompressor)
+{
+    constexpr int kTypes = 10, kCompressor = 8, kDelay = 2;
+    const std::vector<std::string> screens = {"FX 1 Compressor", "FX 2 Compressor", "FX 3 Compressor", "FX 4 Compressor"};
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        auto* screen = dynamic_cast<Corvane::JuceCorvaneLib::Lumo::CompressorScreen*>(Find(screens[size_t(slot - 1)]));
+        ASSERT_NE(screen, nullptr) << "slot " << slot;
+        const std::string prefix = "FX" + std::to_string(slot) + "_Compressor_";
+        EXPECT_EQ(screen->GetParamIdFromIdx(0), Id(prefix + "Threshold"));
+        EXPECT_EQ(screen->GetParamIdFromIdx(2), Id(prefix + "Ratio"));
+        EXPECT_EQ(screen->GetParamIdFromIdx(4), Id(prefix + "Makeup"));
+    }
+    EXPECT_EQ(Shown(screens, {}), std::vector<std::string>{});
+    SetItem("FX2_ModuleType", kCompressor, kTypes);
+    EXPECT_EQ(Shown(screens, {"FX 2 Compressor"}), std::vector<std::string>{"FX 2 Compressor"});
+    SetItem("FX4_ModuleType", kCompressor, kTypes);
+    SetItem("FX2_ModuleType", kDelay, kTypes);
+    EXPECT_EQ(Shown(screens, {"FX 4 Compressor"}), std::vector<std::string>{"FX 4 Compressor"});
+    SetItem("FX1_ModuleType", kCompressor, kTypes);
+    SetItem("FX4_ModuleType", 0, kTypes);
+    EXPECT_EQ(Shown(screens, {"FX 1 Compressor"}), std::vector<std::string>{"FX 1 Compressor"});
+}
+
+TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheMode)
+{
+    constexpr int kModes = 3;
+    const struct
+    {
+        std::string mEnvelope;   // as the panel titles it
+        std::string mMode;       // the mode parameter
+        std::string mFirstRate;  // the stage editor's first parameter
+    } envelopes[] = {
+        {"Line 1 Amp", "Osc1_AMPEGMode", "Osc1_MSEGAMPStage1_Rate"},
+        {"Line 1 DCW", "Osc1_DCWEGMode", "Osc1_MSEGDCWStage1_Rate"},
+        {"Line 2 Amp", "Osc2_AMPEGMode", "Osc2_MSEGAMPStage1_Rate"},
+        {"Line 2 DCW", "Osc2_DCWEGMode", "Osc2_MSEGDCWStage1_Rate"},
+    };
+    for (const auto& e : envelopes)
+    {
+        SCOPED_TRACE(e.mEnvelope);
+        const std::vector<std::string> editors = {e.mEnvelope + " Stages", e.mEnvelope + " Envelope",
+                                                  e.mEnvelope + " Multi Point"};
+        auto* stages = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find(editors[0]));
+        ASSERT_NE(stages, nullptr);
+        EXPECT_EQ(stages->GetParamIdFromIdx(0), Id(e.mFirstRate));
+        // The default sound's envelopes are ADSR.
+        EXPECT_EQ(Shown(editors, {editors[1]}), std::vector<std::string>{editors[1]});
+        for (int mode : {0, 2, 1})
+        {
+            SetItem(e.mMode, mode, kModes);
+            EXPECT_EQ(Shown(editors, {editors[size_t(mode)]}), std::vector<std::string>{editors[size_t(mode)]})
+                << "mode " << mode;
+        }
+    }
+
+    // The Stages tab clicked with the X server's pointer: one edit of the mode, and the stage editor.
+    juce::Component* tab = Find("Line 2 DCW Env Stages");
+    ASSERT_NE(tab, nullptr);
+    const juce::Point<int> at = tab->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    EXPECT_TRUE(UiSession::RunUntil(
+        [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id("Osc2_DCWEGMode")) == 0.0; }, 20s));
+    EXPECT_EQ(Shown({"Line 2 DCW Stages", "Line 2 DCW Envelope"}, {"Line 2 DCW Stages"}),
+              std::vector<std::string>{"Line 2 DCW Stages"});
+}
