@@ -37,6 +37,7 @@ struct FakeSamples : ISamplesManager
                 listener->OnSampleStatusChanged(inSampleId, kFound, inPath);
         return kFound;
     }
+    void ReportSampleStatuses() override {}
     std::string mFolder;
     std::vector<std::string> mSet;
 };
@@ -124,6 +125,14 @@ TEST_F(SampleMissing, StatusesAddUpdateAndRemoveRows)
     EXPECT_EQ(popup.GetRowCount(), 0u);
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(mSamples.mListeners.count(&popup), 1u);
+    // A manager that goes away takes its rows and is forgotten (the popup goes after it).
+    {
+        FakeSamples shortLived;
+        popup.AddSamplesManager(shortLived);
+        popup.OnSampleStatusChanged(2, 4, "/library/Snare.wav");
+        EXPECT_EQ(popup.GetRowCount(), 1u);
+    }
+    EXPECT_EQ(popup.GetRowCount(), 0u);
 }
 
 TEST_F(SampleMissing, AReimportedFileServesEverySampleThatExpectedIt)

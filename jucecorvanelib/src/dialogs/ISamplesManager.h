@@ -2,7 +2,8 @@
 // The samples of an instrument as the sample views and the missing-sample popup reach them: the
 // ids it handles, the file types it accepts, the folders its samples may live in, and the path of
 // a sample. Listeners hear each sample's status (a status report calls them for every id, in
-// the order of the id list) and the manager's removal or replacement.
+// the order of the id list) and the manager's removal or replacement; a manager going away tells
+// the listeners still registered, so none keeps a pointer to it.
 // Threads: the message thread.
 
 #include <cstdint>
@@ -30,7 +31,11 @@ public:
         virtual void OnSamplesManagerChanged(ISamplesManager& inOld, ISamplesManager& inNew) = 0;
     };
 
-    virtual ~ISamplesManager() = default;
+    virtual ~ISamplesManager()
+    {
+        for (IListener* listener : std::set<IListener*>(mListeners))
+            listener->OnSamplesManagerRemoved(*this);
+    }
     virtual std::vector<int32_t> GetSampleIds() const = 0;
     // Each with its leading dot.
     virtual std::vector<std::string> GetSupportedExtensions() const = 0;
@@ -39,6 +44,8 @@ public:
     // The sample's new path (kept with the instrument when inStore); its status. It may tell the
     // listeners during the call.
     virtual int32_t SetSamplePath(const std::string& inPath, int32_t inSampleId, bool inStore) = 0;
+    // Tells the listeners the status of every sample it handles.
+    virtual void ReportSampleStatuses() = 0;
 
     std::set<IListener*> mListeners;
 };

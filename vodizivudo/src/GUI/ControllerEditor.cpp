@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Preset/ui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/PresetBarBinding.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
@@ -88,12 +89,35 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
     if (!built)
         CLOG("gui", 4, "[LoadGuiXML] ", builder.GetLastError());
     else
+    {
         BindPresetBars();
+        RegisterSamplesManagers();
+    }
     if (mPlugView != nullptr)
         mPlugView->AttachRoot(mRoot.get(), &builder);
     mRoot->EmitGuiLoaded();
     mController.SetSlotGuiBuilding(0, false);
     return built;
+}
+
+void ControllerEditor::RegisterSamplesManagers()
+{
+    JuceCorvaneLib::SampleMissingPopup* popup = mBuilders[0] ? mBuilders[0]->GetSampleMissingPopup() : nullptr;
+    if (popup == nullptr)
+        return;
+    const std::vector<JuceCorvaneLib::ISamplesManager*> managers = mController.GetSlotSamplesManagers();
+    for (JuceCorvaneLib::ISamplesManager* manager : managers)
+        popup->AddSamplesManager(*manager);
+    for (JuceCorvaneLib::ISamplesManager* manager : managers)
+        manager->ReportSampleStatuses();
+}
+
+void ControllerEditor::RegisterSamplesManager(JuceCorvaneLib::ISamplesManager& ioManager)
+{
+    if (!mRoot || !mBuilders[0])
+        return;
+    if (JuceCorvaneLib::SampleMissingPopup* popup = mBuilders[0]->GetSampleMissingPopup())
+        popup->AddSamplesManager(ioManager);
 }
 
 Steinberg::IPlugView* ControllerEditor::CreateView()

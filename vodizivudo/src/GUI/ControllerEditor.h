@@ -57,6 +57,8 @@ public:
     bool HasRootComponent() const override { return mRoot != nullptr; }
     bool RootHasKeyboardFocus() const override;
     void GrabRootKeyboardFocus() override;
+    // Registers the manager with slot 0's missing-sample popup, when the GUI has one.
+    void RegisterSamplesManager(JuceCorvaneLib::ISamplesManager& ioManager) override;
 
     // A new root component (the previous one goes).
     void CreateViewComponent();
@@ -70,13 +72,16 @@ public:
     VuvorViewComp* GetRoot() const { return mRoot.get(); }
     VuvorBaseView* GetPlugView() const { return mPlugView; }
     // The GUI file: the controller's, else the module's name followed by "_gui.xml".
-    std::string FindGuiFile() const;
+    virtual std::string FindGuiFile() const;
 
 private:
     // The root and the builders go, the view first letting go of them.
     void ReleaseGui();
     // Binds every preset loader of slot 0's GUI to the preset manager (see PresetBarBinding).
     void BindPresetBars();
+    // Registers the controller's samples managers with the GUI's missing-sample popup, when it has
+    // one, then has each report the status of its samples.
+    void RegisterSamplesManagers();
     // The steps of BuildSlotGui once the part's GUI file is found.
     bool BuildSlotGuiInto(uint32_t inSlot, const std::string& inInstrument, const std::string& inPath, bool inLight,
                           bool inCaseCheck);

@@ -60,6 +60,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class AsyncPresetLoader;
+class ISamplesManager;
 class ISoundStorePacks;
 class PresetManager;
 }
@@ -699,6 +700,9 @@ public:
     // Samples (message thread). Points the slots' samples managers at the samples of the
     // product's installed pack, when the preset browser is the sound-pack store's.
     void UpdateSampleFolders();
+    // The samples managers of the playing slots, in slot order (a slot without one is left out),
+    // as the editor's missing-sample popup lists their samples.
+    std::vector<JuceCorvaneLib::ISamplesManager*> GetSlotSamplesManagers() const;
     // The export description of an instrument: from the samples manager of the slot that holds
     // it, else from the instrument's actions document. False when there is none.
     bool GetSampleExportHelper(int32_t inInstrumentId, SampleExportHelper& outHelper) const;

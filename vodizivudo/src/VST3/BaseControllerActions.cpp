@@ -12,6 +12,7 @@
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/dialogs/ISamplesManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/actions/ActionFileParsingHelper.h"
 #include "vodizivudo/src/actions/CustomablePresetParam.h"
@@ -330,7 +331,13 @@ void BaseController::BuildActionElement(SlotRules& ioSlot, Node& inElement, Juce
         if (rule)
             ioSlot.mLinkedParams.push_back(std::move(rule));
         break;
-    case Place::kSamplesManager: ioSlot.mSamplesManager = std::move(rule); break;
+    case Place::kSamplesManager:
+        ioSlot.mSamplesManager = std::move(rule);
+        // With the editor open its missing-sample popup lists the new manager's samples.
+        if (auto* manager = dynamic_cast<JuceCorvaneLib::ISamplesManager*>(ioSlot.mSamplesManager.get());
+            manager != nullptr && mEditorView != nullptr)
+            mEditorView->RegisterSamplesManager(*manager);
+        break;
     case Place::kEngineCache: ioSlot.mEngineCache = std::move(rule); break;
     case Place::kPolyLimiter:
     {

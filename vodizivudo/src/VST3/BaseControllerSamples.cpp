@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/SoundStore/ISoundStorePacks.h"
+#include "jucecorvanelib/src/dialogs/ISamplesManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/actions/ISamplesManager.h"
 
@@ -62,6 +63,15 @@ void BaseController::UpdateSampleFolders()
         else
             manager->SetRootFolder(manager->GetFolderIndex(), folder);
     }
+}
+
+std::vector<JuceCorvaneLib::ISamplesManager*> BaseController::GetSlotSamplesManagers() const
+{
+    std::vector<JuceCorvaneLib::ISamplesManager*> managers;
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        if (auto* manager = dynamic_cast<JuceCorvaneLib::ISamplesManager*>(mSlotBanks[0][slot].mSamplesManager))
+            managers.push_back(manager);
+    return managers;
 }
 
 bool BaseController::GetSampleExportHelper(int32_t inInstrumentId, SampleExportHelper& outHelper) const

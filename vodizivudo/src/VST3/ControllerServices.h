@@ -27,6 +27,7 @@ class EditorView;
 namespace Corvane::JuceCorvaneLib
 {
 class IMidiAssignmentManager;
+class ISamplesManager;
 class PresetDataId;
 }
 
@@ -168,6 +169,9 @@ public:
     virtual void GrabRootKeyboardFocus() {}
     // A preset was loaded while the instrument itself is edited: the GUIs of parts 1 and 2 follow.
     virtual void RebuildPartGuis() {}
+    // A slot's samples manager was made while the editor is open: the editor's missing-sample
+    // popup, when it has one, lists its missing samples from now on.
+    virtual void RegisterSamplesManager(JuceCorvaneLib::ISamplesManager& /*ioManager*/) {}
 };
 
 // The controller's editor: the root component and the UI builders it keeps for the controller's
