@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "tests/uitest/UiSession.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,16 @@ public:
     void ShortenDocumentInError(const std::string& inDocument);
     JuceCorvaneLib::IPresetManager* GetPresetManager() const override { return mPresetManager; }
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
+    // The test's own elements (a widget of a library the builder does not link): the component of
+    // an element the factory does not know, or null.
+    using CustomComponents = std::function<JuceCorvaneLib::DeclarativeUI::SmartComponent*(
+        const rapidxml::xml_node<char>& inNode, const std::string& inTitle)>;
+    CustomComponents mCustomComponents;
+    JuceCorvaneLib::DeclarativeUI::SmartComponent* CreateCustomComponent(const rapidxml::xml_node<char>& inNode,
+                                                                        const std::string& inTitle) override
+    {
+        return mCustomComponents ? mCustomComponents(inNode, inTitle) : nullptr;
+    }
 };
 
 // A private folder of GUI files that the resource lookup searches; each test writes its files.

@@ -32,9 +32,9 @@ const char* const kPopupsDocument = R"(<gui><components x="0" y="0" w="PW" h="PH
 </components></gui>)";
 
 TestEditor::TestEditor(std::string inGuiPath, std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView,
-                       std::map<uint32_t, TestParam> inParams)
+                       std::map<uint32_t, TestParam> inParams, TestBuilder::CustomComponents inCustom)
     : BaseView(nullptr, nullptr, true), mGuiPath(std::move(inGuiPath)), mParams(std::move(inParams)),
-      mMakeView(std::move(inMakeView))
+      mMakeView(std::move(inMakeView)), mCustom(std::move(inCustom))
 {
     setSize(400, 300);
     Rebuild();
@@ -63,6 +63,7 @@ void TestEditor::Rebuild()
     mView->setSize(400, 300);
     mTestBuilder = std::make_unique<TestBuilder>(mView.get(), 0);
     mTestBuilder->mParams = mParams;
+    mTestBuilder->mCustomComponents = mCustom;
     SetBuilder(mTestBuilder.get());
     mTestBuilder->BuildUI(mGuiPath, "");
     // Pictures of the error show the document by its file name, not by its temporary folder.

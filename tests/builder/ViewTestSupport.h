@@ -21,10 +21,10 @@ class TestEditor : public JuceCorvaneLib::BaseView
 {
 public:
     // inMakeView: the root view of each build (a plain ViewComp by default); inParams: the
-    // parameters of each build's builder.
+    // parameters of each build's builder; inCustom: the test's own elements.
     explicit TestEditor(std::string inGuiPath,
                         std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> inMakeView = {},
-                        std::map<uint32_t, TestParam> inParams = {});
+                        std::map<uint32_t, TestParam> inParams = {}, TestBuilder::CustomComponents inCustom = {});
     ~TestEditor() override;
 
     // Builds the document again into a new view and builder and makes its OpenGL context when asked.
@@ -39,6 +39,7 @@ private:
     std::string mGuiPath;
     std::map<uint32_t, TestParam> mParams;
     std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> mMakeView;
+    TestBuilder::CustomComponents mCustom;
 };
 
 } // namespace Corvane::Test

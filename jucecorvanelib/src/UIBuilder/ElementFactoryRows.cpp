@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentElements.h"
+#include "jucecorvanelib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
@@ -60,10 +61,12 @@ std::vector<ElementRow> BuiltInElementRows()
         {"message-popup", &Plain<MessagePopup>},
         {"text-input-popup", &Plain<TextInputPopup>},
         {"progressbar-popup", &Plain<ProgressBarPopup>},
+        {"combobox-popup", &Plain<BrowserComboboxMessagePopup>},
     };
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
                          &PresetElementRows, &CreatorElementRows,
-                         &MeterCompanionElementRows})
+                         &MeterCompanionElementRows,
+                         &ModulationElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
