@@ -1,6 +1,8 @@
-// The about panel and the modulation drag source's display as the builder creates them.
+// The about panel, the modulation drag source's display and the modulation drag destination as
+// the builder creates them.
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/ModulationDragDest.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/uitest/Input.h"
@@ -86,6 +88,39 @@ TEST_F(PanelElements, DragSourceDisplayAnswersForItsSource)
     EXPECT_FALSE(display->IsDraggedOver(*display));
     display->DragEnded();
     EXPECT_EQ(source.mEnded, 1);
+}
+
+// The destination reads its editor's name and its index on the element or its style; it finds
+// its editor only once the view is built, so it has none yet.
+TEST_F(PanelElements, DragDestinationReadsItsEditorAndIndex)
+{
+    ASSERT_TRUE(Build(R"(<gui><constants><string name="EDITOR" value="Sources"/></constants>
+        <predefined-styles><predefined-style title="Dest" source-editor-name="Styled" dest-index="5"/></predefined-styles>
+        <components x="0" y="0" w="PW" h="PH">
+        <modulation_drag_dest title="Cutoff Area" x="0" y="0" w="40" h="40" source-editor-name="EDITOR" dest-index="12"/>
+        <modulation_drag_dest title="Pitch Area" x="0" y="50" w="40" h="40" predefined-style="Dest"/>
+        <modulation_drag_dest title="Level Area" x="0" y="100" w="40" h="40" source-editor-name="Sources"/>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    const struct
+    {
+        const char* mName;
+        const char* mEditor;
+        uint32_t mIndex;
+    } rows[] = {{"Cutoff Area", "Sources", 12}, {"Pitch Area", "Styled", 5}, {"Level Area", "Sources", 0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.mName);
+        auto* area = dynamic_cast<ModulationDragDestComponent*>(Find(row.mName));
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->GetSourceEditorName(), row.mEditor);
+        EXPECT_EQ(area->GetDestinationIndex(), row.mIndex);
+        EXPECT_EQ(&area->GetOwner(), area);
+        EXPECT_EQ(area->GetSourceEditor(), nullptr);
+    }
+
+    EXPECT_FALSE(BuildElements(R"(<modulation_drag_dest title="A" x="0" y="0" w="40" h="40" dest-index="1"/>)"));
+    EXPECT_EQ(Error(), "Attribute (source-editor-name) required not defined");
 }
 
 } // namespace

@@ -87,6 +87,7 @@ std::vector<ElementRow> EnvelopeElementRows();   // multi-point envelopes, histo
 std::vector<ElementRow> PresetElementRows();   // preset loaders (they need the builder's preset manager)
 std::vector<ElementRow> CreatorElementRows();   // the builder's own: meters, about panel, modulation drag
 std::vector<ElementRow> MeterCompanionElementRows();   // beside the level meters: clip light, peak readout
+std::vector<ElementRow> ModulationElementRows();   // modulation drag destination
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

@@ -1,0 +1,24 @@
+// The element rows of the modulation areas the builder creates: the modulation drag destination.
+#include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+
+#include "jucecorvanelib/src/widgets/ModulationDragDest.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+DeclarativeUI::SmartComponent* CreateModulationDragDest(const ElementContext& inContext)
+{
+    return new ModulationDragDestComponent(inContext.mTitle, &inContext.mNode, inContext.mShared);
+}
+} // namespace
+
+std::vector<ElementRow> ModulationElementRows()
+{
+    return {
+        {"modulation_drag_dest", &CreateModulationDragDest},
+    };
+}
+
+} // namespace Corvane::JuceCorvaneLib
