@@ -1,13 +1,17 @@
 // The local preset manager over fake parameters and a private preset folder: its declaration and
 // refusals, the preset lists and names, loads (by position, the rest to defaults, one undo step,
 // refused files changing nothing), saves and removals, the stepping slots, the preset-name
-// parameter, and the shape-preset browser loading through it.
+// parameter, the shared folder of the slot's instrument and the preset manager's flag during
+// loads, and the shape-preset browser loading through it.
 #include "jucecorvanelib/src/actions/LocalPresetManagerAction.h"
 
 #include "basictools/CException.h"
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/widgets/MsegPresetBrowser.h"
+#include "tests/builder/BuilderTestSupport.h"
 #include "tests/uitest/UiSession.h"
 #include "tests/widgets/FakeParameterBank.h"
 
@@ -18,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+
+#include <unistd.h>
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Test::FakeParameterBank;
@@ -34,11 +40,31 @@ struct History : DeclarativeUI::IUndoTransactions
     {
         mOpen = true;
         mSteps.push_back(inName);
+        if (mOnBegin)
+            mOnBegin();
     }
     void EndTransaction() override { mOpen = false; }
     void AddFunctionChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
     bool mOpen = false;
     Strings mSteps;
+    std::function<void()> mOnBegin;
+};
+
+// A preset manager whose slots hold an instrument of a name of this process; it records each
+// change of its local-preset flag.
+struct SlotPresetManager : IPresetManager
+{
+    SlotPresetManager() : IPresetManager(nullptr) {}
+    std::string GetSlotInstrumentName(int32_t inSlot) override
+    {
+        return "Local Presets " + std::to_string(::getpid()) + " Slot " + std::to_string(inSlot);
+    }
+    void SetLocalPresetLoading(bool inLoading) override
+    {
+        mFlags.push_back(inLoading);
+        IPresetManager::SetLocalPresetLoading(inLoading);
+    }
+    std::vector<bool> mFlags;
 };
 
 struct Bank : FakeParameterBank
@@ -340,4 +366,53 @@ TEST_F(LocalPresets, TheShapeBrowserLoadsThroughItsManager)
     EXPECT_EQ(mBank.mHistory.mSteps, Strings{"MSEG Envelope : Preset Load"});
     mManager.reset();
     EXPECT_EQ(browser->mManager, nullptr);
+}
+
+TEST_F(LocalPresets, TheSharedFolderIsTheSlotInstrumentsAndLoadsFlagThePresetManager)
+{
+    SlotPresetManager presets;
+    const std::string instrumentFolder = Corvane::Resources::GetSharedFolder() + presets.GetSlotInstrumentName(2);
+    struct Cleanup
+    {
+        std::string mFolder;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            fs::remove_all(mFolder, ignored);
+        }
+    } cleanup{instrumentFolder};
+    // Built through the actions node's row, with the builder's preset manager and slot.
+    DeclarativeUI::SmartComponent view("View");
+    Corvane::Test::TestBuilder builder(&view, 2);
+    builder.mPresetManager = &presets;
+    mShared.mSlotIndex = 2;
+    std::string text = R"(<localpresetmanager extension="shape" path="shapes" path_shared="true">
+        <controlled-block><controlled param="P1"/><controlled param="P2"/></controlled-block></localpresetmanager>)";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    const std::string title = "LPM";
+    mManager.reset(dynamic_cast<LocalPresetManagerAction*>(ActionFactory::Get().Find(ElementTagHash("localpresetmanager"))(
+        {*document.first_node(), title, mShared, builder})));
+    ASSERT_NE(mManager, nullptr);
+    const std::string folder = instrumentFolder + "/shapes/";
+    EXPECT_EQ(mManager->GetPresetFolder(), folder);
+    EXPECT_TRUE(fs::is_directory(folder + "Factory"));
+    EXPECT_TRUE(fs::is_directory(folder + "User"));
+
+    // The flag is up while the values are applied, and down after a load, also after one refused.
+    fs::path preset = folder + "Factory/Ramp.shape";
+    std::ofstream(preset) << R"(<?xml version="1.0" encoding="utf-8"?><rootnode><protection flag="Factory"/>)"
+                          << TwoValues("0.25", "0.75") << "</rootnode>";
+    mManager->RefreshPresetLists();
+    std::vector<bool> seen;
+    mBank.mHistory.mOnBegin = [&] { seen.push_back(presets.IsLocalPresetLoading()); };
+    ASSERT_TRUE(mManager->LoadPreset(0, 0));
+    EXPECT_FLOAT_EQ(mBank.mValues[2], 0.75f);
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_EQ(presets.mFlags, (std::vector<bool>{true, false}));
+    std::ofstream(preset) << "not xml <";
+    EXPECT_FALSE(mManager->LoadPreset(0, 0));
+    EXPECT_FALSE(mManager->LoadPreset(9, 0));
+    EXPECT_EQ(presets.mFlags, (std::vector<bool>{true, false, true, false, true, false}));
+    EXPECT_FALSE(presets.IsLocalPresetLoading());
 }

@@ -103,7 +103,7 @@ protected:
 TEST_F(ManagerTest, WithoutControllerEveryBindingAnswersForAMissingController)
 {
     PresetManager manager(nullptr);
-    EXPECT_EQ(manager.GetInstrumentDisplayName(0), GetInstrumentName(37, true));
+    EXPECT_EQ(manager.GetSlotInstrumentName(0), GetInstrumentName(37, true));
     EXPECT_EQ(manager.GetCurrentPreset().mId.mInstrument, 37);
     EXPECT_FALSE(manager.IsPresetLoading());
     EXPECT_FALSE(manager.IsPresetLoadingOrBusy());

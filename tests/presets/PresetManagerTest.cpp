@@ -195,8 +195,8 @@ TEST(PresetManager, MissingCollaboratorsThrow)
     EXPECT_THROW(bare.CheckPresetParamWrapper(), Corvane::CException);
     EXPECT_EQ(bare.GetParamName(3), "");
     EXPECT_EQ(bare.GetParamDisplayTexts(37, "Cutoff", 0.25f), std::make_pair(std::string("Cutoff"), std::string("0.250000")));
-    EXPECT_EQ(bare.GetInstrumentDisplayName(0), bare.GetInstrumentDisplayName(2));
-    EXPECT_EQ(bare.GetInstrumentDisplayName(0), "Lumo V");
+    EXPECT_EQ(bare.GetSlotInstrumentName(0), bare.GetSlotInstrumentName(2));
+    EXPECT_EQ(bare.GetSlotInstrumentName(0), "Lumo V");
 }
 
 TEST(PresetManager, CurrentPresetIdOfAContainer)

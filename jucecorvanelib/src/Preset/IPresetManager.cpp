@@ -217,7 +217,7 @@ bool IPresetManager::LoadThroughPresetLoader(const PresetLoadRequest& request)
     return mPresetLoader ? mPresetLoader->Load(request) : false;
 }
 
-std::string IPresetManager::GetInstrumentDisplayName(int32_t)
+std::string IPresetManager::GetSlotInstrumentName(int32_t)
 {
     return GetInstrumentName(kOwnInstrumentId, true);
 }

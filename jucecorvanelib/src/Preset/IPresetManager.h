@@ -156,6 +156,9 @@ public:
     virtual bool IsPresetLoadingOrBusy() { return false; }
     virtual void SetApplyingPreset(bool applying) {}
     virtual void SetPresetLoading(bool loading, bool quiet) {}
+    // Set while a local preset (the values of one group of parameters) is applied.
+    virtual void SetLocalPresetLoading(bool loading) { mLocalPresetLoading = loading; }
+    bool IsLocalPresetLoading() const { return mLocalPresetLoading; }
     virtual int32_t GetUserIndex() { return mUserIndex; }
     virtual void SetUserIndex(int32_t index) { mUserIndex = index; }
     virtual void SetReservedParam5(int32_t part) {}
@@ -167,7 +170,8 @@ public:
     virtual void SelectPart(uint32_t parameterId, int32_t slot, int32_t child);
     virtual bool LoadPresetData(PresetData& preset, const PresetLoadRequest& request);
     virtual bool SaveCurrentPreset(const PresetData& info, uint32_t slot, bool select);
-    virtual std::string GetInstrumentDisplayName(int32_t slot);
+    // The stored name (with its version) of the instrument loaded in the slot; here the product's.
+    virtual std::string GetSlotInstrumentName(int32_t slot);
     virtual bool ConvertSingleOnSlot1ToMulti();
     virtual bool TurnMultiToSingle(uint32_t slotToRemove);
     virtual void SetCurrentPart(int32_t part) { mCurrentPart = part; }
@@ -258,6 +262,7 @@ protected:
     // Set by a successful import that left a bank image for the bank it brings.
     bool mPendingBankImage = false;
     bool mPresetInfoEdited = false;
+    bool mLocalPresetLoading = false;
     BankArchiveFolders mBankArchiveFolders = BankArchiveFolders::Defaults();
 
 private:

@@ -213,7 +213,7 @@ bool PresetManager::UsesLoadTimeSet() const
     return IsPresetLoaderThread() && mAsyncLoader && mAsyncLoader->GetRequestInProgress().mAsync != 0;
 }
 
-std::string PresetManager::GetInstrumentDisplayName(int32_t slot)
+std::string PresetManager::GetSlotInstrumentName(int32_t slot)
 {
     InstrumentId instrument = kOwnInstrumentId;
     if (mController != nullptr)

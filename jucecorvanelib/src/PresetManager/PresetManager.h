@@ -100,7 +100,7 @@ public:
     void SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot) override;
     void SelectPart(uint32_t parameterId, int32_t slot, int32_t child) override;
     bool SaveCurrentPreset(const PresetData& info, uint32_t slot, bool select) override;
-    std::string GetInstrumentDisplayName(int32_t slot) override;
+    std::string GetSlotInstrumentName(int32_t slot) override;
     bool ConvertSingleOnSlot1ToMulti() override;
     bool TurnMultiToSingle(uint32_t slotToRemove) override;
     void SetCurrentPart(int32_t part) override;

@@ -3,6 +3,7 @@
 // shape-preset browser loads through.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/LocalPresetManagerAction.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/Histogram.h"
@@ -12,6 +13,16 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+
+namespace
+{
+// The builder's preset manager names the slot's instrument and hears of the loads.
+DeclarativeUI::ISmartComponentListener* CreateLocalPresetManager(const ActionContext& inContext)
+{
+    return LocalPresetManagerAction::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                            inContext.mBuilder.GetPresetManager());
+}
+} // namespace
 
 std::vector<ElementRow> EnvelopeElementRows()
 {
@@ -27,7 +38,7 @@ std::vector<ElementRow> EnvelopeElementRows()
 std::vector<ActionRow> PresetActionRows()
 {
     return {
-        {"localpresetmanager", &CreateActionFromXml<LocalPresetManagerAction>},
+        {"localpresetmanager", &CreateLocalPresetManager},
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 
 #include <juce_core/juce_core.h>
 
@@ -140,6 +141,8 @@ bool LocalPresetManagerAction::LoadPreset(size_t inPresetIndex, int64_t inTarget
 {
     if (mLoading)
         return false;
+    if (mPresetManager != nullptr)
+        mPresetManager->SetLocalPresetLoading(true);
     mLoading = true;
     mLoadingSignal(1);
     mLastError = kNoError;
@@ -153,6 +156,8 @@ bool LocalPresetManagerAction::LoadPreset(size_t inPresetIndex, int64_t inTarget
     {
         mLoading = false;
         mLoadingSignal(0);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetLocalPresetLoading(false);
         return false;
     }
     // One undo step, unless the caller already holds one open (a widget's own step).
@@ -180,6 +185,8 @@ bool LocalPresetManagerAction::LoadPreset(size_t inPresetIndex, int64_t inTarget
         undo->EndTransaction();
     mLoadingSignal(0);
     mLoading = false;
+    if (mPresetManager != nullptr)
+        mPresetManager->SetLocalPresetLoading(false);
     return true;
 }
 

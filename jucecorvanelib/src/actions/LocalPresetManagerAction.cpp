@@ -9,6 +9,8 @@
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -46,7 +48,7 @@ bool ReadFlag(const Node* inNode, const char* inName, SShared& ioShared)
 } // namespace
 
 LocalPresetManagerAction* LocalPresetManagerAction::Create(const Node* inNode, const std::string& inName,
-                                                           SShared& ioShared)
+                                                           SShared& ioShared, IPresetManager* inPresetManager)
 {
     std::vector<std::vector<TargetEntry>> targets;
     std::vector<int32_t> nameParams;
@@ -109,6 +111,7 @@ LocalPresetManagerAction* LocalPresetManagerAction::Create(const Node* inNode, c
     manager->mTargets = std::move(targets);
     manager->mPresetNameParams = std::move(nameParams);
     manager->mPresetNames.assign(manager->mTargets.size(), std::string());
+    manager->mPresetManager = inPresetManager;
 
     const auto required = [&](const char* inAttribute) {
         const auto* attribute = inNode->first_attribute(inAttribute);
@@ -132,7 +135,9 @@ LocalPresetManagerAction* LocalPresetManagerAction::Create(const Node* inNode, c
 
     std::string root;
     if (pathShared)
-        root = Resources::GetSharedFolder();
+        root = Resources::GetSharedFolder() +
+               (inPresetManager != nullptr ? inPresetManager->GetSlotInstrumentName(ioShared.mSlotIndex)
+                                           : GetInstrumentName(kOwnInstrumentId, true));
     else
     {
         std::string resources = ioShared.mResourcesFolder.empty() ? Resources::GetInstance()->GetResourcesFolder()

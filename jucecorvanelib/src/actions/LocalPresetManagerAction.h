@@ -3,13 +3,16 @@
 // only (an envelope shape, the settings of one module). Each "controlled-block" child declares a
 // target: parameters by "param", components and actions by "name" (with "recursive" their
 // children too). Presets are the files "<name>.<extension>" under "Factory" and "User" of the
-// preset folder, addressed by one combined index: the factory list, then the user list, each in
+// preset folder ("path" in the resources' sibling folder "resources", or with "path_shared" in
+// the shared folder's folder of the instrument that the view's slot holds), addressed by one
+// combined index: the factory list, then the user list, each in
 // byte order ("Default" first among the factory presets). A load applies a file to a target's
 // parameters by position and puts the target's other parameters back to their defaults, as one
 // undo step; a save writes a target into a user preset; a removal deletes a user preset. The name
 // of the preset in a target is kept in its "preset-name-param" (so it survives the plug-in's
 // state) and told to the "handler" widgets, which the manager links to itself.
-// Signal "LocalPresetLoading" (int: 1 when a load begins, 0 when it ends); slots "LoadPrevious",
+// Signal "LocalPresetLoading" (int: 1 when a load begins, 0 when it ends; the preset manager's
+// local-preset flag is set meanwhile, also for a load that fails); slots "LoadPrevious",
 // "LoadNext" and "LoadIdx" (int) load into the target of the last load.
 // Threads: message thread.
 
@@ -27,6 +30,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class IPresetManager;
 struct SShared;
 
 class LocalPresetManagerAction : public LocalPresetManager,
@@ -63,9 +67,11 @@ public:
         kFactoryRemoval = 10
     };
 
-    // The element's creator (the caller owns the result); errors throw CException.
+    // The element's creator (the caller owns the result); errors throw CException. The preset
+    // manager names the slot's instrument and hears of loads; without one the instrument is the
+    // product's own.
     static LocalPresetManagerAction* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
-                                            SShared& ioShared);
+                                            SShared& ioShared, IPresetManager* inPresetManager = nullptr);
     LocalPresetManagerAction(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                              const std::vector<uint32_t>& inParamIds);
     ~LocalPresetManagerAction() override;
@@ -132,6 +138,7 @@ private:
     uint64_t mCurrentTarget = 0;
     uint64_t mCurrentPresetIdx = 0;
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
+    IPresetManager* mPresetManager = nullptr;
     DeclarativeUI::Signal<void(int)> mLoadingSignal;
 };
 
