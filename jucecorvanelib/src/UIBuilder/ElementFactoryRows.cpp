@@ -64,7 +64,7 @@ std::vector<ElementRow> BuiltInElementRows()
         {"combobox-popup", &Plain<BrowserComboboxMessagePopup>},
     };
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
-                         &PresetElementRows, &CreatorElementRows,
+                         &PresetElementRows, &CableElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
                          &ModulationElementRows})
     {
