@@ -132,6 +132,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot)
     mBuilder = std::make_unique<TestBuilder>(mView.get(), inSlot);
     mBuilder->mParams = mParams;
     mBuilder->mPresetManager = mPresetManager;
+    mBuilder->mCustomComponents = mCustomComponents;
     return mBuilder->BuildUI(Write("gui.xml", inText), "");
 }
 

@@ -72,6 +72,8 @@ protected:
     std::map<uint32_t, TestParam> mParams;
     // What the builders of Build hand to the preset widgets (none by default).
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
+    // Handed to the builders of Build.
+    TestBuilder::CustomComponents mCustomComponents;
 };
 
 } // namespace Corvane::Test

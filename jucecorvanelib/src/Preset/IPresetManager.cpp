@@ -135,6 +135,17 @@ void IPresetManager::MarkPresetModified(uint32_t, uint32_t slot, int32_t subPres
     PostPresetMessage(eMessage_PresetSelected);
 }
 
+void IPresetManager::MarkPartChanged(const PresetDataId& id, int32_t slot, int32_t part)
+{
+    mModified = true;
+    if (mListeners.empty())
+        return;
+    mSelectedPresetId = id;
+    mSelectedSlot = slot;
+    mSelectedChild = part;
+    PostPresetMessage(eMessage_PresetSelected);
+}
+
 void IPresetManager::SelectPart(uint32_t, int32_t slot, int32_t child)
 {
     mModified = true;

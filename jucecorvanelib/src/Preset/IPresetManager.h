@@ -49,6 +49,11 @@ public:
     virtual bool IsTransactionOpen() const = 0;
     virtual void BeginTransaction(const std::string& name, bool flag) = 0;
     virtual void EndTransaction(bool flag) = 0;
+    // Records a change made of two functions without running it; nothing is recorded while the
+    // history replays its changes.
+    virtual void AddLambdaChange(std::function<void()> redo, std::function<void()> undo, const std::string& label) = 0;
+    // True while the history runs the undo or redo of its changes.
+    virtual bool IsReplaying() const = 0;
 };
 
 struct SaveCheckResult
@@ -102,6 +107,9 @@ public:
     // of the slot, not one of its sub-presets). Listeners hear it as a selection of that preset.
     // Message thread.
     virtual void MarkPresetModified(uint32_t paramId, uint32_t slot, int32_t subPreset);
+    // A part of the current preset changed: the preset is modified, and listeners hear it as a
+    // selection of (id, slot, part).
+    void MarkPartChanged(const PresetDataId& id, int32_t slot, int32_t part);
     void SetCurrentPresetId(const PresetDataId& id, int32_t container);
     void UpdateInstrumentVersions(IPresetParamWrapper& wrapper, PresetData& preset);
     void LoadSingleIntoPart(const PresetDataId& single, int32_t fromPart, int32_t toPart);
@@ -119,6 +127,8 @@ public:
     void SetBankArchiveFolders(BankArchiveFolders folders) { mBankArchiveFolders = std::move(folders); }
 
     const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
+    // The edited preset's identity and part lists, for the editors of its parts.
+    PresetData& EditCurrentPreset() { return mCurrentPreset; }
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }

@@ -66,7 +66,8 @@ std::vector<ElementRow> BuiltInElementRows()
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
                          &PresetElementRows, &CableElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
-                         &ModulationElementRows})
+                         &ModulationElementRows,
+                         &PresetMultiLoaderElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

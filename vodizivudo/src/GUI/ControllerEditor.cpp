@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/Preset/ui/PresetLoaderComponent.h"
+#include "jucecorvanelib/src/Preset/ui/PresetMultiLoaderComponent.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/PresetBarBinding.h"
@@ -185,7 +186,9 @@ void ControllerEditor::BindPresetBars()
     if (manager == nullptr)
         return;
     for (const auto& [name, component] : mBuilders[0]->GetShared().mSharedComponents)
-        if (auto* loader = dynamic_cast<JuceCorvaneLib::PresetLoaderComponent*>(component))
+        // The part loaders of a multi-part loader are driven by it, not by a bar.
+        if (auto* loader = dynamic_cast<JuceCorvaneLib::PresetLoaderComponent*>(component); loader != nullptr &&
+            loader->findParentComponentOfClass<JuceCorvaneLib::PresetMultiLoaderComponent>() == nullptr)
             mPresetBars.push_back(std::make_unique<PresetBarBinding>(
                 *manager, *loader, mBuilders[0]->GetSharedComponent(name + PresetBarBinding::kPreviousSuffix),
                 mBuilders[0]->GetSharedComponent(name + PresetBarBinding::kNextSuffix)));

@@ -310,6 +310,18 @@ void ControllerPresetBinding::EndTransaction(bool inFlag)
     mController.mUndoSystem.EndTransaction(inFlag);
 }
 
+void ControllerPresetBinding::AddLambdaChange(std::function<void()> inRedo, std::function<void()> inUndo,
+                                              const std::string& inLabel)
+{
+    mController.mUndoSystem.AddFunctionChange([redo = std::move(inRedo)] { redo(); return true; },
+                                              [undo = std::move(inUndo)] { undo(); return true; }, inLabel);
+}
+
+bool ControllerPresetBinding::IsReplaying() const
+{
+    return mController.mUndoSystem.IsApplying();
+}
+
 bool ControllerPresetBinding::RunSlotParameterRules(uint32_t inSlot)
 {
     return mController.RunSlotParameterRules(inSlot);

@@ -78,6 +78,9 @@ private:
     bool IsTransactionOpen() const override { return mOpenTransactions > 0; }
     void BeginTransaction(const std::string& inName, bool inFlag) override;
     void EndTransaction(bool inFlag) override;
+    void AddLambdaChange(std::function<void()> inRedo, std::function<void()> inUndo,
+                         const std::string& inLabel) override;
+    bool IsReplaying() const override;
 
     // Loader thread: whether this call writes the standby copy.
     bool IsStandbyLoad() const;
