@@ -609,6 +609,10 @@ TEST_F(PresetMultiLoaderElement, TheGroupMenuMovesAPartIntoAGroup)
     multi->AssignGroupId(0, 9);
     EXPECT_EQ(mManager.mUndo.mLabels, std::vector<std::string>{"Assign Voice 1 to Group : 1 --> 10"});
     EXPECT_EQ(Groups(*multi)[0], 0);
+
+    // A record undone after its view went (an editor closed) does nothing.
+    ASSERT_NE(BuildMulti(), nullptr);
+    mManager.mUndo.UndoLast();
 }
 
 TEST_F(PresetMultiLoaderElement, SavingAPartWritesASinglePresetOfItsValues)
