@@ -481,7 +481,9 @@ TEST_F(PresetMultiLoaderElement, PreviousAndNextStepThroughTheMenuWithoutWrappin
     ASSERT_NE(multi, nullptr) << mBuilder->GetLastError();
     ShowMulti({"A", "Bass", "Lead"});
     PresetPopupMenu& menu = multi->GetParts()[0].loader->GetPopupMenu();
-    menu.mEntries = {{mManager.GetCurrentPreset().mChildren[0], 0}, {Id("B"), 0}};
+    // As the database lists them: without the stamps the manager gives the edited preset's parts;
+    // a preset listed twice in a row is stepped over.
+    menu.mEntries = {{Id("A"), 0}, {Id("A"), 0}, {Id("B"), 0}};
 
     const juce::MouseEvent click = DeclarativeUI::SmartComponent::SyntheticMouseEvent();
     multi->onSmartComponentClicked(multi->GetParts()[0].previousButton, click);   // first entry: nothing

@@ -71,6 +71,11 @@ bool SameListed(const PresetDataId& a, const PresetDataId& b)
 }
 } // namespace
 
+bool PresetPopupMenu::IsListedAs(const PresetDataId& listed, const PresetDataId& selected)
+{
+    return SameListed(listed, selected);
+}
+
 std::vector<std::string> SplitDroppingEmpty(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;

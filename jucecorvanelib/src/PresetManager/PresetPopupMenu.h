@@ -90,6 +90,9 @@ public:
     void SetRunner(Runner runner) { mRunner = std::move(runner); }
     // The menu of the last build.
     const Node& GetMenu() const { return mMenu; }
+    // Whether a listed preset is the selected one as the menu ticks it (type, name and bank: ids
+    // of the edited preset carry stamps that the listed ones lack).
+    static bool IsListedAs(const PresetDataId& listed, const PresetDataId& selected);
 
     IPresetManager& mPresetManager;
     int32_t mMode;

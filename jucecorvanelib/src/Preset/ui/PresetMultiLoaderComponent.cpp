@@ -323,19 +323,28 @@ void PresetMultiLoaderComponent::StepPart(int32_t inPart, int32_t inDirection)
         }
     }
     // A part of a multi preset listed in single mode: Previous leaves from its first part, Next
-    // from its last.
+    // from its last. The selected preset is found as the menu ticks it, and the step goes to the
+    // nearest entry that lists another preset (a preset can be listed again next to itself).
     const int32_t lastPart = int32_t(GetMultiPartCount(menu.mInstrumentId)) - 1;
     const bool byPart = menu.mMode == PresetPopupMenu::kSingle && menu.mSelectedPreset.mMode == eMode_Multi;
     const int32_t wantedPart = inDirection < 0 ? 0 : lastPart;
     const auto& entries = menu.mEntries;
+    const auto isSelected = [&menu](const PresetPopupMenu::Entry& inEntry) {
+        return PresetPopupMenu::IsListedAs(inEntry.id, menu.mSelectedPreset);
+    };
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const PresetPopupMenu::Entry& inEntry) {
-        return inEntry.id == menu.mSelectedPreset && (!byPart || (wantedPart >= 0 && inEntry.partIndex == wantedPart));
+        return isSelected(inEntry) && (!byPart || (wantedPart >= 0 && inEntry.partIndex == wantedPart));
     });
     if (found == entries.end())
         return;
-    if ((inDirection < 0 && found == entries.begin()) || (inDirection > 0 && found + 1 == entries.end()))
-        return;
-    const PresetPopupMenu::Entry target = *(inDirection < 0 ? found - 1 : found + 1);
+    auto step = found;
+    do
+    {
+        if ((inDirection < 0 && step == entries.begin()) || (inDirection > 0 && step + 1 == entries.end()))
+            return;
+        step += inDirection < 0 ? -1 : 1;
+    } while (isSelected(*step) && step->partIndex == found->partIndex);
+    const PresetPopupMenu::Entry target = *step;
     menu.mSelectedPreset = target.id;
     menu.mSelectedPartIndex = 0;
     loader.SetPreset(target, false);
