@@ -1,5 +1,5 @@
-// The builder's own creators: the element rows of the meters, the about panel, the modulation
-// drag source's display and the regenerating MSEG editors; the action rows of the discrete
+// The builder's own creators: the element rows of the meters, the about panel, the LFO shape
+// screen, the modulation drag source's display and the regenerating MSEG editors; the action rows of the discrete
 // converters, the parameter-change notifier and the sliding and resizable tabbed groups.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
@@ -102,6 +103,7 @@ std::vector<ElementRow> CreatorElementRows()
         {"softvumeter", &CreateSoftVuMeter},
         {"imagevumeter", &CreateFromXml<ImageVuMeter>},
         {"aboutpanel", &CreateAboutPanel},
+        {"lfoscreen", &CreateFromXml<LfoShapeScreen>},
         {"modulation_drag_source_display", &CreateDragSourceDisplay},
         {"msegregen", &CreateFromXml<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>},
         {"loopablemsegregen", &CreateFromXml<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>},

@@ -1,0 +1,148 @@
+// The LFO shape screen as the builder creates it: parameter roles by title, its attributes and
+// refusals, the cycle it draws for a shape, symmetry and phase, and its picture.
+#include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Corvane::JuceCorvaneLib;
+
+namespace
+{
+
+class LfoScreens : public Corvane::Test::BuilderTest
+{
+protected:
+    LfoScreens()
+    {
+        for (uint32_t id = 0; id < 13; ++id)
+            mParams[id] = {"P" + std::to_string(id), {}, 0, 0.0f};
+    }
+    // A screen of 100 x 60 bound to P<id> under each title, in order.
+    bool BuildScreen(const std::vector<std::string>& inTitles, const std::string& inAttributes = {},
+                     const std::string& inName = "L", const std::string& inPlace = R"(x="0" y="0")")
+    {
+        return Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" + Element(inTitles, inAttributes, inName, inPlace) +
+                     "</components></gui>");
+    }
+    static std::string Element(const std::vector<std::string>& inTitles, const std::string& inAttributes,
+                               const std::string& inName, const std::string& inPlace)
+    {
+        std::string element = R"(<lfoscreen title=")" + inName + R"(" )" + inPlace + R"( w="100" h="60" )" +
+                              inAttributes + ">";
+        for (size_t i = 0; i < inTitles.size(); ++i)
+            element += R"(<multiple_params param="P)" + std::to_string(i) + R"(" title=")" + inTitles[i] + R"("/>)";
+        return element + "</lfoscreen>";
+    }
+    // Titles of no role.
+    static std::vector<std::string> Titles(size_t inCount)
+    {
+        std::vector<std::string> titles;
+        for (size_t i = 0; i < inCount; ++i)
+            titles.push_back("T" + std::to_string(i));
+        return titles;
+    }
+    LfoShapeScreen& Screen(const std::string& inName = "L") { return dynamic_cast<LfoShapeScreen&>(*Find(inName)); }
+    void Set(const std::string& inName, uint32_t inId, float inValue)
+    {
+        Screen(inName).GetParameterController(int32_t(inId))->SetValue(true, inValue);
+    }
+};
+
+TEST_F(LfoScreens, TitlesGiveTheRolesAndBadListsAreRefused)
+{
+    ASSERT_TRUE(BuildScreen({"Rate", "Symmetry", "shape", "Phase", "Unipolar", "Shape"},
+                            R"(waveforms=",Saw,,Ramp,Saw,")"))
+        << mBuilder->GetLastError();
+    LfoShapeScreen& screen = Screen();
+    EXPECT_EQ(screen.GetRoleParam(LfoShapeScreen::kShape), 5u);   // titles match case and all
+    EXPECT_EQ(screen.GetRoleParam(LfoShapeScreen::kSymmetry), 1u);
+    EXPECT_EQ(screen.GetRoleParam(LfoShapeScreen::kPhase), 3u);
+    EXPECT_EQ(screen.GetRoleParam(LfoShapeScreen::kUnipolar), 4u);
+    EXPECT_EQ(screen.GetRoleParam(LfoShapeScreen::kFade), DeclarativeUI::IViewControlled::kNoParam);
+    EXPECT_EQ(screen.GetShapeOrder(), (std::vector<int32_t>{4, 5, 4}));
+    EXPECT_FALSE(screen.IsUnipolar());
+    Set("L", 4, 1.0f);
+    EXPECT_TRUE(screen.IsUnipolar());
+
+    ASSERT_TRUE(BuildScreen(Titles(12), R"(unipolar="true")")) << mBuilder->GetLastError();
+    EXPECT_TRUE(Screen().IsUnipolar());
+    EXPECT_EQ(Screen().GetShapeOrder(), (std::vector<int32_t>{0, 1, 2, 3}));
+
+    const struct
+    {
+        size_t params;
+        const char* attributes;
+        const char* error;
+    } refusals[] = {
+        {13, "", "[LfoShapeScreen] Too many parameters."},
+        {1, R"(waveforms="Sine,Cosine")", "L: waveforms: 'Cosine' not found."},
+        {1, R"(waveforms="Sine, Saw")", "L: waveforms: ' Saw' not found."},
+        {1, R"(waveforms=",,")", "L: waveforms: no shape given."},
+    };
+    for (const auto& refusal : refusals)
+    {
+        EXPECT_FALSE(BuildScreen(Titles(refusal.params), refusal.attributes));
+        EXPECT_EQ(Error(), refusal.error) << refusal.attributes;
+    }
+}
+
+TEST_F(LfoScreens, TheCycleFollowsShapeSymmetryAndPhase)
+{
+    // Shape 0 a square, 0.5 a sine, 0.75 halfway from the sine to the triangle.
+    ASSERT_TRUE(BuildScreen({"Shape", "Symmetry", "Phase"}, R"(waveforms="Square,Sine,Triangle")"))
+        << mBuilder->GetLastError();
+    const float pi = 3.14159265f;
+    const struct
+    {
+        float shape, symmetry, phase;
+        std::vector<std::pair<size_t, float>> samples;
+    } cases[] = {
+        // A sine starts its cycle at zero, rising.
+        {0.5f, 0.5f, 0.0f, {{0, 0.0f}, {12, std::sin(2 * pi * 0.12f)}, {25, 1.0f}, {75, -1.0f}}},
+        {0.5f, 0.5f, 0.25f, {{0, 1.0f}, {50, -1.0f}}},
+        // The sine rises twice as fast before the symmetry point, then falls over the rest.
+        {0.5f, 0.25f, 0.0f, {{0, 0.0f}, {6, std::sin(2 * pi * 0.12f)}, {50, 0.0f}, {87, -1.0f}}},
+        {0.75f, 0.5f, 0.0f, {{12, 0.5f * (std::sin(2 * pi * 0.12f) + 0.48f)}, {25, 1.0f}, {75, -1.0f}}},
+        // The square is high up to the symmetry point.
+        {0.0f, 0.25f, 0.0f, {{10, 1.0f}, {24, 1.0f}, {40, -1.0f}, {90, -1.0f}}},
+        {0.0f, 0.5f, 0.5f, {{10, -1.0f}, {60, 1.0f}}},
+    };
+    for (const auto& c : cases)
+    {
+        Set("L", 0, c.shape);
+        Set("L", 1, c.symmetry);
+        Set("L", 2, c.phase);
+        ASSERT_EQ(Screen().GetCurve().size(), 100u);
+        for (const auto& [index, value] : c.samples)
+            EXPECT_NEAR(Screen().GetCurve()[index], value, 2e-3)
+                << "shape " << c.shape << " symmetry " << c.symmetry << " phase " << c.phase << " at " << index;
+    }
+    // A new width draws the cycle over it.
+    Screen().setSize(40, 60);
+    EXPECT_EQ(Screen().GetCurve().size(), 40u);
+    EXPECT_NEAR(Screen().GetCurve()[20], 1.0f, 1e-6f);
+}
+
+TEST_F(LfoScreens, Picture)
+{
+    const std::string look = R"(bg-color="#1c2026" fg-color="#4fc3f7" border-color="#808890" )";
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" +
+                      Element({"Shape", "Symmetry"}, look, "A", R"(x="10" y="10")") +
+                      Element({"Shape", "Symmetry", "Phase"}, look + R"(waveforms="Saw,Square" unipolar="1")", "B",
+                              R"(x="120" y="10")") +
+                      "</components></gui>"))
+        << mBuilder->GetLastError();
+    Set("A", 0, 1.0f / 6.0f);   // halfway from the sine to the triangle
+    Set("A", 1, 0.35f);
+    Set("B", 0, 1.0f);
+    Set("B", 1, 0.3f);
+    Set("B", 2, 0.1f);
+    juce::Image picture = Corvane::Test::RenderComponent(*mView).getClippedImage({0, 0, 230, 80});
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "builder", "lfo-screens"));
+}
+
+} // namespace
