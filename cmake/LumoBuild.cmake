@@ -57,11 +57,13 @@ if(NOT LUMO_SANITIZE STREQUAL "")
   set(LUMO_SHARED_LINK_FLAGS "")   # sanitizer runtimes are provided by the executable
 endif()
 
-# lumo_add_test(NAME SOURCES ... LIBS ... LABELS ...): one GoogleTest executable registered with CTest.
-# Labels in use: "threads" (also run under ThreadSanitizer), "gui" (needs JUCE), "audio" (renders).
+# lumo_add_test(NAME SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]): one GoogleTest executable
+# registered with CTest. Labels in use: "threads" (also run under ThreadSanitizer), "gui" (needs JUCE),
+# "audio" (renders), "asan-gui" (the GUI tests run under AddressSanitizer: the tests named, as
+# "Suite.Test", in ASAN_GUI_TESTS, which also keep the executable's labels).
 include(GoogleTest)
 function(lumo_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
   # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
   if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
     return()
@@ -92,5 +94,11 @@ function(lumo_add_test name)
   endif()
   file(WRITE "${_labels_file}"
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_properties})\nendif()\n")
+  set(_asan_labels ${T_LABELS} asan-gui)
+  foreach(_test IN LISTS T_ASAN_GUI_TESTS)
+    file(APPEND "${_labels_file}"
+      "list(FIND ${name}_TESTS \"${_test}\" _found)\nif(NOT _found EQUAL -1)\n"
+      "  set_tests_properties(\"${_test}\" PROPERTIES LABELS \"${_asan_labels}\")\nendif()\n")
+  endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_labels_file}")
 endfunction()
