@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/ModulationDragDest.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/common/LogCapture.h"
 #include "tests/uitest/Input.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,21 @@ TEST_F(PanelElements, AboutPanelFillsItsEmptyTextsAndClosesOnAnyClick)
     EXPECT_EQ(panel->FindChild("About_Version", true)->GetText(), kReleaseVersion);
     Corvane::Test::MouseClick(*mView, {390.0f, 290.0f});
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(PanelElements, TheBuilderOpensThePanelCalledAboutPanel)
+{
+    Corvane::Test::LogCapture log({"gui"}, "builder_about_box");
+    ASSERT_TRUE(BuildElements(R"(<aboutpanel title="AboutPanel" x="0" y="0" w="200" h="120"/>)"))
+        << mBuilder->GetLastError();
+    ASSERT_FALSE(Find("AboutPanel")->isVisible());
+    mBuilder->OpenAboutBox();
+    EXPECT_TRUE(Find("AboutPanel")->isVisible());
+    EXPECT_FALSE(log.Contains("No component called AboutPanel"));
+    // A component of that name that is no about panel is left alone.
+    ASSERT_TRUE(BuildElements(R"(<label title="AboutPanel" x="0" y="0" w="10" h="10"/>)"));
+    mBuilder->OpenAboutBox();
+    EXPECT_TRUE(log.Contains("No component called AboutPanel")) << log.All();
 }
 
 struct FakeSource : IDragSource

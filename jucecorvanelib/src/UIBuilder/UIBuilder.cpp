@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/UIBuilder/ColorSelector.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/AboutPanel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -395,6 +396,14 @@ UIBuilder::SmartComponent* UIBuilder::GetComponentFromAttribute(const rapidxml::
     if (component == nullptr)
         throw CException("Widget (" + name + ") not found on node " + std::string(inNodeName), __FILE__, __LINE__);
     return component;
+}
+
+void UIBuilder::OpenAboutBox()
+{
+    if (auto* panel = dynamic_cast<AboutPanel*>(GetSharedComponent("AboutPanel")))
+        panel->Open();
+    else
+        CLOG_ERROR("gui", "[OpenAboutBox] No component called AboutPanel");
 }
 
 bool UIBuilder::CreateSliderComponent(SmartComponent*& /*outComponent*/, const Node& /*inNode*/,

@@ -188,6 +188,8 @@ public:
     SmartComponent* GetComponentFromAttribute(const rapidxml::xml_attribute<char>* inAttribute,
                                               std::string_view inAttributeName, std::string_view inNodeName,
                                               bool inRequired) const;
+    // Opens the view's about panel, the component "AboutPanel"; without one, logs the error.
+    void OpenAboutBox();
     const std::set<std::string>& GetUsedTags() const { return mUsedTags; }
     void SetBuildOptions(uint64_t inOptions) { mBuildOptions = inOptions; }
     int32_t GetSlotIndex() const { return mShared.mSlotIndex; }
