@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/SampleReimport.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/ViewTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -58,6 +59,32 @@ TEST_F(PopupsHelperTest, PopupsAreFoundByNameAndClass)
     helper.FindPopups(mBuilder->GetShared());
     EXPECT_EQ(helper.GetMessagePopup(), nullptr);
     helper.OpenMessagePopup("Nothing", "", false);
+}
+
+TEST_F(PopupsHelperTest, AMessagePopupEmptiesAndHidesItsDetailsWithEachType)
+{
+    const std::string parts = R"(<label title="Info MessagePopup Title" x="0" y="0" w="100" h="20"/>
+        <label title="Info MessagePopup Message" x="0" y="20" w="100" h="20"/>)";
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><message-popup title="Info MessagePopup" x="0" y="0" w="100" h="80">)" +
+                      parts + R"(<textbox title="Info MessagePopup_Message_Details" x="0" y="40" w="100" h="40"/>
+        </message-popup></components></gui>)"))
+        << mBuilder->GetLastError();
+    auto& popup = dynamic_cast<MessagePopup&>(*Find("Info MessagePopup"));
+    TextBox* details = popup.GetDetailsBox();
+    ASSERT_EQ(details, Find("Info MessagePopup_Message_Details"));
+    EXPECT_FALSE(details->isVisible());
+    details->SetTextBoxText("line 12: unknown tag");
+    details->setVisible(true);
+    popup.SetType(PopupFrame::kError);
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(details->GetEntryText(), "");
+
+    // A label of that name is no details box.
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><message-popup title="Info MessagePopup" x="0" y="0" w="100" h="80">)" +
+                      parts + R"(<label title="Info MessagePopup_Message_Details" x="0" y="40" w="100" h="40"/>
+        </message-popup></components></gui>)"))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(dynamic_cast<MessagePopup&>(*Find("Info MessagePopup")).GetDetailsBox(), nullptr);
 }
 
 TEST_F(PopupsHelperTest, PopupsNeedTheirNameAndParts)
