@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,18 @@ TEST_F(UIBuilderDocuments, DocumentBuildsTheExpectedTree)
     EXPECT_EQ(Find("View Component"), mView.get());
     EXPECT_EQ(Find("Inside")->getParentComponent(), Find("Framed"));
     EXPECT_TRUE(Find("Knob 1")->isVisible());
+}
+
+TEST_F(UIBuilderDocuments, AComponentFileThatIncludesItselfIsReadOnce)
+{
+    Corvane::Test::LogCapture log({"gui"}, "builder_component_file_cycle");
+    Write("gui_xml/loop.xml", R"(<root><components><label title="Looped" x="0" y="0" w="10" h="10"/>
+        <xmlfile_component title="Again" filename="gui_xml/loop.xml"/></components></root>)");
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+        <xmlfile_component title="File" filename="gui_xml/loop.xml"/></components></gui>)"))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Tree(*mView), "Looped[0,0,10,10]");
+    EXPECT_EQ(log.Count("loop.xml includes itself: it is read once"), 1u) << log.All();
 }
 
 TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
