@@ -1,6 +1,9 @@
-// Accessibility entries with their keyboard shortcuts, and bank pictures replaced on disk.
+// Accessibility entries with their keyboard shortcuts, bank pictures replaced on disk, and the
+// development copies of the description files that a rebuild makes.
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/UIBuilder/AccessibilityEntries.h"
 #include "jucecorvanelib/src/UIBuilder/BankImage.h"
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/common/LogCapture.h"
 #include "tests/declarativeui/XMLTestSupport.h"
@@ -9,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Test::ErrorOf;
@@ -115,6 +120,56 @@ TEST_F(BankImages, ForeignNamesAndFailedWritesChangeNothing)
     std::ofstream(Picture("Kept") + ".new/blocker") << "x";
     EXPECT_FALSE(ReplaceBankImage(mFolder, "Kept", Square(juce::Colours::red)));
     EXPECT_EQ(juce::ImageFileFormat::loadFrom(juce::File(Picture("Kept"))).getPixelAt(1, 1), juce::Colours::green);
+}
+
+// The copy list "<resources>/tmp/xml_files.txt" ("source;destination" lines) is read only while
+// the marker "devmode.txt" exists, and its files are copied only into the resources folder.
+TEST(DevelopmentCopies, RunOnlyBehindTheirMarkerAndIntoTheResourcesFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("builder-copies-" + std::to_string(::getpid()));
+    const fs::path resources = root / "Resources";
+    const fs::path marker = fs::path(Corvane::Resources::GetInstance()->GetProgramDataFolder()) / "Corvane" / "devmode.txt";
+    const auto write = [](const fs::path& inPath, const std::string& inText) {
+        fs::create_directories(inPath.parent_path());
+        std::ofstream(inPath) << inText;
+    };
+    const auto read = [](const fs::path& inPath) {
+        std::ifstream file(inPath);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string previous = Corvane::Resources::GetInstance()->GetResourcesFolder();
+    Corvane::Resources::GetInstance()->SetResourcesFolder(resources.string());
+    write(root / "edited/panel.xml", "new");
+    write(resources / "gui_xml/panel.xml", "old");
+    write(resources / "tmp/xml_files.txt", (root / "edited/panel.xml").string() + ";" +
+                                               (resources / "gui_xml/panel.xml").string() + "\n" +
+                                               (root / "edited/panel.xml").string() + ";" +
+                                               (resources / "../Outside/panel.xml").string() + "\n" +
+                                               (root / "edited/panel.xml").string() + ";" + resources.string() +
+                                               "\nno separator\n");
+    fs::remove(marker);
+    {
+        BaseView plain(nullptr, nullptr, true);
+        EXPECT_TRUE(plain.GetXmlFileCopies().empty());
+        plain.CopyXmlFiles();
+        EXPECT_EQ(read(resources / "gui_xml/panel.xml"), "old");
+    }
+    write(marker, "");
+    {
+        Corvane::Test::LogCapture log({"gui"}, "builder_development_copies");
+        BaseView development(nullptr, nullptr, true);
+        ASSERT_EQ(development.GetXmlFileCopies().size(), 1u);
+        EXPECT_EQ(development.GetXmlFileCopies().begin()->second.size(), 3u);
+        development.CopyXmlFiles();
+        EXPECT_EQ(read(resources / "gui_xml/panel.xml"), "new");
+        EXPECT_FALSE(fs::exists(root / "Outside"));
+        EXPECT_TRUE(fs::is_directory(resources));
+        EXPECT_EQ(log.Count("Error while copying xml file "), 2u) << log.All();
+    }
+    fs::remove(marker);
+    Corvane::Resources::GetInstance()->SetResourcesFolder(previous);
+    fs::remove_all(root);
 }
 
 } // namespace
