@@ -39,6 +39,8 @@ public:
     // The last error naming the document by its file name only, without the source location.
     void ShortenDocumentInError(const std::string& inDocument);
     JuceCorvaneLib::IPresetManager* GetPresetManager() const override { return mPresetManager; }
+    std::string GetResourcesUrl() const override { return mResourcesUrl; }
+    std::string mResourcesUrl;
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
     // The test's own elements (a widget of a library the builder does not link): the component of
     // an element the factory does not know, or null.

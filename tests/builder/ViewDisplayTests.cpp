@@ -170,6 +170,22 @@ TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
     Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(0)));
     EXPECT_FALSE(popup.isVisible());
 
+    // "Reinstall" opens the product's page, and only an https address.
+    std::vector<std::string> opened;
+    DeclarativeUI::SmartComponent::sUrlOpener = [&](const std::string& inUrl) { opened.push_back(inUrl); };
+    for (const char* url : {"", "http://example.com/reinstall", "file:///etc/passwd", "HTTPS-less text", "javascript:x"})
+    {
+        editor.mTestBuilder->mResourcesUrl = url;
+        editor.mView->Reinstall();
+    }
+    EXPECT_TRUE(opened.empty());
+    editor.mTestBuilder->mResourcesUrl = "https://example.com/reinstall";
+    popup.Open();
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(1)));
+    DeclarativeUI::SmartComponent::sUrlOpener = nullptr;
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/reinstall"});
+    EXPECT_FALSE(popup.isVisible());
+
     // Without a popup of its own the view falls back to the platform alert and the error screen.
     mEditor.reset();
     TestEditor& bare = Show(R"(<gui><components x="0" y="0" w="PW" h="PH">

@@ -95,7 +95,11 @@ void ViewComp::Reinstall()
         return;
     const std::string url = builder->GetResourcesUrl();
     // Only the product's web pages are opened, never a local file or another scheme.
-    if (url.rfind("https://", 0) == 0)
+    if (url.rfind("https://", 0) != 0)
+        return;
+    if (sUrlOpener)
+        sUrlOpener(url);
+    else
         juce::URL(juce::String::fromUTF8(url.c_str())).launchInDefaultBrowser();
 }
 
