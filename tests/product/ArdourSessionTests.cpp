@@ -155,22 +155,9 @@ TEST_P(ArdourSession, ReopenedSessionKeepsTheParametersAndTheSound)
              fs::copy_options::recursive);
     const fs::path plugin = pluginFolder / fs::path(test.mPlugin()).filename();
     fs::create_directory_symlink(test.mPlugin(), plugin);
-    const std::vector<std::string> environment = {
-        "HOME=" + home.string(),
-        "XDG_CONFIG_HOME=" + (home / ".config").string(),
-        "XDG_CACHE_HOME=" + (home / ".cache").string(),
-        "XDG_DATA_HOME=" + (home / ".local/share").string(),
-        "LXVST_PATH=" + (home / ".lxvst").string(),
-    };
-
-    // The host's scanner writes the cache its sessions read the plug-in from.
+    const std::vector<std::string> environment = ProductTest::ArdourHomeEnvironment(home);
     std::string scan;
-    ASSERT_EQ(ProductTest::RunProgram({scanner, "-f", plugin.string()},
-                                      {"LD_LIBRARY_PATH=" + fs::path(scanner).parent_path().string(), environment[0],
-                                       environment[1], environment[2], environment[3]},
-                                      scan),
-              0)
-        << scan;
+    ASSERT_EQ(ProductTest::ScanForArdour(scanner, plugin.string(), environment, scan), 0) << scan;
 
     // "--": the interpreter would read a negative value as one of its options.
     const std::vector<std::string> host = {lua, "--",

@@ -4,8 +4,8 @@
 // places a control.
 
 #include "HostThreads.h"
+#include "PanelBounds.h"
 
-#include "basictools/xml_tools.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
@@ -31,34 +31,6 @@ using Corvane::Host::Vst3Plugin;
 using namespace std::chrono_literals;
 
 inline constexpr const char* kX11 = Steinberg::kPlatformTypeX11EmbedWindowID;
-
-// Where the panel file places the element of the title, in the panel's coordinates (its x and y
-// added to its ancestors'); empty when the file has no such element.
-inline juce::Rectangle<int> PanelBounds(const std::string& inTitle)
-{
-    using Node = rapidxml::xml_node<char>;
-    auto document = xml_tools::MakeDocumentFromText(
-        xml_tools::ReadFileToString(ProductBundle() + "/Contents/Resources/Lumo V_gui.xml"), false);
-    const auto number = [](const Node& inNode, const char* inName) {
-        const auto* attribute = inNode.first_attribute(inName);
-        return attribute != nullptr ? std::atoi(attribute->value()) : 0;
-    };
-    std::function<juce::Rectangle<int>(const Node&, juce::Point<int>)> find = [&](const Node& inNode,
-                                                                                   juce::Point<int> inOrigin) {
-        for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
-        {
-            const juce::Point<int> origin = inOrigin + juce::Point<int>(number(*child, "x"), number(*child, "y"));
-            const auto* title = child->first_attribute("title");
-            if (title != nullptr && inTitle == title->value())
-                return juce::Rectangle<int>(origin.x, origin.y, number(*child, "w"), number(*child, "h"));
-            if (const auto found = find(*child, origin); !found.isEmpty())
-                return found;
-        }
-        return juce::Rectangle<int>();
-    };
-    const Node* components = document ? document->first_node()->first_node("components") : nullptr;
-    return components != nullptr ? find(*components, {}) : juce::Rectangle<int>();
-}
 
 // The host's side of an open editor: its parent window on the private server, its frame with the
 // run loop, and the view.

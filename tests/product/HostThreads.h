@@ -75,17 +75,18 @@ inline double RenderNoteLevel(Corvane::Host::Vst3Plugin& ioPlugin, uint8_t inNot
     return std::sqrt(sum / frames);
 }
 
-// The names of the process's threads.
-inline std::vector<std::string> ThreadNames()
+// The names of the threads of the process ("self" or a process id).
+inline std::vector<std::string> ThreadNames(const std::string& inProcess = "self")
 {
     std::vector<std::string> names;
-    if (DIR* tasks = opendir("/proc/self/task"))
+    const std::string folder = "/proc/" + inProcess + "/task/";
+    if (DIR* tasks = opendir(folder.c_str()))
     {
         while (const dirent* entry = readdir(tasks))
         {
             if (entry->d_name[0] == '.')
                 continue;
-            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::ifstream comm(folder + entry->d_name + "/comm");
             std::string name;
             std::getline(comm, name);
             names.push_back(name);

@@ -1,8 +1,9 @@
 #pragma once
 // Runs another program the way the product tests need it: no shell, extra environment entries,
-// and what it wrote to stdout and stderr collected.
+// and what it wrote to stdout and stderr collected; or started to run beside the test.
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace ProductTest
@@ -13,5 +14,29 @@ namespace ProductTest
 // did not start or did not exit normally, and appends its output to outText.
 int RunProgram(const std::vector<std::string>& inArguments, const std::vector<std::string>& inEnvironment,
                std::string& outText);
+
+// A program running beside the test in a process group of its own, its output written to a file;
+// ended with its whole group when the object goes.
+class RunningProgram
+{
+public:
+    RunningProgram() = default;
+    ~RunningProgram() { Stop(); }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // As RunProgram starts it; false when it did not start.
+    bool Start(const std::vector<std::string>& inArguments, const std::vector<std::string>& inEnvironment,
+               const std::string& inOutputFile);
+    // Whether it has not ended yet.
+    bool IsRunning();
+    pid_t GetPid() const { return mPid; }
+    // Ends the group (SIGTERM, then SIGKILL when it does not end within a few seconds).
+    void Stop();
+
+private:
+    pid_t mPid = -1;
+    bool mEnded = false;
+};
 
 } // namespace ProductTest

@@ -8,6 +8,9 @@
 --     session range rendered and the session saved.
 --   reopen <session folder> <render folder>
 --     The saved session opened again and rendered.
+--   editor <session folder> <plug-in type> <plug-in id>
+--     A new session with the plug-in on a MIDI track, saved; prints "window <name>", the name of
+--     the plug-in's editor window in the host's saved window states, then "saved".
 --
 -- Both print "parameter <index> <value>" for every input parameter as the session holds them when
 -- it renders, then "rendered"; create prints "preset <index> <value>" once the preset is loaded
@@ -95,26 +98,43 @@ local function PresetRoundTrip(processor, plugin, parameter, value, other)
 	print(string.format("preset %d %.9g", parameter, ARDOUR.LuaAPI.get_processor_param(processor, parameter, true)))
 end
 
-local function Create(pluginType, pluginId, parameter, value, presetParameter, presetValue, otherValue)
+-- A new session with a MIDI track named Synth and the plug-in on it: the track and the plug-in's
+-- insert.
+local function NewSynthTrack(pluginType, pluginId)
 	Check(create_session(sessionFolder, "session", kRate), "cannot create the session")
 	local tracks = Session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
 		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, ARDOUR.PluginInfo(), nil, nil, 1, "Synth",
 		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 	Check(tracks:size() == 1, "no MIDI track")
 	local track = tracks:front()
-	AddNotes(track)
-
 	local processor = ARDOUR.LuaAPI.new_plugin(Session, pluginId, ARDOUR.PluginType[pluginType], "")
 	Check(not processor:isnil(), "the plug-in is not known to the host: " .. pluginId)
 	Check(track:to_route():add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not inserted")
+	return track, processor
+end
+
+local function Save()
+	Check(Session:save_state("", false, false, false, false, false) == 0, "the session was not saved")
+	print("saved")
+end
+
+local function Create(pluginType, pluginId, parameter, value, presetParameter, presetValue, otherValue)
+	local track, processor = NewSynthTrack(pluginType, pluginId)
+	AddNotes(track)
 	local plugin = processor:to_insert():plugin(0)
 	PresetRoundTrip(processor, plugin, presetParameter, presetValue, otherValue)
 	Set(processor, parameter, value)
 
 	Report(processor, plugin)
 	Render()
-	Check(Session:save_state("", false, false, false, false, false) == 0, "the session was not saved")
-	print("saved")
+	Save()
+end
+
+-- The host names the window of a plug-in's editor after the track's and the insert's ids.
+local function Editor(pluginType, pluginId)
+	local track, processor = NewSynthTrack(pluginType, pluginId)
+	print("window P-" .. track:to_stateful():id():to_s() .. "-" .. processor:to_stateful():id():to_s())
+	Save()
 end
 
 local function Reopen()
@@ -131,6 +151,8 @@ if mode == "create" then
 	Create(arg[4], arg[5], tonumber(arg[6]), tonumber(arg[7]), tonumber(arg[8]), tonumber(arg[9]), tonumber(arg[10]))
 elseif mode == "reopen" then
 	Reopen()
+elseif mode == "editor" then
+	Editor(arg[3], arg[4])
 else
 	Fail("unknown mode " .. tostring(mode))
 end
