@@ -57,6 +57,11 @@ public:
         XResizeWindow(mDisplay, mWindow, unsigned(inWidth), unsigned(inHeight));
         XSync(mDisplay, False);
     }
+    void Move(int inX, int inY)
+    {
+        XMoveWindow(mDisplay, mWindow, inX, inY);
+        XSync(mDisplay, False);
+    }
     // The windows the plug-in put into the parent.
     int CountChildren() const
     {
@@ -134,18 +139,20 @@ protected:
         mWindow.reset();
     }
 
-    // The host window's pixels once the editor has painted its panel (the picture stops changing).
-    // A window the editor has not painted yet is one flat colour for as long as a loaded machine
-    // takes to build the view: that never counts as settled.
-    juce::Image Screenshot()
+    // The host window's pixels once the editor has painted its panel.
+    juce::Image Screenshot() { return SettledPicture({0, 0, mSize.getWidth(), mSize.getHeight()}); }
+
+    // The screen's pixels in the area once they stop changing. An area the editor has not painted
+    // yet is one flat colour for as long as a loaded machine takes to build the view: that never
+    // counts as settled.
+    juce::Image SettledPicture(juce::Rectangle<int> inArea)
     {
-        const juce::Rectangle<int> area(0, 0, mSize.getWidth(), mSize.getHeight());
         juce::Image last;
         juce::Image shot;
         WaitFor(
             [&] {
                 std::this_thread::sleep_for(200ms);
-                shot = Corvane::Test::CaptureScreen(area);
+                shot = Corvane::Test::CaptureScreen(inArea);
                 const bool settled = last.isValid() && shot.isValid() && !IsFlat(shot) &&
                                      Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
                 last = shot;

@@ -1,7 +1,7 @@
 // The product's editor in the headless host under a private X server, as a Linux host shows it:
 // the host gives the view an X11 parent window and a run loop through its frame, the editor's
 // component is embedded in that window and painted there, and closing and reopening it leaves
-// nothing behind.
+// nothing behind; two instances show their editors at once.
 
 #include "EditorHost.h"
 
@@ -163,6 +163,63 @@ TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
     EXPECT_TRUE(WaitFor([&] { return ThreadNames().size() <= threads; }, 5s))
         << ThreadNames().size() << " threads, " << threads << " before: " << ::testing::PrintToString(ThreadNames()) << " / " << ::testing::PrintToString(before);
     EXPECT_EQ(mRunLoop->GetRegistrationCount(), registrations);
+}
+
+TEST_F(EditorHost, TwoInstancesShowTheirOwnEditorsAtOnce)
+{
+    // A second instance of the module in the same host and run loop, its editor in a window of its
+    // own lower on the screen: the first panel's line 1 stays uncovered above it.
+    const juce::Rectangle<int> knob = PanelBounds("Line 1 DCW");
+    ASSERT_FALSE(knob.isEmpty());
+    constexpr int kSecondY = 400;
+    const juce::Rectangle<int> secondKnob = knob + juce::Point<int>(0, kSecondY);
+    OpenEditor();
+    std::unique_ptr<Vst3Plugin> second = PreparedInstance(*mModule, mRunLoop.get());
+    ASSERT_TRUE(second);
+    auto frame = Steinberg::owned(new HostPlugFrame());
+    frame->SetRunLoop(mRunLoop.get());
+    Steinberg::IPtr<Steinberg::IPlugView> view = Steinberg::owned(second->GetController()->createView("editor"));
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->setFrame(frame.get()), Steinberg::kResultTrue);
+    HostWindow window(mDisplay);
+    window.Resize(mSize.getWidth(), mSize.getHeight());
+    window.Move(0, kSecondY);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(window.GetId()), kX11), Steinberg::kResultOk);
+    EXPECT_EQ(window.CountChildren(), 1);
+    EXPECT_EQ(mWindow->CountChildren(), 1);
+    // The pointer off both panels: no hover shows a value.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1260", "1010"}));
+
+    const auto differing = [](const juce::Image& inA, const juce::Image& inB) {
+        return Corvane::Test::ComparePictures(inA, inB, 16).mDifferingPixels;
+    };
+    Steinberg::Vst::IEditController& firstController = *mPlugin->GetController();
+    Steinberg::Vst::IEditController& secondController = *second->GetController();
+    const Steinberg::Vst::ParamID dcw = FindParamByTitle(firstController, "Line 1 DCW Base");
+    ASSERT_NE(dcw, Steinberg::Vst::kNoParamId);
+    const double initial = secondController.getParamNormalized(dcw);
+    const double other = initial < 0.5 ? 0.9 : 0.1;
+    const juce::Image firstAtStart = SettledPicture(knob), secondAtStart = SettledPicture(secondKnob);
+
+    // Each knob follows its own instance's value.
+    ASSERT_EQ(secondController.setParamNormalized(dcw, other), Steinberg::kResultOk);
+    EXPECT_TRUE(WaitFor([&] { return differing(SettledPicture(secondKnob), secondAtStart) > 20; }, 30s))
+        << "the second editor's knob did not follow its host";
+    EXPECT_EQ(differing(SettledPicture(knob), firstAtStart), 0) << "the first editor showed the second's value";
+    ASSERT_EQ(firstController.setParamNormalized(dcw, other), Steinberg::kResultOk);
+    EXPECT_TRUE(WaitFor([&] { return differing(SettledPicture(knob), firstAtStart) > 20; }, 30s))
+        << "the first editor's knob did not follow its host";
+
+    // Closing the first editor leaves the second one working.
+    CloseEditor();
+    ASSERT_EQ(secondController.setParamNormalized(dcw, initial), Steinberg::kResultOk);
+    EXPECT_TRUE(WaitFor([&] { return differing(SettledPicture(secondKnob), secondAtStart) == 0; }, 30s))
+        << "the second editor stopped following its host once the first closed";
+    EXPECT_EQ(window.CountChildren(), 1);
+    view->removed();
+    view->setFrame(nullptr);
+    view = nullptr;
+    EXPECT_EQ(window.CountChildren(), 0);
 }
 
 TEST_F(EditorHost, TerminateReleasesTheEditorAHostStillHolds)

@@ -1,0 +1,117 @@
+// The editor's view over the product's controller, offscreen, for a GUI file that declares two
+// resolutions: the host may resize it (and only then), a size the host proposes snaps to the
+// largest resolution it holds (the smallest one when it holds none), at the host's content scale,
+// and a resize the host makes selects that resolution without asking the host for another size.
+
+#include "ProductInProcess.h"
+
+#include "tests/uitest/UiSession.h"
+#include "tools/host/HostPlugFrame.h"
+#include "vodizivudo/src/GUI/ControllerEditor.h"
+#include "vodizivudo/src/GUI/VuvorUIBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using Corvane::VodizivUdo::ControllerEditor;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+
+constexpr const char* kGui = R"(<rootnode>
+  <resolutions><resolution name="50%" w="300" h="200"/><resolution name="100%" w="600" h="400"/></resolutions>
+  <components x="0" y="0" w="600" h="400">
+    <softknob title="Volume" param="MasterVolume" x="20" y="20" w="48" h="48"/>
+  </components></rootnode>)";
+
+class EditorViewSize : public Corvane::Test::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        std::ofstream(mFile) << kGui;
+        ASSERT_TRUE(mProduct.mPlugin);
+        mEditor = std::make_unique<ControllerEditor>(*mProduct.mController);
+        mEditor->CreateViewComponent();
+        mEditor->CreateUIBuilder(0);
+        ASSERT_TRUE(mEditor->GetUIBuilder(0).BuildUI(mFile.string(), "")) << mEditor->GetUIBuilder(0).GetLastError();
+        mEditor->GetUIBuilder(0).SetResolution("100%");
+        mView = Steinberg::owned(mEditor->CreateView());
+        ASSERT_TRUE(mView);
+        ASSERT_EQ(mView->setFrame(mFrame.get()), Steinberg::kResultTrue);
+    }
+    void TearDown() override
+    {
+        if (mView)
+            mView->setFrame(nullptr);
+        mView = nullptr;
+        mEditor.reset();
+        std::filesystem::remove(mFile);
+    }
+
+    Steinberg::ViewRect Snapped(int inWidth, int inHeight)
+    {
+        Steinberg::ViewRect rect(10, 20, 10 + inWidth, 20 + inHeight);
+        EXPECT_EQ(mView->checkSizeConstraint(&rect), Steinberg::kResultOk);
+        return rect;
+    }
+
+    const std::filesystem::path mFile =
+        std::filesystem::temp_directory_path() / ("editor-view-size-" + std::to_string(::getpid()) + "_gui.xml");
+    ProductInProcess mProduct{48000.0, 256};
+    std::unique_ptr<ControllerEditor> mEditor;
+    Steinberg::IPtr<Corvane::Host::HostPlugFrame> mFrame{new Corvane::Host::HostPlugFrame(), false};
+    Steinberg::IPtr<Steinberg::IPlugView> mView;
+};
+
+} // namespace
+
+TEST_F(EditorViewSize, TheHostResizesWithinTheResolutionsAtItsContentScale)
+{
+    EXPECT_EQ(mView->canResize(), Steinberg::kResultTrue);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getWidth(), 600);
+    EXPECT_EQ(size.getHeight(), 400);
+
+    Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling(mView.get());
+    ASSERT_TRUE(scaling);
+    const struct
+    {
+        float mScale;
+        int mWidth, mHeight;       // proposed by the host
+        int mSnappedW, mSnappedH;  // the view's answer
+    } cases[] = {
+        {1.0f, 600, 400, 600, 400},   {1.0f, 900, 700, 600, 400},   {1.0f, 599, 700, 300, 200},
+        {1.0f, 450, 300, 300, 200},   {1.0f, 100, 100, 300, 200},   {2.0f, 1300, 900, 1200, 800},
+        {2.0f, 1000, 700, 600, 400},  {2.0f, 500, 300, 600, 400},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(scaling->setContentScaleFactor(c.mScale), Steinberg::kResultOk);
+        const Steinberg::ViewRect snapped = Snapped(c.mWidth, c.mHeight);
+        EXPECT_EQ(snapped.left, 10);
+        EXPECT_EQ(snapped.top, 20);
+        EXPECT_EQ(snapped.getWidth(), c.mSnappedW) << c.mScale << " " << c.mWidth << "x" << c.mHeight;
+        EXPECT_EQ(snapped.getHeight(), c.mSnappedH) << c.mScale << " " << c.mWidth << "x" << c.mHeight;
+    }
+    ASSERT_EQ(scaling->setContentScaleFactor(1.0f), Steinberg::kResultOk);
+
+    // The host's resize selects the resolution it holds; the view does not ask for another size.
+    const size_t requests = mFrame->GetRequests().size();
+    Steinberg::ViewRect smaller(0, 0, 300, 200);
+    ASSERT_EQ(mView->onSize(&smaller), Steinberg::kResultOk);
+    EXPECT_EQ(mEditor->GetUIBuilder(0).GetCurrentResolution(), "50%");
+    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getWidth(), 300);
+    EXPECT_EQ(size.getHeight(), 200);
+    Steinberg::ViewRect larger(0, 0, 600, 400);
+    ASSERT_EQ(mView->onSize(&larger), Steinberg::kResultOk);
+    EXPECT_EQ(mEditor->GetUIBuilder(0).GetCurrentResolution(), "100%");
+    EXPECT_EQ(mFrame->GetRequests().size(), requests);
+    EXPECT_EQ(mView->onSize(nullptr), Steinberg::kResultFalse);
+}
