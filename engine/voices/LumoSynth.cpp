@@ -413,6 +413,15 @@ void LumoSynth::GetEnvelopeFeedback(int voiceIndex, int id, int& stage, float& p
     position = envelopes[id].FeedbackPosition(s);
 }
 
+bool LumoSynth::VibratoRead() const
+{
+    // The voices scale the vibrato by their depth (the setting, or the setting and the matrix
+    // row when a route feeds it) and by their pressure times its vibrato amount.
+    if (settings.pressureToVibrato != 0.0f || (mFedDestinations >> ModDestination::kVibratoDepth & 1) != 0)
+        return true;
+    return vibratoDepthCurve[std::clamp(int(settings.vibratoDepth), 0, 99)] != 0.0f;
+}
+
 float LumoSynth::VibratoRateFor(float rateMod) const
 {
     if (vibratoRateMode == 1) {
@@ -510,7 +519,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
             vibBuf[i] = 0.0f;
             vibratoDelayRamp += vibratoDelayStep;
         }
-        VibratoLfo::RunFree(vibratoClock, vibrato, vibRate, vibBuf + i, frames - i);
+        VibratoLfo::RunFree(vibratoClock, vibrato, vibRate, vibBuf + i, frames - i, VibratoRead());
         // Without a delay the step is zero and adding it leaves the ramp as it is (never -0: it
         // starts at 0 or 1 and only grows).
         if (vibratoDelayStep != 0.0f)

@@ -201,6 +201,8 @@ private:
     void AllocateBuffers(int maxBlockSize);
     bool ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames);
     float VibratoRateFor(float rateMod) const;
+    // Whether a voice may read the vibrato's values in this block.
+    bool VibratoRead() const;
     bool RowsUsable(uint32_t length) const;
     template <typename F>
     void ForEachSharedModEnvelope(F&& f);

@@ -1,5 +1,6 @@
 #include "engine/voices/VibratoLfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/framework/SimdClones.h"
@@ -80,7 +81,7 @@ float FreeIncrement(const VibratoLfoClock& clock, const VibratoLfoState& s, floa
 
 } // namespace
 
-void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate, float* out, int n)
+void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate, float* out, int n, bool shaped)
 {
     if (n <= 0)
         return;
@@ -98,7 +99,10 @@ void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate,
             out[i] = phi;
             phase = phi + increment;
         }
-        SineAtPhases(s.sineTable, s.amplitude, out, n);
+        if (shaped)
+            SineAtPhases(s.sineTable, s.amplitude, out, n);
+        else
+            std::fill(out, out + n, 0.0f);
     } else {
         for (int i = 0; i < n; ++i) {
             const float phi = Wrap01(phase);

@@ -45,8 +45,10 @@ namespace VibratoLfo {
 // rate: hertz, or cycles per beat with tempo sync; songPosition in beats.
 float Step(VibratoLfoClock& clock, VibratoLfoState& state, float rate, double songPosition);
 // n steps of a free-running oscillator (not locked to the song position) into out: the same
-// values as n calls of Step, without a call and a choice of shape per sample.
-void RunFree(VibratoLfoClock& clock, VibratoLfoState& state, float rate, float* out, int n);
+// values as n calls of Step, without a call and a choice of shape per sample. With shaped false
+// nothing reads the values: the sine's table reads are left out and out holds zeros (the phase
+// and every other shape move on as ever).
+void RunFree(VibratoLfoClock& clock, VibratoLfoState& state, float rate, float* out, int n, bool shaped = true);
 // Advances the shift register one step.
 void StepRegister(uint32_t& reg);
 } // namespace VibratoLfo

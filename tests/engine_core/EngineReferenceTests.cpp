@@ -156,6 +156,14 @@ std::vector<Case> Scenarios()
     add("aftertouch", {{"LineMode", Item(2, 4)}},
         {Note(0, 60), Set(40, "VST3_AfterTouch", 0.4f), Set(120, "VST3_AfterTouch", 1.0f),
          Set(200, "VST3_AfterTouch", 0.0f), Off(280, 60)});
+    // The vibrato read from a block on and left again while a note sounds (its phase runs on
+    // unread); the arpeggiator switched on and off while keys are held.
+    add("vibrato depth changed", {{"VibratoRate", 0.6f}},
+        {Note(0, 60), Set(90, "VibratoDepth", 0.5f), Set(170, "VibratoDepth", 0.0f), Set(230, "VibratoDepth", 0.3f),
+         Off(280, 60)});
+    add("arpeggiator switched", {{"LineMode", Item(2, 4)}},
+        {Note(0, 48), Note(0, 55), Note(0, 64), Set(60, "ArpSeq_ArpSeqMode", 1.0f), Set(180, "ArpSeq_ArpSeqMode", 0.0f),
+         Off(280, 48), Off(280, 55), Off(280, 64)});
     add("bend", {{"BendRange", 0.5f}},
         {Note(0, 60), Note(0, 67), Set(40, "VST3_PitchBend", 0.9f), Set(120, "VST3_PitchBend", 0.1f),
          Set(200, "VST3_PitchBend", 0.5f), Off(280, 60), Off(280, 67)});
