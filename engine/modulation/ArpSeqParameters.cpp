@@ -220,6 +220,14 @@ bool ArpSeq<1u>::PreProcess(const dsp::ProcessArgs& args)
 {
     const bool firstRun = mModuleChanged;
     mPitchWrittenBack = false;
+    // No own parameter changed (a set flag always sets mAnyChanged), nothing pending and no
+    // transpose row, now or in the last block: every step below would leave the state as it is.
+    if (!firstRun && !mAnyChanged && !mWeightsChanged && !mRestorePending && !mTransposeWasLive &&
+        !dsp::IsInputModulated(args, 1))
+    {
+        mPitchRefreshPending = false;
+        return true;
+    }
     if (!firstRun && Changed(SequenceLoading) && Plain(SequenceLoading) > 0.5f)
         mLoading = true;
 
