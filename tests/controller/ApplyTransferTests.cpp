@@ -6,7 +6,6 @@
 #include "ApplyTestDoubles.h"
 #include "ControllerTestUtils.h"
 
-#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/ComputerKeyboardNotes.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +24,14 @@ const char* const kTransferred = "Osc1_Pan";
 void ExtendInstrumentOnce()
 {
     static const bool extended = [] {
-        {
-            // The first initialisation reads the parameter XML into the table.
-            ControllerInstance first;
-            EXPECT_EQ(first.Initialize(), Steinberg::kResultOk);
-        }
-        ParameterDescriptors& table = InstrumentParamDescArray::GetInstance()->GetDescriptors(BaseController::kInstrumentId);
-        auto add = [&table](const std::string& inName, uint64_t inFlags) {
-            ParamDescriptor descriptor;
-            descriptor.mName = inName;
-            descriptor.mDisplayName = inName;
-            descriptor.mDefaultValue = ParamValue(0.0f);
-            descriptor.mFlags = inFlags;
-            descriptor.mTransmission = kNotTransmitted;
-            table.AddDescriptor(ParameterDescriptors::List::kVst, descriptor,
-                                table.NextIndex(ParameterDescriptors::List::kVst));
-        };
+        std::vector<std::string> names;
         for (int part = 1; part <= 2; ++part)
-            add("SlotTransfer" + std::to_string(part) + "_" + kTransferred, kFlagNotSetModified);
+            names.push_back("SlotTransfer" + std::to_string(part) + "_" + kTransferred);
         for (int note = 1; note <= 128; ++note)
-            add("KeyboardNote" + std::to_string(note), kFlagNotSetModified);
+            names.push_back("KeyboardNote" + std::to_string(note));
         for (const char* name : {"Mono", "MonoInput", "MonoOutput"})
-            add(name, kFlagNotSetModified);
+            names.emplace_back(name);
+        AddInstrumentParameters(names);
         return true;
     }();
     (void)extended;

@@ -1,6 +1,7 @@
 #include "ControllerTestUtils.h"
 
 #include "basictools/Resources.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
@@ -149,6 +150,27 @@ std::string UpgradedStateBytes(const std::string& inBytes)
     std::ostringstream out;
     Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
     return out.str();
+}
+
+void AddInstrumentParameters(const std::vector<std::string>& inNames)
+{
+    {
+        // The first initialisation reads the parameter XML into the table.
+        ControllerInstance first;
+        EXPECT_EQ(first.Initialize(), Steinberg::kResultOk);
+    }
+    using namespace Corvane::VodizivUdo;
+    ParameterDescriptors& table = InstrumentParamDescArray::GetInstance()->GetDescriptors(BaseController::kInstrumentId);
+    for (const std::string& name : inNames)
+    {
+        ParamDescriptor descriptor;
+        descriptor.mName = name;
+        descriptor.mDisplayName = name;
+        descriptor.mDefaultValue = ParamValue(0.0f);
+        descriptor.mFlags = kFlagNotSetModified;
+        descriptor.mTransmission = kNotTransmitted;
+        table.AddDescriptor(ParameterDescriptors::List::kVst, descriptor, table.NextIndex(ParameterDescriptors::List::kVst));
+    }
 }
 
 } // namespace ControllerTest

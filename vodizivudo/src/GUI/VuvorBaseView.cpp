@@ -3,6 +3,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
+#include "vodizivudo/src/GUI/ComputerKeyboard.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -25,7 +26,8 @@ class VuvorBaseView::Component : public JuceCorvaneLib::BaseView
 {
 public:
     Component(VuvorBaseView& inOwner, JuceCorvaneLib::UIBuilder* inBuilder, bool inLoaded)
-        : BaseView(inBuilder, nullptr, inLoaded), mOwner(inOwner)
+        : BaseView(inBuilder, nullptr, inLoaded), mOwner(inOwner),
+          mKeyboard(inOwner.mController, inOwner.mController.GetHostName() == kStandaloneWrapperName)
     {
         setOpaque(true);
     }
@@ -36,18 +38,57 @@ public:
         mOwner.ResizeHostToRoot();
     }
 
-    // Keys no widget took.
+    // Keys no widget took: escape (the root's "KeyPressedEchap"), undo and redo, the computer
+    // keyboard's notes, the zoom keys (command with + or -).
     bool keyPressed(const juce::KeyPress& inKey) override
     {
+        const juce::ModifierKeys modifiers = inKey.getModifiers();
+        if (inKey.getKeyCode() == juce::KeyPress::escapeKey && !modifiers.isAnyModifierKeyDown())
+        {
+            if (mOwner.mRoot != nullptr)
+                mOwner.mRoot->EmitKeyPressedEscape();
+            return true;
+        }
         const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
         if (HandleUndoRedoKey(inKey, mOwner.mController.GetHostName(), mOwner.mController.GetUndoSystem(),
                               tooltips != nullptr ? tooltips->GetMessageManager() : nullptr))
             return true;
+        if (mKeyboard.KeyDown(inKey.getKeyCode()))
+            return true;
+        const int code = inKey.getKeyCode();
+        const bool command = modifiers.withoutMouseButtons() == juce::ModifierKeys(juce::ModifierKeys::commandModifier);
+        const bool commandShift = modifiers.withoutMouseButtons() ==
+                                  juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+        const bool plus = code == '+' || code == juce::KeyPress::numberPadAdd;
+        const bool minus = code == '-' || code == juce::KeyPress::numberPadSubtract;
+        if (mOwner.mRoot != nullptr && ((plus && command) || (code == '+' && commandShift) || (minus && command)))
+        {
+            mOwner.mRoot->Zoom(plus);
+            return true;
+        }
         return BaseView::keyPressed(inKey);
+    }
+
+    // A released key ends its note; a focus change ends every note.
+    bool keyStateChanged(bool inIsKeyDown) override
+    {
+        mKeyboard.KeyStateChanged(inIsKeyDown);
+        return false;
+    }
+    void focusLost(FocusChangeType inCause) override
+    {
+        mKeyboard.ReleaseAllKeys();
+        BaseView::focusLost(inCause);
+    }
+    void focusOfChildComponentChanged(FocusChangeType inCause) override
+    {
+        mKeyboard.ReleaseAllKeys();
+        BaseView::focusOfChildComponentChanged(inCause);
     }
 
 private:
     VuvorBaseView& mOwner;
+    ComputerKeyboard mKeyboard;
 };
 
 VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,

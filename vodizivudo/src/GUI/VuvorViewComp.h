@@ -47,8 +47,10 @@ public:
     bool keyPressed(const juce::KeyPress& inKey) override;
     void resized() override;
 
-private:
+    // The next larger (or smaller) of the GUI's resolutions.
     void Zoom(bool inIn);
+
+private:
 
     float mContentScale = 1.0f;
     JuceCorvaneLib::DeclarativeUI::Signal<void(const std::string&)> mCurrentGuiVariation;

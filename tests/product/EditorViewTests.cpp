@@ -2,13 +2,18 @@
 // resolutions: the host may resize it (and only then), a size the host proposes snaps to the
 // largest resolution it holds (the smallest one when it holds none), at the host's content scale,
 // and a resize the host makes selects that resolution without asking the host for another size.
+// Keys no widget takes: escape reaches the root's signal, command with - or + zooms between the
+// resolutions, and in a plug-in the letters stay the host's.
 
 #include "ProductInProcess.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
+#include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +27,20 @@ using ProductTest::ProductInProcess;
 namespace
 {
 
+// A receiver of signals whose slots a test registers.
+class Receiver : public Corvane::JuceCorvaneLib::DeclarativeUI::Slots
+{
+public:
+    using Corvane::JuceCorvaneLib::DeclarativeUI::Slots::RegisterSlot;
+};
+
 constexpr const char* kGui = R"(<rootnode>
   <resolutions><resolution name="50%" w="300" h="200"/><resolution name="100%" w="600" h="400"/></resolutions>
   <components x="0" y="0" w="600" h="400">
     <softknob title="Volume" param="MasterVolume" x="20" y="20" w="48" h="48"/>
   </components></rootnode>)";
 
-class EditorViewSize : public Corvane::Test::UiTest
+class EditorView : public Corvane::Test::UiTest
 {
 protected:
     void SetUp() override
@@ -70,7 +82,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorViewSize, TheHostResizesWithinTheResolutionsAtItsContentScale)
+TEST_F(EditorView, TheHostResizesWithinTheResolutionsAtItsContentScale)
 {
     EXPECT_EQ(mView->canResize(), Steinberg::kResultTrue);
     Steinberg::ViewRect size;
@@ -114,4 +126,42 @@ TEST_F(EditorViewSize, TheHostResizesWithinTheResolutionsAtItsContentScale)
     EXPECT_EQ(mEditor->GetUIBuilder(0).GetCurrentResolution(), "100%");
     EXPECT_EQ(mFrame->GetRequests().size(), requests);
     EXPECT_EQ(mView->onSize(nullptr), Steinberg::kResultFalse);
+}
+
+TEST_F(EditorView, TakesEscapeAndTheZoomKeysAndLeavesLettersToAPlugInsHost)
+{
+    int escapes = 0;
+    Receiver counter;
+    counter.RegisterSlot<void()>("Escape", Corvane::JuceCorvaneLib::DeclarativeUI::e_void_void, [&] { ++escapes; });
+    ASSERT_TRUE(Corvane::JuceCorvaneLib::DeclarativeUI::SignalConnector(*mEditor->GetRoot(), counter)
+                    .Connect("KeyPressedEchap", "Escape"));
+    juce::Component* keys = dynamic_cast<Corvane::VodizivUdo::VuvorBaseView&>(*mView).GetComponent();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [&](int inCode, juce::ModifierKeys inModifiers) {
+        return keys->keyPressed(juce::KeyPress(inCode, inModifiers, juce::juce_wchar(inCode)));
+    };
+    const juce::ModifierKeys none, command(juce::ModifierKeys::commandModifier),
+        commandShift(juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+
+    EXPECT_TRUE(press(juce::KeyPress::escapeKey, none));
+    EXPECT_FALSE(press(juce::KeyPress::escapeKey, command));
+    EXPECT_EQ(escapes, 1);
+    const struct
+    {
+        int mCode;
+        juce::ModifierKeys mModifiers;
+        bool mTaken;
+        const char* mResolution;   // after the key
+    } cases[] = {
+        {'-', command, true, "50%"},       {'-', command, true, "50%"},  {'+', command, true, "100%"},
+        {juce::KeyPress::numberPadSubtract, command, true, "50%"},        {'+', commandShift, true, "100%"},
+        {'-', none, false, "100%"},        {'-', commandShift, false, "100%"},
+        // In a plug-in the letters play no notes: the host gets them.
+        {'a', none, false, "100%"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(press(c.mCode, c.mModifiers), c.mTaken) << c.mCode << " " << c.mModifiers.getRawFlags();
+        EXPECT_EQ(mEditor->GetUIBuilder(0).GetCurrentResolution(), c.mResolution) << c.mCode;
+    }
 }
