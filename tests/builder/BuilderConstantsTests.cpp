@@ -1,5 +1,6 @@
 // Constants, styles, skins, resolutions and auxiliary files of a build: the values they define and
 // their exact refusals.
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/common/LogCapture.h"
 
@@ -55,6 +56,51 @@ TEST_F(BuilderConstants, ConstantsOfEveryKind)
     EXPECT_EQ(Double("__HOSTED__"), 0);
     EXPECT_EQ(Double("SOUND_DESIGN_MODE"), 0);
     EXPECT_EQ(String("PRODUCT_NAME"), "");
+}
+
+// A browser over the instruments of its ids, and nothing else.
+class InstrumentsBrowser : public IPresetBrowserController
+{
+public:
+    explicit InstrumentsBrowser(std::vector<std::string> inIds) : mIds(std::move(inIds)) {}
+    std::string GetPresetFolder() override { return {}; }
+    void RecordSavedPreset(const PresetDataId&, const std::string&) override {}
+    void CompletePresetId(PresetDataId&) override {}
+    void OnPresetLoaded(const PresetData&) override {}
+    std::string GetCurrentPlaylistEntryPath() override { return {}; }
+    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
+    bool IsPresetNameUsed(const std::string&) override { return false; }
+    bool IsBankNameUsed(const std::string&) override { return false; }
+    std::string GetPresetFilePath(const PresetDataId&, bool) override { return {}; }
+    void UpdateSmartFilledControllers(bool) override {}
+    void filterPresetList(bool, bool) override {}
+    std::vector<std::string> GetInstrumentIds() const override { return mIds; }
+    std::vector<std::string> mIds;
+};
+
+struct BrowsingManager : IPresetManager
+{
+    BrowsingManager() : IPresetManager(nullptr) {}
+};
+
+TEST_F(BuilderConstants, TheMainViewCountsTheBrowsedInstrumentsAndTheirVariations)
+{
+    BrowsingManager manager;
+    mPresetManager = &manager;
+    // Without a browser there is nothing to count.
+    ASSERT_TRUE(BuildConstants("")) << mBuilder->GetLastError();
+    EXPECT_EQ(Double("INSTRUMENTS_NB"), -999.0);
+    EXPECT_EQ(Double("VARIATIONS_NB"), -999.0);
+
+    manager.SetPresetBrowserController(std::make_unique<InstrumentsBrowser>(std::vector<std::string>{"37", "12", "37"}));
+    ASSERT_TRUE(BuildConstants(R"(<double name="ROWS" value="INSTRUMENTS_NB*2"/>)")) << mBuilder->GetLastError();
+    EXPECT_EQ(Double("INSTRUMENTS_NB"), 4);
+    EXPECT_EQ(Double("VARIATIONS_NB"), 2);   // an instrument listed twice counts once
+    EXPECT_EQ(Double("ROWS"), 8);
+    ASSERT_TRUE(Build(R"(<gui><constants/><components x="0" y="0" w="PW" h="PH"/></gui>)", 1));
+    EXPECT_EQ(Double("INSTRUMENTS_NB"), -999.0);
+    mBuilder.reset();
+    mPresetManager = nullptr;
 }
 
 TEST_F(BuilderConstants, RefusedConstantsAndTheirTexts)

@@ -63,6 +63,8 @@ public:
     virtual PresetMenuFilterState GetMenuFilterState() { return {}; }
     // The presets of the browser's current result list, in its order.
     virtual std::vector<PresetDataId> GetResultListPresets() { return {}; }
+    // The instruments the browser lists presets of, as decimal ids in their registration order.
+    virtual std::vector<std::string> GetInstrumentIds() const { return {}; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

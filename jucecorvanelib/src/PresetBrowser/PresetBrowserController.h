@@ -409,6 +409,7 @@ public:
     bool IsBankNameUsed(const std::string& bank) override { return BankNameExists(bank); }
     std::string GetPresetFilePath(const PresetDataId& id, bool compareFactory) override;
 
+    std::vector<std::string> GetInstrumentIds() const override { return mModel.GetInstrumentIds(); }
     PresetBrowserModel& GetModel() { return mModel; }
     const PresetBrowserModel& GetModel() const { return mModel; }
     IPresetManager* GetPresetManager() const { return mPresetManager; }

@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/InstrumentVariations.h"
 #include "jucecorvanelib/src/Utils/XMLRepetition.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
@@ -62,6 +64,14 @@ std::pair<bool, int64_t> UIBuilder::BuildConstantsAndMacrosNode(const Node* inNo
     {
         for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
             mShared.mDoubleConstants[name] = 0.0;
+        // The main view's counts of the browsed instruments and of their variations.
+        IPresetManager* presetManager = GetPresetManager();
+        if (mShared.mSlotIndex == 0 && presetManager != nullptr && presetManager->HasPresetBrowserController())
+        {
+            const std::vector<std::string> ids = presetManager->GetPresetBrowserController().GetInstrumentIds();
+            mShared.mDoubleConstants.emplace("INSTRUMENTS_NB", double(ids.size() + 1));
+            mShared.mDoubleConstants.emplace("VARIATIONS_NB", double(GetVariationsCount(ids)));
+        }
         mShared.mDoubleConstants.emplace("__HOSTED__", mShared.mHosted ? 1.0 : 0.0);
         mShared.mDoubleConstants.emplace("SOUND_DESIGN_MODE", IsSoundDesignMode() ? 1.0 : 0.0);
         XMLUtils::SetStringConstant(mShared, "PRODUCT_NAME", GetProductName(), true);
