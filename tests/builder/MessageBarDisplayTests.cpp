@@ -69,6 +69,8 @@ TEST_F(MessageBarDisplay, ABarAfterABubbleIsRefusedAndABubbleAfterABarTakesTheDe
 {
     EXPECT_FALSE(BuildWith("<text_tooltip/><messagemanager x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>"));
     EXPECT_EQ(Error(), "Can't have both \"text_tooltip\" and \"messagemanager\".");
+    EXPECT_FALSE(BuildWith("<messagemanager x=\"0\" y=\"0\" w=\"1\" h=\"1\" parent=\"Nowhere\"/>"));
+    EXPECT_EQ(Error(), "Couldn't find component Nowhere (parent of messagemanager)");
 
     ASSERT_TRUE(BuildWith("<messagemanager x=\"0\" y=\"0\" w=\"1\" h=\"1\" parent=\"Panel\"/><text_tooltip/>"))
         << mBuilder->GetLastError();

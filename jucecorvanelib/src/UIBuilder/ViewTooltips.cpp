@@ -60,8 +60,8 @@ void ViewTooltips::PlaceMessageManager(SShared& ioShared, DeclarativeUI::SmartCo
     {
         const auto found = ioShared.mSharedComponents.find(mMessageManagerParent);
         if (found == ioShared.mSharedComponents.end() || found->second == nullptr)
-            throw CException("Widget (" + mMessageManagerParent + ") not found on node messagemanager", __FILE__,
-                             __LINE__);
+            throw CException("Couldn't find component " + mMessageManagerParent + " (parent of messagemanager)",
+                             __FILE__, __LINE__);
         parent = found->second;
     }
     parent->addAndMakeVisible(*mMessageManager);
