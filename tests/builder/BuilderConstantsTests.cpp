@@ -272,4 +272,30 @@ TEST_F(BuilderConstants, SkinsComeFromTheSkinsFolder)
     EXPECT_EQ(Error(), "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (Blue)");
 }
 
+TEST_F(BuilderConstants, TheStoredSkinIsFoundByNameOrSubSkin)
+{
+    Write("gui_xml/skins/Dark.xml", R"(<skins><skin display-name="Night"><subskin filename="Darker"/></skin></skins>)");
+    Write("gui_xml/skins/Darker.xml", R"(<skins><skin/></skins>)");
+    const std::string document = Write("gui.xml", R"(<gui><components x="0" y="0" w="PW" h="PH"/></gui>)");
+    // The skin the main view stored, as the next build of a view of the slot finds it.
+    const auto buildWithStored = [&](const std::string& inStored, int32_t inSlot) {
+        mBuilder.reset();
+        mView = std::make_unique<DeclarativeUI::SmartComponent>("View Component");
+        mView->setSize(400, 300);
+        mBuilder = std::make_unique<Corvane::Test::TestBuilder>(mView.get(), inSlot);
+        mBuilder->SetSlotGuiValue("__SKIN__", inStored, 0);
+        return mBuilder->BuildUI(document, "");
+    };
+    ASSERT_TRUE(buildWithStored("Darker", 0)) << mBuilder->GetLastError();
+    EXPECT_EQ(String("__SKIN__"), "Dark");
+    EXPECT_FALSE(buildWithStored("Blue", 0));
+    EXPECT_EQ(Error(), "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (Blue)");
+    // Another slot's view takes the one skin there is, or none of several.
+    ASSERT_TRUE(buildWithStored("Blue", 2)) << mBuilder->GetLastError();
+    EXPECT_EQ(String("__SKIN__"), "Dark");
+    Write("gui_xml/skins/Light.xml", R"(<skins><skin/></skins>)");
+    ASSERT_TRUE(buildWithStored("Blue", 2)) << mBuilder->GetLastError();
+    EXPECT_EQ(String("__SKIN__"), "");
+}
+
 } // namespace
