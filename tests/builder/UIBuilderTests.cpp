@@ -70,18 +70,6 @@ TEST_F(UIBuilderDocuments, DocumentBuildsTheExpectedTree)
     EXPECT_TRUE(Find("Knob 1")->isVisible());
 }
 
-TEST_F(UIBuilderDocuments, AComponentFileThatIncludesItselfIsReadOnce)
-{
-    Corvane::Test::LogCapture log({"gui"}, "builder_component_file_cycle");
-    Write("gui_xml/loop.xml", R"(<root><components><label title="Looped" x="0" y="0" w="10" h="10"/>
-        <xmlfile_component title="Again" filename="gui_xml/loop.xml"/></components></root>)");
-    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
-        <xmlfile_component title="File" filename="gui_xml/loop.xml"/></components></gui>)"))
-        << mBuilder->GetLastError();
-    EXPECT_EQ(Tree(*mView), "Looped[0,0,10,10]");
-    EXPECT_EQ(log.Count("loop.xml includes itself: it is read once"), 1u) << log.All();
-}
-
 TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
 {
     Write("gui_xml/v2.xml", R"(<root syntax_version="2"><components/></root>)");
@@ -125,11 +113,54 @@ TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
 
 TEST_F(UIBuilderDocuments, ComponentFilesIncludingThemselvesAreReadOnce)
 {
+    Corvane::Test::LogCapture log({"gui"}, "builder_component_file_cycle");
     Write("gui_xml/loop.xml", R"(<root><components><label title="Once" x="0" y="0" w="1" h="1"/>
         <xmlfile_component title="Again" filename="gui_xml/loop.xml"/></components></root>)");
     ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><xmlfile_component title="F" filename="gui_xml/loop.xml"/></components></gui>)"))
         << mBuilder->GetLastError();
     EXPECT_NE(Find("Once"), nullptr);
+    EXPECT_EQ(log.Count("loop.xml includes itself: it is read once"), 1u) << log.All();
+}
+
+TEST_F(UIBuilderDocuments, AComponentFileKeepsItsStylesAndTemplatesToItself)
+{
+    Write("gui_xml/styled.xml", R"(<root><predefined-styles><predefined-style title="Chip" w="30" h="12"/>
+        <predefined-style title="Wide:Chip" w="60"/></predefined-styles>
+        <templates><template id="dot"><label title="Dot" x="0" y="20" w="4" h="4"/></template></templates>
+        <components><label title="Styled" predefined-style="Chip" x="0" y="0"/><template:dot/></components></root>)");
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+        <xmlfile_component title="F" filename="gui_xml/styled.xml"/></components></gui>)"))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Tree(*mView), "Styled[0,0,30,12] Dot[0,20,4,4]");
+    // Their elements went with the file: a style inherited into a copy of its own stays.
+    EXPECT_EQ(mBuilder->GetShared().mStyleNodes.count("Chip"), 0u);
+    EXPECT_EQ(mBuilder->GetShared().mStyleNodes.count("Wide"), 1u);
+    EXPECT_EQ(mBuilder->GetTemplates().count("dot"), 0u);
+    EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><xmlfile_component title="F" filename="gui_xml/styled.xml"/>
+        <label title="After" predefined-style="Chip" x="0" y="0"/></components></gui>)"));
+    EXPECT_EQ(Error(), "Style Chip not existing");
+}
+
+// The actions of the plug-in's own component files are built only in its own view; a slot's
+// view gets their components and a placeholder.
+TEST_F(UIBuilderDocuments, SlotViewsLeaveOutTheActionsOfTheMainViewsFiles)
+{
+    Write("gui_xml/gui-toolbar-generated.xml", R"(<root><components><label title="Tool" x="0" y="0" w="5" h="5"/></components>
+        <actions><param_changed_notifier title="Notify"/></actions></root>)");
+    const std::string document = R"(<gui><components x="0" y="0" w="PW" h="PH">
+        <xmlfile_component title="Toolbar" filename="gui_xml/gui-toolbar-generated.xml"/></components></gui>)";
+    ASSERT_TRUE(Build(document, 1)) << mBuilder->GetLastError();
+    EXPECT_NE(Find("Tool"), nullptr);
+    EXPECT_EQ(mBuilder->GetAction("Notify"), nullptr);
+    EXPECT_NE(mView->FindChild("Toolbar", false), nullptr);
+    ASSERT_TRUE(Build(document, 0)) << mBuilder->GetLastError();
+    EXPECT_NE(mBuilder->GetAction("Notify"), nullptr);
+    EXPECT_EQ(mView->FindChild("Toolbar", false), nullptr);
+    Write("gui_xml/own.xml", R"(<root><components/><actions><param_changed_notifier title="Notify"/></actions></root>)");
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><xmlfile_component title="Own" filename="gui_xml/own.xml"/>
+        </components></gui>)", 1))
+        << mBuilder->GetLastError();
+    EXPECT_NE(mBuilder->GetAction("Notify"), nullptr);
 }
 
 TEST_F(UIBuilderDocuments, SlotViewsReplaceGeneratedFilesByAPlaceholder)

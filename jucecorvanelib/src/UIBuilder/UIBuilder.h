@@ -176,6 +176,8 @@ public:
     void ReadAuxiliaryDocument(const Node& inElement, const std::function<void(const Node&)>& inRead);
     void ReadPredefinedStylesFile(const Node& inElement);
     void AddPredefinedStyle(const Node& inElement);
+    // Takes the styles of a component file out of the table again once its components are built.
+    void RemoveFileStyles(const Node& inStyles);
     void ReadTemplateXMLFile(const Node& inElement);
 
     // ---- lookups ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -29,6 +30,28 @@ constexpr std::array<std::string_view, 10> kSkippedTags = {
 // GUI files the plug-in generates for its own view; slot views show a placeholder.
 constexpr std::array<std::string_view, 2> kGeneratedFiles = {"gui_xml/gui-macro-generated.xml",
                                                              "gui_xml/gui-tuto-instrument-view-generated.xml"};
+// Component files of the plug-in's own view whose actions only its view builds; slot views get
+// their components and a placeholder instead.
+constexpr std::array<std::string_view, 13> kMainViewActionFiles = {
+    "gui_xml/gui-tuto-generated.xml",
+    "gui_xml/gui-about-generated.xml",
+    "gui_xml/gui-toolbar-generated.xml",
+    "gui_xml/NORL7-tutorial-generated.xml",
+    "gui_xml/gui-side-panel-generated.xml",
+    "gui_xml/gui-preset-info-generated.xml",
+    "gui_xml/gui-preset-info-overriden.xml",
+    "gui_xml/gui-preset-browser-generated.xml",
+    "gui_xml/gui-bottom-toolbar-generated.xml",
+    "gui_xml/gui-preset-browser-common-generated.xml",
+    "gui_xml/gui-preset-browser-common-overriden.xml",
+    "gui_xml/gui-preset-browser-with-info-generated.xml",
+    "gui_xml/gui-preset-browser-with-info-overriden.xml"};
+
+template <size_t N>
+bool IsListed(const std::string& inFile, const std::array<std::string_view, N>& inList)
+{
+    return std::find(inList.begin(), inList.end(), inFile) != inList.end();
+}
 
 int64_t Microseconds(Clock::time_point inFrom, Clock::time_point inTo)
 {
@@ -145,6 +168,25 @@ void UIBuilder::AddBuiltComponent(SmartComponent* inParent, SmartComponent* inCo
     mShared.mSlotTargets[name] = inComponent;
 }
 
+void UIBuilder::RemoveFileStyles(const Node& inStyles)
+{
+    ForEachChildNode(
+        inStyles, mShared, {},
+        [this](Node& inChild) {
+            const std::string_view name(inChild.name(), inChild.name_size());
+            if (name == "predefined-style")
+            {
+                const auto* title = inChild.first_attribute("title");
+                XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title", {});
+                mShared.mStyleNodes.erase(mShared.ResolveText(XMLUtils::AttributeText(title)));
+            }
+            else if (name != "predef-xml-file")
+                throw CException("predefined-styles    - Node not existing    " + std::string(name), __FILE__,
+                                 __LINE__);
+        },
+        0);
+}
+
 void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int32_t inDepth, const Node& inElement)
 {
     const auto* titleAttribute = inElement.first_attribute("title");
@@ -158,8 +200,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int32_t inDe
     const auto* filenameAttribute = inElement.first_attribute("filename");
     XMLUtils::CheckRequiredAttribute(filenameAttribute, __FILE__, __LINE__, "filename", {});
     const std::string filename = mShared.ApplyConstants(XMLUtils::AttributeText(filenameAttribute));
-    if (mShared.mSlotIndex != 0 &&
-        std::find(kGeneratedFiles.begin(), kGeneratedFiles.end(), filename) != kGeneratedFiles.end())
+    if (mShared.mSlotIndex != 0 && IsListed(filename, kGeneratedFiles))
     {
         inParent->AddNamedChild(new SmartComponent(title));
         return;
@@ -167,9 +208,11 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int32_t inDe
     CLOG("gui", 1, "Read xmlfilecomponent ", filename);
     ReadXMLFile(filename, [&](const Node& inRoot) {
         BuildConstantsAndMacrosNode(inRoot.first_node("constants"), false);
-        if (const Node* styles = inRoot.first_node("predefined-styles"))
+        const Node* styles = inRoot.first_node("predefined-styles");
+        if (styles != nullptr)
             BuildPredefinedStylesNode(*styles);
-        if (const Node* templates = inRoot.first_node("templates"))
+        const Node* templates = inRoot.first_node("templates");
+        if (templates != nullptr)
             DeclarativeUI::ComponentTemplate::ParseTemplate(*templates, mShared, mTemplates,
                                                             [this](const Node& inFile) { ReadTemplateXMLFile(inFile); });
         if (const Node* components = inRoot.first_node("components"))
@@ -184,8 +227,18 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, int32_t inDe
             else
                 BuildComponentsNode(*components, inParent, inDepth);
         }
+        // The file's styles and templates point into its document, which goes when it is read.
+        if (styles != nullptr)
+            RemoveFileStyles(*styles);
         if (const Node* actions = inRoot.first_node("actions"))
-            BuildActionsNode(*actions);
+        {
+            if (mShared.mSlotIndex == 0 || !IsListed(filename, kMainViewActionFiles))
+                BuildActionsNode(*actions);
+            else
+                inParent->AddNamedChild(new SmartComponent(title));
+        }
+        for (auto entry = mTemplates.begin(); templates != nullptr && entry != mTemplates.end();)
+            entry = entry->second.mTemplatesNode == templates ? mTemplates.erase(entry) : std::next(entry);
     });
     CLOG("timing", 1, "XML File component ", title, " : ", Microseconds(start, Clock::now()) / 1000, " ms");
 }
