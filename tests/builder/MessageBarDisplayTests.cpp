@@ -80,6 +80,8 @@ TEST_F(MessageBarDisplay, ABarAfterABubbleIsRefusedAndABubbleAfterABarTakesTheDe
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getParentComponent(), Find("Panel"));
     EXPECT_EQ(Find("Message Manager"), bar);
+    // The bar takes the builder's OpenGL setting (a bar alone has none).
+    EXPECT_TRUE(bar->mUseOpenGL);
     ASSERT_NE(tooltips->GetBubble(), nullptr);
     EXPECT_TRUE(tooltips->GetTextTooltipManager()->IsRegistered(Find("Reverb")));
     EXPECT_EQ(tooltips->GetParamTooltipManager()->Find(Find("CutoffText")),

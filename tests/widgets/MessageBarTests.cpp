@@ -1,7 +1,8 @@
 // The message bar and the parameter tooltips shown on it: what the description label says for a
 // hovered parameter in each description mode, temporary texts that hold the label, the popup's
 // gating, the bar that asks the engine for the text (its answer, the "@" form and the request
-// timer), and the managers' bookkeeping when a widget goes.
+// timer), the managers' bookkeeping when a widget goes, and the view's OpenGL hooks reaching the
+// popup.
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 
 #include "basictools/CException.h"
@@ -130,9 +131,10 @@ protected:
     SmartComponent mRoot{"View Component"};
     AutoScrollLabel mLabel{MessageManager::kDescriptionLabelName};
     Knob mKnob{mGenerator};
+    // Before the bar and its manager: a manager that goes while a widget is hovered hides the bar.
+    std::vector<int> mShowing;
     std::unique_ptr<MessageManager> mBar;
     std::unique_ptr<ParamTooltipManager> mManager;
-    std::vector<int> mShowing;
 };
 
 TEST_F(MessageBarTest, TheLabelNamesTheHoveredParameterByTheBarsDescriptionMode)
@@ -343,6 +345,52 @@ TEST_F(MessageBarTest, AWidgetDestroyedWhileHoveredAfterTheLabelLeavesTheBarWith
     other.reset();
     EXPECT_EQ(mManager->GetCurrent(), nullptr);
     mBar->ShowText("Saved");
+}
+
+// A tooltip layout with an OpenGL side: counts the view's context hooks that reach it.
+struct OpenGLLayout : SmartComponent
+{
+    OpenGLLayout() : SmartComponent("layout") {}
+    void OpenGLContextCreated() override { ++mCreated; }
+    void OpenGLContextClosing() override { ++mClosed; }
+    int mCreated = 0;
+    int mClosed = 0;
+};
+
+TEST_F(MessageBarTest, TheViewsOpenGLHooksReachThePopupThroughTheBarUntilItHasAHost)
+{
+    Make(R"(<messagemanager x="0" y="0" w="10" h="10"/>)");
+    OpenGLLayout layout;
+    TooltipComponent& popup = mBar->GetPopup();
+    popup.SetContentComponent(&layout);
+
+    // The first frame switches the popup's OpenGL side on, when the builder draws with OpenGL.
+    mBar->mUseOpenGL = false;
+    mBar->RenderOpenGLChildren({0, 0});
+    EXPECT_EQ(layout.mCreated, 0);
+    EXPECT_FALSE(mBar->IsPopupOpenGLEnabled());
+    mBar->mUseOpenGL = true;
+    mBar->RenderOpenGLChildren({0, 0});
+    mBar->RenderOpenGLChildren({0, 0});
+    EXPECT_EQ(layout.mCreated, 1);
+    EXPECT_TRUE(mBar->IsPopupOpenGLEnabled());
+
+    // The view's hooks pass through the bar to the popup outside the tree.
+    mRoot.OpenGLContextClosing();
+    EXPECT_EQ(layout.mClosed, 1);
+    EXPECT_FALSE(mBar->IsPopupOpenGLEnabled());
+    mRoot.OpenGLContextCreated();
+    EXPECT_EQ(layout.mCreated, 2);
+    EXPECT_TRUE(mBar->IsPopupOpenGLEnabled());
+
+    // Shown, the popup is in its host and hears them once, through the host.
+    Enter();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup.isVisible(); }, 20s));
+    ASSERT_EQ(popup.getParentComponent(), &mRoot);
+    mRoot.OpenGLContextClosing();
+    mRoot.OpenGLContextCreated();
+    EXPECT_EQ(layout.mClosed, 2);
+    EXPECT_EQ(layout.mCreated, 3);
 }
 
 TEST_F(MessageBarTest, ABarWithoutASmartParentIsRefused)

@@ -75,6 +75,8 @@ struct SShared : BasicShared
     int32_t mHostApplicationCode = 0;
     // Components check their bounds against their parent's unless this is off.
     bool mCheckBounds = true;
+    // The view draws through an OpenGL context (where the driver offers OpenGL 2 or later).
+    bool mUseOpenGL = true;
 
     // The view build's parameter binding: the generator of the widgets' parameter controllers,
     // the parameter-tooltip manager (none: no tooltips), and the resolver of a parameter name for

@@ -26,6 +26,7 @@ void ViewTooltips::AddMessageManager(const rapidxml::xml_node<char>& inElement, 
     mParamTooltipManager.reset();
     ioShared.mParamTooltipManager = nullptr;
     mMessageManager.reset(MessageManager::Create(&inElement, kMessageManagerName, ioShared));
+    mMessageManager->mUseOpenGL = ioShared.mUseOpenGL;
     // The table never keeps a bar that is gone.
     ioShared.mSharedComponents[kMessageManagerName] = mMessageManager.get();
     ioShared.mSignalSources[kMessageManagerName] = mMessageManager.get();

@@ -134,6 +134,39 @@ void MessageManager::InitAfterAllGUILoaded(SShared& ioShared)
         label != ioShared.mSharedComponents.end() ? dynamic_cast<AutoScrollLabel*>(label->second) : nullptr;
 }
 
+// ---- OpenGL ---------------------------------------------------------------------------------------
+
+void MessageManager::RenderOpenGLChildren(juce::Point<int> inOffset)
+{
+    if (mUseOpenGL && !mOpenGLEnabled)
+    {
+        mPopup.OpenGLContextCreated();
+        mOpenGLEnabled = true;
+    }
+    SmartComponent::RenderOpenGLChildren(inOffset);
+}
+
+void MessageManager::OpenGLContextCreated()
+{
+    SmartComponent::OpenGLContextCreated();
+    // Once in a host the popup hears the view's hooks through the host.
+    if (mPopup.getParentComponent() == nullptr)
+    {
+        mPopup.OpenGLContextCreated();
+        mOpenGLEnabled = true;
+    }
+}
+
+void MessageManager::OpenGLContextClosing()
+{
+    if (mPopup.getParentComponent() == nullptr)
+    {
+        mPopup.OpenGLContextClosing();
+        mOpenGLEnabled = false;
+    }
+    SmartComponent::OpenGLContextClosing();
+}
+
 // ---- the label ------------------------------------------------------------------------------------
 
 void MessageManager::SetLabelText(const std::string& inText)

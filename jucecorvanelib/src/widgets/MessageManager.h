@@ -16,7 +16,11 @@
 // parameter (list index 0); the engine answers with a text in its data parameter (list index 1).
 // Until the answer the value text is "waitingforengine". An answer ending with "@" waits for the
 // widget's description, which is appended to it.
-// Threads: the message thread.
+// The popup is outside the view's tree until it first shows, so the view's OpenGL context hooks
+// do not reach it (nor a tooltip layout inside it): the bar passes them on while the popup has no
+// parent, and on its first OpenGL frame switches the popup's OpenGL side on when the builder draws
+// with OpenGL.
+// Threads: the message thread; the OpenGL hooks on the view's render thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessageBar.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
@@ -83,6 +87,13 @@ public:
     void InitAfterAllGUILoaded(SShared& ioShared) override;
     void timerCallback(int inTimerId) override;
 
+    // ---- OpenGL (render thread) ----------------------------------------------------------------
+    void RenderOpenGLChildren(juce::Point<int> inOffset) override;
+    void OpenGLContextCreated() override;
+    void OpenGLContextClosing() override;
+    bool IsPopupOpenGLEnabled() const { return mOpenGLEnabled; }
+
+    // The builder's OpenGL setting, copied by the builder after creation.
     bool mUseOpenGL = false;
 
 protected:
@@ -109,6 +120,8 @@ protected:
     std::string mTooltipRoot;
     juce::Component* mPopupHost = nullptr;
     juce::Component* mRootComponent = nullptr;
+    // Whether the popup's OpenGL side was switched on.
+    bool mOpenGLEnabled = false;
 
 private:
     void ReadAttributes(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
