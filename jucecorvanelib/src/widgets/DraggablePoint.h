@@ -2,11 +2,15 @@
 // DraggablePoint: the round or square handle of one breakpoint of an envelope editor. It never
 // moves itself: every press, drag, release and double click goes to its owner (the editor, its
 // parent component) with the centre the gesture proposes, clamped to the owner's area; the owner
-// turns it into parameter values and places the point again. Ctrl makes a drag four times finer.
-// The owner's PointStyle gives every point its look.
+// turns it into parameter values and places the point again. Ctrl makes a drag four times finer;
+// the wheel scrolls or zooms the owner first. The owner's PointStyle gives every point its look:
+// outline and fill, an image, a radial shadow, a centre dot, a ring when circled, the point's
+// text; a hovered point grows over a few 20 ms steps and shrinks back when left.
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -20,13 +24,23 @@ struct PointStyle
     bool mFilled = false;
     juce::Colour mColour{0xFFFFFFFFu};
     juce::Colour mFillColour{0x00FFFFFFu};   // transparent white: the colour
+    juce::Colour mCircleColour{0x00FFFFFFu}; // of the ring; transparent white: the colour
+    bool mCircled = false;                   // the ring (circles only)
+    std::string mImageName;                  // the point's "bg-image"
+    bool mDisplayImage = false;              // circles show the image instead of fill and outline
+    bool mDisplayOnHoverOnly = false;
+    bool mShadow = false;
+    juce::Colour mShadowColour{0xFF000000u};
+    float mShadowSize = 0.0f;   // radius, centre offset: multiples of the diameter
+    float mShadowX = 0.0f;
+    float mShadowY = 0.0f;
     float mBorderThickness = 2.0f;
     juce::Colour mDotColour{0x00000000u};
     float mDotSize = 0.0f;
     bool mFlatDesign = false;
 };
 
-class DraggablePoint : public DeclarativeUI::SmartComponent
+class DraggablePoint : public DeclarativeUI::SmartComponent, private juce::Timer
 {
 public:
     class Owner
@@ -40,17 +54,24 @@ public:
         virtual void OnPointDoubleClicked(DraggablePoint&, int, const juce::MouseEvent&) {}
         virtual void OnPointMouseEnter(DraggablePoint&, int, const juce::MouseEvent&) {}
         virtual void OnPointMouseExit(DraggablePoint&, int, const juce::MouseEvent&) {}
+        virtual void OnPointMouseWheel(DraggablePoint&, int, const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
         virtual float GetLastPointPosition() { return 0.0f; }
 
-        // Fills the style from "pt-shape", "pt-color", "pt-fill-color", "flat-design", "pt-fill",
-        // "pt-border-thickness", "pt-dot-color" and "pt-dot-size" of the element (or its style).
+        // Fills the style from the "pt-" attributes, "flat-design", "circled-pt", "circled-pt-color",
+        // "diplay-pt-img", "display-pt-on-hover" and "display-pt-shadow" of the element (or its
+        // style).
         void ReadDraggablePointStyle(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
 
         PointStyle mPointStyle;
     };
 
+    static constexpr float kNormalDiameter = 10.400001f;   // at scale 1
+    static constexpr float kHoveredDiameter = 15.6f;
+    static constexpr float kRingDiameter = 23.4f;
+
     DraggablePoint(const std::string& inName, Owner* inOwner, int inIndex, juce::Point<int> inCentre,
                    int inReferenceSize);
+    ~DraggablePoint() override;
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
@@ -58,11 +79,22 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
     void mouseEnter(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
+    void mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel) override;
     bool hitTest(int inX, int inY) override;
     void PaintContent(juce::Graphics& g) override;
     void UpdateLayout() override;
 
+    // The style, its image name as the point's "bg-image".
     void SetStyle(const PointStyle& inStyle);
+    const PointStyle& GetStyle() const { return mStyle; }
+    // Each repaints only on a change.
+    void SetFilled(bool inFilled);
+    void SetFillColour(juce::Colour inColour);
+    void SetCircled(bool inCircled);
+    bool IsCircled() const { return mStyle.mCircled; }
+    float GetDiameter() const { return mDiameter; }
+    // One step of the hover animation (every 20 ms while the point grows or shrinks).
+    void timerCallback() override;
     // The centre in the owner's coordinates, and placing the point there (its size kept).
     juce::Point<int> GetCentre() const { return {getX() + getWidth() / 2, getY() + getWidth() / 2}; }
     void SetCentre(juce::Point<int> inCentre);
@@ -71,10 +103,6 @@ public:
     // with Ctrl), clamped to [0, width] x [0, height] of the owner.
     static juce::Point<int> DraggedCentre(juce::Point<int> inPressCentre, juce::Point<float> inTravel, bool inFine,
                                           int inOwnerWidth, int inOwnerHeight);
-
-    // The selection an editor shows (a ring around the point), repainted on a change.
-    void SetSelected(bool inSelected);
-    bool IsSelected() const { return mSelected; }
 
     juce::Point<float> mNormalisedPosition{1.0f, 1.0f};
     bool mSustainMark = false;
@@ -90,7 +118,8 @@ private:
     juce::Point<int> mPressCentre;
     float mDiameter = 10.4f;
     PointStyle mStyle;
-    bool mSelected = false;
+    bool mGrowing = false;
+    bool mShrinking = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -209,7 +209,7 @@ void IMultiPointEnvelopeEditor::SelectPoint(int inIndex, bool /*inNotify*/)
         return;
     if (mEditedPoint >= 0 && mEditedPoint < int(mPointComponents.size()))
     {
-        mPointComponents[size_t(mEditedPoint)]->SetSelected(false);
+        mPointComponents[size_t(mEditedPoint)]->SetCircled(false);
         if (RandomnessMarker* marker = mShowRandom ? GetMarker(mEditedPoint) : nullptr;
             marker != nullptr && marker->mHighlighted)
         {
@@ -218,7 +218,7 @@ void IMultiPointEnvelopeEditor::SelectPoint(int inIndex, bool /*inNotify*/)
         }
     }
     mEditedPoint = inIndex;
-    mPointComponents[size_t(inIndex)]->SetSelected(true);
+    mPointComponents[size_t(inIndex)]->SetCircled(true);
     if (RandomnessMarker* marker = GetMarker(inIndex); marker != nullptr && !marker->mHighlighted)
     {
         marker->mHighlighted = true;
