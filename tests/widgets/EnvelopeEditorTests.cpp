@@ -1,7 +1,7 @@
 // The ADSR envelope editor over fake parameters: its points placed from the values (stage lengths
 // through the time curve, levels), a point's drag written back as stage fractions and levels in
 // one gesture, the shift drag that moves two stages, a bend handle's drag, the feedback marker on
-// the curve, its errors, and pictures of its edit states.
+// the curve, its errors, its colour slots and last-point report, and pictures of its edit states.
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 
 #include "basictools/CException.h"
@@ -337,6 +337,46 @@ TEST_F(EnvelopeEditor, ErrorsAndEditStates)
     EXPECT_EQ(envelope->GetEditState(), 1);
     EXPECT_FALSE(envelope->GetPoint(2).isVisible());
     EXPECT_FALSE(envelope->hitTest(envelope->GetPoint(2).getX() + 2, envelope->GetPoint(2).getY() + 2));
+}
+
+TEST_F(EnvelopeEditor, SlotsColourThePointsAndHandlesAndTheLastPointIsReportedWhileEdited)
+{
+    mBank.mValues = {{1, 0.5f}, {2, 0.5f}, {3, 0.5f}, {100, 0.5f}, {300, 0.5f}};
+    SmartComponent panel("panel");
+    panel.setSize(600, 100);
+    auto envelope = Build("<adsrenvelope point-size=\"20\" allow-curve-edition=\"true\" pt-dot-size=\"0.5\">" + Adsr() +
+                          Params({{"Ac", "att_curve"}}) + "</adsrenvelope>");
+    panel.addAndMakeVisible(*envelope);
+    std::vector<double> sent;
+    boost::any_cast<Signal<void(double)>*>(envelope->FindSignal("SendLastPtPosition")->value)
+        ->connect([&](double inPosition) { sent.push_back(inPosition); });
+    const auto ask = boost::any_cast<std::function<void()>>(envelope->FindSlot("LastPtPositionAsked")->value);
+
+    // The release point's right edge over the panel's width, asked and on entering the editing state.
+    const double expected = double(float(envelope->GetPoint(4).getRight()) / 600.0f);
+    ask();
+    EXPECT_EQ(sent, std::vector<double>{expected});
+    EXPECT_FLOAT_EQ(envelope->GetLastPointPosition(), float(expected));
+    envelope->SetEditState(0);
+    ask();
+    EXPECT_EQ(envelope->GetLastPointPosition(), 0.0f);
+    envelope->SetEditState(3);
+    EXPECT_EQ(sent, (std::vector<double>{expected, expected}));
+
+    // The points' inner dot with the element's dot size, then the handles; text that is no
+    // number gives transparent white.
+    using TextSlot = std::function<void(const std::string&)>;
+    boost::any_cast<TextSlot>(envelope->FindSlot("SetPointInnerDotColor")->value)("ff00ff00");
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(envelope->GetPoint(i).GetStyle().mDotColour, juce::Colour(0xff00ff00u)) << i;
+        EXPECT_FLOAT_EQ(envelope->GetPoint(i).GetStyle().mDotSize, 0.5f) << i;
+    }
+    ASSERT_TRUE(envelope->RegisterSlotImpl("SetSegmentPointColor"));
+    boost::any_cast<TextSlot>(envelope->FindSlot("SetSegmentPointColor")->value)("ff112233");
+    EXPECT_EQ(envelope->GetHandle(0)->mColour, juce::Colour(0xff112233u));
+    boost::any_cast<TextSlot>(envelope->FindSlot("SetSegmentPointColor")->value)("zz");
+    EXPECT_EQ(envelope->GetHandle(0)->mColour, juce::Colour(0x00FFFFFFu));
 }
 
 TEST_F(EnvelopeEditor, PicturesOfTheEditStates)

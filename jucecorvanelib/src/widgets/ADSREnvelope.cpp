@@ -145,6 +145,23 @@ ADSREnvelope::ADSREnvelope(const std::string& inName, DeclarativeUI::IParameterC
         mPoints[size_t(i)]->setVisible(true);
     mPoints[0]->setVisible(mHasAmplitudeStart);
     mPoints[0]->setEnabled(mHasAmplitudeStart);
+
+    using Text = const std::string&;
+    RegisterSignal("SendLastPtPosition", DeclarativeUI::SignatureIndexOf<void(double)>, &mSendLastPtPositionSignal);
+    RegisterSlot<void()>("LastPtPositionAsked", DeclarativeUI::SignatureIndexOf<void()>, [this] {
+        if ((mEditState == 2 || mEditState == 3) && isVisible())
+            mSendLastPtPositionSignal(LastPointPosition());
+    });
+    RegisterSlot<void(Text)>("SetPointInnerDotColor", DeclarativeUI::SignatureIndexOf<void(Text)>, [this](Text inText) {
+        const juce::Colour colour = AColour::ParseSlotColour(inText);
+        for (auto& point : mPoints)
+        {
+            PointStyle style = point->GetStyle();
+            style.mDotColour = colour;
+            style.mDotSize = mPointStyle.mDotSize;
+            point->SetStyle(style);
+        }
+    });
 }
 
 ADSREnvelope::~ADSREnvelope()
@@ -292,6 +309,13 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
 {
     for (auto& point : mPoints)
         point->SetStyle(mPointStyle);
+    // The sustain point shows the point image.
+    if (mSustainStyle == 1)
+    {
+        PointStyle sustain = mPointStyle;
+        sustain.mDisplayImage = true;
+        mPoints[3]->SetStyle(sustain);
+    }
     if (mAllowCurveEdition)
     {
         if (mHandleColour.getARGB() == 0x00FFFFFFu)
@@ -322,6 +346,8 @@ void ADSREnvelope::SetEditState(int inState)
         toBack();
     else
         toFront(false);
+    if (inState == 3 && isVisible())
+        mSendLastPtPositionSignal(LastPointPosition());
     for (auto& point : mPoints)
     {
         point->setVisible(inState == 3);
@@ -332,6 +358,22 @@ void ADSREnvelope::SetEditState(int inState)
     if (!mHasDelay && !HasSlot(kInitialPeak))
         mPoints[1]->setVisible(false);
     repaint();
+}
+
+double ADSREnvelope::LastPointPosition() const
+{
+    const DraggablePoint& last = *mPoints[4];
+    const juce::Component* parent = getParentComponent();
+    if (last.getX() <= 0 || parent == nullptr || parent->getWidth() <= 0)
+        return double(0.3f);
+    return double(float(last.getX() + last.getWidth()) / float(parent->getWidth()));
+}
+
+float ADSREnvelope::GetLastPointPosition()
+{
+    if ((mEditState != 2 && mEditState != 3) || !isVisible() || mPoints[4]->getX() <= 0)
+        return 0.0f;
+    return float(LastPointPosition());
 }
 
 bool ADSREnvelope::hitTest(int inX, int inY)
@@ -419,6 +461,21 @@ void ADSREnvelope::OnSegmentMouseUp(BendableSegment&, int, juce::Point<int>, con
 
 bool ADSREnvelope::RegisterSlotImpl(const std::string& inName)
 {
+    if (inName == "SetSegmentPointColor")
+    {
+        using Text = const std::string&;
+        RegisterSlot<void(Text)>(inName, DeclarativeUI::SignatureIndexOf<void(Text)>, [this](Text inText) {
+            const juce::Colour colour = AColour::ParseSlotColour(inText);
+            for (BendableSegment* handle : mHandles)
+                if (handle != nullptr)
+                {
+                    handle->mColour = colour;
+                    handle->repaint();
+                }
+            repaint();
+        });
+        return true;
+    }
     if (inName != "adsrenvelope_status")
         return SmartComponent::RegisterSlotImpl(inName);
     RegisterSlot<void(int, int)>(inName, DeclarativeUI::e_void_int_int, [this](int inEnvelope, int inState) {

@@ -93,8 +93,14 @@ public:
     // The bend handle of stage s (0 attack, 1 decay, 2 release); null without one.
     BendableSegment* GetHandle(int inStage) const { return mHandles[size_t(inStage)]; }
 
-    // 0 idle, 1 dimmed, 2 highlighted, 3 editing (points shown only then).
+    // 0 idle, 1 dimmed, 2 highlighted, 3 editing (points shown only then). Editing a visible
+    // editor sends "SendLastPtPosition".
     void SetEditState(int inState);
+    // The right edge of the last point over the parent's width; 0.3 while that point lies at the
+    // left edge (or without a parent of any width).
+    double LastPointPosition() const;
+    // The same while highlighted or edited and visible, else 0.
+    float GetLastPointPosition() override;
     int GetEditState() const { return mEditState; }
     DraggablePoint& GetPoint(int inIndex) { return *mPoints[size_t(inIndex)]; }
     bool HasSlot(int inSlot) const { return mSlotIds[size_t(inSlot)] != -1; }
@@ -188,6 +194,7 @@ private:
     float mDragOriginX = 0.0f;
     std::vector<IParameterController*> mGesture;   // the parameters of the drag in progress
     std::array<BendableSegment*, 3> mHandles{};     // owned as named children
+    DeclarativeUI::Signal<void(double)> mSendLastPtPositionSignal;
 
     std::mutex mSceneLock;   // between the message thread and the render thread
     OpenGLScene mScene;      // the message thread's newest, under the lock
