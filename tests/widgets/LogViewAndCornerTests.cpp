@@ -1,11 +1,16 @@
 // The log view and the resize corners without a display: line levels as a table, lines written by
 // another thread while the message thread is busy, the log view's place as the logger's output,
-// the size limits with their aspect ratio, and the resolution a scale reaches.
+// the size limits with their aspect ratio, and the resolution a scale reaches (over the width that
+// the window resizers which are on add).
 #include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/ResizeCorners.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/IToggleState.h"
+#include "tests/common/LogCapture.h"
 #include "tests/uitest/UiSession.h"
+
+#include <rapidxml/rapidxml.hpp>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +93,54 @@ TEST(ScaleSteps, TheClosestResolutionWinsAndTiesGoToTheLowerOne)
     EXPECT_EQ(ScaleCornerComponent::ClosestResolution(widths, 800, 0.9), 1u);
     EXPECT_EQ(ScaleCornerComponent::ClosestResolution(widths, 800, 2.0), 2u);
     EXPECT_EQ(ScaleCornerComponent::ClosestResolution({}, 800, 1.0), 0u);
+}
+
+// A window resizer button that adds 200 pixels while it is on.
+struct Resizer : DeclarativeUI::SmartComponent, IToggleState, IWindowResizer
+{
+    Resizer() : SmartComponent("Wide") {}
+    bool GetToggleState() const override { return mOn; }
+    float GetAddedWidth() const override { return 200.0f; }
+    bool mOn = false;
+};
+
+TEST_F(LogView, TheScaleCornerCountsTheWidthOfTheResizersThatAreOn)
+{
+    std::string text = R"(<scalecornercomponent resizers="Wide,Plain,Missing"/>)";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    SShared shared;
+    std::vector<size_t> chosen;
+    ScaleCornerComponent::Resolutions resolutions;
+    resolutions.mWidths = [] { return std::vector<int>{200, 300, 400}; };
+    resolutions.mSelect = [&](size_t inIndex) { chosen.push_back(inIndex); };
+    std::unique_ptr<ScaleCornerComponent> corner(
+        ScaleCornerComponent::Create(document.first_node(), "corner", shared, resolutions));
+    EXPECT_EQ(corner->mResizerNames, (std::vector<std::string>{"Wide", "Plain", "Missing"}));
+
+    DeclarativeUI::SmartComponent parent("panel");
+    parent.setSize(400, 300);
+    parent.addAndMakeVisible(*corner);
+    corner->UpdateAfterChildrenLoading();
+    Resizer wide;
+    DeclarativeUI::SmartComponent plain("Plain");
+    shared.mSharedComponents = {{"Wide", &wide}, {"Plain", &plain}};
+    corner->InitAfterAllGUILoaded(shared);
+    EXPECT_EQ(corner->GetResizers(), std::vector<IWindowResizer*>{&wide});
+
+    // 320 wide is 0.8 of 400 (closest to 300 / 400), and 0.53 of 600 with the resizer on (200 / 400).
+    Corvane::Test::LogCapture log({"timing"}, "scale_corner");
+    const juce::MouseEvent release(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                   0.0f, corner.get(), corner.get(), juce::Time(), {}, juce::Time(), 1, false);
+    for (const bool on : {false, true})
+    {
+        wide.mOn = on;
+        parent.setSize(320, 240);
+        corner->mouseUp(release);
+    }
+    EXPECT_EQ(chosen, (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(log.Count("Reload Cache after ScaleCornerComponent change : "), 2u) << log.All();
+    parent.removeChildComponent(corner.get());
 }
 
 } // namespace

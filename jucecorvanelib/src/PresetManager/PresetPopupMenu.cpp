@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
 
+#include "basictools/CTiming.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
@@ -7,7 +8,6 @@
 #include "jucecorvanelib/src/Preset/PresetConversions.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -18,24 +18,6 @@ namespace
 constexpr int32_t kFactoryOrigin = 0;
 constexpr int32_t kUserOrigin = 1;
 constexpr int32_t kAnyOrigin = 2;
-
-// Logs the milliseconds of its scope in the "timing" category.
-class MenuTiming
-{
-public:
-    explicit MenuTiming(const char* name) : mName(name), mStart(std::chrono::steady_clock::now()) {}
-    ~MenuTiming()
-    {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart);
-        CLOG("timing", CLog::kInfo, mName, " : ", elapsed.count(), " ms");
-    }
-    MenuTiming(const MenuTiming&) = delete;
-    MenuTiming& operator=(const MenuTiming&) = delete;
-
-private:
-    const char* mName;
-    std::chrono::steady_clock::time_point mStart;
-};
 
 PresetPopupMenu::Node SubMenu(std::string text, bool ticked, PresetPopupMenu::Node content)
 {
@@ -182,7 +164,7 @@ void PresetPopupMenu::Build(int32_t menuKind)
     }
     if (menuKind != kPacksMenu)
         return;
-    MenuTiming timing("Popup Menu : Pack");
+    const CTiming timing("Popup Menu : Pack");
     const InstrumentId instrument = InstrumentId(mInstrumentId);
     const std::vector<std::string> factoryPacks = browser.GetInstrumentBankNames(kFactoryOrigin, mPresetModeFilter, instrument);
     const std::vector<std::string> userPacks = browser.GetInstrumentBankNames(kUserOrigin, mPresetModeFilter, instrument);
@@ -199,7 +181,7 @@ void PresetPopupMenu::Build(int32_t menuKind)
 
 PresetPopupMenu::Node PresetPopupMenu::BuildTypesMenu(const std::string& pack, int32_t origin)
 {
-    MenuTiming timing("Popup Menu : Types");
+    const CTiming timing("Popup Menu : Types");
     IPresetBrowserController& browser = mPresetManager.GetPresetBrowserController();
     std::vector<std::string> types = browser.GetPresetTypes(mPresetModeFilter, pack, origin, InstrumentId(mInstrumentId));
     const PresetMenuFilterState filters = browser.GetMenuFilterState();

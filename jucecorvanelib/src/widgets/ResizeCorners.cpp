@@ -1,8 +1,10 @@
 #include "jucecorvanelib/src/widgets/ResizeCorners.h"
 
+#include "basictools/CTiming.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/IToggleState.h"
 
 #include <cmath>
 #include <limits>
@@ -97,6 +99,11 @@ ScaleCornerComponent* ScaleCornerComponent::Create(const Node* inNode, const std
     corner->mMinScale = XMLUtils::GetBoundedAttribute<float>("min-scale", inNode, style, 0.25f,
                                                               ioShared.mDoubleConstants,
                                                               std::numeric_limits<float>::max());
+    const juce::StringArray names = juce::StringArray::fromTokens(
+        juce::String::fromUTF8(XMLUtils::GetStringAttribute("resizers", inNode, nullptr, "").c_str()), ",", "");
+    for (const juce::String& name : names)
+        if (name.isNotEmpty())
+            corner->mResizerNames.push_back(name.toStdString());
     return corner.release();
 }
 
@@ -129,6 +136,16 @@ void ScaleCornerComponent::UpdateAfterChildrenLoading()
     CornerComponent::UpdateAfterChildrenLoading();
     if (auto* parent = SmartParent())
         mBaseWidth = parent->getWidth();
+}
+
+void ScaleCornerComponent::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    CornerComponent::InitAfterAllGUILoaded(ioShared);
+    mResizers.clear();
+    for (const std::string& name : mResizerNames)
+        if (const auto found = ioShared.mSharedComponents.find(name); found != ioShared.mSharedComponents.end())
+            if (auto* resizer = dynamic_cast<IWindowResizer*>(found->second))
+                mResizers.push_back(resizer);
 }
 
 void ScaleCornerComponent::mouseDown(const juce::MouseEvent& inEvent)
@@ -166,7 +183,12 @@ void ScaleCornerComponent::mouseUp(const juce::MouseEvent& inEvent)
     auto* parent = SmartParent();
     if (parent == nullptr)
         return;
-    const double scale = mBaseWidth > 0 ? double(parent->getWidth()) / double(mBaseWidth) : 1.0;
+    // The base width with the widths that the resizers which are on add.
+    double total = double(mBaseWidth);
+    for (const IWindowResizer* resizer : mResizers)
+        if (const auto* toggle = dynamic_cast<const IToggleState*>(resizer); toggle != nullptr && toggle->GetToggleState())
+            total += double(resizer->GetAddedWidth());
+    const double scale = total > 0.0 ? double(parent->getWidth()) / total : 1.0;
     const std::vector<int> widths = mResolutions.mWidths ? mResolutions.mWidths() : std::vector<int>();
     const size_t index = ClosestResolution(widths, mBaseWidth, scale);
     const int delta = index > 0 ? -10 : 10;
@@ -174,6 +196,7 @@ void ScaleCornerComponent::mouseUp(const juce::MouseEvent& inEvent)
     parent->SetFrozen(false);
     if (mResolutions.mSelect && !widths.empty())
         mResolutions.mSelect(index);
+    const CTiming timing("Reload Cache after ScaleCornerComponent change");
 }
 
 void ScaleCornerComponent::PaintContent(juce::Graphics& g)
@@ -245,6 +268,14 @@ void ResizableCornerComponent::mouseDrag(const juce::MouseEvent& inEvent)
     if (!mWidthOnly)
         bounds.setHeight(mPressBounds.getHeight() + offset.y);
     ApplyToParent(bounds);
+}
+
+void ResizableCornerComponent::mouseUp(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseUp(inEvent);
+    if (SmartParent() == nullptr)
+        return;
+    const CTiming timing("Reload Cache after ResizableCornerComponent change");
 }
 
 void ResizableCornerComponent::PaintContent(juce::Graphics& g)

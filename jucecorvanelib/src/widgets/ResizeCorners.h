@@ -4,15 +4,18 @@
 //   ScaleCornerComponent ("scalecornercomponent"): scales the whole editor. While dragged, the
 //   parent keeps its aspect ratio between "min-scale" of its design size and its design size
 //   (and the screen below it) and paints a snapshot of itself; at release the editor takes the
-//   resolution whose width is closest to the size reached.
+//   resolution whose width is closest to the size reached, over the base width widened by the
+//   window resizers of "resizers" that are on.
 //   ResizableCornerComponent ("resizablecornercomponent"): resizes the parent freely, only
 //   vertically, only horizontally or keeping the aspect ratio of the press ("mode"), within the
 //   declared limits.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/IWindowResizer.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -71,17 +74,23 @@ public:
     static size_t ClosestResolution(const std::vector<int>& inWidths, int inBaseWidth, double inScale);
 
     void UpdateAfterChildrenLoading() override;
+    // Finds the window resizers among the view's components (other names are skipped).
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
 
     float mMinScale = 0.25f;
+    // "resizers": names separated by ",".
+    std::vector<std::string> mResizerNames;
+    const std::vector<IWindowResizer*>& GetResizers() const { return mResizers; }
 
 private:
     juce::Rectangle<float> mPressBounds;
     int mBaseWidth = 0;
     Resolutions mResolutions;
+    std::vector<IWindowResizer*> mResizers;
 };
 
 class ResizableCornerComponent : public CornerComponent
@@ -93,6 +102,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
 
     bool mKeepAspect = false;
