@@ -2,7 +2,8 @@
 // previous and next buttons step through the presets of the menu's "All Presets" from the one the
 // bar shows, without wrapping; after a load the bar shows the loaded preset, also when the manager
 // told its listeners of a change while the load was still on its way (the bar then showed the
-// preset before for a while), so that the next step starts from the preset just loaded.
+// preset before for a while), so that the next step starts from the preset just loaded. A step the
+// browser refuses to load leaves the bar on the loaded preset.
 
 #include "ProductInProcess.h"
 
@@ -115,4 +116,18 @@ TEST_F(PresetBarInProduct, StepsFromTheLoadedPresetAlsoWhenTheManagerToldOfAChan
     ASSERT_TRUE(LoadedAs(mListed[0]));
     EXPECT_FALSE(mBar->Step(-1));
     EXPECT_EQ(mLoader->GetText(), mListed[0]);
+}
+
+TEST_F(PresetBarInProduct, AStepThatLoadsNothingLeavesTheBarOnTheLoadedPreset)
+{
+    ASSERT_TRUE(mBar->Step(+1));
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    // The browser loads nothing while the preset's information is being edited.
+    mManager->SetPresetInfoEdited(true);
+    EXPECT_FALSE(mBar->Step(+1));
+    EXPECT_EQ(mLoader->GetText(), mListed[0]);
+    mManager->SetPresetInfoEdited(false);
+    ASSERT_TRUE(mBar->Step(+1));
+    ASSERT_TRUE(LoadedAs(mListed[1]));
+    EXPECT_EQ(mLoader->GetText(), mListed[1]);
 }

@@ -109,18 +109,22 @@ bool PresetBarBinding::Step(int32_t inDirection)
 
 bool PresetBarBinding::LoadSelected()
 {
-    if (!mManager.HasPresetBrowserController())
-        return false;
-    auto* browser = dynamic_cast<PresetBrowserController*>(&mManager.GetPresetBrowserController());
+    auto* browser = mManager.HasPresetBrowserController()
+                        ? dynamic_cast<PresetBrowserController*>(&mManager.GetPresetBrowserController())
+                        : nullptr;
     const PresetDataId& chosen = mLoader.GetPopupMenu().mSelectedPreset;
     const std::string path = browser != nullptr ? browser->GetPresetPath(chosen, true) : std::string();
     if (path.empty())
-    {
         CLOG("gui", CLog::kError, "[PresetBarBinding] no file for the preset ", chosen.mName, " of ", chosen.mBank);
-        return false;
+    else
+    {
+        browser->SelectPresetInList(path);
+        if (browser->LoadPresetFromPath(0, 0, path, 0))
+            return true;
     }
-    browser->SelectPresetInList(path);
-    return browser->LoadPresetFromPath(0, 0, path, 0);
+    // Nothing loads: the bar shows the loaded preset again (the next step starts from it).
+    OnCurrentPresetChanged();
+    return false;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -46,7 +46,8 @@ public:
                                  const juce::MouseEvent& inEvent) override;
 
 private:
-    // Loads the loader's selected preset; false when the browser does not know its file.
+    // Loads the loader's selected preset; false when the browser does not know its file or refuses
+    // to load it, and the loader then shows the manager's current preset again.
     bool LoadSelected();
 
     JuceCorvaneLib::IPresetManager& mManager;
