@@ -352,6 +352,29 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
     }
 }
 
+// Each depth kept below its delay, so that no tap reaches the cell being written.
+void LimitDepths(float* __restrict depth, const float* __restrict delay, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        depth[i] = depth[i] >= delay[i] ? delay[i] - 1.0f : depth[i];
+}
+
+// The lines' inputs over a stretch: each channel's own in stereo, the mean of the two in mono
+// (where the second channel's is not read). The inputs may be one buffer; only input is written.
+void StretchInputs(bool stereo, const float* __restrict in0, const float* __restrict in1,
+                   float (*__restrict input)[kStretch], uint32_t len)
+{
+    if (stereo)
+        for (uint32_t j = 0; j < len; ++j)
+        {
+            input[0][j] = in0[j];
+            input[1][j] = in1[j];
+        }
+    else
+        for (uint32_t j = 0; j < len; ++j)
+            input[0][j] = (in0[j] + in1[j]) * 0.5f;
+}
+
 void MixVoices(uint32_t voices, const VoiceMix& mix, const float* input, const float (*reads)[kStretch], float* out,
                uint32_t n)
 {
@@ -426,8 +449,7 @@ void Chorus::Process(const ProcessArgs& args)
     const float* in1 = HasInput(args, 1) ? args.mInputs[1] : in0;
     float* out0 = args.mOutputs[0];
     float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
-    for (uint32_t i = 0; i < n; ++i)
-        depth[i] = depth[i] >= delay[i] ? delay[i] - 1.0f : depth[i];
+    LimitDepths(depth, delay, n);
     // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
     // the lines' recursions. The lines do not depend on each other: each runs its stretch on its
@@ -443,16 +465,7 @@ void Chorus::Process(const ProcessArgs& args)
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
-        // The second channel's input is read only in stereo.
-        if (stereo)
-            for (uint32_t j = 0; j < len; ++j)
-            {
-                input[0][j] = in0[start + j];
-                input[1][j] = in1[start + j];
-            }
-        else
-            for (uint32_t j = 0; j < len; ++j)
-                input[0][j] = (in0[start + j] + in1[start + j]) * 0.5f;
+        StretchInputs(stereo, in0 + start, in1 + start, input, len);
         for (uint32_t m = 0; m < channels; ++m)
             for (uint32_t v = 0; v < voices; ++v)
             {
