@@ -1,15 +1,18 @@
 // Pictures of controls in their open or decorated state, built by the builder and shown on the
-// private X server: a combobox with its menu open, a panel's scale and resize corners, and a long
+// private X server: a combobox with its menu open (text items, and item components in icon mode
+// chosen by the X server's pointer), a panel's scale and resize corners, and a long
 // text in scrolling labels at the start and at the end of its slide.
 #include "jucecorvanelib/src/widgets/AutoScrollLabel.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace Corvane::JuceCorvaneLib;
@@ -36,6 +39,30 @@ protected:
         mView->setVisible(true);
         UiSession::RunFor(150ms);
     }
+    // Opens the combobox's menu and returns its window (null when none shows).
+    juce::Component* OpenMenu(Combobox& ioCombobox)
+    {
+        std::vector<juce::Component*> before;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            before.push_back(desktop.getComponent(i));
+        // The menu stays open only while a window of the process has the keyboard focus.
+        mView->toFront(true);
+        ioCombobox.grabKeyboardFocus();
+        UiSession::RunFor(200ms);
+        ioCombobox.OpenDropDown();
+        juce::Component* menu = nullptr;
+        UiSession::RunUntil(
+            [&] {
+                for (int i = desktop.getNumComponents(); --i >= 0;)
+                    if (juce::Component* c = desktop.getComponent(i);
+                        c->isShowing() && std::find(before.begin(), before.end(), c) == before.end())
+                        menu = c;
+                return menu != nullptr;
+            },
+            20s);
+        return menu;
+    }
 };
 
 TEST_F(TextControlPictures, AnOpenComboboxMenuListsTheTextsWithTheCurrentOneTicked)
@@ -47,25 +74,8 @@ TEST_F(TextControlPictures, AnOpenComboboxMenuListsTheTextsWithTheCurrentOneTick
     Show();
     auto* combobox = dynamic_cast<Combobox*>(Find("Wave"));
     ASSERT_NE(combobox, nullptr);
-    std::vector<juce::Component*> before;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        before.push_back(desktop.getComponent(i));
-    // The menu stays open only while a window of the process has the keyboard focus.
-    mView->toFront(true);
-    combobox->grabKeyboardFocus();
-    UiSession::RunFor(200ms);
-    combobox->OpenDropDown();
-    juce::Component* menu = nullptr;
-    ASSERT_TRUE(UiSession::RunUntil(
-        [&] {
-            for (int i = desktop.getNumComponents(); --i >= 0;)
-                if (juce::Component* c = desktop.getComponent(i);
-                    c->isShowing() && std::find(before.begin(), before.end(), c) == before.end())
-                    menu = c;
-            return menu != nullptr;
-        },
-        20s));
+    juce::Component* menu = OpenMenu(*combobox);
+    ASSERT_NE(menu, nullptr);
     juce::Component::SafePointer<juce::Component> window(menu);
     UiSession::RunFor(300ms);
     ASSERT_TRUE(combobox->IsMenuOpen());
@@ -75,6 +85,48 @@ TEST_F(TextControlPictures, AnOpenComboboxMenuListsTheTextsWithTheCurrentOneTick
     ASSERT_TRUE(UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, 20s));
     // Dismissed: the value stays.
     EXPECT_EQ(mBuilder->mParams[3].mIndex, 1);
+}
+
+TEST_F(TextControlPictures, AnIconModeMenuDrawsItsItemsAndAClickedItemIsChosen)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH" bg-color="FF20262E">
+        <combobox title="Wave" x="20" y="20" w="140" h="26" param="Wave" uses-icon="1" bg-color="FF3A4450"
+                  hover-color="FF5A6A80" bg-active-color="FF2E7D5B" text-color="FFE8E8E8"/>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    Show();
+    auto* combobox = dynamic_cast<Combobox*>(Find("Wave"));
+    ASSERT_NE(combobox, nullptr);
+    juce::Component* menu = OpenMenu(*combobox);
+    ASSERT_NE(menu, nullptr);
+    juce::Component::SafePointer<juce::Component> window(menu);
+    std::vector<ComboboxIconItem*> items;
+    std::function<void(juce::Component&)> collect = [&](juce::Component& inParent) {
+        for (juce::Component* child : inParent.getChildren())
+        {
+            if (auto* item = dynamic_cast<ComboboxIconItem*>(child))
+                items.push_back(item);
+            collect(*child);
+        }
+    };
+    collect(*menu);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_TRUE(items[1]->mIsCurrent);
+
+    // The pointer over "Square" lights it; the current "Saw" keeps its colour.
+    const juce::Point<int> square = items[2]->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(square.x), std::to_string(square.y)}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return items[2]->mHighlighted; }, 20s));
+    UiSession::RunFor(200ms);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*window), "builder",
+                                              "combobox-icon-menu-open"));
+    mBuilder->mJournal.clear();
+    // The menu looks at the buttons 20 times a second: the press is held long enough to be seen.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+    UiSession::RunFor(200ms);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !combobox->IsMenuOpen() && mBuilder->mParams[3].mIndex == 2; }, 20s));
+    EXPECT_EQ(std::count(mBuilder->mJournal.begin(), mBuilder->mJournal.end(), "Wave 2"), 1);
 }
 
 TEST_F(TextControlPictures, ThePanelsCornersSitAtItsBottomRight)
