@@ -3,11 +3,14 @@
 // largest resolution it holds (the smallest one when it holds none), at the host's content scale,
 // and a resize the host makes selects that resolution without asking the host for another size.
 // Keys no widget takes: escape reaches the root's signal, command with - or + zooms between the
-// resolutions, and in a plug-in the letters stay the host's.
+// resolutions, and in a plug-in the letters stay the host's; shift with R rebuilds the product's
+// panel in a new root, only in debug mode.
 
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "basictools/Resources.h"
+#include "lumo/src/controller/LumoEditor.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
@@ -164,4 +167,44 @@ TEST_F(EditorView, TakesEscapeAndTheZoomKeysAndLeavesLettersToAPlugInsHost)
         EXPECT_EQ(press(c.mCode, c.mModifiers), c.mTaken) << c.mCode << " " << c.mModifiers.getRawFlags();
         EXPECT_EQ(mEditor->GetUIBuilder(0).GetCurrentResolution(), c.mResolution) << c.mCode;
     }
+}
+
+TEST_F(EditorView, ShiftRBuildsTheProductsPanelAgainInDebugModeOnly)
+{
+    // The view the controller's own editor (the product's) makes for the host, on the shipped panel.
+    auto& factories = Corvane::VodizivUdo::GetControllerServiceFactories();
+    const auto previous = factories.mEditor;
+    factories.mEditor = [](Corvane::VodizivUdo::BaseController& inController) {
+        return std::unique_ptr<Corvane::VodizivUdo::IControllerEditor>(new Corvane::Lumo::LumoControllerEditor(inController));
+    };
+    auto view = Steinberg::owned(mProduct.mPlugin->GetController()->createView("editor"));
+    factories.mEditor = previous;
+    ASSERT_TRUE(view);
+    auto& panel = dynamic_cast<Corvane::VodizivUdo::VuvorBaseView&>(*view);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
+    juce::Component::SafePointer<juce::Component> before(panel.GetRoot());
+    ASSERT_NE(before.getComponent(), nullptr);
+    const std::filesystem::path marker =
+        std::filesystem::path(Corvane::Resources::GetInstance()->GetProgramDataFolder()) / "Corvane" / "debugmode.txt";
+    std::filesystem::remove(marker);
+    const juce::KeyPress shiftR('R', juce::ModifierKeys(juce::ModifierKeys::shiftModifier), 'R');
+
+    EXPECT_FALSE(panel.GetComponent()->keyPressed(shiftR));
+    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(before.getComponent(), panel.GetRoot());
+
+    std::filesystem::create_directories(marker.parent_path());
+    std::ofstream(marker).put('\n');
+    EXPECT_TRUE(panel.GetComponent()->keyPressed(shiftR));
+    EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return before.getComponent() == nullptr; }))
+        << "the old panel stayed";
+    std::filesystem::remove(marker);
+    ASSERT_NE(panel.GetRoot(), nullptr);
+    EXPECT_NE(panel.GetRoot()->FindChild("Preset Name", true), nullptr);
+    Steinberg::ViewRect rebuilt;
+    ASSERT_EQ(view->getSize(&rebuilt), Steinberg::kResultOk);
+    EXPECT_EQ(rebuilt.getWidth(), size.getWidth());
+    EXPECT_EQ(rebuilt.getHeight(), size.getHeight());
+    view = nullptr;
 }

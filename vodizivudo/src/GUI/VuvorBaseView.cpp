@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/UIBuilder/ModeMarker.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "vodizivudo/src/GUI/ComputerKeyboard.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
@@ -38,11 +39,27 @@ public:
         mOwner.ResizeHostToRoot();
     }
 
-    // Keys no widget took: escape (the root's "KeyPressedEchap"), undo and redo, the computer
-    // keyboard's notes, the zoom keys (command with + or -).
+    // The rebuild timer ran out: the controller's editor builds its GUI again and the view shows
+    // the new root.
+    void Rebuild() override
+    {
+        if (IControllerEditor* editor = mOwner.mController.GetEditor())
+            editor->RebuildEditor();
+    }
+
+    // Keys no widget took: shift with R rebuilds the GUI in debug mode, escape (the root's
+    // "KeyPressedEchap"), undo and redo, the computer keyboard's notes, the zoom keys (command
+    // with + or -).
     bool keyPressed(const juce::KeyPress& inKey) override
     {
         const juce::ModifierKeys modifiers = inKey.getModifiers();
+        if ((inKey.getKeyCode() == 'R' || inKey.getKeyCode() == 'r') && modifiers.isShiftDown())
+        {
+            if (!JuceCorvaneLib::HasModeMarkerFile("debug"))
+                return false;
+            RequestRebuild();
+            return true;
+        }
         if (inKey.getKeyCode() == juce::KeyPress::escapeKey && !modifiers.isAnyModifierKeyDown())
         {
             if (mOwner.mRoot != nullptr)

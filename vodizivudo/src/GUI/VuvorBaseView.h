@@ -9,9 +9,11 @@
 // tooltip is hidden (the toolkit's view of the window: the focus lies in it or one of its
 // children, and it is shown).
 //
-// Keys no widget takes: escape emits the root's "KeyPressedEchap"; inside the standalone
-// application the undo and redo keys step the history and the letter keys play notes (the
-// computer keyboard); command with + or - zooms to the next or previous resolution.
+// Keys no widget takes: shift with R rebuilds the GUI from its files while the "debug" mode marker
+// file exists (the controller's editor builds it again 200 ms later); escape emits the root's
+// "KeyPressedEchap"; inside the standalone application the undo and redo keys step the history
+// and the letter keys play notes (the computer keyboard); command with + or - zooms to the next
+// or previous resolution.
 //
 // The toolkit's message loop runs from the frame's run loop while the host offers one (the
 // platform layer's view attaches the module's loop to it), else on the module's own thread.
