@@ -124,7 +124,7 @@ std::string BuilderTest::Write(const std::string& inRelative, const std::string&
     return path;
 }
 
-bool BuilderTest::Build(const std::string& inText, int32_t inSlot)
+bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::string& inInstrument)
 {
     mBuilder.reset();
     mView = std::make_unique<JuceCorvaneLib::DeclarativeUI::SmartComponent>("View Component");
@@ -133,7 +133,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot)
     mBuilder->mParams = mParams;
     mBuilder->mPresetManager = mPresetManager;
     mBuilder->mCustomComponents = mCustomComponents;
-    return mBuilder->BuildUI(Write("gui.xml", inText), "");
+    return mBuilder->BuildUI(Write("gui.xml", inText), inInstrument);
 }
 
 std::string BuilderTest::Error() const

@@ -62,8 +62,9 @@ protected:
     ~BuilderTest() override;
     // Writes the file under the folder; returns its full path.
     std::string Write(const std::string& inRelative, const std::string& inText);
-    // Builds the text as "gui.xml" into a fresh view of 400 x 300; the builder's answer.
-    bool Build(const std::string& inText, int32_t inSlot = 0);
+    // Builds the text as "gui.xml" into a fresh view of 400 x 300, for the slot's instrument
+    // (none: the plug-in's own view); the builder's answer.
+    bool Build(const std::string& inText, int32_t inSlot = 0, const std::string& inInstrument = {});
     // The message of the last error, without the document and the source location.
     std::string Error() const;
     JuceCorvaneLib::DeclarativeUI::SmartComponent* Find(const std::string& inName) const;

@@ -28,7 +28,7 @@ protected:
     }
     // Three tab buttons, pages P0 (100 x 50), P1 (120 x 80), P2 (60 x 30), an off page and a frame;
     // the actions as given.
-    bool BuildGroup(const std::string& inActions)
+    bool BuildGroup(const std::string& inActions, int32_t inSlot = 0, const std::string& inInstrument = {})
     {
         return Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
             <button title="Tab0" x="0" y="0" w="40" h="20"/><button title="Tab1" x="50" y="0" w="40" h="20"/>
@@ -37,7 +37,8 @@ protected:
             <smartcomponent title="P0" x="0" y="40" w="100" h="50"/><smartcomponent title="P1" x="0" y="40" w="120" h="80"/>
             <smartcomponent title="P2" x="0" y="40" w="60" h="30"/><smartcomponent title="Off" x="0" y="40" w="30" h="30"/>
             </components><actions>)" +
-                     inActions + "</actions></gui>");
+                         inActions + "</actions></gui>",
+                     inSlot, inInstrument);
     }
     static std::string Tabs(const std::string& inDefault)
     {
@@ -219,6 +220,26 @@ TEST(Easing, CurvesByName)
     EXPECT_NEAR(ApplyEasing(15, 0.5f), 0.5f, 1e-6);
     EXPECT_NEAR(ApplyEasing(29, 0.5f), 0.71875f, 1e-5);
     EXPECT_FLOAT_EQ(ApplyEasing(31, 0.3f), 0.3f);
+}
+
+// One instrument's slot views know the sliding group as a plain tabbed group.
+TEST_F(SlidingResizableGroups, AnIvorenSlotViewBuildsASlidingGroupAsAPlainOne)
+{
+    const std::string group = R"(<sliding_tabbed_group title="G">)" + Tabs(R"(<default param="Page"/>)") +
+                              "</sliding_tabbed_group>";
+    const struct
+    {
+        int32_t slot;
+        const char* instrument;
+        bool sliding;
+    } cases[] = {{1, "Ivoren", false}, {1, "Ivorens", true}, {0, "Ivoren", true}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(BuildGroup(group, c.slot, c.instrument)) << mBuilder->GetLastError();
+        EXPECT_EQ(dynamic_cast<SlidingTabbedGroupControlled*>(mBuilder->GetAction("G")) != nullptr, c.sliding)
+            << c.slot << " " << c.instrument;
+        EXPECT_NE(dynamic_cast<TabbedGroup*>(mBuilder->GetAction("G")), nullptr);
+    }
 }
 
 } // namespace
