@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/XMLUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/GuiLog.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -237,6 +238,17 @@ juce::Colour AColour::ParseHexColourOrThrow(const std::string& inText)
     if (const auto colour = ParseHexColour(inText))
         return *colour;
     throw CException("Attribute color malformed " + inText, __FILE__, __LINE__);
+}
+
+std::vector<juce::Colour> AColour::GetAttributeColourList(const SShared& inShared, std::string_view inName,
+                                                          const rapidxml::xml_node<char>* inNode,
+                                                          const rapidxml::xml_node<char>* inFallback,
+                                                          std::string_view inSeparators)
+{
+    std::vector<juce::Colour> colours;
+    for (const std::string& text : GetAttributeStringList(inShared, inName, inNode, inFallback, inSeparators))
+        colours.push_back(GetColourFromString(inShared, text));
+    return colours;
 }
 
 std::string ResolveStringMacrosLenient(std::string_view inText, const StringConstants& inConstants)

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib {
 
@@ -49,6 +50,13 @@ public:
     // the digits ignored, the low 32 bits used); transparent white when it holds no number or one
     // beyond 64 bits.
     static juce::Colour ParseSlotColour(const std::string& inText);
+    // The colour texts of the attribute (of the element, else of the fallback), resolved and split
+    // at every character of inSeparators (GetAttributeStringList), each read by
+    // GetColourFromString; empty for a missing attribute.
+    static std::vector<juce::Colour> GetAttributeColourList(const SShared& inShared, std::string_view inName,
+                                                            const rapidxml::xml_node<char>* inNode,
+                                                            const rapidxml::xml_node<char>* inFallback,
+                                                            std::string_view inSeparators);
 
     // Destroys the instance (the application look-and-feel does so when it goes); the next
     // use builds a fresh one.

@@ -1,5 +1,7 @@
 // The walk over child elements with its control elements, through a builder's context (which
 // holds the templates and reads colours): what reaches the callback and the exact refusals.
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "tests/builder/BuilderTestSupport.h"
@@ -149,6 +151,13 @@ TEST_F(ChildWalker, LookupsOfStylesComponentsAndLists)
     EXPECT_EQ(GetAttributeStringList(shared, "b", doc, nullptr, ","), List{});
     EXPECT_EQ(GetAttributeStringList(shared, "none", doc, nullptr, ","), List{});
     EXPECT_EQ(GetAttributeStringList(shared, "c", doc, nullptr, ";,"), List{"a"});
+    // Colour lists read each part as a colour text; a part that is none is refused.
+    shared.mColourConstants["ACCENT"] = 0xFF2080C0u;
+    const auto* colours = mDocs.Parse(R"(<r c="#FF102030;;ACCENT" bad="red;nocolour"/>)");
+    EXPECT_EQ(AColour::GetAttributeColourList(shared, "c", colours, nullptr, ";"),
+              (std::vector<juce::Colour>{juce::Colour(0xFF102030u), juce::Colour(0xFF2080C0u)}));
+    EXPECT_TRUE(AColour::GetAttributeColourList(shared, "none", colours, nullptr, ";").empty());
+    EXPECT_THROW(AColour::GetAttributeColourList(shared, "bad", colours, nullptr, ";"), Corvane::CException);
     EXPECT_EQ(GetLowerCaseExtension("/skins/Dark.XML"), ".xml");
     EXPECT_EQ(GetLowerCaseExtension("/skins/README"), "");
 }
