@@ -130,6 +130,23 @@ TEST_F(ViewDisplay, AnOldDriverLeavesTheViewToSoftwarePainting)
     EXPECT_FALSE(alone.HasOpenGLContext());
 }
 
+TEST_F(ViewDisplay, TheViewIsNoTallerThanTheDisplayLeavesBelowIt)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    ViewComp& view = *editor.mView;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(view.localPointToGlobal(
+        juce::Point<int>()));
+    ASSERT_NE(display, nullptr);
+    view.SetSize(320, 5000);
+    EXPECT_EQ(view.getWidth(), 320);
+    EXPECT_EQ(view.getHeight(), display->userArea.getHeight() - view.getY() - 22);
+    EXPECT_EQ(view.GetRequestedHeight(), 5000);
+    EXPECT_EQ(editor.getHeight(), view.getHeight());
+    view.SetSize(300, 200);
+    EXPECT_EQ(view.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+    EXPECT_EQ(view.GetRequestedHeight(), 200);
+}
+
 TEST_F(ViewDisplay, RequestsCloseTogetherGiveOneRebuildOfANewTree)
 {
     TestEditor& editor = Show(Corvane::Test::kPopupsDocument, true);

@@ -370,7 +370,7 @@ void UIBuilder::UpdateRootCompSize()
         return;
     const std::optional<double> reference = Percentage(mResolutions.back().mName);
     mScaleFactor = reference && *reference != 0.0 ? float(*percentage / *reference) : 1.0f;
-    mViewComponent->setSize(found->mWidth, found->mHeight);
+    mViewComponent->SetSize(found->mWidth, found->mHeight);
 }
 
 std::string UIBuilder::SelectImageResolution()

@@ -6,6 +6,9 @@
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -43,6 +46,18 @@ void ViewComp::resized()
 {
     SmartComponent::resized();
     FitBaseView();
+}
+
+int ViewComp::GetAvailableScreenHeight() const
+{
+    const int available = SmartComponent::GetAvailableScreenHeight();
+    return available == INT_MAX ? available : available - 22;
+}
+
+void ViewComp::SetSize(int inWidth, int inHeight)
+{
+    mRequestedHeight = inHeight;
+    SmartComponent::SetSize(inWidth, std::min(inHeight, GetAvailableScreenHeight()));
 }
 
 void ViewComp::FitBaseView()

@@ -65,6 +65,11 @@ public:
 
     void resized() override;
     void PaintContent(juce::Graphics& g) override;
+    // What the display leaves below the view's top, less 22 pixels for a window's title bar.
+    int GetAvailableScreenHeight() const override;
+    // The size asked for, the height at most the available one; the height asked for is kept.
+    void SetSize(int inWidth, int inHeight) override;
+    int GetRequestedHeight() const { return mRequestedHeight; }
 
     static constexpr uint32_t kBackgroundColour = 0xee2a2a2a;
 
@@ -84,6 +89,7 @@ private:
     bool mMultisampling = false;
     uint32_t mMaximumFrameRate = 50;
     std::chrono::steady_clock::time_point mLastFrame;
+    int mRequestedHeight = 0;
     float mElapsed = 0.0f;
     BaseView* mBaseView = nullptr;
     IMessagePopup* mErrorPopup = nullptr;
