@@ -3,7 +3,8 @@
 // dummy backend, and shows the plug-in's editor window as the session's saved window state asks.
 // The panel is embedded in the host's window and runs from the host's run loop (the module's own
 // message thread never starts), the host's window shows it as the headless host does, and a knob
-// turned with the X server's mouse is a value the host keeps in the session it saves.
+// turned with the X server's mouse is a value the host keeps in the session it saves; the host
+// then quits with the editor open and ends normally.
 // Skipped where Ardour is not installed (scripts/setup installs it).
 
 #include "ArdourTools.h"
@@ -160,7 +161,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowAndAKnobTurnIsTheHostsValue)
+TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowTakesAKnobTurnAndQuitsCleanly)
 {
 #ifdef LUMO_SANITIZED_BUILD
     GTEST_SKIP() << "sanitizer build: the bundle needs the sanitizer runtime, which the real host does not load";
@@ -294,4 +295,11 @@ TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowAndAKnobTurnIsTheHostsValue)
         << "the host kept the value the session had";
     ASSERT_TRUE(after.has_value());
     EXPECT_GT(*after, *before + 1.0) << "the host's value went down or barely moved";
+
+    // The host quits with the editor open (its key; the session is saved, so it asks nothing): it
+    // closes the editor and the plug-in, and ends normally.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "--window", std::to_string(mainWindow), "ctrl+q"}));
+    EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return !mHost.IsRunning(); }, 60s))
+        << "the host did not end";
+    EXPECT_EQ(mHost.GetExitStatus(), 0) << "the host ended by a signal or with an error";
 }

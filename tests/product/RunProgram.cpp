@@ -95,6 +95,7 @@ bool RunningProgram::Start(const std::vector<std::string>& inArguments, const st
     if (spawned != 0)
         mPid = -1;
     mEnded = false;
+    mExitStatus = -1;
     return mPid > 0;
 }
 
@@ -104,6 +105,8 @@ bool RunningProgram::IsRunning()
         return false;
     int status = 0;
     mEnded = ::waitpid(mPid, &status, WNOHANG) == mPid;
+    if (mEnded)
+        mExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return !mEnded;
 }
 

@@ -30,6 +30,8 @@ public:
                const std::string& inOutputFile);
     // Whether it has not ended yet.
     bool IsRunning();
+    // Once it ended: its exit status, -1 when a signal ended it.
+    int GetExitStatus() const { return mExitStatus; }
     pid_t GetPid() const { return mPid; }
     // Ends the group (SIGTERM, then SIGKILL when it does not end within a few seconds).
     void Stop();
@@ -37,6 +39,7 @@ public:
 private:
     pid_t mPid = -1;
     bool mEnded = false;
+    int mExitStatus = -1;
 };
 
 } // namespace ProductTest
