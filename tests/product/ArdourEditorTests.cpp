@@ -1,10 +1,10 @@
 // The product's editor in a real host's user interface: Ardour (Debian's ardour package) opens a
-// session with the product on a MIDI track on the test's private X server, its engine on the
-// dummy backend, and shows the plug-in's editor window as the session's saved window state asks.
-// The panel is embedded in the host's window and runs from the host's run loop (the module's own
-// message thread never starts), the host's window shows it as the headless host does, and a knob
-// turned with the X server's mouse is a value the host keeps in the session it saves; the host
-// then quits with the editor open and ends normally.
+// session with the product on two MIDI tracks on the test's private X server, its engine on the
+// dummy backend, and shows both plug-ins' editor windows as the session's saved window state asks.
+// Each panel is embedded in its host window and runs from the host's run loop (the module's own
+// message thread never starts), each window shows the panel as the headless host does, and a knob
+// turned with the X server's mouse in one editor is a value the host keeps for that instance
+// alone in the session it saves; the host then quits with both editors open and ends normally.
 // Skipped where Ardour is not installed (scripts/setup installs it).
 
 #include "ArdourTools.h"
@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <unistd.h>
@@ -43,16 +44,21 @@ std::string Tail(const std::string& inText)
     return inText.substr(inText.size() > 3000 ? inText.size() - 3000 : 0);
 }
 
-// The value of the plug-in's parameter of that name in a session file the host saved, in the
-// host's units; empty when the file holds none.
-std::optional<double> SessionValue(const fs::path& inSession, const std::string& inName)
+// The value of the parameter of that name of the plug-in on the track, in a session file the host
+// saved, in the host's units; empty when the file holds none.
+std::optional<double> SessionValue(const fs::path& inSession, const std::string& inTrack, const std::string& inName)
 {
-    const std::regex controllable("<Controllable name=\"" + inName + "\"[^>]* value=\"([^\"]*)\"");
-    std::smatch match;
-    const std::string text = xml_tools::ReadFileToString(inSession.string());
-    if (!std::regex_search(text, match, controllable))
+    const std::unique_ptr<juce::XmlElement> document = juce::XmlDocument::parse(juce::File(inSession.string()));
+    const juce::XmlElement* routes = document != nullptr ? document->getChildByName("Routes") : nullptr;
+    if (routes == nullptr)
         return std::nullopt;
-    return std::atof(match[1].str().c_str());
+    for (const juce::XmlElement* route : routes->getChildWithTagNameIterator("Route"))
+        if (route->getStringAttribute("name") == juce::String(inTrack))
+            for (const juce::XmlElement* processor : route->getChildWithTagNameIterator("Processor"))
+                for (const juce::XmlElement* control : processor->getChildWithTagNameIterator("Controllable"))
+                    if (control->getStringAttribute("name") == juce::String(inName))
+                        return control->getDoubleAttribute("value");
+    return std::nullopt;
 }
 
 // Windows of another program come and go while the test looks at them: errors about windows
@@ -161,7 +167,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowTakesAKnobTurnAndQuitsCleanly)
+TEST_F(ArdourEditor, TwoEditorsShowThePanelTakeAKnobTurnAndTheHostQuitsCleanly)
 {
 #ifdef LUMO_SANITIZED_BUILD
     GTEST_SKIP() << "sanitizer build: the bundle needs the sanitizer runtime, which the real host does not load";
@@ -195,27 +201,35 @@ TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowTakesAKnobTurnAndQuitsCleanly)
     std::string output;
     ASSERT_EQ(ProductTest::ScanForArdour(scanner, plugin.string(), environment, output), 0) << output;
 
-    // The session, made by the headless interpreter, with the editor's window marked open: the
-    // host opens it when it loads the session.
+    // The session, made by the headless interpreter: two tracks with the product, the windows of
+    // both editors marked open, so the host opens them when it loads the session.
+    const char* const tracks[] = {"Synth", "Synth 2"};
     const fs::path sessionFolder = mRoot / "session";
     output.clear();
     ASSERT_EQ(ProductTest::RunProgram({lua, "--", std::string(LUMO_SOURCE_DIR) + "/tests/product/data/ardour-session.lua",
-                                       "editor", sessionFolder.string(), "VST3", kPluginId},
+                                       "editor", sessionFolder.string(), "VST3", kPluginId, "2"},
                                       environment, output),
               0)
         << output;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(output, match, std::regex("window (P-[0-9]+-[0-9]+)"))) << output;
+    std::string windows;
+    const std::regex windowName("window (P-[0-9]+-[0-9]+)");
+    for (auto match = std::sregex_iterator(output.begin(), output.end(), windowName); match != std::sregex_iterator();
+         ++match)
+        windows += "      <Window name=\"" + (*match)[1].str() +
+                   "\" visible=\"1\" x-off=\"0\" y-off=\"0\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/>\n";
+    ASSERT_FALSE(windows.empty()) << output;
     const fs::path session = sessionFolder / "session.ardour";
     std::string text = xml_tools::ReadFileToString(session.string());
     const size_t end = text.rfind("</Session>");
     ASSERT_NE(end, std::string::npos);
-    text.insert(end, "  <Extra>\n    <UI>\n      <Window name=\"" + match[1].str() +
-                         "\" visible=\"1\" x-off=\"0\" y-off=\"0\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/>\n"
-                         "    </UI>\n  </Extra>\n");
+    text.insert(end, "  <Extra>\n    <UI>\n" + windows + "    </UI>\n  </Extra>\n");
     std::ofstream(session, std::ios::binary | std::ios::trunc) << text;
-    const std::optional<double> before = SessionValue(session, "Master Volume");
-    ASSERT_TRUE(before.has_value()) << "the session holds no value of Master Volume";
+    std::optional<double> before[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        before[i] = SessionValue(session, tracks[i], "Master Volume");
+        ASSERT_TRUE(before[i].has_value()) << "the session holds no value of Master Volume on " << tracks[i];
+    }
 
     const std::string display = Corvane::Test::UiSession::DisplayName();
     mDisplay = XOpenDisplay(display.c_str());
@@ -225,45 +239,55 @@ TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowTakesAKnobTurnAndQuitsCleanly)
     // No splash screen, no announcements fetched from the network.
     ASSERT_TRUE(mHost.Start({gui, "-n", "-a", session.string()}, environment, (mRoot / "ardour.log").string()));
 
-    // The host's editor window holds a window of the panel's size: the view embedded in it.
+    // Each of the host's editor windows holds a window of the panel's size: the view embedded in
+    // it.
     const WindowSearch search(mDisplay);
     const juce::Point<int> panelSize(reference.getWidth(), reference.getHeight());
-    Window editorWindow = 0;
-    juce::Rectangle<int> panel;
-    ASSERT_TRUE(WaitWhileTheHostRuns(
-        [&] {
-            editorWindow = search.FindTopLevel("Lumo V");
-            panel = editorWindow != 0 ? search.FindShown(editorWindow, panelSize) : juce::Rectangle<int>();
-            return !panel.isEmpty();
-        },
-        180s))
-        << "no window of the panel's size in the host's editor window '"
-        << (editorWindow != 0 ? search.Name(editorWindow) : std::string()) << "'";
-    std::cout << "the host's editor window: '" << search.Name(editorWindow) << "', the panel at " << panel.toString()
-              << "\n";
+    Window editorWindows[2] = {};
+    const auto findPanel = [&](int inEditor) {
+        editorWindows[inEditor] = search.FindTopLevel(std::string(tracks[inEditor]) + ": Lumo V");
+        return editorWindows[inEditor] != 0 ? search.FindShown(editorWindows[inEditor], panelSize)
+                                            : juce::Rectangle<int>();
+    };
+    ASSERT_TRUE(WaitWhileTheHostRuns([&] { return !findPanel(0).isEmpty() && !findPanel(1).isEmpty(); }, 180s))
+        << "no window of the panel's size in one of the host's editor windows";
 
-    // The pointer off the panel (the message bar empty): the panel as the headless host shows it.
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1270", "1010"}));
-    Corvane::Test::PictureDifference difference;
-    juce::Image shot;
-    const bool matches = WaitWhileTheHostRuns(
-        [&] {
-            shot = Corvane::Test::CaptureScreen(panel);
-            difference = Corvane::Test::ComparePictures(shot, reference, 16);
-            return difference.mDifference.isValid() && difference.mShare <= 0.01;
-        },
-        30s);
-    ASSERT_TRUE(shot.isValid());
-    EXPECT_FALSE(Corvane::Test::SavePicture(shot, "product", "host-editor").empty());
-    EXPECT_TRUE(matches) << difference.mDifferingPixels << " pixels differ from tests/product/pictures/editor-panel.png";
-    if (!matches && difference.mDifference.isValid())
-        Corvane::Test::SavePicture(difference.mDifference, "product", "host-editor.diff");
+    // One editor at a time on the screen (the host opens both at the same place), the pointer off
+    // the panel: each shows the panel as the headless host does.
+    juce::Rectangle<int> panel;
+    for (int shown = 0; shown < 2; ++shown)
+    {
+        for (int editor = 0; editor < 2; ++editor)
+            ASSERT_TRUE(Corvane::Test::XdoTool({"windowmove", std::to_string(editorWindows[editor]),
+                                                editor == shown ? "0" : "2000", "0"}));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1270", "1010"}));
+        Corvane::Test::PictureDifference difference;
+        juce::Image shot;
+        const bool matches = WaitWhileTheHostRuns(
+            [&] {
+                panel = findPanel(shown);
+                shot = Corvane::Test::CaptureScreen(panel);
+                difference = Corvane::Test::ComparePictures(shot, reference, 16);
+                return difference.mDifference.isValid() && difference.mShare <= 0.01;
+            },
+            30s);
+        ASSERT_TRUE(shot.isValid()) << tracks[shown];
+        const std::string name = shown == 0 ? "host-editor" : "host-editor-2";
+        EXPECT_FALSE(Corvane::Test::SavePicture(shot, "product", name).empty());
+        EXPECT_TRUE(matches) << tracks[shown] << ": " << difference.mDifferingPixels
+                             << " pixels differ from tests/product/pictures/editor-panel.png";
+        if (!matches && difference.mDifference.isValid())
+            Corvane::Test::SavePicture(difference.mDifference, "product", name + ".diff");
+    }
+    std::cout << "the host's editor window: '" << search.Name(editorWindows[1]) << "', the panel at "
+              << panel.toString() << "\n";
 
     // The host's run loop drives the plug-in's message loop: its own thread is not running.
     for (const std::string& name : ProductTest::ThreadNames(std::to_string(mHost.GetPid())))
         EXPECT_NE(name, Corvane::VodizivUdo::MessageLoop::kOwnThreadName) << "the plug-in runs a message thread";
 
-    // A drag upwards on the volume knob with the X server's mouse: the panel redraws the knob.
+    // A drag upwards on the second editor's volume knob with the X server's mouse: the panel
+    // redraws the knob.
     const juce::Rectangle<int> knob = ProductTest::PanelBounds("Master Volume") + panel.getPosition();
     ASSERT_FALSE(knob.isEmpty()) << "the panel has no control titled Master Volume";
     const juce::Image still = Corvane::Test::CaptureScreen(knob);
@@ -281,23 +305,26 @@ TEST_F(ArdourEditor, ShowsThePanelInTheHostWindowTakesAKnobTurnAndQuitsCleanly)
         10s))
         << "the knob did not move on the screen";
 
-    // The host saves the session (its key, sent to its main window): the value it holds is up.
+    // The host saves the session (its key, sent to its main window): the second track's value
+    // is up, the first's as it was.
     const Window mainWindow = search.FindTopLevel("session - Ardour");
     ASSERT_NE(mainWindow, 0u) << "no main window of the host";
     ASSERT_TRUE(Corvane::Test::XdoTool({"key", "--window", std::to_string(mainWindow), "ctrl+s"}));
-    std::optional<double> after;
+    std::optional<double> after[2];
     EXPECT_TRUE(WaitWhileTheHostRuns(
         [&] {
-            after = SessionValue(session, "Master Volume");
-            return after.has_value() && *after != *before;
+            after[1] = SessionValue(session, tracks[1], "Master Volume");
+            return after[1].has_value() && *after[1] != *before[1];
         },
         30s))
         << "the host kept the value the session had";
-    ASSERT_TRUE(after.has_value());
-    EXPECT_GT(*after, *before + 1.0) << "the host's value went down or barely moved";
+    after[0] = SessionValue(session, tracks[0], "Master Volume");
+    ASSERT_TRUE(after[0].has_value() && after[1].has_value());
+    EXPECT_GT(*after[1], *before[1] + 1.0) << "the host's value went down or barely moved";
+    EXPECT_EQ(*after[0], *before[0]) << "the knob of the other instance's editor moved its value";
 
-    // The host quits with the editor open (its key; the session is saved, so it asks nothing): it
-    // closes the editor and the plug-in, and ends normally.
+    // The host quits with both editors open (its key; the session is saved, so it asks nothing):
+    // it closes the editors and the plug-ins, and ends normally.
     ASSERT_TRUE(Corvane::Test::XdoTool({"key", "--window", std::to_string(mainWindow), "ctrl+q"}));
     EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return !mHost.IsRunning(); }, 60s))
         << "the host did not end";

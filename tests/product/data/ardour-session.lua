@@ -8,9 +8,10 @@
 --     session range rendered and the session saved.
 --   reopen <session folder> <render folder>
 --     The saved session opened again and rendered.
---   editor <session folder> <plug-in type> <plug-in id>
---     A new session with the plug-in on a MIDI track, saved; prints "window <name>", the name of
---     the plug-in's editor window in the host's saved window states, then "saved".
+--   editor <session folder> <plug-in type> <plug-in id> <tracks>
+--     A new session with the plug-in on each of that many MIDI tracks (Synth, Synth 2, ...),
+--     saved; prints "window <name>" for each, the name of the plug-in's editor window in the
+--     host's saved window states, then "saved".
 --
 -- Both print "parameter <index> <value>" for every input parameter as the session holds them when
 -- it renders, then "rendered"; create prints "preset <index> <value>" once the preset is loaded
@@ -98,12 +99,14 @@ local function PresetRoundTrip(processor, plugin, parameter, value, other)
 	print(string.format("preset %d %.9g", parameter, ARDOUR.LuaAPI.get_processor_param(processor, parameter, true)))
 end
 
--- A new session with a MIDI track named Synth and the plug-in on it: the track and the plug-in's
--- insert.
-local function NewSynthTrack(pluginType, pluginId)
+local function NewSession()
 	Check(create_session(sessionFolder, "session", kRate), "cannot create the session")
+end
+
+-- A MIDI track of the name with the plug-in on it: the track and the plug-in's insert.
+local function NewSynthTrack(name, pluginType, pluginId)
 	local tracks = Session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
-		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, ARDOUR.PluginInfo(), nil, nil, 1, "Synth",
+		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2), true, ARDOUR.PluginInfo(), nil, nil, 1, name,
 		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 	Check(tracks:size() == 1, "no MIDI track")
 	local track = tracks:front()
@@ -119,7 +122,8 @@ local function Save()
 end
 
 local function Create(pluginType, pluginId, parameter, value, presetParameter, presetValue, otherValue)
-	local track, processor = NewSynthTrack(pluginType, pluginId)
+	NewSession()
+	local track, processor = NewSynthTrack("Synth", pluginType, pluginId)
 	AddNotes(track)
 	local plugin = processor:to_insert():plugin(0)
 	PresetRoundTrip(processor, plugin, presetParameter, presetValue, otherValue)
@@ -131,9 +135,12 @@ local function Create(pluginType, pluginId, parameter, value, presetParameter, p
 end
 
 -- The host names the window of a plug-in's editor after the track's and the insert's ids.
-local function Editor(pluginType, pluginId)
-	local track, processor = NewSynthTrack(pluginType, pluginId)
-	print("window P-" .. track:to_stateful():id():to_s() .. "-" .. processor:to_stateful():id():to_s())
+local function Editor(pluginType, pluginId, tracks)
+	NewSession()
+	for number = 1, tracks do
+		local track, processor = NewSynthTrack(number == 1 and "Synth" or "Synth " .. number, pluginType, pluginId)
+		print("window P-" .. track:to_stateful():id():to_s() .. "-" .. processor:to_stateful():id():to_s())
+	end
 	Save()
 end
 
@@ -152,7 +159,7 @@ if mode == "create" then
 elseif mode == "reopen" then
 	Reopen()
 elseif mode == "editor" then
-	Editor(arg[3], arg[4])
+	Editor(arg[3], arg[4], tonumber(arg[5]))
 else
 	Fail("unknown mode " .. tostring(mode))
 end
