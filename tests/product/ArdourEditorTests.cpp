@@ -4,7 +4,8 @@
 // Each panel is embedded in its host window and runs from the host's run loop (the module's own
 // message thread never starts), each window shows the panel as the headless host does, and a knob
 // turned with the X server's mouse in one editor is a value the host keeps for that instance
-// alone in the session it saves; the host then quits with both editors open and ends normally.
+// alone in the session it saves, automation the host plays on the first instance moves the first
+// editor's knob, and the host then quits with both editors open and ends normally.
 // Skipped where Ardour is not installed (scripts/setup installs it).
 
 #include "ArdourTools.h"
@@ -18,7 +19,6 @@
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ namespace
 {
 
 constexpr const char* kPluginId = "436F72764156495356784C6D50726F63"; // the host's id of the instrument
+constexpr const char* kMasterVolume = "0";                              // the host's index of Master Volume
 
 std::string Tail(const std::string& inText)
 {
@@ -150,7 +151,8 @@ protected:
         if (!HasFailure())
             fs::remove_all(mRoot);
         else if (!mRoot.empty())
-            std::cout << "the host's output:\n" << Tail(xml_tools::ReadFileToString((mRoot / "ardour.log").string())) << "\n";
+            std::cout << "the host's output:\n"
+                      << Tail(xml_tools::ReadFileToString((mRoot / "ardour.log").string())) << "\n";
     }
 
     // Until the condition holds, the host still running; whether it held.
@@ -167,7 +169,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArdourEditor, TwoEditorsShowThePanelTakeAKnobTurnAndTheHostQuitsCleanly)
+TEST_F(ArdourEditor, TwoEditorsShowThePanelFollowTheMouseAndAutomationAndTheHostQuitsCleanly)
 {
 #ifdef LUMO_SANITIZED_BUILD
     GTEST_SKIP() << "sanitizer build: the bundle needs the sanitizer runtime, which the real host does not load";
@@ -201,14 +203,16 @@ TEST_F(ArdourEditor, TwoEditorsShowThePanelTakeAKnobTurnAndTheHostQuitsCleanly)
     std::string output;
     ASSERT_EQ(ProductTest::ScanForArdour(scanner, plugin.string(), environment, output), 0) << output;
 
-    // The session, made by the headless interpreter: two tracks with the product, the windows of
-    // both editors marked open, so the host opens them when it loads the session.
+    // The session, made by the headless interpreter: two tracks with the product, the first one's
+    // volume automated upwards from its value at the start, the windows of both editors marked
+    // open, so the host opens them when it loads the session.
     const char* const tracks[] = {"Synth", "Synth 2"};
     const fs::path sessionFolder = mRoot / "session";
     output.clear();
-    ASSERT_EQ(ProductTest::RunProgram({lua, "--", std::string(LUMO_SOURCE_DIR) + "/tests/product/data/ardour-session.lua",
-                                       "editor", sessionFolder.string(), "VST3", kPluginId, "2"},
-                                      environment, output),
+    const std::string script = std::string(LUMO_SOURCE_DIR) + "/tests/product/data/ardour-session.lua";
+    ASSERT_EQ(ProductTest::RunProgram(
+                  {lua, "--", script, "editor", sessionFolder.string(), "VST3", kPluginId, "2", kMasterVolume},
+                  environment, output),
               0)
         << output;
     std::string windows;
@@ -321,7 +325,27 @@ TEST_F(ArdourEditor, TwoEditorsShowThePanelTakeAKnobTurnAndTheHostQuitsCleanly)
     after[0] = SessionValue(session, tracks[0], "Master Volume");
     ASSERT_TRUE(after[0].has_value() && after[1].has_value());
     EXPECT_GT(*after[1], *before[1] + 1.0) << "the host's value went down or barely moved";
-    EXPECT_EQ(*after[0], *before[0]) << "the knob of the other instance's editor moved its value";
+    // (The first track's automation sets its value where the host's transport stands: near the
+    // start value, not exactly it.)
+    EXPECT_NEAR(*after[0], *before[0], 1.0) << "the knob of the other instance's editor moved its value";
+
+    // The host plays the first track's automation (its transport key): the first editor's volume
+    // knob moves on the screen.
+    for (int editor = 0; editor < 2; ++editor)
+        ASSERT_TRUE(Corvane::Test::XdoTool({"windowmove", std::to_string(editorWindows[editor]),
+                                            editor == 0 ? "0" : "2000", "0"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1270", "1010"}));
+    const juce::Rectangle<int> automatedKnob = ProductTest::PanelBounds("Master Volume") + findPanel(0).getPosition();
+    const juce::Image unplayed = Corvane::Test::CaptureScreen(automatedKnob);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "--window", std::to_string(mainWindow), "space"}));
+    EXPECT_TRUE(WaitWhileTheHostRuns(
+        [&] {
+            return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(automatedKnob), unplayed, 16)
+                       .mDifferingPixels > 20;
+        },
+        10s))
+        << "the automation the host plays did not move the knob";
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "--window", std::to_string(mainWindow), "space"}));
 
     // The host quits with both editors open (its key; the session is saved, so it asks nothing):
     // it closes the editors and the plug-ins, and ends normally.

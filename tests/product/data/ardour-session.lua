@@ -8,10 +8,11 @@
 --     session range rendered and the session saved.
 --   reopen <session folder> <render folder>
 --     The saved session opened again and rendered.
---   editor <session folder> <plug-in type> <plug-in id> <tracks>
---     A new session with the plug-in on each of that many MIDI tracks (Synth, Synth 2, ...),
---     saved; prints "window <name>" for each, the name of the plug-in's editor window in the
---     host's saved window states, then "saved".
+--   editor <session folder> <plug-in type> <plug-in id> <tracks> <automated parameter index>
+--     A new session with the plug-in on each of that many MIDI tracks (Synth, Synth 2, ...); the
+--     first one's parameter plays automation from its value at the start to its highest value
+--     two seconds later. Saved; prints "window <name>" for each, the name of the plug-in's editor
+--     window in the host's saved window states, then "saved".
 --
 -- Both print "parameter <index> <value>" for every input parameter as the session holds them when
 -- it renders, then "rendered"; create prints "preset <index> <value>" once the preset is loaded
@@ -135,11 +136,20 @@ local function Create(pluginType, pluginId, parameter, value, presetParameter, p
 end
 
 -- The host names the window of a plug-in's editor after the track's and the insert's ids.
-local function Editor(pluginType, pluginId, tracks)
+local function Editor(pluginType, pluginId, tracks, automated)
 	NewSession()
 	for number = 1, tracks do
 		local track, processor = NewSynthTrack(number == 1 and "Synth" or "Synth " .. number, pluginType, pluginId)
 		print("window P-" .. track:to_stateful():id():to_s() .. "-" .. processor:to_stateful():id():to_s())
+		if number == 1 then
+			local list, events, range = ARDOUR.LuaAPI.plugin_automation(processor, automated)
+			Check(not list:isnil(), "parameter " .. automated .. " cannot be automated")
+			events:add(Temporal.timepos_t(0), ARDOUR.LuaAPI.get_processor_param(processor, automated, true), false, true)
+			events:add(Temporal.timepos_t(2 * kRate), range.upper, false, true)
+			local control = processor:to_automatable():automation_control(
+				Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, automated), false)
+			control:set_automation_state(ARDOUR.AutoState.Play)
+		end
 	end
 	Save()
 end
@@ -159,7 +169,7 @@ if mode == "create" then
 elseif mode == "reopen" then
 	Reopen()
 elseif mode == "editor" then
-	Editor(arg[3], arg[4], tonumber(arg[5]))
+	Editor(arg[3], arg[4], tonumber(arg[5]), tonumber(arg[6]))
 else
 	Fail("unknown mode " .. tostring(mode))
 end
