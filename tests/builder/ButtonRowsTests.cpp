@@ -18,6 +18,8 @@
 using namespace Corvane::JuceCorvaneLib;
 using Strings = std::vector<std::string>;
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
@@ -39,6 +41,7 @@ protected:
         mParams[11] = {"Decay", {}, 0, 0.25f};
         mParams[12] = {"Sustain", {}, 0, 0.5f};
         mParams[13] = {"Release", {}, 0, 0.25f};
+        mParams[14] = {"AttackCurve", {}, 0, 0.5f};
     }
     // The pointer goes back where it was, away from the widgets of the tests that follow.
     ~ButtonRows() override { juce::Desktop::setMousePosition(mPointer); }
@@ -54,9 +57,10 @@ protected:
             <circularbutton title="Wave" bg-color="FF3B4252" param="Wave" x="0" y="60" w="60" h="20" values-skipped="2"/>
             <ibutton title="Next" type="increment" param="Wave" increment="1" x="60" y="60" w="20" h="20"/>
             <ibutton title="Switch" type="toggle-switch" param="Power" x="90" y="60" w="40" h="20"/>
-            <adsrenvelope title="Envelope" x="0" y="100" w="300" h="100" point-size="20">
+            <adsrenvelope title="Envelope" x="0" y="100" w="300" h="100" point-size="20" allow-curve-edition="true">
               <multiple_params param="Attack" title="attack"/><multiple_params param="Decay" title="decay"/>
               <multiple_params param="Sustain" title="sustain"/><multiple_params param="Release" title="release"/>
+              <multiple_params param="AttackCurve" title="att_curve"/>
             </adsrenvelope>
           </components></gui>)");
     }
@@ -155,6 +159,37 @@ TEST_F(ButtonRows, ClicksAndDragsWriteTheBoundParametersInOneGesture)
     EXPECT_EQ(journal.front().rfind("begin", 0), 0u);
     EXPECT_EQ(journal.back().rfind("end", 0), 0u);
     EXPECT_NE(std::find(journal.begin(), journal.end(), "begin Attack"), journal.end());
+
+    // The attack's bend handle dragged up with the X server's pointer: the curve parameter in one
+    // gesture; the pointer hides during the drag and shows again on the handle.
+    BendableSegment* handle = envelope->GetHandle(0);
+    ASSERT_NE(handle, nullptr);
+    const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::Point<int> press = handle->getScreenBounds().getCentre();
+    const auto xdo = [](std::vector<std::string> inArguments) { return Corvane::Test::XdoTool(inArguments); };
+    ASSERT_TRUE(xdo({"mousemove", std::to_string(press.x), std::to_string(press.y)}));
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
+    for (int step = 0; step < 3; ++step)
+    {
+        ASSERT_TRUE(xdo({"mousemove_relative", "--", "0", "-10"}));
+        UiSession::RunFor(std::chrono::milliseconds(30));
+    }
+    const bool hidden = UiSession::RunUntil([&] { return mouse.isUnboundedMouseMovementEnabled(); }, 20s);
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
+    EXPECT_TRUE(hidden);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !mouse.isDragging(); }, 20s));
+    EXPECT_FALSE(mouse.isUnboundedMouseMovementEnabled());
+    EXPECT_NE(mBuilder->mParams.at(14).mValue, 0.5f);
+    const Strings bent = Journal();
+    ASSERT_GE(bent.size(), 3u);
+    EXPECT_EQ(bent.front(), "begin AttackCurve");
+    EXPECT_EQ(bent.back(), "end AttackCurve");
+    for (size_t i = 1; i + 1 < bent.size(); ++i)
+        EXPECT_EQ(bent[i].rfind("AttackCurve ", 0), 0u) << bent[i];
+    const juce::Point<int> centre = handle->getScreenBounds().getCentre();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getMousePosition() == centre; }, 20s))
+        << juce::Desktop::getMousePosition().toString() << " " << centre.toString();
 }
 
 } // namespace

@@ -34,6 +34,9 @@ void BendableSegment::mouseExit(const juce::MouseEvent&)
 void BendableSegment::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
+    // The pointer hides while the handle is dragged and the screen's edges do not stop the drag.
+    juce::MouseInputSource source = inEvent.source;
+    source.enableUnboundedMouseMovement(true, false);
     mLastDragOffset = float(std::lround(inEvent.position.y - inEvent.mouseDownPosition.y));
     mOwner->OnSegmentMouseDown(*this, mIndex, inEvent.position.roundToInt(), inEvent);
 }
@@ -47,6 +50,13 @@ void BendableSegment::mouseDrag(const juce::MouseEvent& inEvent)
 void BendableSegment::mouseUp(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseUp(inEvent);
+    // The pointer shows again on the handle.
+    juce::MouseInputSource source = inEvent.source;
+    if (source.isUnboundedMouseMovementEnabled())
+    {
+        source.enableUnboundedMouseMovement(false, false);
+        source.setScreenPosition(localPointToGlobal(getLocalBounds().getCentre()).toFloat());
+    }
     mOwner->OnSegmentMouseUp(*this, mIndex, inEvent.position.roundToInt(), inEvent);
 }
 

@@ -2,7 +2,7 @@
 // BendableSegment: the bend handle in the middle of a curved stage of an envelope editor. A
 // vertical drag bends the stage by an exponential law (50 pixels per e-fold, ten times finer with
 // the right button or Ctrl; dragging up always raises the stage's middle) and a double click
-// straightens it. The owner writes the bend into its parameter and places the handle.
+// straightens it. The pointer hides during the drag and shows again on the handle. The owner writes the bend into its parameter and places the handle.
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
