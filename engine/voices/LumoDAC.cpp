@@ -57,13 +57,22 @@ bool HasSse41()
     return __builtin_cpu_supports("sse4.1");
 }
 const bool kHasSse41 = HasSse41();
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kHasAvx2 = HasAvx2();
 
 } // namespace
 
 void LumoDAC::ShapeBlock(const float* in, float* out, uint32_t n)
 {
-    // Processors with SSE4.1 truncate in one instruction; the values are the same.
-    uint32_t i = kHasSse41 ? DacShape::RunSse41(in, out, n) : DacShape::Run(in, out, n);
+    // Processors with SSE4.1 truncate in one instruction, with AVX2 eight samples at once; the
+    // values are the same.
+    uint32_t i = kHasAvx2    ? DacShape::RunAvx2(in, out, n)
+                 : kHasSse41 ? DacShape::RunSse41(in, out, n)
+                             : DacShape::Run(in, out, n);
     for (; i < n; ++i)
         out[i] = Shape(Quantize(in[i]));
 }

@@ -298,8 +298,9 @@ TEST(LumoDAC, QuantiserAndShapingConstants)
 
 TEST(LumoDAC, BlockShapingEqualsTheSampleFormInEveryBuild)
 {
-    // The SSE2 form and, where the processor has it, the SSE4.1 form against Shape(Quantize(x)),
-    // bit for bit: both grids' edges, signed zeros, tiny, huge and infinite values.
+    // The SSE2 form and, where the processor has them, the SSE4.1 and AVX2 forms (eight at a time,
+    // then a group of four) against Shape(Quantize(x)), bit for bit: both grids' edges, signed
+    // zeros, tiny, huge and infinite values.
     using Corvane::dsp::LumoDAC;
     namespace Shape = Corvane::dsp::DacShape;
     std::vector<float> in = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.04074999f, 0.04075f, 0.12675f, 0.12676f, -0.12675f,
@@ -321,6 +322,11 @@ TEST(LumoDAC, BlockShapingEqualsTheSampleFormInEveryBuild)
     if (__builtin_cpu_supports("sse4.1")) {
         ASSERT_EQ(Shape::RunSse41(in.data(), out, uint32_t(in.size())), in.size());
         check("SSE4.1");
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        ASSERT_EQ(in.size() % 8, 4u);
+        ASSERT_EQ(Shape::RunAvx2(in.data(), out, uint32_t(in.size())), in.size());
+        check("AVX2");
     }
 }
 

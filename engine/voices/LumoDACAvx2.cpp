@@ -1,0 +1,8 @@
+// The converter's shaping for processors with AVX2 (this file is built with it).
+#include "engine/voices/LumoDACShape.h"
+
+namespace Corvane::dsp::DacShape {
+
+uint32_t RunAvx2(const float* in, float* out, uint32_t n) { return Run(in, out, n); }
+
+} // namespace Corvane::dsp::DacShape
