@@ -163,7 +163,7 @@ TEST_F(Dialogs, DeclaredDialogsReadTheirElementsAndOpenOverTheirParent)
         <smartcomponent title="Panel" x="0" y="0" w="PW" h="PH">
           <okcanceldialog title="Confirm" window-title="Delete preset" label="Delete Dusty Keys?" x="0" y="0"
               w="400" h="130"/>
-          <dialog title="Form" window-title="About the sound" padding-w="30" edit-length="12" darkening-parent="1"
+          <dialog title="Form" window-title="About the sound" padding-w="60" edit-length="12" darkening-parent="1"
               modal="0" x="0" y="0" w="300" h="120"/>
         </smartcomponent></components></gui>)"))
         << mBuilder->GetLastError();
@@ -183,6 +183,8 @@ TEST_F(Dialogs, DeclaredDialogsReadTheirElementsAndOpenOverTheirParent)
     EXPECT_TRUE(form->GetWindow()->isOnDesktop());
     auto* panel = Find("Panel")->FindChild("Form_TransparentPanel", false);
     EXPECT_EQ(panel, nullptr);   // not a named child: a plain child of the parent
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*form->GetWindow()), "builder",
+                                              "dialog-form"));
     form->Close();
     EXPECT_TRUE(UiSession::RunUntil([&] { return form->GetWindow() == nullptr; }, 20000ms));
     EXPECT_EQ(form->GetAttributeValue("Notes"), "warm");
