@@ -2,9 +2,12 @@
 // styles, templates, loops and component files; bad documents and their exact error texts; the
 // element factory's table.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+#include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/common/LogCapture.h"
+#include "tests/declarativeui/XMLTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,25 @@ TEST_F(UIBuilderDocuments, SlotViewsReplaceGeneratedFilesByAPlaceholder)
     ASSERT_NE(placeholder, nullptr);
     EXPECT_FALSE(placeholder->isVisible());
     EXPECT_EQ(Find("Macros"), nullptr);
+}
+
+// A components element handed to the build replaces the document's, and the build stops there:
+// no actions, the message bar left where it is.
+TEST_F(UIBuilderDocuments, AGivenComponentsElementIsBuiltWithoutTheActions)
+{
+    Corvane::Test::XmlDocs docs;
+    const auto* given = docs.Parse(R"(<components x="0" y="0" w="PW" h="PH"><label title="Given" x="1" y="2" w="3" h="4"/></components>)");
+    const std::string document = Write("gui_xml/given.xml", R"(<gui><sharedcomponents><messagemanager x="0" y="0" w="1" h="1"/>
+        </sharedcomponents><components x="0" y="0" w="PW" h="PH"><label title="Own" x="0" y="0" w="1" h="1"/></components>
+        <actions><param_changed_notifier title="Notify"/></actions></gui>)");
+    mView = std::make_unique<SmartComponent>("View Component");
+    mView->setSize(100, 100);
+    mBuilder = std::make_unique<Corvane::Test::TestBuilder>(mView.get(), 0);
+    ASSERT_TRUE(mBuilder->BuildUI(document, "", "", false, given)) << mBuilder->GetLastError();
+    EXPECT_EQ(Tree(*mView), "Given[1,2,3,4]");
+    EXPECT_EQ(mBuilder->GetAction("Notify"), nullptr);
+    ASSERT_NE(mBuilder->GetTooltips(), nullptr);
+    EXPECT_EQ(mBuilder->GetTooltips()->GetMessageManager()->getParentComponent(), nullptr);
 }
 
 TEST_F(UIBuilderDocuments, UsedTagsAreRecordedBesideTheDocument)
