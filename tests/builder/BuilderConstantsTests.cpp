@@ -2,6 +2,7 @@
 // their exact refusals.
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/presets/NeutralBrowserController.h"
 #include "tests/common/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -59,21 +60,10 @@ TEST_F(BuilderConstants, ConstantsOfEveryKind)
 }
 
 // A browser over the instruments of its ids, and nothing else.
-class InstrumentsBrowser : public IPresetBrowserController
+class InstrumentsBrowser : public Corvane::Test::NeutralBrowserController
 {
 public:
     explicit InstrumentsBrowser(std::vector<std::string> inIds) : mIds(std::move(inIds)) {}
-    std::string GetPresetFolder() override { return {}; }
-    void RecordSavedPreset(const PresetDataId&, const std::string&) override {}
-    void CompletePresetId(PresetDataId&) override {}
-    void OnPresetLoaded(const PresetData&) override {}
-    std::string GetCurrentPlaylistEntryPath() override { return {}; }
-    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
-    bool IsPresetNameUsed(const std::string&) override { return false; }
-    bool IsBankNameUsed(const std::string&) override { return false; }
-    std::string GetPresetFilePath(const PresetDataId&, bool) override { return {}; }
-    void UpdateSmartFilledControllers(bool) override {}
-    void filterPresetList(bool, bool) override {}
     std::vector<std::string> GetInstrumentIds() const override { return mIds; }
     std::vector<std::string> mIds;
 };

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/Preset/ui/PresetLoaderComponent.h"
 #include "jucecorvanelib/src/Preset/ui/PresetMultiLoaderComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/presets/NeutralBrowserController.h"
 
 #include <gtest/gtest.h>
 
@@ -75,24 +76,16 @@ public:
 };
 
 // Preset files by name; saved presets join them.
-class FileBrowser : public IPresetBrowserController
+class FileBrowser : public Corvane::Test::NeutralBrowserController
 {
 public:
-    std::string GetPresetFolder() override { return {}; }
     void RecordSavedPreset(const PresetDataId& inId, const std::string& inPath) override { mFiles[inId.mName] = inPath; }
-    void CompletePresetId(PresetDataId&) override {}
-    void OnPresetLoaded(const PresetData&) override {}
-    std::string GetCurrentPlaylistEntryPath() override { return {}; }
     bool IsPresetInDatabase(const PresetDataId& inId, bool) override { return mFiles.count(inId.mName) != 0; }
-    bool IsPresetNameUsed(const std::string&) override { return false; }
-    bool IsBankNameUsed(const std::string&) override { return false; }
     std::string GetPresetFilePath(const PresetDataId& inId, bool) override
     {
         const auto found = mFiles.find(inId.mName);
         return found == mFiles.end() ? std::string() : found->second;
     }
-    void UpdateSmartFilledControllers(bool) override {}
-    void filterPresetList(bool, bool) override {}
     std::map<std::string, std::string> mFiles;
 };
 

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
+#include "tests/presets/NeutralBrowserController.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ PresetDataId Preset(std::string name, std::string bank, bool factory, std::strin
 }
 
 // The database's answers as the browser controller gives them, and the last query's instrument.
-class MenuBrowser : public IPresetBrowserController
+class MenuBrowser : public Corvane::Test::NeutralBrowserController
 {
 public:
     std::vector<PresetDataId> presets;
@@ -39,18 +40,6 @@ public:
     PresetMenuFilterState filters;
     InstrumentId lastInstrument = 0;
     int32_t lastMode = -1;
-
-    std::string GetPresetFolder() override { return {}; }
-    void RecordSavedPreset(const PresetDataId&, const std::string&) override {}
-    void CompletePresetId(PresetDataId&) override {}
-    void OnPresetLoaded(const PresetData&) override {}
-    std::string GetCurrentPlaylistEntryPath() override { return {}; }
-    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
-    bool IsPresetNameUsed(const std::string&) override { return false; }
-    bool IsBankNameUsed(const std::string&) override { return false; }
-    std::string GetPresetFilePath(const PresetDataId&, bool) override { return {}; }
-    void UpdateSmartFilledControllers(bool) override {}
-    void filterPresetList(bool, bool) override {}
 
     std::vector<std::string> GetInstrumentBankNames(int32_t origin, int32_t mode, InstrumentId instrument) override
     {
