@@ -2,7 +2,8 @@
 // controller on a private X server: what a parameter chooses to show. A slot whose effect is the
 // compressor shows the compressor screen beside it; an envelope shows the editor of its mode
 // (eight stages, ADSR, or a note for the multi-point mode) and its mode tabs, clicked with the X
-// server's pointer, write the mode.
+// server's pointer, write the mode; the buttons over a line's right envelope show its DCW or its
+// pitch envelope.
 
 #include "ProductBundle.h"
 #include "ProductInProcess.h"
@@ -111,6 +112,8 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
         {"Line 1 DCW", "Osc1_DCWEGMode", "Osc1_MSEGDCWStage1_Rate"},
         {"Line 2 Amp", "Osc2_AMPEGMode", "Osc2_MSEGAMPStage1_Rate"},
         {"Line 2 DCW", "Osc2_DCWEGMode", "Osc2_MSEGDCWStage1_Rate"},
+        {"Line 1 Pitch", "Osc1_PitchEGMode", "Osc1_MSEGPitchStage1_Rate"},
+        {"Line 2 Pitch", "Osc2_PitchEGMode", "Osc2_MSEGPitchStage1_Rate"},
     };
     for (const auto& e : envelopes)
     {
@@ -130,14 +133,32 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
         }
     }
 
-    // The Stages tab clicked with the X server's pointer: one edit of the mode, and the stage editor.
-    juce::Component* tab = Find("Line 2 DCW Env Stages");
-    ASSERT_NE(tab, nullptr);
-    const juce::Point<int> at = tab->getScreenBounds().getCentre();
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
-    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
-    EXPECT_TRUE(UiSession::RunUntil(
-        [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id("Osc2_DCWEGMode")) == 0.0; }, 20s));
+    // Clicks with the X server's pointer: a Stages tab is one edit of the mode and shows the stage
+    // editor; the buttons over the right envelope choose the DCW or the pitch envelope.
+    const auto click = [&](const std::string& inTitle) {
+        juce::Component* button = Find(inTitle);
+        ASSERT_NE(button, nullptr) << inTitle;
+        const juce::Point<int> at = button->getScreenBounds().getCentre();
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    };
+    const auto modeIsStages = [&](const std::string& inMode) {
+        return UiSession::RunUntil(
+            [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id(inMode)) == 0.0; }, 20s);
+    };
+    const std::vector<std::string> panels = {"Line 2 DCW Env Panel", "Line 2 Pitch Env Panel"};
+    EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
+    click("Line 2 DCW Env Stages");
+    EXPECT_TRUE(modeIsStages("Osc2_DCWEGMode"));
     EXPECT_EQ(Shown({"Line 2 DCW Stages", "Line 2 DCW Envelope"}, {"Line 2 DCW Stages"}),
               std::vector<std::string>{"Line 2 DCW Stages"});
+    SetItem("Osc2_PitchEGMode", 1, kModes);
+    click("Line 2 Env Pitch");
+    EXPECT_EQ(Shown(panels, {panels[1]}), std::vector<std::string>{panels[1]});
+    click("Line 2 Pitch Env Stages");
+    EXPECT_TRUE(modeIsStages("Osc2_PitchEGMode"));
+    EXPECT_EQ(Shown({"Line 2 Pitch Stages", "Line 2 Pitch Envelope"}, {"Line 2 Pitch Stages"}),
+              std::vector<std::string>{"Line 2 Pitch Stages"});
+    click("Line 2 Env DCW");
+    EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
 }
