@@ -1,5 +1,6 @@
 #include "tests/uitest/UiSession.h"
 #include "tests/uitest/Xvfb.h"
+#include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -116,6 +117,9 @@ bool UiSession::RunUntil(const std::function<bool()>& inCondition, std::chrono::
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
+        // Display events an OpenGL render thread or a sync read into the connection's queue are
+        // answered too, as the plug-in's message loop answers them.
+        Corvane::VodizivUdo::DispatchQueuedDisplayEvents();
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -1,9 +1,8 @@
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+#include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
-// The toolkit's display connection (its X window system and X11 functions).
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -36,28 +35,6 @@ public:
     std::vector<int> GetEventDescriptors() override { return juce::LinuxEventLoopInternal::getRegisteredFds(); }
 
 private:
-    // The display connection's events are read by whichever call on the connection meets them
-    // first: a call that waits for a reply (on the OpenGL render thread, or a sync) puts the events
-    // that came before the reply into the connection's queue, and the connection's descriptor is
-    // then no longer readable, so the descriptor's callback would not run for them until the server
-    // sent something else (a click stayed unanswered). Queued events are handed to that callback on
-    // every cycle.
-    static void DispatchQueuedDisplayEvents()
-    {
-        juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-        ::Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-        if (display == nullptr)
-            return;
-        int queued = 0;
-        {
-            const juce::XWindowSystemUtilities::ScopedXLock lock;
-            queued = juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready);
-        }
-        if (queued > 0)
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
-                juce::X11Symbols::getInstance()->xConnectionNumber(display));
-    }
-
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mInitialiser;
 };
 
