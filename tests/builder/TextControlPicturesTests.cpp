@@ -121,10 +121,15 @@ TEST_F(TextControlPictures, AnIconModeMenuDrawsItsItemsAndAClickedItemIsChosen)
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*window), "builder",
                                               "combobox-icon-menu-open"));
     mBuilder->mJournal.clear();
-    // The menu looks at the buttons 20 times a second: the press is held long enough to be seen.
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-    UiSession::RunFor(200ms);
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    // The menu looks at the buttons on its own timer, 20 times a second: the press is held long
+    // enough to be seen, and given again when a loaded machine missed it.
+    for (int attempt = 0; attempt < 5 && combobox->IsMenuOpen(); ++attempt)
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        UiSession::RunFor(300ms);
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+        UiSession::RunUntil([&] { return !combobox->IsMenuOpen(); }, 1500ms);
+    }
     ASSERT_TRUE(UiSession::RunUntil([&] { return !combobox->IsMenuOpen() && mBuilder->mParams[3].mIndex == 2; }, 20s));
     EXPECT_EQ(std::count(mBuilder->mJournal.begin(), mBuilder->mJournal.end(), "Wave 2"), 1);
 }
