@@ -25,12 +25,15 @@ inline std::chrono::steady_clock::time_point UndoHistoryOpens()
 }
 
 // The build context of the editor's elements: parameters by name from the product's controller,
-// their controllers from the editor's generator.
+// their controllers from the editor's generator, MIDI assignments from the controller's
+// configuration.
 struct EditorBinding
 {
-    explicit EditorBinding(ProductInProcess& inProduct) : mGenerator(inProduct.mController)
+    explicit EditorBinding(ProductInProcess& inProduct)
+        : mGenerator(inProduct.mController), mMidiAssignments(*inProduct.mController)
     {
         mShared.mParamControllerGenerator = &mGenerator;
+        mShared.mMidiAssignmentLookup = &mMidiAssignments;
         mShared.mParamResolver = [&inProduct](const std::string&, const std::string& inName, bool&) {
             const auto id = inProduct.mController->GetParamIdFromName(inName);
             return id.has_value() ? int32_t(*id) : -1;
@@ -38,6 +41,7 @@ struct EditorBinding
     }
 
     Corvane::VodizivUdo::VuvorGuiParamControllerGenerator mGenerator;
+    Corvane::VodizivUdo::ControllerMidiAssignmentLookup mMidiAssignments;
     Corvane::JuceCorvaneLib::SShared mShared;
 };
 

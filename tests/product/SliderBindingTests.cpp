@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,62 @@ TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
     }
     // The knob's own value stays where the host put it.
     EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-6f);
+}
+
+TEST_F(SliderBinding, InMidiLearnModeADragChoosesTheKnobForLearningAndLeavesItsValue)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    const auto volume = controller.GetParamIdFromName("MasterVolume");
+    ASSERT_TRUE(volume.has_value());
+    auto* host = product.mPlugin->GetHostContext();
+    auto* editController = product.mPlugin->GetController();
+    ASSERT_EQ(editController->setParamNormalized(*volume, 0.3), Steinberg::kResultOk);
+
+    EditorBinding binding(product);
+    ElementXml xml;
+    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
+                                   fg-color="ff4fb3ff" snap-to-precision="none"/>)",
+                     binding.mShared, xml, {200, 200, 80, 80});
+    const DeclarativeUI::MidiAssignable& state = knob->GetMidiAssignable(int32_t(*volume));
+    ASSERT_TRUE(state.IsAssignable());
+    EXPECT_FALSE(state.IsLearnMode());
+    const juce::Image plain = Corvane::Test::RenderComponent(*knob);
+
+    // Learn mode on at the controller: the knob follows, and a drag on it chooses its parameter
+    // for learning without an edit.
+    controller.SetMidiLearnMode(true);
+    EXPECT_TRUE(state.IsLearnMode());
+    host->TakeEdits();
+    Corvane::Test::MouseDrag(*knob, {40.0f, 70.0f}, {40.0f, -30.0f}, 10);
+    EXPECT_TRUE(host->TakeEdits().empty());
+    EXPECT_NEAR(editController->getParamNormalized(*volume), 0.3, 1e-6);
+    EXPECT_EQ(controller.GetMidiLearnSelectionForUI(), *volume);
+    EXPECT_TRUE(state.IsSelected());
+    const juce::Colour selected = DeclarativeUI::MidiAssignable::GetOverlayColours().mSelected.withAlpha(juce::uint8(0x80));
+    EXPECT_EQ(knob->GetMidiOverlayColour().getARGB(), selected.getARGB());
+    const juce::Image chosen = Corvane::Test::RenderComponent(*knob);
+    EXPECT_GT(Corvane::Test::ComparePictures(chosen, plain, 12).mDifferingPixels, 200);
+
+    // A moved controller is learned: the knob shows the assignment.
+    controller.LearnMidiController(74, 2);
+    EXPECT_EQ(state.GetController(), 74);
+    EXPECT_EQ(state.GetChannel(), 2);
+
+    // Out of learn mode the knob shows nothing more and a drag edits again.
+    controller.SetMidiLearnMode(false);
+    EXPECT_FALSE(state.IsLearnMode());
+    EXPECT_EQ(knob->GetMidiOverlayColour().getAlpha(), 0);
+    EXPECT_EQ(Corvane::Test::ComparePictures(Corvane::Test::RenderComponent(*knob), plain, 12).mDifferingPixels, 0);
+    Corvane::Test::MouseDrag(*knob, {40.0f, 70.0f}, {40.0f, -30.0f}, 10);
+    EXPECT_GT(editController->getParamNormalized(*volume), 0.5);
+    // A knob built while learn mode is on shows it from the start, with the assignment.
+    controller.SetMidiLearnMode(true);
+    ElementXml laterXml;
+    auto later = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, laterXml,
+                      {300, 200, 80, 80});
+    EXPECT_TRUE(later->GetMidiAssignable(int32_t(*volume)).IsLearnMode());
+    EXPECT_EQ(later->GetMidiAssignable(int32_t(*volume)).GetController(), 74);
+    controller.SetMidiLearnMode(false);
 }

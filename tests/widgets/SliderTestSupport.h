@@ -44,6 +44,9 @@ struct FakeParameter
     std::vector<uint8_t> mData;   // a data parameter's bytes (empty: an ordinary parameter)
     std::vector<std::string> mNames;   // the value names of a discrete parameter
     std::string mUnit;                 // the unit the host's text of the value ends with
+    bool mMidiAssignable = false;      // MIDI learn may assign it (learn mode and choice below)
+    bool mLearnMode = false;
+    bool mSelectedForLearn = false;
 };
 
 struct FakeParam : IParameterController
@@ -69,8 +72,13 @@ struct FakeParam : IParameterController
     const std::vector<std::string>& GetValueNames() const override { return mParameter.mNames; }
     uint32_t GetDataSize() const override { return uint32_t(mParameter.mData.size()); }
     DataBlock GetData() const override { return {mParameter.mData.data(), uint32_t(mParameter.mData.size())}; }
-    bool IsMidiAssignable() const override { return false; }
-    void SelectForAssignment(bool, bool) override {}
+    bool IsMidiAssignable() const override { return mParameter.mMidiAssignable; }
+    bool IsMidiLearnModeOn() const override { return mParameter.mLearnMode; }
+    bool IsSelectedForMidiAssignment() const override { return mParameter.mSelectedForLearn; }
+    void SelectForAssignment(bool inUnselect, bool inNotify) override
+    {
+        mParameter.mJournal.push_back(std::string(inUnselect ? "unselect" : "select") + (inNotify ? " notify" : ""));
+    }
     void SetData(const DataBlock& inData, bool inNotify) override
     {
         mParameter.mData.assign(inData.mData, inData.mData + inData.mSize);

@@ -52,6 +52,10 @@ public:
     // The bytes of a data parameter, valid until its next change; none for a float parameter.
     virtual DataBlock GetData() const { return {}; }
     virtual bool IsMidiAssignable() const = 0;
+    // MIDI learn as the controller has it: learn mode on, and this parameter the one chosen for
+    // learning (false each without MIDI learn).
+    virtual bool IsMidiLearnModeOn() const { return false; }
+    virtual bool IsSelectedForMidiAssignment() const { return false; }
     // Chooses (or, with inUnselect, forgets) the parameter for MIDI learn.
     virtual void SelectForAssignment(bool inUnselect, bool inNotify) = 0;
     virtual void SetData(const DataBlock& inData, bool inNotify) = 0;

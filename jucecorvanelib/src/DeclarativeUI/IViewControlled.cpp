@@ -126,6 +126,16 @@ MidiAssignable& IViewControlled::GetMidiAssignable(int32_t inParamId)
     return mParamControllers.front().mMidiAssignable;
 }
 
+MidiAssignable* IViewControlled::FindMidiAssignable(int32_t inParamId)
+{
+    if (!HasParameterController())
+        return nullptr;
+    if (inParamId == -1)
+        if (const IParameterController* current = GetParameterController(-1))
+            inParamId = int32_t(current->GetParamId());
+    return &GetMidiAssignable(inParamId);
+}
+
 // ---- accessors -----------------------------------------------------------------------------------
 
 int32_t IViewControlled::GetParamIntAttribute(int32_t inParamId)

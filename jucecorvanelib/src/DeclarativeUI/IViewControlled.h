@@ -122,6 +122,8 @@ public:
     IParameterController* GetParameterControllerAtIndex(size_t inIndex) const;
     // The entry of the id, else the first entry's. CException on an empty list.
     MidiAssignable& GetMidiAssignable(int32_t inParamId);
+    // The same for a widget that may have no controller (null then); -1 is the current parameter.
+    MidiAssignable* FindMidiAssignable(int32_t inParamId);
     void SwitchToParamIdx(int32_t inIndex);
     void SetParamNotifiedAtIdx(int32_t inIndex, int32_t inNotify);
     // CException when the parameter has no value names, or not inExpected of them.

@@ -7,9 +7,32 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+namespace
+{
+MidiAssignable::OverlayColours& Colours()
+{
+    static MidiAssignable::OverlayColours colours;
+    return colours;
+}
+} // namespace
+
+void MidiAssignable::SetOverlayColours(const OverlayColours& inColours)
+{
+    Colours() = inColours;
+}
+
+const MidiAssignable::OverlayColours& MidiAssignable::GetOverlayColours()
+{
+    return Colours();
+}
+
+MidiAssignable::MidiAssignable() : mHoverWatcher(*this) {}
+
 MidiAssignable::~MidiAssignable()
 {
     Unlink();
+    if (mParent != nullptr)
+        mParent->removeMouseListener(&mHoverWatcher);
 }
 
 void MidiAssignable::Unlink()
@@ -25,7 +48,11 @@ void MidiAssignable::Init(const IMidiAssignmentLookup* inLookup, SmartComponent*
     if (inParent == nullptr)
         throw CException("Cannot have a parent null", __FILE__, __LINE__);
     mLookup = inLookup;
+    if (mParent != nullptr)
+        mParent->removeMouseListener(&mHoverWatcher);
     mParent = inParent;
+    mSmartParent = inParent;
+    inParent->addMouseListener(&mHoverWatcher, true);
     if (inController != nullptr)
         RefreshAssignment(inController);
 }
@@ -34,6 +61,8 @@ void MidiAssignable::RefreshAssignment(IParameterController* inController)
 {
     Unlink();
     mAssignable = false;
+    mLearnMode = false;
+    mSelected = false;
     mController = -1;
     mChannel = -1;
     if (inController == nullptr)
@@ -41,13 +70,110 @@ void MidiAssignable::RefreshAssignment(IParameterController* inController)
     mLinked = inController;
     inController->SetMidiAssignable(this);
     mAssignable = inController->IsMidiAssignable();
-    if (mLookup == nullptr || !mLookup->GetAssignment(inController->GetParamId(), mController, mChannel))
+    ReadAssignment();
+    if (!mAssignable)
+        return;
+    mLearnMode = inController->IsMidiLearnModeOn();
+    mSelected = inController->IsSelectedForMidiAssignment();
+    Repaint();
+}
+
+void MidiAssignable::ReadAssignment()
+{
+    if (mLinked == nullptr || mLookup == nullptr ||
+        !mLookup->GetAssignment(mLinked->GetParamId(), mController, mChannel))
     {
         mController = -1;
         mChannel = -1;
     }
-    if (mAssignable && mParent != nullptr)
+    if (mAssignable)
+        Repaint();
+}
+
+void MidiAssignable::SetLearnMode(bool inOn)
+{
+    if (!mAssignable || mLearnMode == inOn)
+        return;
+    mLearnMode = inOn;
+    Repaint();
+}
+
+void MidiAssignable::SetSelected(bool inSelected)
+{
+    if (!mAssignable || mSelected == inSelected)
+        return;
+    mSelected = inSelected;
+    Repaint();
+}
+
+void MidiAssignable::SetAssignment(int32_t inController, int32_t inChannel)
+{
+    if (!mAssignable || (mController == inController && mChannel == inChannel))
+        return;
+    mController = inController;
+    mChannel = inChannel;
+    Repaint();
+}
+
+bool MidiAssignable::HandlePress(const juce::MouseEvent& inEvent)
+{
+    if (!TakesMouse())
+        return false;
+    if (mLinked != nullptr)
+        mLinked->SelectForAssignment(inEvent.mods.isPopupMenu() || inEvent.mods.isCtrlDown(), false);
+    return true;
+}
+
+juce::Colour MidiAssignable::GetOverlayColour() const
+{
+    if (!TakesMouse())
+        return juce::Colour();
+    const OverlayColours& colours = Colours();
+    juce::Colour colour;
+    if (mSelected)
+        colour = colours.mSelected;
+    else if (IsHovered())
+        colour = colours.mHover;
+    else if (mController != -1)
+        colour = colours.mAssigned;
+    else
+        return juce::Colour();
+    return colour.withAlpha(kOverlayAlpha);
+}
+
+bool MidiAssignable::PaintAssignOverlay(juce::Graphics& g) const
+{
+    if (!TakesMouse() || mParent == nullptr || !IsParentEnabled())
+        return false;
+    // Every learnable widget is framed, so that learn mode shows what can be learned.
+    const juce::Colour overlay = GetOverlayColour();
+    g.setColour(overlay.getAlpha() != 0 ? overlay : Colours().mHover.withAlpha(kOverlayAlpha));
+    g.drawRect(mParent->getLocalBounds(), 1);
+    g.setColour(overlay);
+    return true;
+}
+
+void MidiAssignable::Repaint() const
+{
+    if (mParent != nullptr)
         mParent->repaint();
+}
+
+void MidiAssignable::RepaintIfShown() const
+{
+    if (TakesMouse())
+        Repaint();
+}
+
+bool MidiAssignable::IsHovered() const
+{
+    // The component named both: it is alive while the safe pointer holds it.
+    return mParent != nullptr && (mSmartParent->IsHovered() || mParent->isMouseOver(true));
+}
+
+bool MidiAssignable::IsParentEnabled() const
+{
+    return mParent->isEnabled() || mSmartParent->GetReactToMouseWhenDisabled();
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -20,6 +20,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace DeclarativeUI
 {
+class IMidiAssignmentLookup;
 class IParameterControllerGenerator;
 class ParamTooltipManager;
 class SmartComponent;
@@ -84,6 +85,8 @@ struct SShared : BasicShared
     // does not know; with mStrictParams such a name is an error instead of a number or -1.
     DeclarativeUI::IParameterControllerGenerator* mParamControllerGenerator = nullptr;
     DeclarativeUI::ParamTooltipManager* mParamTooltipManager = nullptr;
+    // Where the widgets' MIDI-learn states read their parameters' assignments (none: no lookup).
+    const DeclarativeUI::IMidiAssignmentLookup* mMidiAssignmentLookup = nullptr;
     std::function<int32_t(const std::string&, const std::string&, bool&)> mParamResolver;
     bool mStrictParams = false;
 };

@@ -28,7 +28,7 @@ DoubleSlider* DoubleSlider::Create(const Node* inNode, const std::string& inName
     if (ids.size() > 1)
         slider->IViewControlled::Init(std::vector<uint32_t>(ids.begin() + 1, ids.end()));
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *slider, false);
-    slider->InitMidiAssignables(nullptr);
+    slider->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
     IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager, parameters);
     slider->SwitchToParamIdx(0);
     return slider.release();

@@ -25,7 +25,7 @@ HoverableSlider* HoverableSlider::Create(const Node* inNode, const std::string& 
     if (!slider->SetImageAttributeFromPath("image", record.mImageName))
         throw CException("Can't find image strip " + record.mImageName + " for slider " + inName, kSource, __LINE__);
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *slider, false);
-    slider->InitMidiAssignables(nullptr);
+    slider->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
     IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager, parameters);
     const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const auto* hover = XMLUtils::FindAttribute("hover-image", inNode, style);
@@ -82,6 +82,8 @@ void HoverableSlider::PaintContent(juce::Graphics& g)
     }
     g.setOpacity(1.0f);
     g.drawImage(frame, area);
+    if (const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1); state != nullptr && state->PaintAssignOverlay(g))
+        g.drawImage(frame, area, juce::RectanglePlacement::stretchToFit, true);
     g.setColour(mDrawable.mForeground.GetColour());
     g.drawImage(frame, area, juce::RectanglePlacement::stretchToFit, true);
 }

@@ -11,6 +11,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include <utility>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -91,7 +93,7 @@ Joystick* Joystick::Create(const Node* inNode, const std::string& inName, SShare
         joystick->SetSizeFromImage("image");
     }
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *joystick, false);
-    joystick->InitMidiAssignables(nullptr);
+    joystick->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
     IViewControlled::RegisterParamTooltip(joystick.get(), *joystick, ioShared.mParamTooltipManager, parameters);
     return joystick.release();
 }
@@ -151,9 +153,13 @@ void Joystick::mouseDown(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
+    // MIDI learn takes the press for X, or for Y with shift.
+    if (auto* state = MidiStateOf(inEvent.mods.isShiftDown() ? 1 : 0); state != nullptr && state->HandlePress(inEvent))
+        return;
     for (int32_t axis = 0; axis < 2; ++axis)
         if (auto* controller = GetParameterControllerAtIndex(size_t(axis)))
             controller->BeginGesture();
+    mGestureBegun = true;
     mGuiOldValueNormalizedX = Value(0);
     mGuiOldValueNormalizedY = Value(1);
     mPressPosition = inEvent.position;
@@ -162,7 +168,7 @@ void Joystick::mouseDown(const juce::MouseEvent& inEvent)
 
 void Joystick::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    if (IgnoresMouse())
+    if (IgnoresMouse() || MidiLearnTakesMouse())
         return;
     const float sensitivity = inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown() ? 4000.0f : 250.0f;
     float dx = float(std::lround(inEvent.position.x - mPressPosition.x));
@@ -192,15 +198,16 @@ void Joystick::mouseUp(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
-    for (int32_t axis = 0; axis < 2; ++axis)
-        if (auto* controller = GetParameterControllerAtIndex(size_t(axis)))
-            controller->EndGesture();
+    if (std::exchange(mGestureBegun, false))
+        for (int32_t axis = 0; axis < 2; ++axis)
+            if (auto* controller = GetParameterControllerAtIndex(size_t(axis)))
+                controller->EndGesture();
     SmartComponent::mouseUp(inEvent);
 }
 
 void Joystick::mouseDoubleClick(const juce::MouseEvent& inEvent)
 {
-    if (inEvent.mods.isCtrlDown())
+    if (inEvent.mods.isCtrlDown() || MidiLearnTakesMouse())
         return;
     for (int32_t axis = 0; axis < 2; ++axis)
         if (auto* controller = GetParameterControllerAtIndex(size_t(axis)))
@@ -213,12 +220,22 @@ void Joystick::PaintContent(juce::Graphics& g)
     if (!frame.isValid() || mImageNb <= 0)
         return;
     g.drawImage(frame, getLocalBounds().toFloat());
+    if (auto* state = MidiStateOf(0); state != nullptr && state->PaintAssignOverlay(g))
+        g.drawImage(frame, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (isEnabled() && isMouseOver(false))
         if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour(); hover && hover->getAlpha() != 0)
         {
             g.setColour(*hover);
             g.drawImage(frame, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
         }
+}
+
+bool Joystick::MidiLearnTakesMouse()
+{
+    for (int32_t axis = 0; axis < 2; ++axis)
+        if (const auto* state = MidiStateOf(axis); state != nullptr && state->TakesMouse())
+            return true;
+    return false;
 }
 
 void Joystick::SetSizeFromImage(const std::string& inImageAttribute)

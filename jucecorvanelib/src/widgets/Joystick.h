@@ -49,6 +49,15 @@ private:
     float Value(int32_t inIndex) const;
     float Displayed(int32_t inIndex) const;
     bool IgnoresMouse() const { return !isEnabled() && !mReactToMouseWhenDisabled; }
+    // The MIDI-learn state of an axis (0 X, 1 Y); null without parameters.
+    DeclarativeUI::MidiAssignable* MidiStateOf(int32_t inAxis)
+    {
+        const uint32_t id = GetParamIdFromIdx(inAxis);
+        return FindMidiAssignable(id == kNoParam ? -1 : int32_t(id));
+    }
+    // True while MIDI learn shows on either axis.
+    bool MidiLearnTakesMouse();
+    bool mGestureBegun = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

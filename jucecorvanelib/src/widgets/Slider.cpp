@@ -18,6 +18,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -170,7 +171,7 @@ Slider* Slider::Create(const Node* inNode, const std::string& inName, SShared& i
     slider->mTypeValue = XMLUtils::FindAttribute("type-value", inNode, style) != nullptr;
     slider->SetSizeFromImage("image");
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *slider, false);
-    slider->InitMidiAssignables(nullptr);
+    slider->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
     IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager, parameters);
     return slider.release();
 }
@@ -407,6 +408,10 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
+    DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1);
+    mLearnPress = state != nullptr && state->HandlePress(inEvent);
+    if (mLearnPress)
+        return;
     auto* controller = GetParameterController(-1);
     if (!mEditStarted)
     {
@@ -441,7 +446,7 @@ void Slider::mouseDrag(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
-    if (mDragSuspended)
+    if (mDragSuspended || mLearnPress)
     {
         SmartComponent::mouseDrag(inEvent);
         return;
@@ -487,6 +492,11 @@ void Slider::mouseUp(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
+    if (std::exchange(mLearnPress, false))
+    {
+        SmartComponent::mouseUp(inEvent);
+        return;
+    }
     const float b = GetDisplayedValue();
     if (mDragSteps == 2 && !mHasMoved)
     {
@@ -585,6 +595,8 @@ void TimerReset::timerCallback()
 
 void Slider::mouseDoubleClick(const juce::MouseEvent& inEvent)
 {
+    if (const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1); state != nullptr && state->TakesMouse())
+        return;
     auto* controller = GetParameterController(-1);
     if (mStyle != kDraggableText || !mTypeValue)
     {

@@ -157,6 +157,7 @@ public:
     int32_t mLoadHeight = 0;
     bool mClampDrag = true;
     bool mEditStarted = false;
+    bool mLearnPress = false;   // the press went to MIDI learn
 
 protected:
     void Init(const SSliderAttribute& inAttributes);

@@ -8,6 +8,7 @@ if(NOT LUMO_BUILD_GUI OR NOT TARGET vodizivudo_controller)
 endif()
 add_library(vodizivudo_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VuvorGuiParamController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MidiLearnFollower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VuvorUIBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VuvorViewComp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VuvorBaseView.cpp

@@ -22,7 +22,7 @@ using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
 VuvorGuiParamController::VuvorGuiParamController(IParamManager* inManager, uint32_t inParamId,
                                                  IViewControlled* inListener)
-    : GuiParamController(inManager, inParamId), mListener(inListener)
+    : GuiParamController(inManager, inParamId), mListener(inListener), mLearnFollower(inManager, *this)
 {
 }
 
@@ -104,6 +104,16 @@ bool VuvorGuiParamController::IsMidiAssignable() const
 {
     const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
     return descriptor != nullptr && descriptor->HasFlag(kFlagMidiAssignable);
+}
+
+bool VuvorGuiParamController::IsMidiLearnModeOn() const
+{
+    return GetParamManager()->IsMidiLearnModeOnForUI();
+}
+
+bool VuvorGuiParamController::IsSelectedForMidiAssignment() const
+{
+    return IsMidiLearnModeOn() && GetParamManager()->GetMidiLearnSelectionForUI() == GetParamId();
 }
 
 void VuvorGuiParamController::SelectForAssignment(bool inUnselect, bool inNotify)

@@ -5,10 +5,12 @@
 // the value for origin 6), writes the widget's values with its own change source, so that the
 // host hears them as edits and the undo history records them, and brackets a gesture with the
 // manager's begin and end of edit. Parameter objects are looked up at every read: a committed
-// preset load exchanges them.
+// preset load exchanges them. The widget's MIDI-learn state follows the controller's learn mode,
+// learn selection and assignments.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "vodizivudo/src/GUI/MidiLearnFollower.h"
 #include "vodizivudo/src/VST3/GuiParamController.h"
 #include "vodizivudo/src/VST3/UndoSystem.h"
 
@@ -35,6 +37,8 @@ public:
     uint32_t GetDataSize() const override;
     JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override;
     bool IsMidiAssignable() const override;
+    bool IsMidiLearnModeOn() const override;
+    bool IsSelectedForMidiAssignment() const override;
     void SelectForAssignment(bool inUnselect, bool inNotify) override;
     void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock& inData, bool inNotify) override;
     void SetValue(bool inNotify, float inValue) override;
@@ -49,6 +53,7 @@ public:
 
 private:
     JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;
+    MidiLearnFollower mLearnFollower;
 };
 
 // The controller's undo history as widgets group their edits: a named transaction is a group of

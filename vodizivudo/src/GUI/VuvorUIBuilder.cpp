@@ -18,8 +18,9 @@ using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
 VuvorUIBuilder::VuvorUIBuilder(BaseController& inController, SmartComponent* inViewComponent, int32_t inSlotIndex)
     : UIBuilder(inViewComponent, inSlotIndex), mController(inController),
-      mGenerator(&inController, &inController.GetUndoSystem())
+      mGenerator(&inController, &inController.GetUndoSystem()), mMidiAssignmentLookup(inController)
 {
+    mShared.mMidiAssignmentLookup = &mMidiAssignmentLookup;
 }
 
 std::unique_ptr<IParameterController> VuvorUIBuilder::CreateParameterController(uint32_t inParamId,

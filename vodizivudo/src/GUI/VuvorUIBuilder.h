@@ -42,6 +42,7 @@ public:
 private:
     BaseController& mController;
     VuvorGuiParamControllerGenerator mGenerator;
+    ControllerMidiAssignmentLookup mMidiAssignmentLookup;
     bool mStrictNames = true;
 };
 

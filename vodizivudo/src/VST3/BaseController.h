@@ -485,6 +485,9 @@ public:
     std::string GetParamValueTextForUI(uint32_t inParamId, float inNormalized) const override;
     const std::vector<std::string>* GetParamItemNamesForUI(uint32_t inParamId) const override;
     void SelectParamForAssignment(uint32_t inParamId, bool inUnselect, bool inNotify) override;
+    MidiLearnParamIds GetMidiLearnParamIds() const override;
+    bool IsMidiLearnModeOnForUI() const override { return IsMidiLearnModeOn(); }
+    uint32_t GetMidiLearnSelectionForUI() const override { return MIDICCAssignmentParamChanged(); }
     // The same removal without the check, for listeners that unhook themselves.
     void UnregisterListener(uint32_t inParamId, IParamListener* inListener);
 

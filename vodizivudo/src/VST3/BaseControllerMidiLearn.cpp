@@ -96,6 +96,16 @@ uint32_t BaseController::MIDICCAssignmentParamChanged() const
     return kNoParamId;
 }
 
+IParamManager::MidiLearnParamIds BaseController::GetMidiLearnParamIds() const
+{
+    MidiLearnParamIds ids;
+    ids.mLearnMode = GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0).value_or(kNoParamId);
+    ids.mSelection = GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0).value_or(kNoParamId);
+    ids.mAssignmentChanged =
+        GetReservedInternalParamId(ReservedInternal::kParamIdMidiAssignmentChanged, 0).value_or(kNoParamId);
+    return ids;
+}
+
 uint32_t BaseController::GetMidiAssignParamId() const
 {
     return GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0).value_or(kNoParamId);

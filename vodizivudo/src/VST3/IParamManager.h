@@ -41,6 +41,19 @@ public:
     virtual const std::vector<std::string>* GetParamItemNamesForUI(uint32_t /*inParamId*/) const { return nullptr; }
     // MIDI learn's choice of parameter (inUnselect: forget it; inNotify: learn mode follows).
     virtual void SelectParamForAssignment(uint32_t /*inParamId*/, bool /*inUnselect*/, bool /*inNotify*/) {}
+
+    // What the controls show of MIDI learn: the reserved parameters that carry its state (learn
+    // mode, the parameter chosen for learning, the record of the last assignment change; all ones
+    // each without it), learn mode and the chosen parameter (all ones for none).
+    struct MidiLearnParamIds
+    {
+        uint32_t mLearnMode = 0xFFFFFFFFu;
+        uint32_t mSelection = 0xFFFFFFFFu;
+        uint32_t mAssignmentChanged = 0xFFFFFFFFu;
+    };
+    virtual MidiLearnParamIds GetMidiLearnParamIds() const { return {}; }
+    virtual bool IsMidiLearnModeOnForUI() const { return false; }
+    virtual uint32_t GetMidiLearnSelectionForUI() const { return 0xFFFFFFFFu; }
 };
 
 } // namespace Corvane::VodizivUdo

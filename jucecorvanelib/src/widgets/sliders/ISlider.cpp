@@ -135,6 +135,24 @@ int32_t ISlider::GetPaintedParamId() const
     return int32_t(GetParamIdFromIdx(mPaintedParamIdx));
 }
 
+bool ISlider::MidiLearnTakesMouse()
+{
+    const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1);
+    return state != nullptr && state->TakesMouse();
+}
+
+juce::Colour ISlider::GetMidiOverlayColour(int32_t inParamId)
+{
+    const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(inParamId);
+    return state != nullptr ? state->GetOverlayColour() : juce::Colour();
+}
+
+bool ISlider::PaintMidiOverlay(juce::Graphics& g)
+{
+    const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(GetPaintedParamId());
+    return state != nullptr && state->PaintAssignOverlay(g);
+}
+
 float ISlider::GetPosition(int32_t inParamId) const
 {
     const auto* controller = ControllerOf(inParamId);

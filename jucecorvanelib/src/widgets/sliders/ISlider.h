@@ -282,6 +282,23 @@ public:
     // A pair of values (normal, hover) through the hover state or the hover animation.
     float HoverDependent(float inNormal, float inHover) const;
     bool IsActive() const { return isEnabled() || mReactToMouseWhenDisabled; }
+    // True while MIDI learn takes the mouse of the current parameter.
+    bool MidiLearnTakesMouse();
+    // The MIDI-learn overlay colour of the painted parameter (transparent without parameters).
+    juce::Colour GetMidiOverlayColour() { return GetMidiOverlayColour(GetPaintedParamId()); }
+    juce::Colour GetMidiOverlayColour(int32_t inParamId);
+    // The tint the features give the drawing hooks for a parameter: its MIDI-learn overlay colour,
+    // transparent white while none is shown.
+    juce::Colour GetMidiTint(int32_t inParamId)
+    {
+        const juce::Colour overlay = GetMidiOverlayColour(inParamId);
+        return overlay.getAlpha() != 0 ? overlay : juce::Colour(kUnsetArgb);
+    }
+    // The same while the slider takes the mouse; transparent white on a disabled slider that does not.
+    juce::Colour GetActiveMidiOverlayColour() { return IsActive() ? GetMidiOverlayColour() : juce::Colour(kUnsetArgb); }
+    // True when the painted parameter's MIDI-learn state painted its overlay; the overlay colour
+    // is then the current colour.
+    bool PaintMidiOverlay(juce::Graphics& g);
     juce::Colour GetDisabledColour() const { return mDisableColour; }
     // Starts a drag of the parameter at a position: its edit gesture begins, the drag measures
     // from the event's pointer.

@@ -53,6 +53,11 @@ void ISlider::mouseDown(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
+    if (DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1); state != nullptr && state->HandlePress(inEvent))
+    {
+        SmartComponent::mouseDown(inEvent);
+        return;
+    }
     mTimerReset.stopTimer();
     juce::MouseInputSource source = inEvent.source;
     if (mUnboundedDrag && !source.isUnboundedMouseMovementEnabled())
@@ -106,7 +111,7 @@ void ISlider::mouseDrag(const juce::MouseEvent& inEvent)
     if (IgnoresMouse())
         return;
     mDragging = true;
-    if (!mBlockDrag)
+    if (!mBlockDrag && !MidiLearnTakesMouse())
     {
         int32_t paramId = GetCurrentParamId();
         if (!HandleMouseAction(mMouseActionKind, inEvent, paramId))
@@ -193,7 +198,9 @@ void ISlider::mouseUp(const juce::MouseEvent& inEvent)
         return;
     }
     int32_t paramId = GetCurrentParamId();
-    if (!HandleMouseAction(kRelease, inEvent, paramId))
+    if (MidiLearnTakesMouse())
+        EndGesture();
+    else if (!HandleMouseAction(kRelease, inEvent, paramId))
     {
         EndGesture();
         if (mTimerReset.mDurationMs > 0)
@@ -274,7 +281,7 @@ void ISlider::mouseDoubleClick(const juce::MouseEvent& inEvent)
     if (IgnoresMouse())
         return;
     int32_t paramId = GetCurrentParamId();
-    if (!HandleMouseAction(kDoubleClick, inEvent, paramId))
+    if (!MidiLearnTakesMouse() && !HandleMouseAction(kDoubleClick, inEvent, paramId))
         if (auto* controller = ControllerOf(paramId))
         {
             mFineResidual = 0.0f;

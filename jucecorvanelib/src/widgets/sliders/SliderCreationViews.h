@@ -31,7 +31,7 @@ std::unique_ptr<ISlider> MakeSlider(const Node& inNode, const std::string& inNam
     ISliderAttribute::SetAttributes(&inNode, ioShared, record);
     auto slider = std::make_unique<Composed>(inName, record, ioShared.mParamControllerGenerator, parameters.mParamIds);
     DeclarativeUI::IViewControlled::ResetParamIds(&inNode, inName, ioShared, parameters, *slider, false);
-    slider->InitMidiAssignables(nullptr);
+    slider->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
     DeclarativeUI::IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager,
                                                          parameters);
     slider->SetSpecificAttributes(&inNode, ioShared);

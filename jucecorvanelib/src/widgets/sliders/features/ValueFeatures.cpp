@@ -16,7 +16,6 @@ using Node = rapidxml::xml_node<char>;
 constexpr const char* kSource = "src/widgets/sliders/features/ValueFeatures";
 // Shift, ctrl or the right button.
 constexpr int kSecondaryModifiers = 0x23;
-const juce::Colour kNoTint(ISlider::kUnsetArgb);
 } // namespace
 
 // ---- ghost --------------------------------------------------------------------------------------------
@@ -39,7 +38,7 @@ void WithGhost::PaintFeature(juce::Graphics& g)
     if (ghost < 0.0f)
         return;
     const float value = slider.GetPosition(-1);
-    slider.PaintValueSpan(g, mGhostColour, kNoTint, false, value, ghost - value);
+    slider.PaintValueSpan(g, mGhostColour, slider.GetMidiTint(-1), false, value, ghost - value);
 }
 
 // ---- secondary parameter ------------------------------------------------------------------------------
@@ -70,7 +69,7 @@ void WithSecondaryParam::PaintFeature(juce::Graphics& g)
         return;
     ISlider& slider = GetSlider();
     const int32_t id = ParamIdAt(slider, mSecondaryIndex);
-    slider.PaintValueMarker(g, mSecondaryColour, kNoTint, id, slider.GetPosition(id));
+    slider.PaintValueMarker(g, mSecondaryColour, slider.GetMidiTint(id), id, slider.GetPosition(id));
 }
 
 bool WithSecondaryParam::HandleMouseAction(int32_t inKind, const juce::MouseEvent& inEvent, int32_t& ioParamId)

@@ -371,7 +371,9 @@ void WithFader::DrawImage(juce::Graphics& g, const juce::Image& inImage, juce::R
     const juce::Rectangle<int> box(x0, y0, int(std::ceil(inArea.getRight())) - x0, int(std::ceil(inArea.getBottom())) - y0);
     g.setColour(juce::Colours::white);
     g.drawImage(inImage, box.toFloat());
-    const ISlider& slider = GetSlider();
+    ISlider& slider = GetSlider();
+    if (slider.PaintMidiOverlay(g))
+        g.drawImage(inImage, box.toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (inOverlay && !slider.isEnabled() && slider.GetDisabledColour().getARGB() != 0x00FFFFFFu)
     {
         g.setColour(slider.GetDisabledColour());
@@ -431,7 +433,8 @@ void WithFader::DrawShape(juce::Graphics& g, juce::Rectangle<float> inArea, juce
                           g, path, false);
     if (mGlow)
         ALookAndFeel::GetInstance()->DrawPathGlow(g, path, inFill, mGlowSize * k);
-    g.setColour(inFill);
+    const juce::Colour overlay = slider.GetMidiOverlayColour();
+    g.setColour(overlay.getAlpha() != 0 ? inFill.overlaidWith(overlay) : inFill);
     g.fillPath(path);
     if (borderWidth > 0.0f && mShape != kMoustacheBox)
     {

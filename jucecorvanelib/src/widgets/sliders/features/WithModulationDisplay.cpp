@@ -151,7 +151,7 @@ void WithModulationDisplay::PaintFeature(juce::Graphics& g)
         colour = mModInactiveColor;
     else if (mModHoverColor.getAlpha() != 0 && slider.IsMouseOverSlider())
         colour = mModHoverColor;
-    slider.PaintValueSpan(g, colour, juce::Colour(ISlider::kUnsetArgb), mBipolarAmount, GetMainValue(),
+    slider.PaintValueSpan(g, colour, slider.GetMidiTint(AmountId()), mBipolarAmount, GetMainValue(),
                           AdjustDisplayedAmount(amount * mRangeMultiplier));
     if (mOverModulation)
         WithFeedback::PaintFeature(g);

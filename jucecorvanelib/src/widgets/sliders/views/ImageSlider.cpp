@@ -185,7 +185,7 @@ void ImageSlider::PaintContent(juce::Graphics& g)
         GetImageFromStripAttribute(mHasHoverImage && mIsMouseOver ? "hover-image" : "image", mCurrentImage);
     if (!frame.isValid())
         return;
-    DrawImageWithOverlays(g, frame, getLocalBounds(), juce::Colour(kUnsetArgb));
+    DrawImageWithOverlays(g, frame, getLocalBounds(), GetActiveMidiOverlayColour());
 }
 
 juce::Rectangle<int> ImageSlider::GetMarkerArea() const

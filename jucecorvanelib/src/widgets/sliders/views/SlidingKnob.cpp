@@ -76,6 +76,9 @@ void SlidingKnob::PaintContent(juce::Graphics& g)
     const auto [start, length] = GetThumb(value);
     DrawRingArc(g, drawable->mForeground.GetColour(), true, true, start, length, 1.0f, thickness, 1.0f, 0.0f, nullptr,
                 false);
+    const juce::Colour overlay = GetActiveMidiOverlayColour();
+    if (overlay.getAlpha() != 0)
+        DrawRingArc(g, overlay, true, true, 0.0f, 1.0f, 1.0f, thickness, 1.0f, 0.0f, nullptr, false);
     if (!isEnabled() && !IsUnset(mDisableColour) && mDisableColour.getAlpha() != 0)
         DrawRingArc(g, mDisableColour, true, true, 0.0f, 1.0f, 1.0f, thickness, 1.0f, 0.0f, nullptr, false);
 }

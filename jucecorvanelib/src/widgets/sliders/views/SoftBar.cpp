@@ -417,6 +417,8 @@ void SoftBar::PaintContent(juce::Graphics& g)
         g.setColour(mHoverZone == 1 && !IsUnset(mBorderHoverColour) ? mBorderHoverColour : drawable.mBorder.GetColour());
         g.drawRoundedRectangle(track, corner, stroke);
     }
+    if (isEnabled() && PaintMidiOverlay(g))
+        g.fillRoundedRectangle(track, corner);
     if (!isEnabled() && mDisableColour.getAlpha() != 0 && !IsUnset(mDisableColour))
     {
         g.setColour(mDisableColour);

@@ -151,14 +151,20 @@ juce::Rectangle<float> SoftImageKnob::GetCenterImageArea() const
 
 void SoftImageKnob::PaintCenter(juce::Graphics& g, bool inCenterHovered, bool /*inEnabled*/)
 {
+    const juce::Colour overlay = GetActiveMidiOverlayColour();
     const juce::Image image = GetImageAttribute(inCenterHovered ? "center-hover-image" : "center-image");
     if (image.isValid())
     {
         g.setColour(juce::Colours::white);
         g.drawImage(image, GetCenterImageArea());
+        if (overlay.getAlpha() != 0)
+        {
+            g.setColour(overlay);
+            g.drawImage(image, GetCenterImageArea(), juce::RectanglePlacement::stretchToFit, true);
+        }
     }
     PaintCenterText(g);
-    PaintCenterValue(g, juce::Colour());
+    PaintCenterValue(g, overlay);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -81,11 +81,12 @@ juce::Colour SoftKnob::GetBackgroundColour()
 
 juce::Colour SoftKnob::GetOverlayColour(bool inHovered)
 {
-    // No MIDI-learn overlay is shown by the knob: its base is transparent.
-    juce::Colour overlay = !isEnabled() && !IsActive() ? juce::Colour(kUnsetArgb) : juce::Colour();
+    const juce::Colour midi = GetActiveMidiOverlayColour();
+    juce::Colour overlay = midi;
     if (isEnabled() && inHovered && (mMouseZone == 2 || (mMouseZone == 1 && mHoverColourOnRing)))
         if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour())
-            overlay = hover->getAlpha() == 0 ? overlay : *hover;
+            if (hover->getAlpha() != 0)
+                overlay = midi.getAlpha() != 0 ? hover->overlaidWith(midi) : *hover;
     if (!isEnabled() && mDisableColour.getAlpha() != 0 && !IsUnset(mDisableColour))
         overlay = overlay.overlaidWith(mDisableColour);
     return overlay;
@@ -361,7 +362,7 @@ void SoftKnob::PaintRingBackground(juce::Graphics& g)
 
 void SoftKnob::PaintCenter(juce::Graphics& g, bool inCenterHovered, bool inEnabled)
 {
-    const juce::Colour overlay = !inEnabled && !IsActive() ? juce::Colour(kUnsetArgb) : juce::Colour();
+    const juce::Colour overlay = !inEnabled && !IsActive() ? juce::Colour(kUnsetArgb) : GetMidiOverlayColour();
     juce::Colour colour = inCenterHovered ? mCenterHoverColour : mCenterColour;
     bool drawDisc = true;
     if (colour.getAlpha() == 0)

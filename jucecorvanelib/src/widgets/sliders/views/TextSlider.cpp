@@ -364,6 +364,8 @@ void TextSlider::PaintContent(juce::Graphics& g)
             g.drawText(icon, getWidth() - side, 0, side, getHeight(), juce::Justification(1), false);
         }
     }
+    if (isEnabled() && PaintMidiOverlay(g))
+        g.fillRect(0.0f, 0.0f, width, a);
     PaintDisabledOverlay(g);
 }
 

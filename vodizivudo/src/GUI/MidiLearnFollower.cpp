@@ -1,0 +1,78 @@
+#include "vodizivudo/src/GUI/MidiLearnFollower.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/GUI/VuvorGuiParamController.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/IParamManager.h"
+#include "vodizivudo/src/VST3/ParamInterface.h"
+
+#include <cstring>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+// The record of an assignment change: parameter id, controller number, channel, then its range,
+// takeover and configuration kind.
+constexpr uint64_t kAssignmentRecordSize = 24;
+constexpr uint64_t kAssignmentFieldsSize = 12;
+} // namespace
+
+MidiLearnFollower::MidiLearnFollower(IParamManager* inManager, const VuvorGuiParamController& inOwner)
+    : mOwner(inOwner)
+{
+    const IParamManager::MidiLearnParamIds ids =
+        inManager != nullptr ? inManager->GetMidiLearnParamIds() : IParamManager::MidiLearnParamIds{};
+    mLearnModeId = ids.mLearnMode;
+    mSelectionId = ids.mSelection;
+    mAssignmentChangedId = ids.mAssignmentChanged;
+    for (const uint32_t id : {mLearnModeId, mSelectionId, mAssignmentChangedId})
+        if (id != kNone)
+            inManager->RegisterController(id, this);
+}
+
+void MidiLearnFollower::OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin)
+{
+    JuceCorvaneLib::DeclarativeUI::MidiAssignable* state = mOwner.GetMidiAssignable();
+    if (state == nullptr || inOrigin == ParamChangeSource::kOwnHandler)
+        return;
+    if (inParamId == mLearnModeId)
+        state->SetLearnMode(inValue.IsFloat() && inValue.GetFloat() > 0.0f);
+    else if (inParamId == mSelectionId)
+    {
+        const float selected = inValue.IsFloat() ? inValue.GetFloat() : -1.0f;
+        state->SetSelected(selected != -1.0f && uint32_t(int64_t(selected)) == mOwner.GetParamId());
+    }
+    else if (inParamId == mAssignmentChangedId)
+    {
+        if (inValue.IsFloat() || inValue.GetSize() != kAssignmentRecordSize)
+            CLOG("gui", CLog::kError, "ParamIdMidiAssignmentChanged data value size is wrong for param :", inParamId,
+                 ", is ", inValue.IsFloat() ? 4 : inValue.GetSize(), " should be :", kAssignmentRecordSize);
+        if (inValue.IsFloat() || inValue.GetSize() < kAssignmentFieldsSize)
+            return;
+        uint32_t id = 0;
+        int32_t controller = -1, channel = -1;
+        std::memcpy(&id, inValue.GetData(), 4);
+        std::memcpy(&controller, inValue.GetData() + 4, 4);
+        std::memcpy(&channel, inValue.GetData() + 8, 4);
+        if (id == mOwner.GetParamId())
+            state->SetAssignment(controller, channel);
+        else if (id == kNone)
+            state->ReadAssignment();
+    }
+}
+
+bool ControllerMidiAssignmentLookup::GetAssignment(uint32_t inParamId, int32_t& outController,
+                                                    int32_t& outChannel) const
+{
+    const auto assigned = mController.GetMidiConfigs().GetCurrentMidiConfig(false).GetParamCCs(inParamId, false);
+    if (assigned.empty())
+        return false;
+    outController = assigned.front().first;
+    outChannel = assigned.front().second;
+    return true;
+}
+
+} // namespace Corvane::VodizivUdo

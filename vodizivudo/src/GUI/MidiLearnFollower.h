@@ -1,0 +1,43 @@
+#pragma once
+// Keeps a widget parameter's MIDI-learn state in step with the controller: a listener of the
+// reserved parameters that carry learn mode, the parameter chosen for learning and the record of
+// each assignment change, writing what they say into the MIDI-learn state its parameter
+// controller links. Also the lookup of a parameter's assignment in the controller's current MIDI
+// configuration that the widgets' states read when they are bound.
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "vodizivudo/src/Params/IParamListener.h"
+
+namespace Corvane::VodizivUdo
+{
+
+class BaseController;
+class IParamManager;
+class VuvorGuiParamController;
+
+class MidiLearnFollower : public IParamListener
+{
+public:
+    MidiLearnFollower(IParamManager* inManager, const VuvorGuiParamController& inOwner);
+    void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) override;
+
+private:
+    const VuvorGuiParamController& mOwner;
+    uint32_t mLearnModeId;
+    uint32_t mSelectionId;
+    uint32_t mAssignmentChangedId;
+};
+
+class ControllerMidiAssignmentLookup : public JuceCorvaneLib::DeclarativeUI::IMidiAssignmentLookup
+{
+public:
+    explicit ControllerMidiAssignmentLookup(BaseController& inController) : mController(inController) {}
+    // The first controller of the user's current configuration assigned to the parameter.
+    bool GetAssignment(uint32_t inParamId, int32_t& outController, int32_t& outChannel) const override;
+
+private:
+    BaseController& mController;
+};
+
+} // namespace Corvane::VodizivUdo
