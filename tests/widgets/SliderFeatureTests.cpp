@@ -1,6 +1,7 @@
 // The slider features that show more values or tie the slider to further parameters, over fake
 // parameters: secondary parameter, magnetism, hide-on-default and varying colour, switch and
-// parameter sum (their algorithms as tables, their errors, and gestures as the mouse makes them).
+// parameter sum (their algorithms as tables, their errors, and gestures as the mouse makes them), and
+// the ghost span.
 #include "tests/widgets/SliderTestSupport.h"
 
 #include "jucecorvanelib/src/widgets/sliders/features/SwitchAndSumFeatures.h"
@@ -71,6 +72,26 @@ TEST_F(SliderFeatures, ASecondaryParameterIsEditedWithShiftAndListedInTheTooltip
                              <multiple_params param="Upper" title="secondary"/></slider>)");
     hidden->GetParamsToDisplay(infos);
     EXPECT_EQ(infos.size(), 1u);
+}
+
+// ---- ghost --------------------------------------------------------------------------------------------------
+
+TEST_F(SliderFeatures, AGhostSpansFromTheValueToTheGhostValueInItsColour)
+{
+    mGenerator.mParameter.mValue = 0.2f;
+    auto knob = Build(R"(<softknob param="Cutoff" type="ghost" ghost-color="ffff4040" bg-color="ff3a3a40"
+                                   fg-color="ff4fb3ff" ring-thickness="0.25"/>)",
+                      {0, 0, 48, 48});
+    const juce::Image plain = RenderComponent(*knob);
+    // None until the slider is told a ghost value.
+    knob->SetGhostValue(-1.0f);
+    EXPECT_EQ(ComparePictures(RenderComponent(*knob), plain, 0).mDifferingPixels, 0);
+    knob->SetGhostValue(0.8f);
+    const juce::Image ghost = RenderComponent(*knob);
+    EXPECT_GT(ComparePictures(ghost, plain, 12).mDifferingPixels, 100);
+    // A ghost back at the value draws nothing.
+    knob->SetGhostValue(0.2f);
+    EXPECT_EQ(ComparePictures(RenderComponent(*knob), plain, 12).mDifferingPixels, 0);
 }
 
 // ---- magnetism --------------------------------------------------------------------------------------------
