@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,34 @@ protected:
             mView = nullptr;
         }
         mWindow.reset();
+    }
+
+    // A drag upwards from the point with the X server's own mouse (ten steps of 12 px); the host's
+    // edits of the parameter until the gesture's end (empty when none ends within 5 s).
+    std::vector<Corvane::Host::HostContext::Edit> DragUp(juce::Point<int> inFrom, Steinberg::Vst::ParamID inId)
+    {
+        std::vector<Corvane::Host::HostContext::Edit> edits;
+        const auto move = [&](int inY) {
+            return Corvane::Test::XdoTool({"mousemove", std::to_string(inFrom.x), std::to_string(inY)});
+        };
+        if (!move(inFrom.y) || !Corvane::Test::XdoTool({"mousedown", "1"}))
+            return edits;
+        for (int step = 1; step <= 10; ++step)
+            if (!move(inFrom.y - 12 * step))
+                break;
+        if (!Corvane::Test::XdoTool({"mouseup", "1"}))
+            return edits;
+        const bool ended = WaitFor(
+            [&] {
+                for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
+                    if (edit.id == inId)
+                        edits.push_back(edit);
+                return !edits.empty() && edits.back().kind == 'e';
+            },
+            5s);
+        if (!ended)
+            edits.clear();
+        return edits;
     }
 
     // The host window's pixels once the editor has painted its panel.

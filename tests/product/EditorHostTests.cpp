@@ -1,9 +1,11 @@
 // The product's editor in the headless host under a private X server, as a Linux host shows it:
 // the host gives the view an X11 parent window and a run loop through its frame, the editor's
 // component is embedded in that window and painted there, and closing and reopening it leaves
-// nothing behind; two instances show their editors at once.
+// nothing behind; two instances show their editors at once; a knob turned by the mouse is an edit
+// the host sees, on the first screen and on the modulation matrix behind its tab.
 
 #include "EditorHost.h"
+#include "GestureChecks.h"
 
 using namespace ProductTest;
 
@@ -93,22 +95,7 @@ TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
     mPlugin->GetHostContext()->TakeEdits();
 
     // A drag upwards with the X server's own mouse: one edit from begin to end, the value up.
-    const juce::Point<int> centre = knob.getCentre();
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-    for (int step = 1; step <= 10; ++step)
-        ASSERT_TRUE(Corvane::Test::XdoTool(
-            {"mousemove", std::to_string(centre.x), std::to_string(centre.y - 12 * step)}));
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-    std::vector<Corvane::Host::HostContext::Edit> edits;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
-                if (edit.id == volume)
-                    edits.push_back(edit);
-            return !edits.empty() && edits.back().kind == 'e';
-        },
-        5s));
+    const std::vector<Corvane::Host::HostContext::Edit> edits = DragUp(knob.getCentre(), volume);
     ASSERT_GE(edits.size(), 3u);
     EXPECT_EQ(edits.front().kind, 'b');
     for (size_t i = 1; i + 1 < edits.size(); ++i)
@@ -118,6 +105,42 @@ TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
     EXPECT_NEAR(edits[edits.size() - 2].value, turned, 1e-6);
     const double loud = RenderNoteLevel(*mPlugin);
     EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
+}
+
+TEST_F(EditorHost, TheMatrixTabShowsTheMatrixWhoseKnobsEditTheirRoutes)
+{
+    // The modulation section opens on its LFOs; a click on the Matrix tab shows the grid of routes.
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    const Steinberg::Vst::ParamID route = FindParamByTitle(controller, "Mod: Velocity > Line 2 Level");
+    ASSERT_NE(route, Steinberg::Vst::kNoParamId);
+    const juce::Rectangle<int> section = PanelBounds("Modulation");
+    const juce::Rectangle<int> tab = PanelBounds("Modulation Matrix Tab");
+    const juce::Rectangle<int> knob = PanelBounds("Matrix Velocity Line 2 Level");
+    ASSERT_FALSE(section.isEmpty() || tab.isEmpty() || knob.isEmpty());
+    OpenEditor();
+    const auto pointerOff = [&] {
+        return Corvane::Test::XdoTool(
+            {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)});
+    };
+    ASSERT_TRUE(pointerOff());
+    const juce::Image lfos = SettledPicture(section);
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(tab.getCentreX()), std::to_string(tab.getCentreY())}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    ASSERT_TRUE(pointerOff());
+    const auto changed = [&] {
+        return Corvane::Test::ComparePictures(SettledPicture(section), lfos, 16).mDifferingPixels > 500;
+    };
+    ASSERT_TRUE(WaitFor(changed, 30s)) << "the Matrix tab did not change the section";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(section), "product", "editor-panel-matrix", {16, 0.01}));
+
+    // A drag on a knob of the grid is one edit of its route, its amount up from none.
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(route), 0.5);
+    mPlugin->GetHostContext()->TakeEdits();
+    const std::vector<Corvane::Host::HostContext::Edit> edits = DragUp(knob.getCentre(), route);
+    const double turned = controller.getParamNormalized(route);
+    EXPECT_GT(turned, 0.6);
+    ExpectOneGesture(edits, route, turned);
 }
 
 TEST_F(EditorHost, FollowsTheHostContentScale)

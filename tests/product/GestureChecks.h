@@ -18,7 +18,9 @@ inline void ExpectOneGesture(const std::vector<Corvane::Host::HostContext::Edit>
                              double inLastValue, size_t inPerforms = 0, double inTolerance = 1e-6)
 {
     if (inPerforms != 0)
+    {
         ASSERT_EQ(inEdits.size(), inPerforms + 2);
+    }
     ASSERT_GE(inEdits.size(), 3u);
     EXPECT_EQ(inEdits.front().kind, 'b');
     EXPECT_EQ(inEdits.back().kind, 'e');
