@@ -178,7 +178,7 @@ TEST_F(Dialogs, DeclaredDialogsReadTheirElementsAndOpenOverTheirParent)
     // A non-modal dialog: its window opens over the darkened parent and goes once hidden.
     form->AddTextEditor("Notes", "Notes", "warm", 25, 12, {}, false);
     form->Open();
-    UiSession::RunFor(100ms);
+    FocusField(*form);
     ASSERT_NE(form->GetWindow(), nullptr);
     EXPECT_TRUE(form->GetWindow()->isOnDesktop());
     auto* panel = Find("Panel")->FindChild("Form_TransparentPanel", false);
