@@ -258,3 +258,43 @@ TEST_F(EditorHost, TerminateReleasesTheEditorAHostStillHolds)
 }
 
 } // namespace
+
+TEST_F(EditorHost, AScaledPanelIsDrawnWholeAtItsScale)
+{
+    // As a host with a user-interface scale opens the editor: the scale, the size it then asks
+    // for, the window.
+    const juce::Image reference = juce::ImageFileFormat::loadFrom(
+        juce::File(std::string(LUMO_SOURCE_DIR) + "/tests/product/pictures/editor-panel.png"));
+    ASSERT_TRUE(reference.isValid());
+    mView = Steinberg::owned(mPlugin->GetController()->createView("editor"));
+    ASSERT_TRUE(mView);
+    ASSERT_EQ(mView->setFrame(mFrame.get()), Steinberg::kResultTrue);
+    Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling(mView.get());
+    ASSERT_TRUE(scaling);
+    ASSERT_EQ(scaling->setContentScaleFactor(0.75f), Steinberg::kResultOk);
+    ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultOk);
+    ASSERT_EQ(mSize.getWidth(), juce::roundToInt(0.75f * float(reference.getWidth())));
+    ASSERT_EQ(mView->onSize(&mSize), Steinberg::kResultOk);
+    mWindow = std::make_unique<HostWindow>(mDisplay);
+    mWindow->Resize(mSize.getWidth(), mSize.getHeight());
+    ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mWindow->GetId()), kX11), Steinberg::kResultOk);
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
+
+    // The whole panel, smaller (the layout keeps no transform of its own, so the scale stays
+    // through it), not its top left corner at full size.
+    const juce::Image scaled = Screenshot();
+    EXPECT_FALSE(Corvane::Test::SavePicture(scaled, "product", "editor-panel-scaled").empty());
+    const juce::Image expected =
+        reference.rescaled(mSize.getWidth(), mSize.getHeight(), juce::Graphics::highResamplingQuality);
+    const Corvane::Test::PictureDifference difference = Corvane::Test::ComparePictures(scaled, expected, 48);
+    EXPECT_TRUE(difference.mDifference.isValid());
+    EXPECT_LT(difference.mShare, 0.05) << difference.mDifferingPixels << " pixels differ";
+
+    // Back at its own size while it shows: the panel as at first.
+    ASSERT_EQ(scaling->setContentScaleFactor(1.0f), Steinberg::kResultOk);
+    ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultOk);
+    ASSERT_EQ(mView->onSize(&mSize), Steinberg::kResultOk);
+    mWindow->Resize(mSize.getWidth(), mSize.getHeight());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "product", "editor-panel", {16, 0.01}));
+}

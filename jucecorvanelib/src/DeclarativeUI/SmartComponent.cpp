@@ -423,11 +423,14 @@ void SmartComponent::SetSizeFromImage(const std::string& inImageAttribute)
 
 void SmartComponent::SetRotation(float inDegrees)
 {
+    const bool rotated = mRotation != 0.0f;
     mRotation = inDegrees;
     if (inDegrees != 0.0f)
         setTransform(juce::AffineTransform::rotation(inDegrees * 0.017453294f, float(getX() + getWidth() / 2),
                                                      float(getY() + getHeight() / 2)));
-    else if (isTransformed())
+    else if (rotated)
+        // Only a rotation of its own is undone: a transform set otherwise (a view's content
+        // scale) stays through every layout.
         setTransform(juce::AffineTransform());
 }
 

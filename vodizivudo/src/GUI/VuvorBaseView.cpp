@@ -149,7 +149,7 @@ void VuvorBaseView::AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder*
     mRoot->AttachToBaseView(mComponent.get());
     rect = RootRect();
     if (isAttached())
-        mRoot->CreateOpenGLContext();
+        mRoot->RenewOpenGLContext();
 }
 
 void VuvorBaseView::DetachRoot()
@@ -199,7 +199,7 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     mComponent->setVisible(true);
     if (mRoot != nullptr)
     {
-        mRoot->CreateOpenGLContext();
+        mRoot->RenewOpenGLContext();
         mRoot->setVisible(true);
         rect = RootRect();
     }

@@ -64,9 +64,21 @@ void VuvorViewComp::ShowSplash(const std::string& inName)
 
 void VuvorViewComp::SetContentScale(float inScale)
 {
+    const float previous = mContentScale;
     mContentScale = inScale > 0.0f ? inScale : 1.0f;
     setTransform(mContentScale == 1.0f ? juce::AffineTransform() : juce::AffineTransform::scale(mContentScale));
+    JuceCorvaneLib::BaseView* base = GetBaseView();
+    if (mContentScale != previous && base != nullptr && base->isOnDesktop())
+        RenewOpenGLContext();
     resized();
+}
+
+void VuvorViewComp::RenewOpenGLContext()
+{
+    if (mContentScale == 1.0f)
+        CreateOpenGLContext();
+    else
+        DeleteOpenGLContext();
 }
 
 juce::Rectangle<int> VuvorViewComp::GetScaledBounds() const

@@ -40,6 +40,9 @@ public:
 
     // The content scale: the root keeps its design size and is drawn scaled.
     void SetContentScale(float inScale);
+    // The OpenGL context made anew while the panel is at its own size; none while it is scaled:
+    // the OpenGL pass draws the panel at its own size, the toolkit paints a scaled one.
+    void RenewOpenGLContext();
     float GetContentScale() const { return mContentScale; }
     // The size the root takes in its base view (design size times the content scale).
     juce::Rectangle<int> GetScaledBounds() const;
