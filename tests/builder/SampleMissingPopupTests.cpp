@@ -119,12 +119,13 @@ TEST_F(SampleMissing, StatusesAddUpdateAndRemoveRows)
     popup.OnSampleStatusChanged(2, ISamplesManager::kFound, "/library/Snare 2.wav");
     EXPECT_EQ(popup.GetRowCount(), 0u);
     EXPECT_FALSE(popup.isVisible());
-    // A removed manager takes its rows, the popup staying open.
+    // A removed manager takes its rows, the popup staying open, and no longer lists the popup (the
+    // popup goes first at the end of the test).
     popup.OnSampleStatusChanged(3, 4, "/library/Hat.wav");
     popup.OnSamplesManagerRemoved(mSamples);
     EXPECT_EQ(popup.GetRowCount(), 0u);
     EXPECT_TRUE(popup.isVisible());
-    EXPECT_EQ(mSamples.mListeners.count(&popup), 1u);
+    EXPECT_EQ(mSamples.mListeners.count(&popup), 0u);
     // A manager that goes away takes its rows and is forgotten (the popup goes after it).
     {
         FakeSamples shortLived;

@@ -102,6 +102,8 @@ void SampleMissingPopup::RemoveSamplesManager(ISamplesManager& ioManager)
     for (const int32_t id : found->mIds)
         RemoveMissingSample(id);
     mManagers.erase(found);
+    // A manager the popup forgot keeps no pointer to it either.
+    ioManager.mListeners.erase(this);
 }
 
 void SampleMissingPopup::OnSamplesManagerChanged(ISamplesManager& inOld, ISamplesManager& inNew)
