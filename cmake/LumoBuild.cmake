@@ -57,13 +57,14 @@ if(NOT LUMO_SANITIZE STREQUAL "")
   set(LUMO_SHARED_LINK_FLAGS "")   # sanitizer runtimes are provided by the executable
 endif()
 
-# lumo_add_test(NAME SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]): one GoogleTest executable
-# registered with CTest. Labels in use: "threads" (also run under ThreadSanitizer), "gui" (needs JUCE),
-# "audio" (renders), "asan-gui" (the GUI tests run under AddressSanitizer: the tests named, as
-# "Suite.Test", in ASAN_GUI_TESTS, which also keep the executable's labels).
+# lumo_add_test(NAME [ASAN_GUI] SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]): one GoogleTest
+# executable registered with CTest. Labels in use: "threads" (also run under ThreadSanitizer), "gui"
+# (needs JUCE), "audio" (renders), "asan-gui" (the GUI tests run under AddressSanitizer: every test of
+# an executable marked ASAN_GUI, or the tests named, as "Suite.Test", in ASAN_GUI_TESTS, which also
+# keep the executable's labels). That build makes only their executables (target lumo_asan_gui_tests).
 include(GoogleTest)
 function(lumo_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
+  cmake_parse_arguments(T "ASAN_GUI" "" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
   # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
   if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
     return()
@@ -73,6 +74,12 @@ function(lumo_add_test name)
   # with the build's flags); this roughly halves the compile time of the test files.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
   set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name})
+  if(T_ASAN_GUI OR T_ASAN_GUI_TESTS)
+    set_property(GLOBAL APPEND PROPERTY LUMO_ASAN_GUI_TEST_TARGETS ${name})
+  endif()
+  if(T_ASAN_GUI)
+    list(APPEND T_LABELS asan-gui)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
   target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # User-interface tests read the shipped content (shaders, fonts, pictures) where the product
@@ -95,6 +102,7 @@ function(lumo_add_test name)
   file(WRITE "${_labels_file}"
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_properties})\nendif()\n")
   set(_asan_labels ${T_LABELS} asan-gui)
+  list(REMOVE_DUPLICATES _asan_labels)
   foreach(_test IN LISTS T_ASAN_GUI_TESTS)
     file(APPEND "${_labels_file}"
       "list(FIND ${name}_TESTS \"${_test}\" _found)\nif(NOT _found EQUAL -1)\n"

@@ -169,6 +169,20 @@ TEST_F(ViewDisplay, RequestsCloseTogetherGiveOneRebuildOfANewTree)
     EXPECT_TRUE(UiSession::RunUntil([&] { return editor.mView->GetFrameCount() >= 1; }, 20000ms));
 }
 
+TEST_F(ViewDisplay, EachRequestAfterARebuildGivesAnotherNewTree)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, true);
+    for (int i = 1; i <= 3; ++i)
+    {
+        juce::Component::SafePointer<ViewComp> previous(editor.mView.get());
+        editor.RequestRebuild();
+        ASSERT_TRUE(UiSession::RunUntil([&] { return editor.mRebuilds == i; }, 20000ms)) << "rebuild " << i;
+        EXPECT_EQ(previous.getComponent(), nullptr) << "rebuild " << i;
+        EXPECT_EQ(editor.mView->getParentComponent(), &editor);
+        EXPECT_TRUE(UiSession::RunUntil([&] { return editor.mView->GetFrameCount() >= 1; }, 20000ms)) << "rebuild " << i;
+    }
+}
+
 TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
 {
     const std::string failing = std::string(Corvane::Test::kPopupsDocument)

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,21 @@ int ReportXError(Display* inDisplay, XErrorEvent* inEvent)
     return 0;
 }
 
+// Under AddressSanitizer the software OpenGL driver stays loaded until the program ends: the GL
+// library unloads it when the display closes, and the leak check at exit could then neither name
+// its allocations (tests/uitest/lsan-suppressions.txt) nor see what its globals still hold.
+void KeepOpenGLDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const char* configured = std::getenv("LIBGL_DRIVERS_PATH");
+    for (const std::string folder : {std::string(configured != nullptr ? configured : ""),
+                                     std::string("/usr/lib/x86_64-linux-gnu/dri"), std::string("/usr/lib64/dri"),
+                                     std::string("/usr/lib/dri")})
+        if (!folder.empty() && dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE) != nullptr)
+            return;
+#endif
+}
+
 void RegisterTearDownOnce()
 {
     static bool registered = false;
@@ -93,6 +109,7 @@ void UiSession::StartWithDisplay()
         ASSERT_TRUE(state.mXvfb->Start(1280, 1024, error)) << error;
         setenv("DISPLAY", state.mXvfb->GetDisplayName().c_str(), 1);
         XSetErrorHandler(ReportXError);
+        KeepOpenGLDriverLoaded();
     }
     Start();
 }
