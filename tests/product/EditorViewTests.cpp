@@ -61,10 +61,12 @@ protected:
     }
     void TearDown() override
     {
+        // This editor is not the controller's own: the end of its view reaches the controller's
+        // editor, not this one, so this one goes first, as at the controller's terminate.
+        mEditor.reset();
         if (mView)
             mView->setFrame(nullptr);
         mView = nullptr;
-        mEditor.reset();
         std::filesystem::remove(mFile);
     }
 

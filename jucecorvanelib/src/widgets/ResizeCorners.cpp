@@ -77,6 +77,16 @@ void CornerComponent::UpdateAfterChildrenLoading()
     }
 }
 
+void CornerComponent::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    if (mAttachedTo != nullptr && getParentComponent() != mAttachedTo)
+    {
+        mAttachedTo->RemoveListener(this);
+        mAttachedTo = nullptr;
+    }
+}
+
 void CornerComponent::onSmartComponentResized(DeclarativeUI::SmartComponent* inParent)
 {
     if (inParent == getParentComponent())

@@ -45,6 +45,8 @@ public:
     ~CornerComponent() override;
     void UpdateAfterChildrenLoading() override;
     void onSmartComponentResized(DeclarativeUI::SmartComponent* inParent) override;
+    // A corner taken out of the parent it follows stops listening to it (the parent may go first).
+    void parentHierarchyChanged() override;
     const ResizeLimits& GetLimits() const { return mLimits; }
 
 protected:
