@@ -201,6 +201,8 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     {
         mRoot->RenewOpenGLContext();
         mRoot->setVisible(true);
+        // The first fitting after opening gives the root the height the screen leaves it.
+        mRoot->SetApplyOptimisedHeight(true);
         rect = RootRect();
     }
     CLOG("gui", 2, "Out : VuvorBaseView::attached");

@@ -4,6 +4,9 @@
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Corvane::VodizivUdo
 {
 
@@ -23,18 +26,35 @@ VuvorViewComp::VuvorViewComp() : ViewComp(kName)
     RegisterSignal("BaseViewLoaded", e_void_void, &mBaseViewLoaded);
     RegisterSignal("UpOrDownArrowKeyPressed", e_void_int, &mUpOrDownArrowKeyPressed);
     RegisterSignal("LeftOrRightArrowKeyPressed", e_void_int, &mLeftOrRightArrowKeyPressed);
-    // The audio settings, the about box, the size fitting and the automatic mapping belong to
-    // the standalone application and to panels this plug-in does not have: logged only.
-    for (const char* name : {"OpenAudioSettings", "OpenAbout", "OptimizeSize", "Automap"})
+    // The audio settings, the about box and the automatic mapping belong to the standalone
+    // application and to panels this plug-in does not have: logged only.
+    for (const char* name : {"OpenAudioSettings", "OpenAbout"})
         RegisterSlot<void()>(name, e_void_void,
                              [slot = std::string(name)] { CLOG("gui", 1, "[VuvorViewComp] ", slot, ": nothing to open"); });
+    RegisterSlot<void()>("OptimizeSize", e_void_void, [this] {
+        mApplyOptimisedHeight = true;
+        UpdateSizeToScreen();
+    });
+    RegisterSlot<void()>("Automap", e_void_void, [] { CLOG("gui", 1, "[VuvorViewComp] Automap: nothing to open"); });
     RegisterSlot<void()>("FocusSearchBar", e_void_void, [] {});
     RegisterSlot<void()>("ZoomIn", e_void_void, [this] { Zoom(true); });
     RegisterSlot<void()>("ZoomOut", e_void_void, [this] { Zoom(false); });
 }
 
+void VuvorViewComp::SizeUpdaterTimer::timerCallback(int inTimerId)
+{
+    if (inTimerId == 0)
+    {
+        mOwner.UpdateSizeToScreen();
+        return;
+    }
+    stopTimer(1);
+    startTimer(0, kSizeUpdateMs);
+}
+
 VuvorViewComp::~VuvorViewComp()
 {
+    mSizeUpdater.reset();
     // The connections end before the signals they read go.
     DisconnectIncoming();
 }
@@ -50,9 +70,12 @@ void VuvorViewComp::AttachToBaseView(JuceCorvaneLib::BaseView* inBaseView)
             previous->SetViewComponent(nullptr);
         }
         SetBaseView(nullptr);
+        mSizeUpdater.reset();
         return;
     }
     SetBaseView(inBaseView);
+    mSizeUpdater = std::make_unique<SizeUpdaterTimer>(*this);
+    mSizeUpdater->startTimer(0, kSizeUpdateMs);
     resized();
     mBaseViewLoaded();
 }
@@ -75,6 +98,7 @@ void VuvorViewComp::SetContentScale(float inScale)
 
 void VuvorViewComp::RenewOpenGLContext()
 {
+    mDisplayScale = 0.0f;
     if (mContentScale == 1.0f)
         CreateOpenGLContext();
     else
@@ -91,6 +115,56 @@ void VuvorViewComp::resized()
     ViewComp::resized();
     if (JuceCorvaneLib::BaseView* base = GetBaseView())
         base->setSize(GetScaledBounds().getWidth(), GetScaledBounds().getHeight());
+}
+
+const juce::Displays::Display* VuvorViewComp::FindDisplay(juce::Point<int> inScreenPoint) const
+{
+    // The toolkit answers the nearest display; only one that holds the point counts.
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(inScreenPoint);
+    return display != nullptr && display->totalArea.contains(inScreenPoint) ? display : nullptr;
+}
+
+int VuvorViewComp::GetAvailableScreenHeight() const
+{
+    const int minimum = int(GetScale() * float(kMinimumHeight));
+    const JuceCorvaneLib::BaseView* base = GetBaseView();
+    if (base == nullptr || !base->isVisible())
+        return std::max(minimum, ViewComp::GetAvailableScreenHeight());
+    const juce::Displays::Display* display = FindDisplay(getScreenPosition());
+    if (display == nullptr)
+        return INT_MAX;
+    return std::max(display->userArea.getBottom() - base->getScreenY(), minimum);
+}
+
+void VuvorViewComp::UpdateSizeToScreen()
+{
+    JuceCorvaneLib::BaseView* base = GetBaseView();
+    if (base != nullptr)
+    {
+        const juce::Displays::Display* display = FindDisplay(getScreenPosition());
+        if (display != nullptr && float(display->scale) != mDisplayScale)
+        {
+            mDisplayScale = float(display->scale);
+            base->resized();
+        }
+    }
+    // Nothing asked for a size yet (no GUI built): there is no height to fit.
+    if (GetRequestedHeight() <= 0)
+        return;
+    const int fitted = std::min(GetRequestedHeight(), GetAvailableScreenHeight());
+    const bool canOptimise = getHeight() < fitted;
+    if (canOptimise != mCanOptimise)
+    {
+        mCanOptimise = canOptimise;
+        mCanOptimizeSize(canOptimise ? 1 : 0);
+    }
+    if (mApplyOptimisedHeight)
+    {
+        mApplyOptimisedHeight = false;
+        setBounds(getX(), getY(), getWidth(), fitted);
+    }
+    if (mRepaintOnUpdate)
+        repaint();
 }
 
 bool VuvorViewComp::keyPressed(const juce::KeyPress& inKey)

@@ -5,6 +5,11 @@
 // instrument being loaded, the zoom slots (the builder's next and previous resolution), and the
 // content scale: the GUI is drawn at its design size and scaled by the host's factor, and the
 // base view is as large as the scaled root.
+// The height policy: the GUI is as tall as its resolution asks, cut down to what the screen leaves
+// below the editor view, but never below 1150 pixels times the rendering scale. While an editor
+// view shows the root, a size updater fits it every 100 ms: "CanOptimizeSize" tells the GUI
+// whether fitting would make it taller, and the height changes only when asked ("OptimizeSize",
+// or the first fitting after the view is attached).
 // Signals: "CurrentGuiVariation" (string), "CurrentGuiBuildInvalid", "CurrentSlotEdited" (int),
 // "SlotLoaded", "KeyPressedEchap", "SetAudioSettingsEnabled" (int), "GuiLoaded",
 // "CanOptimizeSize" (int), "BaseViewLoaded", "UpOrDownArrowKeyPressed" (int, 1 up),
@@ -15,6 +20,7 @@
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Corvane::VodizivUdo
@@ -24,10 +30,25 @@ class VuvorViewComp : public JuceCorvaneLib::ViewComp
 {
 public:
     static constexpr const char* kName = "VUVOR_VIEW_COMP";
+    static constexpr int kSizeUpdateMs = 100;
+    static constexpr int kMinimumHeight = 1150;
+
+    // Timer 0 fits the root to the screen; timer 1 is a one-shot delay after which timer 0 runs.
+    class SizeUpdaterTimer : public juce::MultiTimer
+    {
+    public:
+        explicit SizeUpdaterTimer(VuvorViewComp& inOwner) : mOwner(inOwner) {}
+        void timerCallback(int inTimerId) override;
+
+    private:
+        VuvorViewComp& mOwner;
+    };
+
     VuvorViewComp();
     ~VuvorViewComp() override;
 
-    // Attaches the root to a base view (null detaches it); emits "BaseViewLoaded" for a view.
+    // Attaches the root to an editor view's base view (null detaches it): the size updater runs
+    // while attached; emits "BaseViewLoaded" for a view.
     void AttachToBaseView(JuceCorvaneLib::BaseView* inBaseView);
     // Emits "CurrentGuiVariation" with the splash image of the instrument, or "" to hide it.
     void ShowSplash(const std::string& inName);
@@ -47,15 +68,35 @@ public:
     // The size the root takes in its base view (design size times the content scale).
     juce::Rectangle<int> GetScaledBounds() const;
 
+    // The height the screen leaves for the GUI: with an editor view shown, what the display leaves
+    // below its top, else the toolkit's answer; never below 1150 x the rendering scale; the
+    // largest int when no display holds the root.
+    int GetAvailableScreenHeight() const override;
+    // A change of the display's scale refreshes the view's layout; "CanOptimizeSize" when fitting
+    // would change; applies the fitted height when asked.
+    void UpdateSizeToScreen();
+    // The next size update sets the fitted height (the editor view, when attached).
+    void SetApplyOptimisedHeight(bool inApply) { mApplyOptimisedHeight = inApply; }
+    // Every size update repaints the whole root.
+    void SetRepaintOnUpdate(bool inRepaint) { mRepaintOnUpdate = inRepaint; }
+    SizeUpdaterTimer* GetSizeUpdater() const { return mSizeUpdater.get(); }
+
     bool keyPressed(const juce::KeyPress& inKey) override;
     void resized() override;
 
     // The next larger (or smaller) of the GUI's resolutions.
     void Zoom(bool inIn);
 
-private:
+protected:
+    // The display that contains a screen point; null when none does.
+    virtual const juce::Displays::Display* FindDisplay(juce::Point<int> inScreenPoint) const;
 
+private:
     float mContentScale = 1.0f;
+    float mDisplayScale = 0.0f;
+    bool mApplyOptimisedHeight = false;
+    bool mCanOptimise = false;
+    bool mRepaintOnUpdate = false;
     JuceCorvaneLib::DeclarativeUI::Signal<void(const std::string&)> mCurrentGuiVariation;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mCurrentGuiBuildInvalid;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mCurrentSlotEdited;
@@ -67,6 +108,8 @@ private:
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mBaseViewLoaded;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mUpOrDownArrowKeyPressed;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mLeftOrRightArrowKeyPressed;
+    // Last, so that it stops before the signals it emits go.
+    std::unique_ptr<SizeUpdaterTimer> mSizeUpdater;
 };
 
 } // namespace Corvane::VodizivUdo

@@ -1,0 +1,133 @@
+// The editor root's height policy over a display the test gives: the height the screen leaves
+// below the editor view, never below 1150 pixels; "OptimizeSize" fits the root to it, and
+// "CanOptimizeSize" tells each change of whether fitting would make the root taller.
+
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/UIBuilder/BaseView.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <vector>
+
+namespace
+{
+
+using namespace Corvane::JuceCorvaneLib;
+
+// A root over one display of the test's (none when not set).
+class RootOnDisplay : public Corvane::VodizivUdo::VuvorViewComp
+{
+public:
+    std::optional<juce::Displays::Display> mDisplay;
+
+protected:
+    const juce::Displays::Display* FindDisplay(juce::Point<int>) const override
+    {
+        return mDisplay ? &*mDisplay : nullptr;
+    }
+};
+
+class Receiver : public DeclarativeUI::Slots
+{
+public:
+    using DeclarativeUI::Slots::RegisterSlot;
+};
+
+class EditorRootSize : public Corvane::Test::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        mReceiver.RegisterSlot<void(int)>("Can", DeclarativeUI::e_void_int, [this](int inCan) { mCan.push_back(inCan); });
+        ASSERT_TRUE(DeclarativeUI::SignalConnector(mRoot, mReceiver).Connect("CanOptimizeSize", "Can"));
+        mSender.RegisterSignal("Ask", DeclarativeUI::e_void_void, &mAsk);
+        ASSERT_TRUE(DeclarativeUI::SignalConnector(mSender, mRoot).Connect("Ask", "OptimizeSize"));
+        mBase.setVisible(true);
+    }
+    void TearDown() override { mRoot.AttachToBaseView(nullptr); }
+
+    // A display whose user area leaves inLeft pixels below the editor view's top.
+    void LeaveBelow(int inLeft)
+    {
+        juce::Displays::Display display;
+        display.totalArea = display.userArea = juce::Rectangle<int>(0, 0, 1920, inLeft);
+        display.scale = 1.0;
+        mRoot.mDisplay = display;
+    }
+
+    std::vector<int> mCan;
+    Receiver mReceiver;
+    DeclarativeUI::Signal<void()> mAsk;
+    DeclarativeUI::Signals mSender;
+    BaseView mBase{nullptr, nullptr, true};
+    RootOnDisplay mRoot;
+};
+
+} // namespace
+
+TEST_F(EditorRootSize, OptimizeSizeFitsTheDesignHeightToTheScreenNeverBelowTheFloor)
+{
+    // Without an editor view the floor holds whatever the toolkit's display leaves.
+    EXPECT_GE(mRoot.GetAvailableScreenHeight(), 1150);
+    mRoot.SetSize(800, 1300);
+    EXPECT_EQ(mRoot.GetRequestedHeight(), 1300);
+    mRoot.AttachToBaseView(&mBase);
+    ASSERT_NE(mRoot.GetSizeUpdater(), nullptr);
+    EXPECT_TRUE(mRoot.GetSizeUpdater()->isTimerRunning(0));
+
+    const struct
+    {
+        std::optional<int> mLeft;   // pixels below the view's top; none: no display holds it
+        int mAvailable, mHeight;    // after "OptimizeSize"
+    } cases[] = {
+        {900, 1150, 1150}, {1400, 1400, 1300}, {1200, 1200, 1200}, {100, 1150, 1150}, {std::nullopt, INT_MAX, 1300},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mLeft.value_or(-1));
+        if (c.mLeft)
+            LeaveBelow(*c.mLeft);
+        else
+            mRoot.mDisplay.reset();
+        EXPECT_EQ(mRoot.GetAvailableScreenHeight(), c.mAvailable);
+        mAsk();
+        EXPECT_EQ(mRoot.getHeight(), c.mHeight);
+        EXPECT_EQ(mRoot.getWidth(), 800);
+        EXPECT_EQ(mBase.getHeight(), c.mHeight);
+    }
+
+    mRoot.AttachToBaseView(nullptr);
+    EXPECT_EQ(mRoot.GetSizeUpdater(), nullptr);
+}
+
+TEST_F(EditorRootSize, CanOptimizeSizeIsToldOncePerChangeAndTheHeightMovesOnlyWhenAsked)
+{
+    LeaveBelow(900);
+    mRoot.AttachToBaseView(&mBase);
+    mRoot.SetSize(800, 1300);
+    ASSERT_EQ(mRoot.getHeight(), 1150);
+
+    mRoot.UpdateSizeToScreen();
+    EXPECT_TRUE(mCan.empty());
+    // More room: fitting would make the root taller, told once; the height stays until asked.
+    LeaveBelow(1400);
+    mRoot.UpdateSizeToScreen();
+    mRoot.UpdateSizeToScreen();
+    EXPECT_EQ(mCan, std::vector<int>({1}));
+    EXPECT_EQ(mRoot.getHeight(), 1150);
+    // The editor view's first fitting after it is attached applies the fitted height.
+    mRoot.SetApplyOptimisedHeight(true);
+    mRoot.UpdateSizeToScreen();
+    EXPECT_EQ(mRoot.getHeight(), 1300);
+    mRoot.UpdateSizeToScreen();
+    mRoot.UpdateSizeToScreen();
+    EXPECT_EQ(mCan, std::vector<int>({1, 0}));
+    // The timer runs the same fitting.
+    LeaveBelow(900);
+    mRoot.SetApplyOptimisedHeight(true);
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return mRoot.getHeight() == 1150; }));
+}
