@@ -1,7 +1,7 @@
 // MIDI learn on the sliders: the overlay colour of a parameter's learn state (under the pointer,
 // chosen, assigned), the assignment read at binding through the build's lookup, presses, drags,
-// double clicks and releases left to MIDI learn while it shows, and a picture of a knob, a bar and
-// a fader in each learn state.
+// double clicks and releases left to MIDI learn while it shows, and a picture of knobs, bars, a
+// fader and an image slider in each learn state.
 #include "tests/widgets/SliderViewSupport.h"
 
 namespace {
@@ -158,12 +158,21 @@ TEST_F(SliderMidiLearn, PressesDragsAndDoubleClicksGoToMidiLearnWhileItShows)
 
 TEST_F(SliderMidiLearn, ViewsShowTheOverlayInEachState)
 {
-    const std::vector<std::pair<std::string, juce::Rectangle<int>>> elements = {
+    struct Element
+    {
+        std::string mXml;
+        juce::Rectangle<int> mBounds;
+        bool mSimple = false;   // a simple slider ("knob", "fader") rather than a composed one
+    };
+    const std::vector<Element> elements = {
         {kKnob, {0, 0, 48, 48}},
         {R"(<softbar param="Cutoff" horizontal="1" bg-color="ff3a3a40" fg-color="ff4fb3ff"/>)", {0, 0, 100, 16}},
         {R"(<slider param="Cutoff" type="fader" fader-size="10" fader-color="ffd0d0d8" bg-color="ff3a3a40"/>)",
          {0, 0, 24, 80}},
         {R"(<imageslider param="Cutoff" image=")" + DialStrip() + R"("/>)", {0, 0, 40, 40}},
+        {R"(<knob param="Cutoff" image=")" + DialStrip() + R"("/>)", {0, 0, 40, 40}, true},
+        {R"(<fader param="Cutoff" style="kVerticalBar" bg-color="ff3a3a40" fg-color="ff4fb3ff"/>)", {0, 0, 16, 80},
+         true},
     };
     // Learn mode off, learnable only, assigned, chosen.
     const int states = 4;
@@ -175,8 +184,12 @@ TEST_F(SliderMidiLearn, ViewsShowTheOverlayInEachState)
     for (size_t row = 0; row < elements.size(); ++row)
         for (int state = 0; state < states; ++state)
         {
-            auto slider = Build(elements[row].first, elements[row].second);
-            MidiAssignable& learn = StateOf(*slider);
+            std::unique_ptr<SmartComponent> slider;
+            if (elements[row].mSimple)
+                slider = BuildSimple(elements[row].mXml, elements[row].mBounds);
+            else
+                slider = Build(elements[row].mXml, elements[row].mBounds);
+            MidiAssignable& learn = dynamic_cast<IViewControlled&>(*slider).GetMidiAssignable(7);
             learn.SetLearnMode(state > 0);
             learn.SetAssignment(state == 2 ? 5 : -1, 0);
             learn.SetSelected(state == 3);

@@ -136,6 +136,12 @@ MidiAssignable* IViewControlled::FindMidiAssignable(int32_t inParamId)
     return &GetMidiAssignable(inParamId);
 }
 
+bool IViewControlled::PaintMidiOverlay(juce::Graphics& g, int32_t inParamId)
+{
+    const MidiAssignable* state = FindMidiAssignable(inParamId);
+    return state != nullptr && state->PaintAssignOverlay(g);
+}
+
 // ---- accessors -----------------------------------------------------------------------------------
 
 int32_t IViewControlled::GetParamIntAttribute(int32_t inParamId)

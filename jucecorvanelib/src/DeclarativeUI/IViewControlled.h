@@ -124,6 +124,9 @@ public:
     MidiAssignable& GetMidiAssignable(int32_t inParamId);
     // The same for a widget that may have no controller (null then); -1 is the current parameter.
     MidiAssignable* FindMidiAssignable(int32_t inParamId);
+    // True when the parameter's MIDI-learn state painted its overlay (MidiAssignable::
+    // PaintAssignOverlay); its colour is then the current colour.
+    bool PaintMidiOverlay(juce::Graphics& g, int32_t inParamId);
     void SwitchToParamIdx(int32_t inIndex);
     void SetParamNotifiedAtIdx(int32_t inIndex, int32_t inNotify);
     // CException when the parameter has no value names, or not inExpected of them.

@@ -82,7 +82,7 @@ void HoverableSlider::PaintContent(juce::Graphics& g)
     }
     g.setOpacity(1.0f);
     g.drawImage(frame, area);
-    if (const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1); state != nullptr && state->PaintAssignOverlay(g))
+    if (PaintMidiOverlay(g, -1))
         g.drawImage(frame, area, juce::RectanglePlacement::stretchToFit, true);
     g.setColour(mDrawable.mForeground.GetColour());
     g.drawImage(frame, area, juce::RectanglePlacement::stretchToFit, true);

@@ -220,7 +220,7 @@ void Joystick::PaintContent(juce::Graphics& g)
     if (!frame.isValid() || mImageNb <= 0)
         return;
     g.drawImage(frame, getLocalBounds().toFloat());
-    if (auto* state = MidiStateOf(0); state != nullptr && state->PaintAssignOverlay(g))
+    if (PaintMidiOverlay(g, int32_t(GetParamIdFromIdx(0))))
         g.drawImage(frame, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (isEnabled() && isMouseOver(false))
         if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour(); hover && hover->getAlpha() != 0)

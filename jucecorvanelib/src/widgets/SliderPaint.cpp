@@ -82,6 +82,8 @@ void Slider::PaintStrip(juce::Graphics& g, float inValue)
     const auto area = getLocalBounds().toFloat();
     g.setOpacity(1.0f);
     g.drawImage(frame, area);
+    if (PaintMidiOverlay(g, -1))
+        g.drawImage(frame, area, juce::RectanglePlacement::stretchToFit, true);
     if (mShowGhost && mGhostValue >= 0.0f)
         if (const juce::Image ghost = GetImageFromStripAttribute("image", mGhostImageIndex); ghost.isValid())
         {
@@ -122,6 +124,8 @@ void Slider::PaintCursor(juce::Graphics& g, float inValue)
     }
     g.setOpacity(1.0f);
     g.drawImage(cursor, GetCursorBounds(inValue, cursor).toFloat());
+    if (PaintMidiOverlay(g, -1))
+        g.drawImage(cursor, GetCursorBounds(inValue, cursor).toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (mShowGhost && mGhostValue >= 0.0f && mGhostValue != inValue)
     {
         g.setColour(mDrawable.mBackground.GetColour().withAlpha(juce::uint8(0x80)));
@@ -156,11 +160,17 @@ void Slider::PaintContent(juce::Graphics& g)
         const int filled = int(float(h) * v);
         const juce::Rectangle<int> part(left, h - filled, bw, filled);
         if (mStyle == kVerticalBar && single.isValid())
+        {
             g.drawImage(single, part.toFloat());
+            if (PaintMidiOverlay(g, -1))
+                g.drawImage(single, part.toFloat(), juce::RectanglePlacement::stretchToFit, true);
+        }
         else
         {
             g.setColour(foreground);
             g.fillRect(part);
+            if (PaintMidiOverlay(g, -1))
+                g.fillRect(part);
             if (mStyle == kVerticalBar && mShowGhost && mGhostValue >= 0.0f && mGhostValue != v)
             {
                 const int gh = int(float(h) * mGhostValue);
@@ -184,12 +194,20 @@ void Slider::PaintContent(juce::Graphics& g)
         g.fillRect(0, top, w, bh);
         const int b = int(float(w) * v);
         if (mStyle == kHorizontalBar && single.isValid())
-            g.drawImage(single, juce::Rectangle<int>(0, top, b, bh).toFloat());
+        {
+            const juce::Rectangle<float> part(0.0f, float(top), float(b), float(bh));
+            g.drawImage(single, part);
+            if (PaintMidiOverlay(g, -1))
+                g.drawImage(single, part, juce::RectanglePlacement::stretchToFit, true);
+        }
         else
         {
             const int origin = int(float(w) * mOrigin);
+            const juce::Rectangle<int> part(std::min(origin, b), top, std::abs(origin - b), bh);
             g.setColour(foreground);
-            g.fillRect(std::min(origin, b), top, std::abs(origin - b), bh);
+            g.fillRect(part);
+            if (PaintMidiOverlay(g, -1))
+                g.fillRect(part);
             if (mStyle == kHorizontalBar && mShowGhost && mGhostValue >= 0.0f && mGhostValue != v)
             {
                 const int gx = int(float(w) * mGhostValue);
@@ -215,6 +233,8 @@ void Slider::PaintContent(juce::Graphics& g)
         g.setFont(mDrawable.mText.GetFont());
         g.drawFittedText(juce::String::fromUTF8(text.c_str()), 0, 0, w, h,
                          juce::Justification(mDrawable.mText.GetJustification()), 1);
+        if (PaintMidiOverlay(g, -1))
+            g.fillRect(getLocalBounds());
         PaintDisabledOverlay(g);
         break;
     }

@@ -149,8 +149,7 @@ juce::Colour ISlider::GetMidiOverlayColour(int32_t inParamId)
 
 bool ISlider::PaintMidiOverlay(juce::Graphics& g)
 {
-    const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(GetPaintedParamId());
-    return state != nullptr && state->PaintAssignOverlay(g);
+    return IViewControlled::PaintMidiOverlay(g, GetPaintedParamId());
 }
 
 float ISlider::GetPosition(int32_t inParamId) const
