@@ -4,6 +4,8 @@
 // fader and an image slider in each learn state.
 #include "tests/widgets/SliderViewSupport.h"
 
+#include "jucecorvanelib/src/widgets/DoubleSlider.h"
+
 namespace {
 
 // An assignment lookup that knows one parameter's controller.
@@ -154,6 +156,21 @@ TEST_F(SliderMidiLearn, PressesDragsAndDoubleClicksGoToMidiLearnWhileItShows)
     // No return to the default was started by the learn press.
     UiSession::RunFor(std::chrono::milliseconds(120));
     EXPECT_EQ(Param(7).mValue, 0.4f);
+
+    // The double slider's double click, which resets both its parameters, is MIDI learn's too.
+    const auto* node = Parse(R"(<double_fader param="Cutoff" style="kVerticalBar" x="0" y="0" w="16" h="100">
+                                  <multiple_params param="Cutoff" title="first"/>
+                                  <multiple_params param="Upper" title="second"/></double_fader>)");
+    std::unique_ptr<DoubleSlider> pair(DoubleSlider::Create(node, "d", mShared));
+    Load(*pair, node, {0, 0, 16, 100});
+    Param(8).mValue = 0.6f;
+    pair->GetMidiAssignable(7).SetLearnMode(true);
+    pair->mouseDoubleClick(At(*pair, {8.0f, 50.0f}));
+    EXPECT_EQ(Param(7).mValue, 0.4f);
+    EXPECT_EQ(Param(8).mValue, 0.6f);
+    pair->GetMidiAssignable(7).SetLearnMode(false);
+    pair->mouseDoubleClick(At(*pair, {8.0f, 50.0f}));
+    EXPECT_EQ(Param(8).mValue, Param(8).mDefault);
 }
 
 TEST_F(SliderMidiLearn, ViewsShowTheOverlayInEachState)

@@ -62,6 +62,9 @@ void DoubleSlider::mouseUp(const juce::MouseEvent& inEvent)
 
 void DoubleSlider::mouseDoubleClick(const juce::MouseEvent& /*inEvent*/)
 {
+    // While MIDI learn shows, the clicks are its own.
+    if (const DeclarativeUI::MidiAssignable* state = FindMidiAssignable(-1); state != nullptr && state->TakesMouse())
+        return;
     // Both parameters, each an edit of its own unless the press's edit of the current one runs.
     const auto* current = GetParameterController(-1);
     for (const auto& entry : GetEntries())
