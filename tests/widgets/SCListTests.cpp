@@ -5,6 +5,8 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
 #include <boost/any.hpp>
@@ -174,6 +176,27 @@ TEST_F(SCLists, VisibleItemsAreStackedAndTheListFollowsThem)
     EXPECT_EQ(list->GetItems()[3].mComponent->getY(), 50);
     EXPECT_EQ(list->getHeight(), 70);
     EXPECT_EQ(list->GetVisibleItemCount(), 3u);
+}
+
+TEST_F(SCLists, PictureOfASelection)
+{
+    Corvane::Test::UseBuiltContent();
+    auto list = Make(R"(active-color="ff2e7d5b")", {1, 2, 3, 4, 5, 6});
+    const char* const names[] = {"One", "Two", "Six", "Ten", "Red", "Sky"};
+    for (const auto& item : list->GetItems())
+    {
+        item.mComponent->SetText(names[std::stoi(item.mComponent->GetTitle().substr(7)) - 1]);
+        item.mComponent->GetDrawable().mText.SetColour(juce::Colour(0xffe8e8e8));
+    }
+    list->GetDrawable().mBackground.SetColour(juce::Colour(0xff20262e));
+    list->UpdateLayout();
+    // A range from the second to the fourth item, and the sixth added with Command.
+    ClickItem(*list, 1);
+    ClickItem(*list, 3, juce::ModifierKeys::shiftModifier);
+    ClickItem(*list, 5, juce::ModifierKeys::commandModifier);
+    ASSERT_EQ(list->GetActiveIndices(), (std::vector<int>{2, 3, 1, 5}));
+    list->setSize(60, 120);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*list, 2.0f), "widgets", "sclist-selection"));
 }
 
 } // namespace
