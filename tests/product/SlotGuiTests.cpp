@@ -1,11 +1,14 @@
 // The GUI of an instrument part built into the product's editor: the part's GUI file fills the
 // editor's "Slot <n> View", its toolbar and settings panel move into the editor's places for them,
 // the editor's close button takes the part's colours and the part's GUI counts as visible; the
-// builds that cannot be made answer false and those that are not needed answer true.
+// builds that cannot be made answer false and those that are not needed answer true. The preset
+// manager's current part refreshes the part's GUI and the root hears of it.
 
 #include "ProductInProcess.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "lumo/src/controller/LumoController.h"
 #include "tests/uitest/UiSession.h"
@@ -17,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <vector>
 #include <unistd.h>
 
 using Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent;
@@ -120,6 +125,58 @@ TEST_F(SlotGui, APartsGuiFillsItsViewAndItsToolbarAndSettingsMoveIntoTheEditor)
     EXPECT_FALSE(controller.IsSlotGuiVisible(2));
     EXPECT_FALSE(editor.BuildSlotGui(1, "NoSuchPart", false, false));
     EXPECT_FALSE(editor.BuildSlotGui(0, "TestPart", false, false));
+}
+
+TEST_F(SlotGui, TheCurrentPartRefreshesItsGuiAndTellsTheRoot)
+{
+    namespace UI = Corvane::JuceCorvaneLib::DeclarativeUI;
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    // Before the editor, whose root signals reach it.
+    struct Heard : UI::Slots
+    {
+        using UI::Slots::RegisterSlot;
+        std::vector<std::string> mWhat;
+    } heard;
+    heard.RegisterSlot<void(int)>("Edited", UI::e_void_int, [&](int inPart) { heard.mWhat.push_back("edited " + std::to_string(inPart)); });
+    heard.RegisterSlot<void(const std::string&)>("Splash", UI::e_void_string, [&](const std::string& inImage) { heard.mWhat.push_back("splash " + inImage); });
+    heard.RegisterSlot<void()>("Loaded", UI::e_void_void, [&] { heard.mWhat.push_back("loaded"); });
+    heard.RegisterSlot<void()>("Invalid", UI::e_void_void, [&] { heard.mWhat.push_back("invalid"); });
+    ControllerEditor editor(controller);
+    editor.CreateViewComponent();
+    editor.CreateUIBuilder(0);
+    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""));
+    Corvane::JuceCorvaneLib::PresetManager* presets = controller.GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(presets->HasPresetBrowserController());
+
+    for (const auto& [signal, slot] : {std::pair<const char*, const char*>{"CurrentSlotEdited", "Edited"},
+                                       {"CurrentGuiVariation", "Splash"}, {"SlotLoaded", "Loaded"},
+                                       {"CurrentGuiBuildInvalid", "Invalid"}})
+        ASSERT_TRUE(UI::SignalConnector(*editor.GetRoot(), heard).Connect(signal, slot)) << signal;
+
+    // Not a part, or a part without instrument: nothing.
+    presets->EditCurrentPreset().mId.mInstrumentPart1 = 2;
+    presets->EditCurrentPreset().mId.mInstrumentPart2 = 0;
+    for (const uint32_t part : {0u, 2u, 3u})
+        editor.RefreshSlotGui(part);
+    EXPECT_TRUE(heard.mWhat.empty());
+
+    // Another instrument in part 1: the GUI the slot showed goes, the splash shows meanwhile;
+    // the product's slot 1 holds no instrument, so nothing is built and no build failed.
+    ASSERT_TRUE(editor.BuildSlotGui(1, "TestPart", false, false));
+    editor.ShowPartEditor(1);
+    const std::string splash = "splash images/instrument_splash/" + Corvane::JuceCorvaneLib::GetInstrumentName(2, false) + ".jpg";
+    EXPECT_EQ(heard.mWhat, std::vector<std::string>({"edited 1", splash, "loaded", "splash "}));
+    EXPECT_TRUE(editor.GetRoot()->FindChild("Slot 1 View", true)->GetNamedChildren().empty());
+    EXPECT_THROW(editor.GetUIBuilder(1), std::runtime_error);
+
+    // Without the preset browser's controller the root hears the part, then the refresh throws.
+    heard.mWhat.clear();
+    presets->SetPresetBrowserController(nullptr);
+    EXPECT_THROW(editor.RefreshSlotGui(1), std::runtime_error);
+    EXPECT_EQ(heard.mWhat, std::vector<std::string>({"edited 1"}));
 }
 
 } // namespace

@@ -167,16 +167,12 @@ int32_t ControllerEditor::RebuildEditor()
     return LoadGuiXML(0) ? 1 : 0;
 }
 
-void ControllerEditor::ShowPartEditor(uint32_t inPart)
-{
-    CLOG("gui", 1, "[ShowPartEditor] the instrument has no part editors: part ", inPart);
-}
-
 void ControllerEditor::UnloadSlotGui(uint32_t inSlot, bool /*inNotify*/)
 {
     // Only the parts' GUIs come and go; the instrument's lives with the root.
     if (inSlot == 0 || inSlot >= kSlotCount)
         return;
+    mGuiInstrumentNames[inSlot].clear();
     ClearSlotGui(inSlot);
 }
 

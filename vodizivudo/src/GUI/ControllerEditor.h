@@ -42,8 +42,15 @@ public:
     bool LoadGuiXML(int32_t inOption) override;
     int32_t RebuildEditor() override;
 
-    // IEditorView
-    void ShowPartEditor(uint32_t inPart) override;
+    // IEditorView: RefreshSlotGui.
+    void ShowPartEditor(uint32_t inPart) override { RefreshSlotGui(inPart); }
+    // The preset manager made part 1 or 2 the current one: the part's GUI is built anew when the
+    // part's instrument is not the one the slot shows, with the instrument's splash shown
+    // meanwhile; the root hears "CurrentSlotEdited", then "SlotLoaded" (and
+    // "CurrentGuiBuildInvalid" after a failed build). Another part, a part without instrument
+    // or an editor without root: nothing. Throws std::runtime_error without the preset
+    // browser's controller (after "CurrentSlotEdited").
+    void RefreshSlotGui(uint32_t inPart);
     // Fills "Slot <n> View" with the part's GUI (an adapter "Slot <n> View Comp" built by the
     // slot's new builder), moves its "Toolbar_Specific", "Toolbar_bottom_Specific" and
     // "settingsPanel" into the editor's "Slot <n> Toolbar_Specific", "Slot <n>
@@ -97,6 +104,8 @@ private:
     // Before the root: they listen to its components.
     std::vector<std::unique_ptr<PresetBarBinding>> mPresetBars;
     VuvorBaseView* mPlugView = nullptr;
+    // Per slot, the instrument (name with version) whose GUI RefreshSlotGui built; empty when none.
+    std::array<std::string, kSlotCount> mGuiInstrumentNames;
 };
 
 // Makes every controller of this module use a ControllerEditor for its views, and the last

@@ -1,6 +1,7 @@
 // The GUIs of the instrument parts (slots 1 and 2): each part's instrument GUI file built into the
 // editor's container "Slot <n> View", its toolbars and settings panel moved into the places the
-// editor keeps for them.
+// editor keeps for them; a part's GUI is built anew when the preset manager makes the part the
+// current one and its instrument changed.
 
 #include "vodizivudo/src/GUI/ControllerEditor.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 namespace Corvane::VodizivUdo
 {
@@ -178,6 +180,44 @@ bool ControllerEditor::BuildSlotGuiInto(uint32_t inSlot, const std::string& inNa
     if (!inLight)
         mController.SetSlotGuiVisible(inSlot);
     return result;
+}
+
+void ControllerEditor::RefreshSlotGui(uint32_t inPart)
+{
+    JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
+    if (inPart == 0 || inPart >= kSlotCount || mRoot == nullptr || presets == nullptr)
+        return;
+    const JuceCorvaneLib::PresetDataId& preset = presets->GetCurrentPreset().mId;
+    const int32_t instrument = inPart == 1 ? preset.mInstrumentPart1 : preset.mInstrumentPart2;
+    if (instrument == 0)
+        return;
+    const JuceCorvaneLib::InstrumentId id = JuceCorvaneLib::ToInstrumentId(instrument);
+    const std::string name = JuceCorvaneLib::GetInstrumentName(id, true);
+    const bool changed = name != mGuiInstrumentNames[inPart];
+    mRoot->EmitSlotEdited(int(inPart));
+    if (!presets->HasPresetBrowserController())
+        throw std::runtime_error(BaseController::kNoBrowserController);
+    bool failed = false;
+    if (changed)
+    {
+        UnloadSlotGui(inPart, true);
+        mRoot->ShowSplash(JuceCorvaneLib::GetInstrumentName(id, false));
+        if (mController.GetSlotInstrumentId(inPart) != 0)
+        {
+            if (BuildSlotGui(inPart, name, false, false))
+                mGuiInstrumentNames[inPart] = name;
+            else
+            {
+                CLOG_ERROR("gui", "Building gui failed for ", name);
+                UnloadSlotGui(inPart, true);
+                failed = true;
+            }
+        }
+    }
+    mRoot->EmitSlotLoaded();
+    mRoot->ShowSplash("");
+    if (failed)
+        mRoot->EmitGuiBuildInvalid();
 }
 
 void ControllerEditor::ClearSlotGui(uint32_t inSlot)

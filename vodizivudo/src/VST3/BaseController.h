@@ -119,6 +119,8 @@ class BaseController : public BaseControllerInitFirst,
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
+    // What the operations that need the preset browser's controller throw without it.
+    static constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
     static constexpr uint32_t kMidiHelperControllers = 130;
     static constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControllers;
 

@@ -16,7 +16,6 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
-constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
 // Reserved slot parameter that mirrors whether the plug-in holds the hardware controller's port.
 constexpr uint32_t kMidiControllerLockIndex = 67;
 constexpr uint32_t kLockHeld = 2;
