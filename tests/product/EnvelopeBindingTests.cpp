@@ -19,6 +19,8 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Host::HostContext;
+using Corvane::VodizivUdo::ParamValue;
+namespace SourceKind = Corvane::VodizivUdo::SourceKind;
 using namespace ProductTest;
 
 namespace
@@ -39,6 +41,23 @@ double EarlyLevel(ProductInProcess& ioProduct)
     ioProduct.Play(40, kBlock, {{0, {0x80, 60, 0}}});
     return Corvane::Test::Rms(early);
 }
+// An ADSR editor on line 1's amplitude envelope, 300 x 100, bound to its four stages and to
+// the extra "multiple_params" of inExtra.
+std::unique_ptr<ADSREnvelope> AmpEnvelope(SShared& ioShared, const std::string& inExtra = {})
+{
+    std::string text = R"(<adsrenvelope point-size="20">
+        <multiple_params param="Osc1_AMPEGADSRAttack" title="attack"/>
+        <multiple_params param="Osc1_AMPEGADSRDecay" title="decay"/>
+        <multiple_params param="Osc1_AMPEGADSRSustain" title="sustain"/>
+        <multiple_params param="Osc1_AMPEGADSRRelease" title="release"/>)" +
+                       inExtra + "</adsrenvelope>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    std::unique_ptr<ADSREnvelope> envelope(ADSREnvelope::Create(document.first_node(), "amp", ioShared));
+    envelope->setBounds(0, 0, 300, 100);
+    envelope->UpdateAfterChildrenLoading();
+    return envelope;
+}
 } // namespace
 
 TEST_F(EnvelopeBinding, DraggingTheAttackIsOneEditOneUndoStepAndASlowerRise)
@@ -53,17 +72,7 @@ TEST_F(EnvelopeBinding, DraggingTheAttackIsOneEditOneUndoStepAndASlowerRise)
     auto* editController = product.mPlugin->GetController();
 
     EditorBinding binding(product);
-    SShared& shared = binding.mShared;
-    std::string text = R"(<adsrenvelope point-size="20">
-        <multiple_params param="Osc1_AMPEGADSRAttack" title="attack"/>
-        <multiple_params param="Osc1_AMPEGADSRDecay" title="decay"/>
-        <multiple_params param="Osc1_AMPEGADSRSustain" title="sustain"/>
-        <multiple_params param="Osc1_AMPEGADSRRelease" title="release"/></adsrenvelope>)";
-    rapidxml::xml_document<char> document;
-    document.parse<0>(text.data());
-    std::unique_ptr<ADSREnvelope> envelope(ADSREnvelope::Create(document.first_node(), "amp", shared));
-    envelope->setBounds(0, 0, 300, 100);
-    envelope->UpdateAfterChildrenLoading();
+    std::unique_ptr<ADSREnvelope> envelope = AmpEnvelope(binding.mShared);
     envelope->addToDesktop(0);
     envelope->setVisible(true);
     Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(300));
@@ -96,4 +105,41 @@ TEST_F(EnvelopeBinding, DraggingTheAttackIsOneEditOneUndoStepAndASlowerRise)
     // Undo puts the attack back, and the point with it.
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(envelope->GetPoint(2).GetCentre().x, start.x);
+}
+
+TEST_F(EnvelopeBinding, TheFeedbackMarkerSitsOnTheStageTheEngineReports)
+{
+    // The product's feedback parameter as the editor binds it: stepped, so the editor accepts it,
+    // and read back as the stage the engine reports (1 idle, stage + 2 while the voice plays).
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    const auto phase = product.mController->GetParamIdFromName("Osc1_AMPEGFeedbackCurrentPhase");
+    ASSERT_TRUE(phase.has_value());
+
+    EditorBinding binding(product);
+    std::unique_ptr<ADSREnvelope> envelope;
+    ASSERT_NO_THROW(envelope = AmpEnvelope(binding.mShared, R"(
+        <multiple_params param="Osc1_AMPEGADSRDelay" title="delay"/>
+        <multiple_params param="Osc1_AMPEGFeedbackCurrentPhase" title="feedback_current_phase"/>
+        <multiple_params param="Osc1_AMPEGFeedbackPhasePosition" title="feedback_phase_position"/>)"));
+    const auto x = [&](int inPoint) { return float(envelope->GetPoint(inPoint).GetCentre().x); };
+
+    // The engine's stage index, and the points the marker runs between for it (none when idle).
+    struct Case
+    {
+        int mStage, mFrom, mTo;
+    };
+    for (const Case& c : std::vector<Case>{{-1, -1, -1}, {0, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 3}, {4, 3, 4}})
+    {
+        const float plain = c.mStage < 0 ? 1.0f : float(c.mStage + 2);
+        product.mController->ForceParamValue(SourceKind::kEngineValue, *phase, ParamValue((plain - 1.0f) / 9.0f));
+        juce::Point<float> marker;
+        const bool shown = envelope->GetFeedbackPoint(marker);
+        EXPECT_EQ(shown, c.mFrom >= 0) << "stage " << c.mStage;
+        if (!shown || c.mFrom < 0)
+            continue;
+        // At the stage's start: the phase position is 0.
+        EXPECT_NEAR(marker.x, x(c.mFrom), 0.5f) << "stage " << c.mStage;
+        EXPECT_LE(x(c.mFrom), x(c.mTo));
+    }
 }

@@ -383,7 +383,11 @@ def describe_line(p, suffix):
         p.discrete(OFF_ON)
     elif suffix == "Function4_MonoPoly":
         p.discrete(MONO_POLY)
-    elif re.match("^" + eg + "Feedback(CurrentPhase|PhasePosition)$", suffix):
+    elif re.match("^" + eg + "FeedbackCurrentPhase$", suffix):
+        # The envelope's stage as the engine reports it: 1 idle, then stage + 2.
+        p.stepped(10, 1)
+        feedback(p)
+    elif re.match("^" + eg + "FeedbackPhasePosition$", suffix):
         p.percent()
         feedback(p)
     else:
