@@ -4,16 +4,22 @@
 // and a resize the host makes selects that resolution without asking the host for another size.
 // Keys no widget takes: escape reaches the root's signal, command with - or + zooms between the
 // resolutions, and in a plug-in the letters stay the host's; shift with R rebuilds the product's
-// panel in a new root, only in debug mode.
+// panel in a new root, only in debug mode. The preset browser's keys reach the browser's
+// controller (and throw without one); alt with L switches logging on with the desktop's
+// configuration file.
 
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "lumo/src/controller/LumoEditor.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
+#include "vodizivudo/src/GUI/EditorBrowserKeys.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -21,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 using Corvane::VodizivUdo::ControllerEditor;
@@ -35,6 +44,29 @@ class Receiver : public Corvane::JuceCorvaneLib::DeclarativeUI::Slots
 {
 public:
     using Corvane::JuceCorvaneLib::DeclarativeUI::Slots::RegisterSlot;
+};
+
+// A browser controller that records what the editor's keys ask of it.
+class FakeBrowser : public Corvane::JuceCorvaneLib::IPresetBrowserController
+{
+public:
+    std::string GetPresetFolder() override { return {}; }
+    void RecordSavedPreset(const Corvane::JuceCorvaneLib::PresetDataId&, const std::string&) override {}
+    void CompletePresetId(Corvane::JuceCorvaneLib::PresetDataId&) override {}
+    void OnPresetLoaded(const Corvane::JuceCorvaneLib::PresetData&) override {}
+    std::string GetCurrentPlaylistEntryPath() override { return {}; }
+    bool IsPresetInDatabase(const Corvane::JuceCorvaneLib::PresetDataId&, bool) override { return false; }
+    bool IsPresetNameUsed(const std::string&) override { return false; }
+    bool IsBankNameUsed(const std::string&) override { return false; }
+    std::string GetPresetFilePath(const Corvane::JuceCorvaneLib::PresetDataId&, bool) override { return {}; }
+    void UpdateSmartFilledControllers(bool) override {}
+    void filterPresetList(bool inKeepSelection, bool inSelect) override
+    {
+        mCalls += std::string("filter ") + (inKeepSelection && inSelect ? "true true;" : "other;");
+    }
+    void SaveFromShortcut(bool inShift) override { mCalls += std::string("save ") + (inShift ? "as;" : "plain;"); }
+
+    std::string mCalls;
 };
 
 constexpr const char* kGui = R"(<rootnode>
@@ -209,4 +241,86 @@ TEST_F(EditorView, ShiftRBuildsTheProductsPanelAgainInDebugModeOnly)
     EXPECT_EQ(rebuilt.getWidth(), size.getWidth());
     EXPECT_EQ(rebuilt.getHeight(), size.getHeight());
     view = nullptr;
+}
+
+TEST_F(EditorView, BrowserKeysReachTheBrowsersControllerAndThrowWithoutOne)
+{
+    juce::Component* keys = dynamic_cast<Corvane::VodizivUdo::VuvorBaseView&>(*mView).GetComponent();
+    auto& manager = *mProduct.mController->GetPresetManager();
+    const auto press = [&](int inCode, int inModifiers) {
+        return keys->keyPressed(juce::KeyPress(inCode, juce::ModifierKeys(inModifiers), juce::juce_wchar(inCode)));
+    };
+    constexpr int kCommand = juce::ModifierKeys::commandModifier, kAlt = juce::ModifierKeys::altModifier,
+                  kShift = juce::ModifierKeys::shiftModifier;
+
+    manager.SetPresetBrowserController(nullptr);
+    for (const int code : {'f', 'L', '5'})
+    {
+        try
+        {
+            press(code, code == 'f' ? kCommand : kAlt | kCommand);
+            ADD_FAILURE() << code << " did not throw";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_STREQ(error.what(), "The preset Browser Controller hasn't been created yet");
+        }
+    }
+
+    auto* browser = new FakeBrowser;
+    manager.SetPresetBrowserController(std::unique_ptr<FakeBrowser>(browser));
+    const struct
+    {
+        int mCode;
+        int mModifiers;
+        bool mTaken;
+        const char* mCalls;   // what the browser heard
+    } cases[] = {
+        {'F', kCommand, true, ""},
+        {'f', kCommand | kShift, false, ""},
+        {'l', kAlt | kCommand, true, ""},
+        {'1', kAlt | kCommand, true, "filter true true;"},
+        {juce::KeyPress::numberPad9, kAlt | kCommand, true, "filter true true;"},
+        {'0', kAlt | kCommand, false, ""},
+        {'7', kCommand, false, ""},
+        {'s', kAlt | kCommand, true, "save plain;"},
+        {'S', kAlt | kCommand | kShift, true, "save as;"},
+        {'s', kAlt, false, ""},
+        // No debug overlay to toggle.
+        {'D', kShift, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        browser->mCalls.clear();
+        EXPECT_EQ(press(c.mCode, c.mModifiers), c.mTaken) << c.mCode << " " << c.mModifiers;
+        EXPECT_EQ(browser->mCalls, c.mCalls) << c.mCode << " " << c.mModifiers;
+    }
+}
+
+TEST_F(EditorView, AltLSwitchesLoggingOnWithTheDesktopsConfiguration)
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("editor-view-home-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "Desktop");
+    const std::string previousHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(Corvane::VodizivUdo::SessionLogConfigPath(), "");
+    std::ofstream(home / "Desktop" / "sdk.log.conf") << "gui notice\nExtendedFilename 0\nLogInRelease 1\n";
+    EXPECT_EQ(Corvane::VodizivUdo::SessionLogConfigPath(), (home / "Desktop" / "sdk.log.conf").string());
+
+    juce::Component* keys = dynamic_cast<Corvane::VodizivUdo::VuvorBaseView&>(*mView).GetComponent();
+    EXPECT_TRUE(keys->keyPressed(juce::KeyPress('l', juce::ModifierKeys(juce::ModifierKeys::altModifier), 'l')));
+
+    // Back to logging off (no file, standard output restored) before looking at the file.
+    std::ofstream(home / "off.conf") << "ExtendedFilename 0\n";
+    CLog::GetInstance()->ReadConfigFileLocked((home / "off.conf").string(), false, false);
+    ::setenv("HOME", previousHome.c_str(), 1);
+    const std::filesystem::path logFile =
+        home / "Desktop" /
+        (Corvane::JuceCorvaneLib::GetInstrumentName(Corvane::JuceCorvaneLib::kOwnInstrumentId, true) + "_Log.txt");
+    std::ifstream log(logFile);
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("Activate Logs for this session"), std::string::npos) << logFile << ": " << text.str();
+    std::filesystem::remove_all(home);
 }

@@ -65,6 +65,8 @@ public:
     virtual std::vector<PresetDataId> GetResultListPresets() { return {}; }
     // The instruments the browser lists presets of, as decimal ids in their registration order.
     virtual std::vector<std::string> GetInstrumentIds() const { return {}; }
+    // The save shortcut: the toolbar's save request, "save as" with shift.
+    virtual void SaveFromShortcut(bool shift) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -322,7 +322,7 @@ public:
     // Presses a toggle component that is not already on; nothing for null.
     void ClickComponent(IBrowseComponent* component);
     void ShowLikedPresets();
-    void SaveFromShortcut(bool shift);
+    void SaveFromShortcut(bool shift) override;
 
     // ---- browser view, toolbar and filter panels (message thread) ----
     // Binds the view's filter panels and "Active Filters" strip, then rebuilds the browse tree

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/UIBuilder/ModeMarker.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "vodizivudo/src/GUI/ComputerKeyboard.h"
+#include "vodizivudo/src/GUI/EditorBrowserKeys.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -47,11 +48,16 @@ public:
             editor->RebuildEditor();
     }
 
-    // Keys no widget took: shift with R rebuilds the GUI in debug mode, escape (the root's
-    // "KeyPressedEchap"), undo and redo, the computer keyboard's notes, the zoom keys (command
-    // with + or -).
+    // Keys no widget took: the preset browser's and the log keys, shift with R rebuilds the GUI
+    // in debug mode, escape (the root's "KeyPressedEchap"), undo and redo, the computer
+    // keyboard's notes, the zoom keys (command with + or -). Shift with D (a debug overlay) is
+    // not taken: the UI builder has none.
     bool keyPressed(const juce::KeyPress& inKey) override
     {
+        const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
+        JuceCorvaneLib::MessageManager* bar = tooltips != nullptr ? tooltips->GetMessageManager() : nullptr;
+        if (HandleBrowserKey(inKey, GetBuilder(), bar))
+            return true;
         const juce::ModifierKeys modifiers = inKey.getModifiers();
         if ((inKey.getKeyCode() == 'R' || inKey.getKeyCode() == 'r') && modifiers.isShiftDown())
         {
@@ -66,9 +72,7 @@ public:
                 mOwner.mRoot->EmitKeyPressedEscape();
             return true;
         }
-        const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
-        if (HandleUndoRedoKey(inKey, mOwner.mController.GetHostName(), mOwner.mController.GetUndoSystem(),
-                              tooltips != nullptr ? tooltips->GetMessageManager() : nullptr))
+        if (HandleUndoRedoKey(inKey, mOwner.mController.GetHostName(), mOwner.mController.GetUndoSystem(), bar))
             return true;
         if (mKeyboard.KeyDown(inKey.getKeyCode()))
             return true;

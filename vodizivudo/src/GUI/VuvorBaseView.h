@@ -9,9 +9,10 @@
 // tooltip is hidden (the toolkit's view of the window: the focus lies in it or one of its
 // children, and it is shown).
 //
-// Keys no widget takes: shift with R rebuilds the GUI from its files while the "debug" mode marker
-// file exists (the controller's editor builds it again 200 ms later); escape emits the root's
-// "KeyPressedEchap"; inside the standalone application the undo and redo keys step the history
+// Keys no widget takes: first the preset browser's and the log keys (EditorBrowserKeys); shift
+// with R rebuilds the GUI from its files while the "debug" mode marker file exists (the
+// controller's editor builds it again 200 ms later); escape emits the root's "KeyPressedEchap";
+// inside the standalone application the undo and redo keys step the history
 // and the letter keys play notes (the computer keyboard); command with + or - zooms to the next
 // or previous resolution.
 //
