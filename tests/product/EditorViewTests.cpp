@@ -243,7 +243,7 @@ TEST_F(EditorView, ShiftRBuildsTheProductsPanelAgainInDebugModeOnly)
     view = nullptr;
 }
 
-TEST_F(EditorView, BrowserKeysReachTheBrowsersControllerAndThrowWithoutOne)
+TEST_F(EditorView, BrowserKeysReachTheBrowsersControllerAndAreLoggedWithoutOne)
 {
     juce::Component* keys = dynamic_cast<Corvane::VodizivUdo::VuvorBaseView&>(*mView).GetComponent();
     auto& manager = *mProduct.mController->GetPresetManager();
@@ -253,19 +253,19 @@ TEST_F(EditorView, BrowserKeysReachTheBrowsersControllerAndThrowWithoutOne)
     constexpr int kCommand = juce::ModifierKeys::commandModifier, kAlt = juce::ModifierKeys::altModifier,
                   kShift = juce::ModifierKeys::shiftModifier;
 
+    // Without a browser controller the lookup throws; the view logs it and takes the key, as an
+    // error must not leave the key handler into the host's message loop.
     manager.SetPresetBrowserController(nullptr);
-    for (const int code : {'f', 'L', '5'})
-    {
-        try
-        {
-            press(code, code == 'f' ? kCommand : kAlt | kCommand);
-            ADD_FAILURE() << code << " did not throw";
-        }
-        catch (const std::runtime_error& error)
-        {
+    EXPECT_THROW(
+        try {
+            manager.GetPresetBrowserController();
+        } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "The preset Browser Controller hasn't been created yet");
-        }
-    }
+            throw;
+        },
+        std::runtime_error);
+    for (const int code : {'f', 'L', '5'})
+        EXPECT_TRUE(press(code, code == 'f' ? kCommand : kAlt | kCommand)) << code;
 
     auto* browser = new FakeBrowser;
     manager.SetPresetBrowserController(std::unique_ptr<FakeBrowser>(browser));

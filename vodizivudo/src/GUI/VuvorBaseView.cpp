@@ -56,8 +56,18 @@ public:
     {
         const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
         JuceCorvaneLib::MessageManager* bar = tooltips != nullptr ? tooltips->GetMessageManager() : nullptr;
-        if (HandleBrowserKey(inKey, GetBuilder(), bar))
+        // The key handler is called from the toolkit's message loop: an error escaping it would end
+        // the host's process, so a browser key that cannot act is logged and taken.
+        try
+        {
+            if (HandleBrowserKey(inKey, GetBuilder(), bar))
+                return true;
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("gui", 4, "Editor key ", inKey.getTextDescription().toStdString(), ": ", error.what());
             return true;
+        }
         const juce::ModifierKeys modifiers = inKey.getModifiers();
         if ((inKey.getKeyCode() == 'R' || inKey.getKeyCode() == 'r') && modifiers.isShiftDown())
         {
