@@ -147,6 +147,8 @@ private:
     void DrawLineDisplays();
     // Sends the line pictures that changed since they were last sent to the interface.
     void PublishLineDisplays();
+    // Sends the envelope feedback values of the display voice that changed since last sent.
+    void PublishEnvelopeFeedback();
 
     // Voices.
     ::Corvane::Lumo::MidiSynth::Voice* VoiceAt(uint32_t i) { return mSynth.VoiceAt(int(i)); }
@@ -189,6 +191,10 @@ private:
     // The pictures last published to the interface: a picture is sent again only when it changed.
     alignas(16) float mPublishedDisplay[LumoParams::kNumDisplays][LumoParams::kDisplayFloats] = {};
     uint8_t mFeedback[LumoParams::kNumFeedbacks][3][LumoParams::kFeedbackBytes] = {};
+    // The envelope feedback values last sent, per line its four stages then its four positions;
+    // zero is the idle value of both.
+    static constexpr uint32_t kEnvelopeFeedbacks = 16;
+    float mPublishedEnvelopeFeedback[kEnvelopeFeedbacks] = {};
     bool mGuiVisible = false;
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;

@@ -2,7 +2,9 @@
 // interface is open: waveform and transfer-function pictures of both lines (sent once per 32
 // blocks, half a period apart from the traces, when they changed), short traces of six global
 // modulation sources (published every 32 blocks into one of three banks, so the host reads a bank
-// the engine no longer writes) and the modulated filter value of each effect slot.
+// the engine no longer writes), the stage and stage position of every envelope of the display
+// voice (sent as output parameter values every 4 blocks, when they changed) and the modulated
+// filter value of each effect slot.
 
 #include <algorithm>
 #include <cstring>
@@ -84,6 +86,22 @@ void Lumo::PublishLineDisplays()
     }
 }
 
+void Lumo::PublishEnvelopeFeedback()
+{
+    OutputParameterList& out = mOutputParameters;
+    for (uint32_t k = 0; k < kEnvelopeFeedbacks; ++k)
+    {
+        const uint32_t index = kFirstLineParameter + (k / 8) * kLineParameterCount + Line::kFeedbackCurrentPhase + k % 8;
+        const float value = GetOwnParameter(index);
+        if (value == mPublishedEnvelopeFeedback[k])
+            continue;
+        if (out.mCount >= OutputParameterList::kCapacity)
+            return;
+        out.mEntries[out.mCount++] = OutputParameter{index, value, 0};
+        mPublishedEnvelopeFeedback[k] = value;
+    }
+}
+
 void Lumo::RunDisplayStep()
 {
     DrawLineDisplays();
@@ -91,6 +109,7 @@ void Lumo::RunDisplayStep()
         PublishLineDisplays();
     if (mDisplayCounter % kBlocksPerSample == 0)
     {
+        PublishEnvelopeFeedback();
         const int32_t cv = mMatrix.CurrentVoice();
         for (uint32_t k = 0; k < kNumFeedbacks; ++k)
         {

@@ -15,6 +15,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -142,4 +143,69 @@ TEST_F(EnvelopeBinding, TheFeedbackMarkerSitsOnTheStageTheEngineReports)
         EXPECT_NEAR(marker.x, x(c.mFrom), 0.5f) << "stage " << c.mStage;
         EXPECT_LE(x(c.mFrom), x(c.mTo));
     }
+}
+
+TEST_F(EnvelopeBinding, TheFeedbackMarkerFollowsAPlayedNote)
+{
+    // A live host's mode with the editor open: the engine reports the amplitude envelope's stage
+    // while a note plays, and the editor's marker follows it through the held note and its release.
+    ProductInProcess product(kRate, kBlock, true);
+    ASSERT_TRUE(product.mPlugin);
+    product.mController->SetGuiVisible(true);
+    auto* editController = product.mPlugin->GetController();
+    const auto id = [&](const char* inName) {
+        const auto found = product.mController->GetParamIdFromName(inName);
+        EXPECT_TRUE(found.has_value()) << inName;
+        return found.value_or(0);
+    };
+    // The envelope in its ADSR mode, with stages of 0.2 s (times are the cube of the value over 30 s).
+    const double stageTime = std::cbrt(0.2 / 30.0);
+    std::vector<Corvane::Host::ParameterChange> changes;
+    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+             {"Osc1_AMPEGMode", 0.5}, {"Osc1_AMPEGADSRAttack", stageTime}, {"Osc1_AMPEGADSRDecay", stageTime},
+             {"Osc1_AMPEGADSRSustain", 0.5}, {"Osc1_AMPEGADSRRelease", stageTime}})
+        changes.push_back({id(name), 0, value});
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    ASSERT_TRUE(product.mPlugin->Process({}, changes, outputs, kBlock));
+    product.Play(4, kBlock);
+
+    EditorBinding binding(product);
+    std::unique_ptr<ADSREnvelope> envelope = AmpEnvelope(binding.mShared, R"(
+        <multiple_params param="Osc1_AMPEGADSRDelay" title="delay"/>
+        <multiple_params param="Osc1_AMPEGFeedbackCurrentPhase" title="feedback_current_phase"/>
+        <multiple_params param="Osc1_AMPEGFeedbackPhasePosition" title="feedback_phase_position"/>)");
+    const auto phase = id("Osc1_AMPEGFeedbackCurrentPhase");
+    // The engine's stage as the controller holds it (-1 idle), and where the marker is drawn,
+    // checked against the points the stage runs between.
+    struct Stage
+    {
+        int mFrom, mTo;
+    };
+    constexpr Stage kStages[5] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {3, 4}};
+    const auto playedStage = [&]() {
+        const int stage = int(std::lround(editController->getParamNormalized(phase) * 9.0)) - 1;
+        juce::Point<float> marker;
+        const bool shown = envelope->GetFeedbackPoint(marker);
+        EXPECT_EQ(shown, stage >= 0) << "stage " << stage;
+        if (shown && stage >= 0 && stage < 5)
+        {
+            EXPECT_GE(marker.x, float(envelope->GetPoint(kStages[stage].mFrom).GetCentre().x) - 0.5f) << stage;
+            EXPECT_LE(marker.x, float(envelope->GetPoint(kStages[stage].mTo).GetCentre().x) + 0.5f) << stage;
+        }
+        return stage;
+    };
+    const auto blocks = [](double inSeconds) { return int(inSeconds * kRate / kBlock); };
+
+    EXPECT_EQ(playedStage(), -1);
+    product.Play(blocks(0.1), kBlock, {{0, {0x90, 60, 100}}});
+    EXPECT_EQ(playedStage(), 1) << "attack";
+    product.Play(blocks(0.2), kBlock);
+    EXPECT_EQ(playedStage(), 2) << "decay";
+    product.Play(blocks(0.4), kBlock);
+    EXPECT_EQ(playedStage(), 3) << "sustain";
+    product.Play(blocks(0.1), kBlock, {{0, {0x80, 60, 0}}});
+    EXPECT_EQ(playedStage(), 4) << "release";
+    product.Play(blocks(1.0), kBlock);
+    EXPECT_EQ(playedStage(), -1) << "idle";
 }
