@@ -493,6 +493,10 @@ float EnvelopeDefinition::FeedbackPosition(const EnvelopeState& s) const
     case kEightStage:
         return s.distance > 0.0f ? std::clamp(s.position / s.distance, 0.0f, 1.0f) : 0.0f;
     default:
+        // The ADSR decay and release keep the share of their way still to go (1 down to 0): the
+        // editor wants how far the stage has come.
+        if (s.stage == 2 || s.stage == 4)
+            return std::clamp(1.0f - s.position, 0.0f, 1.0f);
         return std::clamp(s.position, 0.0f, 1.0f);
     }
 }

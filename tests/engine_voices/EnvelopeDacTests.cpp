@@ -146,8 +146,16 @@ TEST(LineEnvelope, AdsrStagesEndWhereStated)
     EXPECT_EQ(TicksInStage(h, 4, 1), 480);
     EXPECT_FLOAT_EQ(s.level, 1.0f);
     // Decay: -60 dB of the distance to sustain after 50 ms, ended below 1e-6 (twice that time).
-    for (int i = 0; i < 2400; ++i)
+    // The editor's marker moves on from the stage's start as the stage goes on.
+    EXPECT_NEAR(def.FeedbackPosition(s), 0.0f, 1e-3f);
+    for (int i = 0; i < 240; ++i)
         def.Tick(s, 0, 0, v);
+    const float early = def.FeedbackPosition(s);
+    for (int i = 240; i < 2400; ++i)
+        def.Tick(s, 0, 0, v);
+    EXPECT_GT(early, 0.2f);
+    EXPECT_GT(def.FeedbackPosition(s), early);
+    EXPECT_NEAR(def.FeedbackPosition(s), 0.999f, 1e-3f);
     EXPECT_NEAR(s.level, 0.4 + 0.6 * 0.001, 2e-4);
     const int rest = TicksInStage(h, 4, 2);
     EXPECT_NEAR(2400 + rest, 4800, 2);
@@ -155,6 +163,10 @@ TEST(LineEnvelope, AdsrStagesEndWhereStated)
     def.NoteOff(s, 0, v);
     EXPECT_EQ(s.stage, 4);
     EXPECT_TRUE(s.released);
+    EXPECT_NEAR(def.FeedbackPosition(s), 0.0f, 1e-3f);
+    for (int i = 0; i < 480; ++i)
+        def.Tick(s, 0, 0, v);
+    EXPECT_GT(def.FeedbackPosition(s), 0.5f);
 }
 
 TEST(LineEnvelope, FastStopSilencesWithin20Ms)
