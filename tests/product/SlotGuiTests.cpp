@@ -2,7 +2,8 @@
 // editor's "Slot <n> View", its toolbar and settings panel move into the editor's places for them,
 // the editor's close button takes the part's colours and the part's GUI counts as visible; the
 // builds that cannot be made answer false and those that are not needed answer true. The preset
-// manager's current part refreshes the part's GUI and the root hears of it.
+// manager's current part refreshes the part's GUI and the root hears of it. Unloading a part's GUI
+// cuts the root's signals off its components and clears the part's visible state.
 
 #include "ProductInProcess.h"
 
@@ -11,6 +12,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "lumo/src/controller/LumoController.h"
+#include "vodizivudo/src/VST3/ReservedParams.h"
 #include "tests/uitest/UiSession.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -177,6 +180,66 @@ TEST_F(SlotGui, TheCurrentPartRefreshesItsGuiAndTellsTheRoot)
     presets->SetPresetBrowserController(nullptr);
     EXPECT_THROW(editor.RefreshSlotGui(1), std::runtime_error);
     EXPECT_EQ(heard.mWhat, std::vector<std::string>({"edited 1"}));
+}
+
+TEST_F(SlotGui, UnloadingAPartsGuiCutsTheRootOffItAndClearsItsVisibleState)
+{
+    namespace UI = Corvane::JuceCorvaneLib::DeclarativeUI;
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    struct Heard : UI::Slots
+    {
+        using UI::Slots::RegisterSlot;
+        int mCount = 0;
+    } editorSide;
+    editorSide.RegisterSlot<void()>("Loaded", UI::e_void_void, [&] { ++editorSide.mCount; });
+    ControllerEditor editor(controller);
+    editor.CreateViewComponent();
+    editor.CreateUIBuilder(0);
+    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""));
+    auto& root = *editor.GetRoot();
+    ASSERT_TRUE(UI::SignalConnector(root, editorSide).Connect("SlotLoaded", "Loaded"));
+    // Part 1 plays the product's instrument, so it has its reserved parameters.
+    controller.ChangeSlotInstrument(1, controller.GetInstrumentId());
+    const auto guiVisible =
+        controller.GetReservedInternalParamId(Corvane::VodizivUdo::ReservedInternal::kGuiVisible, 1);
+    ASSERT_TRUE(guiVisible && controller.FindParameter(*guiVisible) != nullptr);
+
+    // With notify the part's "GUI Visible" goes back to 0; without, only its visible flag does.
+    for (const bool notify : {false, true})
+    {
+        ASSERT_TRUE(editor.BuildSlotGui(1, "TestPart", false, false));
+        ASSERT_EQ(controller.GetParamValue(*guiVisible), 1.0f);
+        int partHeard = 0;
+        SmartComponent* button = editor.GetUIBuilder(1).GetSharedComponent("Part Button A");
+        ASSERT_NE(button, nullptr);
+        button->RegisterSlot<void()>("Heard", UI::e_void_void, [&] { ++partHeard; });
+        ASSERT_TRUE(UI::SignalConnector(root, *button).Connect("SlotLoaded", "Heard"));
+        const int before = editorSide.mCount;
+        root.EmitSlotLoaded();
+        ASSERT_EQ(partHeard, 1);
+
+        editor.UnloadSlotGui(1, notify);
+        EXPECT_TRUE(std::none_of(root.GetConnections().begin(), root.GetConnections().end(),
+                                 [](const auto& inRecord) { return inRecord.first.mSlot == "Heard"; }))
+            << notify;
+        root.EmitSlotLoaded();
+        EXPECT_EQ(partHeard, 1) << notify;
+        // The editor's own connection stays.
+        EXPECT_EQ(editorSide.mCount, before + 2) << notify;
+        EXPECT_FALSE(controller.IsSlotGuiVisible(1)) << notify;
+        EXPECT_EQ(controller.GetParamValue(*guiVisible), notify ? 0.0f : 1.0f) << notify;
+        controller.ForceParamValue(Corvane::VodizivUdo::SourceKind::kFramework, *guiVisible,
+                                   Corvane::VodizivUdo::ParamValue(1.0f));
+    }
+
+    // A terminating controller takes the part's GUI down (its parameters are gone by then).
+    ASSERT_TRUE(editor.BuildSlotGui(1, "TestPart", false, false));
+    controller.SetEditorView(&editor);
+    controller.terminate();
+    EXPECT_FALSE(controller.IsSlotGuiVisible(1));
+    EXPECT_THROW(editor.GetUIBuilder(1), std::runtime_error);
 }
 
 } // namespace

@@ -166,6 +166,9 @@ public:
     virtual void RenderOpenGLWithinParentContext() {}
     virtual void OpenGLContextCreated();
     virtual void OpenGLContextClosing();
+    // Gives up what this component and its smart children hold on the GPU (what they give up when
+    // the OpenGL context closes); the caller makes the view's OpenGL context current first.
+    void ReleaseOpenGLResources() { OpenGLContextClosing(); }
     virtual bool IsOpenGLRendered() const { return mOpenGLRendered; }
     void SetOpenGLRendered(bool inRendered) { mOpenGLRendered = inRendered; }
     virtual void AttachToParentContext();

@@ -167,15 +167,6 @@ int32_t ControllerEditor::RebuildEditor()
     return LoadGuiXML(0) ? 1 : 0;
 }
 
-void ControllerEditor::UnloadSlotGui(uint32_t inSlot, bool /*inNotify*/)
-{
-    // Only the parts' GUIs come and go; the instrument's lives with the root.
-    if (inSlot == 0 || inSlot >= kSlotCount)
-        return;
-    mGuiInstrumentNames[inSlot].clear();
-    ClearSlotGui(inSlot);
-}
-
 void ControllerEditor::BindPresetBars()
 {
     JuceCorvaneLib::IPresetManager* manager = mBuilders[0]->GetPresetManager();

@@ -92,8 +92,14 @@ private:
     // The steps of BuildSlotGui once the part's GUI file is found.
     bool BuildSlotGuiInto(uint32_t inSlot, const std::string& inInstrument, const std::string& inPath, bool inLight,
                           bool inCaseCheck);
-    // The part's GUI goes: the pieces it moved into the editor, its view's content, its builder.
+    // The part's GUI goes: the root's connections to it, the pieces it moved into the editor, its
+    // view's GPU resources and content, its builder.
     void ClearSlotGui(uint32_t inSlot);
+    // Ends the root's connections to the slots of the builder's components and actions.
+    void DisconnectRootFrom(VuvorUIBuilder& ioBuilder);
+    // The view's GPU resources, with the root's OpenGL context current (nothing without one or
+    // while the root is not showing).
+    void ReleaseOpenGLResources(JuceCorvaneLib::DeclarativeUI::SmartComponent& ioView);
     bool MoveSlotToolbars(uint32_t inSlot, VuvorUIBuilder& ioBuilder);
     void ColourSlotToolbar(uint32_t inSlot, VuvorUIBuilder& ioBuilder, JuceCorvaneLib::DeclarativeUI::SmartComponent& ioBar);
     void MoveSlotSettings(uint32_t inSlot, VuvorUIBuilder& ioBuilder);

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -21,6 +22,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -220,9 +222,25 @@ void ControllerEditor::RefreshSlotGui(uint32_t inPart)
         mRoot->EmitGuiBuildInvalid();
 }
 
+void ControllerEditor::UnloadSlotGui(uint32_t inSlot, bool inNotify)
+{
+    // Only the parts' GUIs come and go; the instrument's lives with the root.
+    if (inSlot == 0 || inSlot >= kSlotCount)
+        return;
+    mGuiInstrumentNames[inSlot].clear();
+    if (mRoot == nullptr)
+        return;
+    ClearSlotGui(inSlot);
+    JuceCorvaneLib::CorvaneImageManager::GetInstance()->ClearCaches();
+    mController.ClearSlotGuiVisible(inSlot, inNotify);
+}
+
 void ControllerEditor::ClearSlotGui(uint32_t inSlot)
 {
     const std::string n = std::to_string(inSlot);
+    // While the builder's components are all there.
+    if (mRoot != nullptr && mBuilders[inSlot] != nullptr)
+        DisconnectRootFrom(*mBuilders[inSlot]);
     // The pieces an earlier build moved into the editor go with the GUI they came from.
     if (mBuilders[0] != nullptr)
         for (const auto& [container, piece] : {std::pair<std::string, std::string>{"Slot " + n + " Toolbar_Specific", "Toolbar_Specific"},
@@ -233,8 +251,47 @@ void ControllerEditor::ClearSlotGui(uint32_t inSlot)
                     holder->DeleteNamedChild(moved);
     if (mRoot != nullptr)
         if (SmartComponent* view = mRoot->FindChild("Slot " + n + " View", true))
+        {
+            ReleaseOpenGLResources(*view);
             view->DeleteAllNamedChildren();
+        }
     mBuilders[inSlot].reset();
+}
+
+void ControllerEditor::DisconnectRootFrom(VuvorUIBuilder& ioBuilder)
+{
+    namespace UI = JuceCorvaneLib::DeclarativeUI;
+    // The builder's components under their own names and its actions: the root is the editor's,
+    // even where the builder knows it by a name.
+    std::map<const UI::Slots*, UI::Slots*> owned;
+    for (const auto& [name, component] : ioBuilder.GetShared().mSharedComponents)
+        if (component != nullptr && component != mRoot.get() && component->GetTitle() == name)
+            owned[component] = component;
+    for (const std::string& name : ioBuilder.GetShared().mActionNames)
+        if (auto* action = dynamic_cast<UI::Slots*>(ioBuilder.GetAction(name)))
+            owned[action] = action;
+    // A copy: each disconnection erases its record.
+    const UI::Signals::Connections records = mRoot->GetConnections();
+    for (const auto& [key, connection] : records)
+        if (const auto found = owned.find(key.mDestination);
+            found != owned.end() && key.mSource == static_cast<const UI::Signals*>(mRoot.get()))
+            UI::SignalConnector(*mRoot, *found->second).Disconnect(key.mSignal, key.mSlot);
+}
+
+void ControllerEditor::ReleaseOpenGLResources(SmartComponent& ioView)
+{
+    JuceCorvaneLib::CorvaneContext* context = mRoot->GetDrawableContext();
+    juce::OpenGLContext* gl = context != nullptr ? context->mOpenGLContext : nullptr;
+    if (gl == nullptr || !mRoot->isShowing())
+        return;
+    if (juce::OpenGLContext::getCurrentContext() == gl)
+    {
+        ioView.ReleaseOpenGLResources();
+        return;
+    }
+    gl->makeActive();
+    ioView.ReleaseOpenGLResources();
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 bool ControllerEditor::MoveSlotToolbars(uint32_t inSlot, VuvorUIBuilder& ioBuilder)

@@ -1144,6 +1144,9 @@ public:
     void SetGuiVisible(bool inVisible);
     // A part's GUI was built: its visible flag and its reserved "GUI Visible" become 1.
     void SetSlotGuiVisible(uint32_t inSlot);
+    // A part's GUI went: its visible flag becomes 0; with inNotify its reserved "GUI Visible" too,
+    // unless the controller is terminated.
+    void ClearSlotGuiVisible(uint32_t inSlot, bool inNotify);
     // The part's instrument GUI through the editor (false without one; see IEditorView).
     virtual bool BuildSlotGui(uint32_t inSlot, const std::string& inInstrument, bool inLight, bool inCaseCheck);
     // Any thread (the engine output forwarding reads it).
@@ -1177,6 +1180,8 @@ private:
     bool mConversionTransactionOpen = false;
     // Per slot 0..2 (and a spare): whether the slot's GUI is shown.
     std::array<std::atomic<uint8_t>, 4> mGuiVisible{};
+    // The slot's reserved "GUI Visible" to the value, when the slot has that parameter.
+    void ForceSlotGuiVisibleParam(uint32_t inSlot, float inValue);
     // Steps of initialize and terminate, and the slot preparation of an instrument change.
     bool InitMappingSlot();
     void ApplyStartupMappings();

@@ -71,9 +71,23 @@ void BaseController::SetSlotGuiVisible(uint32_t inSlot)
     if (inSlot >= mGuiVisible.size())
         return;
     mGuiVisible[inSlot].exchange(1);
+    ForceSlotGuiVisibleParam(inSlot, 1.0f);
+}
+
+void BaseController::ClearSlotGuiVisible(uint32_t inSlot, bool inNotify)
+{
+    if (inSlot >= mGuiVisible.size())
+        return;
+    mGuiVisible[inSlot].exchange(0);
+    if (inNotify && !mTerminated)
+        ForceSlotGuiVisibleParam(inSlot, 0.0f);
+}
+
+void BaseController::ForceSlotGuiVisibleParam(uint32_t inSlot, float inValue)
+{
     const auto id = GetReservedInternalParamId(ReservedInternal::kGuiVisible, inSlot);
     if (id && FindParameter(*id) != nullptr)
-        ForceParamValue(SourceKind::kFramework, *id, ParamValue(1.0f));
+        ForceParamValue(SourceKind::kFramework, *id, ParamValue(inValue));
 }
 
 bool BaseController::BuildSlotGui(uint32_t inSlot, const std::string& inInstrument, bool inLight, bool inCaseCheck)
@@ -95,9 +109,7 @@ void BaseController::SetGuiVisible(bool inVisible)
     if (part < 1 || part >= int32_t(kControllerSlotCount) || !HasSlotUIBuilder(uint32_t(part)))
         return;
     mGuiVisible[size_t(part)].exchange(inVisible ? 1 : 0);
-    if (const auto partId = GetReservedInternalParamId(ReservedInternal::kGuiVisible, uint32_t(part)))
-        if (FindParameter(*partId) != nullptr)
-            ForceParamValue(SourceKind::kFramework, *partId, visible);
+    ForceSlotGuiVisibleParam(uint32_t(part), inVisible ? 1.0f : 0.0f);
 }
 
 } // namespace Corvane::VodizivUdo
