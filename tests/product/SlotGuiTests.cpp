@@ -57,6 +57,13 @@ constexpr const char* kPartGui = R"(<rootnode>
     </smartcomponent>
   </components></rootnode>)";
 
+// Slots the root's signals reach from outside the editor: what they heard, in order.
+struct Heard : Corvane::JuceCorvaneLib::DeclarativeUI::Slots
+{
+    using Corvane::JuceCorvaneLib::DeclarativeUI::Slots::RegisterSlot;
+    std::vector<std::string> mWhat;
+};
+
 class SlotGui : public Corvane::Test::UiTest
 {
 protected:
@@ -73,6 +80,15 @@ protected:
         std::filesystem::remove_all(mFolder, ignored);
     }
 
+    // The root and slot 0's GUI of kEditorGui.
+    void BuildEditor(ControllerEditor& ioEditor)
+    {
+        ioEditor.CreateViewComponent();
+        ioEditor.CreateUIBuilder(0);
+        ASSERT_TRUE(ioEditor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""))
+            << ioEditor.GetUIBuilder(0).GetLastError();
+    }
+
     const std::filesystem::path mFolder =
         std::filesystem::temp_directory_path() / ("lumo-slot-gui-" + std::to_string(::getpid()));
 };
@@ -83,10 +99,7 @@ TEST_F(SlotGui, APartsGuiFillsItsViewAndItsToolbarAndSettingsMoveIntoTheEditor)
     ASSERT_TRUE(product.mPlugin);
     auto& controller = *product.mController;
     ControllerEditor editor(controller);
-    editor.CreateViewComponent();
-    editor.CreateUIBuilder(0);
-    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""))
-        << editor.GetUIBuilder(0).GetLastError();
+    ASSERT_NO_FATAL_FAILURE(BuildEditor(editor));
 
     ASSERT_TRUE(editor.BuildSlotGui(1, "TestPart", false, false));
     SmartComponent* view = editor.GetRoot()->FindChild("Slot 1 View", true);
@@ -137,19 +150,13 @@ TEST_F(SlotGui, TheCurrentPartRefreshesItsGuiAndTellsTheRoot)
     ASSERT_TRUE(product.mPlugin);
     auto& controller = *product.mController;
     // Before the editor, whose root signals reach it.
-    struct Heard : UI::Slots
-    {
-        using UI::Slots::RegisterSlot;
-        std::vector<std::string> mWhat;
-    } heard;
+    Heard heard;
     heard.RegisterSlot<void(int)>("Edited", UI::e_void_int, [&](int inPart) { heard.mWhat.push_back("edited " + std::to_string(inPart)); });
     heard.RegisterSlot<void(const std::string&)>("Splash", UI::e_void_string, [&](const std::string& inImage) { heard.mWhat.push_back("splash " + inImage); });
     heard.RegisterSlot<void()>("Loaded", UI::e_void_void, [&] { heard.mWhat.push_back("loaded"); });
     heard.RegisterSlot<void()>("Invalid", UI::e_void_void, [&] { heard.mWhat.push_back("invalid"); });
     ControllerEditor editor(controller);
-    editor.CreateViewComponent();
-    editor.CreateUIBuilder(0);
-    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""));
+    ASSERT_NO_FATAL_FAILURE(BuildEditor(editor));
     Corvane::JuceCorvaneLib::PresetManager* presets = controller.GetPresetManager();
     ASSERT_NE(presets, nullptr);
     ASSERT_TRUE(presets->HasPresetBrowserController());
@@ -188,16 +195,10 @@ TEST_F(SlotGui, UnloadingAPartsGuiCutsTheRootOffItAndClearsItsVisibleState)
     ProductInProcess product(48000.0, 256);
     ASSERT_TRUE(product.mPlugin);
     auto& controller = *product.mController;
-    struct Heard : UI::Slots
-    {
-        using UI::Slots::RegisterSlot;
-        int mCount = 0;
-    } editorSide;
-    editorSide.RegisterSlot<void()>("Loaded", UI::e_void_void, [&] { ++editorSide.mCount; });
+    Heard editorSide;
+    editorSide.RegisterSlot<void()>("Loaded", UI::e_void_void, [&] { editorSide.mWhat.push_back("loaded"); });
     ControllerEditor editor(controller);
-    editor.CreateViewComponent();
-    editor.CreateUIBuilder(0);
-    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "editor_gui.xml").string(), ""));
+    ASSERT_NO_FATAL_FAILURE(BuildEditor(editor));
     auto& root = *editor.GetRoot();
     ASSERT_TRUE(UI::SignalConnector(root, editorSide).Connect("SlotLoaded", "Loaded"));
     // Part 1 plays the product's instrument, so it has its reserved parameters.
@@ -216,7 +217,7 @@ TEST_F(SlotGui, UnloadingAPartsGuiCutsTheRootOffItAndClearsItsVisibleState)
         ASSERT_NE(button, nullptr);
         button->RegisterSlot<void()>("Heard", UI::e_void_void, [&] { ++partHeard; });
         ASSERT_TRUE(UI::SignalConnector(root, *button).Connect("SlotLoaded", "Heard"));
-        const int before = editorSide.mCount;
+        const size_t before = editorSide.mWhat.size();
         root.EmitSlotLoaded();
         ASSERT_EQ(partHeard, 1);
 
@@ -227,7 +228,7 @@ TEST_F(SlotGui, UnloadingAPartsGuiCutsTheRootOffItAndClearsItsVisibleState)
         root.EmitSlotLoaded();
         EXPECT_EQ(partHeard, 1) << notify;
         // The editor's own connection stays.
-        EXPECT_EQ(editorSide.mCount, before + 2) << notify;
+        EXPECT_EQ(editorSide.mWhat.size(), before + 2) << notify;
         EXPECT_FALSE(controller.IsSlotGuiVisible(1)) << notify;
         EXPECT_EQ(controller.GetParamValue(*guiVisible), notify ? 0.0f : 1.0f) << notify;
         controller.ForceParamValue(Corvane::VodizivUdo::SourceKind::kFramework, *guiVisible,
