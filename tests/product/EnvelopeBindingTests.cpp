@@ -153,11 +153,7 @@ TEST_F(EnvelopeBinding, TheFeedbackMarkerFollowsAPlayedNote)
     ASSERT_TRUE(product.mPlugin);
     product.mController->SetGuiVisible(true);
     auto* editController = product.mPlugin->GetController();
-    const auto id = [&](const char* inName) {
-        const auto found = product.mController->GetParamIdFromName(inName);
-        EXPECT_TRUE(found.has_value()) << inName;
-        return found.value_or(0);
-    };
+    const auto id = [&](const std::string& inName) { return product.ParamId(inName); };
     // The envelope in its ADSR mode, with stages of 0.2 s (times are the cube of the value over 30 s).
     const double stageTime = std::cbrt(0.2 / 30.0);
     std::vector<Corvane::Host::ParameterChange> changes;

@@ -77,11 +77,7 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
     const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
     product.Play(2, kBlock);
     auto* host = product.mPlugin->GetHostContext();
-    const auto id = [&](const std::string& inName) {
-        const auto found = product.mController->GetParamIdFromName(inName);
-        EXPECT_TRUE(found.has_value()) << inName;
-        return found.value_or(0);
-    };
+    const auto id = [&](const std::string& inName) { return product.ParamId(inName); };
     Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController,
                                                                    &product.mController->GetUndoSystem());
     // The function's parameters are internal ones (the host saves them with the state but does not

@@ -58,6 +58,13 @@ std::vector<float> ProductInProcess::Play(int inBlocks, int32_t inBlockSize,
     return all;
 }
 
+uint32_t ProductInProcess::ParamId(const std::string& inName) const
+{
+    const auto found = mController->GetParamIdFromName(inName);
+    EXPECT_TRUE(found.has_value()) << inName;
+    return found.value_or(0);
+}
+
 double ProductInProcess::NoteLevel(int32_t inBlockSize)
 {
     Play(4, inBlockSize, {{0, {0x90, 60, 100}}});

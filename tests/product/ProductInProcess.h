@@ -28,6 +28,8 @@ struct ProductInProcess
     std::vector<float> Play(int inBlocks, int32_t inBlockSize, const std::vector<Corvane::Host::MidiMessage>& inMidi = {});
     // The level of a held middle C once the parameter changes have settled.
     double NoteLevel(int32_t inBlockSize);
+    // The id of a parameter by name; 0 with a failure added when the product has none of that name.
+    uint32_t ParamId(const std::string& inName) const;
 
     std::unique_ptr<Corvane::Host::Vst3Plugin> mPlugin;
     Corvane::Lumo::LumoController* mController = nullptr;

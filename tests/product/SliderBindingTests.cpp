@@ -210,11 +210,7 @@ TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
     ASSERT_TRUE(product.mPlugin);
     product.mController->SetGuiVisible(true);
     auto* editController = product.mPlugin->GetController();
-    const auto id = [&](const char* inName) {
-        const auto found = product.mController->GetParamIdFromName(inName);
-        EXPECT_TRUE(found.has_value()) << inName;
-        return found.value_or(0);
-    };
+    const auto id = [&](const std::string& inName) { return product.ParamId(inName); };
     // LFO 1 modulates the first effect slot's filter with a quarter of its swing.
     const auto amount = id("Modulations_ControlDst30_ControlSrc10_Amount");
     const auto trace = id("LFO1_Feedback");
