@@ -92,15 +92,20 @@ function(lumo_add_test name)
   # Labels and the environment are set by a script of our own that CTest runs after the
   # discovered list is read: the discovery's PROPERTIES option keeps only the first element of a
   # list. Every test has its own XDG data and config folders under the build folder, so that
-  # nothing a test writes for "the user" lands in the real home folder.
+  # nothing a test writes for "the user" lands in the real home folder, and tests running side by
+  # side never see each other's files.
   set(_test_home "${PROJECT_BINARY_DIR}/test-home/${name}")
   set(_labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-  set(_properties "ENVIRONMENT \"XDG_DATA_HOME=${_test_home}/data;XDG_CONFIG_HOME=${_test_home}/config\"")
-  if(T_LABELS)
-    string(APPEND _properties " LABELS \"${T_LABELS}\"")
-  endif()
   file(WRITE "${_labels_file}"
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_properties})\nendif()\n")
+    "foreach(_test IN LISTS ${name}_TESTS)\n"
+    "  string(MAKE_C_IDENTIFIER \"\${_test}\" _home)\n"
+    "  set_tests_properties(\"\${_test}\" PROPERTIES ENVIRONMENT "
+    "\"XDG_DATA_HOME=${_test_home}/\${_home}/data;XDG_CONFIG_HOME=${_test_home}/\${_home}/config\")\n"
+    "endforeach()\n")
+  if(T_LABELS)
+    file(APPEND "${_labels_file}"
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+  endif()
   set(_asan_labels ${T_LABELS} asan-gui)
   list(REMOVE_DUPLICATES _asan_labels)
   foreach(_test IN LISTS T_ASAN_GUI_TESTS)
