@@ -1,0 +1,281 @@
+// The product's panel as the bundle ships it, built by the product's builder over the product's
+// controller on a private X server: the custom shapes of the lines' waves. The Shape button above
+// a wave's choice shows that wave's shape over the line's envelopes (a second click, or the other
+// wave's button, takes it away), its tabs show the points at DCW 0 % or those at DCW 100 %; a point
+// dragged with the X server's pointer is one undo step of its parameter, and the phase curve the
+// engine then reports is drawn behind the points.
+
+#include "BoundElements.h"
+#include "ProductBundle.h"
+#include "ProductInProcess.h"
+
+#include "lumo/src/controller/LumoUIBuilder.h"
+#include "lumo/src/controller/gui/PhaseDistortionEditor.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <thread>
+
+using Corvane::Lumo::LumoUIBuilder;
+using Corvane::Lumo::PhaseDistortionEditor;
+using Corvane::Test::UiSession;
+using Corvane::VodizivUdo::VuvorViewComp;
+using ProductTest::ProductInProcess;
+using namespace std::chrono_literals;
+namespace DeclarativeUI = Corvane::JuceCorvaneLib::DeclarativeUI;
+
+namespace
+{
+
+constexpr int32_t kBlock = 256;
+// The shapes' points: 64 px at the panel's widget scale of a quarter.
+constexpr int kPointSize = 16;
+
+// A way to the product's parameters for the test's own reads and writes, the editor's way (the
+// shapes' parameters are internal: the host does not list them).
+struct Probe : DeclarativeUI::IViewControlled
+{
+    explicit Probe(DeclarativeUI::IParameterControllerGenerator* inGenerator) : IViewControlled(inGenerator, {}, nullptr) {}
+    void ParameterValueChanged(int32_t) override {}
+};
+
+class PanelCustomShape : public Corvane::Test::DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mProduct.mPlugin);
+        // A live host's mode with the editor open: the engine reports the lines' phase curves.
+        mProduct.mController->SetGuiVisible(true);
+        ASSERT_TRUE(mBuilder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", ""))
+            << mBuilder.GetLastError();
+        mRoot.setTopLeftPosition(0, 0);
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+        UiSession::RunFor(300ms);
+    }
+    ~PanelCustomShape() override { juce::Desktop::setMousePosition(mPointer); }
+
+    uint32_t Id(const std::string& inName)
+    {
+        const auto id = mProduct.mController->GetParamIdFromName(inName);
+        EXPECT_TRUE(id.has_value()) << inName;
+        return id.value_or(0);
+    }
+    DeclarativeUI::IParameterController& Param(const std::string& inName)
+    {
+        auto& controller = mParams[inName];
+        if (!controller)
+            controller = mBinding.mGenerator.CreateParameterController(Id(inName), nullptr, &mProbe);
+        return *controller;
+    }
+    // Blocks played until the condition holds (the engine sends the lines' pictures every 32 blocks
+    // while the editor is open), at most for 3 s of sound; whether it held.
+    bool PlayUntil(const std::function<bool()>& inCondition)
+    {
+        for (int i = 0; i < 140; ++i)
+        {
+            mProduct.Play(4, kBlock);
+            UiSession::RunFor(1ms);
+            if (inCondition())
+                return true;
+        }
+        return false;
+    }
+    juce::Component* Find(const std::string& inTitle) { return mRoot.FindChild(inTitle, true); }
+    PhaseDistortionEditor* Editor(const std::string& inTitle)
+    {
+        return dynamic_cast<PhaseDistortionEditor*>(Find(inTitle));
+    }
+    // Whether the component shows, also through its parents.
+    bool Showing(const std::string& inTitle)
+    {
+        juce::Component* component = Find(inTitle);
+        return component != nullptr && component->isShowing();
+    }
+    // The titles of the components among these that show, once the panel has taken in the change.
+    std::vector<std::string> Shown(const std::vector<std::string>& inTitles, const std::vector<std::string>& inExpected)
+    {
+        std::vector<std::string> shown;
+        UiSession::RunUntil(
+            [&] {
+                shown.clear();
+                for (const std::string& title : inTitles)
+                    if (Showing(title))
+                        shown.push_back(title);
+                return shown == inExpected;
+            },
+            20s);
+        return shown;
+    }
+    // A click with the X server's pointer in the middle of the component.
+    void Click(const std::string& inTitle)
+    {
+        juce::Component* component = Find(inTitle);
+        ASSERT_NE(component, nullptr) << inTitle;
+        const juce::Point<int> at = component->getScreenBounds().getCentre();
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    }
+    // A drag with the X server's pointer, in eight steps.
+    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
+    {
+        const auto move = [](juce::Point<int> inAt) {
+            return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)});
+        };
+        ASSERT_TRUE(move(inFrom));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        for (int step = 1; step <= 8; ++step)
+            ASSERT_TRUE(move(inFrom + (inTo - inFrom) * step / 8));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    }
+
+    ProductInProcess mProduct{48000.0, kBlock, true};
+    VuvorViewComp mRoot;
+    LumoUIBuilder mBuilder{*mProduct.mController, &mRoot, 0};
+    ProductTest::EditorBinding mBinding{mProduct};
+    Probe mProbe{&mBinding.mGenerator};
+    std::map<std::string, std::unique_ptr<DeclarativeUI::IParameterController>> mParams;
+    const juce::Point<int> mPointer = juce::Desktop::getMousePosition();
+};
+
+} // namespace
+
+TEST_F(PanelCustomShape, EachWaveShowsItsShapeAndItsTabsChooseThePointsEdited)
+{
+    const std::vector<std::string> panels = {"Line 1 Wave A Shape Panel", "Line 1 Wave B Shape Panel",
+                                             "Line 2 Wave A Shape Panel", "Line 2 Wave B Shape Panel"};
+    // The panel opens on the envelopes.
+    EXPECT_EQ(Shown(panels, {}), std::vector<std::string>{});
+    EXPECT_TRUE(Showing("Line 1 Amp Envelope"));
+    // The shape each line shows (the lines' shapes are apart: line 1's stays while line 2 shows one).
+    std::map<std::string, std::string> open;
+    for (const std::string line : {"1", "2"})
+        for (const std::string wave : {"A", "B"})
+        {
+            const std::string prefix = "Line " + line + " Wave " + wave + " Shape";
+            SCOPED_TRACE(prefix);
+            // Each set's editor binds its wave's points, the segments' tensions, the point count
+            // and the phase curve the engine reports for the wave.
+            for (const std::string set : {"A", "B"})
+            {
+                PhaseDistortionEditor* editor = Editor(prefix + " " + set);
+                ASSERT_NE(editor, nullptr) << set;
+                const std::string points = "PhaseDistortionLine" + line + "_Wave" + wave + "_" + set;
+                const std::pair<uint32_t, std::string> bound[] = {
+                    {0, points + "PointX1"},   {1, points + "PointY1"},   {30, points + "PointX16"},
+                    {31, points + "PointY16"}, {32, points + "Tension1"}, {46, points + "Tension15"},
+                    {47, points + "LastActivePointIndex"}, {48, "Osc" + line + "_DCWFunction" + wave + "Display"}};
+                for (const auto& [index, name] : bound)
+                    EXPECT_EQ(editor->GetParamIdFromIdx(index), Id(name)) << set << " " << index;
+                EXPECT_EQ(editor->GetFunctionIndex(), 48) << set;
+            }
+            const std::string button = "Line " + line + " Wave " + wave + " Shape";
+            Click(button);
+            open[line] = prefix + " Panel";
+            std::vector<std::string> expected;
+            for (const auto& [shownLine, panel] : open)
+                expected.push_back(panel);
+            EXPECT_EQ(Shown(panels, expected), expected);
+            // The shape lies over the envelopes: the pointer at the amplitude envelope reaches it.
+            juce::Component* panel = Find(prefix + " Panel");
+            const juce::Point<int> envelope = Find("Line " + line + " Amp Envelope")->getScreenBounds().getCentre();
+            juce::Component* hit = mRoot.getComponentAt(mRoot.getLocalPoint(nullptr, envelope));
+            EXPECT_TRUE(hit == panel || panel->isParentOf(hit)) << (hit != nullptr ? hit->getName() : "nothing");
+            const std::vector<std::string> sets = {prefix + " A", prefix + " B"};
+            EXPECT_EQ(Shown(sets, {sets[0]}), std::vector<std::string>{sets[0]});
+            Click(prefix + " B Tab");
+            EXPECT_EQ(Shown(sets, {sets[1]}), std::vector<std::string>{sets[1]});
+            Click(prefix + " A Tab");
+            EXPECT_EQ(Shown(sets, {sets[0]}), std::vector<std::string>{sets[0]});
+        }
+    // The other wave's button took line 1's wave A away; a second click on a wave's button closes
+    // its shape.
+    EXPECT_EQ(Shown(panels, {panels[1], panels[3]}), (std::vector<std::string>{panels[1], panels[3]}));
+    Click("Line 1 Wave B Shape");
+    Click("Line 2 Wave B Shape");
+    EXPECT_EQ(Shown(panels, {}), std::vector<std::string>{});
+    EXPECT_TRUE(Showing("Line 1 Amp Envelope"));
+}
+
+TEST_F(PanelCustomShape, ADraggedPointIsOneUndoStepAndTheEnginesCurveFollowsIt)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    auto* host = mProduct.mPlugin->GetHostContext();
+    // Line 1 plays Custom A at DCW 0 %: the phase curve of its points A, here a straight rise
+    // through three points (straight segments: tension 0.5).
+    const std::string points = "PhaseDistortionLine1_WaveA_A";
+    const std::pair<std::string, float> settings[] = {
+        {"Osc1_WaveA", 1.0f}, {"Osc1_DCWBase", 0.0f}, {points + "LastActivePointIndex", 2.0f / 15.0f},
+        {points + "PointX2", 0.5f}, {points + "PointY2", 0.5f}, {points + "PointX3", 1.0f}, {points + "PointY3", 1.0f},
+        {points + "Tension1", 0.5f}, {points + "Tension2", 0.5f}};
+    for (const auto& [name, value] : settings)
+        Param(name).SetValue(false, value);
+
+    Click("Line 1 Wave A Shape");
+    PhaseDistortionEditor* editor = Editor("Line 1 Wave A Shape A");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isShowing(); }, 20s));
+    ASSERT_EQ(editor->GetActiveCount(), 3);
+    // The curve the engine reports for the wave: its 128 phases, drawn as the editor draws them.
+    const uint32_t function = Id("Osc1_DCWFunctionADisplay");
+    const auto reported = [&] {
+        const auto view = mProduct.mController->GetParamValueView(function);
+        return view ? PhaseDistortionEditor::BuildFunctionPath(editor->getWidth(), editor->getHeight(), kPointSize,
+                                                               reinterpret_cast<const float*>(view->first),
+                                                               size_t(view->second / 4))
+                    : juce::Path();
+    };
+    const auto phaseAt = [&](size_t inSample) {
+        const auto view = mProduct.mController->GetParamValueView(function);
+        return view && view->second / 4 > inSample ? reinterpret_cast<const float*>(view->first)[inSample] : -1.0f;
+    };
+    ASSERT_TRUE(PlayUntil([&] { return std::abs(phaseAt(64) - 0.5f) < 1e-3f; })) << phaseAt(64);
+    EXPECT_TRUE(editor->GetFunctionPath() == reported());
+    const juce::Rectangle<int> area = editor->getScreenBounds();
+
+    // The middle point 30 px up with the X server's pointer: one undo step of its level, which the
+    // host does not hear (the shape's parameters are internal).
+    std::this_thread::sleep_until(historyOpens);
+    host->TakeEdits();
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    const juce::Point<int> middle = editor->GetPoint(1).GetCentre();
+    Drag(area.getPosition() + middle, area.getPosition() + middle - juce::Point<int>(0, 30));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor->GetPoint(1).GetCentre().y < middle.y - 20; }, 20s));
+    const float raised = Param(points + "PointY2").GetValue();
+    const float height = float(editor->getHeight() - kPointSize);
+    EXPECT_NEAR(raised, 0.5f + 30.0f / height, 1.5f / height);
+    EXPECT_NEAR(Param(points + "PointX2").GetValue(), 0.5f, 1.5f / float(editor->getWidth()));
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    EXPECT_TRUE(host->TakeEdits().empty());
+
+    // The engine plays the raised point: half way through its cycle the phase is the point's level,
+    // and the editor draws that curve behind the points (the pointer off the panel, so that no
+    // point shows its hover).
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    UiSession::RunFor(300ms);
+    const juce::Image dragged = Corvane::Test::CaptureScreen(area);
+    ASSERT_TRUE(PlayUntil([&] { return std::abs(phaseAt(64) - raised) < 1e-3f; })) << phaseAt(64);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor->GetFunctionPath() == reported(); }, 20s));
+    UiSession::RunFor(300ms);
+    const juce::Image followed = Corvane::Test::CaptureScreen(area);
+    EXPECT_GT(Corvane::Test::ComparePictures(followed, dragged, 16).mDifferingPixels, 200)
+        << "the engine's curve did not change on the screen";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::CaptureScreen(Find("Line 1")->getScreenBounds()),
+                                              "product", "panel-custom-shape", {16, 0.01}));
+
+    // Undo takes the point back, and the engine's curve with it.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(Param(points + "PointY2").GetValue(), 0.5f, 1e-6f);
+    EXPECT_EQ(editor->GetPoint(1).GetCentre(), middle);
+    EXPECT_TRUE(PlayUntil([&] { return std::abs(phaseAt(64) - 0.5f) < 1e-3f; })) << phaseAt(64);
+}
