@@ -6,15 +6,11 @@
 // engine then reports is drawn behind the points.
 
 #include "BoundElements.h"
-#include "ProductBundle.h"
-#include "ProductInProcess.h"
+#include "PanelInProcess.h"
 
-#include "lumo/src/controller/LumoUIBuilder.h"
+#include "jucecorvanelib/src/widgets/EnvelopeCurves.h"
 #include "lumo/src/controller/gui/PhaseDistortionEditor.h"
-#include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
-#include "tests/uitest/UiSession.h"
-#include "vodizivudo/src/GUI/VuvorViewComp.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +20,8 @@
 #include <map>
 #include <thread>
 
-using Corvane::Lumo::LumoUIBuilder;
 using Corvane::Lumo::PhaseDistortionEditor;
 using Corvane::Test::UiSession;
-using Corvane::VodizivUdo::VuvorViewComp;
-using ProductTest::ProductInProcess;
 using namespace std::chrono_literals;
 namespace DeclarativeUI = Corvane::JuceCorvaneLib::DeclarativeUI;
 
@@ -47,35 +40,22 @@ struct Probe : DeclarativeUI::IViewControlled
     void ParameterValueChanged(int32_t) override {}
 };
 
-class PanelCustomShape : public Corvane::Test::DisplayTest
+class PanelCustomShape : public ProductTest::PanelInProcess
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mProduct.mPlugin);
-        // A live host's mode with the editor open: the engine reports the lines' phase curves.
-        mProduct.mController->SetGuiVisible(true);
-        ASSERT_TRUE(mBuilder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", ""))
-            << mBuilder.GetLastError();
-        mRoot.setTopLeftPosition(0, 0);
-        mRoot.addToDesktop(0);
-        mRoot.setVisible(true);
-        UiSession::RunFor(300ms);
-    }
-    ~PanelCustomShape() override { juce::Desktop::setMousePosition(mPointer); }
+    // A live host's mode with the editor open: the engine reports the lines' phase curves.
+    PanelCustomShape() : PanelInProcess(true) { mProduct.mController->SetGuiVisible(true); }
 
-    uint32_t Id(const std::string& inName)
-    {
-        const auto id = mProduct.mController->GetParamIdFromName(inName);
-        EXPECT_TRUE(id.has_value()) << inName;
-        return id.value_or(0);
-    }
     DeclarativeUI::IParameterController& Param(const std::string& inName)
     {
         auto& controller = mParams[inName];
         if (!controller)
             controller = mBinding.mGenerator.CreateParameterController(Id(inName), nullptr, &mProbe);
         return *controller;
+    }
+    PhaseDistortionEditor* Editor(const std::string& inTitle)
+    {
+        return dynamic_cast<PhaseDistortionEditor*>(Find(inTitle));
     }
     // Blocks played until the condition holds (the engine sends the lines' pictures every 32 blocks
     // while the editor is open), at most for 3 s of sound; whether it held.
@@ -90,41 +70,6 @@ protected:
         }
         return false;
     }
-    juce::Component* Find(const std::string& inTitle) { return mRoot.FindChild(inTitle, true); }
-    PhaseDistortionEditor* Editor(const std::string& inTitle)
-    {
-        return dynamic_cast<PhaseDistortionEditor*>(Find(inTitle));
-    }
-    // Whether the component shows, also through its parents.
-    bool Showing(const std::string& inTitle)
-    {
-        juce::Component* component = Find(inTitle);
-        return component != nullptr && component->isShowing();
-    }
-    // The titles of the components among these that show, once the panel has taken in the change.
-    std::vector<std::string> Shown(const std::vector<std::string>& inTitles, const std::vector<std::string>& inExpected)
-    {
-        std::vector<std::string> shown;
-        UiSession::RunUntil(
-            [&] {
-                shown.clear();
-                for (const std::string& title : inTitles)
-                    if (Showing(title))
-                        shown.push_back(title);
-                return shown == inExpected;
-            },
-            20s);
-        return shown;
-    }
-    // A click with the X server's pointer in the middle of the component.
-    void Click(const std::string& inTitle)
-    {
-        juce::Component* component = Find(inTitle);
-        ASSERT_NE(component, nullptr) << inTitle;
-        const juce::Point<int> at = component->getScreenBounds().getCentre();
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
-        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
-    }
     // A drag with the X server's pointer, in eight steps.
     void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
     {
@@ -137,14 +82,17 @@ protected:
             ASSERT_TRUE(move(inFrom + (inTo - inFrom) * step / 8));
         ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
     }
+    // Whether the panel's component under the screen point is the titled one or inside it.
+    bool PointerReaches(juce::Point<int> inScreenPoint, const std::string& inTitle)
+    {
+        juce::Component* hit = mRoot.getComponentAt(mRoot.getLocalPoint(nullptr, inScreenPoint));
+        juce::Component* component = Find(inTitle);
+        return hit != nullptr && component != nullptr && (hit == component || component->isParentOf(hit));
+    }
 
-    ProductInProcess mProduct{48000.0, kBlock, true};
-    VuvorViewComp mRoot;
-    LumoUIBuilder mBuilder{*mProduct.mController, &mRoot, 0};
     ProductTest::EditorBinding mBinding{mProduct};
     Probe mProbe{&mBinding.mGenerator};
     std::map<std::string, std::unique_ptr<DeclarativeUI::IParameterController>> mParams;
-    const juce::Point<int> mPointer = juce::Desktop::getMousePosition();
 };
 
 } // namespace
@@ -154,8 +102,11 @@ TEST_F(PanelCustomShape, EachWaveShowsItsShapeAndItsTabsChooseThePointsEdited)
     const std::vector<std::string> panels = {"Line 1 Wave A Shape Panel", "Line 1 Wave B Shape Panel",
                                              "Line 2 Wave A Shape Panel", "Line 2 Wave B Shape Panel"};
     // The panel opens on the envelopes.
+    juce::Component* envelope = Find("Line 1 Amp Envelope");
+    ASSERT_NE(envelope, nullptr);
+    const juce::Point<int> atEnvelope = envelope->getScreenBounds().getCentre();
     EXPECT_EQ(Shown(panels, {}), std::vector<std::string>{});
-    EXPECT_TRUE(Showing("Line 1 Amp Envelope"));
+    EXPECT_FALSE(PointerReaches(atEnvelope, panels[0]) || PointerReaches(atEnvelope, panels[1]));
     // The shape each line shows (the lines' shapes are apart: line 1's stays while line 2 shows one).
     std::map<std::string, std::string> open;
     for (const std::string line : {"1", "2"})
@@ -186,10 +137,8 @@ TEST_F(PanelCustomShape, EachWaveShowsItsShapeAndItsTabsChooseThePointsEdited)
                 expected.push_back(panel);
             EXPECT_EQ(Shown(panels, expected), expected);
             // The shape lies over the envelopes: the pointer at the amplitude envelope reaches it.
-            juce::Component* panel = Find(prefix + " Panel");
-            const juce::Point<int> envelope = Find("Line " + line + " Amp Envelope")->getScreenBounds().getCentre();
-            juce::Component* hit = mRoot.getComponentAt(mRoot.getLocalPoint(nullptr, envelope));
-            EXPECT_TRUE(hit == panel || panel->isParentOf(hit)) << (hit != nullptr ? hit->getName() : "nothing");
+            EXPECT_TRUE(PointerReaches(Find("Line " + line + " Amp Envelope")->getScreenBounds().getCentre(),
+                                       prefix + " Panel"));
             const std::vector<std::string> sets = {prefix + " A", prefix + " B"};
             EXPECT_EQ(Shown(sets, {sets[0]}), std::vector<std::string>{sets[0]});
             Click(prefix + " B Tab");
@@ -203,20 +152,21 @@ TEST_F(PanelCustomShape, EachWaveShowsItsShapeAndItsTabsChooseThePointsEdited)
     Click("Line 1 Wave B Shape");
     Click("Line 2 Wave B Shape");
     EXPECT_EQ(Shown(panels, {}), std::vector<std::string>{});
-    EXPECT_TRUE(Showing("Line 1 Amp Envelope"));
+    EXPECT_FALSE(PointerReaches(atEnvelope, panels[0]) || PointerReaches(atEnvelope, panels[1]));
 }
 
 TEST_F(PanelCustomShape, ADraggedPointIsOneUndoStepAndTheEnginesCurveFollowsIt)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
     auto* host = mProduct.mPlugin->GetHostContext();
-    // Line 1 plays Custom A at DCW 0 %: the phase curve of its points A, here a straight rise
-    // through three points (straight segments: tension 0.5).
+    // Line 1 plays Custom A at DCW 0 %: the phase curve of its points A, here a rise through three
+    // points, straight (tension 0.5) to the middle and bent from there (0.502: 4 of the engine's
+    // -1000..1000).
     const std::string points = "PhaseDistortionLine1_WaveA_A";
     const std::pair<std::string, float> settings[] = {
         {"Osc1_WaveA", 1.0f}, {"Osc1_DCWBase", 0.0f}, {points + "LastActivePointIndex", 2.0f / 15.0f},
         {points + "PointX2", 0.5f}, {points + "PointY2", 0.5f}, {points + "PointX3", 1.0f}, {points + "PointY3", 1.0f},
-        {points + "Tension1", 0.5f}, {points + "Tension2", 0.5f}};
+        {points + "Tension1", 0.5f}, {points + "Tension2", 0.502f}};
     for (const auto& [name, value] : settings)
         Param(name).SetValue(false, value);
 
@@ -240,6 +190,11 @@ TEST_F(PanelCustomShape, ADraggedPointIsOneUndoStepAndTheEnginesCurveFollowsIt)
     };
     ASSERT_TRUE(PlayUntil([&] { return std::abs(phaseAt(64) - 0.5f) < 1e-3f; })) << phaseAt(64);
     EXPECT_TRUE(editor->GetFunctionPath() == reported());
+    // The editor bends the second segment as the engine plays it.
+    const float bend = editor->GetHandle(1).mBend;
+    EXPECT_NEAR(bend, 4.0f, 1e-3f);
+    EXPECT_NEAR(phaseAt(96), Corvane::JuceCorvaneLib::EnvelopeCurves::SegmentCurveY(0.5, 0.5, 1.0, 1.0, bend, 0.75),
+                1e-3);
     const juce::Rectangle<int> area = editor->getScreenBounds();
 
     // The middle point 30 px up with the X server's pointer: one undo step of its level, which the

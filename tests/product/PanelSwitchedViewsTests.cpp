@@ -5,72 +5,30 @@
 // server's pointer, write the mode; the buttons over a line's right envelope show its DCW or its
 // pitch envelope.
 
-#include "ProductBundle.h"
-#include "ProductInProcess.h"
+#include "PanelInProcess.h"
 
-#include "lumo/src/controller/LumoUIBuilder.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
-#include "tests/uitest/Input.h"
-#include "tests/uitest/UiSession.h"
-#include "vodizivudo/src/GUI/VuvorViewComp.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-using Corvane::Lumo::LumoUIBuilder;
 using Corvane::Test::UiSession;
-using Corvane::VodizivUdo::VuvorViewComp;
-using ProductTest::ProductInProcess;
 using namespace std::chrono_literals;
 
 namespace
 {
 
-class PanelSwitchedViews : public Corvane::Test::DisplayTest
+class PanelSwitchedViews : public ProductTest::PanelInProcess
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mProduct.mPlugin);
-        ASSERT_TRUE(mBuilder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", ""))
-            << mBuilder.GetLastError();
-        mRoot.setTopLeftPosition(0, 0);
-        mRoot.addToDesktop(0);
-        mRoot.setVisible(true);
-        UiSession::RunFor(300ms);
-    }
-    ~PanelSwitchedViews() override { juce::Desktop::setMousePosition(mPointer); }
-
-    uint32_t Id(const std::string& inName) { return *mProduct.mController->GetParamIdFromName(inName); }
     // The host sets a discrete parameter to its item.
     void SetItem(const std::string& inName, int inItem, int inItems)
     {
         ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), double(inItem) / (inItems - 1)),
                   Steinberg::kResultOk);
     }
-    juce::Component* Find(const std::string& inTitle) { return mRoot.FindChild(inTitle, true); }
-    // The titles of the components among these that show, once the panel has taken in the change.
-    std::vector<std::string> Shown(const std::vector<std::string>& inTitles, const std::vector<std::string>& inExpected)
-    {
-        std::vector<std::string> shown;
-        UiSession::RunUntil(
-            [&] {
-                shown.clear();
-                for (const std::string& title : inTitles)
-                    if (juce::Component* component = Find(title); component != nullptr && component->isVisible())
-                        shown.push_back(title);
-                return shown == inExpected;
-            },
-            20s);
-        return shown;
-    }
-
-    ProductInProcess mProduct{48000.0, 256};
-    VuvorViewComp mRoot;
-    LumoUIBuilder mBuilder{*mProduct.mController, &mRoot, 0};
-    const juce::Point<int> mPointer = juce::Desktop::getMousePosition();
 };
 
 } // namespace
@@ -135,30 +93,23 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
 
     // Clicks with the X server's pointer: a Stages tab is one edit of the mode and shows the stage
     // editor; the buttons over the right envelope choose the DCW or the pitch envelope.
-    const auto click = [&](const std::string& inTitle) {
-        juce::Component* button = Find(inTitle);
-        ASSERT_NE(button, nullptr) << inTitle;
-        const juce::Point<int> at = button->getScreenBounds().getCentre();
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
-        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
-    };
     const auto modeIsStages = [&](const std::string& inMode) {
         return UiSession::RunUntil(
             [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id(inMode)) == 0.0; }, 20s);
     };
     const std::vector<std::string> panels = {"Line 2 DCW Env Panel", "Line 2 Pitch Env Panel"};
     EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
-    click("Line 2 DCW Env Stages");
+    Click("Line 2 DCW Env Stages");
     EXPECT_TRUE(modeIsStages("Osc2_DCWEGMode"));
     EXPECT_EQ(Shown({"Line 2 DCW Stages", "Line 2 DCW Envelope"}, {"Line 2 DCW Stages"}),
               std::vector<std::string>{"Line 2 DCW Stages"});
     SetItem("Osc2_PitchEGMode", 1, kModes);
-    click("Line 2 Env Pitch");
+    Click("Line 2 Env Pitch");
     EXPECT_EQ(Shown(panels, {panels[1]}), std::vector<std::string>{panels[1]});
-    click("Line 2 Pitch Env Stages");
+    Click("Line 2 Pitch Env Stages");
     EXPECT_TRUE(modeIsStages("Osc2_PitchEGMode"));
     EXPECT_EQ(Shown({"Line 2 Pitch Stages", "Line 2 Pitch Envelope"}, {"Line 2 Pitch Stages"}),
               std::vector<std::string>{"Line 2 Pitch Stages"});
-    click("Line 2 Env DCW");
+    Click("Line 2 Env DCW");
     EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
 }
