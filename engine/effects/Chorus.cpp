@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define LUMO_CHORUS_AVX2 1
@@ -284,25 +287,20 @@ void TapPositions(float offset, const float* delay, const float* depth, const fl
 // Samples per stretch of the voice loop.
 constexpr uint32_t kStretch = 64;
 
-// The taps of one chorus voice on one channel, precomputed for a stretch.
-struct Taps
-{
-    const float* whole;
-    const int32_t* cell;
-    const float* coefficient;
-};
-
-// One voice's line over a stretch: the all-pass read at its tap (the input itself while the tap
-// is closer than a sample), the loop filters, and the write of the input less the fed-back read;
-// the reads go to out. Line is the line itself or, once every cell has been written, its cursor.
-template <bool kLowPass, bool kHighPass, class Line>
-void RunLine(Line& line, const float* in, const float* feedback, const Taps& taps, const OnePole& lp, float& lpState,
-             const OnePole& hp, float& hpState, float* out, uint32_t n)
+// One voice's line over a stretch: the all-pass read (read(j), at the tap of sample j; the input
+// itself while the tap is closer than a sample), the loop filters, and the write of the input
+// less the fed-back read; the reads go to out. Line is the line itself or, once every cell has
+// been written, its cursor. The filters come by value, so the line's writes cannot be taken for
+// changes of their coefficients.
+// Without whole (nullptr) every tap is known to be a sample or more away.
+template <bool kLowPass, bool kHighPass, class Line, class Read>
+void RunLine(Line& line, Read&& read, const float* in, const float* feedback, const float* whole, const OnePole lp,
+             float& lpState, const OnePole hp, float& hpState, float* out, uint32_t n)
 {
     float ls = lpState, hs = hpState;
     for (uint32_t j = 0; j < n; ++j)
     {
-        float y = taps.whole[j] < 1.0f ? in[j] : line.ReadAllpass(taps.cell[j], taps.coefficient[j]);
+        float y = whole != nullptr && whole[j] < 1.0f ? in[j] : read(j);
         if constexpr (kLowPass)
             y = lp.Run(y, ls);
         if constexpr (kHighPass)
@@ -314,18 +312,19 @@ void RunLine(Line& line, const float* in, const float* feedback, const Taps& tap
     hpState = hs;
 }
 
-template <class Line>
-void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, const float* in, const float* feedback, const Taps& taps,
-                        const OnePole& lp, float& lpState, const OnePole& hp, float& hpState, float* out, uint32_t n)
+template <class Line, class Read>
+void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, Read&& read, const float* in, const float* feedback,
+                        const float* whole, const OnePole& lp, float& lpState, const OnePole& hp, float& hpState,
+                        float* out, uint32_t n)
 {
     if (lpOn && hpOn)
-        RunLine<true, true>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+        RunLine<true, true>(line, read, in, feedback, whole, lp, lpState, hp, hpState, out, n);
     else if (lpOn)
-        RunLine<true, false>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+        RunLine<true, false>(line, read, in, feedback, whole, lp, lpState, hp, hpState, out, n);
     else if (hpOn)
-        RunLine<false, true>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+        RunLine<false, true>(line, read, in, feedback, whole, lp, lpState, hp, hpState, out, n);
     else
-        RunLine<false, false>(line, in, feedback, taps, lp, lpState, hp, hpState, out, n);
+        RunLine<false, false>(line, read, in, feedback, whole, lp, lpState, hp, hpState, out, n);
 }
 
 // The dry and wet gains of a stretch and the voice count's normalisations.
@@ -355,7 +354,20 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
 // Each depth kept below its delay, so that no tap reaches the cell being written.
 void LimitDepths(float* __restrict depth, const float* __restrict delay, uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i)
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four at a time, both values computed and the one chosen selected: the same comparison and
+    // subtraction per sample.
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 d = _mm_loadu_ps(depth + i);
+        const __m128 l = _mm_loadu_ps(delay + i);
+        const __m128 over = _mm_cmpge_ps(d, l);
+        _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(over, _mm_sub_ps(l, one)), _mm_andnot_ps(over, d)));
+    }
+#endif
+    for (; i < n; ++i)
         depth[i] = depth[i] >= delay[i] ? delay[i] - 1.0f : depth[i];
 }
 
@@ -461,7 +473,8 @@ void Chorus::Process(const ProcessArgs& args)
     alignas(32) float coefficient[kStretch];
     alignas(32) float input[2][kStretch];
     alignas(32) float reads[2][kMaxVoices][kStretch];
-    const Taps taps{whole, cell, coefficient};
+    alignas(32) int32_t nearCells[kStretch];
+    alignas(32) int32_t farCells[kStretch];
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
@@ -472,17 +485,28 @@ void Chorus::Process(const ProcessArgs& args)
                 TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start, whole,
                              cell, coefficient, len);
                 DelayLineBase<float>& line = mLines[m][v];
+                float& lpState = mLpState[m][v];
+                float& hpState = mHpState[m][v];
                 if (line.Complete())
                 {
                     DelayLineBase<float>::Cursor cursor(line);
-                    RunLineWithFilters(mLpOn, mHpOn, cursor, input[m], feedback + start, taps, mLp, mLpState[m][v],
-                                       mHp, mHpState[m][v], reads[m][v], len);
+                    // Cells for taps of at least one sample only: none of the stretch reads the input.
+                    if (cursor.TapCells(cell, nearCells, farCells, len))
+                        RunLineWithFilters(
+                            mLpOn, mHpOn, cursor,
+                            [&](uint32_t j) { return cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]); },
+                            input[m], feedback + start, nullptr, mLp, lpState, mHp, hpState, reads[m][v], len);
+                    else
+                        RunLineWithFilters(
+                            mLpOn, mHpOn, cursor, [&](uint32_t j) { return cursor.ReadAllpass(cell[j], coefficient[j]); },
+                            input[m], feedback + start, whole, mLp, lpState, mHp, hpState, reads[m][v], len);
                     cursor.Store();
                 }
                 else
                 {
-                    RunLineWithFilters(mLpOn, mHpOn, line, input[m], feedback + start, taps, mLp, mLpState[m][v],
-                                       mHp, mHpState[m][v], reads[m][v], len);
+                    RunLineWithFilters(
+                        mLpOn, mHpOn, line, [&](uint32_t j) { return line.ReadAllpass(cell[j], coefficient[j]); },
+                        input[m], feedback + start, whole, mLp, lpState, mHp, hpState, reads[m][v], len);
                 }
             }
         const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};

@@ -138,6 +138,43 @@ public:
             return y;
         }
 
+        // The cells of the reads at taps m[j] over the next n samples: the m[j]-th (near) and
+        // the (m[j] + 1)-th (far) write behind the position of the j-th write from here, computed
+        // ahead so that the reads inside a recursion do no index arithmetic. Returns false, with
+        // the cells unspecified, when a tap lies outside 1 (the last write) .. length - 2 or n
+        // exceeds the length; ReadAllpass then reads those samples one at a time.
+        bool TapCells(const int32_t* m, int32_t* nearCells, int32_t* farCells, uint32_t n) const
+        {
+            const int32_t len = mLength;
+            if (n > uint32_t(len) || len < 3)
+                return false;
+            const uint32_t span = uint32_t(len - 3);
+            uint32_t outside = 0;
+            for (uint32_t j = 0; j < n; ++j)
+            {
+                const int32_t d = m[j];
+                outside |= uint32_t(d) - 1u > span ? 1u : 0u;
+                int32_t w = mWritePos + int32_t(j);
+                w = w >= len ? w - len : w;
+                // Unsigned, so a tap outside the range (refused above) cannot overflow.
+                int32_t i = int32_t(uint32_t(w) - uint32_t(d));
+                i = i < 0 ? i + len : i;
+                int32_t k = i - 1;
+                k = k < 0 ? k + len : k;
+                nearCells[j] = i;
+                farCells[j] = k;
+            }
+            return outside == 0;
+        }
+
+        // ReadAllpass at cells from TapCells.
+        T ReadAllpassCells(int32_t nearCell, int32_t farCell, T a)
+        {
+            const T y = (mData[nearCell] - mAllpassState) * a + mData[farCell];
+            mAllpassState = y;
+            return y;
+        }
+
         void Write(T x)
         {
             mData[mWritePos] = x;

@@ -132,3 +132,47 @@ TEST(DelayLineTest, ACursorReadsAndWritesAsTheLineDoesOnceComplete)
     for (int d = 1; d <= 11; ++d)
         EXPECT_EQ(viaCursor.Tap(d), direct.Tap(d)) << "d=" << d;
 }
+
+TEST(DelayLineTest, TapCellsComputedAheadReadAsTheLineDoes)
+{
+    // Stretches of precomputed cells across the ring's end, with taps at 1, the last allowed
+    // (length - 2) and between, read through the cells and directly; taps past length - 2, below
+    // 1 or a stretch longer than the ring are refused.
+    constexpr int32_t kLength = 11;
+    DelayLineBase<float> direct, ahead;
+    direct.Resize(kLength);
+    ahead.Resize(kLength);
+    for (int i = 0; i < kLength; ++i)
+    {
+        direct.Write(float(i) - 4.5f);
+        ahead.Write(float(i) - 4.5f);
+    }
+    const int32_t taps[] = {1, 9, 3, 4, 9, 2, 7};
+    int k = 0;
+    for (int stretch = 0; stretch < 6; ++stretch)
+    {
+        DelayLineBase<float>::Cursor cursor(ahead);
+        int32_t m[5], nearCells[5], farCells[5];
+        for (int j = 0; j < 5; ++j)
+            m[j] = taps[(k + j) % 7];
+        ASSERT_TRUE(cursor.TapCells(m, nearCells, farCells, 5));
+        for (int j = 0; j < 5; ++j, ++k)
+        {
+            const float a = 0.1f * float(k % 9) - 0.3f;
+            const float y = direct.ReadAllpass(m[j], a);
+            EXPECT_EQ(cursor.ReadAllpassCells(nearCells[j], farCells[j], a), y) << "sample " << k;
+            direct.Write(0.25f * y + float(k));
+            cursor.Write(0.25f * y + float(k));
+        }
+        cursor.Store();
+    }
+    DelayLineBase<float>::Cursor cursor(ahead);
+    int32_t nearCells[kLength + 1], farCells[kLength + 1];
+    for (const int32_t outside : {kLength - 1, 0, -1, kLength + 3})
+    {
+        const int32_t m[3] = {2, outside, 3};
+        EXPECT_FALSE(cursor.TapCells(m, nearCells, farCells, 3)) << outside;
+    }
+    const int32_t many[kLength + 1] = {};
+    EXPECT_FALSE(cursor.TapCells(many, nearCells, farCells, kLength + 1));
+}
