@@ -70,18 +70,6 @@ protected:
         }
         return false;
     }
-    // A drag with the X server's pointer, in eight steps.
-    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
-    {
-        const auto move = [](juce::Point<int> inAt) {
-            return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)});
-        };
-        ASSERT_TRUE(move(inFrom));
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-        for (int step = 1; step <= 8; ++step)
-            ASSERT_TRUE(move(inFrom + (inTo - inFrom) * step / 8));
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-    }
     // Whether the panel's component under the screen point is the titled one or inside it.
     bool PointerReaches(juce::Point<int> inScreenPoint, const std::string& inTitle)
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The product's panel as the bundle ships it, built by the product's builder over the in-process
 // product's controller and shown on the private X server: finding its components by title, waiting
-// for what shows, and clicks with the X server's pointer.
+// for what shows, and clicks and drags with the X server's pointer.
 
 #include "ProductBundle.h"
 #include "ProductInProcess.h"
@@ -72,6 +72,18 @@ protected:
         const juce::Point<int> at = component->getScreenBounds().getCentre();
         ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
         ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    }
+    // A drag with the X server's pointer between two screen points, in eight steps.
+    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
+    {
+        const auto move = [](juce::Point<int> inAt) {
+            return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)});
+        };
+        ASSERT_TRUE(move(inFrom));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        for (int step = 1; step <= 8; ++step)
+            ASSERT_TRUE(move(inFrom + (inTo - inFrom) * step / 8));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
     }
 
     ProductInProcess mProduct;

@@ -1,19 +1,27 @@
 // The product's panel as the bundle ships it, built by the product's builder over the product's
 // controller on a private X server: what a parameter chooses to show. A slot whose effect is the
 // compressor shows the compressor screen beside it; an envelope shows the editor of its mode
-// (eight stages, ADSR, or a note for the multi-point mode) and its mode tabs, clicked with the X
-// server's pointer, write the mode; the buttons over a line's right envelope show its DCW or its
-// pitch envelope.
+// (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode tabs,
+// clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
+// show its DCW or its pitch envelope. A point of the multi-point editor dragged with the X
+// server's pointer is one undo step of its function's parameters, and the engine plays it.
 
+#include "BoundElements.h"
+#include "GestureChecks.h"
 #include "PanelInProcess.h"
 
+#include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
+#include "tests/common/AudioTestUtils.h"
+#include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
+using Corvane::JuceCorvaneLib::LoopableMultipointEnvelopEditor;
 using Corvane::Test::UiSession;
 using namespace std::chrono_literals;
 
@@ -65,13 +73,14 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
         std::string mEnvelope;   // as the panel titles it
         std::string mMode;       // the mode parameter
         std::string mFirstRate;  // the stage editor's first parameter
+        std::string mFunction;   // the parameters of the function the engine runs in the multi-point mode
     } envelopes[] = {
-        {"Line 1 Amp", "Osc1_AMPEGMode", "Osc1_MSEGAMPStage1_Rate"},
-        {"Line 1 DCW", "Osc1_DCWEGMode", "Osc1_MSEGDCWStage1_Rate"},
-        {"Line 2 Amp", "Osc2_AMPEGMode", "Osc2_MSEGAMPStage1_Rate"},
-        {"Line 2 DCW", "Osc2_DCWEGMode", "Osc2_MSEGDCWStage1_Rate"},
-        {"Line 1 Pitch", "Osc1_PitchEGMode", "Osc1_MSEGPitchStage1_Rate"},
-        {"Line 2 Pitch", "Osc2_PitchEGMode", "Osc2_MSEGPitchStage1_Rate"},
+        {"Line 1 Amp", "Osc1_AMPEGMode", "Osc1_MSEGAMPStage1_Rate", "Osc1_Function3_"},
+        {"Line 1 DCW", "Osc1_DCWEGMode", "Osc1_MSEGDCWStage1_Rate", "Osc1_Function2_"},
+        {"Line 2 Amp", "Osc2_AMPEGMode", "Osc2_MSEGAMPStage1_Rate", "Osc2_Function3_"},
+        {"Line 2 DCW", "Osc2_DCWEGMode", "Osc2_MSEGDCWStage1_Rate", "Osc2_Function2_"},
+        {"Line 1 Pitch", "Osc1_PitchEGMode", "Osc1_MSEGPitchStage1_Rate", "Osc1_Function1_"},
+        {"Line 2 Pitch", "Osc2_PitchEGMode", "Osc2_MSEGPitchStage1_Rate", "Osc2_Function1_"},
     };
     for (const auto& e : envelopes)
     {
@@ -81,6 +90,14 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
         auto* stages = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find(editors[0]));
         ASSERT_NE(stages, nullptr);
         EXPECT_EQ(stages->GetParamIdFromIdx(0), Id(e.mFirstRate));
+        // The multi-point editor: the points, curves and point count of the envelope's function.
+        auto* multi = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find(editors[2]));
+        ASSERT_NE(multi, nullptr);
+        EXPECT_EQ(multi->GetParamIdFromIdx(0), Id(e.mFunction + "PointX0"));
+        EXPECT_EQ(multi->GetParamIdFromIdx(multi->GetPointParamIndices().back()), Id(e.mFunction + "PointY15"));
+        EXPECT_EQ(multi->GetParamIdFromIdx(multi->GetCurveParamIndices().front()), Id(e.mFunction + "Tension0"));
+        EXPECT_EQ(multi->GetParamIdFromIdx(multi->mActivePointCountParam), Id(e.mFunction + "LastActivePointIndex"));
+        EXPECT_EQ(multi->GetActiveCount(), 3);
         // The default sound's envelopes are ADSR.
         EXPECT_EQ(Shown(editors, {editors[1]}), std::vector<std::string>{editors[1]});
         for (int mode : {0, 2, 1})
@@ -112,4 +129,89 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
               std::vector<std::string>{"Line 2 Pitch Stages"});
     Click("Line 2 Env DCW");
     EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
+}
+
+TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsOneStepTheEnginePlays)
+{
+    constexpr int32_t kBlock = 256;
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    auto* editor = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find("Line 1 Amp Multi Point"));
+    ASSERT_NE(editor, nullptr);
+    const auto param = [&](const std::string& inName) {
+        return editor->GetParameterController(int32_t(Id("Osc1_Function3_" + inName)));
+    };
+    // A sound's multi-point amplitude envelope: an attack to full level, a decay to the held
+    // sustain point, a release; straight segments.
+    const std::pair<const char*, float> shape[] = {
+        {"LastActivePointIndex", 3.0f / 15.0f}, {"PointX0", 0.0f}, {"PointY0", 0.0f},   {"PointX1", 0.05f},
+        {"PointY1", 1.0f},  {"PointX2", 0.3f},  {"PointY2", 0.6f}, {"PointX3", 0.45f}, {"PointY3", 0.0f},
+        {"Tension0", 0.5f}, {"Tension1", 0.5f}, {"Tension2", 0.5f}, {"SustainPoint", 2.0f / 15.0f}};
+    for (const auto& [name, value] : shape)
+        param(name)->SetValue(true, value);
+
+    // The Multi tab clicked with the X server's pointer: one edit of the mode the host sees, and the
+    // function's editor in place of the ADSR editor, its four points and the sustain mark on point 2.
+    const uint32_t mode = Id("Osc1_AMPEGMode");
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+    Click("Line 1 Amp Env Multi");
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return mProduct.mPlugin->GetController()->getParamNormalized(mode) == 1.0; }, 20s));
+    std::vector<Corvane::Host::HostContext::Edit> edits;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        if (edit.id == mode)
+            edits.push_back(edit);
+    ProductTest::ExpectOneGesture(edits, mode, 1.0, 1);
+    const std::vector<std::string> editors = {"Line 1 Amp Stages", "Line 1 Amp Envelope", "Line 1 Amp Multi Point"};
+    EXPECT_EQ(Shown(editors, {editors[2]}), std::vector<std::string>{editors[2]});
+    ASSERT_EQ(editor->GetActiveCount(), 4);
+    EXPECT_EQ(editor->GetLoopEnd(), 2);
+    EXPECT_TRUE(editor->GetPoint(2).mSustainMark);
+
+    // The envelope as a musician sees it, the pointer off the panel.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    const juce::Rectangle<int> area = editor->getScreenBounds().getUnion(Find("Line 1 Amp Env Caption")->getScreenBounds());
+    juce::Image shot, last;
+    UiSession::RunUntil(
+        [&] {
+            UiSession::RunFor(200ms);
+            shot = Corvane::Test::CaptureScreen(area);
+            const bool settled = last.isValid() && Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
+            last = shot;
+            return settled;
+        },
+        20s);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-envelope-multi", {16, 0.01}));
+
+    // The engine plays the envelope: a note's first 100 ms rise through the attack (then every
+    // sound is stopped).
+    const auto earlyLevel = [&](uint8_t inKey) {
+        mProduct.Play(2, kBlock, {{0, {0x90, inKey, 100}}});
+        const std::vector<float> early = mProduct.Play(18, kBlock);
+        mProduct.Play(40, kBlock, {{0, {0xB0, 123, 0}}});
+        return Corvane::Test::Rms(early);
+    };
+    mProduct.Play(4, kBlock);
+    const double shortAttack = earlyLevel(60);
+
+    // The attack's point dragged 60 px to the right by the X server's pointer: one undo step, the
+    // point's x written, a slower rise.
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    const float attackX = param("PointX1")->GetValue();
+    const juce::Point<int> from = editor->GetPoint(1).getScreenBounds().getCentre();
+    Drag(from, from + juce::Point<int>(60, 0));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    const float draggedX = param("PointX1")->GetValue();
+    EXPECT_NEAR(draggedX, attackX + 60.0f / float(editor->getWidth()), 0.02f);
+    EXPECT_NEAR(param("PointY1")->GetValue(), 1.0f, 1e-6);
+    const double slowAttack = earlyLevel(62);
+    EXPECT_LT(slowAttack, shortAttack * 0.5) << "slow " << slowAttack << " short " << shortAttack;
+
+    // Undo puts the point back.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(param("PointX1")->GetValue(), attackX, 1e-6);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return editor->GetPoint(1).getScreenBounds().getCentre() == from; }, 5s));
 }
