@@ -389,6 +389,47 @@ TEST(LumoDAC, FilterCoefficientsBypassAndDcGain)
     EXPECT_STREQ(name, "LumoDAC_Bypass");
 }
 
+TEST(LumoDAC, BlocksOfAnyLengthFilterAsTheSampleForm)
+{
+    // Blocks of 70 (a whole chunk and a short one), 7, 48 and 1 samples against the grid, the
+    // polynomial and the low-pass one sample at a time, bit for bit on both channels, the state
+    // carried from block to block.
+    using Corvane::dsp::LumoDAC;
+    LumoDAC dac;
+    dac.SetUpAndReset(70, 48000.0f);
+    float zl1 = 0, zl2 = 0, zr1 = 0, zr2 = 0;
+    const auto filter = [&](float s, float& z1, float& z2) {
+        const float y = dac.b0 * s + z1;
+        z1 = z2 + dac.b1 * s - dac.a1 * y;
+        z2 = dac.b2 * s - dac.a2 * y;
+        return y;
+    };
+    alignas(16) float inL[70], inR[70], outL[70], outR[70];
+    float* ins[2] = {inL, inR};
+    float* outs[2] = {outL, outR};
+    Corvane::dsp::ProcessArgs args;
+    args.mInputs = ins;
+    args.mOutputs = outs;
+    args.mNumInputs = 2;
+    args.mNumOutputs = 2;
+    int k = 0;
+    for (const uint32_t n : {70u, 7u, 48u, 1u, 70u}) {
+        args.mNumSamples = n;
+        for (uint32_t i = 0; i < n; ++i, ++k) {
+            inL[i] = 0.9f * std::sin(0.05f * float(k));
+            inR[i] = k % 11 == 0 ? -0.0f : 0.4f * std::cos(0.21f * float(k)) - 0.1f;
+        }
+        Corvane::dsp::RunModule(dac, args);
+        for (uint32_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(testing::Message() << "block " << n << " sample " << i);
+            const float l = filter(LumoDAC::Shape(LumoDAC::Quantize(inL[i])), zl1, zl2);
+            const float r = filter(LumoDAC::Shape(LumoDAC::Quantize(inR[i])), zr1, zr2);
+            EXPECT_EQ(outL[i], l);
+            EXPECT_EQ(outR[i], r);
+        }
+    }
+}
+
 TEST(ModulatedDelayUnits, BiquadDesignTableAndLineSizes)
 {
     ModulatedDelayUnitB unit(kTriangleTable.data(), 512);
