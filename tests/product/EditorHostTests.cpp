@@ -115,7 +115,7 @@ TEST_F(EditorHost, TheMatrixTabShowsTheMatrixWhoseKnobsEditTheirRoutes)
     ASSERT_NE(route, Steinberg::Vst::kNoParamId);
     const juce::Rectangle<int> section = PanelBounds("Modulation");
     const juce::Rectangle<int> tab = PanelBounds("Modulation Matrix Tab");
-    const juce::Rectangle<int> knob = PanelBounds("Matrix Velocity Line 2 Level");
+    const juce::Rectangle<int> knob = PanelBounds("Matrix Cell 1 Line 2 Level");
     ASSERT_FALSE(section.isEmpty() || tab.isEmpty() || knob.isEmpty());
     OpenEditor();
     const auto pointerOff = [&] {
@@ -134,7 +134,8 @@ TEST_F(EditorHost, TheMatrixTabShowsTheMatrixWhoseKnobsEditTheirRoutes)
     ASSERT_TRUE(WaitFor(changed, 30s)) << "the Matrix tab did not change the section";
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(section), "product", "editor-panel-matrix", {16, 0.01}));
 
-    // A drag on a knob of the grid is one edit of its route, its amount up from none.
+    // A drag on a knob of the grid (the first page, velocity in the first column) is one edit of
+    // its route, its amount up from none.
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(route), 0.5);
     mPlugin->GetHostContext()->TakeEdits();
     const std::vector<Corvane::Host::HostContext::Edit> edits = DragUp(knob.getCentre(), route);

@@ -4,7 +4,9 @@
 // (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode tabs,
 // clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
 // show its DCW or its pitch envelope. A point of the multi-point editor dragged with the X
-// server's pointer is one undo step of its function's parameters, and the engine plays it.
+// server's pointer is one undo step of its function's parameters, and the engine plays it. The
+// modulation matrix's source tabs show their page of columns and switch the grid's knobs to the
+// page's routes; the wheel scrolls the grid down to its last rows.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -214,4 +216,53 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
     ASSERT_TRUE(undo.Undo());
     EXPECT_NEAR(param("PointX1")->GetValue(), attackX, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return editor->GetPoint(1).getScreenBounds().getCentre() == from; }, 5s));
+}
+
+TEST_F(PanelSwitchedViews, TheMatrixSourceTabsSwitchTheGridToTheirRoutesAndTheWheelReachesTheLastRows)
+{
+    const auto value = [&](const std::string& inName) {
+        return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName));
+    };
+    Click("Modulation Matrix Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Modulation Matrix")->isVisible(); }, 20s));
+    const std::vector<std::string> pages = {"Matrix Play Page", "Matrix LFO Page",  "Matrix Macro Page",
+                                            "Matrix Voice Page", "Matrix Comb Page", "Matrix EG 1 Page",
+                                            "Matrix EG 2 Page"};
+    EXPECT_EQ(Shown(pages, {pages[0]}), std::vector<std::string>{pages[0]});
+    Click("Matrix EG 2 Tab");
+    EXPECT_EQ(Shown(pages, {pages[6]}), std::vector<std::string>{pages[6]});
+
+    // The last row lies below the list's view: wheel steps with the pointer over a knob of the grid
+    // scroll the list (the knobs leave the wheel to it) until the row shows whole.
+    juce::Component* list = Find("Matrix List");
+    juce::Component* knob = Find("Matrix Cell 3 FX 4 Mod B");
+    ASSERT_TRUE(list != nullptr && knob != nullptr);
+    const auto inView = [&] { return list->getScreenBounds().contains(knob->getScreenBounds()); };
+    EXPECT_FALSE(inView());
+    const juce::Point<int> over = Find("Matrix Cell 2 Line 1 DCW")->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(over.x), std::to_string(over.y)}));
+    for (int step = 0; step < 400 && !inView(); ++step)
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "5"}));
+        UiSession::RunFor(20ms);
+    }
+    ASSERT_TRUE(inView());
+    EXPECT_DOUBLE_EQ(value("Modulations_ControlDst6_AudioSrc4_Amount"), 0.5) << "the wheel turned a knob";
+
+    // A drag upwards on the knob turns the third source of the page, line 2's amp envelope, into
+    // the last destination; the same cell's route of the first page stays.
+    const std::string route = "Modulations_ControlDst33_AudioSrc6_Amount";
+    const std::string firstPage = "Modulations_ControlDst33_ControlSrc7_Amount";
+    ASSERT_DOUBLE_EQ(value(route), 0.5);
+    const juce::Point<int> at = knob->getScreenBounds().getCentre();
+    Drag(at, at - juce::Point<int>(0, 80));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return value(route) > 0.6; }, 20s)) << value(route);
+    EXPECT_DOUBLE_EQ(value(firstPage), 0.5);
+
+    // Another page's tab gives the cell its own route.
+    Click("Matrix Play Tab");
+    EXPECT_EQ(Shown(pages, {pages[0]}), std::vector<std::string>{pages[0]});
+    Drag(at, at + juce::Point<int>(0, 80));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return value(firstPage) < 0.4; }, 20s)) << value(firstPage);
+    EXPECT_GT(value(route), 0.6);
 }
