@@ -18,6 +18,7 @@
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
 
+#include <boost/any.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -265,4 +266,13 @@ TEST_F(PanelSwitchedViews, TheMatrixSourceTabsSwitchTheGridToTheirRoutesAndTheWh
     Drag(at, at + juce::Point<int>(0, 80));
     EXPECT_TRUE(UiSession::RunUntil([&] { return value(firstPage) < 0.4; }, 20s)) << value(firstPage);
     EXPECT_GT(value(route), 0.6);
+
+    // The list never takes the keyboard from the panel: after the clicks and drags on it the arrow
+    // keys still reach the root's own signal.
+    std::vector<int> arrows;
+    boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(
+        mRoot.FindSignal("UpOrDownArrowKeyPressed")->value)
+        ->connect([&](int inUp) { arrows.push_back(inUp); });
+    Corvane::Test::PressKey(mRoot, juce::KeyPress(juce::KeyPress::upKey));
+    EXPECT_EQ(arrows, std::vector<int>{1});
 }
