@@ -176,6 +176,81 @@ TEST_F(EngineRender, AmplitudeEnvelopeShapesTheNote)
     EXPECT_GT(Rms(Window(out, 0.5, 0.55)), 0.05 * held) << "the release has not ended at once";
 }
 
+// Line 1's amplitude envelope in its multi-point mode plays its function: a straight rise from 0
+// to the sustained level 1 over the first 1/120 of the curve (tensions 0; at their default of
+// -1000 a segment is a step, which no rate can slow down), 1 s at the free rate of 1/120 cycle
+// per second that a rate multiplier of 1 gives. The multiplier scales that rate for the notes it
+// starts and for a note already rising; the function's own free rate changes a rising note, and
+// the next note-on sets the multiplier's rate again.
+TEST_F(EngineRender, MultiPointEnvelopeRisesAtItsRate)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    using Values = std::vector<std::pair<const char*, float>>;
+    struct Case
+    {
+        const char* name;
+        Values beforeNote;  // with the preset
+        Values whileRising; // 0.1 s after the note-on
+        double levels[3];   // at 0.05, 0.15 and 0.3 s, relative to the sustained level
+    };
+    const double times[3] = {0.05, 0.15, 0.3};
+    const Case cases[] = {
+        {"multiplier 1", {}, {}, {0.05, 0.15, 0.3}},
+        {"multiplier 10", {{"Osc1_AMPEGRateMult", 1.0f}}, {}, {0.5, 1.0, 1.0}},
+        {"multiplier 0.1", {{"Osc1_AMPEGRateMult", 0.0f}}, {}, {0.005, 0.015, 0.03}},
+        {"multiplier 10 while rising", {}, {{"Osc1_AMPEGRateMult", 1.0f}}, {0.05, 0.6, 1.0}},
+        {"free rate 1/12 before the note", {{"Osc1_Function3_RateUnSynced", 1.0f}}, {}, {0.05, 0.15, 0.3}},
+        {"free rate 1/12 while rising", {}, {{"Osc1_Function3_RateUnSynced", 1.0f}}, {0.05, 0.6, 1.0}},
+    };
+    const auto names = mHost->ParameterNames();
+    auto index = [&](const std::string& name) {
+        const auto found = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
+        EXPECT_NE(found, names.end()) << name;
+        return found != names.end() ? found->second : 0u;
+    };
+    // The rates at their defaults (multiplier 1, free rate 1/120), then the curve.
+    const Values curve = {{"Osc1_AMPEGRateMult", 1.0f / 11.0f},
+                          {"Osc1_Function3_RateUnSynced", 1.0f / 11.0f},
+                          {"Osc1_AMPEGMode", 1.0f},
+                          {"Osc1_Function3_LastActivePointIndex", 2.0f / 15.0f},
+                          {"Osc1_Function3_SustainPoint", 1.0f / 15.0f},
+                          {"Osc1_Function3_PointY0", 0.0f},
+                          {"Osc1_Function3_PointX1", 1.0f / 120.0f},
+                          {"Osc1_Function3_PointY1", 1.0f},
+                          {"Osc1_Function3_PointX2", 2.0f / 120.0f},
+                          {"Osc1_Function3_PointY2", 0.0f},
+                          {"Osc1_Function3_Tension0", 0.5f},
+                          {"Osc1_Function3_Tension1", 0.5f}};
+    // The peak of one period of the note (220 Hz) around the time.
+    auto level = [](const std::vector<float>& out, double at) { return Peak(Window(out, at - 0.0025, at + 0.0025)); };
+    double sustained = 0.0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<uint32_t, float>> values;
+        for (const Values* list : {&curve, &c.beforeNote})
+            for (const auto& [name, value] : *list)
+                values.emplace_back(index(name), value);
+        mHost->LoadPreset(InitPatch(values));
+        mHost->RenderBlocks(100); // the mode changes after the output's fade
+        mHost->ClearAudio();
+        mHost->Midi(0x90, 57, 110);
+        mHost->RenderBlocks(100);
+        for (const auto& [name, value] : c.whileRising)
+            mHost->SetParameter(index(name), value);
+        mHost->RenderBlocks(1200);
+        mHost->Midi(0x80, 57, 0);
+        mHost->RenderBlocks(100);
+        const auto& out = mHost->Left();
+        if (sustained == 0.0)
+            sustained = level(out, 1.2);
+        ASSERT_GT(sustained, 0.01);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(level(out, times[k]) / sustained, c.levels[k], 0.04) << "at " << times[k] << " s";
+    }
+}
+
 TEST_F(EngineRender, ReverbInTheRackKeepsSoundingAfterTheVoiceEnds)
 {
     if (!IsComposed("voices"))
