@@ -327,6 +327,64 @@ void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, Read&& read, const flo
         RunLine<false, false>(line, read, in, feedback, whole, lp, lpState, hp, hpState, out, n);
 }
 
+// The lines of both channels of one voice over a stretch, side by side in one loop: each with
+// the operations RunLine gives it (reads at cells from TapCells, every tap a sample or more
+// away), so the processor overlaps the two recursions.
+struct LineCells
+{
+    DelayLineBase<float>::Cursor* cursor;
+    const int32_t* nearCells;
+    const int32_t* farCells;
+    const float* coefficient;
+    const float* in;
+    float* lpState;
+    float* hpState;
+    float* out;
+};
+
+template <bool kLowPass, bool kHighPass>
+void RunLinePair(const LineCells& a, const LineCells& b, const float* feedback, const OnePole lp, const OnePole hp,
+                 uint32_t n)
+{
+    float lsA = *a.lpState, hsA = *a.hpState, lsB = *b.lpState, hsB = *b.hpState;
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        float ya = a.cursor->ReadAllpassCells(a.nearCells[j], a.farCells[j], a.coefficient[j]);
+        float yb = b.cursor->ReadAllpassCells(b.nearCells[j], b.farCells[j], b.coefficient[j]);
+        if constexpr (kLowPass)
+        {
+            ya = lp.Run(ya, lsA);
+            yb = lp.Run(yb, lsB);
+        }
+        if constexpr (kHighPass)
+        {
+            ya = hp.Run(ya, hsA);
+            yb = hp.Run(yb, hsB);
+        }
+        a.cursor->Write(a.in[j] - feedback[j] * ya);
+        b.cursor->Write(b.in[j] - feedback[j] * yb);
+        a.out[j] = ya;
+        b.out[j] = yb;
+    }
+    *a.lpState = lsA;
+    *a.hpState = hsA;
+    *b.lpState = lsB;
+    *b.hpState = hsB;
+}
+
+void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& a, const LineCells& b, const float* feedback,
+                            const OnePole& lp, const OnePole& hp, uint32_t n)
+{
+    if (lpOn && hpOn)
+        RunLinePair<true, true>(a, b, feedback, lp, hp, n);
+    else if (lpOn)
+        RunLinePair<true, false>(a, b, feedback, lp, hp, n);
+    else if (hpOn)
+        RunLinePair<false, true>(a, b, feedback, lp, hp, n);
+    else
+        RunLinePair<false, false>(a, b, feedback, lp, hp, n);
+}
+
 // The dry and wet gains of a stretch and the voice count's normalisations.
 struct VoiceMix
 {
@@ -465,50 +523,79 @@ void Chorus::Process(const ProcessArgs& args)
     // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
     // the lines' recursions. The lines do not depend on each other: each runs its stretch on its
-    // own, then the voices are summed in the same order as ever.
+    // own (in stereo a voice's two lines together), then the voices are summed in the same order
+    // as ever.
     const uint32_t channels = mChannels, voices = mVoices;
     const bool stereo = mStereo;
-    alignas(32) float whole[kStretch];
-    alignas(32) int32_t cell[kStretch];
-    alignas(32) float coefficient[kStretch];
+    alignas(32) float whole[2][kStretch];
+    alignas(32) int32_t cell[2][kStretch];
+    alignas(32) float coefficient[2][kStretch];
     alignas(32) float input[2][kStretch];
     alignas(32) float reads[2][kMaxVoices][kStretch];
-    alignas(32) int32_t nearCells[kStretch];
-    alignas(32) int32_t farCells[kStretch];
+    alignas(32) int32_t nearCells[2][kStretch];
+    alignas(32) int32_t farCells[2][kStretch];
+    // One line over the stretch, at the taps of channel m.
+    const auto runLine = [&](uint32_t m, uint32_t v, uint32_t start, uint32_t len) {
+        DelayLineBase<float>& line = mLines[m][v];
+        float& lpState = mLpState[m][v];
+        float& hpState = mHpState[m][v];
+        const int32_t* cells = cell[m];
+        const float* coefficients = coefficient[m];
+        if (line.Complete())
+        {
+            DelayLineBase<float>::Cursor cursor(line);
+            // Cells for taps of at least one sample only: none of the stretch reads the input.
+            if (cursor.TapCells(cells, nearCells[m], farCells[m], len))
+                RunLineWithFilters(
+                    mLpOn, mHpOn, cursor,
+                    [&](uint32_t j) { return cursor.ReadAllpassCells(nearCells[m][j], farCells[m][j], coefficients[j]); },
+                    input[m], feedback + start, nullptr, mLp, lpState, mHp, hpState, reads[m][v], len);
+            else
+                RunLineWithFilters(
+                    mLpOn, mHpOn, cursor, [&](uint32_t j) { return cursor.ReadAllpass(cells[j], coefficients[j]); },
+                    input[m], feedback + start, whole[m], mLp, lpState, mHp, hpState, reads[m][v], len);
+            cursor.Store();
+        }
+        else
+        {
+            RunLineWithFilters(
+                mLpOn, mHpOn, line, [&](uint32_t j) { return line.ReadAllpass(cells[j], coefficients[j]); }, input[m],
+                feedback + start, whole[m], mLp, lpState, mHp, hpState, reads[m][v], len);
+        }
+    };
+    // Both channels' lines of voice v together, when both are complete and every tap is a
+    // sample or more away; false leaves them to runLine.
+    const auto runLinePair = [&](uint32_t v, uint32_t start, uint32_t len) {
+        if (!mLines[0][v].Complete() || !mLines[1][v].Complete())
+            return false;
+        DelayLineBase<float>::Cursor cursors[2] = {DelayLineBase<float>::Cursor(mLines[0][v]),
+                                                   DelayLineBase<float>::Cursor(mLines[1][v])};
+        if (!cursors[0].TapCells(cell[0], nearCells[0], farCells[0], len) ||
+            !cursors[1].TapCells(cell[1], nearCells[1], farCells[1], len))
+            return false;
+        LineCells lines[2];
+        for (uint32_t m = 0; m < 2; ++m)
+            lines[m] = {&cursors[m],  nearCells[m],     farCells[m],     coefficient[m],
+                        input[m],     &mLpState[m][v], &mHpState[m][v], reads[m][v]};
+        RunLinePairWithFilters(mLpOn, mHpOn, lines[0], lines[1], feedback + start, mLp, mHp, len);
+        cursors[0].Store();
+        cursors[1].Store();
+        return true;
+    };
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
         StretchInputs(stereo, in0 + start, in1 + start, input, len);
-        for (uint32_t m = 0; m < channels; ++m)
-            for (uint32_t v = 0; v < voices; ++v)
-            {
-                TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start, whole,
-                             cell, coefficient, len);
-                DelayLineBase<float>& line = mLines[m][v];
-                float& lpState = mLpState[m][v];
-                float& hpState = mHpState[m][v];
-                if (line.Complete())
-                {
-                    DelayLineBase<float>::Cursor cursor(line);
-                    // Cells for taps of at least one sample only: none of the stretch reads the input.
-                    if (cursor.TapCells(cell, nearCells, farCells, len))
-                        RunLineWithFilters(
-                            mLpOn, mHpOn, cursor,
-                            [&](uint32_t j) { return cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]); },
-                            input[m], feedback + start, nullptr, mLp, lpState, mHp, hpState, reads[m][v], len);
-                    else
-                        RunLineWithFilters(
-                            mLpOn, mHpOn, cursor, [&](uint32_t j) { return cursor.ReadAllpass(cell[j], coefficient[j]); },
-                            input[m], feedback + start, whole, mLp, lpState, mHp, hpState, reads[m][v], len);
-                    cursor.Store();
-                }
-                else
-                {
-                    RunLineWithFilters(
-                        mLpOn, mHpOn, line, [&](uint32_t j) { return line.ReadAllpass(cell[j], coefficient[j]); },
-                        input[m], feedback + start, whole, mLp, lpState, mHp, hpState, reads[m][v], len);
-                }
-            }
+        for (uint32_t v = 0; v < voices; ++v)
+        {
+            for (uint32_t m = 0; m < channels; ++m)
+                TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start, whole[m],
+                             cell[m], coefficient[m], len);
+            if (channels == 2 && runLinePair(v, start, len))
+                continue;
+            for (uint32_t m = 0; m < channels; ++m)
+                runLine(m, v, start, len);
+        }
         const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};
         MixVoices(voices, mixes, input[0], reads[0], out0 + start, len);
         if (out1 != nullptr)
