@@ -372,8 +372,9 @@ void RunLinePair(const LineCells& a, const LineCells& b, const float* feedback, 
     *b.hpState = hsB;
 }
 
-void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& a, const LineCells& b, const float* feedback,
-                            const OnePole& lp, const OnePole& hp, uint32_t n)
+// Out of line: the mono chorus's block stays as compact as it was without it.
+[[gnu::noinline]] void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& a, const LineCells& b,
+                                              const float* feedback, const OnePole& lp, const OnePole& hp, uint32_t n)
 {
     if (lpOn && hpOn)
         RunLinePair<true, true>(a, b, feedback, lp, hp, n);
