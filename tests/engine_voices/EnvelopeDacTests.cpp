@@ -30,6 +30,24 @@ int TicksInStage(SynthHarness& h, int e, int stage, int limit = 100000)
     return ticks;
 }
 
+// Two input and two output channels of up to 70 samples for the output converter.
+struct StereoBlock
+{
+    alignas(16) float inL[70], inR[70], outL[70], outR[70];
+    float* ins[2] = {inL, inR};
+    float* outs[2] = {outL, outR};
+    Corvane::dsp::ProcessArgs args;
+
+    explicit StereoBlock(uint32_t inSamples)
+    {
+        args.mInputs = ins;
+        args.mOutputs = outs;
+        args.mNumInputs = 2;
+        args.mNumOutputs = 2;
+        args.mNumSamples = inSamples;
+    }
+};
+
 } // namespace
 
 TEST(LineEnvelope, EightStageTimingInSamples)
@@ -356,15 +374,8 @@ TEST(LumoDAC, FilterCoefficientsBypassAndDcGain)
     EXPECT_NEAR(dac.a1, -2 * std::cos(w) * d, 1e-6);
     EXPECT_NEAR(dac.a2, (1 - alpha) * d, 1e-6);
 
-    alignas(16) float inL[64], inR[64], outL[64], outR[64];
-    float* ins[2] = {inL, inR};
-    float* outs[2] = {outL, outR};
-    Corvane::dsp::ProcessArgs args;
-    args.mInputs = ins;
-    args.mOutputs = outs;
-    args.mNumInputs = 2;
-    args.mNumOutputs = 2;
-    args.mNumSamples = 64;
+    StereoBlock block(64);
+    auto& [inL, inR, outL, outR, ins, outs, args] = block;
     // A constant input settles on its quantised and shaped value (unit gain at DC).
     for (int i = 0; i < 64; ++i) {
         inL[i] = 0.03f;
@@ -404,14 +415,8 @@ TEST(LumoDAC, BlocksOfAnyLengthFilterAsTheSampleForm)
         z2 = dac.b2 * s - dac.a2 * y;
         return y;
     };
-    alignas(16) float inL[70], inR[70], outL[70], outR[70];
-    float* ins[2] = {inL, inR};
-    float* outs[2] = {outL, outR};
-    Corvane::dsp::ProcessArgs args;
-    args.mInputs = ins;
-    args.mOutputs = outs;
-    args.mNumInputs = 2;
-    args.mNumOutputs = 2;
+    StereoBlock block(70);
+    auto& [inL, inR, outL, outR, ins, outs, args] = block;
     int k = 0;
     for (const uint32_t n : {70u, 7u, 48u, 1u, 70u}) {
         args.mNumSamples = n;
