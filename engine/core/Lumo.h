@@ -147,7 +147,9 @@ private:
     void DrawLineDisplays();
     // Sends the line pictures that changed since they were last sent to the interface.
     void PublishLineDisplays();
-    // Sends the envelope feedback values of the display voice that changed since last sent.
+    // Sends the envelope feedback values of the display voice that changed since last sent: the
+    // stage and stage position of both lines' four envelopes and the next point and position in
+    // the segment of the functions the line envelopes run in their multi-point mode.
     void PublishEnvelopeFeedback();
 
     // Voices.
@@ -191,9 +193,9 @@ private:
     // The pictures last published to the interface: a picture is sent again only when it changed.
     alignas(16) float mPublishedDisplay[LumoParams::kNumDisplays][LumoParams::kDisplayFloats] = {};
     uint8_t mFeedback[LumoParams::kNumFeedbacks][3][LumoParams::kFeedbackBytes] = {};
-    // The envelope feedback values last sent, per line its four stages then its four positions;
-    // zero is the idle value of both.
-    static constexpr uint32_t kEnvelopeFeedbacks = 16;
+    // The envelope feedback values last sent, in the order of PublishEnvelopeFeedback's list;
+    // zero is the idle value of all.
+    static constexpr uint32_t kEnvelopeFeedbacks = 28;
     float mPublishedEnvelopeFeedback[kEnvelopeFeedbacks] = {};
     bool mGuiVisible = false;
     uint32_t mDisplayCounter = 0;

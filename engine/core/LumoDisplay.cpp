@@ -3,11 +3,12 @@
 // blocks, half a period apart from the traces, when they changed), short traces of six global
 // modulation sources (published every 32 blocks into one of three banks, so the host reads a bank
 // the engine no longer writes), the stage and stage position of every envelope of the display
-// voice (sent as output parameter values every 4 blocks, when they changed) and the modulated
-// filter value of each effect slot.
+// voice and the playback point of its line envelopes' functions (sent as output parameter values
+// every 4 blocks, when they changed) and the modulated filter value of each effect slot.
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Lumo.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
@@ -21,6 +22,28 @@ namespace {
 constexpr uint32_t kFeedbackSources[kNumFeedbacks] = {19, 17, 18, 20, 21, 22};
 constexpr uint32_t kTraceBlocks = 32;
 constexpr uint32_t kBlocksPerSample = 4;
+
+// The parameters the envelope editors follow: per line the four envelopes' stages then their
+// positions, then for functions 1 to 3 (pitch, DCW and amplitude in the multi-point mode) of each
+// line the point the function heads for and its position in the segment.
+struct EnvelopeFeedbackList
+{
+    static constexpr uint32_t kFirstFunction = 16;
+    uint32_t mIndex[28] = {};
+
+    constexpr EnvelopeFeedbackList()
+    {
+        uint32_t n = 0;
+        for (uint32_t k = 0; k < kFirstFunction; ++k)
+            mIndex[n++] = kFirstLineParameter + (k / 8) * kLineParameterCount + Line::kFeedbackCurrentPhase + k % 8;
+        using Function = LumoVVoice::Function;
+        for (uint32_t module = 0; module < 6; ++module)
+            for (const uint32_t offset : {Function::kFeedbackNextPoint, Function::kFeedbackPosition})
+                mIndex[n++] = kFunctionBlock + module * kFunctionParams + offset;
+    }
+};
+
+constexpr EnvelopeFeedbackList kEnvelopeFeedbackList;
 
 uint8_t EncodeFeedback(float v)
 {
@@ -89,10 +112,15 @@ void Lumo::PublishLineDisplays()
 void Lumo::PublishEnvelopeFeedback()
 {
     OutputParameterList& out = mOutputParameters;
+    static_assert(std::size(kEnvelopeFeedbackList.mIndex) == kEnvelopeFeedbacks);
+    // A voice that does not play reports no point, as its envelopes report no stage (its functions
+    // hold what they last played).
+    ::Corvane::Lumo::LumoVoice* voice = DisplayVoice();
+    const bool playing = voice != nullptr && voice->IsActive();
     for (uint32_t k = 0; k < kEnvelopeFeedbacks; ++k)
     {
-        const uint32_t index = kFirstLineParameter + (k / 8) * kLineParameterCount + Line::kFeedbackCurrentPhase + k % 8;
-        const float value = GetOwnParameter(index);
+        const uint32_t index = kEnvelopeFeedbackList.mIndex[k];
+        const float value = playing || k < EnvelopeFeedbackList::kFirstFunction ? GetParameterValue(index) : 0.0f;
         if (value == mPublishedEnvelopeFeedback[k])
             continue;
         if (out.mCount >= OutputParameterList::kCapacity)

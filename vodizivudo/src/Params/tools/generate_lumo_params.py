@@ -541,6 +541,11 @@ def describe_module(p, name):
         if not describe_generator(p, "Function", inner):
             p.percent()
         p.host = False
+        if inner in ("FeedbackNextPoint", "FeedbackPositionInSegment"):
+            # Where the function plays, as the engine reports it to the editors; 0 (no point)
+            # until a voice plays, as the engine reports it then.
+            feedback(p)
+            p.attrs["defaultvalnorm"] = "0"
         return
     if re.match(r"^Combinate\d$", module):
         if param == "Operation":
