@@ -63,6 +63,16 @@ protected:
             20s);
         return menu;
     }
+    // Shows the view and opens the menu of its combobox of that title.
+    void ShowAndOpenMenu(const std::string& inTitle, Combobox*& outCombobox,
+                         juce::Component::SafePointer<juce::Component>& outWindow)
+    {
+        Show();
+        outCombobox = dynamic_cast<Combobox*>(Find(inTitle));
+        ASSERT_NE(outCombobox, nullptr);
+        outWindow = OpenMenu(*outCombobox);
+        ASSERT_NE(outWindow.getComponent(), nullptr);
+    }
 };
 
 TEST_F(TextControlPictures, AnOpenComboboxMenuListsTheTextsWithTheCurrentOneTicked)
@@ -71,12 +81,9 @@ TEST_F(TextControlPictures, AnOpenComboboxMenuListsTheTextsWithTheCurrentOneTick
         <combobox title="Wave" x="20" y="20" w="140" h="26" param="Wave" bg-color="FF3A4450" text-color="FFE8E8E8"/>
         </components></gui>)"))
         << mBuilder->GetLastError();
-    Show();
-    auto* combobox = dynamic_cast<Combobox*>(Find("Wave"));
-    ASSERT_NE(combobox, nullptr);
-    juce::Component* menu = OpenMenu(*combobox);
-    ASSERT_NE(menu, nullptr);
-    juce::Component::SafePointer<juce::Component> window(menu);
+    Combobox* combobox = nullptr;
+    juce::Component::SafePointer<juce::Component> window;
+    ASSERT_NO_FATAL_FAILURE(ShowAndOpenMenu("Wave", combobox, window));
     UiSession::RunFor(300ms);
     ASSERT_TRUE(combobox->IsMenuOpen());
     ASSERT_NE(window.getComponent(), nullptr);
@@ -94,12 +101,9 @@ TEST_F(TextControlPictures, AnIconModeMenuDrawsItsItemsAndAClickedItemIsChosen)
                   hover-color="FF5A6A80" bg-active-color="FF2E7D5B" text-color="FFE8E8E8"/>
         </components></gui>)"))
         << mBuilder->GetLastError();
-    Show();
-    auto* combobox = dynamic_cast<Combobox*>(Find("Wave"));
-    ASSERT_NE(combobox, nullptr);
-    juce::Component* menu = OpenMenu(*combobox);
-    ASSERT_NE(menu, nullptr);
-    juce::Component::SafePointer<juce::Component> window(menu);
+    Combobox* combobox = nullptr;
+    juce::Component::SafePointer<juce::Component> window;
+    ASSERT_NO_FATAL_FAILURE(ShowAndOpenMenu("Wave", combobox, window));
     std::vector<ComboboxIconItem*> items;
     std::function<void(juce::Component&)> collect = [&](juce::Component& inParent) {
         for (juce::Component* child : inParent.getChildren())
@@ -109,7 +113,7 @@ TEST_F(TextControlPictures, AnIconModeMenuDrawsItsItemsAndAClickedItemIsChosen)
             collect(*child);
         }
     };
-    collect(*menu);
+    collect(*window);
     ASSERT_EQ(items.size(), 4u);
     EXPECT_TRUE(items[1]->mIsCurrent);
 
