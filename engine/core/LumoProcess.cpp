@@ -98,11 +98,7 @@ void Lumo::RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::Process
         const float v = std::clamp(Normalized(kArpSeqGateLength) +
                                        mMatrix.GetGlobalDestinationBuffer(kArpGateDestination).data[0],
                                    0.0f, 1.0f);
-        dsp::ApplyChangedRule(mArpSeq.mOwnChanged[kArpGateOwnIndex], mArpSeq.mAnyChanged, v,
-                              mArpSeq.mOwnParams[kArpGateOwnIndex].GetNormalizedValue());
-        mArpSeq.mOwnParams[kArpGateOwnIndex].SetNormalized(v);
-        for (uint32_t link : mArpSeq.mLinks[kArpGateOwnIndex])
-            mArpSeq.SetParameterValue(link, v);
+        mArpSeq.SetParameterValue(engine::ArpSeq<1u>::kOwnBase + kArpGateOwnIndex, v);
     }
 
     dsp::ProcessArgs record = WithBuffers(context, mInputBindings[7], 2, nullptr, 0);

@@ -103,6 +103,9 @@ public:
     void Initialize(bool flag) override;
     bool PreProcess(const dsp::ProcessArgs& args) override;
     void Process(const dsp::ProcessArgs& args) override;
+    // Every parameter write, from outside or from the arpeggiator itself, ends a settled idle run.
+    bool SetParameterValue(uint32_t p, float x) override;
+    bool SetParameterPlainValue(uint32_t p, float v) override;
 
     void ResetPositions();
     void SeedRandom(uint32_t seed) { mRandom.Seed(seed); }
@@ -203,7 +206,12 @@ private:
     // holds exactly what the same write left there (no changed flag, no link, both of its values
     // current and untouched since), as writing it again would change nothing. The idle outputs'
     // value curves are fixed at construction, so the same write always leaves the same values.
-    void WriteSteady(uint32_t j, float v);
+    // Returns whether it wrote.
+    bool WriteSteady(uint32_t j, float v);
+    // A block that would run Idle and find nothing to write, as the last block did: no parameter
+    // written since, the set-up step had nothing to do, no note arrives, nothing is pending, the
+    // clock is stopped and the transport as it was.
+    bool IsSettledIdleBlock(const dsp::ProcessArgs& args) const;
 
     struct SteadyWrite
     {
@@ -212,6 +220,10 @@ private:
     };
     SteadyWrite mSteady[ArpParam::Count];
 
+    // The last block ran Idle and wrote nothing, and no parameter has been written since.
+    bool mIdleSettled = false;
+    // This block's set-up step found nothing to do.
+    bool mSetUpQuiet = false;
     bool mRestorePending = false;
     bool mPitchRefreshPending = false;
     bool mPitchWrittenBack = false;

@@ -226,8 +226,10 @@ bool ArpSeq<1u>::PreProcess(const dsp::ProcessArgs& args)
         !dsp::IsInputModulated(args, 1))
     {
         mPitchRefreshPending = false;
+        mSetUpQuiet = true;
         return true;
     }
+    mSetUpQuiet = false;
     if (!firstRun && Changed(SequenceLoading) && Plain(SequenceLoading) > 0.5f)
         mLoading = true;
 

@@ -99,8 +99,46 @@ void ArpSeq<1u>::NoteOff(const dsp::ProcessArgs& args, uint8_t note, uint8_t cha
         Emit(args, uint8_t(0x80 | channel), note, 0);
 }
 
+bool ArpSeq<1u>::SetParameterValue(uint32_t p, float x)
+{
+    mIdleSettled = false;
+    return ModuleContainer::SetParameterValue(p, x);
+}
+
+bool ArpSeq<1u>::SetParameterPlainValue(uint32_t p, float v)
+{
+    mIdleSettled = false;
+    return ModuleContainer::SetParameterPlainValue(p, v);
+}
+
+bool ArpSeq<1u>::IsSettledIdleBlock(const dsp::ProcessArgs& args) const
+{
+    if (!mIdleSettled || !mSetUpQuiet || mModeTurnedOn || mModeTurnedOff || mFlushAll || mPositionsReset ||
+        mReleaseLatched || args.mPlaying != mLastTransport)
+        return false;
+    if (!mSounding.Empty() || (mMode != 0 && !mNotePool.Empty() && !mStopped))
+        return false;
+    if (args.mInputEvents != nullptr)
+    {
+        const auto& in = *args.mInputEvents;
+        const uint32_t count = std::min(in.mCount, Processor::kEventQueueCapacity);
+        for (uint32_t e = 0; e < count; ++e)
+            if (in.mEvents[e].mType == Processor::QueuedEventType::kMidi && in.mEvents[e].mBytes[0] >= 0x80 &&
+                in.mEvents[e].mBytes[0] <= 0x9F)
+                return false;
+    }
+    return true;
+}
+
 void ArpSeq<1u>::Process(const dsp::ProcessArgs& args)
 {
+    if (IsSettledIdleBlock(args))
+    {
+        // What Idle would do: every write would be skipped, the clock stays where it is.
+        mTickCount = -1;
+        mCycleCount = 0;
+        return;
+    }
     if (mModeTurnedOn || mFlushAll)
     {
         for (uint32_t i = 0; i < mNotePool.Count(); ++i)
@@ -201,29 +239,32 @@ uint32_t Bits(float x)
 
 } // namespace
 
-void ArpSeq<1u>::WriteSteady(uint32_t j, float v)
+bool ArpSeq<1u>::WriteSteady(uint32_t j, float v)
 {
     const dsp::ModuleParam& p = mOwnParams[j];
     SteadyWrite& last = mSteady[j];
     if (last.valid && mOwnChanged[j] == 0 && mLinks[j].empty() && p.mValueState == dsp::ModuleParam::kBothCurrent &&
         last.plain == Bits(v) && Bits(p.mPlain) == last.plain && Bits(p.mNormalized) == last.normalized)
-        return;
+        return false;
     WritePlain(j, v);
     last = {Bits(p.mPlain), Bits(p.mNormalized), p.mValueState == dsp::ModuleParam::kBothCurrent};
+    return true;
 }
 
 void ArpSeq<1u>::Idle(const dsp::ProcessArgs& args)
 {
     const bool backward = int32_t(Plain(PlaybackMode)) == 1;
+    bool wrote = false;
     for (uint32_t lane = 0; lane < kLanes; ++lane)
     {
         const float length = Plain(lane > 0 && mPolyRhythm ? SeqLength1 + lane : SeqLength1);
-        WriteSteady(CurrentStep1 + lane, backward ? length - 1.0f : -1.0f);
+        wrote |= WriteSteady(CurrentStep1 + lane, backward ? length - 1.0f : -1.0f);
     }
-    WriteSteady(RealignFeedback, 0.0f);
-    WriteSteady(GateClockOut, 0.0f);
-    WriteSteady(GateStartOut, 0.0f);
-    WriteSteady(CurrentStepIsOn, 0.0f);
+    wrote |= WriteSteady(RealignFeedback, 0.0f);
+    wrote |= WriteSteady(GateClockOut, 0.0f);
+    wrote |= WriteSteady(GateStartOut, 0.0f);
+    wrote |= WriteSteady(CurrentStepIsOn, 0.0f);
+    mIdleSettled = !wrote && args.mPlaying == mLastTransport;
     if (args.mPlaying != mLastTransport)
     {
         // Let the clock follow a transport start or stop.

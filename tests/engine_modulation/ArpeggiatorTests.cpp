@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace Corvane;
@@ -40,7 +41,7 @@ protected:
     void OwnNorm(uint32_t j, float n) { arp.SetParameterValue(ArpSeq<1u>::kOwnBase + j, n); }
 
     // One block with the given input events; returns what the arpeggiator emitted.
-    std::vector<Event> Block(const std::vector<Event>& events = {})
+    std::vector<Event> Block(const std::vector<Event>& events = {}, uint8_t playing = 0)
     {
         in.Clear();
         out.Clear();
@@ -49,6 +50,7 @@ protected:
         dsp::ProcessArgs args;
         args.mNumSamples = kBlock;
         args.mTempo = 120.0f;
+        args.mPlaying = playing;
         args.mInputEvents = &in;
         args.mOutputEvents = &out;
         dsp::RunModule(arp, args);
@@ -278,6 +280,44 @@ TEST_F(ArpTest, OffPassesNotesThroughAndResendsHeldKeysWhenSwitchedOff)
     Own(ArpSeqMode, 0.0f);
     const auto events = Block();
     EXPECT_NE(std::find(events.begin(), events.end(), On(E4)), events.end());
+}
+
+TEST_F(ArpTest, SettledIdleBlocksStillFollowEveryChange)
+{
+    // Idle blocks that had nothing to write are left out until something changes: each change
+    // below, made after such blocks, acts in the next block as it does in a busy one.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        std::vector<Event> events;
+        uint8_t playing;
+        std::function<void(const std::vector<Event>&)> check;
+    };
+    const Case cases[] = {
+        {"host write to an idle output", [this] { OwnNorm(GateClockOut, 1.0f); }, {}, 0,
+         [this](const std::vector<Event>&) { EXPECT_EQ(arp.Plain(GateClockOut), 0.0f); }},
+        // No changed flag, but the step's plain value would now convert from the normalised one.
+        {"host write of the value a step holds", [this] { OwnNorm(CurrentStep1, arp.Norm(CurrentStep1)); }, {}, 0,
+         [this](const std::vector<Event>&) { EXPECT_EQ(arp.Plain(CurrentStep1), -1.0f); }},
+        {"key pressed", [] {}, {On(C4)}, 0,
+         [](const std::vector<Event>& events) { EXPECT_EQ(events, (std::vector<Event>{On(C4)})); }},
+        {"transport started", [] {}, {}, 1,
+         [this](const std::vector<Event>&) { EXPECT_EQ(arp.mLastTransport, 1u); }},
+        {"playback turned backward", [this] { Own(PlaybackMode, 1.0f); }, {}, 0,
+         [this](const std::vector<Event>&) { EXPECT_EQ(arp.Plain(CurrentStep1), 0.0f); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int b = 0; b < 3; ++b)
+            Block();
+        EXPECT_EQ(arp.Plain(CurrentStep1), -1.0f);
+        EXPECT_EQ(arp.Plain(GateClockOut), 0.0f);
+        c.change();
+        c.check(Block(c.events, c.playing));
+    }
 }
 
 TEST_F(ArpTest, InitializeWithKeysHeldFlushesEverything)
