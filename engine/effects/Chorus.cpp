@@ -1,5 +1,6 @@
 #include "engine/effects/Chorus.h"
 
+#include "engine/effects/ChorusTaps.h"
 #include "engine/effects/SmootherSetUp.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define LUMO_CHORUS_AVX2 1
-#else
-#define LUMO_CHORUS_AVX2 0
 #endif
 
 namespace Corvane::dsp {
@@ -97,6 +92,7 @@ void Chorus::Configure(uint32_t blockLength, float sampleRate)
     for (uint32_t v = 0; v < kMaxVoices; ++v)
         mOffsets[v] = v * I;
     mWork.Resize(12 * std::size_t(AlignedBuffer::Padded(blockLength)));
+    mFeedbackHeld = mTapsHeld = false;
     SmootherSetUp::InterpLPF(mMixSmoother, 0.01, sampleRate, blockLength);
     SmootherSetUp::LPF(mDelaySmoother, 0.2, sampleRate);
     SmootherSetUp::LPF(mDepthSmoother, 0.2, sampleRate);
@@ -130,9 +126,11 @@ void Chorus::Initialize(bool reset)
     mHp = OnePole::HighPass(mHpCutoff, mSampleRate);
     mFeedbackSmoother.SetValue(Norm(kFBPolarity) < 0.5f ? Plain(kFeedback) : -Plain(kFeedback));
     mGainsCurrent = false;
+    mFeedbackHeld = mTapsHeld = false;
 }
 
-bool Chorus::PreProcess(const ProcessArgs&)
+// The settings changed since the last block.
+void Chorus::ApplyChanges()
 {
     bool retune = false;
     if (Changed(kDelay) || Changed(kDepth))
@@ -199,6 +197,12 @@ bool Chorus::PreProcess(const ProcessArgs&)
     if (Changed(kRateSyncedType))
         for (auto& lfo : mLfos)
             lfo.SetParameterValue(LFO::kRateSyncedType, Norm(kRateSyncedType));
+}
+
+bool Chorus::PreProcess(const ProcessArgs&)
+{
+    if (mAnyChanged)
+        ApplyChanges();
     if (mLpOn)
     {
         const float fc = mLpSmoother.NextValue();
@@ -221,68 +225,6 @@ bool Chorus::PreProcess(const ProcessArgs&)
 }
 
 namespace {
-
-// Position p of a tap for each sample, floor(p), its integer and the allpass coefficient
-// (DelayLineBase::AllpassCoefficient), one sample at a time.
-void TapPositionsScalar(float offset, const float* delay, const float* depth, const float* lfo, float* whole,
-                        int32_t* cell, float* coefficient, uint32_t i, uint32_t n)
-{
-    for (; i < n; ++i)
-    {
-        const float p = offset + delay[i] + depth[i] * lfo[i];
-        const float w = std::floor(p);
-        const int32_t m = int32_t(w);
-        whole[i] = w;
-        cell[i] = m;
-        coefficient[i] = DelayLineBase<float>::AllpassCoefficient(p, m);
-    }
-}
-
-#if LUMO_CHORUS_AVX2
-// The same eight samples at a time: rounding down is exact and the integer conversion truncates
-// as the scalar one does, so every value is the same.
-__attribute__((target("avx2"))) void TapPositionsAvx2(float offset, const float* delay, const float* depth,
-                                                      const float* lfo, float* whole, int32_t* cell,
-                                                      float* coefficient, uint32_t n)
-{
-    const __m256 o = _mm256_set1_ps(offset);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    uint32_t i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const __m256 p = _mm256_add_ps(_mm256_add_ps(o, _mm256_loadu_ps(delay + i)),
-                                       _mm256_mul_ps(_mm256_loadu_ps(depth + i), _mm256_loadu_ps(lfo + i)));
-        const __m256 w = _mm256_round_ps(p, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m256i m = _mm256_cvttps_epi32(w);
-        const __m256 f = _mm256_sub_ps(p, _mm256_cvtepi32_ps(m));
-        _mm256_storeu_ps(whole + i, w);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cell + i), m);
-        _mm256_storeu_ps(coefficient + i, _mm256_div_ps(_mm256_sub_ps(one, f), _mm256_add_ps(one, f)));
-    }
-    TapPositionsScalar(offset, delay, depth, lfo, whole, cell, coefficient, i, n);
-}
-
-// Decided when the library loads, so the audio thread never meets a guarded initialisation.
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool kHasAvx2 = HasAvx2();
-#endif
-
-void TapPositions(float offset, const float* delay, const float* depth, const float* lfo, float* whole, int32_t* cell,
-                  float* coefficient, uint32_t n)
-{
-#if LUMO_CHORUS_AVX2
-    if (kHasAvx2)
-    {
-        TapPositionsAvx2(offset, delay, depth, lfo, whole, cell, coefficient, n);
-        return;
-    }
-#endif
-    TapPositionsScalar(offset, delay, depth, lfo, whole, cell, coefficient, 0, n);
-}
 
 // Samples per stretch of the voice loop.
 constexpr uint32_t kStretch = 64;
@@ -474,13 +416,31 @@ void Chorus::Process(const ProcessArgs& args)
     float* feedback = mWork.Block(11, P);
 
     mMixSmoother.SetTarget(Modulated(args, kDryWet, 2));
-    // Gains follow the mix while it moves in this block or moved in the previous one.
+    // Gains follow the mix while it moves in this block or moved in the previous one; only they
+    // read the mix (a fill at rest leaves the smoother as it is).
     const bool mixMoving = !SmootherSetUp::AtRest(mMixSmoother);
-    mMixSmoother.FillBlock(mix, n);
+    const bool gainsDue = mixMoving || mMixMovedBefore || !mGainsCurrent;
+    if (gainsDue)
+        mMixSmoother.FillBlock(mix, n);
     mFeedbackSmoother.SetTarget(Modulated(args, kFeedback, 4) * mFeedbackSign);
-    SmootherSetUp::FillLPF(mFeedbackSmoother, feedback, n);
-    SmootherSetUp::FillLPF(mDelaySmoother, delay, n);
-    SmootherSetUp::FillLPF(mDepthSmoother, depth, n);
+    // The feedback, delay and depth blocks keep their values between blocks: once their smoothers
+    // rest, a fill over the whole block length holds their targets (the depths limited), and the
+    // blocks after it leave them as they are until a smoother moves or is set.
+    const bool feedbackRests = SmootherSetUp::AtRest(mFeedbackSmoother);
+    if (!(feedbackRests && mFeedbackHeld))
+    {
+        SmootherSetUp::FillLPF(mFeedbackSmoother, feedback, feedbackRests ? P : n);
+        mFeedbackHeld = feedbackRests;
+    }
+    const bool tapsRest = SmootherSetUp::AtRest(mDelaySmoother) && SmootherSetUp::AtRest(mDepthSmoother);
+    if (!(tapsRest && mTapsHeld))
+    {
+        const uint32_t count = tapsRest ? P : n;
+        SmootherSetUp::FillLPF(mDelaySmoother, delay, count);
+        SmootherSetUp::FillLPF(mDepthSmoother, depth, count);
+        LimitDepths(depth, delay, count);
+        mTapsHeld = tapsRest;
+    }
 
     float* lfoInputs[2] = {IsInputModulated(args, 3) ? args.mInputs[3] : nullptr, nullptr};
     for (uint32_t v = 0; v < mVoices; ++v)
@@ -507,7 +467,7 @@ void Chorus::Process(const ProcessArgs& args)
             else
                 s.Advance(n);
         }
-    if (mixMoving || mMixMovedBefore || !mGainsCurrent)
+    if (gainsDue)
         for (uint32_t i = 0; i < n; ++i)
         {
             dry[i] = std::cos(mix[i] * kPi * 0.5f);
@@ -520,7 +480,6 @@ void Chorus::Process(const ProcessArgs& args)
     const float* in1 = HasInput(args, 1) ? args.mInputs[1] : in0;
     float* out0 = args.mOutputs[0];
     float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
-    LimitDepths(depth, delay, n);
     // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
     // the lines' recursions. The lines do not depend on each other: each runs its stretch on its
@@ -535,6 +494,10 @@ void Chorus::Process(const ProcessArgs& args)
     alignas(32) float reads[2][kMaxVoices][kStretch];
     alignas(32) int32_t nearCells[2][kStretch];
     alignas(32) int32_t farCells[2][kStretch];
+    // The tap of voice v on channel m over the stretch from start.
+    const auto sweepOf = [&](uint32_t m, uint32_t v, uint32_t start) {
+        return TapSweep{float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start};
+    };
     // One line over the stretch, at the taps of channel m.
     const auto runLine = [&](uint32_t m, uint32_t v, uint32_t start, uint32_t len) {
         DelayLineBase<float>& line = mLines[m][v];
@@ -542,23 +505,28 @@ void Chorus::Process(const ProcessArgs& args)
         float& hpState = mHpState[m][v];
         const int32_t* cells = cell[m];
         const float* coefficients = coefficient[m];
+        const TapSweep taps = sweepOf(m, v, start);
         if (line.Complete())
         {
             DelayLineBase<float>::Cursor cursor(line);
             // Cells for taps of at least one sample only: none of the stretch reads the input.
-            if (cursor.TapCells(cells, nearCells[m], farCells[m], len))
+            if (TapReads(taps, cursor, nearCells[m], farCells[m], coefficient[m], whole[m], cell[m], len))
                 RunLineWithFilters(
                     mLpOn, mHpOn, cursor,
                     [&](uint32_t j) { return cursor.ReadAllpassCells(nearCells[m][j], farCells[m][j], coefficients[j]); },
                     input[m], feedback + start, nullptr, mLp, lpState, mHp, hpState, reads[m][v], len);
             else
+            {
+                TapPositions(taps, whole[m], cell[m], coefficient[m], len);
                 RunLineWithFilters(
                     mLpOn, mHpOn, cursor, [&](uint32_t j) { return cursor.ReadAllpass(cells[j], coefficients[j]); },
                     input[m], feedback + start, whole[m], mLp, lpState, mHp, hpState, reads[m][v], len);
+            }
             cursor.Store();
         }
         else
         {
+            TapPositions(taps, whole[m], cell[m], coefficient[m], len);
             RunLineWithFilters(
                 mLpOn, mHpOn, line, [&](uint32_t j) { return line.ReadAllpass(cells[j], coefficients[j]); }, input[m],
                 feedback + start, whole[m], mLp, lpState, mHp, hpState, reads[m][v], len);
@@ -571,9 +539,10 @@ void Chorus::Process(const ProcessArgs& args)
             return false;
         DelayLineBase<float>::Cursor cursors[2] = {DelayLineBase<float>::Cursor(mLines[0][v]),
                                                    DelayLineBase<float>::Cursor(mLines[1][v])};
-        if (!cursors[0].TapCells(cell[0], nearCells[0], farCells[0], len) ||
-            !cursors[1].TapCells(cell[1], nearCells[1], farCells[1], len))
-            return false;
+        for (uint32_t m = 0; m < 2; ++m)
+            if (!TapReads(sweepOf(m, v, start), cursors[m], nearCells[m], farCells[m], coefficient[m], whole[m],
+                          cell[m], len))
+                return false;
         LineCells lines[2];
         for (uint32_t m = 0; m < 2; ++m)
             lines[m] = {&cursors[m],  nearCells[m],     farCells[m],     coefficient[m],
@@ -589,9 +558,6 @@ void Chorus::Process(const ProcessArgs& args)
         StretchInputs(stereo, in0 + start, in1 + start, input, len);
         for (uint32_t v = 0; v < voices; ++v)
         {
-            for (uint32_t m = 0; m < channels; ++m)
-                TapPositions(float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start, whole[m],
-                             cell[m], coefficient[m], len);
             if (channels == 2 && runLinePair(v, start, len))
                 continue;
             for (uint32_t m = 0; m < channels; ++m)

@@ -59,6 +59,7 @@ public:
     EffectLFO& Lfo(uint32_t v) { return mLfos[v]; }
 
 private:
+    void ApplyChanges();
     float DelaySamples() { return std::max(Plain(kDelay) * mSamplesPerMs, 2.0f); }
     float DepthSamples(float delay) { return std::clamp(Plain(kDepth) * mSamplesPerMs, 0.0f, delay - 2.0f); }
 
@@ -82,6 +83,8 @@ private:
     SmootherSRL mLpSmoother, mHpSmoother;
     SmootherInterpLPF mLfoSmoothers[2][kMaxVoices];
     bool mGainsCurrent = false;
+    // The feedback block, and the delay and depth blocks, hold their resting targets.
+    bool mFeedbackHeld = false, mTapsHeld = false;
     bool mMixMovedBefore = false;
     AlignedBuffer mWork; // 6 LFO blocks, mix, delay, depth, dry, wet, feedback
 };

@@ -142,15 +142,16 @@ public:
         // the (m[j] + 1)-th (far) write behind the position of the j-th write from here, computed
         // ahead so that the reads inside a recursion do no index arithmetic. Returns false, with
         // the cells unspecified, when a tap lies outside 1 (the last write) .. length - 2 or n
-        // exceeds the length; ReadAllpass then reads those samples one at a time.
-        bool TapCells(const int32_t* m, int32_t* nearCells, int32_t* farCells, uint32_t n) const
+        // exceeds the length; ReadAllpass then reads those samples one at a time. With first,
+        // only the samples from first on (the earlier ones computed elsewhere).
+        bool TapCells(const int32_t* m, int32_t* nearCells, int32_t* farCells, uint32_t n, uint32_t first = 0) const
         {
             const int32_t len = mLength;
             if (n > uint32_t(len) || len < 3)
                 return false;
             const uint32_t span = uint32_t(len - 3);
             uint32_t outside = 0;
-            for (uint32_t j = 0; j < n; ++j)
+            for (uint32_t j = first; j < n; ++j)
             {
                 const int32_t d = m[j];
                 outside |= uint32_t(d) - 1u > span ? 1u : 0u;
@@ -166,6 +167,10 @@ public:
             }
             return outside == 0;
         }
+
+        // The cell the next write goes to, and the ring's length.
+        int32_t Position() const { return mWritePos; }
+        int32_t Length() const { return mLength; }
 
         // ReadAllpass at cells from TapCells.
         T ReadAllpassCells(int32_t nearCell, int32_t farCell, T a)

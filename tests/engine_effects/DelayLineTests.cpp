@@ -1,6 +1,9 @@
+#include "engine/effects/ChorusTaps.h"
 #include "engine/effects/DelayLineBase.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using Corvane::dsp::DelayLineBase;
 
@@ -175,4 +178,60 @@ TEST(DelayLineTest, TapCellsComputedAheadReadAsTheLineDoes)
     }
     const int32_t many[kLength + 1] = {};
     EXPECT_FALSE(cursor.TapCells(many, nearCells, farCells, kLength + 1));
+}
+
+TEST(DelayLineTest, TapReadsGiveTheCellsOfTheTapPositions)
+{
+    // Stretches of 20 taps (eight at a time and a rest of four) from write positions across the
+    // ring's end: the cells and coefficients straight from the sweep equal the positions' own run
+    // through TapCells, and a tap outside 1 .. length - 2 in either part refuses the stretch.
+    constexpr uint32_t kLength = 40, kN = 20;
+    struct Case
+    {
+        float offset, delay, depth;
+        int32_t outsideAt; // a sample whose tap is moved outside, or -1
+        float outsidePosition;
+    };
+    const Case cases[] = {
+        {0.0f, 20.0f, 18.5f, -1, 0.0f}, {7.0f, 12.25f, 4.0f, -1, 0.0f}, {0.0f, 3.0f, 1.9f, 5, 0.75f},
+        {0.0f, 3.0f, 1.9f, 18, 0.25f},  {5.0f, 20.0f, 9.0f, 2, 39.5f},  {5.0f, 20.0f, 9.0f, 17, 39.0f},
+    };
+    DelayLineBase<float> line;
+    line.Resize(kLength);
+    int k = 0;
+    for (const Case& c : cases)
+        for (int start = 0; start < 4; ++start, ++k)
+        {
+            // Write positions 0, 13, 26 and 39 of the ring.
+            for (int w = 0; w < 13; ++w)
+                line.Write(float(k + w));
+            float delay[kN], depth[kN], sweep[kN];
+            for (uint32_t j = 0; j < kN; ++j)
+            {
+                delay[j] = c.delay + 0.01f * float(j);
+                depth[j] = c.depth;
+                sweep[j] = std::sin(0.7f * float(j + k));
+            }
+            if (c.outsideAt >= 0)
+            {
+                depth[c.outsideAt] = 1.0f;
+                sweep[c.outsideAt] = c.outsidePosition - c.offset - delay[c.outsideAt];
+            }
+            const Corvane::dsp::TapSweep taps{c.offset, delay, depth, sweep};
+            float whole[kN], coefficient[kN], wholeWork[kN], readCoefficient[kN];
+            int32_t cell[kN], cellWork[kN], nearCells[kN], farCells[kN], readNear[kN], readFar[kN];
+            DelayLineBase<float>::Cursor cursor(line);
+            Corvane::dsp::TapPositions(taps, whole, cell, coefficient, kN);
+            const bool expected = cursor.TapCells(cell, nearCells, farCells, kN);
+            EXPECT_EQ(expected, c.outsideAt < 0) << k;
+            ASSERT_EQ(Corvane::dsp::TapReads(taps, cursor, readNear, readFar, readCoefficient, wholeWork, cellWork, kN),
+                      expected)
+                << k;
+            for (uint32_t j = 0; expected && j < kN; ++j)
+            {
+                EXPECT_EQ(readNear[j], nearCells[j]) << k << " " << j;
+                EXPECT_EQ(readFar[j], farCells[j]) << k << " " << j;
+                EXPECT_EQ(readCoefficient[j], coefficient[j]) << k << " " << j;
+            }
+        }
 }

@@ -96,6 +96,36 @@ TEST(ChorusTest, FeedbackPolaritySwitchesTheSign)
     EXPECT_EQ(chorus.FeedbackSign(), -1.0f);
 }
 
+TEST(ChorusTest, ResetAfterSettlingPlaysAsAFreshChorus)
+{
+    // A chorus that has played long at rest, given other settings and reset, plays exactly what a
+    // new chorus with those settings plays: nothing of the earlier delay, depth or feedback stays.
+    const auto settings = [](Chorus& chorus, float delay, float depth, float feedback) {
+        chorus.SetParameterPlainValue(Chorus::kDelay, delay);
+        chorus.SetParameterPlainValue(Chorus::kDepth, depth);
+        chorus.SetParameterPlainValue(Chorus::kFeedback, feedback);
+    };
+    const auto left = Corvane::Test::Sine(2048, 440.0, kFs);
+    const auto right = Corvane::Test::Sine(2048, 620.0, kFs, 0.5f);
+    Chorus played, fresh;
+    settings(played, 4.0f, 1.5f, 0.2f);
+    played.SetUpAndReset(kBlock, kFs);
+    BlockRig rig(5, 2, kBlock);
+    Render(played, rig, left, right);
+    settings(played, 11.0f, 6.0f, 0.7f);
+    played.ResetWithFlag(false);
+    settings(fresh, 11.0f, 6.0f, 0.7f);
+    fresh.SetUpAndReset(kBlock, kFs);
+    BlockRig freshRig(5, 2, kBlock);
+    const auto a = Render(played, rig, left, right);
+    const auto b = Render(fresh, freshRig, left, right);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_EQ(a.left[i], b.left[i]) << i;
+        ASSERT_EQ(a.right[i], b.right[i]) << i;
+    }
+}
+
 TEST(FlangerTest, OwnParametersSetChorusDelayAndDepth)
 {
     Flanger flanger;
