@@ -14,23 +14,6 @@ namespace {
 
 inline float FlushDenormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL ? 0.0f : x; }
 
-// Steps y = step(y) up to frames times, emit(i, y) after step i; stops after a step that left y
-// unchanged (each later one would too) and returns the samples emitted before it (frames when
-// y never settled). The settling step is not emitted: the caller fills from there.
-template <class Step, class Emit>
-int SmoothingRun(float& y, int frames, Step&& step, Emit&& emit)
-{
-    for (int i = 0; i < frames; ++i) {
-        const float next = step(y);
-        const bool settled = next == y;
-        y = next;
-        if (settled)
-            return i;
-        emit(i, y);
-    }
-    return frames;
-}
-
 // Float lookup of a curve clamped to its ends (entry 0 at or below 0, entry 127 at or above).
 inline float CurveAt(const CurveTable& curve, float value) { return curve.Lookup(value); }
 
@@ -79,14 +62,18 @@ void LumoSynth::AllocateBuffers(int maxBlockSize)
     float* base = mBufferStorage.data();
     while ((reinterpret_cast<uintptr_t>(base) & 15) != 0)
         ++base;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 5; ++k) {
         mModulationBuffers[k] = base + size_t(k) * n;
+        mModulationRows[k] = FilledRow(mModulationBuffers[k]);
+    }
     for (int k = 0; k < 4; ++k)
         mLineBuffers[k] = base + size_t(5 + k) * n;
     mZeroRow = base + 9 * n;
     mScratchRow = base + 10 * n;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         mPanGains[k] = base + size_t(11 + k) * n;
+        mPanGainRows[k] = FilledRow(mPanGains[k]);
+    }
     mGainRow = base + 15 * n;
     mMaxBlockSize = int(n);
 }
@@ -499,12 +486,10 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     const bool noiseOn = modMode == 2 && lineMode >= 2;
     float* vibBuf = mModulationBuffers[0];
     float* noiseBuf = mModulationBuffers[1];
-    float* bendBuf = mModulationBuffers[2];
-    float* pan1Buf = mModulationBuffers[3];
-    float* pan2Buf = mModulationBuffers[4];
     // The song position only reaches a vibrato locked to it.
     const bool songLocked = vibrato.songPositionLock == 1;
     if (songLocked) {
+        mModulationRows[0].Forget();
         for (int i = 0; i < frames; ++i) {
             if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
                 vibBuf[i] = 0.0f;
@@ -514,12 +499,19 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         }
     } else {
         // The delay's ramp only rises: silent up to its end, then the oscillator for the rest.
+        // A block no voice reads holds zeros throughout.
+        const bool read = VibratoRead();
         int i = 0;
         for (; i < frames && vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f; ++i) {
-            vibBuf[i] = 0.0f;
+            if (read)
+                vibBuf[i] = 0.0f;
             vibratoDelayRamp += vibratoDelayStep;
         }
-        VibratoLfo::RunFree(vibratoClock, vibrato, vibRate, vibBuf + i, frames - i, VibratoRead());
+        VibratoLfo::RunFree(vibratoClock, vibrato, vibRate, vibBuf + i, frames - i, read);
+        if (read)
+            mModulationRows[0].Forget();
+        else
+            mModulationRows[0].Fill(0.0f, 0, frames);
         // Without a delay the step is zero and adding it leaves the ramp as it is (never -0: it
         // starts at 0 or 1 and only grows).
         if (vibratoDelayStep != 0.0f)
@@ -528,58 +520,71 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     }
 
     // The one-pole smoothers below aim at a value fixed for the block: once a step leaves the
-    // value unchanged, every later step of the block does too, and the rest is filled.
+    // value unchanged, every later step of the block does too, and the rest is filled. A signal
+    // that settled in an earlier block with the same target is not stepped, and its rows keep
+    // what they hold.
+    const uint64_t a = InputBits(smoothA), b = InputBits(smoothB);
     const double bendTarget = double(bendRange) * pitchBend;
     auto bendStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * bendTarget)); };
-    const int bendEnd = SmoothingRun(bendSmoothed, frames, bendStep, [&](int i, float y) { bendBuf[i] = y + octaveOffset; });
-    std::fill(bendBuf + bendEnd, bendBuf + frames, bendSmoothed + octaveOffset);
+    FilledRow& bendRow = mModulationRows[2];
+    float* bendBuf = bendRow.Data();
+    const int bendEnd = mBendMemo.Run(bendSmoothed, frames, {InputBits(bendTarget), a, b}, bendStep,
+                                      [&](int i, float y) { bendBuf[i] = y + octaveOffset; });
+    bendRow.Fill(bendSmoothed + octaveOffset, bendEnd, frames);
 
-    if (!noiseOn)
-        std::fill(noiseBuf, noiseBuf + frames, 0.0f);
-    for (int i = 0; i < frames && noiseOn; ++i) {
-        noise.phase += noise.increment;
-        if (noise.phase > 1.0f) {
-            noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
-            while (noise.phase >= 1.0f)
-                noise.phase -= 1.0f;
+    if (!noiseOn) {
+        mModulationRows[1].Fill(0.0f, 0, frames);
+    } else {
+        mModulationRows[1].Forget();
+        for (int i = 0; i < frames; ++i) {
+            noise.phase += noise.increment;
+            if (noise.phase > 1.0f) {
+                noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
+                while (noise.phase >= 1.0f)
+                    noise.phase -= 1.0f;
+            }
+            noiseBuf[i] = noise.amplitude * noise.value;
         }
-        noiseBuf[i] = noise.amplitude * noise.value;
     }
 
     // Pan, with the gains shared by every voice without unison spread (the same gains as its
     // own at spread 0).
-    float* panBuf[2] = {pan1Buf, pan2Buf};
     float* panSmoothed[2] = {&pan1Smoothed, &pan2Smoothed};
     const float panTarget[2] = {std::clamp(pan1 + pan1Mod, 0.0f, 1.0f), std::clamp(pan2 + pan2Mod, 0.0f, 1.0f)};
     for (int k = 0; k < 2; ++k) {
-        float* buf = panBuf[k];
-        float* left = mPanGains[2 * k];
-        float* right = mPanGains[2 * k + 1];
+        FilledRow& panRow = mModulationRows[3 + k];
+        FilledRow& leftRow = mPanGainRows[2 * k];
+        FilledRow& rightRow = mPanGainRows[2 * k + 1];
+        float* buf = panRow.Data();
+        float* left = leftRow.Data();
+        float* right = rightRow.Data();
+        auto leftGain = [&](float y) { return PanTableRead(panTable, 128.0f + 128.0f * std::clamp(y, 0.0f, 1.0f)); };
+        auto rightGain = [&](float y) { return PanTableRead(panTable, 128.0f * std::clamp(y, 0.0f, 1.0f)); };
         auto gains = [&](int i, float y) {
             buf[i] = y;
-            const float c = std::clamp(y, 0.0f, 1.0f);
-            left[i] = PanTableRead(panTable, 128.0f + 128.0f * c);
-            right[i] = PanTableRead(panTable, 128.0f * c);
+            left[i] = leftGain(y);
+            right[i] = rightGain(y);
         };
         const double target = panTarget[k];
         auto step = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * target)); };
-        const int end = SmoothingRun(*panSmoothed[k], frames, step, gains);
-        if (end < frames) {
-            gains(end, *panSmoothed[k]);
-            std::fill(buf + end + 1, buf + frames, buf[end]);
-            std::fill(left + end + 1, left + frames, left[end]);
-            std::fill(right + end + 1, right + frames, right[end]);
-        }
+        const int end = mPanMemos[k].Run(*panSmoothed[k], frames, {InputBits(target), a, b}, step, gains);
+        const float y = *panSmoothed[k];
+        panRow.Fill(y, end, frames);
+        leftRow.Fill(leftGain(y), end, frames);
+        rightRow.Fill(rightGain(y), end, frames);
     }
 
-    for (auto& def : envelopes) {
+    for (int e = 0; e < 8; ++e) {
+        EnvelopeDefinition& def = envelopes[e];
         if (def.mode != kAdsr)
             continue;
         auto none = [](int, float) {};
         const float sustain = def.sustainLevel;
         const float peak = def.peakLevel;
-        SmoothingRun(def.sustainSmoothed, frames, [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
-        SmoothingRun(def.peakSmoothed, frames, [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
+        mEnvelopeMemos[e][0].Run(def.sustainSmoothed, frames, {InputBits(sustain), 0, 0},
+                                 [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
+        mEnvelopeMemos[e][1].Run(def.peakSmoothed, frames, {InputBits(peak), 0, 0},
+                                 [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
     }
 
     mParking = true;
@@ -594,17 +599,26 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                 static_cast<LumoVoice*>(VoiceAt(current))->UpdateModulators();
         }
     } else {
-        // The output gain per sample while it moves, then the settled gain to the end.
+        // The output gain per sample while it moves, then the settled gain to the end; settled
+        // from the block's start, every sample is scaled by the same gain.
         float* gains = mGainRow;
         const double gainTarget = double(masterVolume) * 0.11;
         auto gainStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * gainTarget)); };
-        const int gainEnd = SmoothingRun(gainSmoothed, frames, gainStep, [&](int i, float y) { gains[i] = y * unisonGain; });
-        std::fill(gains + gainEnd, gains + frames, gainSmoothed * unisonGain);
+        const int gainEnd = mGainMemo.Run(gainSmoothed, frames, {InputBits(gainTarget), a, b}, gainStep,
+                                          [&](int i, float y) { gains[i] = y * unisonGain; });
+        const float settledGain = gainSmoothed * unisonGain;
         const int buffers = lineOutputsWanted ? 6 : 2;
         float* scaled[6] = {left, right, mLineBuffers[0], mLineBuffers[1], mLineBuffers[2], mLineBuffers[3]};
-        for (int k = 0; k < buffers; ++k)
-            for (int i = 0; i < frames; ++i)
-                scaled[k][i] *= gains[i];
+        if (gainEnd == 0) {
+            for (int k = 0; k < buffers; ++k)
+                for (int i = 0; i < frames; ++i)
+                    scaled[k][i] *= settledGain;
+        } else {
+            std::fill(gains + gainEnd, gains + frames, settledGain);
+            for (int k = 0; k < buffers; ++k)
+                for (int i = 0; i < frames; ++i)
+                    scaled[k][i] *= gains[i];
+        }
         beatPosition[1] += double(frames) / samplesPerBeat;
     }
 

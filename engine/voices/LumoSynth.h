@@ -20,6 +20,7 @@
 #include "engine/voices/MidiSynth.h"
 #include "engine/voices/ModulatedDelayUnits.h"
 #include "engine/voices/PhaseDistortionLine.h"
+#include "engine/voices/SettledSignals.h"
 #include "engine/voices/SynthModulations.h"
 #include "engine/voices/SynthRandom.h"
 #include "engine/voices/VibratoLfo.h"
@@ -128,7 +129,7 @@ public:
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
     float GlobalDestinationValue(int d) { return GlobalDestinationRow(d)[0]; }
 
-    float* ModulationBuffer(int k) { return mModulationBuffers[k]; }
+    const float* ModulationBuffer(int k) const { return mModulationBuffers[k]; }
     // Gains of line k's pan signal, side 0 left and 1 right, for voices without unison spread.
     const float* PanGainBuffer(int k, int side) const { return mPanGains[2 * k + side]; }
     float* LineOutputBuffer(int k) { return mLineBuffers[k]; }
@@ -219,6 +220,12 @@ private:
     float* mModulationBuffers[5] = {};
     float* mLineBuffers[4] = {};
     float* mPanGains[4] = {};
+    // The same rows with what they hold: a settled signal fills them once.
+    FilledRow mModulationRows[5];
+    FilledRow mPanGainRows[4];
+    // What the smoothed signals settled for: bend, the two pans, the output gain, and each
+    // envelope's sustain and peak.
+    SmoothingMemo mBendMemo, mPanMemos[2], mGainMemo, mEnvelopeMemos[8][2];
     float* mZeroRow = nullptr;
     float* mScratchRow = nullptr;
     float* mGainRow = nullptr;

@@ -86,27 +86,31 @@ void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate,
     if (n <= 0)
         return;
     if (!s.enabled) {
-        for (int i = 0; i < n; ++i)
-            out[i] = 0.0f;
+        if (shaped)
+            std::fill(out, out + n, 0.0f);
         return;
     }
     s.increment = FreeIncrement(clock, s, rate);
     const float increment = s.increment;
     float phase = s.phase;
     if (s.shape == VibratoLfoState::kSine) {
-        for (int i = 0; i < n; ++i) {
-            const float phi = Wrap01(phase);
-            out[i] = phi;
-            phase = phi + increment;
-        }
-        if (shaped)
+        if (shaped) {
+            for (int i = 0; i < n; ++i) {
+                const float phi = Wrap01(phase);
+                out[i] = phi;
+                phase = phi + increment;
+            }
             SineAtPhases(s.sineTable, s.amplitude, out, n);
-        else
-            std::fill(out, out + n, 0.0f);
+        } else {
+            for (int i = 0; i < n; ++i)
+                phase = Wrap01(phase) + increment;
+        }
     } else {
         for (int i = 0; i < n; ++i) {
             const float phi = Wrap01(phase);
-            out[i] = ShapeAt(clock, s, phi);
+            const float value = ShapeAt(clock, s, phi);
+            if (shaped)
+                out[i] = value;
             s.previousPhase = phi;
             phase = phi + increment;
         }

@@ -46,8 +46,8 @@ namespace VibratoLfo {
 float Step(VibratoLfoClock& clock, VibratoLfoState& state, float rate, double songPosition);
 // n steps of a free-running oscillator (not locked to the song position) into out: the same
 // values as n calls of Step, without a call and a choice of shape per sample. With shaped false
-// nothing reads the values: the sine's table reads are left out and out holds zeros (the phase
-// and every other shape move on as ever).
+// nothing reads the values: out is left as it is and the sine's table reads are left out (the
+// phase and every other shape move on as ever).
 void RunFree(VibratoLfoClock& clock, VibratoLfoState& state, float rate, float* out, int n, bool shaped = true);
 // Advances the shift register one step.
 void StepRegister(uint32_t& reg);

@@ -1,0 +1,105 @@
+#pragma once
+// The synth's block signals once they settle: a one-pole smoothing run that stops when its value
+// no longer moves, and remembers what it settled for so that a later block with the same value
+// and inputs is not stepped at all; and a row that remembers being filled with one value, so that
+// filling it with that value again is left out. Audio thread only.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace Corvane::Lumo {
+
+// Bit patterns: equal patterns give equal steps (and tell signed zeros apart).
+inline uint32_t ValueBits(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+inline uint64_t InputBits(double x)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+class SmoothingMemo
+{
+public:
+    using Inputs = std::array<uint64_t, 3>;
+
+    // Steps y = step(y) up to frames times, emit(i, y) after step i; stops after a step that left
+    // y unchanged (each later one would too) and returns the samples emitted before it (frames
+    // when y never settled). The settling step is not emitted: the caller fills from there.
+    // inputs: everything step reads besides y. A step that gave back y's own bits is remembered:
+    // the same y and inputs would give those bits again, so the next run with them returns 0
+    // without stepping.
+    template <class Step, class Emit>
+    int Run(float& y, int frames, const Inputs& inputs, Step&& step, Emit&& emit)
+    {
+        if (frames <= 0)
+            return 0;
+        if (mSettled && ValueBits(y) == mValue && inputs == mInputs)
+            return 0;
+        mSettled = false;
+        for (int i = 0; i < frames; ++i) {
+            const float next = step(y);
+            const bool settled = next == y;
+            const bool same = ValueBits(next) == ValueBits(y);
+            y = next;
+            if (settled) {
+                mSettled = same;
+                mValue = ValueBits(y);
+                mInputs = inputs;
+                return i;
+            }
+            emit(i, y);
+        }
+        return frames;
+    }
+
+    // Forgets what the last run settled for (the next one steps).
+    void Forget() { mSettled = false; }
+
+private:
+    bool mSettled = false;
+    uint32_t mValue = 0;
+    Inputs mInputs = {};
+};
+
+// A row of the block set-up and what it is known to hold: one value over its first samples.
+class FilledRow
+{
+public:
+    FilledRow() = default;
+    explicit FilledRow(float* data) : mData(data) {}
+
+    float* Data() const { return mData; }
+    // Samples [from, to) take value, those before from having been written one by one (when
+    // from is 0, left out if the row holds value there already).
+    void Fill(float value, int from, int to)
+    {
+        const uint32_t bits = ValueBits(value);
+        if (from == 0 && to <= mFrames && bits == mBits)
+            return;
+        if (from < to)
+            std::fill(mData + from, mData + to, value);
+        if (from == 0) {
+            mBits = bits;
+            mFrames = to;
+        } else {
+            mFrames = 0;
+        }
+    }
+    // Samples written one by one: nothing is known of the row any more.
+    void Forget() { mFrames = 0; }
+
+private:
+    float* mData = nullptr;
+    uint32_t mBits = 0;
+    int mFrames = 0;
+};
+
+} // namespace Corvane::Lumo

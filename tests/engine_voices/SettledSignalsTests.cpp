@@ -1,0 +1,159 @@
+// Settled block signals: a smoothing run that is left out once it settled for the same value and
+// inputs, rows that skip a fill with what they hold, and the synth's rows across blocks where its
+// signals settle, move again and stop being read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "SynthFixture.h"
+#include "engine/modulation/LumoModulations.h"
+#include "engine/voices/SettledSignals.h"
+
+using namespace Corvane::Lumo;
+using Corvane::Lumo::Test::SynthHarness;
+
+namespace {
+
+bool SameBits(float a, float b) { return ValueBits(a) == ValueBits(b); }
+
+} // namespace
+
+TEST(SettledSignals, ASettledRunIsLeftOutOnlyForTheSameValueAndInputs)
+{
+    // A step toward a target that settles where a float step no longer moves it.
+    int steps = 0;
+    double target = 0.25;
+    auto step = [&](float y) {
+        ++steps;
+        return float(0.9 * double(y) + 0.1 * target);
+    };
+    auto inputs = [&] { return SmoothingMemo::Inputs{InputBits(target), 0, 0}; };
+    std::vector<float> emitted;
+    auto emit = [&](int, float y) { emitted.push_back(y); };
+
+    SmoothingMemo memo;
+    float y = 1.0f;
+    int end = 64;
+    while (end == 64)
+        end = memo.Run(y, 64, inputs(), step, emit);
+    const float settled = y;
+    EXPECT_EQ(step(settled), settled);
+
+    steps = 0;
+    EXPECT_EQ(memo.Run(y, 64, inputs(), step, emit), 0);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(SameBits(y, settled));
+
+    struct Case { const char* what; float y; double target; int steps; };
+    const Case cases[] = {
+        {"another value steps", settled + 0.125f, 0.25, 64},
+        {"another target steps", settled, 0.5, 64},
+        {"a value equal but of other bits steps once", -0.0f, 0.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmoothingMemo m;
+        float v = settled;
+        target = 0.25;
+        m.Run(v, 64, inputs(), step, emit); // settles at once: remembered
+        v = c.y;
+        target = c.target;
+        steps = 0;
+        m.Run(v, 64, inputs(), step, emit);
+        EXPECT_GE(steps, 1);
+        EXPECT_LE(steps, c.steps);
+    }
+
+    // A step that gives back an equal value of other bits is not remembered: the next run
+    // steps again, and remembers when its step gives back the value's own bits.
+    SmoothingMemo zero;
+    float z = -0.0f;
+    target = 0.0;
+    EXPECT_EQ(zero.Run(z, 8, inputs(), step, emit), 0);
+    EXPECT_TRUE(SameBits(z, 0.0f));
+    for (int expectedSteps : {1, 0}) {
+        steps = 0;
+        EXPECT_EQ(zero.Run(z, 8, inputs(), step, emit), 0);
+        EXPECT_EQ(steps, expectedSteps);
+    }
+}
+
+TEST(SettledSignals, ARowSkipsOnlyAFillItHoldsAlready)
+{
+    std::vector<float> data(16, 7.0f);
+    FilledRow row(data.data());
+    row.Fill(1.0f, 0, 8);
+    data[0] = 9.0f; // a write behind the row's back is not seen: the fill with 1 is left out
+    row.Fill(1.0f, 0, 8);
+    EXPECT_EQ(data[0], 9.0f);
+
+    struct Case { const char* what; float value; int from; int to; };
+    const Case cases[] = {
+        {"another value", 2.0f, 0, 8},
+        {"a signed zero is another value", -0.0f, 0, 8},
+        {"more samples", 1.0f, 0, 12},
+        {"after samples written one by one", 1.0f, 3, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> d(16, 7.0f);
+        FilledRow r(d.data());
+        r.Fill(c.value == -0.0f && std::signbit(c.value) ? 0.0f : 1.0f, 0, 8);
+        std::fill(d.begin(), d.end(), 5.0f);
+        r.Fill(c.value, c.from, c.to);
+        for (int i = c.from; i < c.to; ++i)
+            EXPECT_TRUE(SameBits(d[size_t(i)], c.value)) << i;
+        if (c.from > 0) { // nothing known any more: a fill from 0 writes
+            r.Fill(1.0f, 0, 8);
+            EXPECT_EQ(d[0], 1.0f);
+        }
+    }
+}
+
+// Once settled, the synth's rows are filled once and kept; what moves them again (a new target,
+// a smoothed value set from outside, the octave shift, vibrato read or not) shows from the first
+// sample of the next block.
+TEST(SettledSignals, SynthRowsFollowWhatMovesThemAgain)
+{
+    SynthHarness h;
+    Corvane::dsp::LumoModulations matrix; // no route: a vibrato at depth 0 is not read
+    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
+    h.synth->modulations = &matrix;
+    h.NoteOn(60);
+    h.Render(48000);
+    auto row = [&](int k) { return std::vector<float>(h.synth->ModulationBuffer(k), h.synth->ModulationBuffer(k) + 64); };
+    auto constant = [&](int k, float value) {
+        for (float x : row(k))
+            if (!SameBits(x, value))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(constant(0, 0.0f));               // vibrato not read
+    EXPECT_TRUE(constant(2, 12.0f));              // bend 0 plus the octave shift
+    EXPECT_TRUE(constant(3, h.synth->pan1Smoothed)); // pan 1 settled
+
+    h.synth->octaveOffset = 24.0f;
+    h.Render(64);
+    EXPECT_TRUE(constant(2, 24.0f));
+
+    h.synth->pan1Smoothed = 0.0f;
+    h.Render(64);
+    const std::vector<float> pan = row(3);
+    EXPECT_GT(pan[0], 0.0f);
+    EXPECT_LT(pan[63], 0.5f);
+    EXPECT_LT(pan[0], pan[63]);
+
+    h.synth->pitchBend = 1.0;
+    h.Render(64);
+    EXPECT_GT(row(2)[0], 24.0f);
+    EXPECT_GT(row(2)[63], row(2)[0]);
+
+    h.synth->settings.vibratoDepth = 99.0f;
+    h.synth->vibratoRate = 60.0f;
+    h.Render(64);
+    EXPECT_FALSE(constant(0, 0.0f));
+    h.synth->settings.vibratoDepth = 0.0f;
+    h.Render(64);
+    EXPECT_TRUE(constant(0, 0.0f));
+}
