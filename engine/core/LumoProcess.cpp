@@ -104,7 +104,9 @@ void Lumo::RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::Process
     dsp::ProcessArgs record = WithBuffers(context, mInputBindings[7], 2, nullptr, 0);
     record.mInputEvents = args.mInputEvents;
     record.mOutputEvents = &events;
-    dsp::RunModule(mArpSeq, record);
+    // A settled idle block of the arpeggiator would change nothing.
+    if (!mArpSeq.CanLeaveOutBlock(record))
+        dsp::RunModule(mArpSeq, record);
 
     const uint32_t count = std::min(events.mCount, kEventQueueCapacity);
     for (uint32_t i = 0; i < count; ++i)

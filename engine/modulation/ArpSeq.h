@@ -106,6 +106,12 @@ public:
     // Every parameter write, from outside or from the arpeggiator itself, ends a settled idle run.
     bool SetParameterValue(uint32_t p, float x) override;
     bool SetParameterPlainValue(uint32_t p, float v) override;
+    // A block that would change nothing, so its runner may leave it out: the last block was idle,
+    // its set-up step had nothing to do and it wrote nothing, no parameter was written since, the
+    // module was not reset, no note arrives, no transpose row is live and the transport is as it
+    // was. (Every pending flag is clear after a block and set again only by a parameter write or a
+    // reset, which writes the clock's gate.)
+    bool CanLeaveOutBlock(const dsp::ProcessArgs& args) const;
 
     void ResetPositions();
     void SeedRandom(uint32_t seed) { mRandom.Seed(seed); }
@@ -208,10 +214,6 @@ private:
     // value curves are fixed at construction, so the same write always leaves the same values.
     // Returns whether it wrote.
     bool WriteSteady(uint32_t j, float v);
-    // A block that would run Idle and find nothing to write, as the last block did: no parameter
-    // written since, the set-up step had nothing to do, no note arrives, nothing is pending, the
-    // clock is stopped and the transport as it was.
-    bool IsSettledIdleBlock(const dsp::ProcessArgs& args) const;
 
     struct SteadyWrite
     {
@@ -220,9 +222,10 @@ private:
     };
     SteadyWrite mSteady[ArpParam::Count];
 
-    // The last block ran Idle and wrote nothing, and no parameter has been written since.
+    // The last block's set-up step had nothing to do, it ran Idle and wrote nothing, and no
+    // parameter has been written since.
     bool mIdleSettled = false;
-    // This block's set-up step found nothing to do.
+    // This block's set-up step had nothing to do.
     bool mSetUpQuiet = false;
     bool mRestorePending = false;
     bool mPitchRefreshPending = false;

@@ -111,12 +111,9 @@ bool ArpSeq<1u>::SetParameterPlainValue(uint32_t p, float v)
     return ModuleContainer::SetParameterPlainValue(p, v);
 }
 
-bool ArpSeq<1u>::IsSettledIdleBlock(const dsp::ProcessArgs& args) const
+bool ArpSeq<1u>::CanLeaveOutBlock(const dsp::ProcessArgs& args) const
 {
-    if (!mIdleSettled || !mSetUpQuiet || mModeTurnedOn || mModeTurnedOff || mFlushAll || mPositionsReset ||
-        mReleaseLatched || args.mPlaying != mLastTransport)
-        return false;
-    if (!mSounding.Empty() || (mMode != 0 && !mNotePool.Empty() && !mStopped))
+    if (!mIdleSettled || mModuleChanged || args.mPlaying != mLastTransport || dsp::IsInputModulated(args, 1))
         return false;
     if (args.mInputEvents != nullptr)
     {
@@ -132,13 +129,6 @@ bool ArpSeq<1u>::IsSettledIdleBlock(const dsp::ProcessArgs& args) const
 
 void ArpSeq<1u>::Process(const dsp::ProcessArgs& args)
 {
-    if (IsSettledIdleBlock(args))
-    {
-        // What Idle would do: every write would be skipped, the clock stays where it is.
-        mTickCount = -1;
-        mCycleCount = 0;
-        return;
-    }
     if (mModeTurnedOn || mFlushAll)
     {
         for (uint32_t i = 0; i < mNotePool.Count(); ++i)
@@ -264,7 +254,7 @@ void ArpSeq<1u>::Idle(const dsp::ProcessArgs& args)
     wrote |= WriteSteady(GateClockOut, 0.0f);
     wrote |= WriteSteady(GateStartOut, 0.0f);
     wrote |= WriteSteady(CurrentStepIsOn, 0.0f);
-    mIdleSettled = !wrote && args.mPlaying == mLastTransport;
+    mIdleSettled = mSetUpQuiet && !wrote && args.mPlaying == mLastTransport;
     if (args.mPlaying != mLastTransport)
     {
         // Let the clock follow a transport start or stop.

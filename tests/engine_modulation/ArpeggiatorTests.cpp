@@ -40,6 +40,16 @@ protected:
     void Own(uint32_t j, float plain) { arp.SetParameterPlainValue(ArpSeq<1u>::kOwnBase + j, plain); }
     void OwnNorm(uint32_t j, float n) { arp.SetParameterValue(ArpSeq<1u>::kOwnBase + j, n); }
 
+    dsp::ProcessArgs Args(uint8_t playing = 0)
+    {
+        dsp::ProcessArgs args;
+        args.mNumSamples = kBlock;
+        args.mTempo = 120.0f;
+        args.mPlaying = playing;
+        args.mInputEvents = &in;
+        args.mOutputEvents = &out;
+        return args;
+    }
     // One block with the given input events; returns what the arpeggiator emitted.
     std::vector<Event> Block(const std::vector<Event>& events = {}, uint8_t playing = 0)
     {
@@ -47,13 +57,10 @@ protected:
         out.Clear();
         for (const auto& e : events)
             in.PushMidi(e.status, e.note, e.velocity);
-        dsp::ProcessArgs args;
-        args.mNumSamples = kBlock;
-        args.mTempo = 120.0f;
-        args.mPlaying = playing;
-        args.mInputEvents = &in;
-        args.mOutputEvents = &out;
-        dsp::RunModule(arp, args);
+        const dsp::ProcessArgs args = Args(playing);
+        // As the engine runs it: a block that would change nothing is left out.
+        if (!arp.CanLeaveOutBlock(args))
+            dsp::RunModule(arp, args);
         std::vector<Event> result;
         for (uint32_t i = 0; i < out.mCount; ++i)
             result.push_back({out.mEvents[i].mBytes[0], out.mEvents[i].mBytes[1], out.mEvents[i].mBytes[2]});
@@ -315,6 +322,8 @@ TEST_F(ArpTest, SettledIdleBlocksStillFollowEveryChange)
             Block();
         EXPECT_EQ(arp.Plain(CurrentStep1), -1.0f);
         EXPECT_EQ(arp.Plain(GateClockOut), 0.0f);
+        in.Clear();
+        EXPECT_TRUE(arp.CanLeaveOutBlock(Args()));
         c.change();
         c.check(Block(c.events, c.playing));
     }
