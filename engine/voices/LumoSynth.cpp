@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
@@ -13,6 +14,20 @@ namespace Corvane::Lumo {
 namespace {
 
 inline float FlushDenormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL ? 0.0f : x; }
+
+// Word by word (a call of memcmp costs more than the comparison).
+bool SameBits(const VoiceSettings& a, const VoiceSettings& b)
+{
+    static_assert(std::is_trivially_copyable_v<VoiceSettings> && sizeof(VoiceSettings) % 4 == 0);
+    constexpr size_t kWords = sizeof(VoiceSettings) / 4;
+    uint32_t wa[kWords], wb[kWords];
+    std::memcpy(wa, &a, sizeof a);
+    std::memcpy(wb, &b, sizeof b);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i)
+        differ |= wa[i] ^ wb[i];
+    return differ == 0;
+}
 
 // Float lookup of a curve clamped to its ends (entry 0 at or below 0, entry 127 at or above).
 inline float CurveAt(const CurveTable& curve, float value) { return curve.Lookup(value); }
@@ -471,6 +486,10 @@ bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numO
 bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
 {
     BeginBlock(frames);
+    if (!SameBits(settings, mSettingsSeen)) {
+        mSettingsSeen = settings;
+        ++mSettingsEpoch;
+    }
     const double samplesPerBeat = sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0);
     const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];
     if (lineOutputsWanted)

@@ -127,6 +127,11 @@ public:
     const float* GlobalDestinationRow(int d);
     float* GlobalSourceRow(int s);
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
+    // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
+    bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
+    // Counts the blocks whose settings differ from the block before's (bit for bit): equal
+    // epochs, equal settings.
+    uint32_t SettingsEpoch() const { return mSettingsEpoch; }
     float GlobalDestinationValue(int d) { return GlobalDestinationRow(d)[0]; }
 
     const float* ModulationBuffer(int k) const { return mModulationBuffers[k]; }
@@ -226,6 +231,8 @@ private:
     // What the smoothed signals settled for: bend, the two pans, the output gain, and each
     // envelope's sustain and peak.
     SmoothingMemo mBendMemo, mPanMemos[2], mGainMemo, mEnvelopeMemos[8][2];
+    VoiceSettings mSettingsSeen;
+    uint32_t mSettingsEpoch = 0;
     float* mZeroRow = nullptr;
     float* mScratchRow = nullptr;
     float* mGainRow = nullptr;

@@ -209,25 +209,19 @@ void LumoVoice::Stop(bool fast)
     ampSmoothed[0] = ampSmoothed[1] = 0.0;
 }
 
-void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOutputs, int offset, double,
-                       int frames)
+void LumoVoice::ComputeBlockInputs(int v, BlockInputs& in, float& ratio)
 {
     LumoSynth& sy = *synth;
     const VoiceSettings& set = sy.settings;
-    const int v = VoiceIndex();
     namespace D = ModDestination;
 
-    // Per block.
-    float ratio = 1.0f;
+    ratio = 1.0f;
     if (unisonSlot >= 0) {
         const float d = Clamp(set.unisonDetune + sy.DestinationValue(v, D::kUnisonDetune), 0.0f, 1.0f);
         const float* table = sy.unisonEven ? kUnisonEven : kUnisonOdd;
         ratio = (table[unisonSlot & 7] - 1.0f) * d + 1.0f;
     }
-    oscillators[0].frequencyRatio = oscillators[1].frequencyRatio = ratio;
 
-    BlockInputs in;
-    in.voiceIndex = v;
     in.fine = Clamp(set.masterTune + sy.DestinationValue(v, D::kFineTune), -1.0f, 1.0f);
     for (int k = 0; k < 2; ++k) {
         const VoiceSettings::Line& ls = set.lines[k];
@@ -243,9 +237,32 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
     in.ringAmount = Clamp(set.modAmount + sy.GlobalDestinationValue(D::kModAmount), 0.0f, 1.0f);
     in.pitchMod1 = Clamp(sy.DestinationValue(v, D::kPitch1), -1.0f, 1.0f);
     in.pitchMod2 = Clamp(sy.DestinationValue(v, D::kPitch2), -1.0f, 1.0f);
-    const float noiseMod = sy.DestinationValue(v, D::kNoiseLevel);
-    const float vibDepthMod = sy.DestinationValue(v, D::kVibratoDepth);
     in.line2Detune = semis + 12.0f * octave + finePart + in.pitchMod2;
+    in.noiseLevel = Clamp(set.noiseLevel + sy.DestinationValue(v, D::kNoiseLevel), 0.0f, 1.0f);
+    const int depthIndex = std::clamp(int(set.vibratoDepth + std::trunc(99.0f * sy.DestinationValue(v, D::kVibratoDepth))), 0, 99);
+    in.vibDepth = vibratoDepthCurve[depthIndex];
+}
+
+void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOutputs, int offset, double,
+                       int frames)
+{
+    LumoSynth& sy = *synth;
+    const int v = VoiceIndex();
+
+    // Per block.
+    InputsMemo& memo = mInputsMemo;
+    const bool rowsZero = sy.ReadsNoDestinationRow();
+    if (!rowsZero || !memo.valid || memo.settingsEpoch != sy.SettingsEpoch() || memo.unisonSlot != unisonSlot ||
+        memo.unisonEven != sy.unisonEven) {
+        ComputeBlockInputs(v, memo.inputs, memo.ratio);
+        memo.valid = rowsZero;
+        memo.settingsEpoch = sy.SettingsEpoch();
+        memo.unisonSlot = unisonSlot;
+        memo.unisonEven = sy.unisonEven;
+    }
+    oscillators[0].frequencyRatio = oscillators[1].frequencyRatio = memo.ratio;
+    BlockInputs in = memo.inputs;
+    in.voiceIndex = v;
 
     UpdateModulators();
 
@@ -262,10 +279,6 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
     if (sy.continuousRetuning)
         pitch = sy.NoteToPitchForChannel(IsReleasing() ? previousNote : note, channel);
-
-    in.noiseLevel = Clamp(set.noiseLevel + noiseMod, 0.0f, 1.0f);
-    const int depthIndex = std::clamp(int(set.vibratoDepth + std::trunc(99.0f * vibDepthMod)), 0, 99);
-    in.vibDepth = vibratoDepthCurve[depthIndex];
 
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, kChunk);

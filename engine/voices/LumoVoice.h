@@ -101,6 +101,23 @@ private:
         float noiseLevel = 0.0f, vibDepth = 0.0f;
         float dcwBase[2] = {}, level[2] = {}, pitchDepth[2] = {}, dcwDepth[2] = {}, modDepth[2] = {};
     };
+    // The last block's inputs (all but runs) and the lines' frequency ratio, with what they came
+    // from: while no destination row is read they follow from the settings and the unison slot
+    // alone, and a block with the same settings (the synth's settings epoch) takes them again.
+    struct InputsMemo
+    {
+        bool valid = false;
+        uint32_t settingsEpoch = 0;
+        int32_t unisonSlot = -1;
+        bool unisonEven = false;
+        float ratio = 1.0f;
+        BlockInputs inputs;
+    };
+    InputsMemo mInputsMemo;
+
+    // The block inputs from the settings and the destination rows of voice v; ratio: the lines'
+    // frequency ratio.
+    void ComputeBlockInputs(int v, BlockInputs& in, float& ratio);
 
     // What a rendered chunk's mix reads.
     struct PendingMix

@@ -41,7 +41,7 @@ public:
     {
         if (frames <= 0)
             return 0;
-        if (mSettled && ValueBits(y) == mValue && inputs == mInputs)
+        if (mSettled && ValueBits(y) == mValue && Same(inputs))
             return 0;
         mSettled = false;
         for (int i = 0; i < frames; ++i) {
@@ -64,6 +64,12 @@ public:
     void Forget() { mSettled = false; }
 
 private:
+    // Word by word: the array's own comparison calls memcmp.
+    bool Same(const Inputs& inputs) const
+    {
+        return inputs[0] == mInputs[0] && inputs[1] == mInputs[1] && inputs[2] == mInputs[2];
+    }
+
     bool mSettled = false;
     uint32_t mValue = 0;
     Inputs mInputs = {};

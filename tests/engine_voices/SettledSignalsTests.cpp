@@ -157,3 +157,42 @@ TEST(SettledSignals, SynthRowsFollowWhatMovesThemAgain)
     h.Render(64);
     EXPECT_TRUE(constant(0, 0.0f));
 }
+
+// With no destination fed a voice keeps its block inputs from block to block: a changed setting
+// or a new unison slot or table (a later note on the same voice with another unison count) give
+// new ones from the next block on.
+TEST(SettledSignals, VoiceInputsFollowSettingsAndUnisonSlot)
+{
+    SynthHarness h;
+    Corvane::dsp::LumoModulations matrix;
+    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
+    h.synth->modulations = &matrix;
+    h.synth->settings.unisonDetune = 1.0f;
+    // Voice 0's slot: 2 of the odd table, 2 of the even table, 1 of the even table.
+    struct Case { int unison; float ratio; };
+    const Case cases[] = {{3, 0.98f}, {4, 0.939f}, {6, 0.893f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unison);
+        h.synth->pendingUnisonVoices = uint16_t(c.unison);
+        h.synth->ApplySettingsNow();
+        h.NoteOn(60);
+        h.Render(4800);
+        EXPECT_FLOAT_EQ(h.Voice(0).oscillators[0].frequencyRatio, c.ratio);
+        h.NoteOff(60);
+        h.Render(9600);
+    }
+
+    h.NoteOn(60);
+    h.Render(4800);
+    h.synth->settings.unisonDetune = 0.5f;
+    h.Render(SynthHarness::kBlock);
+    EXPECT_FLOAT_EQ(h.Voice(0).oscillators[0].frequencyRatio, 1.0f + (0.893f - 1.0f) * 0.5f);
+
+    // Both lines' levels at 0: silent from the next block.
+    h.synth->settings.lines[0].level = 0.0f;
+    h.synth->settings.lines[1].level = 0.0f;
+    h.left.clear();
+    h.Render(SynthHarness::kBlock);
+    for (float x : h.left)
+        ASSERT_EQ(x, 0.0f);
+}
