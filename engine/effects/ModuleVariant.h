@@ -88,6 +88,7 @@ public:
         mBlockLength = blockLength;
         mPadded = dsp::AlignedBuffer::Padded(blockLength);
         mScratch.Resize(2 * std::size_t(mPadded));
+        NoteQuiet();
     }
 
     void Initialize(bool) override
@@ -95,6 +96,7 @@ public:
         mBypassRamp.SetValue(On(kCrossfadeOnBypass) && !On(kBypass) ? 1.0f : 0.0f);
         mChangeRamp.SetValue(1.0f);
         mActive = SelectedType();
+        NoteQuiet();
     }
 
     bool PreProcess(const dsp::ProcessArgs&) override
@@ -128,10 +130,73 @@ public:
             mBypassRamp.SetValue(0.0f);
         if (bypassChanged && this->OwnNorm(kBypass) > 0.5f)
             OnBypassTurnedOn();
+        NoteQuiet();
         return true;
     }
 
     void Process(const dsp::ProcessArgs& args) override
+    {
+        RunBlock(args);
+        NoteQuiet();
+    }
+
+    uint32_t ActiveType() const { return mActive; }
+    // The type the next run uses: the stored type, or the selected one when no fade is on.
+    uint32_t ResolveActiveType()
+    {
+        const uint32_t t = SelectedType();
+        if (t != mActive && !On(kFadeOnModuleChange))
+        {
+            mActive = t;
+            NoteQuiet();
+        }
+        return mActive;
+    }
+    // Whether the next run would only copy its input to its output and change nothing else: no
+    // setting waits to be applied, neither ramp moves, and either the slot is bypassed with its
+    // input copied or the active type, which is also the selected one, is passThroughType.
+    // Everything but the change flags is as the last set-up, PreProcess, Process or type switch
+    // left it (nothing else changes it), so that part of the answer is kept from then.
+    bool PassesInputThrough(uint32_t passThroughType)
+    {
+        if (this->mModuleChanged || this->mAnyChanged)
+            return false;
+        return mQuiet == kCopiesInput || mQuiet == passThroughType;
+    }
+    float BypassRamp() const { return mBypassRamp.mCurrent; }
+    float ChangeRamp() const { return mChangeRamp.mCurrent; }
+    // Whether the last run of the active module ran its Process.
+    bool LastRunProcessed() const { return mLastRunProcessed; }
+
+protected:
+    // Called from PreProcess in the block in which "Bypass" is turned on.
+    virtual void OnBypassTurnedOn() {}
+
+    bool On(uint32_t own) { return this->OwnPlain(own) > 0.5f; }
+    uint32_t SelectedType()
+    {
+        const uint32_t t = uint32_t(this->OwnPlain(kModuleType));
+        return t < kNumTypes ? t : kNumTypes - 1;
+    }
+
+private:
+    static constexpr uint32_t kCopiesInput = kNumTypes, kNotQuiet = kNumTypes + 1;
+
+    // PassesInputThrough's answer without the change flags: kCopiesInput for a bypass copying its
+    // input, the active type when it is also the selected one and its last run processed,
+    // kNotQuiet while a ramp moves or otherwise.
+    void NoteQuiet()
+    {
+        if (!dsp::SmootherSetUp::AtRest(mBypassRamp) || !dsp::SmootherSetUp::AtRest(mChangeRamp))
+            mQuiet = kNotQuiet;
+        else if (On(kBypass))
+            mQuiet = On(kCopyOnBypass) ? kCopiesInput : kNotQuiet;
+        else
+            mQuiet = mActive == SelectedType() && mLastRunProcessed ? mActive : kNotQuiet;
+    }
+
+    // One block: the active type, the bypass's copy or silence, and the ramps between them.
+    void RunBlock(const dsp::ProcessArgs& args)
     {
         if (args.mNumInputs < this->mNumInputs)
             return;
@@ -171,44 +236,6 @@ public:
         }
     }
 
-    uint32_t ActiveType() const { return mActive; }
-    // The type the next run uses: the stored type, or the selected one when no fade is on.
-    uint32_t ResolveActiveType()
-    {
-        const uint32_t t = SelectedType();
-        if (t != mActive && !On(kFadeOnModuleChange))
-            mActive = t;
-        return mActive;
-    }
-    // Whether the next run would only copy its input to its output and change nothing else: no
-    // setting waits to be applied, neither ramp moves, and either the slot is bypassed with its
-    // input copied or the active type, which is also the selected one, is passThroughType.
-    bool PassesInputThrough(uint32_t passThroughType)
-    {
-        if (this->mModuleChanged || this->mAnyChanged || !dsp::SmootherSetUp::AtRest(mBypassRamp) ||
-            !dsp::SmootherSetUp::AtRest(mChangeRamp))
-            return false;
-        if (On(kBypass))
-            return On(kCopyOnBypass);
-        return mActive == passThroughType && SelectedType() == passThroughType && mLastRunProcessed;
-    }
-    float BypassRamp() const { return mBypassRamp.mCurrent; }
-    float ChangeRamp() const { return mChangeRamp.mCurrent; }
-    // Whether the last run of the active module ran its Process.
-    bool LastRunProcessed() const { return mLastRunProcessed; }
-
-protected:
-    // Called from PreProcess in the block in which "Bypass" is turned on.
-    virtual void OnBypassTurnedOn() {}
-
-    bool On(uint32_t own) { return this->OwnPlain(own) > 0.5f; }
-    uint32_t SelectedType()
-    {
-        const uint32_t t = uint32_t(this->OwnPlain(kModuleType));
-        return t < kNumTypes ? t : kNumTypes - 1;
-    }
-
-private:
     using Resetter = void (*)(ModuleVariant&, bool);
     using Runner = bool (*)(ModuleVariant&, const dsp::ProcessArgs&);
 
@@ -275,6 +302,7 @@ private:
         }
     }
 
+    uint32_t mQuiet = kNotQuiet; // next to the container's change flags
     uint32_t mActive = 0;
     dsp::SmootherSRL mBypassRamp, mChangeRamp;
     uint32_t mBlockLength = 0;
