@@ -352,6 +352,59 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
     }
 }
 
+// The mono chorus of one voice over a stretch in one loop: the line's input, the mean of the two
+// channels, goes in as the line is read, and the read comes out mixed as MixVoicesOf sums one
+// voice, into both outputs (out1 may be out0). The line's operations are RunLine's over a
+// complete line with cells from TapCells, the mean StretchInputs', each in its order.
+template <bool kLowPass, bool kHighPass>
+void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells, const int32_t* farCells,
+                  const float* coefficient, const float* in0, const float* in1, const float* feedback,
+                  const VoiceMix& mix, const OnePole lp, float& lpState, const OnePole hp, float& hpState, float* out0,
+                  float* out1, uint32_t n)
+{
+    DelayLineBase<float>::Cursor cursor(line);
+    float ls = lpState, hs = hpState;
+    const float invVoices = mix.invVoices, voiceNorm = mix.voiceNorm;
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        const float x = (in0[j] + in1[j]) * 0.5f;
+        float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
+        if constexpr (kLowPass)
+            y = lp.Run(y, ls);
+        if constexpr (kHighPass)
+            y = hp.Run(y, hs);
+        cursor.Write(x - feedback[j] * y);
+        float acc = 0.0f;
+        acc += mix.dry[j] * x * invVoices + mix.wet[j] * y * voiceNorm;
+        out0[j] = acc;
+        out1[j] = acc;
+    }
+    cursor.Store();
+    lpState = ls;
+    hpState = hs;
+}
+
+[[gnu::noinline]] void RunMonoVoiceWithFilters(bool lpOn, bool hpOn, DelayLineBase<float>& line,
+                                               const int32_t* nearCells, const int32_t* farCells,
+                                               const float* coefficient, const float* in0, const float* in1,
+                                               const float* feedback, const VoiceMix& mix, const OnePole& lp,
+                                               float& lpState, const OnePole& hp, float& hpState, float* out0,
+                                               float* out1, uint32_t n)
+{
+    if (lpOn && hpOn)
+        MonoVoiceLoop<true, true>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
+                                 hpState, out0, out1, n);
+    else if (lpOn)
+        MonoVoiceLoop<true, false>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
+                                  hpState, out0, out1, n);
+    else if (hpOn)
+        MonoVoiceLoop<false, true>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
+                                  hpState, out0, out1, n);
+    else
+        MonoVoiceLoop<false, false>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
+                                   hpState, out0, out1, n);
+}
+
 // Each depth kept below its delay, so that no tap reaches the cell being written.
 void LimitDepths(float* __restrict depth, const float* __restrict delay, uint32_t n)
 {
@@ -480,6 +533,45 @@ void Chorus::Process(const ProcessArgs& args)
     const float* in1 = HasInput(args, 1) ? args.mInputs[1] : in0;
     float* out0 = args.mOutputs[0];
     float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
+    const bool monoVoice = !mStereo && mVoices == 1;
+    for (uint32_t start = 0; start < n; start += kStretch)
+    {
+        const uint32_t len = std::min(kStretch, n - start);
+        if (!monoVoice || !RunMonoVoice(in0, in1, out0, out1, start, len))
+            RunVoices(in0, in1, out0, out1, start, len);
+    }
+}
+
+bool Chorus::RunMonoVoice(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len)
+{
+    // Its line and the mix in one loop, when the line is complete and every tap a sample or more
+    // away; false leaves the stretch to RunVoices.
+    DelayLineBase<float>& line = mLines[0][0];
+    if (!line.Complete())
+        return false;
+    const uint32_t P = AlignedBuffer::Padded(mBlockLength);
+    alignas(32) float whole[kStretch], coefficient[kStretch];
+    alignas(32) int32_t cell[kStretch], nearCells[kStretch], farCells[kStretch];
+    const TapSweep taps{float(mOffsets[0]), mWork.Block(7, P) + start, mWork.Block(8, P) + start,
+                        mWork.Block(0, P) + start};
+    if (!TapReads(taps, DelayLineBase<float>::Cursor(line), nearCells, farCells, coefficient, whole, cell, len))
+        return false;
+    const VoiceMix mix{mWork.Block(9, P) + start, mWork.Block(10, P) + start, mInvVoices, mVoiceNorm};
+    RunMonoVoiceWithFilters(mLpOn, mHpOn, line, nearCells, farCells, coefficient, in0 + start, in1 + start,
+                            mWork.Block(11, P) + start, mix, mLp, mLpState[0][0], mHp, mHpState[0][0], out0 + start,
+                            (out1 != nullptr ? out1 : out0) + start, len);
+    return true;
+}
+
+// Out of line, so that the block of the one-voice mono chorus stays compact.
+[[gnu::noinline]] void Chorus::RunVoices(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len)
+{
+    const uint32_t P = AlignedBuffer::Padded(mBlockLength);
+    const float* delay = mWork.Block(7, P);
+    const float* depth = mWork.Block(8, P);
+    const float* dry = mWork.Block(9, P);
+    const float* wet = mWork.Block(10, P);
+    const float* feedback = mWork.Block(11, P);
     // The taps' positions and allpass coefficients depend on the smoothed settings and the LFOs
     // only: computed for a stretch ahead, their divisions run side by side instead of inside
     // the lines' recursions. The lines do not depend on each other: each runs its stretch on its
@@ -496,7 +588,7 @@ void Chorus::Process(const ProcessArgs& args)
     alignas(32) int32_t farCells[2][kStretch];
     // The tap of voice v on channel m over the stretch from start.
     const auto sweepOf = [&](uint32_t m, uint32_t v, uint32_t start) {
-        return TapSweep{float(mOffsets[v]), delay + start, depth + start, lfoBlocks[3 * m + v] + start};
+        return TapSweep{float(mOffsets[v]), delay + start, depth + start, mWork.Block(3 * m + v, P) + start};
     };
     // One line over the stretch, at the taps of channel m.
     const auto runLine = [&](uint32_t m, uint32_t v, uint32_t start, uint32_t len) {
@@ -552,26 +644,22 @@ void Chorus::Process(const ProcessArgs& args)
         cursors[1].Store();
         return true;
     };
-    for (uint32_t start = 0; start < n; start += kStretch)
+    StretchInputs(stereo, in0 + start, in1 + start, input, len);
+    for (uint32_t v = 0; v < voices; ++v)
     {
-        const uint32_t len = std::min(kStretch, n - start);
-        StretchInputs(stereo, in0 + start, in1 + start, input, len);
-        for (uint32_t v = 0; v < voices; ++v)
-        {
-            if (channels == 2 && runLinePair(v, start, len))
-                continue;
-            for (uint32_t m = 0; m < channels; ++m)
-                runLine(m, v, start, len);
-        }
-        const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};
-        MixVoices(voices, mixes, input[0], reads[0], out0 + start, len);
-        if (out1 != nullptr)
-        {
-            if (stereo)
-                MixVoices(voices, mixes, input[1], reads[1], out1 + start, len);
-            else
-                std::copy_n(out0 + start, len, out1 + start);
-        }
+        if (channels == 2 && runLinePair(v, start, len))
+            continue;
+        for (uint32_t m = 0; m < channels; ++m)
+            runLine(m, v, start, len);
+    }
+    const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};
+    MixVoices(voices, mixes, input[0], reads[0], out0 + start, len);
+    if (out1 != nullptr)
+    {
+        if (stereo)
+            MixVoices(voices, mixes, input[1], reads[1], out1 + start, len);
+        else
+            std::copy_n(out0 + start, len, out1 + start);
     }
 }
 

@@ -60,6 +60,10 @@ public:
 
 private:
     void ApplyChanges();
+    // One stretch of the block from start: the mono chorus of one voice in one loop (false where
+    // it cannot run so), or every voice's lines and their mix.
+    bool RunMonoVoice(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len);
+    void RunVoices(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len);
     float DelaySamples() { return std::max(Plain(kDelay) * mSamplesPerMs, 2.0f); }
     float DepthSamples(float delay) { return std::clamp(Plain(kDepth) * mSamplesPerMs, 0.0f, delay - 2.0f); }
 
