@@ -38,6 +38,13 @@ dsp::ProcessArgs WithBuffers(const dsp::ProcessArgs& reference, std::vector<floa
     return record;
 }
 
+// The host gave both output channels (a host may hand over fewer, or a missing one).
+bool HasStereoOutputs(const dsp::ProcessArgs& args)
+{
+    return args.mNumOutputs >= 2 && args.mOutputs != nullptr && args.mOutputs[0] != nullptr &&
+           args.mOutputs[1] != nullptr;
+}
+
 } // namespace
 
 float Lumo::SourceDisplayValue(uint32_t source)
@@ -214,7 +221,7 @@ void Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::Pro
         record.mOutputs = out3;
         dsp::RunModule(mDac[2], record);
     }
-    else if (args.mOutputs != nullptr && args.mNumOutputs >= 2)
+    else if (HasStereoOutputs(args))
     {
         float* in1[2] = {mScratchChannels[0], mScratchChannels[1]};
         record.mInputs = in1;
@@ -321,7 +328,7 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
     if (static_cast<double>(gain) != mMasterVolume.mTarget)
         mMasterVolume.SetTarget(gain);
 
-    if (args.mNumOutputs < 2 || args.mOutputs == nullptr || args.mOutputs[0] == nullptr || args.mOutputs[1] == nullptr)
+    if (!HasStereoOutputs(args))
         return;
     float* outL = args.mOutputs[0];
     float* outR = args.mOutputs[1];

@@ -303,6 +303,37 @@ TEST_F(EngineInterface, SlotMidiOutputsBeyondTheEnginesPortsAreLeftAlone)
     EXPECT_NE(data.mOutputMidiEvents, nullptr);
 }
 
+TEST_F(EngineInterface, AMissingOutputChannelLeavesTheBlockSilent)
+{
+    // A host that hands over two channels with one of them missing gets a silent block and the
+    // engine goes on; the present channel is not written.
+    for (const int missing : {0, 1})
+    {
+        SCOPED_TRACE(missing);
+        EngineHost host(*sLibrary);
+        IProcessor_V9* p = host.Processor();
+        ASSERT_TRUE(host.Initialize());
+        host.SetUp(48000.0f);
+        std::vector<float> channel(48, 1.0f);
+        float* outputs[2] = {channel.data(), channel.data()};
+        outputs[missing] = nullptr;
+        CorvaneProcessData data{};
+        data.mOutputs = outputs;
+        data.mNumOutputs = 2;
+        data.mNumSamples = 48;
+        data.mTempo = 120.0f;
+        CorvaneMIDIPacket packet{{0x90, 60, 100}, 0, 0, 3};
+        for (int b = 0; b < 4; ++b)
+        {
+            p->ResetEventQueues();
+            if (b == 0)
+                p->PushMidiEvent(&packet);
+            EXPECT_TRUE(p->Process_V8(&data));
+            EXPECT_TRUE(std::all_of(channel.begin(), channel.end(), [](float x) { return x == 0.0f; }));
+        }
+    }
+}
+
 TEST_F(EngineInterface, PushMidiAcceptsEveryPacket)
 {
     EngineHost host(*sLibrary);
