@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/framework/SimdClones.h"
 
@@ -16,6 +18,50 @@ inline float Wrap01(float p)
     while (p < 0.0f)
         p += 1.0f;
     return p;
+}
+
+inline uint32_t Bits(float x)
+{
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+inline float FromBits(uint32_t b)
+{
+    float x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+// How many of the next n steps of the walk phase = Wrap01(phase) + increment from phi (the
+// wrapped phase) add one and the same amount d, so that they give phi + k d for k = 0, 1, ...
+// exactly. Inside phi's binade [lo, 2 lo) every float is a multiple of lo 2^-23, and so is
+// phi + increment once rounded: while the exact sum stays below 2 lo it rounds to the same
+// multiple above each point of that grid, unless it falls halfway between two (a tie rounds to
+// the even one, which alternates). Returns 0 (step one at a time) where that does not hold.
+int StraightSteps(float phi, float increment, int n, float& d)
+{
+    if (!(phi >= 0x1p-100f && phi < 1.0f) || !(increment >= 0.0f) || n < 2)
+        return 0;
+    const float lo = FromBits(Bits(phi) & 0x7F800000u);
+    const float top = 2.0f * lo;
+    const float grid = lo * 0x1p-23f;
+    const float next = phi + increment;
+    if (!(next < top))
+        return 0;
+    d = next - phi; // both on the grid, in the binade: exact
+    if (d == 0.0f)
+        return n; // the increment is lost in the rounding at every point of the binade
+    // A sum with a lower bit than the grid's needs at most 49 bits: exact in double.
+    if (std::fabs(double(next) - (double(phi) + double(increment))) == 0.5 * double(grid))
+        return 0;
+    // Step k starts below the top when phi + k d + increment < top; the bound is computed
+    // rounded, so one step short of it. k d must stay exact: fewer than 2^24 grid steps.
+    const double room = (double(top) - double(increment) - double(phi)) / double(d);
+    const double gridSteps = double(d) / double(grid);
+    const double limit = std::min(room - 1.0, 16777215.0 / gridSteps);
+    return limit >= double(n) ? n : std::max(0, int(limit));
 }
 
 float DrawRandom(VibratoLfoClock& clock)
@@ -94,17 +140,26 @@ void VibratoLfo::RunFree(VibratoLfoClock& clock, VibratoLfoState& s, float rate,
     const float increment = s.increment;
     float phase = s.phase;
     if (s.shape == VibratoLfoState::kSine) {
-        if (shaped) {
-            for (int i = 0; i < n; ++i) {
-                const float phi = Wrap01(phase);
-                out[i] = phi;
+        // The phases in straight runs where the steps add one amount, else one at a time.
+        for (int i = 0; i < n;) {
+            const float phi = Wrap01(phase);
+            float d = 0.0f;
+            const int k = StraightSteps(phi, increment, n - i, d);
+            if (k < 2) {
+                if (shaped)
+                    out[i] = phi;
                 phase = phi + increment;
+                ++i;
+                continue;
             }
-            SineAtPhases(s.sineTable, s.amplitude, out, n);
-        } else {
-            for (int i = 0; i < n; ++i)
-                phase = Wrap01(phase) + increment;
+            if (shaped)
+                for (int j = 0; j < k; ++j)
+                    out[i + j] = phi + float(j) * d;
+            phase = phi + float(k) * d;
+            i += k;
         }
+        if (shaped)
+            SineAtPhases(s.sineTable, s.amplitude, out, n);
     } else {
         for (int i = 0; i < n; ++i) {
             const float phi = Wrap01(phase);

@@ -9,6 +9,7 @@
 #include "engine/voices/LumoDAC.h"
 #include "engine/voices/LumoDACShape.h"
 #include "engine/voices/ModulatedDelayUnits.h"
+#include "engine/voices/SettledSignals.h"
 #include "engine/voices/SynthTables.h"
 #include "engine/voices/VibratoLfo.h"
 
@@ -302,6 +303,55 @@ TEST(VibratoLfo, ABlockIsTheSameAsStepByStep)
             EXPECT_EQ(block.random, stepped.random);
             EXPECT_EQ(blockClock.noiseRegister, stepClock.noiseRegister);
         }
+}
+
+// The free-running sine's block walks its phases in straight runs where every step adds the
+// same amount: the phases (read through the sine) and the phase it leaves are those of one step
+// at a time, bit for bit, also where a sum rounds halfway between two floats, crosses a power of
+// two or 1, is lost in the rounding, starts outside 0 .. 1 or steps backwards; with nothing read
+// the phase moves on the same.
+TEST(VibratoLfo, TheSineBlockWalksItsPhasesAsStepByStep)
+{
+    const float tie = 3.0f * 0x1p-25f; // halfway between two floats in 0.5 .. 1
+    const float increments[] = {1.0e-4f, 2.3e-3f, 4.5e-4f, tie, 5.0f * 0x1p-26f, 1.0e-12f, 0.0f, 0.3f, 0.999f,
+                                1.5f, -1.0e-3f, 0x1p-24f};
+    const float starts[] = {0.0f, 0.37f, 0.5f - 0x1p-24f * 3, 1.0f - 0x1p-24f * 5, 0.25f, 1.7f, -0.3f, 1.0e-30f};
+    const int lengths[] = {1, 7, 48, 64, 300};
+    uint32_t seed = 12345;
+    auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) * 0x1p-24f;
+    };
+    std::vector<std::pair<float, float>> cases;
+    for (float inc : increments)
+        for (float start : starts)
+            cases.emplace_back(start, inc);
+    for (int r = 0; r < 200; ++r)
+        cases.emplace_back(random(), random() * random() * 0.01f);
+    for (const auto& [start, inc] : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << start << " increment " << inc);
+        VibratoLfoClock clock;
+        clock.samplePeriod = 1.0f; // the rate is the increment
+        VibratoLfoState stepped;
+        stepped.sineTable = kSineTable.data();
+        stepped.phase = start;
+        VibratoLfoState block = stepped, unread = stepped;
+        std::vector<float> expected, actual, scratch(300);
+        for (int b = 0; b < 40; ++b) {
+            const int n = lengths[size_t(b) % 5];
+            for (int i = 0; i < n; ++i)
+                expected.push_back(VibratoLfo::Step(clock, stepped, inc, 0.0));
+            std::vector<float> out(static_cast<size_t>(n));
+            VibratoLfo::RunFree(clock, block, inc, out.data(), n);
+            actual.insert(actual.end(), out.begin(), out.end());
+            VibratoLfo::RunFree(clock, unread, inc, scratch.data(), n, false);
+            ASSERT_EQ(ValueBits(block.phase), ValueBits(stepped.phase)) << "block " << b;
+            ASSERT_EQ(ValueBits(unread.phase), ValueBits(stepped.phase)) << "block " << b;
+        }
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i)
+            ASSERT_EQ(ValueBits(actual[i]), ValueBits(expected[i])) << i;
+    }
 }
 
 TEST(LumoDAC, QuantiserAndShapingConstants)
