@@ -593,17 +593,31 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         rightRow.Fill(rightGain(y), end, frames);
     }
 
+    // An ADSR definition whose sustain and peak both settled for the levels and values it still
+    // has is passed over in one comparison.
     for (int e = 0; e < 8; ++e) {
         EnvelopeDefinition& def = envelopes[e];
         if (def.mode != kAdsr)
             continue;
+        SettledLevels& levels = mSettledLevels[e];
+        const uint32_t now[4] = {ValueBits(def.sustainSmoothed), ValueBits(def.sustainLevel),
+                                 ValueBits(def.peakSmoothed), ValueBits(def.peakLevel)};
+        if (levels.settled && ((now[0] ^ levels.bits[0]) | (now[1] ^ levels.bits[1]) | (now[2] ^ levels.bits[2]) |
+                               (now[3] ^ levels.bits[3])) == 0)
+            continue;
         auto none = [](int, float) {};
         const float sustain = def.sustainLevel;
         const float peak = def.peakLevel;
-        mEnvelopeMemos[e][0].Run(def.sustainSmoothed, frames, {InputBits(sustain), 0, 0},
-                                 [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
-        mEnvelopeMemos[e][1].Run(def.peakSmoothed, frames, {InputBits(peak), 0, 0},
-                                 [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
+        SmoothingMemo* memos = mEnvelopeMemos[e];
+        memos[0].Run(def.sustainSmoothed, frames, {InputBits(sustain), 0, 0},
+                     [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
+        memos[1].Run(def.peakSmoothed, frames, {InputBits(peak), 0, 0},
+                     [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
+        levels.settled = memos[0].Settled() && memos[1].Settled();
+        levels.bits[0] = ValueBits(def.sustainSmoothed);
+        levels.bits[1] = ValueBits(sustain);
+        levels.bits[2] = ValueBits(def.peakSmoothed);
+        levels.bits[3] = ValueBits(peak);
     }
 
     mParking = true;

@@ -231,6 +231,13 @@ private:
     // What the smoothed signals settled for: bend, the two pans, the output gain, and each
     // envelope's sustain and peak.
     SmoothingMemo mBendMemo, mPanMemos[2], mGainMemo, mEnvelopeMemos[8][2];
+    // An envelope's sustain and peak, their targets, and whether both memos hold them settled.
+    struct SettledLevels
+    {
+        bool settled = false;
+        uint32_t bits[4] = {};
+    };
+    SettledLevels mSettledLevels[8];
     VoiceSettings mSettingsSeen;
     uint32_t mSettingsEpoch = 0;
     float* mZeroRow = nullptr;

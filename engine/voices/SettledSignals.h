@@ -60,6 +60,9 @@ public:
         return frames;
     }
 
+    // The last run settled with a step that gave back its value's bits: the same value and
+    // inputs again return 0 without stepping.
+    bool Settled() const { return mSettled; }
     // Forgets what the last run settled for (the next one steps).
     void Forget() { mSettled = false; }
 

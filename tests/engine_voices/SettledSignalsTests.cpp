@@ -196,3 +196,43 @@ TEST(SettledSignals, VoiceInputsFollowSettingsAndUnisonSlot)
     for (float x : h.left)
         ASSERT_EQ(x, 0.0f);
 }
+
+// An ADSR definition's settled sustain and peak are passed over from block to block; a new
+// sustain or peak level, or a smoothed value set from outside, moves them again in the next
+// block, and the held note's level follows.
+TEST(SettledSignals, EnvelopeLevelsFollowANewSustainAndPeak)
+{
+    SynthHarness h;
+    EnvelopeDefinition& def = h.synth->envelopes[4];
+    h.synth->SetEnvelopeTime(4, 3, 50.0f); // sustain at 0.5
+    h.NoteOn(60);
+    h.Render(48000);
+    const float sustain = def.sustainSmoothed, peak = def.peakSmoothed;
+    EXPECT_NEAR(sustain, 0.5f, 1e-4);
+    h.Render(SynthHarness::kBlock);
+    EXPECT_TRUE(SameBits(def.sustainSmoothed, sustain));
+
+    struct Case { const char* what; float sustainLevel, peakLevel, sustainFrom; bool sustainMoves, peakMoves; };
+    const Case cases[] = {
+        {"a new sustain", 0.25f, 1.0f, sustain, true, false},
+        {"a new peak", 0.5f, 0.75f, sustain, false, true},
+        {"a sustain set from outside", 0.5f, 1.0f, 0.9f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthHarness k;
+        EnvelopeDefinition& d = k.synth->envelopes[4];
+        k.synth->SetEnvelopeTime(4, 3, 50.0f);
+        k.NoteOn(60);
+        k.Render(48000);
+        ASSERT_TRUE(SameBits(d.sustainSmoothed, sustain));
+        d.sustainLevel = c.sustainLevel;
+        d.peakLevel = c.peakLevel;
+        d.sustainSmoothed = c.sustainFrom;
+        k.Render(SynthHarness::kBlock);
+        EXPECT_EQ(!SameBits(d.sustainSmoothed, c.sustainFrom), c.sustainMoves);
+        EXPECT_EQ(!SameBits(d.peakSmoothed, peak), c.peakMoves);
+        if (c.sustainMoves) // the held note (in its sustain) follows within the block
+            EXPECT_FALSE(SameBits(k.Voice(0).envelopeStates[4].level, sustain));
+    }
+}
