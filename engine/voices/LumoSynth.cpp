@@ -490,7 +490,11 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         mSettingsSeen = settings;
         ++mSettingsEpoch;
     }
-    const double samplesPerBeat = sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0);
+    BeatMemo& beats = mBeatMemo;
+    if (!beats.valid || InputBits(sampleRate) != beats.rate || InputBits(tempo) != beats.tempo) {
+        beats = {true, InputBits(sampleRate), InputBits(tempo), sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0)};
+    }
+    const double samplesPerBeat = beats.samplesPerBeat;
     const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];
     if (lineOutputsWanted)
         for (auto* b : mLineBuffers)
@@ -501,7 +505,14 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     const float pan2Mod = GlobalDestinationValue(ModDestination::kPan2);
     vibratoClock.tempo = tempo;
     vibrato.tempoSync = vibratoRateMode == 1 ? 1 : 0;
-    const float vibRate = VibratoRateFor(rateMod);
+    // The free rate's division only when its setting or modulation changed.
+    VibratoRateMemo& rate = mVibratoRateMemo;
+    if (vibratoRateMode == 1) {
+        rate.valid = false;
+    } else if (!rate.valid || ValueBits(vibratoRate) != rate.setting || ValueBits(rateMod) != rate.modulation) {
+        rate = {true, ValueBits(vibratoRate), ValueBits(rateMod), VibratoRateFor(rateMod)};
+    }
+    const float vibRate = rate.valid ? rate.rate : VibratoRateFor(rateMod);
     const bool noiseOn = modMode == 2 && lineMode >= 2;
     float* vibBuf = mModulationBuffers[0];
     float* noiseBuf = mModulationBuffers[1];
@@ -588,6 +599,9 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         auto step = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * target)); };
         const int end = mPanMemos[k].Run(*panSmoothed[k], frames, {InputBits(target), a, b}, step, gains);
         const float y = *panSmoothed[k];
+        // The three rows are filled together: a pan row holding y holds its gains beside it.
+        if (end == 0 && panRow.Holds(y, frames))
+            continue;
         panRow.Fill(y, end, frames);
         leftRow.Fill(leftGain(y), end, frames);
         rightRow.Fill(rightGain(y), end, frames);
@@ -652,7 +666,11 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                 for (int i = 0; i < frames; ++i)
                     scaled[k][i] *= gains[i];
         }
-        beatPosition[1] += double(frames) / samplesPerBeat;
+        if (beats.frames != frames) {
+            beats.frames = frames;
+            beats.perBlock = double(frames) / samplesPerBeat;
+        }
+        beatPosition[1] += beats.perBlock;
     }
 
     // At full level with no fade running every sample would be multiplied by 1: nothing to do.

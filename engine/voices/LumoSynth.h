@@ -238,6 +238,22 @@ private:
         uint32_t bits[4] = {};
     };
     SettledLevels mSettledLevels[8];
+    // The tempo's samples per beat and the beats of a block, and the free vibrato's rate, with
+    // what they were computed from (bit patterns).
+    struct BeatMemo
+    {
+        bool valid = false;
+        uint64_t rate = 0, tempo = 0;
+        double samplesPerBeat = 1.0;
+        int frames = -1;
+        double perBlock = 0.0;
+    } mBeatMemo;
+    struct VibratoRateMemo
+    {
+        bool valid = false; // free-running rates only
+        uint32_t setting = 0, modulation = 0;
+        float rate = 0.0f;
+    } mVibratoRateMemo;
     VoiceSettings mSettingsSeen;
     uint32_t mSettingsEpoch = 0;
     float* mZeroRow = nullptr;

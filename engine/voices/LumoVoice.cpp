@@ -369,18 +369,23 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
         pressureOf[j] = pressureSmoothed;
     }
 
-    alignas(16) float A[2][kChunk];
+    // Amplitudes: the envelope's values (to the fourth power in eight-stage mode), 0 when it
+    // does not run.
+    alignas(16) float powers[2][kChunk];
+    const float* A[2];
     const float* W[2];
     const float* E[2];
     for (int k = 0; k < 2; ++k) {
         const int amp = kAmp[k];
-        if (!runs[amp])
-            std::fill(A[k], A[k] + count, 0.0f);
-        else if (sy.envelopes[amp].mode == kEightStage)
+        if (!runs[amp]) {
+            A[k] = zeros;
+        } else if (sy.envelopes[amp].mode == kEightStage) {
             for (int j = 0; j < count; ++j)
-                A[k][j] = (values[amp][j] * values[amp][j]) * (values[amp][j] * values[amp][j]);
-        else
-            std::copy(values[amp], values[amp] + count, A[k]);
+                powers[k][j] = (values[amp][j] * values[amp][j]) * (values[amp][j] * values[amp][j]);
+            A[k] = powers[k];
+        } else {
+            A[k] = values[amp];
+        }
         W[k] = runs[kDcw[k]] ? values[kDcw[k]] : zeros;
         E[k] = runs[kPitch[k]] ? values[kPitch[k]] : zeros;
         if (float* row = runs[kMod[k]] ? envelopeStates[kMod[k]].sourceRow : nullptr)
@@ -465,7 +470,7 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
 }
 
 void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
-                            const float* glide, const float* pressureOf, const float (*A)[kChunk],
+                            const float* glide, const float* pressureOf, const float* const* A,
                             const float* const* W, const float* const* E)
 {
     LumoSynth& sy = *synth;

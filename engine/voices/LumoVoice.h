@@ -146,7 +146,7 @@ private:
     LUMO_SIMD_CLONES void MixChunk(bool dcBlocked);
     LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt,
                                       const float* newPhases, const float* glide, const float* pressureOf,
-                                      const float (*A)[kChunk], const float* const* W, const float* const* E);
+                                      const float* const* A, const float* const* W, const float* const* E);
 };
 
 } // namespace Corvane::Lumo

@@ -79,12 +79,18 @@ float PhaseDistortionLine::RunGenerator(int which, float phase, float morph)
     return mOutputList[0][0];
 }
 
-void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
+inline void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
 {
-    LineOscillatorState::IncrementInputs& last = state.incrementInputs;
+    const LineOscillatorState::IncrementInputs& last = state.incrementInputs;
     if (k == last.key && state.frequencyRatio == last.ratio && samplePeriod == last.period &&
         oversample == last.oversample && state.increment == last.increment)
         return;
+    ComputeIncrement(state, k, oversample);
+}
+
+void PhaseDistortionLine::ComputeIncrement(LineOscillatorState& state, float k, bool oversample) const
+{
+    LineOscillatorState::IncrementInputs& last = state.incrementInputs;
     const float kc = (std::abs(k) + 127.0f - std::abs(k - 127.0f)) / 2.0f;
     const double e = kc;
     const double i = std::floor(e);

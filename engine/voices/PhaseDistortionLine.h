@@ -120,8 +120,10 @@ public:
 private:
     static constexpr int kRun = 64;
 
-    // Recomputes the phase increment from key k (every 16th call).
+    // Recomputes the phase increment from key k (every 16th call); the check whether it changed
+    // inline, the computation (ComputeIncrement) out of line.
     void UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const;
+    void ComputeIncrement(LineOscillatorState& state, float k, bool oversample) const;
 public:
     struct PhaseWalk; // defined and used in the implementation only
 

@@ -232,7 +232,8 @@ TEST(SettledSignals, EnvelopeLevelsFollowANewSustainAndPeak)
         k.Render(SynthHarness::kBlock);
         EXPECT_EQ(!SameBits(d.sustainSmoothed, c.sustainFrom), c.sustainMoves);
         EXPECT_EQ(!SameBits(d.peakSmoothed, peak), c.peakMoves);
-        if (c.sustainMoves) // the held note (in its sustain) follows within the block
+        if (c.sustainMoves) { // the held note (in its sustain) follows within the block
             EXPECT_FALSE(SameBits(k.Voice(0).envelopeStates[4].level, sustain));
+        }
     }
 }
