@@ -129,8 +129,9 @@ struct EnvelopeDefinition
     // The inline steps of Tick for samples j .. j + n - 1 (out[i] gets sample j + i), stopping
     // before the first step that needs Tick; returns the samples done. Changes nothing but the
     // state's run fields (EnvelopeState::RunFields) and its source row, so restoring them undoes
-    // a run. In LineEnvelopeTick.h.
-    inline int TickRun(EnvelopeState& state, uint32_t j, int n, float* out) const;
+    // a run. held: when not null, a run at one value throughout (a held level) that has a row
+    // writes the row only, leaving out untouched, and sets *held. In LineEnvelopeTick.h.
+    inline int TickRun(EnvelopeState& state, uint32_t j, int n, float* out, bool* held = nullptr) const;
     // Multi-point mode, once per block before the ticks.
     void RunMultiPoint(EnvelopeState& state, int v, LumoVoice& voice);
     // Level i of an eight-stage envelope changed: running segments of stage i aim at it.

@@ -79,7 +79,7 @@ inline float EnvelopeDefinition::TickInline(EnvelopeState& s, int v, uint32_t j,
     return Tick(s, v, j, voice);
 }
 
-inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, float* out) const
+inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, float* out, bool* held) const
 {
     // The state lives in locals for the run; stores to out and the row could alias the members.
     float* row = s.sourceRow;
@@ -100,13 +100,17 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
             row[j + uint32_t(i)] = y;
         out[i] = y;
     };
-    // The rest of the run at one value.
+    // The rest of the run at one value; a whole run at one value goes to the row alone when the
+    // caller reads it there (held).
     auto fill = [&](float value) {
         if (i >= n)
             return;
         level = value;
         const float y = value * velocity;
-        std::fill(out + i, out + n, y);
+        if (held && row && i == 0)
+            *held = true;
+        else
+            std::fill(out + i, out + n, y);
         if (row)
             std::fill(row + j + uint32_t(i), row + j + uint32_t(n), y);
         i = n;

@@ -124,6 +124,8 @@ public:
     bool IsSourceRouted(int s) const { return modulations && modulations->NonZero(uint32_t(s)) != 0; }
     const float* VoiceDestinationRow(int v, int d);
     float* VoiceSourceRow(int v, int s);
+    // The row every write without a matrix row of its own goes to (shared by all of them).
+    bool IsScratchRow(const float* row) const { return row == mScratchRow; }
     const float* GlobalDestinationRow(int d);
     float* GlobalSourceRow(int s);
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }

@@ -329,7 +329,8 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
 
     const float oldPhases[2] = {oscillators[0].phase, oscillators[1].phase};
     phasesRestarted = false;
-    const int count = RunEnvelopes(in, offset, frames, values);
+    const float* at[8];
+    const int count = RunEnvelopes(in, offset, frames, values, at);
 
     // Glide and key pressure (a 0.2 s one-pole). At rest (no glide running, the smoothed
     // pressure at its key value) every sample repeats the last one.
@@ -380,17 +381,20 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
         if (!runs[amp]) {
             A[k] = zeros;
         } else if (sy.envelopes[amp].mode == kEightStage) {
+            const float* a = at[amp];
             for (int j = 0; j < count; ++j)
-                powers[k][j] = (values[amp][j] * values[amp][j]) * (values[amp][j] * values[amp][j]);
+                powers[k][j] = (a[j] * a[j]) * (a[j] * a[j]);
             A[k] = powers[k];
         } else {
-            A[k] = values[amp];
+            A[k] = at[amp];
         }
-        W[k] = runs[kDcw[k]] ? values[kDcw[k]] : zeros;
-        E[k] = runs[kPitch[k]] ? values[kPitch[k]] : zeros;
-        if (float* row = runs[kMod[k]] ? envelopeStates[kMod[k]].sourceRow : nullptr)
+        W[k] = runs[kDcw[k]] ? at[kDcw[k]] : zeros;
+        E[k] = runs[kPitch[k]] ? at[kPitch[k]] : zeros;
+        if (float* row = runs[kMod[k]] ? envelopeStates[kMod[k]].sourceRow : nullptr) {
+            const float* m = at[kMod[k]]; // may be the row itself: each sample in place
             for (int j = 0; j < count; ++j)
-                row[offset + j] = values[kMod[k]][j] * in.modDepth[k];
+                row[offset + j] = m[j] * in.modDepth[k];
+        }
     }
 
     // Phases restarted by the last sample's envelopes apply from that sample on.
@@ -414,7 +418,8 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     return count;
 }
 
-int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk])
+int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk],
+                            const float** valuesAt)
 {
     LumoSynth& sy = *synth;
     const int v = in.voiceIndex;
@@ -425,6 +430,14 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
     for (int e : kOrder)
         if (in.runs[e])
             order[running++] = e;
+
+    // An envelope held at one level for the whole chunk leaves its values in its own row (not
+    // the synth's shared scratch row): read there, they need no copy. Only a chunk without a
+    // full step keeps them there (a full step may finish the voice, which clears its rows).
+    bool held[8] = {};
+    bool* holds[8] = {};
+    for (int r = 0; r < running; ++r)
+        holds[r] = sy.IsScratchRow(envelopeStates[order[r]].sourceRow) ? nullptr : &held[r];
 
     const uint32_t eventsBefore = envelopeEvents;
     int done = 0;
@@ -438,19 +451,31 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
         for (int r = 0; r < running; ++r) {
             const int e = order[r];
             saved[r] = envelopeStates[e].SaveRun();
-            got[r] = sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done);
+            got[r] = sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done,
+                                             holds[r]);
             reach = std::min(reach, got[r]);
         }
         for (int r = 0; r < running; ++r) {
             if (got[r] > reach) {
                 const int e = order[r];
                 envelopeStates[e].RestoreRun(saved[r]);
-                sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done);
+                held[r] = false;
+                sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done,
+                                        holds[r]);
             }
         }
         done += reach;
         if (done == frames)
             break;
+        // Full steps follow: the held runs' values go where the others' are.
+        for (int r = 0; r < running; ++r) {
+            if (held[r]) {
+                const int e = order[r];
+                std::fill(values[e], values[e] + done, envelopeStates[e].output);
+                held[r] = false;
+            }
+            holds[r] = nullptr;
+        }
 
         // One full step of every envelope, in order.
         const uint32_t s = uint32_t(offset + done);
@@ -466,6 +491,11 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
         if (envelopeEvents != eventsBefore)
             break;
     }
+    for (int e = 0; e < 8; ++e)
+        valuesAt[e] = values[e];
+    for (int r = 0; r < running; ++r)
+        if (held[r])
+            valuesAt[order[r]] = envelopeStates[order[r]].sourceRow + offset;
     return done;
 }
 

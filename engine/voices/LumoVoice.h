@@ -139,9 +139,10 @@ private:
     int RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames);
     // The sample-parallel part of a chunk up to the mix: pitches, DCW, amplitudes and the lines.
     // restartAt: first sample played from newPhases (count when the phases did not restart).
-    // Envelope values of up to frames samples into values[e]; returns how many, ending with the
-    // sample of an envelope event.
-    int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk]);
+    // Envelope values of up to frames samples into values[e], or left in the envelope's own row
+    // when held at one level: valuesAt[e] says where; returns how many, ending with the sample
+    // of an envelope event.
+    int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk], const float** valuesAt);
     // MixLines' work (its clones are called from this file only).
     LUMO_SIMD_CLONES void MixChunk(bool dcBlocked);
     LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt,

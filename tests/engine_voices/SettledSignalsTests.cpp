@@ -9,6 +9,7 @@
 #include "SynthFixture.h"
 #include "engine/modulation/LumoModulations.h"
 #include "engine/voices/SettledSignals.h"
+#include "tests/common/AudioTestUtils.h"
 
 using namespace Corvane::Lumo;
 using Corvane::Lumo::Test::SynthHarness;
@@ -236,4 +237,30 @@ TEST(SettledSignals, EnvelopeLevelsFollowANewSustainAndPeak)
             EXPECT_FALSE(SameBits(k.Voice(0).envelopeStates[4].level, sustain));
         }
     }
+}
+
+// Envelopes held at one level leave their values in their own matrix rows; without a matrix
+// every envelope writes the one scratch row, so their values stay apart: a note, its held
+// sustain and its release sound the same with an unrouted matrix as without one, bit for bit.
+TEST(SettledSignals, HeldEnvelopesSoundTheSameWithAndWithoutMatrixRows)
+{
+    std::vector<float> renders[2];
+    for (int withMatrix : {0, 1}) {
+        SynthHarness h;
+        Corvane::dsp::LumoModulations matrix;
+        matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
+        if (withMatrix)
+            h.synth->modulations = &matrix;
+        h.synth->pendingLineMode = 2; // both lines: six envelopes run
+        h.synth->ApplySettingsNow();
+        h.NoteOn(57);
+        h.Render(48000);
+        h.NoteOff(57);
+        h.Render(4800);
+        renders[withMatrix] = h.left;
+    }
+    ASSERT_EQ(renders[0].size(), renders[1].size());
+    EXPECT_GT(Corvane::Test::Rms({renders[1].end() - 9600, renders[1].end() - 4800}), 0.01);
+    for (size_t i = 0; i < renders[0].size(); ++i)
+        ASSERT_TRUE(SameBits(renders[0][i], renders[1][i])) << i;
 }
