@@ -137,6 +137,8 @@ public:
     float GlobalDestinationValue(int d) { return GlobalDestinationRow(d)[0]; }
 
     const float* ModulationBuffer(int k) const { return mModulationBuffers[k]; }
+    // Modulation buffer k holds one value over its first frames samples in this block.
+    bool ModulationBufferConstant(int k, int frames) const { return mModulationRows[k].Constant(frames); }
     // Gains of line k's pan signal, side 0 left and 1 right, for voices without unison spread.
     const float* PanGainBuffer(int k, int side) const { return mPanGains[2 * k + side]; }
     float* LineOutputBuffer(int k) { return mLineBuffers[k]; }

@@ -330,7 +330,8 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     const float oldPhases[2] = {oscillators[0].phase, oscillators[1].phase};
     phasesRestarted = false;
     const float* at[8];
-    const int count = RunEnvelopes(in, offset, frames, values, at);
+    uint32_t held = 0;
+    const int count = RunEnvelopes(in, offset, frames, values, at, held);
 
     // Glide and key pressure (a 0.2 s one-pole). At rest (no glide running, the smoothed
     // pressure at its key value) every sample repeats the last one.
@@ -414,12 +415,17 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     mix.level[0] = in.level[0];
     mix.level[1] = in.level[1];
     mix.ring = in.ringAmount;
-    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E);
+    // Every sample of the chunk alike up to the lines: the inputs are one value throughout.
+    bool constant = atRest && sy.ModulationBufferConstant(0, offset + count) &&
+                    sy.ModulationBufferConstant(1, offset + count) && sy.ModulationBufferConstant(2, offset + count);
+    for (int e : {kAmp[0], kAmp[1], kDcw[0], kDcw[1], kPitch[0], kPitch[1]})
+        constant = constant && (!runs[e] || (held >> e & 1) != 0);
+    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E, constant);
     return count;
 }
 
 int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk],
-                            const float** valuesAt)
+                            const float** valuesAt, uint32_t& heldMask)
 {
     LumoSynth& sy = *synth;
     const int v = in.voiceIndex;
@@ -491,17 +497,21 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
         if (envelopeEvents != eventsBefore)
             break;
     }
+    heldMask = 0;
     for (int e = 0; e < 8; ++e)
         valuesAt[e] = values[e];
-    for (int r = 0; r < running; ++r)
-        if (held[r])
+    for (int r = 0; r < running; ++r) {
+        if (held[r]) {
             valuesAt[order[r]] = envelopeStates[order[r]].sourceRow + offset;
+            heldMask |= 1u << order[r];
+        }
+    }
     return done;
 }
 
 void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
                             const float* glide, const float* pressureOf, const float* const* A,
-                            const float* const* W, const float* const* E)
+                            const float* const* W, const float* const* E, bool constant)
 {
     LumoSynth& sy = *synth;
     const VoiceSettings& set = sy.settings;
@@ -518,7 +528,9 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     alignas(16) float pitch1[kChunk], pitch2[kChunk], dcw1[kChunk], dcw2[kChunk];
     float* a1 = mix.amp[0];
     float* a2 = mix.amp[1];
-    for (int j = 0; j < count; ++j) {
+    // With every input one value over the chunk, the first sample stands for all.
+    const int computed = constant ? std::min(count, 1) : count;
+    for (int j = 0; j < computed; ++j) {
         const float P = pressureOf[j];
         const float vib = vibBuffer[j];
         const float vibPressure = vib * P * pressureToVibrato;
@@ -529,7 +541,7 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
         a1[j] = A[0][j] + ampPressure;
         a2[j] = A[1][j] + ampPressure;
     }
-    for (int j = 0; j < count; ++j) {
+    for (int j = 0; j < computed; ++j) {
         pitch1[j] = common[j] + in.pitchMod1 + E[0][j] * in.pitchDepth[0];
         dcw1[j] = dcwPressure[j] + in.dcwBase[0] + W[0][j] * in.dcwDepth[0];
         dcw2[j] = dcwPressure[j] + in.dcwBase[1] + W[1][j] * in.dcwDepth[1];
@@ -537,13 +549,19 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     // Line 2's pitch: its own envelope, plus the detune and ring noise in the two-line modes;
     // in mode 3 line 2 doubles line 1 (line 1's pitch envelope, DCW, key follow and amplitude).
     if (lineMode == 1) {
-        for (int j = 0; j < count; ++j)
+        for (int j = 0; j < computed; ++j)
             pitch2[j] = common[j] + in.pitchMod2 + E[1][j] * in.pitchDepth[1];
     } else if (lineMode >= 2) {
         const float* envelope = lineMode == 2 ? E[1] : E[0];
         const float depth = lineMode == 2 ? in.pitchDepth[1] : in.pitchDepth[0];
-        for (int j = 0; j < count; ++j)
+        for (int j = 0; j < computed; ++j)
             pitch2[j] = common[j] + in.line2Detune + envelope[j] * depth + noiseBuffer[j] * in.ringAmount;
+    }
+
+    if (constant && count > 1) {
+        float* rows[6] = {a1, a2, pitch1, dcw1, dcw2, pitch2};
+        for (int r = 0; r < (lineMode != 0 ? 6 : 5); ++r)
+            std::fill(rows[r] + 1, rows[r] + count, rows[r][0]);
     }
 
     // Lines, split where the oscillators restart.

@@ -142,12 +142,18 @@ private:
     // Envelope values of up to frames samples into values[e], or left in the envelope's own row
     // when held at one level: valuesAt[e] says where; returns how many, ending with the sample
     // of an envelope event.
-    int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk], const float** valuesAt);
+    // held: bit e set for an envelope held at one level over the returned samples.
+    int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk], const float** valuesAt,
+                     uint32_t& held);
     // MixLines' work (its clones are called from this file only).
     LUMO_SIMD_CLONES void MixChunk(bool dcBlocked);
+    // constant: every input is one value over the chunk (glide and pressure at rest, the synth's
+    // buffers filled with one value, the envelopes held or not running): one sample computed and
+    // its values filled.
     LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt,
                                       const float* newPhases, const float* glide, const float* pressureOf,
-                                      const float* const* A, const float* const* W, const float* const* E);
+                                      const float* const* A, const float* const* W, const float* const* E,
+                                      bool constant);
 };
 
 } // namespace Corvane::Lumo

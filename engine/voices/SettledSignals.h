@@ -102,6 +102,8 @@ public:
             mFrames = 0;
         }
     }
+    // The row holds one value over its first frames samples (from a fill from 0).
+    bool Constant(int frames) const { return frames <= mFrames; }
     // The row holds value over its first frames samples (from a fill from 0).
     bool Holds(float value, int frames) const { return frames <= mFrames && ValueBits(value) == mBits; }
     // Samples written one by one: nothing is known of the row any more.

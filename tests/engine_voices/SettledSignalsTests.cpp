@@ -239,10 +239,12 @@ TEST(SettledSignals, EnvelopeLevelsFollowANewSustainAndPeak)
     }
 }
 
-// Envelopes held at one level leave their values in their own matrix rows; without a matrix
-// every envelope writes the one scratch row, so their values stay apart: a note, its held
-// sustain and its release sound the same with an unrouted matrix as without one, bit for bit.
-TEST(SettledSignals, HeldEnvelopesSoundTheSameWithAndWithoutMatrixRows)
+// Envelopes held at one level leave their values in their own matrix rows, and a chunk whose
+// inputs are all one value computes one sample and fills the rest. Without a matrix every
+// envelope writes the one scratch row, and the vibrato's buffer is read (so no chunk counts as
+// one value): a held note whose bend, glide and key pressure then move, and its release, sound
+// the same with an unrouted matrix as without one, bit for bit.
+TEST(SettledSignals, HeldNotesSoundTheSameWithAndWithoutMatrixRows)
 {
     std::vector<float> renders[2];
     for (int withMatrix : {0, 1}) {
@@ -252,9 +254,20 @@ TEST(SettledSignals, HeldEnvelopesSoundTheSameWithAndWithoutMatrixRows)
         if (withMatrix)
             h.synth->modulations = &matrix;
         h.synth->pendingLineMode = 2; // both lines: six envelopes run
+        h.synth->SetPlayMode(1);
         h.synth->ApplySettingsNow();
+        h.synth->SetPortamento(40.0f);
+        h.synth->settings.pressureToAmp = 0.5f;
+        h.synth->settings.pressureToDcw = 0.5f;
         h.NoteOn(57);
         h.Render(48000);
+        h.Event(0xE0, 0, 100); // bend up
+        h.Render(4800);
+        h.NoteOn(64); // legato: a glide
+        h.Render(9600);
+        h.Event(0xD0, 90, 0); // key pressure
+        h.Render(9600);
+        h.NoteOff(64);
         h.NoteOff(57);
         h.Render(4800);
         renders[withMatrix] = h.left;
