@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace Corvane::dsp {
@@ -11,6 +12,15 @@ namespace {
 constexpr auto kLinear = MappingTools::PotardMappingType(1);
 
 double Frac(double v) { return v - std::trunc(v); }
+
+bool SameBits(float a, float b)
+{
+    uint32_t x;
+    uint32_t y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 } // namespace
 
@@ -87,6 +97,8 @@ void IGenerator::Configure(uint32_t blockSize, float sampleRate)
     mPhaseBuffer = base != nullptr ? base + r : nullptr;
     mTriggerBuffer = base != nullptr ? base + 2 * r : nullptr;
     mCycleBuffer = base != nullptr ? base + 3 * r : nullptr;
+    mTriggerZeros = 0;
+    mRateHeldLength = 0;
 }
 
 void IGenerator::Initialize(bool)
@@ -217,7 +229,7 @@ void IGenerator::ApplyModulations(const ProcessArgs& args)
         float x = mParams[param].GetModulatedValue(args, mRateModRow);
         if (mIsSynced)
             x = SyncedValue(x);
-        std::fill(mRateBuffer, mRateBuffer + n, x);
+        FillRate(x, n);
     }
     else if (live && mRateModMode == 1)
     {
@@ -227,9 +239,54 @@ void IGenerator::ApplyModulations(const ProcessArgs& args)
         if (mIsSynced)
             for (uint32_t i = 0; i < n; ++i)
                 mRateBuffer[i] = SyncedValue(mRateBuffer[i]);
+        mRateHeldLength = 0;
     }
     else if (mRateBuffer != nullptr)
-        std::fill(mRateBuffer, mRateBuffer + n, mRateValue);
+        FillRate(mRateValue, n);
+}
+
+void IGenerator::FillRate(float v, uint32_t n)
+{
+    if (mRateHeldLength >= n && SameBits(v, mRateHeld))
+        return;
+    std::fill(mRateBuffer, mRateBuffer + n, v);
+    mRateHeld = v;
+    mRateHeldLength = n;
+}
+
+double IGenerator::KeyTrackFactor(const ProcessArgs& args)
+{
+    const float amount = mKeyTrackModMode == 2 ? mParams[kKbTrackingAmount].GetModulatedValue(args, mKeyTrackModRow)
+                                               : GetParameterPlainValue(kKbTrackingAmount);
+    const float freq = GetParameterPlainValue(kKbTrackingFreq);
+    if (mKeyTrackMemoValid && SameBits(amount, mKeyTrackAmountMemo) && SameBits(freq, mKeyTrackFreqMemo) &&
+        mKeyTrackSyncedMemo == mIsSynced)
+        return mKeyTrackMemo;
+    double t = double(amount * 0.01f) * std::log2(double(freq) * 0.003822256);
+    if (mIsSynced)
+        t = std::round(t);
+    mKeyTrackMemo = std::exp2(t);
+    mKeyTrackAmountMemo = amount;
+    mKeyTrackFreqMemo = freq;
+    mKeyTrackSyncedMemo = mIsSynced;
+    mKeyTrackMemoValid = true;
+    return mKeyTrackMemo;
+}
+
+double IGenerator::FreeIncrement(double K)
+{
+    uint64_t k;
+    std::memcpy(&k, &K, sizeof k);
+    if (!(mIncrementValid && k == mIncrementK && SameBits(mCurrentRate, mIncrementRate) &&
+          SameBits(mSampleRate, mIncrementSampleRate)))
+    {
+        mIncrement = double(mCurrentRate) * K / double(mSampleRate);
+        mIncrementK = k;
+        mIncrementRate = mCurrentRate;
+        mIncrementSampleRate = mSampleRate;
+        mIncrementValid = true;
+    }
+    return mIncrement;
 }
 
 double IGenerator::SwingWarp(double x) const
@@ -247,8 +304,11 @@ void IGenerator::Process(const ProcessArgs& args)
     const uint32_t steps = n == 0 ? 0 : (mControlRate ? 1 : n);
     const bool playing = args.mPlaying != 0;
     const float pos = args.mSongPosition;
-    if (mTriggerBuffer != nullptr)
+    if (mTriggerBuffer != nullptr && mTriggerZeros < n)
+    {
         std::fill(mTriggerBuffer, mTriggerBuffer + n, 0.0f);
+        mTriggerZeros = n;
+    }
 
     const bool prev = mLastPlaying;
     if (playing != prev)
@@ -272,7 +332,8 @@ void IGenerator::Process(const ProcessArgs& args)
         mLastSongPosition = std::max(pos, 0.0f);
     }
     const double q = mLastSongPosition;
-    const float dt = steps != 0 ? float(n) / float(steps) : 0.0f;
+    // One step covers the block at control rate, one sample otherwise (n / steps, exactly).
+    const float dt = steps == 0 ? 0.0f : (steps == 1 ? float(n) : 1.0f);
     const double stepBeats = double(dt) * mBeatsPerSample;
 
     if (playing != prev && mMode != 2)
@@ -283,16 +344,7 @@ void IGenerator::Process(const ProcessArgs& args)
     }
     const double b0 = playing ? q : mClockBeat + stepBeats;
 
-    double k = 1.0;
-    if (mParams[kKbTracking].GetNormalizedValue() > 0.5f)
-    {
-        const float amount = mKeyTrackModMode == 2 ? mParams[kKbTrackingAmount].GetModulatedValue(args, mKeyTrackModRow)
-                                                   : GetParameterPlainValue(kKbTrackingAmount);
-        double t = double(amount * 0.01f) * std::log2(double(GetParameterPlainValue(kKbTrackingFreq)) * 0.003822256);
-        if (mIsSynced)
-            t = std::round(t);
-        k = std::exp2(t);
-    }
+    const double k = mParams[kKbTracking].GetNormalizedValue() > 0.5f ? KeyTrackFactor(args) : 1.0;
 
     if (mRestartPending && mRateBuffer != nullptr)
     {
@@ -336,7 +388,7 @@ void IGenerator::Process(const ProcessArgs& args)
         }
         else if (!mIsSynced)
         {
-            double inc = double(mCurrentRate) * K / double(mSampleRate);
+            double inc = FreeIncrement(K);
             if (mSwingOn)
             {
                 const auto cycle = int64_t(std::trunc(mCycleCounter));
@@ -346,6 +398,7 @@ void IGenerator::Process(const ProcessArgs& args)
             if (std::trunc(p) != std::trunc(p + inc))
             {
                 mTriggerBuffer[i] = 1.0f;
+                mTriggerZeros = 0;
                 mCycleCounter += 1.0f;
                 if (mCycleCounter > 0.0f)
                     mIsDone = true;
@@ -368,6 +421,7 @@ void IGenerator::Process(const ProcessArgs& args)
             if (std::trunc(p) != std::trunc(p + inc))
             {
                 mTriggerBuffer[i] = 1.0f;
+                mTriggerZeros = 0;
                 mCycleCounter += 1.0f;
                 mCycleBuffer[i] = mCycleCounter;
                 if (mCycleCounter > 0.0f)
@@ -399,6 +453,7 @@ void IGenerator::Process(const ProcessArgs& args)
             if (fx != std::floor(y))
             {
                 mTriggerBuffer[i] = 1.0f;
+                mTriggerZeros = 0;
                 mSyncPhase = Frac(x + double(mPhaseInit));
                 if (fx > 0.0)
                     mIsDone = true;

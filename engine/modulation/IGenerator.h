@@ -107,6 +107,31 @@ public:
 protected:
     float SyncedValue(float index) const;
     double SwingWarp(double x) const;
+
+private:
+    // Fills the first n rate entries with v unless they already hold it (bit for bit).
+    void FillRate(float v, uint32_t n);
+    double KeyTrackFactor(const ProcessArgs& args);
+    // The free-running phase step for the step length K (in samples, key tracking applied).
+    double FreeIncrement(double K);
+
+    // The buffers keep what a block wrote until the next one writes them again: a control-rate
+    // block writes one step, so the rest of a block that nobody changed is not filled anew.
+    uint32_t mTriggerZeros = 0;    // leading trigger entries known to hold 0
+    uint32_t mRateHeldLength = 0;  // leading rate entries known to hold mRateHeld
+    float mRateHeld = 0.0f;
+    // The last key-tracking factor and the inputs it came from.
+    float mKeyTrackAmountMemo = 0.0f;
+    float mKeyTrackFreqMemo = 0.0f;
+    bool mKeyTrackSyncedMemo = false;
+    bool mKeyTrackMemoValid = false;
+    double mKeyTrackMemo = 1.0;
+    // The last free-running step and what it came from (K as its bits).
+    bool mIncrementValid = false;
+    uint64_t mIncrementK = 0;
+    float mIncrementRate = 0.0f;
+    float mIncrementSampleRate = 0.0f;
+    double mIncrement = 0.0;
 };
 
 } // namespace Corvane::dsp

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -224,6 +225,96 @@ TEST_F(GeneratorTest, KeyTrackingScalesTheRate)
         ASSERT_GE(s.size(), 2u);
         for (int64_t x : s)
             EXPECT_NEAR(double(x), c.spacing, 1.5);
+    }
+}
+
+TEST_F(GeneratorTest, KeyTrackingFollowsEachChangeOfAmountNoteAndSync)
+{
+    struct Case
+    {
+        bool synced;
+        float amount, freq;
+        double spacing;
+    } cases[] = {
+        {false, 100.0f, 523.2511f, 24000.0},
+        {false, 40.0f, 1046.502f, 48000.0 / std::pow(2.0, 0.8)},
+        {false, 40.0f, 523.2511f, 48000.0 / std::pow(2.0, 0.4)},
+        {true, 40.0f, 523.2511f, 24000.0},
+        {false, 40.0f, 523.2511f, 48000.0 / std::pow(2.0, 0.4)},
+        {false, 100.0f, 523.2511f, 24000.0},
+    };
+    // One generator through all cases: each block's rate follows the settings it runs with.
+    g.SetParameterPlainValue(IGenerator::kRateUnSynced, 1.0f);
+    g.SetParameterPlainValue(IGenerator::kRateSynced, 5.0f);
+    g.SetParameterValue(IGenerator::kKbTracking, 1.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.spacing);
+        g.SetParameterValue(IGenerator::kMidiSync, c.synced ? 1.0f : 0.0f);
+        g.SetParameterPlainValue(IGenerator::kKbTrackingAmount, c.amount);
+        g.SetParameterPlainValue(IGenerator::kKbTrackingFreq, c.freq);
+        const Trace r = RunFor(g, 200000, clock);
+        const auto s = Spacings(r.triggers);
+        ASSERT_GE(s.size(), 3u);
+        for (size_t i = 1; i < s.size(); ++i) // the first spacing may span the change
+            EXPECT_NEAR(double(s[i]), c.spacing, 1.5);
+    }
+}
+
+TEST_F(GeneratorTest, ControlRateBlocksLeaveWholeRateAndTriggerRows)
+{
+    // The rate row is read over the whole block by others and the trigger row by the
+    // arpeggiator: at control rate each block still holds its rate in every entry and a
+    // trigger only in the first, however block lengths, rates and modulation change.
+    g.SetParameterValue(IGenerator::kControlRate, 1.0f);
+    const auto linear = Corvane::MappingTools::PotardMappingType::Linear;
+    g.mParams[IGenerator::kRateUnSynced].DeclareMapped(linear, false, 0.0f, 1000.0f, 1.0f, 0.0f);
+    alignas(16) float row[4 + kBlock] = {};
+    row[3] = 1.0f; // connected
+    for (uint32_t i = 0; i < kBlock; ++i)
+        row[4 + i] = 0.0005f * float(i);
+    float* inputs[1] = {row + 4};
+    struct Case
+    {
+        uint32_t n;
+        float hz;
+        int32_t modMode; // 0 none, 1 per sample, 2 once per block
+    } cases[] = {{64, 150.0f, 0}, {32, 250.0f, 0}, {64, 250.0f, 0}, {64, 250.0f, 2}, {64, 250.0f, 1},
+                 {64, 250.0f, 0}, {48, 300.0f, 2}, {64, 300.0f, 0}, {16, 150.0f, 0}, {64, 150.0f, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.n << " " << c.hz << " " << c.modMode);
+        FreeRate(c.hz);
+        g.mRateModMode = c.modMode;
+        ProcessArgs args;
+        args.mNumSamples = c.n;
+        args.mTempo = 120.0f;
+        args.mInputs = inputs;
+        args.mNumInputs = 1;
+        alignas(16) float expected[kBlock];
+        g.mParams[IGenerator::kRateUnSynced].GetModulatedBlock(args, 0, expected);
+        if (c.modMode != 1)
+            std::fill(expected, expected + kBlock, c.modMode == 2 ? expected[0] : c.hz);
+        if (c.modMode == 0)
+            args.mNumInputs = 0;
+        int triggered = 0;
+        bool last = false;
+        for (int b = 0; b < 80; ++b)
+        {
+            RunModule(g, args);
+            for (uint32_t i = 0; i < c.n; ++i)
+                ASSERT_EQ(g.mRateBuffer[i], expected[i]) << b << " " << i;
+            for (uint32_t i = 1; i < c.n; ++i)
+                ASSERT_EQ(g.mTriggerBuffer[i], 0.0f) << b << " " << i;
+            const bool t = g.mTriggerBuffer[0] > 0.5f;
+            EXPECT_FALSE(t && last) << b; // cycles last several blocks
+            last = t;
+            triggered += t ? 1 : 0;
+        }
+        if (c.modMode == 0) // a cycle start each 48000 / hz samples
+            EXPECT_NEAR(double(triggered), 80.0 * c.n * c.hz / kRate, 1.0);
+        else
+            EXPECT_GE(triggered, 2);
     }
 }
 
