@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/framework/SimdClones.h"
+#include "engine/voices/SettledSignals.h"
 
 namespace Corvane::Lumo {
 
@@ -18,13 +19,6 @@ inline float Wrap01(float p)
     while (p < 0.0f)
         p += 1.0f;
     return p;
-}
-
-inline uint32_t Bits(float x)
-{
-    uint32_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
 }
 
 inline float FromBits(uint32_t b)
@@ -44,7 +38,7 @@ int StraightSteps(float phi, float increment, int n, float& d)
 {
     if (!(phi >= 0x1p-100f && phi < 1.0f) || !(increment >= 0.0f) || n < 2)
         return 0;
-    const float lo = FromBits(Bits(phi) & 0x7F800000u);
+    const float lo = FromBits(ValueBits(phi) & 0x7F800000u);
     const float top = 2.0f * lo;
     const float grid = lo * 0x1p-23f;
     const float next = phi + increment;
