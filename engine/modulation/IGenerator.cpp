@@ -1,5 +1,7 @@
 #include "engine/modulation/IGenerator.h"
 
+#include "engine/modulation/PhaseMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,7 +13,8 @@ namespace {
 
 constexpr auto kLinear = MappingTools::PotardMappingType(1);
 
-double Frac(double v) { return v - std::trunc(v); }
+using PhaseMath::Frac;
+using PhaseMath::WholePartsDiffer;
 
 bool SameBits(float a, float b)
 {
@@ -395,7 +398,7 @@ void IGenerator::Process(const ProcessArgs& args)
                 inc /= (cycle == -1 || cycle % 2 == 0) ? 2.0 * double(mSwing) : 2.0 - 2.0 * double(mSwing);
             }
             const double p = mPhaseInitComplement + mFreePhase;
-            if (std::trunc(p) != std::trunc(p + inc))
+            if (WholePartsDiffer(p, p + inc))
             {
                 mTriggerBuffer[i] = 1.0f;
                 mTriggerZeros = 0;
@@ -418,7 +421,7 @@ void IGenerator::Process(const ProcessArgs& args)
         {
             const double inc = K / (4.0 * double(mRateBuffer[i])) * mBeatsPerSample;
             const double p = mSyncPhase - double(mPhaseInit) + 1.0;
-            if (std::trunc(p) != std::trunc(p + inc))
+            if (WholePartsDiffer(p, p + inc))
             {
                 mTriggerBuffer[i] = 1.0f;
                 mTriggerZeros = 0;

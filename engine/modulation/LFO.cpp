@@ -1,6 +1,7 @@
 #include "engine/modulation/LFO.h"
 
 #include "engine/modulation/CurveApprox.h"
+#include "engine/modulation/PhaseMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace Corvane::dsp {
 
 namespace {
-float Frac(float v) { return v - std::trunc(v); }
+using PhaseMath::Frac;
 } // namespace
 
 LFO::LFO(std::string name, uint32_t seed)
