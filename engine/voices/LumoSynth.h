@@ -112,6 +112,8 @@ public:
     // they came, before any later voice and at the end of the chunk: the sums stay in voice order.
     bool ParkVoice(LumoVoice& voice);
     void MixParkedVoices();
+    // The block renders one voice: its DC blockers have no other voices' to run beside.
+    bool RendersOneVoice() const { return __builtin_popcountll(soundingVoiceMask & InUseMask()) == 1; }
     // stage -1 and position 0 for voices that are not active.
     void GetEnvelopeFeedback(int voiceIndex, int id, int& stage, float& position);
 

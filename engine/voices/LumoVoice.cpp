@@ -295,6 +295,8 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
 int LumoVoice::PendingLines(LineOscillatorState** states, float** io)
 {
+    if (mix.dcBlocked)
+        return 0;
     const int lineMode = synth->lineMode;
     int n = 0;
     for (int k = 0; k < 2; ++k) {
@@ -571,10 +573,24 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     const bool uses2 = lineMode != 0;
     const float* line2Dcw = lineMode >= 3 ? dcw1 : dcw2;
     const float line2KeyFollow = lineMode >= 3 ? set.lines[0].dcwKeyFollow : set.lines[1].dcwKeyFollow;
+    // A voice rendering alone runs its DC blockers beside its waveforms; others leave them to
+    // the mix, where waiting voices' blockers run side by side.
+    const bool blocked = sy.RendersOneVoice();
+    mix.dcBlocked = blocked;
     auto renderLines = [&](int from, int to) {
         if (to <= from)
             return;
-        if (uses1 && uses2)
+        if (blocked && uses1 && uses2)
+            PhaseDistortionLine::RenderPair(*sy.lines[0], oscillators[0], pitch1 + from, dcw1 + from,
+                                            set.lines[0].dcwKeyFollow, step1 + from, *sy.lines[1], oscillators[1],
+                                            pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from, to - from);
+        else if (blocked && uses1)
+            sy.lines[0]->Render(oscillators[0], pitch1 + from, dcw1 + from, set.lines[0].dcwKeyFollow, step1 + from,
+                                to - from);
+        else if (blocked && uses2)
+            sy.lines[1]->Render(oscillators[1], pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from,
+                                to - from);
+        else if (uses1 && uses2)
             PhaseDistortionLine::RenderRawPair(*sy.lines[0], oscillators[0], pitch1 + from, dcw1 + from,
                                                set.lines[0].dcwKeyFollow, step1 + from, *sy.lines[1], oscillators[1],
                                                pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from, to - from);
@@ -622,7 +638,7 @@ void LumoVoice::MixChunk(bool dcBlocked)
     float* step2 = mix.lines[1];
 
     // The DC blockers over the whole chunk: a phase restart leaves them running.
-    if (!dcBlocked) {
+    if (!dcBlocked && !mix.dcBlocked) {
         if (uses1 && uses2)
             PhaseDistortionLine::DcBlockPair(oscillators[0], step1, oscillators[1], step2, count);
         else if (uses1)

@@ -58,7 +58,7 @@ public:
 
     // A rendered chunk waiting for its mix (the synth parks the voice, see LumoSynth::ParkVoice):
     // its lines' outputs before their DC blockers, appended as lines of DcBlockLanes; returns how
-    // many (1 or 2).
+    // many (1 or 2; 0 when the lines rendered with their blockers).
     int PendingLines(LineOscillatorState** states, float** io);
     int PendingFrames() const { return mix.count; }
     // Levels, amplitudes, noise or ring modulation and pan of the pending chunk, added into the
@@ -131,6 +131,7 @@ private:
         int offset = 0;
         int count = 0;
         float** outputs = nullptr;
+        bool dcBlocked = false; // the lines rendered with their DC blockers
     };
     PendingMix mix;
 

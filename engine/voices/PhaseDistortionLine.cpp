@@ -43,7 +43,8 @@ void LineOscillatorState::Restart(float startPhase)
 
 PhaseDistortionLine::PhaseDistortionLine(const std::string& name, const float* table_, uint32_t size)
     : waveform1(WaveSawtooth), waveform2(WaveSawtooth), waveformBlock1(WaveformBlockFor(kSawtooth)),
-      waveformBlock2(WaveformBlockFor(kSawtooth)), table(table_), tableSize(size), tableMask(size - 1),
+      waveformBlock2(WaveformBlockFor(kSawtooth)), waveformBend1(WaveformBendFor(kSawtooth)),
+      waveformBend2(WaveformBendFor(kSawtooth)), table(table_), tableSize(size), tableMask(size - 1),
       tableScale(float(size)), generatorA(name + "_WaveA"), generatorB(name + "_WaveB")
 {
     mInputList[0] = mProcessingBuffers;
@@ -63,10 +64,12 @@ void PhaseDistortionLine::SetWaveform(int slot, int number)
         waveformNumber1 = uint32_t(n);
         waveform1 = WaveformFor(n);
         waveformBlock1 = WaveformBlockFor(n);
+        waveformBend1 = WaveformBendFor(n);
     } else {
         waveformNumber2 = uint32_t(n);
         waveform2 = WaveformFor(n);
         waveformBlock2 = WaveformBlockFor(n);
+        waveformBend2 = WaveformBendFor(n);
     }
     dual = waveformNumber1 != waveformNumber2;
 }
@@ -252,16 +255,13 @@ void PhaseDistortionLine::DcBlockLanes(LineOscillatorState* const* states, float
     }
 }
 
-void PhaseDistortionLine::Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
-                                 int frames)
-{
-    RenderRaw(state, k, x, b, out, frames);
-    DcBlock(state, out, frames);
-}
+namespace {
+constexpr int kWalkFrames = 64; // the most frames of one phase walk
+} // namespace
 
 // The serial part of a run of single-rate table waveforms: the phase walk (WalkInStep) records
 // what each sample's waveform reads, as Sample does (the phase before the step, and the shape
-// before a wrap from the slot chosen after it); Finish stores the state and computes the
+// before a wrap from the slot chosen after it); Store stores the state, Waveforms computes the
 // waveforms over the runs of samples playing the same slot.
 struct PhaseDistortionLine::PhaseWalk
 {
@@ -306,7 +306,8 @@ struct PhaseDistortionLine::PhaseWalk
         }
     }
 
-    void Finish(int frames, float* out)
+    // The state after the walk of frames samples.
+    void Store(int frames)
     {
         runStart[runs] = frames;
         if (line.dual && frames > 0) { // what the per-sample path would hold for a later stale read
@@ -320,9 +321,32 @@ struct PhaseDistortionLine::PhaseWalk
         state.amount2 = amount2;
         state.current = current;
         line.callCounter = counter;
+    }
+
+    // The waveforms of the frames (after Store), by the runs playing the same slot.
+    void Waveforms(int frames, float* out) const
+    {
         for (int r = 0; r < runs; ++r) {
             const WaveformBlockFunction f = runSlot[r] == 0 ? line.waveformBlock1 : line.waveformBlock2;
             f(line, phases + runStart[r], shapes + runStart[r], out + runStart[r], runStart[r + 1] - runStart[r]);
+        }
+    }
+
+    // Every run plays a table waveform (after Store).
+    bool AllTables() const
+    {
+        for (int r = 0; r < runs; ++r)
+            if (!(runSlot[r] == 0 ? line.waveformBend1 : line.waveformBend2))
+                return false;
+        return true;
+    }
+
+    // The distorted phases of the frames into bent, when AllTables.
+    void Bend(int frames, float* bent) const
+    {
+        for (int r = 0; r < runs; ++r) {
+            const WaveformBendFunction f = runSlot[r] == 0 ? line.waveformBend1 : line.waveformBend2;
+            f(phases + runStart[r], shapes + runStart[r], bent + runStart[r], runStart[r + 1] - runStart[r]);
         }
     }
 
@@ -339,6 +363,7 @@ struct PhaseDistortionLine::PhaseWalk
     int current;
     int lastWrap = -1;
     float lastWrapShape2 = 0.0f;
+    static_assert(kRun == kWalkFrames);
     alignas(16) float phases[kRun];
     alignas(16) float shapes[kRun];
     // Runs of samples playing the same slot: a new one starts at each switch.
@@ -353,7 +378,7 @@ namespace {
 // recomputation of any of them, their phases in locals; a wrap (once per cycle) goes through
 // the walk's state.
 template <int N>
-void WalkInStep(PhaseDistortionLine::PhaseWalk* const (&walks)[N], int frames)
+__attribute__((always_inline)) inline void WalkInStep(PhaseDistortionLine::PhaseWalk* const (&walks)[N], int frames)
 {
     for (int j = 0; j < frames;) {
         int end = frames;
@@ -389,6 +414,64 @@ void WalkInStep(PhaseDistortionLine::PhaseWalk* const (&walks)[N], int frames)
     }
 }
 
+// The samples of table waveforms at distorted phases bent[i][j] (the waveforms' table reads
+// and interpolation) and the lines' DC blockers in one loop: the blockers' recursions wait on
+// each output, the table reads of the following samples run beside them.
+template <int N>
+void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N], const float (*bent)[kWalkFrames],
+                        float* const (&out)[N], int frames)
+{
+    const float* table[N];
+    float scale[N], in[N], dc[N];
+    uint32_t mask[N];
+    for (int i = 0; i < N; ++i) {
+        table[i] = walks[i]->line.table;
+        scale[i] = walks[i]->line.tableScale;
+        mask[i] = walks[i]->line.tableMask;
+        in[i] = walks[i]->state.dcInput;
+        dc[i] = walks[i]->state.dcOutput;
+    }
+    for (int j = 0; j < frames; ++j) {
+        for (int i = 0; i < N; ++i) {
+            const float y = -TableValueAt(table[i], scale[i], mask[i], bent[i][j]);
+            dc[i] = 0.997f * dc[i] + y - in[i];
+            in[i] = y;
+            out[i][j] = dc[i];
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        walks[i]->state.dcInput = in[i];
+        walks[i]->state.dcOutput = dc[i];
+    }
+}
+
+// The walks' state stored and their waveforms computed (after their phase walks), blocked: and
+// then the lines' DC blockers, for table waveforms in one loop with the table reads.
+template <int N>
+void FinishWalks(PhaseDistortionLine::PhaseWalk* const (&walks)[N], float* const (&out)[N], int frames, bool blocked)
+{
+    bool tables = blocked;
+    for (int i = 0; i < N; ++i) {
+        walks[i]->Store(frames);
+        tables = tables && walks[i]->AllTables();
+    }
+    if (tables) {
+        alignas(16) float bent[N][kWalkFrames];
+        for (int i = 0; i < N; ++i)
+            walks[i]->Bend(frames, bent[i]);
+        TableValuesBlocked(walks, bent, out, frames);
+        return;
+    }
+    for (int i = 0; i < N; ++i)
+        walks[i]->Waveforms(frames, out[i]);
+    if (!blocked)
+        return;
+    if constexpr (N == 2)
+        PhaseDistortionLine::DcBlockPair(walks[0]->state, out[0], walks[1]->state, out[1], frames);
+    else
+        PhaseDistortionLine::DcBlock(walks[0]->state, out[0], frames);
+}
+
 } // namespace
 
 bool PhaseDistortionLine::UsesPerSamplePath(const LineOscillatorState& state) const
@@ -399,12 +482,26 @@ bool PhaseDistortionLine::UsesPerSamplePath(const LineOscillatorState& state) co
     return oversample || !waveformBlock1 || (dual && !waveformBlock2) || (!dual && state.current != 0);
 }
 
+void PhaseDistortionLine::Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
+                                 int frames)
+{
+    RenderLine(state, k, x, b, out, frames, true);
+}
+
 void PhaseDistortionLine::RenderRaw(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
                                     int frames)
+{
+    RenderLine(state, k, x, b, out, frames, false);
+}
+
+void PhaseDistortionLine::RenderLine(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
+                                     int frames, bool blocked)
 {
     if (UsesPerSamplePath(state)) {
         for (int j = 0; j < frames; ++j)
             out[j] = StepRaw(state, k[j], x[j], b);
+        if (blocked)
+            DcBlock(state, out, frames);
         return;
     }
     for (int done = 0; done < frames; done += kRun) {
@@ -412,8 +509,17 @@ void PhaseDistortionLine::RenderRaw(LineOscillatorState& state, const float* k, 
         PhaseWalk walk(*this, state, k + done, x + done, b);
         PhaseWalk* const walks[1] = {&walk};
         WalkInStep(walks, n);
-        walk.Finish(n, out + done);
+        float* const outs[1] = {out + done};
+        FinishWalks(walks, outs, n, blocked);
     }
+}
+
+void PhaseDistortionLine::RenderPair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
+                                     const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
+                                     LineOscillatorState& state2, const float* k2, const float* x2, float b2,
+                                     float* out2, int frames)
+{
+    RenderLinePair(line1, state1, k1, x1, b1, out1, line2, state2, k2, x2, b2, out2, frames, true);
 }
 
 void PhaseDistortionLine::RenderRawPair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
@@ -421,9 +527,19 @@ void PhaseDistortionLine::RenderRawPair(PhaseDistortionLine& line1, LineOscillat
                                         LineOscillatorState& state2, const float* k2, const float* x2, float b2,
                                         float* out2, int frames)
 {
+    RenderLinePair(line1, state1, k1, x1, b1, out1, line2, state2, k2, x2, b2, out2, frames, false);
+}
+
+void PhaseDistortionLine::RenderLinePair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
+                                         const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
+                                         LineOscillatorState& state2, const float* k2, const float* x2, float b2,
+                                         float* out2, int frames, bool blocked)
+{
     if (line1.UsesPerSamplePath(state1) || line2.UsesPerSamplePath(state2)) {
         line1.RenderRaw(state1, k1, x1, b1, out1, frames);
         line2.RenderRaw(state2, k2, x2, b2, out2, frames);
+        if (blocked)
+            DcBlockPair(state1, out1, state2, out2, frames);
         return;
     }
     // The two walks share nothing: in one loop the processor overlaps their serial additions.
@@ -433,8 +549,8 @@ void PhaseDistortionLine::RenderRawPair(PhaseDistortionLine& line1, LineOscillat
         PhaseWalk walk2(line2, state2, k2 + done, x2 + done, b2);
         PhaseWalk* const walks[2] = {&walk1, &walk2};
         WalkInStep(walks, n);
-        walk1.Finish(n, out1 + done);
-        walk2.Finish(n, out2 + done);
+        float* const outs[2] = {out1 + done, out2 + done};
+        FinishWalks(walks, outs, n, blocked);
     }
 }
 

@@ -20,6 +20,10 @@ using WaveformFunction = float (*)(PhaseDistortionLine& line, float phase, float
 using WaveformBlockFunction = void (*)(const PhaseDistortionLine& line, const float* phase, const float* shape,
                                        float* out, int n);
 
+// The distorted phases of a table waveform over a run: bent[i] from phase[i] and shape[i] (the
+// samples are the negated table values there).
+using WaveformBendFunction = void (*)(const float* phase, const float* shape, float* bent, int n);
+
 struct LineOscillatorState
 {
     LineOscillatorState();
@@ -74,7 +78,7 @@ public:
     // Step without the DC blocker: the waveform's value (decimated when oversampled).
     float StepRaw(LineOscillatorState& state, float k, float x, float b);
     // frames calls of Step with k[j] and x[j], written to out[j], the waveforms computed a run
-    // of samples at a time.
+    // of samples at a time and the DC blocker running beside the waveforms of later samples.
     void Render(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
     // The same without the DC blocker, which DcBlock or DcBlockPair applies afterwards.
     void RenderRaw(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames);
@@ -83,6 +87,10 @@ public:
                               const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
                               LineOscillatorState& state2, const float* k2, const float* x2, float b2, float* out2,
                               int frames);
+    // Render of two lines over the same frames: RenderRawPair and then DcBlockPair.
+    static void RenderPair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1, const float* x1,
+                           float b1, float* out1, PhaseDistortionLine& line2, LineOscillatorState& state2,
+                           const float* k2, const float* x2, float b2, float* out2, int frames);
     // The DC blocker of a line's output in place; the pair form runs two lines' blockers at once.
     static void DcBlock(LineOscillatorState& state, float* io, int frames);
     static void DcBlockPair(LineOscillatorState& a, float* ioA, LineOscillatorState& b, float* ioB, int frames);
@@ -108,6 +116,9 @@ public:
     // nullptr for the waveforms computed only per sample (the custom ones).
     WaveformBlockFunction waveformBlock1;
     WaveformBlockFunction waveformBlock2;
+    // nullptr for the waveforms that are not a table read at a distorted phase.
+    WaveformBendFunction waveformBend1;
+    WaveformBendFunction waveformBend2;
     bool dual = false;
     uint32_t waveformNumber1 = 0;
     uint32_t waveformNumber2 = 0;
@@ -128,6 +139,13 @@ public:
     struct PhaseWalk; // defined and used in the implementation only
 
 private:
+    // Render (blocked) or RenderRaw, and the same of a pair.
+    void RenderLine(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames,
+                    bool blocked);
+    static void RenderLinePair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
+                               const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
+                               LineOscillatorState& state2, const float* k2, const float* x2, float b2, float* out2,
+                               int frames, bool blocked);
     // The oversampled pair, the custom curves or a stale second output: computed per sample.
     bool UsesPerSamplePath(const LineOscillatorState& state) const;
 

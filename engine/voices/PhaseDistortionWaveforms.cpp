@@ -21,16 +21,6 @@ inline float Frac(float u)
     return u;
 }
 
-// Interpolated table value at phase u, not negated.
-inline float TableValueAt(const float* table, float scale, uint32_t mask, float u)
-{
-    const float v = u * scale;
-    const int i = int(v);
-    const float a = table[uint32_t(i) & mask];
-    const float b = table[uint32_t(i + 1) & mask];
-    return a + (v - float(i)) * (b - a);
-}
-
 inline float TableValue(const PhaseDistortionLine& line, float u)
 {
     return TableValueAt(line.table, line.tableScale, line.tableMask, u);
@@ -105,6 +95,22 @@ inline float TableWave(const PhaseDistortionLine& line, float phase, float s)
     return TableRead(line, Wave::Phase(phase, Wave::Shape(s)));
 }
 
+// The distorted phases of a run, in two passes.
+template <class Wave>
+inline void BendRun(const float* phase, const float* shape, float* bent, int n)
+{
+    for (int i = 0; i < n; ++i)
+        bent[i] = Wave::Shape(shape[i]);
+    for (int i = 0; i < n; ++i)
+        bent[i] = Wave::Phase(phase[i], bent[i]);
+}
+
+template <class Wave>
+LUMO_SIMD_CLONES void TableBendRun(const float* phase, const float* shape, float* bent, int n)
+{
+    BendRun<Wave>(phase, shape, bent, n);
+}
+
 // Run of a table waveform in passes, each a simple loop: the shapes, the distorted phases and
 // the interpolation weights vectorise; only the table reads stay scalar. The table is held in
 // locals: the stores could alias the line's members as far as the compiler knows.
@@ -125,10 +131,7 @@ LUMO_SIMD_CLONES void TableWaveRun(const PhaseDistortionLine& line, const float*
         const float* p = phase + start;
         const float* s = shape + start;
         float* o = out + start;
-        for (int i = 0; i < m; ++i)
-            bent[i] = Wave::Shape(s[i]);
-        for (int i = 0; i < m; ++i)
-            bent[i] = Wave::Phase(p[i], bent[i]);
+        BendRun<Wave>(p, s, bent, m);
         for (int i = 0; i < m; ++i) {
             const float v = bent[i] * scale;
             const int k = int(v);
@@ -188,6 +191,16 @@ float WaveResonance3(PhaseDistortionLine& line, float phase, float s)
 float WaveCustomA(PhaseDistortionLine& line, float phase, float s) { return TableRead(line, line.RunGenerator(0, phase, s)); }
 
 float WaveCustomB(PhaseDistortionLine& line, float phase, float s) { return TableRead(line, line.RunGenerator(1, phase, s)); }
+
+WaveformBendFunction WaveformBendFor(int number)
+{
+    static const WaveformBendFunction kTable[10] = {TableBendRun<SawtoothShape>,   TableBendRun<SquareShape>,
+                                                    TableBendRun<PulseShape>,      TableBendRun<DoubleSineShape>,
+                                                    TableBendRun<SawPulseShape>,   nullptr,
+                                                    nullptr,                       nullptr,
+                                                    nullptr,                       nullptr};
+    return number >= 0 && number < 10 ? kTable[number] : TableBendRun<SawtoothShape>;
+}
 
 WaveformBlockFunction WaveformBlockFor(int number)
 {

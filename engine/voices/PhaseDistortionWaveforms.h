@@ -24,6 +24,16 @@ enum WaveformNumber : int
     kUnmappedSawtooth = 10,
 };
 
+// Interpolated table value at phase u, not negated (wraps periodically by masking).
+inline float TableValueAt(const float* table, float scale, uint32_t mask, float u)
+{
+    const float v = u * scale;
+    const int i = int(v);
+    const float a = table[uint32_t(i) & mask];
+    const float b = table[uint32_t(i + 1) & mask];
+    return a + (v - float(i)) * (b - a);
+}
+
 // Interpolated table read of a distorted phase, negated (wraps periodically by masking).
 float TableRead(const PhaseDistortionLine& line, float distortedPhase);
 
@@ -45,6 +55,9 @@ float WaveCustomB(PhaseDistortionLine& line, float phase, float s);
 WaveformFunction WaveformFor(int number);
 // Run form of the same waveform (same values); nullptr for the custom waveforms.
 WaveformBlockFunction WaveformBlockFor(int number);
+// Its distorted phases over a run for the table waveforms (the run form's samples are the
+// negated TableValueAt there); nullptr for the others.
+WaveformBendFunction WaveformBendFor(int number);
 
 // Shape parameter of waveform number for DCW amount y (after key follow) at key k.
 float MapShapeAmount(int number, float y, float k);

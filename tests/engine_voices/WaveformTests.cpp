@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/voices/CurveTable.h"
@@ -319,6 +320,63 @@ TEST(DcBlockLanes, EveryLineGetsTheSamplesOfItsOwnBlocker)
                 EXPECT_EQ(lanes[size_t(c)].dcInput, alone[size_t(c)].dcInput) << "line " << c;
                 EXPECT_EQ(lanes[size_t(c)].dcOutput, alone[size_t(c)].dcOutput) << "line " << c;
             }
+        }
+    }
+}
+
+TEST(LineRender, BlockedRendersAreTheRawSamplesThroughTheirBlockers)
+{
+    // Waveform slots of the two lines: single and dual table waveforms, a table waveform beside a
+    // resonance one (runs of both kinds), the oversampled double sine and a custom curve (the
+    // per-sample path). Calls of several lengths, one longer than a phase walk.
+    const int slots[][4] = {{0, 0, 1, 1}, {0, 1, 2, 4}, {3, 3, 0, 2}, {1, 5, 0, 0},
+                            {6, 7, 2, 2}, {0, 3, 1, 1}, {8, 8, 4, 0}};
+    const int lengths[] = {64, 1, 37, 100, 48};
+    for (const auto& w : slots) {
+        SCOPED_TRACE(testing::Message() << w[0] << " " << w[1] << " / " << w[2] << " " << w[3]);
+        std::vector<std::unique_ptr<PhaseDistortionLine>> lines;
+        for (int l = 0; l < 4; ++l) {
+            lines.push_back(std::make_unique<PhaseDistortionLine>("PhaseDistortionLine1", kCosineTable.data(),
+                                                                  kWaveTableSize));
+            lines.back()->SetWaveform(0, w[l % 2 == 0 ? 0 : 2]);
+            lines.back()->SetWaveform(1, w[l % 2 == 0 ? 1 : 3]);
+        }
+        // lines 0, 1 and states 0, 1 render raw and then block; 2, 3 render blocked.
+        LineOscillatorState states[4];
+        for (int l = 0; l < 4; ++l) {
+            states[l].frequencyRatio = l % 2 == 0 ? 1.0f : 1.5f;
+            states[l].Restart(l % 2 == 0 ? 0.1f : 0.6f);
+        }
+        LineOscillatorState single[2];
+        single[0].Restart(0.3f);
+        single[1].Restart(0.3f);
+        int t = 0;
+        for (int frames : lengths) {
+            std::vector<float> k(static_cast<size_t>(frames)), x(static_cast<size_t>(frames));
+            for (int j = 0; j < frames; ++j, ++t) {
+                k[size_t(j)] = 70.0f + 20.0f * std::sin(0.01f * float(t));
+                x[size_t(j)] = 0.5f + 0.5f * std::sin(0.023f * float(t));
+            }
+            std::vector<float> raw[2], blocked[2], alone[2];
+            for (auto* v : {raw, blocked, alone})
+                for (int l = 0; l < 2; ++l)
+                    v[l].assign(size_t(frames), 0.0f);
+            PhaseDistortionLine::RenderRawPair(*lines[0], states[0], k.data(), x.data(), 0.3f, raw[0].data(), *lines[1],
+                                               states[1], k.data(), x.data(), 0.6f, raw[1].data(), frames);
+            PhaseDistortionLine::DcBlockPair(states[0], raw[0].data(), states[1], raw[1].data(), frames);
+            PhaseDistortionLine::RenderPair(*lines[2], states[2], k.data(), x.data(), 0.3f, blocked[0].data(),
+                                            *lines[3], states[3], k.data(), x.data(), 0.6f, blocked[1].data(), frames);
+            EXPECT_EQ(blocked[0], raw[0]) << "pair, line 1, " << frames << " frames";
+            EXPECT_EQ(blocked[1], raw[1]) << "pair, line 2, " << frames << " frames";
+            // One line alone (its walk counter shared with no other state).
+            lines[0]->RenderRaw(single[0], k.data(), x.data(), 0.3f, alone[0].data(), frames);
+            PhaseDistortionLine::DcBlock(single[0], alone[0].data(), frames);
+            lines[2]->Render(single[1], k.data(), x.data(), 0.3f, alone[1].data(), frames);
+            EXPECT_EQ(alone[1], alone[0]) << "one line, " << frames << " frames";
+        }
+        for (int l = 0; l < 2; ++l) {
+            EXPECT_EQ(states[l + 2].dcOutput, states[l].dcOutput);
+            EXPECT_EQ(states[l + 2].phase, states[l].phase);
         }
     }
 }
