@@ -191,14 +191,17 @@ TEST_F(GeneratorTest, ChangingThePhaseInitShiftsTheRunningPhase)
     EXPECT_NEAR(r.lastPhase, before + 0.25f + 0.5f * kBlock / kRate, 1e-5);
 }
 
+// A key-tracking setting and the trigger spacing it gives, in samples.
+struct KeyTrackingCase
+{
+    bool synced;
+    float amount, freq;
+    double spacing;
+};
+
 TEST_F(GeneratorTest, KeyTrackingScalesTheRate)
 {
-    struct Case
-    {
-        bool synced;
-        float amount, freq;
-        double spacing;
-    } cases[] = {
+    const KeyTrackingCase cases[] = {
         {false, 100.0f, 523.2511f, 24000.0},
         {false, 40.0f, 1046.502f, 48000.0 / std::pow(2.0, 0.8)},
         {true, 40.0f, 1046.502f, 12000.0}, // synced rates move by whole octaves
@@ -230,12 +233,7 @@ TEST_F(GeneratorTest, KeyTrackingScalesTheRate)
 
 TEST_F(GeneratorTest, KeyTrackingFollowsEachChangeOfAmountNoteAndSync)
 {
-    struct Case
-    {
-        bool synced;
-        float amount, freq;
-        double spacing;
-    } cases[] = {
+    const KeyTrackingCase cases[] = {
         {false, 100.0f, 523.2511f, 24000.0},
         {false, 40.0f, 1046.502f, 48000.0 / std::pow(2.0, 0.8)},
         {false, 40.0f, 523.2511f, 48000.0 / std::pow(2.0, 0.4)},
