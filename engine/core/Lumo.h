@@ -133,7 +133,8 @@ private:
     void RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, Processor::EventQueue& events);
     void RunGlobalGenerators(const dsp::ProcessArgs& context);
     void RunSampleAndHold(const dsp::ProcessArgs& context);
-    void RunEffectRack(const dsp::ProcessArgs& args);
+    // pendingFilter: the output converter's filter, left for the rack to run over its inputs.
+    void RunEffectRack(const dsp::ProcessArgs& args, dsp::StereoBiquad* pendingFilter);
     void RunEffectSlotDisplays();
     float SourceDisplayValue(uint32_t source);
     void SetFxRateType(uint32_t slot, uint32_t midiSyncIndex, uint32_t rateTypeIndex, float plain);
@@ -141,8 +142,9 @@ private:
     void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
     void RunDisplayStep();
     void ShedOneVoice();
-    void RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
-                                  const EventQueue& events);
+    // Returns the output converter's filter where it was left for the rack, or nullptr.
+    dsp::StereoBiquad* RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
+                                                const EventQueue& events);
     void RefreshMpeSources(const EventQueue& events);
     void DrawLineDisplays();
     // Sends the line pictures that changed since they were last sent to the interface.

@@ -87,8 +87,8 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
 
-    RunVoicesAndOutputStages(args, context, sequencerEvents);
-    RunEffectRack(args);
+    dsp::StereoBiquad* pendingFilter = RunVoicesAndOutputStages(args, context, sequencerEvents);
+    RunEffectRack(args, pendingFilter);
     ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7]);
 
     if (args.mOffline != 1 && !mPresetLoading && mReady && mGuiVisible)
@@ -191,8 +191,8 @@ void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
         mSampleAndHold->SetParameterValue(dsp::IGenerator::kGateIn, 0.0f);
 }
 
-void Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
-                                    const EventQueue& events)
+dsp::StereoBiquad* Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
+                                                  const EventQueue& events)
 {
     const uint32_t n = args.mNumSamples;
     // The lines' own outputs feed the rack only when it routes them apart.
@@ -226,9 +226,17 @@ void Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::Pro
         float* in1[2] = {mScratchChannels[0], mScratchChannels[1]};
         record.mInputs = in1;
         record.mOutputs = args.mOutputs;
+        // The rack in series runs the converter's filter itself: a chorus alone there runs it
+        // in its own loop, where the two recursions wait side by side.
+        mDac[0].leaveFilter = true;
+        mDac[0].filterLeft = false;
         dsp::RunModule(mDac[0], record);
+        mDac[0].leaveFilter = false;
+        if (mDac[0].filterLeft)
+            return &mDac[0].filter;
     }
     (void)context;
+    return nullptr;
 }
 
 void Lumo::RefreshMpeSources(const EventQueue& events)
@@ -278,7 +286,7 @@ void Lumo::RefreshMpeSources(const EventQueue& events)
     mMatrix.MarkSourceChanged(24);
 }
 
-void Lumo::RunEffectRack(const dsp::ProcessArgs& args)
+void Lumo::RunEffectRack(const dsp::ProcessArgs& args, dsp::StereoBiquad* pendingFilter)
 {
     const uint32_t n = args.mNumSamples;
     for (uint32_t k = 0; k < 2; ++k)
@@ -300,8 +308,11 @@ void Lumo::RunEffectRack(const dsp::ProcessArgs& args)
     record.mNumInputs = engine::FXContainer::kNumInputs;
     record.mOutputs = outputs;
     record.mNumOutputs = 2;
+    mFx.SetInputFilter(pendingFilter);
     if (!dsp::RunModule(mFx, record))
     {
+        if (pendingFilter != nullptr)
+            pendingFilter->Run(mFxChannels[0], mFxChannels[1], mFxChannels[0], mFxChannels[1], n);
         std::fill_n(mFxChannels[6], n, 0.0f);
         std::fill_n(mFxChannels[7], n, 0.0f);
     }

@@ -355,54 +355,97 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
 // The mono chorus of one voice over a stretch in one loop: the line's input, the mean of the two
 // channels, goes in as the line is read, and the read comes out mixed as MixVoicesOf sums one
 // voice, into both outputs (out1 may be out0). The line's operations are RunLine's over a
-// complete line with cells from TapCells, the mean StretchInputs', each in its order.
-template <bool kLowPass, bool kHighPass>
+// complete line with cells from TapCells, the mean StretchInputs', each in its order. With an
+// input filter, the channels go through it first, sample by sample in the same loop, so that
+// its recursion and the line's wait side by side (the filtered samples are not stored).
+template <bool kLowPass, bool kHighPass, bool kFiltered>
 void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells, const int32_t* farCells,
-                  const float* coefficient, const float* in0, const float* in1, const float* feedback,
-                  const VoiceMix& mix, const OnePole lp, float& lpState, const OnePole hp, float& hpState, float* out0,
-                  float* out1, uint32_t n)
+                  const float* coefficient, const float* in0, const float* in1, StereoBiquad* filter,
+                  const float* feedback, const VoiceMix& mix, const OnePole lp, float& lpState, const OnePole hp,
+                  float& hpState, float* out0, float* out1, uint32_t n)
 {
     DelayLineBase<float>::Cursor cursor(line);
     float ls = lpState, hs = hpState;
     const float invVoices = mix.invVoices, voiceNorm = mix.voiceNorm;
-    for (uint32_t j = 0; j < n; ++j)
+    if constexpr (kFiltered)
     {
-        const float x = (in0[j] + in1[j]) * 0.5f;
-        float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
-        if constexpr (kLowPass)
-            y = lp.Run(y, ls);
-        if constexpr (kHighPass)
-            y = hp.Run(y, hs);
-        cursor.Write(x - feedback[j] * y);
-        float acc = 0.0f;
-        acc += mix.dry[j] * x * invVoices + mix.wet[j] * y * voiceNorm;
-        out0[j] = acc;
-        out1[j] = acc;
+        StereoBiquad::Lanes lanes(*filter);
+        alignas(16) float xs[kStretch], ys[kStretch];
+        for (uint32_t j = 0; j < n; ++j)
+        {
+            const __m128 f = lanes.Step(in0 + j, in1 + j);
+            const float x = (_mm_cvtss_f32(f) + _mm_cvtss_f32(_mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 1, 1, 1)))) * 0.5f;
+            float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
+            if constexpr (kLowPass)
+                y = lp.Run(y, ls);
+            if constexpr (kHighPass)
+                y = hp.Run(y, hs);
+            cursor.Write(x - feedback[j] * y);
+            xs[j] = x;
+            ys[j] = y;
+        }
+        lanes.Store();
+        for (uint32_t j = 0; j < n; ++j)
+        {
+            float acc = 0.0f;
+            acc += mix.dry[j] * xs[j] * invVoices + mix.wet[j] * ys[j] * voiceNorm;
+            out0[j] = acc;
+            out1[j] = acc;
+        }
     }
+    else
+        for (uint32_t j = 0; j < n; ++j)
+        {
+            const float x = (in0[j] + in1[j]) * 0.5f;
+            float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
+            if constexpr (kLowPass)
+                y = lp.Run(y, ls);
+            if constexpr (kHighPass)
+                y = hp.Run(y, hs);
+            cursor.Write(x - feedback[j] * y);
+            float acc = 0.0f;
+            acc += mix.dry[j] * x * invVoices + mix.wet[j] * y * voiceNorm;
+            out0[j] = acc;
+            out1[j] = acc;
+        }
     cursor.Store();
     lpState = ls;
     hpState = hs;
 }
 
+template <bool kFiltered>
+void RunMonoVoiceLoop(bool lpOn, bool hpOn, DelayLineBase<float>& line, const int32_t* nearCells,
+                      const int32_t* farCells, const float* coefficient, const float* in0, const float* in1,
+                      StereoBiquad* filter, const float* feedback, const VoiceMix& mix, const OnePole& lp,
+                      float& lpState, const OnePole& hp, float& hpState, float* out0, float* out1, uint32_t n)
+{
+    if (lpOn && hpOn)
+        MonoVoiceLoop<true, true, kFiltered>(line, nearCells, farCells, coefficient, in0, in1, filter, feedback, mix,
+                                             lp, lpState, hp, hpState, out0, out1, n);
+    else if (lpOn)
+        MonoVoiceLoop<true, false, kFiltered>(line, nearCells, farCells, coefficient, in0, in1, filter, feedback, mix,
+                                              lp, lpState, hp, hpState, out0, out1, n);
+    else if (hpOn)
+        MonoVoiceLoop<false, true, kFiltered>(line, nearCells, farCells, coefficient, in0, in1, filter, feedback, mix,
+                                              lp, lpState, hp, hpState, out0, out1, n);
+    else
+        MonoVoiceLoop<false, false, kFiltered>(line, nearCells, farCells, coefficient, in0, in1, filter, feedback,
+                                               mix, lp, lpState, hp, hpState, out0, out1, n);
+}
+
 [[gnu::noinline]] void RunMonoVoiceWithFilters(bool lpOn, bool hpOn, DelayLineBase<float>& line,
                                                const int32_t* nearCells, const int32_t* farCells,
                                                const float* coefficient, const float* in0, const float* in1,
-                                               const float* feedback, const VoiceMix& mix, const OnePole& lp,
-                                               float& lpState, const OnePole& hp, float& hpState, float* out0,
-                                               float* out1, uint32_t n)
+                                               StereoBiquad* filter, const float* feedback, const VoiceMix& mix,
+                                               const OnePole& lp, float& lpState, const OnePole& hp,
+                                               float& hpState, float* out0, float* out1, uint32_t n)
 {
-    if (lpOn && hpOn)
-        MonoVoiceLoop<true, true>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
-                                 hpState, out0, out1, n);
-    else if (lpOn)
-        MonoVoiceLoop<true, false>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
-                                  hpState, out0, out1, n);
-    else if (hpOn)
-        MonoVoiceLoop<false, true>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
-                                  hpState, out0, out1, n);
+    if (filter != nullptr)
+        RunMonoVoiceLoop<true>(lpOn, hpOn, line, nearCells, farCells, coefficient, in0, in1, filter, feedback, mix,
+                               lp, lpState, hp, hpState, out0, out1, n);
     else
-        MonoVoiceLoop<false, false>(line, nearCells, farCells, coefficient, in0, in1, feedback, mix, lp, lpState, hp,
-                                   hpState, out0, out1, n);
+        RunMonoVoiceLoop<false>(lpOn, hpOn, line, nearCells, farCells, coefficient, in0, in1, filter, feedback, mix,
+                                lp, lpState, hp, hpState, out0, out1, n);
 }
 
 // Each depth kept below its delay, so that no tap reaches the cell being written.
@@ -529,20 +572,26 @@ void Chorus::Process(const ProcessArgs& args)
     mGainsCurrent = true;
     mMixMovedBefore = mixMoving;
 
-    const float* in0 = args.mInputs[0];
-    const float* in1 = HasInput(args, 1) ? args.mInputs[1] : in0;
+    float* in0 = args.mInputs[0];
+    float* in1 = HasInput(args, 1) ? args.mInputs[1] : in0;
     float* out0 = args.mOutputs[0];
     float* out1 = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
     const bool monoVoice = !mStereo && mVoices == 1;
+    StereoBiquad* filter = mInputFilter;
+    mInputFilter = nullptr;
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
-        if (!monoVoice || !RunMonoVoice(in0, in1, out0, out1, start, len))
-            RunVoices(in0, in1, out0, out1, start, len);
+        if (monoVoice && RunMonoVoice(in0, in1, filter, out0, out1, start, len))
+            continue;
+        if (filter != nullptr)
+            filter->Run(in0 + start, in1 + start, in0 + start, in1 + start, len);
+        RunVoices(in0, in1, out0, out1, start, len);
     }
 }
 
-bool Chorus::RunMonoVoice(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len)
+bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filter, float* out0, float* out1,
+                          uint32_t start, uint32_t len)
 {
     // Its line and the mix in one loop, when the line is complete and every tap a sample or more
     // away; false leaves the stretch to RunVoices.
@@ -557,7 +606,7 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, float* out0, float
     if (!TapReads(taps, DelayLineBase<float>::Cursor(line), nearCells, farCells, coefficient, whole, cell, len))
         return false;
     const VoiceMix mix{mWork.Block(9, P) + start, mWork.Block(10, P) + start, mInvVoices, mVoiceNorm};
-    RunMonoVoiceWithFilters(mLpOn, mHpOn, line, nearCells, farCells, coefficient, in0 + start, in1 + start,
+    RunMonoVoiceWithFilters(mLpOn, mHpOn, line, nearCells, farCells, coefficient, in0 + start, in1 + start, filter,
                             mWork.Block(11, P) + start, mix, mLp, mLpState[0][0], mHp, mHpState[0][0], out0 + start,
                             (out1 != nullptr ? out1 : out0) + start, len);
     return true;

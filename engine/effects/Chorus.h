@@ -12,6 +12,7 @@
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 #include "engine/framework/SmootherSRL.h"
+#include "engine/framework/StereoBiquad.h"
 
 #include <algorithm>
 #include <string>
@@ -58,11 +59,19 @@ public:
     float FeedbackSign() const { return mFeedbackSign; }
     EffectLFO& Lfo(uint32_t v) { return mLfos[v]; }
 
+    // The next block's inputs 0 and 1 (two buffers) have yet to go through filter: Process runs
+    // it over them before it hears them, inside the one-voice mono loop where that runs, and
+    // lets it go. What the input buffers hold afterwards is left open.
+    void SetInputFilter(StereoBiquad* filter) { mInputFilter = filter; }
+    bool HoldsInputFilter() const { return mInputFilter != nullptr; }
+
 private:
     void ApplyChanges();
-    // One stretch of the block from start: the mono chorus of one voice in one loop (false where
-    // it cannot run so), or every voice's lines and their mix.
-    bool RunMonoVoice(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len);
+    // One stretch of the block from start: the mono chorus of one voice in one loop, its inputs
+    // through filter first where it is given (false where it cannot run so), or every voice's
+    // lines and their mix.
+    bool RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filter, float* out0, float* out1,
+                      uint32_t start, uint32_t len);
     void RunVoices(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len);
     float DelaySamples() { return std::max(Plain(kDelay) * mSamplesPerMs, 2.0f); }
     float DepthSamples(float delay) { return std::clamp(Plain(kDepth) * mSamplesPerMs, 0.0f, delay - 2.0f); }
@@ -91,6 +100,7 @@ private:
     bool mFeedbackHeld = false, mTapsHeld = false;
     bool mMixMovedBefore = false;
     AlignedBuffer mWork; // 6 LFO blocks, mix, delay, depth, dry, wet, feedback
+    StereoBiquad* mInputFilter = nullptr;
 };
 
 } // namespace Corvane::dsp

@@ -107,6 +107,21 @@ void FXContainer::RunChain(const uint32_t* slots, uint32_t count, const dsp::Pro
     }
 }
 
+dsp::Chorus* FXContainer::SoleChorus()
+{
+    uint32_t running = kNumSlots;
+    for (uint32_t k = 0; k < kNumSlots; ++k)
+        if (!Slot(k).PassesInputThrough(FXVariant::kBypassed))
+        {
+            if (running != kNumSlots)
+                return nullptr;
+            running = k;
+        }
+    if (running == kNumSlots || !Slot(running).RunsOnly(FXVariant::kChorus))
+        return nullptr;
+    return &Slot(running).Module<FXVariant::kChorus>();
+}
+
 void FXContainer::Process(const dsp::ProcessArgs& args)
 {
     const uint32_t n = args.mNumSamples;
@@ -117,10 +132,24 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
     float** out = args.mOutputs;
     const uint32_t routing = uint32_t(OwnPlain(kRouting));
 
+    dsp::StereoBiquad* filter = mInputFilter;
+    mInputFilter = nullptr;
+    dsp::Chorus* chorus = filter != nullptr && routing == 0 ? SoleChorus() : nullptr;
+    if (chorus != nullptr)
+        chorus->SetInputFilter(filter);
+    else if (filter != nullptr)
+        filter->Run(in[0], in[1], in[0], in[1], n);
+
     if (routing == 0)
     {
         static constexpr uint32_t kSerial[] = {0, 1, 2, 3};
         RunChain(kSerial, 4, args, in, out);
+        // A chorus that did not run leaves the filter's samples to go through still.
+        if (chorus != nullptr && chorus->HoldsInputFilter())
+        {
+            chorus->SetInputFilter(nullptr);
+            filter->Run(in[0], in[1], in[0], in[1], n);
+        }
         return;
     }
     if (routing != 1)

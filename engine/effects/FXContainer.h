@@ -15,6 +15,7 @@
 #include "engine/effects/EffectContainer.h"
 #include "engine/effects/FXVariant.h"
 #include "engine/framework/SmootherLPF.h"
+#include "engine/framework/StereoBiquad.h"
 
 #include <cstdint>
 
@@ -43,6 +44,11 @@ public:
     void Process(const dsp::ProcessArgs& args) override;
 
     FXVariant& Slot(uint32_t k);
+
+    // The next block's inputs 0 and 1 have yet to go through filter (the output converter's):
+    // in series with a chorus as the only slot that runs, the chorus runs it inside its own
+    // loop; otherwise Process runs it over them, in place, before any slot hears them.
+    void SetInputFilter(dsp::StereoBiquad* filter) { mInputFilter = filter; }
     float BusGain(uint32_t bus) const { return float(mGainSmoother[bus].mCurrent); }
 
     // Which buses run in parallel routing: 0 bus A only, 1 bus B only, 2 and 3 both.
@@ -55,10 +61,13 @@ private:
     // signal); between slots the signal goes through the first four work blocks.
     void RunChain(const uint32_t* slots, uint32_t count, const dsp::ProcessArgs& args, float* const in[2],
                   float* const out[2]);
+    // The chorus of the only slot of the series that runs, where that slot only runs its chorus.
+    dsp::Chorus* SoleChorus();
 
     dsp::SmootherLPF mGainSmoother[2];
     dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp
     uint32_t mPadded = 0;
+    dsp::StereoBiquad* mInputFilter = nullptr;
 };
 
 } // namespace Corvane::engine

@@ -163,6 +163,9 @@ public:
             return false;
         return mQuiet == kCopiesInput || mQuiet == passThroughType;
     }
+    // Whether the next run only runs the active type, type, as the last run did: no setting
+    // waits to be applied, neither ramp moves, the slot is not bypassed.
+    bool RunsOnly(uint32_t type) const { return !this->mModuleChanged && !this->mAnyChanged && mQuiet == type; }
     float BypassRamp() const { return mBypassRamp.mCurrent; }
     float ChangeRamp() const { return mChangeRamp.mCurrent; }
     // Whether the last run of the active module ran its Process.

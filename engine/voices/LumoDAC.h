@@ -4,6 +4,7 @@
 // Butterworth low-pass. Stereo unit module with the single parameter "Bypass".
 // Audio thread only.
 
+#include "engine/framework/StereoBiquad.h"
 #include "engine/framework/UnitModule.h"
 
 namespace Corvane::dsp {
@@ -21,12 +22,16 @@ public:
     // The grid and shaping of one sample, before the filter.
     static float Quantize(float x);
     static float Shape(float q);
-    // Shape(Quantize(in[i])) into out[i] (16-byte aligned) for n samples.
+    // Shape(Quantize(in[i])) into out[i] for n samples.
     static void ShapeBlock(const float* in, float* out, uint32_t n);
 
     bool bypass = false;
-    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    float z1L = 0.0f, z2L = 0.0f, z1R = 0.0f, z2R = 0.0f;
+    StereoBiquad filter;
+    // Set before a block: Process writes the shaped samples only and sets filterLeft, leaving
+    // the filter to the stage that reads them next, which runs it over exactly those samples
+    // before it hears them. Bypassed, the block is copied as ever and nothing is left.
+    bool leaveFilter = false;
+    bool filterLeft = false;
 };
 
 } // namespace Corvane::dsp

@@ -126,6 +126,83 @@ TEST(ChorusTest, ResetAfterSettlingPlaysAsAFreshChorus)
     }
 }
 
+// A filter standing for the output converter's: a 15 kHz Butterworth low-pass at 44.1 kHz.
+Corvane::dsp::StereoBiquad ConverterLikeFilter()
+{
+    Corvane::dsp::StereoBiquad f;
+    const float w = 2.0f * 3.1415927f * 15000.0f / kFs, cw = std::cos(w), alpha = std::sin(w) * 0.70710677f;
+    const float d = 1.0f / (1.0f + alpha);
+    f.b1 = (1.0f - cw) * d;
+    f.b0 = f.b2 = 0.5f * f.b1;
+    f.a1 = -2.0f * cw * d;
+    f.a2 = (1.0f - alpha) * d;
+    return f;
+}
+
+TEST(ChorusTest, AnInputFilterSoundsAsTheFilterRunFirst)
+{
+    // A chorus given its inputs' filter plays, bit for bit, what it plays when the filter has
+    // run over them first, and leaves the filter in the same state: the one-voice mono chorus
+    // runs it inside its loop (from the first block, while the line fills and its stretches take
+    // the general path, on), the others before their lines. Blocks of 48 and of 100 samples (a
+    // whole stretch and a short one), settings moved half way.
+    struct Case
+    {
+        const char* name;
+        float voices;
+        bool stereo, lowPass, highPass;
+        uint32_t block;
+    };
+    const Case cases[] = {
+        {"mono, one voice", 1, false, false, false, 48},  {"mono, low-pass", 1, false, true, false, 100},
+        {"mono, high-pass", 1, false, false, true, 48},   {"mono, both filters", 1, false, true, true, 48},
+        {"mono, two voices", 2, false, true, false, 100}, {"stereo, one voice", 1, true, false, false, 48},
+    };
+    const auto left = Corvane::Test::Sine(6000, 440.0, kFs, 0.7f);
+    const auto right = Corvane::Test::Sine(6000, 1250.0, kFs, 0.4f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Chorus first, given;
+        for (Chorus* chorus : {&first, &given})
+        {
+            chorus->SetParameterPlainValue(Chorus::kVoices, c.voices);
+            chorus->SetParameterValue(Chorus::kStereoMode, c.stereo ? 1.0f : 0.0f);
+            chorus->SetParameterValue(Chorus::kLPFOn, c.lowPass ? 1.0f : 0.0f);
+            chorus->SetParameterValue(Chorus::kHPFOn, c.highPass ? 1.0f : 0.0f);
+            chorus->SetParameterPlainValue(Chorus::kFeedback, 0.4f);
+            chorus->SetUpAndReset(c.block, kFs);
+        }
+        Corvane::dsp::StereoBiquad firstFilter = ConverterLikeFilter(), givenFilter = ConverterLikeFilter();
+        BlockRig firstRig(5, 2, c.block), givenRig(5, 2, c.block);
+        for (size_t at = 0; at + c.block <= left.size(); at += c.block)
+        {
+            if (at >= left.size() / 2 && at < left.size() / 2 + c.block)
+                for (Chorus* chorus : {&first, &given})
+                    chorus->SetParameterPlainValue(Chorus::kDryWet, 0.3f);
+            for (BlockRig* rig : {&firstRig, &givenRig})
+            {
+                std::copy_n(left.begin() + long(at), c.block, rig->In(0));
+                std::copy_n(right.begin() + long(at), c.block, rig->In(1));
+            }
+            firstFilter.Run(firstRig.In(0), firstRig.In(1), firstRig.In(0), firstRig.In(1), c.block);
+            firstRig.Run(first);
+            given.SetInputFilter(&givenFilter);
+            givenRig.Run(given);
+            ASSERT_FALSE(given.HoldsInputFilter());
+            for (uint32_t i = 0; i < c.block; ++i)
+            {
+                ASSERT_EQ(givenRig.Out(0)[i], firstRig.Out(0)[i]) << at + i;
+                ASSERT_EQ(givenRig.Out(1)[i], firstRig.Out(1)[i]) << at + i;
+            }
+        }
+        EXPECT_EQ(givenFilter.z1L, firstFilter.z1L);
+        EXPECT_EQ(givenFilter.z2L, firstFilter.z2L);
+        EXPECT_EQ(givenFilter.z1R, firstFilter.z1R);
+        EXPECT_EQ(givenFilter.z2R, firstFilter.z2R);
+    }
+}
+
 TEST(FlangerTest, OwnParametersSetChorusDelayAndDepth)
 {
     Flanger flanger;

@@ -144,6 +144,87 @@ TEST_F(RackTest, SlotsThatOnlyCopyAreLeftOutOfTheChain)
     EXPECT_NEAR(Run(), g, 1e-6);
 }
 
+// The output converter's filter handed to the rack with its inputs sounds as if it had run over
+// them first, whichever slots run: a chorus alone in series takes it into its own loop; other
+// chains, a bypassed chorus, a chorus whose bypass crossfades or whose settings move, and the
+// parallel routing have it run first. The filter ends in the same state.
+TEST_F(RackTest, AnInputFilterSoundsAsTheFilterRunFirst)
+{
+    // Per slot: 'e' empty, 'c' chorus, 'b' chorus bypassed passing the dry signal, 'g' -6 dB.
+    struct Case
+    {
+        const char* slots;
+        bool parallel;
+    };
+    const auto left = Corvane::Test::Sine(80 * kBlock, 440.0, kFs, 0.6f);
+    const auto right = Corvane::Test::Sine(80 * kBlock, 990.0, kFs, 0.3f);
+    for (const Case& c : {Case{"ecee", false}, Case{"ecge", false}, Case{"ebee", false}, Case{"geee", false},
+                          Case{"ecee", true}})
+    {
+        SCOPED_TRACE(c.slots);
+        FXContainer racks[2];
+        BlockRig rigs[2] = {{FXContainer::kNumInputs, 2, kBlock}, {FXContainer::kNumInputs, 2, kBlock}};
+        Corvane::dsp::StereoBiquad filters[2];
+        for (Corvane::dsp::StereoBiquad& f : filters)
+        {
+            f.b0 = f.b2 = 0.25f;
+            f.b1 = 0.5f;
+            f.a1 = -0.3f;
+            f.a2 = 0.2f;
+        }
+        for (FXContainer& r : racks)
+        {
+            if (c.parallel)
+                r.SetParameterValue(672, 1.0f);
+            for (uint32_t k = 0; k < 4; ++k)
+            {
+                FXVariant& slot = r.Slot(k);
+                if (c.slots[k] == 'g')
+                {
+                    slot.SetParameterPlainValue(FXVariant::kModuleTypeIndex, float(FXVariant::kReverb));
+                    slot.SetParameterValue(16, 0.0f);
+                    slot.SetParameterPlainValue(17, -6.0f);
+                }
+                else if (c.slots[k] != 'e')
+                {
+                    slot.SetParameterPlainValue(FXVariant::kModuleTypeIndex, float(FXVariant::kChorus));
+                    slot.SetParameterValue(FXVariant::kCrossfadeOnBypassIndex, c.slots[k] == 'b' ? 0.0f : 1.0f);
+                    slot.SetParameterValue(FXVariant::kBypassIndex, c.slots[k] == 'b' ? 1.0f : 0.0f);
+                    // One mono voice: the chorus whose loop takes the filter in.
+                    auto& chorus = slot.Module<FXVariant::kChorus>();
+                    chorus.SetParameterValue(Corvane::dsp::Chorus::kStereoMode, 0.0f);
+                    chorus.SetParameterPlainValue(Corvane::dsp::Chorus::kVoices, 1.0f);
+                }
+            }
+            r.SetUpAndReset(kBlock, kFs);
+        }
+        for (uint32_t block = 0; block < 80; ++block)
+        {
+            for (FXContainer& r : racks)
+                if (block == 30 || block == 72)
+                    r.Slot(1).SetParameterValue(FXVariant::kDryWetIndex, block == 30 ? 0.3f : 0.8f);
+                else if (block == 40 || block == 46)
+                    r.Slot(1).SetParameterValue(FXVariant::kBypassIndex, block == 40 ? 1.0f : 0.0f);
+            for (BlockRig& rig : rigs)
+            {
+                std::copy_n(left.begin() + long(block * kBlock), kBlock, rig.In(0));
+                std::copy_n(right.begin() + long(block * kBlock), kBlock, rig.In(1));
+            }
+            filters[0].Run(rigs[0].In(0), rigs[0].In(1), rigs[0].In(0), rigs[0].In(1), kBlock);
+            rigs[0].Run(racks[0]);
+            racks[1].SetInputFilter(&filters[1]);
+            rigs[1].Run(racks[1]);
+            for (uint32_t i = 0; i < kBlock; ++i)
+            {
+                ASSERT_EQ(rigs[1].Out(0)[i], rigs[0].Out(0)[i]) << block << " " << i;
+                ASSERT_EQ(rigs[1].Out(1)[i], rigs[0].Out(1)[i]) << block << " " << i;
+            }
+        }
+        EXPECT_EQ(filters[1].z1L, filters[0].z1L);
+        EXPECT_EQ(filters[1].z2R, filters[0].z2R);
+    }
+}
+
 TEST_F(RackTest, BusBAloneDoesNotRunBusA)
 {
     Parallel();

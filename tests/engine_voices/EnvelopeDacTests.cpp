@@ -419,10 +419,10 @@ TEST(LumoDAC, FilterCoefficientsBypassAndDcGain)
     const double w = 1.9634954;
     const double alpha = std::sin(w) * 0.70710677;
     const double d = 1 / (1 + alpha);
-    EXPECT_NEAR(dac.b1, (1 - std::cos(w)) * d, 1e-6);
-    EXPECT_NEAR(dac.b0, 0.5 * (1 - std::cos(w)) * d, 1e-6);
-    EXPECT_NEAR(dac.a1, -2 * std::cos(w) * d, 1e-6);
-    EXPECT_NEAR(dac.a2, (1 - alpha) * d, 1e-6);
+    EXPECT_NEAR(dac.filter.b1, (1 - std::cos(w)) * d, 1e-6);
+    EXPECT_NEAR(dac.filter.b0, 0.5 * (1 - std::cos(w)) * d, 1e-6);
+    EXPECT_NEAR(dac.filter.a1, -2 * std::cos(w) * d, 1e-6);
+    EXPECT_NEAR(dac.filter.a2, (1 - alpha) * d, 1e-6);
 
     StereoBlock block(64);
     auto& [inL, inR, outL, outR, ins, outs, args] = block;
@@ -439,7 +439,10 @@ TEST(LumoDAC, FilterCoefficientsBypassAndDcGain)
     dac.SetParameterValue(0, 1.0f);
     for (int i = 0; i < 64; ++i)
         inL[i] = inR[i] = 0.123f * float(i % 7) - 0.3f;
+    // Bypassed, nothing is left to a later stage.
+    dac.leaveFilter = true;
     Corvane::dsp::RunModule(dac, args);
+    EXPECT_FALSE(dac.filterLeft);
     for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(outL[i], inL[i]);
         EXPECT_EQ(outR[i], inR[i]);
@@ -454,29 +457,37 @@ TEST(LumoDAC, BlocksOfAnyLengthFilterAsTheSampleForm)
 {
     // Blocks of 70 (a whole chunk and a short one), 7, 48 and 1 samples against the grid, the
     // polynomial and the low-pass one sample at a time, bit for bit on both channels, the state
-    // carried from block to block.
+    // carried from block to block: with the channels apart or equal (shaped once), and with the
+    // filter left to the next stage, which runs it over the shaped samples afterwards.
     using Corvane::dsp::LumoDAC;
     LumoDAC dac;
     dac.SetUpAndReset(70, 48000.0f);
     float zl1 = 0, zl2 = 0, zr1 = 0, zr2 = 0;
     const auto filter = [&](float s, float& z1, float& z2) {
-        const float y = dac.b0 * s + z1;
-        z1 = z2 + dac.b1 * s - dac.a1 * y;
-        z2 = dac.b2 * s - dac.a2 * y;
+        const float y = dac.filter.b0 * s + z1;
+        z1 = z2 + dac.filter.b1 * s - dac.filter.a1 * y;
+        z2 = dac.filter.b2 * s - dac.filter.a2 * y;
         return y;
     };
     StereoBlock block(70);
     auto& [inL, inR, outL, outR, ins, outs, args] = block;
     int k = 0;
-    for (const uint32_t n : {70u, 7u, 48u, 1u, 70u}) {
+    struct Block { uint32_t n; bool equalChannels, leaveFilter; };
+    for (const Block b : {Block{70, false, false}, Block{7, true, false}, Block{48, false, true}, Block{1, true, true},
+                          Block{70, true, false}, Block{48, true, true}, Block{70, false, false}}) {
+        const uint32_t n = b.n;
         args.mNumSamples = n;
         for (uint32_t i = 0; i < n; ++i, ++k) {
             inL[i] = 0.9f * std::sin(0.05f * float(k));
-            inR[i] = k % 11 == 0 ? -0.0f : 0.4f * std::cos(0.21f * float(k)) - 0.1f;
+            inR[i] = b.equalChannels ? inL[i] : k % 11 == 0 ? -0.0f : 0.4f * std::cos(0.21f * float(k)) - 0.1f;
         }
+        dac.leaveFilter = b.leaveFilter;
         Corvane::dsp::RunModule(dac, args);
+        ASSERT_EQ(dac.filterLeft, b.leaveFilter);
+        if (dac.filterLeft)
+            dac.filter.Run(outL, outR, outL, outR, n);
         for (uint32_t i = 0; i < n; ++i) {
-            SCOPED_TRACE(testing::Message() << "block " << n << " sample " << i);
+            SCOPED_TRACE(testing::Message() << "block " << n << (b.leaveFilter ? " left" : "") << " sample " << i);
             const float l = filter(LumoDAC::Shape(LumoDAC::Quantize(inL[i])), zl1, zl2);
             const float r = filter(LumoDAC::Shape(LumoDAC::Quantize(inR[i])), zr1, zr2);
             EXPECT_EQ(outL[i], l);
