@@ -66,6 +66,10 @@ LUMO_SIMD_CLONES void AddPannedMix(const float* __restrict o1, const float* __re
 
 LumoVoice::LumoVoice(LumoSynth& owner) : synth(&owner)
 {
+    float* rows[6] = {mix.amp[0], mix.amp[1], mLineInputs.pitch[0], mLineInputs.dcw[0], mLineInputs.dcw[1],
+                      mLineInputs.pitch[1]};
+    for (int r = 0; r < 6; ++r)
+        mLineInputs.rows[r] = FilledRow(rows[r]);
     for (int k = 0; k < 2; ++k) {
         envelopeStates[kAmp[k]].oscillatorPhase1 = &oscillators[0].phase;
         envelopeStates[kAmp[k]].oscillatorPhase2 = &oscillators[1].phase;
@@ -340,9 +344,15 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     const float t = float(pitch + double(in.fine));
     const bool atRest = t == glideTarget && glideRemaining == 0 && x == pressureSmoothed &&
                         std::fpclassify(pressureSmoothed) != FP_SUBNORMAL;
-    if (atRest) {
-        std::fill(glide, glide + count, glideTarget);
-        std::fill(pressureOf, pressureOf + count, pressureSmoothed);
+    // Every sample of the chunk alike up to the lines: the inputs are one value throughout.
+    bool constant = atRest && sy.ModulationBufferConstant(0, offset + count) &&
+                    sy.ModulationBufferConstant(1, offset + count) && sy.ModulationBufferConstant(2, offset + count);
+    for (int e : {kAmp[0], kAmp[1], kDcw[0], kDcw[1], kPitch[0], kPitch[1]})
+        constant = constant && (!runs[e] || (held >> e & 1) != 0);
+    if (atRest) { // RenderLines reads the first sample alone of a one-value chunk
+        const int filled = constant ? std::min(count, 1) : count;
+        std::fill(glide, glide + filled, glideTarget);
+        std::fill(pressureOf, pressureOf + filled, pressureSmoothed);
     }
     for (int j = 0; j < count && !atRest; ++j) {
         if (t != glideTarget) {
@@ -417,11 +427,6 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     mix.level[0] = in.level[0];
     mix.level[1] = in.level[1];
     mix.ring = in.ringAmount;
-    // Every sample of the chunk alike up to the lines: the inputs are one value throughout.
-    bool constant = atRest && sy.ModulationBufferConstant(0, offset + count) &&
-                    sy.ModulationBufferConstant(1, offset + count) && sy.ModulationBufferConstant(2, offset + count);
-    for (int e : {kAmp[0], kAmp[1], kDcw[0], kDcw[1], kPitch[0], kPitch[1]})
-        constant = constant && (!runs[e] || (held >> e & 1) != 0);
     RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E, constant);
     return count;
 }
@@ -527,9 +532,12 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     const float* bendBuffer = sy.ModulationBuffer(2) + offset;
 
     alignas(16) float common[kChunk], dcwPressure[kChunk];
-    alignas(16) float pitch1[kChunk], pitch2[kChunk], dcw1[kChunk], dcw2[kChunk];
     float* a1 = mix.amp[0];
     float* a2 = mix.amp[1];
+    float* pitch1 = mLineInputs.pitch[0];
+    float* dcw1 = mLineInputs.dcw[0];
+    float* dcw2 = mLineInputs.dcw[1];
+    float* pitch2 = mLineInputs.pitch[1];
     // With every input one value over the chunk, the first sample stands for all.
     const int computed = constant ? std::min(count, 1) : count;
     for (int j = 0; j < computed; ++j) {
@@ -560,10 +568,14 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
             pitch2[j] = common[j] + in.line2Detune + envelope[j] * depth + noiseBuffer[j] * in.ringAmount;
     }
 
-    if (constant && count > 1) {
-        float* rows[6] = {a1, a2, pitch1, dcw1, dcw2, pitch2};
-        for (int r = 0; r < (lineMode != 0 ? 6 : 5); ++r)
-            std::fill(rows[r] + 1, rows[r] + count, rows[r][0]);
+    // A one-value row holding its value from an earlier chunk (bit for bit, as far as this one
+    // reaches) is not filled again.
+    FilledRow* rows = mLineInputs.rows;
+    for (int r = 0; r < (lineMode != 0 ? 6 : 5); ++r) {
+        if (constant && count > 0)
+            rows[r].Fill(rows[r].Data()[0], 0, count);
+        else
+            rows[r].Forget();
     }
 
     // Lines, split where the oscillators restart.

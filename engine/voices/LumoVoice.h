@@ -15,6 +15,7 @@
 #include "engine/voices/LineEnvelope.h"
 #include "engine/voices/MidiSynth.h"
 #include "engine/voices/PhaseDistortionLine.h"
+#include "engine/voices/SettledSignals.h"
 #include "engine/framework/SimdClones.h"
 
 namespace Corvane::Lumo {
@@ -134,6 +135,16 @@ private:
         bool dcBlocked = false; // the lines rendered with their DC blockers
     };
     PendingMix mix;
+
+    // The lines' pitches and DCW amounts of the last chunk (the amplitudes are the mix's).
+    struct LineInputs
+    {
+        alignas(16) float pitch[2][kChunk];
+        alignas(16) float dcw[2][kChunk];
+        // What the rows hold: the amplitudes, line 1's pitch, both DCW amounts, line 2's pitch.
+        FilledRow rows[6];
+    };
+    LineInputs mLineInputs;
 
     // Renders up to frames samples at offset, up to the mix; returns how many, fewer when an
     // envelope event ends the chunk early.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "SynthFixture.h"
@@ -240,40 +241,58 @@ TEST(SettledSignals, EnvelopeLevelsFollowANewSustainAndPeak)
 }
 
 // Envelopes held at one level leave their values in their own matrix rows, and a chunk whose
-// inputs are all one value computes one sample and fills the rest. Without a matrix every
-// envelope writes the one scratch row, and the vibrato's buffer is read (so no chunk counts as
-// one value): a held note whose bend, glide and key pressure then move, and its release, sound
-// the same with an unrouted matrix as without one, bit for bit.
+// inputs are all one value computes one sample and fills the rest (rows already holding that
+// value from earlier chunks are left). Without a matrix every envelope writes the one scratch
+// row, and the vibrato's buffer is read (so no chunk counts as one value): the scripts sound the
+// same with an unrouted matrix as without one, bit for bit. A held note whose bend, glide and
+// key pressure then move, and its release; a held note with a vibrato for a while, whose held
+// chunks after it have the values of the ones before again.
 TEST(SettledSignals, HeldNotesSoundTheSameWithAndWithoutMatrixRows)
 {
-    std::vector<float> renders[2];
-    for (int withMatrix : {0, 1}) {
-        SynthHarness h;
-        Corvane::dsp::LumoModulations matrix;
-        matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
-        if (withMatrix)
-            h.synth->modulations = &matrix;
-        h.synth->pendingLineMode = 2; // both lines: six envelopes run
-        h.synth->SetPlayMode(1);
-        h.synth->ApplySettingsNow();
-        h.synth->SetPortamento(40.0f);
-        h.synth->settings.pressureToAmp = 0.5f;
-        h.synth->settings.pressureToDcw = 0.5f;
-        h.NoteOn(57);
-        h.Render(48000);
-        h.Event(0xE0, 0, 100); // bend up
-        h.Render(4800);
-        h.NoteOn(64); // legato: a glide
-        h.Render(9600);
-        h.Event(0xD0, 90, 0); // key pressure
-        h.Render(9600);
-        h.NoteOff(64);
-        h.NoteOff(57);
-        h.Render(4800);
-        renders[withMatrix] = h.left;
+    const std::function<void(SynthHarness&)> scripts[] = {
+        [](SynthHarness& h) {
+            h.NoteOn(57);
+            h.Render(48000);
+            h.Event(0xE0, 0, 100); // bend up
+            h.Render(4800);
+            h.NoteOn(64); // legato: a glide
+            h.Render(9600);
+            h.Event(0xD0, 90, 0); // key pressure
+            h.Render(9600);
+            h.NoteOff(64);
+            h.NoteOff(57);
+            h.Render(4800);
+        },
+        [](SynthHarness& h) {
+            h.NoteOn(57);
+            h.Render(48000);
+            h.synth->settings.vibratoDepth = 99.0f; // a vibrato for a while
+            h.synth->vibratoRate = 60.0f;
+            h.Render(4800);
+            h.synth->settings.vibratoDepth = 0.0f;
+            h.Render(9600);
+        },
+    };
+    for (const auto& script : scripts) {
+        std::vector<float> renders[2];
+        for (int withMatrix : {0, 1}) {
+            SynthHarness h;
+            Corvane::dsp::LumoModulations matrix;
+            matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
+            if (withMatrix)
+                h.synth->modulations = &matrix;
+            h.synth->pendingLineMode = 2; // both lines: six envelopes run
+            h.synth->SetPlayMode(1);
+            h.synth->ApplySettingsNow();
+            h.synth->SetPortamento(40.0f);
+            h.synth->settings.pressureToAmp = 0.5f;
+            h.synth->settings.pressureToDcw = 0.5f;
+            script(h);
+            renders[withMatrix] = h.left;
+        }
+        ASSERT_EQ(renders[0].size(), renders[1].size());
+        EXPECT_GT(Corvane::Test::Rms({renders[1].end() - 9600, renders[1].end() - 4800}), 0.01);
+        for (size_t i = 0; i < renders[0].size(); ++i)
+            ASSERT_TRUE(SameBits(renders[0][i], renders[1][i])) << i;
     }
-    ASSERT_EQ(renders[0].size(), renders[1].size());
-    EXPECT_GT(Corvane::Test::Rms({renders[1].end() - 9600, renders[1].end() - 4800}), 0.01);
-    for (size_t i = 0; i < renders[0].size(); ++i)
-        ASSERT_TRUE(SameBits(renders[0][i], renders[1][i])) << i;
 }
