@@ -297,6 +297,7 @@ struct PhaseDistortionLine::PhaseWalk
         }
         phase -= 1.0f;
         shapes[j] = current == 0 ? shape1 : shape2;
+        wrapAt[wraps++] = j;
         lastWrap = j;
         lastWrapShape2 = shape2;
         if (current != runSlot[runs - 1]) {
@@ -341,12 +342,21 @@ struct PhaseDistortionLine::PhaseWalk
         return true;
     }
 
-    // The distorted phases of the frames into bent, when AllTables.
+    // The distorted phases of the frames into bent, when AllTables: by the runs' stretches at one
+    // shape (a run's shape changes after each wrap in it, the wrap's sample keeping the one before).
     void Bend(int frames, float* bent) const
     {
+        int w = 0;
         for (int r = 0; r < runs; ++r) {
             const WaveformBendFunction f = runSlot[r] == 0 ? line.waveformBend1 : line.waveformBend2;
-            f(phases + runStart[r], shapes + runStart[r], bent + runStart[r], runStart[r + 1] - runStart[r]);
+            const int end = runStart[r + 1];
+            for (int from = runStart[r]; from < end;) {
+                while (w < wraps && wrapAt[w] < from)
+                    ++w;
+                const int to = w < wraps ? std::min(end, wrapAt[w] + 1) : end;
+                f(phases + from, shapes[from], bent + from, to - from);
+                from = to;
+            }
         }
     }
 
@@ -370,6 +380,9 @@ struct PhaseDistortionLine::PhaseWalk
     int runStart[kRun + 2];
     int runSlot[kRun + 1];
     int runs = 1;
+    // The samples where the phase wrapped.
+    int wrapAt[kRun];
+    int wraps = 0;
 };
 
 namespace {

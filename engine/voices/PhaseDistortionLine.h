@@ -20,9 +20,9 @@ using WaveformFunction = float (*)(PhaseDistortionLine& line, float phase, float
 using WaveformBlockFunction = void (*)(const PhaseDistortionLine& line, const float* phase, const float* shape,
                                        float* out, int n);
 
-// The distorted phases of a table waveform over a run: bent[i] from phase[i] and shape[i] (the
+// The distorted phases of a table waveform over a run at one shape: bent[i] from phase[i] (the
 // samples are the negated table values there).
-using WaveformBendFunction = void (*)(const float* phase, const float* shape, float* bent, int n);
+using WaveformBendFunction = void (*)(const float* phase, float shape, float* bent, int n);
 
 struct LineOscillatorState
 {

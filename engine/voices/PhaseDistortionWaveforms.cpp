@@ -45,48 +45,71 @@ inline float Min(float a, float b) { return b < a ? b : a; }
 inline float Max(float a, float b) { return a < b ? b : a; }
 inline float ClampValue(float x, float lo, float hi) { return Min(hi, Max(lo, x)); }
 
-inline float SawTransferInline(float phase, float k)
-{
-    return phase + Min((1.0f - phase) * (0.5f - k) / (1.0f - k), phase * (0.5f - k) / k);
-}
-
+// Each waveform's Bend holds what its transfer computes from the (clamped) shape alone, so a run
+// of samples at one shape computes it once; Phase is the same for one sample.
 struct SawtoothShape
 {
     static float Shape(float s) { return ClampValue(s, 0.001f, 0.5f); }
-    static float Phase(float phase, float k) { return SawTransferInline(phase, k); }
+    struct Bend
+    {
+        explicit Bend(float k_) : k(k_), h(0.5f - k_), r(1.0f - k_) {}
+        float operator()(float phase) const { return phase + Min((1.0f - phase) * h / r, phase * h / k); }
+        float k, h, r;
+    };
+    static float Phase(float phase, float k) { return Bend(k)(phase); }
 };
 
 struct SquareShape
 {
     static float Shape(float s) { return ClampValue(s, 0.001f, 0.999f); }
-    static float Phase(float phase, float w)
+    struct Bend
     {
-        const float d = 1.0f / (1.0f - w);
+        explicit Bend(float w) : d(1.0f / (1.0f - w)), top(1.0f + w * d / 2.0f) {}
         // std::min({a, b, c}) keeps the first of equal smallest values, as Min(Min(a, b), c) does.
-        return Max(0.0f, Min(Min(d * phase, 0.5f), 1.0f + w * d / 2.0f - d * phase));
-    }
+        float operator()(float phase) const { return Max(0.0f, Min(Min(d * phase, 0.5f), top - d * phase)); }
+        float d, top;
+    };
+    static float Phase(float phase, float w) { return Bend(w)(phase); }
 };
 
 struct PulseShape
 {
     static float Shape(float s) { return ClampValue(s, 0.0039f, 0.99f); }
-    static float Phase(float phase, float w) { return ClampValue((phase - w / 2.0f) / (1.0f - w), 0.0f, 1.0f); }
+    struct Bend
+    {
+        explicit Bend(float w) : half(w / 2.0f), r(1.0f - w) {}
+        float operator()(float phase) const { return ClampValue((phase - half) / r, 0.0f, 1.0f); }
+        float half, r;
+    };
+    static float Phase(float phase, float w) { return Bend(w)(phase); }
 };
 
 struct DoubleSineShape
 {
     static float Shape(float s) { return ClampValue(s, 0.0039f, 0.499f); }
-    static float Phase(float phase, float k) { return Frac(2.0f * SawTransferInline(phase, k)); }
+    struct Bend
+    {
+        explicit Bend(float k) : saw(k) {}
+        float operator()(float phase) const { return Frac(2.0f * saw(phase)); }
+        SawtoothShape::Bend saw;
+    };
+    static float Phase(float phase, float k) { return Bend(k)(phase); }
 };
 
 struct SawPulseShape
 {
     static float Shape(float s) { return ClampValue(s, 0.0039f, 0.5f); }
-    static float Phase(float phase, float w)
+    struct Bend
     {
-        const float falling = Min(1.0f, 0.5f + (0.5f * phase - 0.25f) / w);
-        return phase < 0.5f ? phase : falling;
-    }
+        explicit Bend(float w_) : w(w_) {}
+        float operator()(float phase) const
+        {
+            const float falling = Min(1.0f, 0.5f + (0.5f * phase - 0.25f) / w);
+            return phase < 0.5f ? phase : falling;
+        }
+        float w;
+    };
+    static float Phase(float phase, float w) { return Bend(w)(phase); }
 };
 
 template <class Wave>
@@ -106,9 +129,11 @@ inline void BendRun(const float* phase, const float* shape, float* bent, int n)
 }
 
 template <class Wave>
-LUMO_SIMD_CLONES void TableBendRun(const float* phase, const float* shape, float* bent, int n)
+LUMO_SIMD_CLONES void TableBendRun(const float* phase, float shape, float* bent, int n)
 {
-    BendRun<Wave>(phase, shape, bent, n);
+    const typename Wave::Bend bend(Wave::Shape(shape));
+    for (int i = 0; i < n; ++i)
+        bent[i] = bend(phase[i]);
 }
 
 // Run of a table waveform in passes, each a simple loop: the shapes, the distorted phases and
@@ -158,7 +183,7 @@ void ResonanceRun(const PhaseDistortionLine& line, const float* phase, const flo
 
 float TableRead(const PhaseDistortionLine& line, float distortedPhase) { return -TableValue(line, distortedPhase); }
 
-float SawTransfer(float phase, float k) { return SawTransferInline(phase, k); }
+float SawTransfer(float phase, float k) { return SawtoothShape::Phase(phase, k); }
 
 float WaveSawtooth(PhaseDistortionLine& line, float phase, float s) { return TableWave<SawtoothShape>(line, phase, s); }
 
