@@ -1,4 +1,5 @@
 #include "engine/effects/Chorus.h"
+#include "engine/framework/SimdClones.h"
 
 #include "engine/effects/ChorusTaps.h"
 #include "engine/effects/SmootherSetUp.h"
@@ -433,7 +434,7 @@ void RunMonoVoiceLoop(bool lpOn, bool hpOn, DelayLineBase<float>& line, const in
                                                mix, lp, lpState, hp, hpState, out0, out1, n);
 }
 
-[[gnu::noinline]] void RunMonoVoiceWithFilters(bool lpOn, bool hpOn, DelayLineBase<float>& line,
+[[gnu::noinline]] LUMO_SIMD_CLONES void RunMonoVoiceWithFilters(bool lpOn, bool hpOn, DelayLineBase<float>& line,
                                                const int32_t* nearCells, const int32_t* farCells,
                                                const float* coefficient, const float* in0, const float* in1,
                                                StereoBiquad* filter, const float* feedback, const VoiceMix& mix,

@@ -1,4 +1,5 @@
 #include "engine/framework/SmootherInterpLPF.h"
+#include "engine/framework/SimdClones.h"
 
 #include <emmintrin.h>
 
@@ -53,18 +54,21 @@ void SmootherInterpLPF::SetValueAndTarget(float current, float target)
     mCurrent = mRampValue = current;
 }
 
-void SmootherInterpLPF::FillBlock(float* out, uint32_t n)
+namespace {
+
+// FillBlock's work, built for SSE2 and for AVX2 (the same operations either way).
+LUMO_SIMD_CLONES void FillInto(SmootherInterpLPF& s, float* out, uint32_t n)
 {
-    const double y = mCurrent;
-    const double t = mTarget;
+    const double y = s.mCurrent;
+    const double t = s.mTarget;
     if (y == t) {
         const float tf = float(t);
         for (uint32_t j = 0; j < n; ++j)
             out[j] = tf;
         return;
     }
-    const double a = 1.0 - mCoef;
-    const double snap = mThreshold * a * mInvCoef;
+    const double a = 1.0 - s.mCoef;
+    const double snap = s.mThreshold * a * s.mInvCoef;
     // Powers a^1..a^4 advance by mCoef4 per group of four, so no pow() runs per sample.
     double p[4];
     p[0] = a;
@@ -74,7 +78,7 @@ void SmootherInterpLPF::FillBlock(float* out, uint32_t n)
     // The four lanes in two pairs of doubles: per sample the same operations as one at a time.
     __m128d p01 = _mm_set_pd(p[1], p[0]);
     __m128d p23 = _mm_set_pd(p[3], p[2]);
-    const __m128d coef4 = _mm_set1_pd(mCoef4);
+    const __m128d coef4 = _mm_set1_pd(s.mCoef4);
     const __m128d snapV = _mm_set1_pd(snap);
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
     // Where |x| < snap holds, a; elsewhere b.
@@ -83,10 +87,10 @@ void SmootherInterpLPF::FillBlock(float* out, uint32_t n)
         return _mm_or_pd(_mm_and_pd(small, a), _mm_andnot_pd(small, b));
     };
     __m128d v23 = _mm_set1_pd(y); // the last pair written (y when nothing is)
-    if (mRampPos < mRampLength - 1) {
-        const double R = mRampValue;
-        const double i = mRampInc;
-        const double L = a * mInvCoef * i; // lag of the low-pass behind a line of slope i
+    if (s.mRampPos < s.mRampLength - 1) {
+        const double R = s.mRampValue;
+        const double i = s.mRampInc;
+        const double L = a * s.mInvCoef * i; // lag of the low-pass behind a line of slope i
         const double E = y - R + L;
         const __m128d RV = _mm_set1_pd(R), iV = _mm_set1_pd(i), LV = _mm_set1_pd(L), EV = _mm_set1_pd(E);
         const __m128d four = _mm_set1_pd(4.0);
@@ -106,7 +110,7 @@ void SmootherInterpLPF::FillBlock(float* out, uint32_t n)
             j01 = _mm_add_pd(j01, four);
             j23 = _mm_add_pd(j23, four);
         }
-        mRampPos += n;
+        s.mRampPos += n;
     } else {
         const __m128d DV = _mm_set1_pd(y - t), tV = _mm_set1_pd(t);
         // v = t + D p unless |D p| < snap, where it is t.
@@ -123,9 +127,13 @@ void SmootherInterpLPF::FillBlock(float* out, uint32_t n)
         }
     }
     const double last = _mm_cvtsd_f64(_mm_unpackhi_pd(v23, v23));
-    mRampValue = t;
-    mCurrent = last;
+    s.mRampValue = t;
+    s.mCurrent = last;
 }
+
+} // namespace
+
+void SmootherInterpLPF::FillBlock(float* out, uint32_t n) { FillInto(*this, out, n); }
 
 void SmootherInterpLPF::Advance(uint32_t n)
 {
