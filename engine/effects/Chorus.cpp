@@ -360,7 +360,7 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
 // input filter, the channels go through it first, sample by sample in the same loop, so that
 // its recursion and the line's wait side by side (the filtered samples are not stored).
 template <bool kLowPass, bool kHighPass, bool kFiltered>
-void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells, const int32_t* farCells,
+[[gnu::always_inline]] inline void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells, const int32_t* farCells,
                   const float* coefficient, const float* in0, const float* in1, StereoBiquad* filter,
                   const float* feedback, const VoiceMix& mix, const OnePole lp, float& lpState, const OnePole hp,
                   float& hpState, float* out0, float* out1, uint32_t n)
@@ -415,7 +415,7 @@ void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells, const i
 }
 
 template <bool kFiltered>
-void RunMonoVoiceLoop(bool lpOn, bool hpOn, DelayLineBase<float>& line, const int32_t* nearCells,
+[[gnu::always_inline]] inline void RunMonoVoiceLoop(bool lpOn, bool hpOn, DelayLineBase<float>& line, const int32_t* nearCells,
                       const int32_t* farCells, const float* coefficient, const float* in0, const float* in1,
                       StereoBiquad* filter, const float* feedback, const VoiceMix& mix, const OnePole& lp,
                       float& lpState, const OnePole& hp, float& hpState, float* out0, float* out1, uint32_t n)
