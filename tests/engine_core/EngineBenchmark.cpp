@@ -8,15 +8,20 @@
 // voices runs beside the bare engine.
 //
 // Every measurement is thread CPU time, and the subjects take turns round after round, so what
-// else the machine runs weighs on both sides of a ratio alike.
+// else the machine runs weighs on both sides of a ratio alike. The same library loaded from two
+// files can run a few per cent apart (where its code lands in memory); --copies N loads each
+// library from N copies of its file and takes the figures over all of them.
 
 #include <time.h>
 #include <xmmintrin.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -54,6 +59,7 @@ struct Options
     std::string baseline;
     std::string bundle;
     int rounds = 7;
+    int copies = 1; // files each library is loaded from
     int voices = 0; // one voice count only (a profile of it); 0: every count
     double seconds = 0.2; // thread CPU time of each subject in each round
     bool bundleWanted = true;
@@ -263,8 +269,11 @@ void PrintMachine(const Options& options)
                 "rack slot 1\n",
                 kHostBlock);
     std::printf("timing: thread CPU time, %d rounds of %.2f s per subject, subjects in turn; figures are the "
-                "median over rounds [lowest .. highest]\n\n",
+                "median over rounds [lowest .. highest]",
                 options.rounds, options.seconds);
+    if (options.copies > 1)
+        std::printf(", each library loaded from %d copies of its file (the rounds of every copy)", options.copies);
+    std::printf("\n\n");
 }
 
 double NsPerVoiceSample(double secondsPerBlock, int voices)
@@ -272,25 +281,88 @@ double NsPerVoiceSample(double secondsPerBlock, int voices)
     return secondsPerBlock * 1e9 / (double(kHostBlock) * voices);
 }
 
+// A library loaded from count files: the file itself for one, else copies of it in a temporary
+// folder that goes with this.
+class LibraryCopies
+{
+public:
+    LibraryCopies(const std::string& path, int count)
+    {
+        if (count <= 1)
+        {
+            mLibraries.push_back(std::make_unique<EngineLibrary>(path));
+            return;
+        }
+        std::string folder = (std::filesystem::temp_directory_path() / "bench-engine-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr)
+        {
+            mError = "cannot make a folder for the copies of " + path;
+            return;
+        }
+        mFolder = folder;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::filesystem::path copy = mFolder / ("copy-" + std::to_string(i) + ".so");
+            std::error_code failed;
+            std::filesystem::copy_file(path, copy, failed);
+            if (failed)
+            {
+                mError = "cannot copy " + path + ": " + failed.message();
+                return;
+            }
+            mLibraries.push_back(std::make_unique<EngineLibrary>(copy.string()));
+        }
+    }
+    ~LibraryCopies()
+    {
+        mLibraries.clear();
+        if (!mFolder.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(mFolder, ignored);
+        }
+    }
+
+    // Empty when every copy loaded.
+    std::string Error() const
+    {
+        if (!mError.empty() || mLibraries.empty())
+            return mError.empty() ? "nothing loaded" : mError;
+        for (const auto& library : mLibraries)
+            if (!library->IsLoaded())
+                return library->Error();
+        return {};
+    }
+    size_t Count() const { return mLibraries.size(); }
+    EngineLibrary& operator[](size_t i) { return *mLibraries[i]; }
+
+private:
+    std::filesystem::path mFolder;
+    std::vector<std::unique_ptr<EngineLibrary>> mLibraries;
+    std::string mError;
+};
+
 int Run(const Options& options)
 {
     PrintMachine(options);
-    EngineLibrary engine(options.engine);
-    if (!engine.IsLoaded())
+    LibraryCopies engines(options.engine, options.copies);
+    if (const std::string error = engines.Error(); !error.empty())
     {
-        std::fprintf(stderr, "cannot load %s: %s\n", options.engine.c_str(), engine.Error().c_str());
+        std::fprintf(stderr, "cannot load %s: %s\n", options.engine.c_str(), error.c_str());
         return 1;
     }
-    std::unique_ptr<EngineLibrary> baseline;
+    std::unique_ptr<LibraryCopies> baselines;
     if (!options.baseline.empty())
     {
-        baseline = std::make_unique<EngineLibrary>(options.baseline);
-        if (!baseline->IsLoaded())
+        baselines = std::make_unique<LibraryCopies>(options.baseline, options.copies);
+        if (const std::string error = baselines->Error(); !error.empty())
         {
-            std::fprintf(stderr, "cannot load %s: %s\n", options.baseline.c_str(), baseline->Error().c_str());
+            std::fprintf(stderr, "cannot load %s: %s\n", options.baseline.c_str(), error.c_str());
             return 1;
         }
     }
+    EngineLibrary& engine = engines[0];
+    const bool baseline = baselines != nullptr;
     std::printf("engine:   %s\n", options.engine.c_str());
     if (baseline)
         std::printf("baseline: %s\n", options.baseline.c_str());
@@ -312,20 +384,37 @@ int Run(const Options& options)
     if (baseline)
         std::printf("  %-30s  %s", "baseline ns per voice-sample", "speed-up (baseline / engine)");
     std::printf("\n");
-    std::vector<double> oneVoice, oneVoiceBaseline;
+    std::vector<double> oneVoice, oneVoiceBaseline, oneVoiceRatios;
     for (int voices : kVoiceCounts)
     {
         if (options.voices != 0 && voices != options.voices)
             continue;
-        EngineSubject current(engine, patch, voices);
-        std::unique_ptr<EngineSubject> previous;
-        std::vector<Subject*> subjects = {&current};
-        if (baseline)
+        // Per copy the engine and the baseline side by side; the figures over every copy's rounds.
+        std::vector<std::unique_ptr<EngineSubject>> owned;
+        std::vector<Subject*> subjects;
+        for (size_t c = 0; c < engines.Count(); ++c)
         {
-            previous = std::make_unique<EngineSubject>(*baseline, patch, voices);
-            subjects.push_back(previous.get());
+            owned.push_back(std::make_unique<EngineSubject>(engines[c], patch, voices));
+            if (baseline)
+                owned.push_back(std::make_unique<EngineSubject>((*baselines)[c], patch, voices));
         }
-        const auto perBlock = Measure(subjects, options);
+        for (const auto& subject : owned)
+            subjects.push_back(subject.get());
+        const auto measured = Measure(subjects, options);
+        const size_t stride = baseline ? 2 : 1;
+        std::vector<std::vector<double>> perBlock(2);
+        std::vector<double> ratios;
+        for (size_t c = 0; c < engines.Count(); ++c)
+        {
+            const auto& e = measured[c * stride];
+            perBlock[0].insert(perBlock[0].end(), e.begin(), e.end());
+            if (!baseline)
+                continue;
+            const auto& b = measured[c * stride + 1];
+            perBlock[1].insert(perBlock[1].end(), b.begin(), b.end());
+            const auto r = Ratios(b, e);
+            ratios.insert(ratios.end(), r.begin(), r.end());
+        }
         const Spread ns = SpreadOf(perBlock[0]);
         char text[64];
         std::snprintf(text, sizeof(text), "%.2f [%.2f .. %.2f]", NsPerVoiceSample(ns.median, voices),
@@ -334,7 +423,7 @@ int Run(const Options& options)
         if (baseline)
         {
             const Spread b = SpreadOf(perBlock[1]);
-            const Spread r = SpreadOf(Ratios(perBlock[1], perBlock[0]));
+            const Spread r = SpreadOf(ratios);
             std::snprintf(text, sizeof(text), "%.2f [%.2f .. %.2f]", NsPerVoiceSample(b.median, voices),
                           NsPerVoiceSample(b.low, voices), NsPerVoiceSample(b.high, voices));
             std::printf("  %-30s  %.2fx [%.2f .. %.2f]", text, r.median, r.low, r.high);
@@ -343,8 +432,9 @@ int Run(const Options& options)
         if (voices == 1)
         {
             oneVoice = perBlock[0];
-            if (baseline)
-                oneVoiceBaseline = perBlock[1];
+            oneVoiceBaseline = perBlock[1];
+            for (double r : ratios)
+                oneVoiceRatios.push_back(1.0 / r);
         }
     }
 
@@ -356,8 +446,8 @@ int Run(const Options& options)
     if (baseline)
     {
         const Spread b = SpreadOf(oneVoiceBaseline);
-        const Spread r = SpreadOf(Ratios(oneVoice, oneVoiceBaseline));
-        std::printf(", baseline %.2f us, engine / baseline %.2f [%.2f .. %.2f]", b.median * 1e6, r.median, r.low,
+        const Spread r = SpreadOf(oneVoiceRatios);
+        std::printf(", baseline %.2f us, engine / baseline %.3f [%.3f .. %.3f]", b.median * 1e6, r.median, r.low,
                     r.high);
     }
     std::printf("\n");
@@ -391,13 +481,15 @@ int Run(const Options& options)
 void Usage()
 {
     std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle]\n"
-                "                         [--rounds N] [--seconds S] [--voices N]\n"
+                "                         [--rounds N] [--seconds S] [--voices N] [--copies N]\n"
                 "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
                 "                   on the same work in the same rounds, for speed-up ratios\n"
                 "  --engine PATH    the engine library measured (default: this build's)\n"
                 "  --bundle PATH    the product bundle measured beside the bare engine (default: this build's)\n"
                 "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n"
-                "  --voices N       only that many voices (1, 8, 16 or 32), without the bundle: for a profile\n");
+                "  --voices N       only that many voices (1, 8, 16 or 32), without the bundle: for a profile\n"
+                "  --copies N       load each library from N copies of its file, the figures over all of them\n"
+                "                   (where a library's code lands in memory moves it by a few per cent)\n");
 }
 
 } // namespace
@@ -426,6 +518,8 @@ int main(int argc, char** argv)
             options.rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--voices" && hasValue)
             options.voices = std::atoi(argv[++i]);
+        else if (a == "--copies" && hasValue)
+            options.copies = std::clamp(std::atoi(argv[++i]), 1, 64);
         else if (a == "--seconds" && hasValue)
             options.seconds = std::max(0.01, std::atof(argv[++i]));
         else
