@@ -342,9 +342,10 @@ struct PhaseDistortionLine::PhaseWalk
         return true;
     }
 
-    // The distorted phases of the frames into bent, when AllTables: by the runs' stretches at one
-    // shape (a run's shape changes after each wrap in it, the wrap's sample keeping the one before).
-    void Bend(int frames, float* bent) const
+    // The table positions of the frames' distorted phases, when AllTables: by the runs' stretches
+    // at one shape (a run's shape changes after each wrap in it, the wrap's sample keeping the
+    // one before).
+    void Bend(int frames, int32_t* index, float* weight) const
     {
         int w = 0;
         for (int r = 0; r < runs; ++r) {
@@ -354,7 +355,7 @@ struct PhaseDistortionLine::PhaseWalk
                 while (w < wraps && wrapAt[w] < from)
                     ++w;
                 const int to = w < wraps ? std::min(end, wrapAt[w] + 1) : end;
-                f(phases + from, shapes[from], bent + from, to - from);
+                f(phases + from, shapes[from], line.tableScale, index + from, weight + from, to - from);
                 from = to;
             }
         }
@@ -427,26 +428,27 @@ __attribute__((always_inline)) inline void WalkInStep(PhaseDistortionLine::Phase
     }
 }
 
-// The samples of table waveforms at distorted phases bent[i][j] (the waveforms' table reads
-// and interpolation) and the lines' DC blockers in one loop: the blockers' recursions wait on
-// each output, the table reads of the following samples run beside them.
+// The samples of table waveforms at table positions index[i][j] + weight[i][j] (the waveforms'
+// table reads and interpolation) and the lines' DC blockers in one loop: the blockers'
+// recursions wait on each output, the table reads of the following samples run beside them.
 template <int N>
-void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N], const float (*bent)[kWalkFrames],
-                        float* const (&out)[N], int frames)
+void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N], const int32_t (*index)[kWalkFrames],
+                        const float (*weight)[kWalkFrames], float* const (&out)[N], int frames)
 {
     const float* table[N];
-    float scale[N], in[N], dc[N];
+    float in[N], dc[N];
     uint32_t mask[N];
     for (int i = 0; i < N; ++i) {
         table[i] = walks[i]->line.table;
-        scale[i] = walks[i]->line.tableScale;
         mask[i] = walks[i]->line.tableMask;
         in[i] = walks[i]->state.dcInput;
         dc[i] = walks[i]->state.dcOutput;
     }
     for (int j = 0; j < frames; ++j) {
         for (int i = 0; i < N; ++i) {
-            const float y = -TableValueAt(table[i], scale[i], mask[i], bent[i][j]);
+            const float a = table[i][uint32_t(index[i][j]) & mask[i]];
+            const float b = table[i][uint32_t(index[i][j] + 1) & mask[i]];
+            const float y = -(a + weight[i][j] * (b - a));
             dc[i] = 0.997f * dc[i] + y - in[i];
             in[i] = y;
             out[i][j] = dc[i];
@@ -469,10 +471,11 @@ void FinishWalks(PhaseDistortionLine::PhaseWalk* const (&walks)[N], float* const
         tables = tables && walks[i]->AllTables();
     }
     if (tables) {
-        alignas(16) float bent[N][kWalkFrames];
+        alignas(16) int32_t index[N][kWalkFrames];
+        alignas(16) float weight[N][kWalkFrames];
         for (int i = 0; i < N; ++i)
-            walks[i]->Bend(frames, bent[i]);
-        TableValuesBlocked(walks, bent, out, frames);
+            walks[i]->Bend(frames, index[i], weight[i]);
+        TableValuesBlocked(walks, index, weight, out, frames);
         return;
     }
     for (int i = 0; i < N; ++i)

@@ -20,9 +20,11 @@ using WaveformFunction = float (*)(PhaseDistortionLine& line, float phase, float
 using WaveformBlockFunction = void (*)(const PhaseDistortionLine& line, const float* phase, const float* shape,
                                        float* out, int n);
 
-// The distorted phases of a table waveform over a run at one shape: bent[i] from phase[i] (the
-// samples are the negated table values there).
-using WaveformBendFunction = void (*)(const float* phase, float shape, float* bent, int n);
+// The table positions of a table waveform's distorted phases over a run at one shape: the
+// distorted phase of phase[i] times scale is index[i] + weight[i] (the samples are the negated
+// table values interpolated there, as TableValueAt does).
+using WaveformBendFunction = void (*)(const float* phase, float shape, float scale, int32_t* index, float* weight,
+                                      int n);
 
 struct LineOscillatorState
 {

@@ -129,11 +129,15 @@ inline void BendRun(const float* phase, const float* shape, float* bent, int n)
 }
 
 template <class Wave>
-LUMO_SIMD_CLONES void TableBendRun(const float* phase, float shape, float* bent, int n)
+LUMO_SIMD_CLONES void TableBendRun(const float* phase, float shape, float scale, int32_t* index, float* weight, int n)
 {
     const typename Wave::Bend bend(Wave::Shape(shape));
-    for (int i = 0; i < n; ++i)
-        bent[i] = bend(phase[i]);
+    for (int i = 0; i < n; ++i) {
+        const float v = bend(phase[i]) * scale;
+        const int k = int(v);
+        index[i] = k;
+        weight[i] = v - float(k);
+    }
 }
 
 // Run of a table waveform in passes, each a simple loop: the shapes, the distorted phases and

@@ -55,8 +55,8 @@ float WaveCustomB(PhaseDistortionLine& line, float phase, float s);
 WaveformFunction WaveformFor(int number);
 // Run form of the same waveform (same values); nullptr for the custom waveforms.
 WaveformBlockFunction WaveformBlockFor(int number);
-// Its distorted phases over a run at one shape for the table waveforms (the run form's samples
-// are the negated TableValueAt there); nullptr for the others.
+// Its table positions over a run at one shape for the table waveforms (the run form's samples
+// are the negated table values interpolated there); nullptr for the others.
 WaveformBendFunction WaveformBendFor(int number);
 
 // Shape parameter of waveform number for DCW amount y (after key follow) at key k.
