@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Lumo.h"
+#include "engine/framework/SimdClones.h"
 
 namespace Corvane::Processor {
 
@@ -36,6 +37,17 @@ dsp::ProcessArgs WithBuffers(const dsp::ProcessArgs& reference, std::vector<floa
     record.mOutputs = outputs;
     record.mNumOutputs = numOutputs;
     return record;
+}
+
+// A settled master volume: both channels scaled by one gain.
+LUMO_SIMD_CLONES void ScalePair(const float* __restrict left, const float* __restrict right, float gain,
+                                float* __restrict outL, float* __restrict outR, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        outL[i] = left[i] * gain;
+        outR[i] = right[i] * gain;
+    }
 }
 
 // The host gave both output channels (a host may hand over fewer, or a missing one).
@@ -358,12 +370,7 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
         outR[i] = right[i] * g;
     }
     // At the target every later step keeps it.
-    const float settled = static_cast<float>(current);
-    for (; i < args.mNumSamples; ++i)
-    {
-        outL[i] = left[i] * settled;
-        outR[i] = right[i] * settled;
-    }
+    ScalePair(left + i, right + i, static_cast<float>(current), outL + i, outR + i, args.mNumSamples - i);
     mMasterVolume.mCurrent = current;
 }
 

@@ -101,6 +101,12 @@ public:
 
     bool PreProcess(const dsp::ProcessArgs&) override
     {
+        // No own setting changed since the last block: only the quiet state is looked at again.
+        if (!this->mAnyChanged)
+        {
+            NoteQuiet();
+            return true;
+        }
         if (this->OwnChanged(kFadeOnModuleChange) && !On(kFadeOnModuleChange))
         {
             mChangeRamp.SetValue(1.0f);
@@ -136,6 +142,14 @@ public:
 
     void Process(const dsp::ProcessArgs& args) override
     {
+        // Nothing changed and nothing moves: the selected type runs, as the general block would
+        // run it, and only whether it processed is looked at again.
+        if (RunsOnly(mActive) && args.mNumInputs >= this->mNumInputs)
+        {
+            mLastRunProcessed = RunTable()[mActive](*this, args);
+            mQuiet = mLastRunProcessed ? mActive : kNotQuiet;
+            return;
+        }
         RunBlock(args);
         NoteQuiet();
     }

@@ -300,8 +300,64 @@ double IGenerator::SwingWarp(double x) const
     return x - f + w;
 }
 
+inline double IGenerator::FreeStep(uint32_t i, double K)
+{
+    double inc = FreeIncrement(K);
+    if (mSwingOn)
+    {
+        const auto cycle = int64_t(std::trunc(mCycleCounter));
+        inc /= (cycle == -1 || cycle % 2 == 0) ? 2.0 * double(mSwing) : 2.0 - 2.0 * double(mSwing);
+    }
+    const double p = mPhaseInitComplement + mFreePhase;
+    if (WholePartsDiffer(p, p + inc))
+    {
+        mTriggerBuffer[i] = 1.0f;
+        mTriggerZeros = 0;
+        mCycleCounter += 1.0f;
+        if (mCycleCounter > 0.0f)
+            mIsDone = true;
+    }
+    if (mMode == 0 && mIsDone)
+    {
+        mFreePhase = Frac(mPhaseInitD + 0.999999);
+        mTriggerBuffer[i] = 0.0f;
+    }
+    else
+        mFreePhase = Frac(mFreePhase + inc + 1.0);
+    mCycleBuffer[i] = mCycleCounter;
+    mCurrentRate = mRateBuffer[i];
+    return mFreePhase;
+}
+
+bool IGenerator::QuickStep(const ProcessArgs& args)
+{
+    const uint32_t n = std::min(args.mNumSamples, mBufferLength);
+    const bool playing = args.mPlaying != 0;
+    if (n == 0 || !mControlRate || mIsSynced || mRestartPending || (mMode == 0 && mIsDone) || playing != mLastPlaying ||
+        args.mSongPosition != mLastSongPosition || mRateHeldLength < n || !SameBits(mRateValue, mRateHeld) ||
+        (mRateModMode != 0 && IsInputModulated(args, mRateModRow)) || mParams[kKbTracking].GetNormalizedValue() > 0.5f)
+        return false;
+    if (mTriggerZeros < n)
+    {
+        std::fill(mTriggerBuffer, mTriggerBuffer + n, 0.0f);
+        mTriggerZeros = n;
+    }
+    // The general block's one step, with a key-tracking factor of 1, written out.
+    const double stepBeats = double(float(n)) * mBeatsPerSample;
+    const double b0 = playing ? double(mLastSongPosition) : mClockBeat + stepBeats;
+    const double phase = FreeStep(0, double(float(n)) * 1.0);
+    mPhaseBuffer[0] = std::clamp(float(phase), 0.0f, kMaxPhase);
+    mClockBeat = b0 + double(0u) * stepBeats;
+    ProcessArgs copy = args;
+    copy.mNumSamples = 1;
+    Generate(copy);
+    return true;
+}
+
 void IGenerator::Process(const ProcessArgs& args)
 {
+    if (QuickStep(args))
+        return;
     // Buffers hold the configured block; a longer record is evaluated up to that size only.
     const uint32_t n = std::min(args.mNumSamples, mBufferLength);
     const uint32_t steps = n == 0 ? 0 : (mControlRate ? 1 : n);
@@ -390,33 +446,7 @@ void IGenerator::Process(const ProcessArgs& args)
             mCycleBuffer[i] = 0.0f;
         }
         else if (!mIsSynced)
-        {
-            double inc = FreeIncrement(K);
-            if (mSwingOn)
-            {
-                const auto cycle = int64_t(std::trunc(mCycleCounter));
-                inc /= (cycle == -1 || cycle % 2 == 0) ? 2.0 * double(mSwing) : 2.0 - 2.0 * double(mSwing);
-            }
-            const double p = mPhaseInitComplement + mFreePhase;
-            if (WholePartsDiffer(p, p + inc))
-            {
-                mTriggerBuffer[i] = 1.0f;
-                mTriggerZeros = 0;
-                mCycleCounter += 1.0f;
-                if (mCycleCounter > 0.0f)
-                    mIsDone = true;
-            }
-            if (mMode == 0 && mIsDone)
-            {
-                mFreePhase = Frac(mPhaseInitD + 0.999999);
-                mTriggerBuffer[i] = 0.0f;
-            }
-            else
-                mFreePhase = Frac(mFreePhase + inc + 1.0);
-            mCycleBuffer[i] = mCycleCounter;
-            mCurrentRate = mRateBuffer[i];
-            phase = mFreePhase;
-        }
+            phase = FreeStep(i, K);
         else if (mMode == 0)
         {
             const double inc = K / (4.0 * double(mRateBuffer[i])) * mBeatsPerSample;

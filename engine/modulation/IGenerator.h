@@ -114,6 +114,11 @@ private:
     double KeyTrackFactor(const ProcessArgs& args);
     // The free-running phase step for the step length K (in samples, key tracking applied).
     double FreeIncrement(double K);
+    // One free-running step of length K into entry i of the buffers; returns the new phase.
+    double FreeStep(uint32_t i, double K);
+    // A control-rate block of a free-running generator that nothing restarts, moves or modulates:
+    // the general block's one step without its set-up. False leaves the block to it.
+    bool QuickStep(const ProcessArgs& args);
 
     // The buffers keep what a block wrote until the next one writes them again: a control-rate
     // block writes one step, so the rest of a block that nobody changed is not filled anew.

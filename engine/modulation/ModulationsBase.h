@@ -179,13 +179,7 @@ public:
     // Set of destinations source s feeds with a non-zero effective amount.
     uint64_t NonZero(uint32_t s) const { return mNonZero[s]; }
     // Destinations some source feeds with a non-zero effective amount; the others compute to 0.
-    uint64_t FedDestinations() const
-    {
-        uint64_t fed = 0;
-        for (uint64_t set : mNonZero)
-            fed |= set;
-        return fed;
-    }
+    uint64_t FedDestinations() const { return mFed; }
     uint64_t Activated(uint32_t s) const { return mActivated[s]; }
 
     uint64_t mChangedSources = 0;
@@ -207,12 +201,20 @@ protected:
     }
 
 private:
+    uint64_t mFed = 0; // the union of mNonZero, kept as a route changes
+
     void RouteChanged(uint32_t r)
     {
         const uint32_t d = r / S, s = r % S;
         const bool nz = mEffective[r] != 0.0f;
         if (nz != ModulationBits::Has(mNonZero[s], d))
+        {
             mNonZero[s] ^= ModulationBits::Bit(d);
+            uint64_t fed = 0;
+            for (uint64_t set : mNonZero)
+                fed |= set;
+            mFed = fed;
+        }
         mChangedDestinations |= ModulationBits::Bit(d);
     }
 };

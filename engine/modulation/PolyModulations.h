@@ -62,9 +62,7 @@ public:
     {
         if (mBlockLength == 0)
             return;
-        uint64_t m = 0;
-        for (uint32_t s = 0; s < S; ++s)
-            m |= this->mNonZero[s];
+        const uint64_t m = this->FedDestinations();
         ModulationBits::ForEach(set & kAllDestinations, [&](uint32_t d) {
             const float marker = ModulationBits::Has(m, d) ? Base::kModulatedMarker : 0.0f;
             for (uint32_t v = 0; v < V; ++v)

@@ -1,10 +1,13 @@
 #include "engine/voices/LumoSynth.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
+#include "engine/framework/SimdClones.h"
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
 #include "engine/voices/SynthTables.h"
@@ -15,18 +18,37 @@ namespace {
 
 inline float FlushDenormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL ? 0.0f : x; }
 
-// Word by word (a call of memcmp costs more than the comparison).
+// Sixteen bytes at a time, then word by word (a call of memcmp costs more than the comparison).
 bool SameBits(const VoiceSettings& a, const VoiceSettings& b)
 {
     static_assert(std::is_trivially_copyable_v<VoiceSettings> && sizeof(VoiceSettings) % 4 == 0);
-    constexpr size_t kWords = sizeof(VoiceSettings) / 4;
-    uint32_t wa[kWords], wb[kWords];
-    std::memcpy(wa, &a, sizeof a);
-    std::memcpy(wb, &b, sizeof b);
-    uint32_t differ = 0;
-    for (size_t i = 0; i < kWords; ++i)
-        differ |= wa[i] ^ wb[i];
-    return differ == 0;
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    constexpr size_t kVectors = sizeof(VoiceSettings) / 16;
+    __m128i differ = _mm_setzero_si128();
+    for (size_t i = 0; i < kVectors; ++i)
+        differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 16 * i)),
+                                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + 16 * i))));
+    uint32_t rest = 0;
+    for (size_t i = 16 * kVectors; i < sizeof(VoiceSettings); i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, pa + i, 4);
+        std::memcpy(&y, pb + i, 4);
+        rest |= x ^ y;
+    }
+    return rest == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The output gain over a block: one value, or one per sample.
+LUMO_SIMD_CLONES void ScaleBlock(float* __restrict x, float gain, int n)
+{
+    for (int i = 0; i < n; ++i)
+        x[i] *= gain;
+}
+LUMO_SIMD_CLONES void ScaleBlockBy(float* __restrict x, const float* __restrict gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+        x[i] *= gains[i];
 }
 
 // Float lookup of a curve clamped to its ends (entry 0 at or below 0, entry 127 at or above).
@@ -421,7 +443,11 @@ bool LumoSynth::VibratoRead() const
     // row when a route feeds it) and by their pressure times its vibrato amount.
     if (settings.pressureToVibrato != 0.0f || (mFedDestinations >> ModDestination::kVibratoDepth & 1) != 0)
         return true;
-    return vibratoDepthCurve[std::clamp(int(settings.vibratoDepth), 0, 99)] != 0.0f;
+    // The curve is looked up again only for a new depth.
+    const uint32_t bits = ValueBits(settings.vibratoDepth);
+    if (!mVibratoDepthMemo.valid || bits != mVibratoDepthMemo.depth)
+        mVibratoDepthMemo = {true, bits, vibratoDepthCurve[std::clamp(int(settings.vibratoDepth), 0, 99)] != 0.0f};
+    return mVibratoDepthMemo.audible;
 }
 
 float LumoSynth::VibratoRateFor(float rateMod) const
@@ -519,14 +545,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     // The song position only reaches a vibrato locked to it.
     const bool songLocked = vibrato.songPositionLock == 1;
     if (songLocked) {
-        mModulationRows[0].Forget();
-        for (int i = 0; i < frames; ++i) {
-            if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
-                vibBuf[i] = 0.0f;
-            else
-                vibBuf[i] = VibratoLfo::Step(vibratoClock, vibrato, vibRate, beatStart + double(i) / samplesPerBeat);
-            vibratoDelayRamp += vibratoDelayStep;
-        }
+        RunSongLockedVibrato(vibBuf, frames, vibRate, beatStart, samplesPerBeat);
     } else {
         // The delay's ramp only rises: silent up to its end, then the oscillator for the rest.
         // A block no voice reads holds zeros throughout.
@@ -562,20 +581,10 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                                       [&](int i, float y) { bendBuf[i] = y + octaveOffset; });
     bendRow.Fill(bendSmoothed + octaveOffset, bendEnd, frames);
 
-    if (!noiseOn) {
+    if (!noiseOn)
         mModulationRows[1].Fill(0.0f, 0, frames);
-    } else {
-        mModulationRows[1].Forget();
-        for (int i = 0; i < frames; ++i) {
-            noise.phase += noise.increment;
-            if (noise.phase > 1.0f) {
-                noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
-                while (noise.phase >= 1.0f)
-                    noise.phase -= 1.0f;
-            }
-            noiseBuf[i] = noise.amplitude * noise.value;
-        }
-    }
+    else
+        RunNoise(noiseBuf, frames);
 
     // Pan, with the gains shared by every voice without unison spread (the same gains as its
     // own at spread 0).
@@ -619,19 +628,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         if (levels.settled && ((now[0] ^ levels.bits[0]) | (now[1] ^ levels.bits[1]) | (now[2] ^ levels.bits[2]) |
                                (now[3] ^ levels.bits[3])) == 0)
             continue;
-        auto none = [](int, float) {};
-        const float sustain = def.sustainLevel;
-        const float peak = def.peakLevel;
-        SmoothingMemo* memos = mEnvelopeMemos[e];
-        memos[0].Run(def.sustainSmoothed, frames, {InputBits(sustain), 0, 0},
-                     [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
-        memos[1].Run(def.peakSmoothed, frames, {InputBits(peak), 0, 0},
-                     [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
-        levels.settled = memos[0].Settled() && memos[1].Settled();
-        levels.bits[0] = ValueBits(def.sustainSmoothed);
-        levels.bits[1] = ValueBits(sustain);
-        levels.bits[2] = ValueBits(def.peakSmoothed);
-        levels.bits[3] = ValueBits(peak);
+        SmoothEnvelopeLevels(e, frames);
     }
 
     mParking = true;
@@ -658,13 +655,11 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         float* scaled[6] = {left, right, mLineBuffers[0], mLineBuffers[1], mLineBuffers[2], mLineBuffers[3]};
         if (gainEnd == 0) {
             for (int k = 0; k < buffers; ++k)
-                for (int i = 0; i < frames; ++i)
-                    scaled[k][i] *= settledGain;
+                ScaleBlock(scaled[k], settledGain, frames);
         } else {
             std::fill(gains + gainEnd, gains + frames, settledGain);
             for (int k = 0; k < buffers; ++k)
-                for (int i = 0; i < frames; ++i)
-                    scaled[k][i] *= gains[i];
+                ScaleBlockBy(scaled[k], gains, frames);
         }
         if (beats.frames != frames) {
             beats.frames = frames;
@@ -676,6 +671,57 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     // At full level with no fade running every sample would be multiplied by 1: nothing to do.
     if (fadeGain == 1.0f && fadeIncrement == 0.0f)
         return silent;
+    RunFade(left, right, frames);
+    return silent;
+}
+
+[[gnu::noinline]] void LumoSynth::RunSongLockedVibrato(float* out, int frames, float rate, double beatStart, double samplesPerBeat)
+{
+    mModulationRows[0].Forget();
+    for (int i = 0; i < frames; ++i) {
+        if (vibratoDelayMs > 0.0f && vibratoDelayRamp < 0.999f)
+            out[i] = 0.0f;
+        else
+            out[i] = VibratoLfo::Step(vibratoClock, vibrato, rate, beatStart + double(i) / samplesPerBeat);
+        vibratoDelayRamp += vibratoDelayStep;
+    }
+}
+
+[[gnu::noinline]] void LumoSynth::RunNoise(float* out, int frames)
+{
+    mModulationRows[1].Forget();
+    for (int i = 0; i < frames; ++i) {
+        noise.phase += noise.increment;
+        if (noise.phase > 1.0f) {
+            noise.value = mRandom.Next() >= (1u << 30) ? noise.levels[1] : noise.levels[0];
+            while (noise.phase >= 1.0f)
+                noise.phase -= 1.0f;
+        }
+        out[i] = noise.amplitude * noise.value;
+    }
+}
+
+[[gnu::noinline]] void LumoSynth::SmoothEnvelopeLevels(int e, int frames)
+{
+    EnvelopeDefinition& def = envelopes[e];
+    SettledLevels& levels = mSettledLevels[e];
+    auto none = [](int, float) {};
+    const float sustain = def.sustainLevel;
+    const float peak = def.peakLevel;
+    SmoothingMemo* memos = mEnvelopeMemos[e];
+    memos[0].Run(def.sustainSmoothed, frames, {InputBits(sustain), 0, 0},
+                 [&](float y) { return FlushDenormal(0.99f * y + 0.01f * sustain); }, none);
+    memos[1].Run(def.peakSmoothed, frames, {InputBits(peak), 0, 0},
+                 [&](float y) { return FlushDenormal(0.99f * y + 0.01f * peak); }, none);
+    levels.settled = memos[0].Settled() && memos[1].Settled();
+    levels.bits[0] = ValueBits(def.sustainSmoothed);
+    levels.bits[1] = ValueBits(sustain);
+    levels.bits[2] = ValueBits(def.peakSmoothed);
+    levels.bits[3] = ValueBits(peak);
+}
+
+[[gnu::noinline]] void LumoSynth::RunFade(float* left, float* right, int frames)
+{
     for (int i = 0; i < frames; ++i) {
         if (fadeGain < 0.00001f) {
             if (allNotesOffPending) {
@@ -699,7 +745,6 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         right[i] *= fadeGain;
         fadeGain += fadeIncrement;
     }
-    return silent;
 }
 
 } // namespace Corvane::Lumo

@@ -212,6 +212,13 @@ private:
     void BeginBlock(int frames);
     void AllocateBuffers(int maxBlockSize);
     bool ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames);
+    // The block's less common steps, out of line so that a settled block's code stays short:
+    // the vibrato locked to the song position, the noise, an ADSR definition's sustain and peak
+    // smoothing, and the fade.
+    void RunSongLockedVibrato(float* out, int frames, float rate, double beatStart, double samplesPerBeat);
+    void RunNoise(float* out, int frames);
+    void SmoothEnvelopeLevels(int e, int frames);
+    void RunFade(float* left, float* right, int frames);
     float VibratoRateFor(float rateMod) const;
     // Whether a voice may read the vibrato's values in this block.
     bool VibratoRead() const;
@@ -260,6 +267,13 @@ private:
         uint32_t setting = 0, modulation = 0;
         float rate = 0.0f;
     } mVibratoRateMemo;
+    // Whether the vibrato depth curve is non-zero at the depth setting (as its bits).
+    mutable struct VibratoDepthMemo
+    {
+        bool valid = false;
+        uint32_t depth = 0;
+        bool audible = false;
+    } mVibratoDepthMemo;
     VoiceSettings mSettingsSeen;
     uint32_t mSettingsEpoch = 0;
     float* mZeroRow = nullptr;

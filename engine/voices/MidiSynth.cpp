@@ -26,14 +26,6 @@ void MidiSynth::AddVoice(std::unique_ptr<Voice> voice)
     }
 }
 
-int MidiSynth::IndexOfVoice(const Voice* voice) const
-{
-    if (voice == nullptr)
-        return -1;
-    const int i = voice->listIndex;
-    return i >= 0 && size_t(i) < voices.size() && voices[size_t(i)].get() == voice ? i : -1;
-}
-
 void MidiSynth::SetSampleRate(int maxBlockSize, double rate)
 {
     Reset();
@@ -106,7 +98,9 @@ bool MidiSynth::Process(float** inputs, float** outputs, int numInputs, int numO
             HandleEvent(e);
         }
         PreRenderChunk(inputs, outputs, numInputs, numOutputs, chunkStart, chunk);
-        if (cpuLimiter && cpuLimiter->IsEnabled())
+        // A limiter that is off measures nothing.
+        const bool measure = cpuLimiter && cpuLimiter->IsEnabled();
+        if (measure)
             cpuLimiter->StartMeasurement(CpuUsageProbe::kVoiceRendering);
         // In index order, as the sums of the outputs depend on it.
         for (uint64_t m = soundingVoiceMask & InUseMask(); m != 0; m &= m - 1) {
@@ -115,7 +109,7 @@ bool MidiSynth::Process(float** inputs, float** outputs, int numInputs, int numO
                 v.Render(inputs, outputs, numInputs, numOutputs, chunkStart, pitchBend, chunk);
         }
         PostRenderChunk();
-        if (cpuLimiter)
+        if (measure)
             cpuLimiter->EndMeasurement(CpuUsageProbe::kVoiceRendering);
         sampleCounter += chunk;
         remaining -= chunk;

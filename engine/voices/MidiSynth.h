@@ -88,7 +88,13 @@ public:
 
     // Set-up: the pool takes ownership; a voice's index in the list is its identity.
     void AddVoice(std::unique_ptr<Voice> voice);
-    int IndexOfVoice(const Voice* voice) const;
+    int IndexOfVoice(const Voice* voice) const
+    {
+        if (voice == nullptr)
+            return -1;
+        const int i = voice->listIndex;
+        return i >= 0 && size_t(i) < voices.size() && voices[size_t(i)].get() == voice ? i : -1;
+    }
     Voice* VoiceAt(int i) const { return voices[size_t(i)].get(); }
     int VoiceCount() const { return int(voices.size()); }
 

@@ -43,6 +43,21 @@ public:
             return 0;
         if (mSettled && ValueBits(y) == mValue && Same(inputs))
             return 0;
+        return Walk(y, frames, inputs, step, emit);
+    }
+
+    // The last run settled with a step that gave back its value's bits: the same value and
+    // inputs again return 0 without stepping.
+    bool Settled() const { return mSettled; }
+    // Forgets what the last run settled for (the next one steps).
+    void Forget() { mSettled = false; }
+
+private:
+    // The steps themselves, out of line: a block whose signal settled earlier does not carry
+    // their code.
+    template <class Step, class Emit>
+    [[gnu::noinline]] int Walk(float& y, int frames, const Inputs& inputs, Step& step, Emit& emit)
+    {
         mSettled = false;
         for (int i = 0; i < frames; ++i) {
             const float next = step(y);
@@ -60,13 +75,6 @@ public:
         return frames;
     }
 
-    // The last run settled with a step that gave back its value's bits: the same value and
-    // inputs again return 0 without stepping.
-    bool Settled() const { return mSettled; }
-    // Forgets what the last run settled for (the next one steps).
-    void Forget() { mSettled = false; }
-
-private:
     // Word by word: the array's own comparison calls memcmp.
     bool Same(const Inputs& inputs) const
     {
@@ -90,17 +98,9 @@ public:
     // from is 0, left out if the row holds value there already).
     void Fill(float value, int from, int to)
     {
-        const uint32_t bits = ValueBits(value);
-        if (from == 0 && to <= mFrames && bits == mBits)
+        if (from == 0 && to <= mFrames && ValueBits(value) == mBits)
             return;
-        if (from < to)
-            std::fill(mData + from, mData + to, value);
-        if (from == 0) {
-            mBits = bits;
-            mFrames = to;
-        } else {
-            mFrames = 0;
-        }
+        Write(value, from, to);
     }
     // The row holds one value over its first frames samples (from a fill from 0).
     bool Constant(int frames) const { return frames <= mFrames; }
@@ -110,6 +110,18 @@ public:
     void Forget() { mFrames = 0; }
 
 private:
+    [[gnu::noinline]] void Write(float value, int from, int to)
+    {
+        if (from < to)
+            std::fill(mData + from, mData + to, value);
+        if (from == 0) {
+            mBits = ValueBits(value);
+            mFrames = to;
+        } else {
+            mFrames = 0;
+        }
+    }
+
     float* mData = nullptr;
     uint32_t mBits = 0;
     int mFrames = 0;

@@ -206,11 +206,14 @@ TEST_F(GeneratorTest, KeyTrackingScalesTheRate)
         {false, 40.0f, 1046.502f, 48000.0 / std::pow(2.0, 0.8)},
         {true, 40.0f, 1046.502f, 12000.0}, // synced rates move by whole octaves
     };
+    // Per sample, and at control rate, where cycles start on block boundaries.
+    for (const bool controlRate : {false, true})
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.spacing);
+        SCOPED_TRACE(testing::Message() << c.spacing << (controlRate ? " at control rate" : ""));
         ProbeGenerator k;
         k.UnitModule::SetParameterPlainValue(IGenerator::kMode, 1.0f);
+        k.SetParameterValue(IGenerator::kControlRate, controlRate ? 1.0f : 0.0f);
         k.SetUpAndReset(kBlock, kRate);
         if (c.synced)
         {
@@ -227,7 +230,7 @@ TEST_F(GeneratorTest, KeyTrackingScalesTheRate)
         const auto s = Spacings(r.triggers);
         ASSERT_GE(s.size(), 2u);
         for (int64_t x : s)
-            EXPECT_NEAR(double(x), c.spacing, 1.5);
+            EXPECT_NEAR(double(x), c.spacing, controlRate ? double(kBlock) : 1.5);
     }
 }
 
@@ -352,6 +355,103 @@ TEST_F(GeneratorTest, SongLockedModeFollowsTheSongPosition)
     RunModule(g, args);
     EXPECT_NEAR(g.mPhaseBuffer[0], 0.25f, 1e-4);
     EXPECT_NEAR(g.mPhaseBuffer[kBlock - 1], 0.25f + (kBlock - 1) / 24000.0f, 1e-4);
+}
+
+TEST(GeneratorQuickStepTest, ControlRateFreeBlocksMatchTheGeneralBlock)
+{
+    // A control-rate free-running block that nothing restarts, moves or modulates takes a short
+    // path. Key tracking at amount 0 (a factor of exactly 1) keeps the second generator on the
+    // general path: both must leave the same state after every block, whatever each case
+    // changes from its block 5 on.
+    struct Case
+    {
+        const char* what;
+        void (*change)(ProbeGenerator&, ProcessArgs&, int block);
+    } cases[] = {
+        {"nothing", [](ProbeGenerator&, ProcessArgs&, int) {}},
+        {"one-shot", [](ProbeGenerator& g, ProcessArgs&, int b) {
+             if (b == 5)
+                 g.SetParameterPlainValue(IGenerator::kMode, 0.0f);
+         }},
+        {"transport", [](ProbeGenerator&, ProcessArgs& a, int b) {
+             a.mPlaying = b >= 5 && b < 40 ? 1 : 0;
+             a.mSongPosition = b < 20 ? 2.0f : 1.0f + 0.064f * float(b - 20);
+         }},
+        {"synced", [](ProbeGenerator& g, ProcessArgs&, int b) {
+             if (b == 5)
+                 g.SetParameterValue(IGenerator::kMidiSync, 1.0f);
+         }},
+        {"rate", [](ProbeGenerator& g, ProcessArgs&, int b) {
+             if (b % 7 == 5)
+                 g.SetParameterPlainValue(IGenerator::kRateUnSynced, 20.0f + float(b));
+         }},
+        {"gate", [](ProbeGenerator& g, ProcessArgs&, int b) {
+             if (b % 9 == 5)
+                 g.SetParameterValue(IGenerator::kGateIn, 1.0f);
+             else if (b % 9 == 6)
+                 g.SetParameterValue(IGenerator::kGateIn, 0.0f);
+         }},
+        {"tempo", [](ProbeGenerator&, ProcessArgs& a, int b) { a.mTempo = b >= 5 ? 97.0f : 120.0f; }},
+        {"length", [](ProbeGenerator& g, ProcessArgs& a, int b) {
+             a.mNumSamples = b % 3 == 2 ? 16 : kBlock;
+             if (b == 8) // in a short block
+                 g.SetParameterPlainValue(IGenerator::kRateUnSynced, 61.0f);
+         }},
+        {"swing and start phase", [](ProbeGenerator& g, ProcessArgs&, int b) {
+             if (b == 5)
+                 g.SetParameterPlainValue(IGenerator::kSwing, 60.0f);
+             if (b == 30)
+                 g.SetParameterPlainValue(IGenerator::kPhaseInit, 45.0f);
+         }},
+        {"modulated rate", [](ProbeGenerator& g, ProcessArgs&, int b) { g.mRateModMode = b >= 5 ? 2 : 0; }},
+    };
+    alignas(16) float row[4 + kBlock] = {};
+    row[3] = 1.0f; // connected
+    std::fill(row + 4, row + 4 + kBlock, 0.01f);
+    float* inputs[1] = {row + 4};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ProbeGenerator quick, general;
+        for (ProbeGenerator* g : {&quick, &general})
+        {
+            g->UnitModule::SetParameterPlainValue(IGenerator::kMode, 1.0f);
+            g->SetParameterValue(IGenerator::kControlRate, 1.0f);
+            g->SetUpAndReset(kBlock, kRate);
+            g->SetParameterPlainValue(IGenerator::kRateUnSynced, 37.0f);
+        }
+        general.SetParameterValue(IGenerator::kKbTracking, 1.0f);
+        general.SetParameterPlainValue(IGenerator::kKbTrackingAmount, 0.0f);
+        ProcessArgs args[2];
+        for (ProcessArgs& a : args)
+        {
+            a.mNumSamples = kBlock;
+            a.mTempo = 120.0f;
+            a.mInputs = inputs;
+            a.mNumInputs = 1;
+        }
+        for (int b = 0; b < 60; ++b)
+        {
+            c.change(quick, args[0], b);
+            c.change(general, args[1], b);
+            RunModule(quick, args[0]);
+            RunModule(general, args[1]);
+            ASSERT_EQ(quick.mLastCount, general.mLastCount) << b;
+            for (uint32_t i = 0; i < args[0].mNumSamples; ++i)
+            {
+                ASSERT_EQ(quick.mTriggerBuffer[i], general.mTriggerBuffer[i]) << b << " " << i;
+                ASSERT_EQ(quick.mRateBuffer[i], general.mRateBuffer[i]) << b << " " << i;
+            }
+            ASSERT_EQ(quick.mPhaseBuffer[0], general.mPhaseBuffer[0]) << b;
+            ASSERT_EQ(quick.mCycleBuffer[0], general.mCycleBuffer[0]) << b;
+            ASSERT_EQ(quick.mFreePhase, general.mFreePhase) << b;
+            ASSERT_EQ(quick.mClockBeat, general.mClockBeat) << b;
+            ASSERT_EQ(quick.mSyncPhase, general.mSyncPhase) << b;
+            ASSERT_EQ(quick.mAnchorBeat, general.mAnchorBeat) << b;
+            ASSERT_EQ(quick.mLastPlaying, general.mLastPlaying) << b;
+            ASSERT_EQ(quick.mIsDone, general.mIsDone) << b;
+        }
+    }
 }
 
 TEST(GeneratorSetupTest, UnconfiguredGeneratorDoesNotDivideByZero)
