@@ -130,11 +130,17 @@ private:
     float Normalized(uint32_t index) { return mParams[index].GetNormalizedValue(); }
 
     // Block steps.
+    // What the output stage leaves for the rack: whether the converter wrote the rack's first two
+    // inputs, and its filter where it was left for the rack to run over them (or nullptr).
+    struct OutputStageResult
+    {
+        bool converted = false;
+        dsp::StereoBiquad* pendingFilter = nullptr;
+    };
     void RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, Processor::EventQueue& events);
     void RunGlobalGenerators(const dsp::ProcessArgs& context);
     void RunSampleAndHold(const dsp::ProcessArgs& context);
-    // pendingFilter: the output converter's filter, left for the rack to run over its inputs.
-    void RunEffectRack(const dsp::ProcessArgs& args, dsp::StereoBiquad* pendingFilter);
+    void RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& stage);
     void RunEffectSlotDisplays();
     float SourceDisplayValue(uint32_t source);
     void SetFxRateType(uint32_t slot, uint32_t midiSyncIndex, uint32_t rateTypeIndex, float plain);
@@ -142,9 +148,8 @@ private:
     void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
     void RunDisplayStep();
     void ShedOneVoice();
-    // Returns the output converter's filter where it was left for the rack, or nullptr.
-    dsp::StereoBiquad* RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
-                                                const EventQueue& events);
+    OutputStageResult RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
+                                         const EventQueue& events);
     void RefreshMpeSources(const EventQueue& events);
     void DrawLineDisplays();
     // Sends the line pictures that changed since they were last sent to the interface.

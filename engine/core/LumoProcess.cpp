@@ -99,8 +99,7 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
 
-    dsp::StereoBiquad* pendingFilter = RunVoicesAndOutputStages(args, context, sequencerEvents);
-    RunEffectRack(args, pendingFilter);
+    RunEffectRack(args, RunVoicesAndOutputStages(args, context, sequencerEvents));
     ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7]);
 
     if (args.mOffline != 1 && !mPresetLoading && mReady && mGuiVisible)
@@ -203,8 +202,8 @@ void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
         mSampleAndHold->SetParameterValue(dsp::IGenerator::kGateIn, 0.0f);
 }
 
-dsp::StereoBiquad* Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
-                                                  const EventQueue& events)
+Lumo::OutputStageResult Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args,
+                                                       const dsp::ProcessArgs& context, const EventQueue& events)
 {
     const uint32_t n = args.mNumSamples;
     // The lines' own outputs feed the rack only when it routes them apart.
@@ -220,6 +219,7 @@ dsp::StereoBiquad* Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, 
     dsp::ProcessArgs record = args;
     record.mNumInputs = 2;
     record.mNumOutputs = 2;
+    OutputStageResult stage;
     if (routing > 0)
     {
         float* in2[2] = {mSynth.LineOutputBuffer(0), mSynth.LineOutputBuffer(1)};
@@ -235,20 +235,22 @@ dsp::StereoBiquad* Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& args, 
     }
     else if (HasStereoOutputs(args))
     {
+        // Straight into the rack's inputs (the master volume writes the host's channels last).
         float* in1[2] = {mScratchChannels[0], mScratchChannels[1]};
+        float* out1[2] = {mFxChannels[0], mFxChannels[1]};
         record.mInputs = in1;
-        record.mOutputs = args.mOutputs;
+        record.mOutputs = out1;
         // The rack in series runs the converter's filter itself: a chorus alone there runs it
         // in its own loop, where the two recursions wait side by side.
         mDac[0].leaveFilter = true;
         mDac[0].filterLeft = false;
-        dsp::RunModule(mDac[0], record);
+        stage.converted = dsp::RunModule(mDac[0], record);
         mDac[0].leaveFilter = false;
         if (mDac[0].filterLeft)
-            return &mDac[0].filter;
+            stage.pendingFilter = &mDac[0].filter;
     }
     (void)context;
-    return nullptr;
+    return stage;
 }
 
 void Lumo::RefreshMpeSources(const EventQueue& events)
@@ -298,10 +300,11 @@ void Lumo::RefreshMpeSources(const EventQueue& events)
     mMatrix.MarkSourceChanged(24);
 }
 
-void Lumo::RunEffectRack(const dsp::ProcessArgs& args, dsp::StereoBiquad* pendingFilter)
+void Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& stage)
 {
     const uint32_t n = args.mNumSamples;
-    for (uint32_t k = 0; k < 2; ++k)
+    dsp::StereoBiquad* pendingFilter = stage.pendingFilter;
+    for (uint32_t k = 0; k < 2 && !stage.converted; ++k)
     {
         const bool have = args.mOutputs != nullptr && k < args.mNumOutputs && args.mOutputs[k] != nullptr;
         if (have)

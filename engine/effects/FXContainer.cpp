@@ -69,7 +69,8 @@ void FXContainer::RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, 
     slotArgs.mNumInputs = kSlotInputs;
     slotArgs.mOutputs = outputs;
     slotArgs.mNumOutputs = 2;
-    dsp::RunModule(slot, slotArgs);
+    if (!slot.RunSteady(slotArgs))
+        dsp::RunModule(slot, slotArgs);
 }
 
 void FXContainer::RunChain(const uint32_t* slots, uint32_t count, const dsp::ProcessArgs& args, float* const in[2],

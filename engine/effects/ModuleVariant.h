@@ -146,12 +146,23 @@ public:
         // run it, and only whether it processed is looked at again.
         if (RunsOnly(mActive) && args.mNumInputs >= this->mNumInputs)
         {
-            mLastRunProcessed = RunTable()[mActive](*this, args);
-            mQuiet = mLastRunProcessed ? mActive : kNotQuiet;
+            RunActiveOnly(args);
             return;
         }
         RunBlock(args);
         NoteQuiet();
+    }
+
+    // The block of a slot that only runs its active type (RunsOnly) without the set-up and the
+    // checks around it, which would change nothing: what RunModule does with it, a record that
+    // does not fit the slot running nothing. False leaves the block to RunModule.
+    bool RunSteady(const dsp::ProcessArgs& args)
+    {
+        if (!RunsOnly(mActive))
+            return false;
+        if (args.mNumInputs == this->mNumInputs && args.mNumOutputs <= this->mNumOutputs)
+            RunActiveOnly(args);
+        return true;
     }
 
     uint32_t ActiveType() const { return mActive; }
@@ -213,6 +224,12 @@ private:
     }
 
     // One block: the active type, the bypass's copy or silence, and the ramps between them.
+    void RunActiveOnly(const dsp::ProcessArgs& args)
+    {
+        mLastRunProcessed = RunTable()[mActive](*this, args);
+        mQuiet = mLastRunProcessed ? mActive : kNotQuiet;
+    }
+
     void RunBlock(const dsp::ProcessArgs& args)
     {
         if (args.mNumInputs < this->mNumInputs)
