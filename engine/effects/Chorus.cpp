@@ -353,72 +353,66 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
     }
 }
 
-// The mono chorus of one voice over a stretch in one loop: the line's input, the mean of the two
-// channels, goes in as the line is read, and the read comes out mixed as MixVoicesOf sums one
-// voice, into both outputs (out1 may be out0). The line's operations are RunLine's over a
-// complete line with cells from TapCells, the mean StretchInputs', each in its order. With an
-// input filter, the channels go through it first, sample by sample in the same loop, so that
-// its recursion and the line's wait side by side (the filtered samples are not stored).
+// The mono chorus of one voice over a stretch: the line's input, the mean of the two channels,
+// goes in as the line is read, then the reads come out mixed as MixVoicesOf sums one voice, into
+// both outputs (out1 may be out0). The line's operations are RunLine's over a complete line with
+// cells from TapCells, the mean StretchInputs', each in its order. With an input filter, the
+// channels go through it first, sample by sample in the line's loop, so that its recursion and
+// the line's wait side by side (the filtered samples are not stored).
 template <bool kLowPass, bool kHighPass, bool kFiltered>
-[[gnu::always_inline]] inline void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells, const int32_t* farCells,
-                  const float* coefficient, const float* in0, const float* in1, StereoBiquad* filter,
-                  const float* feedback, const VoiceMix& mix, const OnePole lp, float& lpState, const OnePole hp,
-                  float& hpState, float* out0, float* out1, uint32_t n)
+[[gnu::always_inline]] inline void MonoVoiceLoop(DelayLineBase<float>& line, const int32_t* nearCells,
+                                                 const int32_t* farCells, const float* coefficient,
+                                                 const float* in0, const float* in1, StereoBiquad* filter,
+                                                 const float* feedback, const VoiceMix& mix, const OnePole lp,
+                                                 float& lpState, const OnePole hp, float& hpState, float* out0,
+                                                 float* out1, uint32_t n)
 {
     DelayLineBase<float>::Cursor cursor(line);
     float ls = lpState, hs = hpState;
-    const float invVoices = mix.invVoices, voiceNorm = mix.voiceNorm;
-    if constexpr (kFiltered)
+    StereoBiquad unused; // stepped by nothing without a filter
+    StereoBiquad::Lanes lanes(kFiltered ? *filter : unused);
+    alignas(16) float xs[kStretch], ys[kStretch];
+    for (uint32_t j = 0; j < n; ++j)
     {
-        StereoBiquad::Lanes lanes(*filter);
-        alignas(16) float xs[kStretch], ys[kStretch];
-        for (uint32_t j = 0; j < n; ++j)
+        float x;
+        if constexpr (kFiltered)
         {
             const __m128 f = lanes.Step(in0 + j, in1 + j);
-            const float x = (_mm_cvtss_f32(f) + _mm_cvtss_f32(_mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 1, 1, 1)))) * 0.5f;
-            float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
-            if constexpr (kLowPass)
-                y = lp.Run(y, ls);
-            if constexpr (kHighPass)
-                y = hp.Run(y, hs);
-            cursor.Write(x - feedback[j] * y);
-            xs[j] = x;
-            ys[j] = y;
+            x = (_mm_cvtss_f32(f) + _mm_cvtss_f32(_mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 1, 1, 1)))) * 0.5f;
         }
-        lanes.Store();
-        for (uint32_t j = 0; j < n; ++j)
-        {
-            float acc = 0.0f;
-            acc += mix.dry[j] * xs[j] * invVoices + mix.wet[j] * ys[j] * voiceNorm;
-            out0[j] = acc;
-            out1[j] = acc;
-        }
+        else
+            x = (in0[j] + in1[j]) * 0.5f;
+        float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
+        if constexpr (kLowPass)
+            y = lp.Run(y, ls);
+        if constexpr (kHighPass)
+            y = hp.Run(y, hs);
+        cursor.Write(x - feedback[j] * y);
+        xs[j] = x;
+        ys[j] = y;
     }
-    else
-        for (uint32_t j = 0; j < n; ++j)
-        {
-            const float x = (in0[j] + in1[j]) * 0.5f;
-            float y = cursor.ReadAllpassCells(nearCells[j], farCells[j], coefficient[j]);
-            if constexpr (kLowPass)
-                y = lp.Run(y, ls);
-            if constexpr (kHighPass)
-                y = hp.Run(y, hs);
-            cursor.Write(x - feedback[j] * y);
-            float acc = 0.0f;
-            acc += mix.dry[j] * x * invVoices + mix.wet[j] * y * voiceNorm;
-            out0[j] = acc;
-            out1[j] = acc;
-        }
     cursor.Store();
     lpState = ls;
     hpState = hs;
+    if constexpr (kFiltered)
+        lanes.Store();
+    const float invVoices = mix.invVoices, voiceNorm = mix.voiceNorm;
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        float acc = 0.0f;
+        acc += mix.dry[j] * xs[j] * invVoices + mix.wet[j] * ys[j] * voiceNorm;
+        out0[j] = acc;
+        out1[j] = acc;
+    }
 }
 
 template <bool kFiltered>
-[[gnu::always_inline]] inline void RunMonoVoiceLoop(bool lpOn, bool hpOn, DelayLineBase<float>& line, const int32_t* nearCells,
-                      const int32_t* farCells, const float* coefficient, const float* in0, const float* in1,
-                      StereoBiquad* filter, const float* feedback, const VoiceMix& mix, const OnePole& lp,
-                      float& lpState, const OnePole& hp, float& hpState, float* out0, float* out1, uint32_t n)
+[[gnu::always_inline]] inline void RunMonoVoiceLoop(bool lpOn, bool hpOn, DelayLineBase<float>& line,
+                                                    const int32_t* nearCells, const int32_t* farCells,
+                                                    const float* coefficient, const float* in0, const float* in1,
+                                                    StereoBiquad* filter, const float* feedback, const VoiceMix& mix,
+                                                    const OnePole& lp, float& lpState, const OnePole& hp,
+                                                    float& hpState, float* out0, float* out1, uint32_t n)
 {
     if (lpOn && hpOn)
         MonoVoiceLoop<true, true, kFiltered>(line, nearCells, farCells, coefficient, in0, in1, filter, feedback, mix,
