@@ -112,7 +112,7 @@ void LumoVoice::RestartOscillatorPhases(bool resetToZero)
         osc.Restart(resetToZero ? 0.0f : synth->Random().NextUnit());
 }
 
-void LumoVoice::BindEnvelopeRows(int e, int v)
+__attribute__((always_inline)) inline void LumoVoice::BindRows(int e, int v)
 {
     EnvelopeState& s = envelopeStates[e];
     const bool global = (e == kMod[0] || e == kMod[1]) && !UsesVoiceModEnvelope(e - kMod[0]);
@@ -124,6 +124,8 @@ void LumoVoice::BindEnvelopeRows(int e, int v)
         s.sourceRow = synth->VoiceSourceRow(v, e);
     }
 }
+
+void LumoVoice::BindEnvelopeRows(int e, int v) { BindRows(e, v); }
 
 void LumoVoice::NoteOn(bool retrigger, double velocityIn)
 {
@@ -277,8 +279,9 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
     for (int e : prepOrder) {
         if (!in.runs[e])
             continue;
-        BindEnvelopeRows(e, v);
-        sy.envelopes[e].RunMultiPoint(envelopeStates[e], v, *this);
+        BindRows(e, v);
+        if (sy.envelopes[e].mode == kMultiPoint)
+            sy.envelopes[e].RunMultiPoint(envelopeStates[e], v, *this);
     }
 
     if (sy.continuousRetuning)

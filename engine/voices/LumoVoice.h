@@ -116,6 +116,8 @@ private:
     };
     InputsMemo mInputsMemo;
 
+    // BindEnvelopeRows' work, inline in the block's preparation.
+    void BindRows(int e, int v);
     // The block inputs from the settings and the destination rows of voice v; ratio: the lines'
     // frequency ratio.
     void ComputeBlockInputs(int v, BlockInputs& in, float& ratio);
