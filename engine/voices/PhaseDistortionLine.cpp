@@ -324,13 +324,32 @@ struct PhaseDistortionLine::PhaseWalk
         line.callCounter = counter;
     }
 
-    // The waveforms of the frames (after Store), by the runs playing the same slot.
-    void Waveforms(int frames, float* out) const
+    // f(slot, from, to) for the stretches of the frames playing one slot at one shape: the runs,
+    // split after each wrap in them (a run's shape changes there, the wrap's sample keeping the
+    // one before).
+    template <class F>
+    void ForEachStretch(F&& f) const
     {
+        int w = 0;
         for (int r = 0; r < runs; ++r) {
-            const WaveformBlockFunction f = runSlot[r] == 0 ? line.waveformBlock1 : line.waveformBlock2;
-            f(line, phases + runStart[r], shapes + runStart[r], out + runStart[r], runStart[r + 1] - runStart[r]);
+            const int end = runStart[r + 1];
+            for (int from = runStart[r]; from < end;) {
+                while (w < wraps && wrapAt[w] < from)
+                    ++w;
+                const int to = w < wraps ? std::min(end, wrapAt[w] + 1) : end;
+                f(runSlot[r], from, to);
+                from = to;
+            }
         }
+    }
+
+    // The waveforms of the frames (after Store), by the stretches at one slot and shape.
+    void Waveforms(float* out) const
+    {
+        ForEachStretch([&](int slot, int from, int to) {
+            const WaveformBlockFunction f = slot == 0 ? line.waveformBlock1 : line.waveformBlock2;
+            f(line, phases + from, shapes[from], out + from, to - from);
+        });
     }
 
     // Every run plays a table waveform (after Store).
@@ -342,23 +361,14 @@ struct PhaseDistortionLine::PhaseWalk
         return true;
     }
 
-    // The table positions of the frames' distorted phases, when AllTables: by the runs' stretches
-    // at one shape (a run's shape changes after each wrap in it, the wrap's sample keeping the
-    // one before).
-    void Bend(int frames, int32_t* index, float* weight) const
+    // The table positions of the frames' distorted phases, when AllTables, by the stretches at
+    // one slot and shape.
+    void Bend(int32_t* index, float* weight) const
     {
-        int w = 0;
-        for (int r = 0; r < runs; ++r) {
-            const WaveformBendFunction f = runSlot[r] == 0 ? line.waveformBend1 : line.waveformBend2;
-            const int end = runStart[r + 1];
-            for (int from = runStart[r]; from < end;) {
-                while (w < wraps && wrapAt[w] < from)
-                    ++w;
-                const int to = w < wraps ? std::min(end, wrapAt[w] + 1) : end;
-                f(phases + from, shapes[from], line.tableScale, index + from, weight + from, to - from);
-                from = to;
-            }
-        }
+        ForEachStretch([&](int slot, int from, int to) {
+            const WaveformBendFunction f = slot == 0 ? line.waveformBend1 : line.waveformBend2;
+            f(phases + from, shapes[from], line.tableScale, index + from, weight + from, to - from);
+        });
     }
 
     PhaseDistortionLine& line;
@@ -474,12 +484,12 @@ void FinishWalks(PhaseDistortionLine::PhaseWalk* const (&walks)[N], float* const
         alignas(16) int32_t index[N][kWalkFrames];
         alignas(16) float weight[N][kWalkFrames];
         for (int i = 0; i < N; ++i)
-            walks[i]->Bend(frames, index[i], weight[i]);
+            walks[i]->Bend(index[i], weight[i]);
         TableValuesBlocked(walks, index, weight, out, frames);
         return;
     }
     for (int i = 0; i < N; ++i)
-        walks[i]->Waveforms(frames, out[i]);
+        walks[i]->Waveforms(out[i]);
     if (!blocked)
         return;
     if constexpr (N == 2)

@@ -16,9 +16,9 @@ class PhaseDistortionLine;
 
 // A waveform: one sample from the line, the phase and the shape parameter.
 using WaveformFunction = float (*)(PhaseDistortionLine& line, float phase, float shape);
-// The same waveform over a run: out[i] from phase[i] and shape[i].
-using WaveformBlockFunction = void (*)(const PhaseDistortionLine& line, const float* phase, const float* shape,
-                                       float* out, int n);
+// The same waveform over a run at one shape: out[i] from phase[i].
+using WaveformBlockFunction = void (*)(const PhaseDistortionLine& line, const float* phase, float shape, float* out,
+                                       int n);
 
 // The table positions of a table waveform's distorted phases over a run at one shape: the
 // distorted phase of phase[i] times scale is index[i] + weight[i] (the samples are the negated

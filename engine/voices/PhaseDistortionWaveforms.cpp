@@ -118,18 +118,10 @@ inline float TableWave(const PhaseDistortionLine& line, float phase, float s)
     return TableRead(line, Wave::Phase(phase, Wave::Shape(s)));
 }
 
-// The distorted phases of a run, in two passes.
+// The table positions of the distorted phases over a run at one shape: index[i] + weight[i] is
+// the distorted phase of phase[i] times scale (as TableValueAt reads it).
 template <class Wave>
-inline void BendRun(const float* phase, const float* shape, float* bent, int n)
-{
-    for (int i = 0; i < n; ++i)
-        bent[i] = Wave::Shape(shape[i]);
-    for (int i = 0; i < n; ++i)
-        bent[i] = Wave::Phase(phase[i], bent[i]);
-}
-
-template <class Wave>
-LUMO_SIMD_CLONES void TableBendRun(const float* phase, float shape, float scale, int32_t* index, float* weight, int n)
+inline void TablePositions(const float* phase, float shape, float scale, int32_t* index, float* weight, int n)
 {
     const typename Wave::Bend bend(Wave::Shape(shape));
     for (int i = 0; i < n; ++i) {
@@ -140,33 +132,30 @@ LUMO_SIMD_CLONES void TableBendRun(const float* phase, float shape, float scale,
     }
 }
 
-// Run of a table waveform in passes, each a simple loop: the shapes, the distorted phases and
+template <class Wave>
+LUMO_SIMD_CLONES void TableBendRun(const float* phase, float shape, float scale, int32_t* index, float* weight, int n)
+{
+    TablePositions<Wave>(phase, shape, scale, index, weight, n);
+}
+
+// Run of a table waveform at one shape in passes, each a simple loop: the distorted phases and
 // the interpolation weights vectorise; only the table reads stay scalar. The table is held in
 // locals: the stores could alias the line's members as far as the compiler knows.
 template <class Wave>
-LUMO_SIMD_CLONES void TableWaveRun(const PhaseDistortionLine& line, const float* phase, const float* shape, float* out, int n)
+LUMO_SIMD_CLONES void TableWaveRun(const PhaseDistortionLine& line, const float* phase, float shape, float* out, int n)
 {
     constexpr int kPass = 64;
     const float* table = line.table;
     const float scale = line.tableScale;
     const uint32_t mask = line.tableMask;
-    alignas(16) float bent[kPass];
     alignas(16) float weight[kPass];
     alignas(16) int32_t index[kPass];
     alignas(16) float low[kPass];
     alignas(16) float high[kPass];
     for (int start = 0; start < n; start += kPass) {
         const int m = std::min(kPass, n - start);
-        const float* p = phase + start;
-        const float* s = shape + start;
         float* o = out + start;
-        BendRun<Wave>(p, s, bent, m);
-        for (int i = 0; i < m; ++i) {
-            const float v = bent[i] * scale;
-            const int k = int(v);
-            index[i] = k;
-            weight[i] = v - float(k);
-        }
+        TablePositions<Wave>(phase + start, shape, scale, index, weight, m);
         for (int i = 0; i < m; ++i) {
             low[i] = table[uint32_t(index[i]) & mask];
             high[i] = table[uint32_t(index[i] + 1) & mask];
@@ -177,10 +166,10 @@ LUMO_SIMD_CLONES void TableWaveRun(const PhaseDistortionLine& line, const float*
 }
 
 template <float (*Window)(float)>
-void ResonanceRun(const PhaseDistortionLine& line, const float* phase, const float* shape, float* out, int n)
+void ResonanceRun(const PhaseDistortionLine& line, const float* phase, float shape, float* out, int n)
 {
     for (int i = 0; i < n; ++i)
-        out[i] = Resonance(line, phase[i], shape[i], Window);
+        out[i] = Resonance(line, phase[i], shape, Window);
 }
 
 } // namespace
