@@ -10,17 +10,23 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ProductTest
 {
 
 // Where the panel file places the element of the title, in the panel's coordinates (its x and y
-// added to its ancestors'); empty when the file has no such element.
+// added to its ancestors'); empty when the file has no such element. The sections' files that the
+// panel file includes count as the panel file (their components sit in the including parent).
 inline juce::Rectangle<int> PanelBounds(const std::string& inTitle)
 {
     using Node = rapidxml::xml_node<char>;
-    auto document = xml_tools::MakeDocumentFromText(
-        xml_tools::ReadFileToString(ProductBundle() + "/Contents/Resources/Lumo V_gui.xml"), false);
+    const std::string resources = ProductBundle() + "/Contents/Resources/";
+    std::vector<xml_tools::DocumentPtr> documents;
+    const auto components = [&](const std::string& inFile) -> const Node* {
+        documents.push_back(xml_tools::MakeDocumentFromText(xml_tools::ReadFileToString(resources + inFile), false));
+        return documents.back() ? documents.back()->first_node()->first_node("components") : nullptr;
+    };
     const auto number = [](const Node& inNode, const char* inName) {
         const auto* attribute = inNode.first_attribute(inName);
         return attribute != nullptr ? std::atoi(attribute->value()) : 0;
@@ -29,6 +35,14 @@ inline juce::Rectangle<int> PanelBounds(const std::string& inTitle)
                                                                                    juce::Point<int> inOrigin) {
         for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
         {
+            if (std::string(child->name()) == "xmlfile_component")
+            {
+                const Node* included = components(child->first_attribute("filename")->value());
+                if (const auto found = included != nullptr ? find(*included, inOrigin) : juce::Rectangle<int>();
+                    !found.isEmpty())
+                    return found;
+                continue;
+            }
             const juce::Point<int> origin = inOrigin + juce::Point<int>(number(*child, "x"), number(*child, "y"));
             const auto* title = child->first_attribute("title");
             if (title != nullptr && inTitle == title->value())
@@ -38,8 +52,8 @@ inline juce::Rectangle<int> PanelBounds(const std::string& inTitle)
         }
         return juce::Rectangle<int>();
     };
-    const Node* components = document ? document->first_node()->first_node("components") : nullptr;
-    return components != nullptr ? find(*components, {}) : juce::Rectangle<int>();
+    const Node* panel = components("Lumo V_gui.xml");
+    return panel != nullptr ? find(*panel, {}) : juce::Rectangle<int>();
 }
 
 } // namespace ProductTest

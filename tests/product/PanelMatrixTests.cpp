@@ -1,4 +1,4 @@
-// The modulation matrix of the panel file against the parameter file. The grid's knobs are shared
+// The modulation matrix of the panel's modulation section against the parameter file. The grid's knobs are shared
 // by the source pages: each binds one route amount per page, in the order of the source tabs.
 // Every route's amount of the parameter file has exactly one knob and page, on the row of its
 // destination (the row's caption and the knob's title name it as the parameter does) and in the
@@ -76,7 +76,7 @@ TEST(PanelMatrix, EveryRouteHasOneKnobInTheRowOfItsDestinationAndTheColumnOfItsS
     collect(*params->first_node());
     ASSERT_EQ(display.size(), 1624u);
 
-    auto gui = xml_tools::MakeDocumentFromText(Resource("Lumo V_gui.xml"), false);
+    auto gui = xml_tools::MakeDocumentFromText(Resource("panel/modulation.xml"), false);
     ASSERT_TRUE(gui);
     const Node& root = *gui->first_node();
     const Node* rows = FindTitled(root, "Matrix Rows");

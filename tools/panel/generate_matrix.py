@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the modulation matrix of the panel ("Lumo V_gui.xml") from the parameter XML ("Lumo V.xml").
+"""Writes the modulation matrix of the panel (its modulation section, "panel/modulation.xml") from the parameter XML ("Lumo V.xml").
 
 Every route of the engine has its amount parameter "Modulations_<dst>_<src>_Amount", named
 "Mod: <source> > <destination>" for the user. The matrix shows them a page of four sources at a
@@ -13,7 +13,7 @@ the editor far faster than a grid per page would (1624 knobs).
 The routes' on/off switches ("..._Activated", on from the start) are left out: a bound button
 takes a single parameter, so a shared switch could not follow the pages.
 
-The panel file keeps everything else by hand: only the text between the matrix's markers (the
+The section's file keeps everything else by hand: only the text between the matrix's markers (the
 components, and the tabs' group and its connection among the actions) is written here.
 
   generate_matrix.py PARAMS GUI          rewrite the matrix in GUI
