@@ -80,6 +80,8 @@ void ISliderAttribute::SetAttributes(const Node* inNode, SShared& ioShared, ISli
     flag("follow-mouse", ioRecord.mFollowMouse);
     ioRecord.mSensitivity = number("sensitivity", 0.004f);
     ioRecord.mFineSensitivity = number("fine-sensitivity", ioRecord.mSensitivity * 0.0625f);
+    if (const std::string fine = text("fine-modifiers", ""); !fine.empty())
+        ioRecord.mFineModifiers = ParseMouseModifiers(fine);
     flag("discrete-auto-sensitivity", ioRecord.mDiscreteAutoSensitivity);
     flag("value-wrap", ioRecord.mValueWrap);
     ioRecord.mWheelItemsOffset = integer("wheel-nb-items-offset", ioRecord.mWheelItemsOffset);

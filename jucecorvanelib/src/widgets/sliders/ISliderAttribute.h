@@ -52,7 +52,8 @@ struct ISliderAttribute
     bool mPrecisionGiven = false;   // the element gave a precision: value texts use the slider's
     bool mFineTune = true;
     float mSensitivity = 0.004f;           // normalised change per pixel
-    float mFineSensitivity = 0.00025f;     // with ctrl or the right button
+    float mFineSensitivity = 0.00025f;     // with the fine modifiers held
+    uint32_t mFineModifiers = 0;           // raw modifier flags that drag finely; 0: ctrl or the right button
     bool mDiscreteAutoSensitivity = true;
     bool mFollowMouse = false;
     bool mReverse = false;

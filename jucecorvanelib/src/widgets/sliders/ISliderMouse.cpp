@@ -95,7 +95,8 @@ float ISlider::GetEffectiveSensitivity(const juce::MouseEvent& inEvent, int32_t 
     float sensitivity = mSensitivity;
     if (mFollowMouse)
         sensitivity = 1.0f / float(std::max(1, mDragDirection == kHorizontal ? getWidth() : getHeight()));
-    else if (mFineTune && IsFineModifier(inEvent.mods))
+    else if (mFineTune && (mFineModifiers == 0 ? IsFineModifier(inEvent.mods)
+                                               : (inEvent.mods.getRawFlags() & int(mFineModifiers)) != 0))
     {
         sensitivity = mFineSensitivity;
         if (autoDiscrete)
