@@ -1,12 +1,13 @@
 // The product's panel as the bundle ships it, built by the product's builder over the product's
-// controller on a private X server: what a parameter chooses to show. A slot whose effect is the
-// compressor shows the compressor screen beside it; an envelope shows the editor of its mode
-// (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode tabs,
-// clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
-// show its DCW or its pitch envelope. A point of the multi-point editor dragged with the X
-// server's pointer is one undo step of its function's parameters, and the engine plays it. The
-// modulation matrix's source tabs show their page of columns and switch the grid's knobs to the
-// page's routes; the wheel scrolls the grid down to its last rows.
+// controller on a private X server: what a parameter chooses to show. A slot's tab opens its page,
+// which shows the controls of the effect the slot holds (the compressor's with its screen); the delay
+// and the arpeggiator show their rate in notes while their sync is on; an envelope shows the editor of
+// its mode (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode
+// tabs, clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
+// show its DCW or its pitch envelope. A point of the multi-point editor dragged with the X server's
+// pointer is one undo step of its function's parameters, and the engine plays it. The modulation
+// matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
+// the wheel scrolls the grid down to its last rows.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -34,6 +35,21 @@ namespace
 class PanelSwitchedViews : public ProductTest::PanelInProcess
 {
 protected:
+    // The screen's area once two captures 200 ms apart are the same.
+    static juce::Image SettledPicture(juce::Rectangle<int> inArea)
+    {
+        juce::Image shot, last;
+        UiSession::RunUntil(
+            [&] {
+                UiSession::RunFor(std::chrono::milliseconds(200));
+                shot = Corvane::Test::CaptureScreen(inArea);
+                const bool settled = last.isValid() && Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
+                last = shot;
+                return settled;
+            },
+            std::chrono::seconds(20));
+        return shot;
+    }
     // The host sets a discrete parameter to its item.
     void SetItem(const std::string& inName, int inItem, int inItems)
     {
@@ -44,28 +60,79 @@ protected:
 
 } // namespace
 
-TEST_F(PanelSwitchedViews, ACompressorScreenShowsBesideEachSlotThatHoldsTheCompressor)
+TEST_F(PanelSwitchedViews, ASlotsTabOpensItsPageWhichShowsTheControlsOfTheEffectItHolds)
 {
-    constexpr int kTypes = 10, kCompressor = 8, kDelay = 2;
-    const std::vector<std::string> screens = {"FX 1 Compressor", "FX 2 Compressor", "FX 3 Compressor", "FX 4 Compressor"};
-    for (int slot = 1; slot <= 4; ++slot)
+    constexpr int kTypes = 10;
+    // Per effect type: its page and one of its knobs with the parameter it sets.
+    const struct
     {
-        auto* screen = dynamic_cast<Corvane::JuceCorvaneLib::Lumo::CompressorScreen*>(Find(screens[size_t(slot - 1)]));
-        ASSERT_NE(screen, nullptr) << "slot " << slot;
+        std::string mPage, mKnob, mParam;
+    } types[kTypes] = {
+        {"None", "", ""},
+        {"Reverb", "Reverb Decay", "Dattorro_Decay"},
+        {"Delay", "Delay Feedback", "Delay_Feedback"},
+        {"Chorus", "Chorus Depth", "Chorus_Depth"},
+        {"Phaser", "Phaser Freq", "Phaser_Freq"},
+        {"Flanger", "Flanger Depth", "Flanger_DepthFlanger"},
+        {"Filter", "Filter Cutoff", "MultiModeFilter_Freq"},
+        {"Overdrive", "Overdrive Drive", "TS808_Drive"},
+        {"Compressor", "Compressor Attack", "Compressor_Attack"},
+        {"BitCrusher", "BitCrusher Depth", "BitCrusher_Bitdepth"},
+    };
+    const std::vector<std::string> slotPages = {"FX 1 Page", "FX 2 Page", "FX 3 Page", "FX 4 Page"};
+    EXPECT_EQ(Shown(slotPages, {"FX 1 Page"}), std::vector<std::string>{"FX 1 Page"});
+    for (int slot = 4; slot >= 1; --slot)
+    {
+        const std::string fx = "FX " + std::to_string(slot) + " ";
+        SCOPED_TRACE(fx);
+        Click(fx + "Tab");
+        EXPECT_EQ(Shown(slotPages, {fx + "Page"}), std::vector<std::string>{fx + "Page"});
+        std::vector<std::string> pages;
+        for (const auto& type : types)
+            pages.push_back(fx + type.mPage + " Page");
+        for (int type = kTypes - 1; type >= 0; --type)
+        {
+            SCOPED_TRACE(types[type].mPage);
+            SetItem("FX" + std::to_string(slot) + "_ModuleType", type, kTypes);
+            EXPECT_EQ(Shown(pages, {pages[size_t(type)]}), std::vector<std::string>{pages[size_t(type)]});
+            // Slot 1's pages as a musician sees them, the pointer off the panel.
+            if (slot == 1)
+            {
+                ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+                EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Effects")->getScreenBounds()), "product",
+                                                          "effect-page-" + types[type].mPage, {16, 0.01}));
+            }
+            if (types[type].mKnob.empty())
+                continue;
+            auto* knob = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find(fx + types[type].mKnob));
+            ASSERT_NE(knob, nullptr);
+            EXPECT_EQ(knob->GetParamIdFromIdx(0), Id("FX" + std::to_string(slot) + "_" + types[type].mParam));
+        }
+        // The compressor's page holds its screen, bound to the slot's compressor.
+        auto* screen = dynamic_cast<Corvane::JuceCorvaneLib::Lumo::CompressorScreen*>(Find(fx + "Compressor"));
+        ASSERT_NE(screen, nullptr);
         const std::string prefix = "FX" + std::to_string(slot) + "_Compressor_";
         EXPECT_EQ(screen->GetParamIdFromIdx(0), Id(prefix + "Threshold"));
         EXPECT_EQ(screen->GetParamIdFromIdx(2), Id(prefix + "Ratio"));
         EXPECT_EQ(screen->GetParamIdFromIdx(4), Id(prefix + "Makeup"));
     }
-    EXPECT_EQ(Shown(screens, {}), std::vector<std::string>{});
-    SetItem("FX2_ModuleType", kCompressor, kTypes);
-    EXPECT_EQ(Shown(screens, {"FX 2 Compressor"}), std::vector<std::string>{"FX 2 Compressor"});
-    SetItem("FX4_ModuleType", kCompressor, kTypes);
-    SetItem("FX2_ModuleType", kDelay, kTypes);
-    EXPECT_EQ(Shown(screens, {"FX 4 Compressor"}), std::vector<std::string>{"FX 4 Compressor"});
-    SetItem("FX1_ModuleType", kCompressor, kTypes);
-    SetItem("FX4_ModuleType", 0, kTypes);
-    EXPECT_EQ(Shown(screens, {"FX 1 Compressor"}), std::vector<std::string>{"FX 1 Compressor"});
+}
+
+TEST_F(PanelSwitchedViews, TheDelayAndTheArpeggiatorShowTheRateTheirSyncChooses)
+{
+    const std::vector<std::string> delay = {"FX 1 Delay Time Cell", "FX 1 Delay Sync Time Cell"};
+    const std::vector<std::string> arp = {"Arp Rate Cell", "Arp Synced Rate Cell"};
+    SetItem("FX1_ModuleType", 2, 10);
+    EXPECT_EQ(Shown(delay, {delay[0]}), std::vector<std::string>{delay[0]});
+    EXPECT_EQ(Shown(arp, {arp[0]}), std::vector<std::string>{arp[0]});
+    // The sync switches, clicked with the X server's pointer, show the rate in notes.
+    Click("FX 1 Delay Sync");
+    Click("Arp Sync");
+    EXPECT_EQ(Shown(delay, {delay[1]}), std::vector<std::string>{delay[1]});
+    EXPECT_EQ(Shown(arp, {arp[1]}), std::vector<std::string>{arp[1]});
+    EXPECT_NEAR(mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_MidiSync")), 1.0, 1e-6);
+    SetItem("FX1_Delay_MidiSync", 0, 2);
+    EXPECT_EQ(Shown(delay, {delay[0]}), std::vector<std::string>{delay[0]});
 }
 
 TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheMode)
@@ -173,17 +240,7 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
     // The envelope as a musician sees it, the pointer off the panel.
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
     const juce::Rectangle<int> area = editor->getScreenBounds().getUnion(Find("Line 1 Amp Env Caption")->getScreenBounds());
-    juce::Image shot, last;
-    UiSession::RunUntil(
-        [&] {
-            UiSession::RunFor(200ms);
-            shot = Corvane::Test::CaptureScreen(area);
-            const bool settled = last.isValid() && Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
-            last = shot;
-            return settled;
-        },
-        20s);
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-envelope-multi", {16, 0.01}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelope-multi", {16, 0.01}));
 
     // The engine plays the envelope: a note's first 100 ms rise through the attack (then every
     // sound is stopped).

@@ -1,0 +1,168 @@
+// The knobs of the product's panel as the bundle ships it, turned with the X server's pointer and
+// wheel through the product's controller: a drag over a knob's height spans its range, with Shift
+// sixteen times finer; a wheel notch steps it, a double click resets it; each is one gesture of
+// the host. While a knob is dragged its value shows beside it, in the terms of its caption.
+
+#include "GestureChecks.h"
+#include "PanelInProcess.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/widgets/TooltipComponent.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+using Corvane::Test::UiSession;
+using Corvane::Test::XdoTool;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class PanelKnobs : public ProductTest::PanelInProcess
+{
+protected:
+    double Value(const std::string& inParam) { return Controller()->getParamNormalized(Id(inParam)); }
+    Steinberg::Vst::IEditController* Controller() { return mProduct.mPlugin->GetController(); }
+    // The host sets the value, then the edits so far are dropped.
+    void Set(const std::string& inParam, double inValue)
+    {
+        ASSERT_EQ(Controller()->setParamNormalized(Id(inParam), inValue), Steinberg::kResultOk);
+        UiSession::RunFor(100ms);
+        mProduct.mPlugin->GetHostContext()->TakeEdits();
+    }
+    // A vertical drag from the knob's centre by dy pixels (up is negative), holding the keys.
+    void DragKnob(const std::string& inTitle, int inDy, const char* inKey = nullptr)
+    {
+        juce::Component* knob = Find(inTitle);
+        ASSERT_NE(knob, nullptr) << inTitle;
+        const juce::Point<int> centre = knob->getScreenBounds().getCentre();
+        if (inKey != nullptr)
+        {
+            ASSERT_TRUE(XdoTool({"keydown", inKey}));
+        }
+        Drag(centre, centre + juce::Point<int>(0, inDy));
+        if (inKey != nullptr)
+        {
+            ASSERT_TRUE(XdoTool({"keyup", inKey}));
+        }
+    }
+    // Waits until the value has left the one it had.
+    double ValueAfterChange(const std::string& inParam, double inFrom)
+    {
+        double value = inFrom;
+        UiSession::RunUntil(
+            [&] {
+                value = Value(inParam);
+                return std::abs(value - inFrom) > 1e-7;
+            },
+            10s);
+        UiSession::RunFor(100ms);
+        return Value(inParam);
+    }
+};
+
+} // namespace
+
+TEST_F(PanelKnobs, ADragOverTheHeightSpansTheRangeAndShiftDragsSixteenTimesFiner)
+{
+    // Knobs of each size: (title, parameter, height in pixels).
+    const struct
+    {
+        const char* mTitle;
+        const char* mParam;
+        int mHeight;
+    } knobs[] = {
+        {"Master Volume", "MasterVolume", 64},
+        {"Line 1 DCW", "Osc1_DCWBase", 48},
+        {"Portamento", "Portamento", 40},
+    };
+    auto* host = mProduct.mPlugin->GetHostContext();
+    for (const auto& knob : knobs)
+    {
+        SCOPED_TRACE(knob.mTitle);
+        Set(knob.mParam, 0.0);
+        // Half the knob's height up: half the range.
+        DragKnob(knob.mTitle, -knob.mHeight / 2);
+        const double coarse = ValueAfterChange(knob.mParam, 0.0);
+        EXPECT_NEAR(coarse, 0.5, 0.08);
+        ProductTest::ExpectOneGesture(host->TakeEdits(), Id(knob.mParam), coarse, 0, 1e-4);
+
+        // The same drag with Shift held moves a sixteenth as far.
+        Set(knob.mParam, 0.0);
+        DragKnob(knob.mTitle, -knob.mHeight / 2, "shift");
+        const double fine = ValueAfterChange(knob.mParam, 0.0);
+        ASSERT_GT(fine, 0.0);
+        EXPECT_GE(coarse / fine, 12.0);
+        EXPECT_LE(coarse / fine, 20.0);
+        ProductTest::ExpectOneGesture(host->TakeEdits(), Id(knob.mParam), fine, 0, 1e-4);
+    }
+}
+
+TEST_F(PanelKnobs, TheWheelStepsAKnobAndADoubleClickResetsIt)
+{
+    auto* host = mProduct.mPlugin->GetHostContext();
+    juce::Component* knob = Find("Line 1 DCW");
+    ASSERT_NE(knob, nullptr);
+    auto* controlled = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(knob);
+    ASSERT_NE(controlled, nullptr);
+    const double defaultValue = controlled->GetParamDefaultValue(-1);
+    Set("Osc1_DCWBase", 0.5);
+    const juce::Point<int> centre = knob->getScreenBounds().getCentre();
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+    // One notch up, then one down: a step up and back.
+    ASSERT_TRUE(XdoTool({"click", "4"}));
+    const double up = ValueAfterChange("Osc1_DCWBase", 0.5);
+    EXPECT_GT(up, 0.5);
+    EXPECT_LT(up, 0.6);
+    ASSERT_TRUE(XdoTool({"click", "5"}));
+    EXPECT_NEAR(ValueAfterChange("Osc1_DCWBase", up), 0.5, 1e-3);
+    host->TakeEdits();
+
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    EXPECT_NEAR(ValueAfterChange("Osc1_DCWBase", 0.5), defaultValue, 1e-4);
+    const auto edits = host->TakeEdits();
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(edits.back().kind, 'e');
+    EXPECT_NEAR(Value("Osc1_DCWBase"), defaultValue, 1e-4);
+}
+
+TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
+{
+    juce::Component* knob = Find("Master Volume");
+    ASSERT_NE(knob, nullptr);
+    Set("MasterVolume", 0.5);
+    const juce::Point<int> centre = knob->getScreenBounds().getCentre();
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+    for (int step = 1; step <= 6; ++step)
+        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 2 * step)}));
+    // The bubble of the message bar, beside the knob, shows its value in the caption's terms.
+    Corvane::JuceCorvaneLib::TooltipComponent* popup = nullptr;
+    UiSession::RunUntil(
+        [&] {
+            std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+                if (auto* bubble = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
+                    bubble != nullptr && bubble->isShowing() && bubble->mTarget == knob)
+                    popup = bubble;
+                for (juce::Component* child : inComponent.getChildren())
+                    walk(*child);
+            };
+            walk(mRoot);
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                walk(*juce::Desktop::getInstance().getComponent(i));
+            return popup != nullptr;
+        },
+        10s);
+    ASSERT_NE(popup, nullptr);
+    const juce::Rectangle<int> knobArea = knob->getScreenBounds();
+    const juce::Rectangle<int> popupArea = popup->getScreenBounds();
+    EXPECT_LT(popupArea.getCentre().getDistanceFrom(knobArea.getCentre()), 120);
+    const juce::Image picture =
+        Corvane::Test::CaptureScreen(knobArea.getUnion(popupArea).expanded(16));
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-knob-readout", {24, 0.03}));
+}

@@ -1,0 +1,172 @@
+// The panel's controls change what the product plays: a knob of an effect type's page, dragged
+// with the X server's pointer, audibly changes a phrase played through the slot; the
+// arpeggiator, switched on with its button, plays a held chord as single notes at the rate its
+// knob shows.
+
+#include "PanelInProcess.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "tests/common/AudioTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+using Corvane::Host::MidiMessage;
+using Corvane::Test::UiSession;
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int32_t kBlock = 256;
+constexpr double kRate = 48000.0;
+
+class PanelSound : public ProductTest::PanelInProcess
+{
+protected:
+    // A chord held for 24 blocks (0.13 s), then 90 blocks of its tail.
+    std::vector<float> Phrase()
+    {
+        std::vector<float> out;
+        for (int block = 0; block < 114; ++block)
+        {
+            std::vector<MidiMessage> midi;
+            for (uint8_t note : {uint8_t(57), uint8_t(61), uint8_t(64)})
+            {
+                if (block == 0)
+                    midi.push_back({0, {0x90, note, 100}});
+                if (block == 24)
+                    midi.push_back({0, {0x80, note, 0}});
+            }
+            const std::vector<float> played = mProduct.Play(1, kBlock, midi);
+            out.insert(out.end(), played.begin(), played.end());
+        }
+        return out;
+    }
+    // Quiet until every tail has gone (4 s).
+    void Silence() { mProduct.Play(750, kBlock); }
+    // The host automates a discrete parameter to its item: the panel and the engine take it.
+    void SetItem(const std::string& inName, int inItem, int inItems) { SetValue(inName, double(inItem) / (inItems - 1)); }
+    void SetValue(const std::string& inName, double value)
+    {
+        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), value), Steinberg::kResultOk);
+        std::vector<float> left(kBlock), right(kBlock);
+        float* outputs[] = {left.data(), right.data()};
+        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inName), 0, value}}, outputs, kBlock));
+        UiSession::RunFor(200ms);
+    }
+    double Value(const std::string& inName) { return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName)); }
+    static double RmsOfDifference(const std::vector<float>& inA, const std::vector<float>& inB)
+    {
+        std::vector<float> difference(std::min(inA.size(), inB.size()));
+        for (size_t i = 0; i < difference.size(); ++i)
+            difference[i] = inA[i] - inB[i];
+        return Corvane::Test::Rms(difference);
+    }
+};
+
+} // namespace
+
+TEST_F(PanelSound, AKnobOfAnEffectPageChangesThePhrase)
+{
+    // Per effect type (its item of the slot's type): a knob of its page, dragged its height up
+    // (to its top) or down (to its bottom). A knob of an effect without an LFO changes the phrase
+    // far more than playing it twice does; a reverb's or a delay's mix taken to its top makes
+    // the phrase's tail (after the chord's release) louder. The chorus, phaser and flanger run
+    // LFOs that never play a phrase twice alike, and are left out.
+    const struct
+    {
+        int mType;
+        const char* mKnob;
+        const char* mParam;
+        int mDirection;
+        bool mTail;
+    } pages[] = {
+        {1, "FX 1 Reverb Mix", "FX1_Dattorro_Wet", -1, true},
+        {2, "FX 1 Delay Mix", "FX1_Delay_Wet", -1, true},
+        {6, "FX 1 Filter Cutoff", "FX1_MultiModeFilter_Freq", 1, false},
+        {7, "FX 1 Overdrive Drive", "FX1_TS808_Drive", -1, false},
+        {8, "FX 1 Compressor Threshold", "FX1_Compressor_Threshold", 1, false},
+        {9, "FX 1 BitCrusher Depth", "FX1_BitCrusher_Bitdepth", -1, false},
+    };
+    const auto tail = [](const std::vector<float>& inPhrase) {
+        return Corvane::Test::Rms(inPhrase.data() + 40 * kBlock, inPhrase.size() - 40 * kBlock);
+    };
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.mKnob);
+        SetItem("FX1_ModuleType", page.mType, 10);
+        Silence();
+        const std::vector<float> before = Phrase();
+        Silence();
+        const std::vector<float> again = Phrase();
+        const double level = Corvane::Test::Rms(before);
+        ASSERT_GT(level, 1e-3);
+
+        juce::Component* knob = Find(page.mKnob);
+        ASSERT_NE(knob, nullptr);
+        UiSession::RunUntil([&] { return knob->isShowing(); }, 10s);
+        ASSERT_TRUE(knob->isShowing());
+        const double from = Value(page.mParam);
+        const juce::Point<int> centre = knob->getScreenBounds().getCentre();
+        Drag(centre, centre + juce::Point<int>(0, page.mDirection * (knob->getHeight() + 8)));
+        UiSession::RunUntil([&] { return std::abs(Value(page.mParam) - from) > 0.2; }, 10s);
+        EXPECT_GT(std::abs(Value(page.mParam) - from), 0.2);
+
+        Silence();
+        const std::vector<float> after = Phrase();
+        if (page.mTail)
+            EXPECT_GT(tail(after), tail(again) * 1.5);
+        else
+        {
+            const double repeat = RmsOfDifference(before, again), changed = RmsOfDifference(again, after);
+            EXPECT_GT(changed, level * 0.05);
+            EXPECT_GT(changed, repeat * 4.0 + 1e-6);
+        }
+        Corvane::Test::WriteWav(Corvane::Test::TestAudioPath(std::string("panel-") + page.mKnob), {1, int(kRate), after});
+    }
+}
+
+TEST_F(PanelSound, TheArpeggiatorSwitchedOnPlaysAHeldChordNoteByNoteAtTheRateShown)
+{
+    // A rate of the arpeggio presets (7 to 12 Hz).
+    SetValue("ArpSeq_RateUnSynced", 0.69);
+    Click("Arp On");
+    UiSession::RunUntil([&] { return Value("ArpSeq_ArpSeqMode") > 0.5; }, 10s);
+    ASSERT_GT(Value("ArpSeq_ArpSeqMode"), 0.5);
+    auto* rate = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find("Arp Rate"));
+    ASSERT_NE(rate, nullptr);
+    ASSERT_TRUE(Find("Arp Rate")->isShowing());
+    const double hertz = std::atof(rate->GetParamValueText(-1).c_str());
+    ASSERT_TRUE(hertz > 3.0 && hertz < 20.0) << rate->GetParamValueText(-1);
+
+    // The chord held for four seconds, in 20 ms windows: each step of the arpeggio starts a
+    // window louder than the one before it, at the pitch of one of the chord's notes.
+    constexpr int kWindow = 960;
+    std::vector<float> held;
+    std::vector<MidiMessage> chord;
+    for (uint8_t note : {uint8_t(48), uint8_t(52), uint8_t(55)})
+        chord.push_back({0, {0x90, note, 100}});
+    held = mProduct.Play(750, kBlock, chord);
+    std::vector<double> levels;
+    for (size_t at = 0; at + kWindow <= held.size(); at += kWindow)
+        levels.push_back(Corvane::Test::Rms(held.data() + at, kWindow));
+    const double loudest = *std::max_element(levels.begin(), levels.end());
+    ASSERT_GT(loudest, 1e-3);
+    int onsets = 0;
+    std::set<int> pitches;
+    for (size_t w = 1; w + 2 < levels.size(); ++w)
+        if (levels[w] > 0.3 * loudest && levels[w - 1] < 0.6 * levels[w])
+        {
+            ++onsets;
+            const std::vector<float> note(held.begin() + long(w * kWindow), held.begin() + long((w + 2) * kWindow));
+            const double f = Corvane::Test::FrequencyByZeroCrossings(note, kRate);
+            pitches.insert(int(std::lround(12.0 * std::log2(f / 440.0) + 69.0)) % 12);
+        }
+    const double seconds = double(held.size()) / kRate;
+    EXPECT_NEAR(double(onsets) / seconds, hertz, hertz * 0.3 + 0.5);
+    EXPECT_GE(pitches.size(), 2u);
+}
