@@ -85,6 +85,9 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
                                             "product", "panel-message-bar")
                      .empty());
 
+    // A knob captioned otherwise than its parameter's title is named as captioned.
+    EXPECT_TRUE(RestOn(root, "Portamento", "Glide: 0"));
+
     // A choice shows the name of its value; a button without a parameter its description.
     EXPECT_TRUE(RestOn(root, "Line 1 Wave A", "Line 1 Wave A: Saw"));
     EXPECT_TRUE(RestOn(root, "Preset Name Next", "Next preset"));

@@ -333,3 +333,18 @@ TEST_F(PanelSwitchedViews, TheMatrixSourceTabsSwitchTheGridToTheirRoutesAndTheWh
     Corvane::Test::PressKey(mRoot, juce::KeyPress(juce::KeyPress::upKey));
     EXPECT_EQ(arrows, std::vector<int>{1});
 }
+
+TEST_F(PanelSwitchedViews, TheSwitchesInTheSectionTitlesTakeAClick)
+{
+    // Line 2 on beside line 1, and the arpeggiator on, each with one click of the X server's
+    // pointer on the switch in its section's title.
+    const double lines = mProduct.mPlugin->GetController()->getParamNormalized(Id("LineMode"));
+    Click("Line 2 On");
+    UiSession::RunUntil(
+        [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id("LineMode")) != lines; }, 10s);
+    EXPECT_NE(mProduct.mPlugin->GetController()->getParamNormalized(Id("LineMode")), lines);
+    Click("Arp On");
+    UiSession::RunUntil(
+        [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_ArpSeqMode")) > 0.5; }, 10s);
+    EXPECT_GT(mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_ArpSeqMode")), 0.5);
+}
