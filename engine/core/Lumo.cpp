@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "engine/framework/TableIndex.h"
+
 namespace Corvane::Processor {
 
 using namespace LumoParams;
@@ -21,7 +23,7 @@ constexpr uint32_t kFeedbackSources[kNumFeedbacks] = {19, 17, 18, 20, 21, 22};
 
 uint8_t EncodeFeedback(float v)
 {
-    return static_cast<uint8_t>(static_cast<int>(v * 127.5f + 127.5f));
+    return static_cast<uint8_t>(dsp::TableIndex(v * 127.5f + 127.5f, 255));
 }
 
 // Re-describes a generator parameter with a power curve ("X") of the given order.

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/core/Lumo.h"
+#include "engine/framework/TableIndex.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
 
 namespace Corvane::Processor {
@@ -47,7 +48,7 @@ constexpr EnvelopeFeedbackList kEnvelopeFeedbackList;
 
 uint8_t EncodeFeedback(float v)
 {
-    return static_cast<uint8_t>(static_cast<int>(v * 127.5f + 127.5f));
+    return static_cast<uint8_t>(dsp::TableIndex(v * 127.5f + 127.5f, 255));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/effects/ChorusTaps.h"
 
+#include "engine/framework/TableIndex.h"
+
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -18,7 +20,7 @@ void TapPositionsScalar(const TapSweep& taps, float* whole, int32_t* cell, float
     {
         const float p = taps.offset + taps.delay[i] + taps.depth[i] * taps.sweep[i];
         const float w = std::floor(p);
-        const int32_t m = int32_t(w);
+        const int32_t m = TableIndex(w, kLargestTableIndex);
         whole[i] = w;
         cell[i] = m;
         coefficient[i] = DelayLineBase<float>::AllpassCoefficient(p, m);

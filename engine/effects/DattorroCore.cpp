@@ -1,6 +1,7 @@
 #include "engine/effects/DattorroCore.h"
 
 #include "engine/effects/SmootherSetUp.h"
+#include "engine/framework/TableIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,11 +190,11 @@ bool DattorroCore::PreProcess(const ProcessArgs&)
 float DattorroCore::Read(Element e, float position, bool fractional) const
 {
     const DelayLineBase<float>& line = mLines[e];
+    const int32_t n = TableIndex(position, int(line.GetLength()));
     if (!fractional)
-        return line.Tap(int32_t(position));
-    const float n = std::floor(position);
-    const float a = line.Tap(int32_t(n));
-    return a + (line.Tap(int32_t(n) + 1) - a) * (position - n);
+        return line.Tap(n);
+    const float a = line.Tap(n);
+    return a + (line.Tap(n + 1) - a) * (position - float(n));
 }
 
 float DattorroCore::AllpassRead(Element e, float position, bool fractional) const
@@ -271,9 +272,10 @@ void DattorroCore::Process(const ProcessArgs& args)
     if (sizeTarget != float(mSizeSmoother.mRampValue))
         mSizeSmoother.SetTarget(sizeTarget);
 
+    const int predelayLast = int(mPredelay.GetLength());
     if (SmootherSetUp::AtRest(mPredelaySmoother) && n > 0 && predelay[0] == predelay[n - 1])
     {
-        const int32_t G = int32_t(predelay[n - 1]);
+        const int32_t G = TableIndex(predelay[n - 1], predelayLast);
         for (uint32_t i = 0; i < n; ++i)
         {
             predelayed[i] = G < 1 ? input[i] : mPredelay.Tap(G);
@@ -288,7 +290,7 @@ void DattorroCore::Process(const ProcessArgs& args)
                 predelayed[i] = input[i];
             else
             {
-                const int32_t k = int32_t(g);
+                const int32_t k = TableIndex(g, predelayLast);
                 const float t0 = mPredelay.Tap(k);
                 predelayed[i] = t0 + (mPredelay.Tap(k + 1) - t0) * (g - float(k));
             }

@@ -1,6 +1,7 @@
 #include "engine/effects/Delay.h"
 
 #include "engine/effects/SmootherSetUp.h"
+#include "engine/framework/TableIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,7 @@ void Delay::Process(const ProcessArgs& args)
     float* dry = mWork.Block(3, P);
     float* PP = mWork.Block(4, P);
 
-    float d = mSynced ? SyncedDelaySamples(int(Modulated(args, kDelayTimeSynced, 3)), mTempo)
+    float d = mSynced ? SyncedDelaySamples(TableIndex(Modulated(args, kDelayTimeSynced, 3), int(mNotes.size()) - 1), mTempo)
                       : Modulated(args, kDelayTimeMs, 3) * mSamplesPerMs;
     d += Modulated(args, kDelayFineMs, 8) * mSamplesPerMs;
     const bool vibrato = args.mNumInputs > 9 && IsInputModulated(args, 9);
@@ -224,18 +225,19 @@ void Delay::Process(const ProcessArgs& args)
     const float* inR = HasInput(args, 1) ? args.mInputs[1] : nullptr;
     float* outL = args.mOutputs[0];
     float* outR = HasOutput(args, 1) ? args.mOutputs[1] : nullptr;
+    const int lastA = int(mLineA.GetLength()), lastB = int(mLineB.GetLength());
     for (uint32_t i = 0; i < n; ++i)
     {
         const float xL = inL[i];
         const float xR = inR ? inR[i] : 0.0f;
         const float z = Z[i];
-        const int zi = int(z);
+        const int zi = TableIndex(z, lastA);
         const float yL = interpolate ? mLineA.ReadInterpolated(zi, z - float(zi)) : mLineA.Tap(zi);
         float yR = 0.0f;
         if (inR)
         {
             const float p = (1.0f + W[i]) * z;
-            const int pi = int(p);
+            const int pi = TableIndex(p, lastB);
             yR = interpolate ? mLineB.ReadInterpolated(pi, p - float(pi)) : mLineB.Tap(pi);
         }
         const float eL = mLpState[0].Run(mLp, mHpState[0].Run(mHp, yL));

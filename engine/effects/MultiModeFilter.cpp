@@ -2,6 +2,7 @@
 
 #include "engine/effects/OnePole.h"
 #include "engine/effects/SmootherSetUp.h"
+#include "engine/framework/TableIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ int MultiModeFilter::SelectedMode()
 {
     if (mModeList.empty())
         return mMode;
-    const size_t i = std::min(size_t(Plain(kMode)), mModeList.size() - 1);
+    const size_t i = size_t(TableIndex(Plain(kMode), int(mModeList.size()) - 1));
     return mModeList[i];
 }
 
@@ -329,7 +330,7 @@ float MultiModeFilter::CompensationValue() const
 float MultiModeFilter::BassGainDb(float q)
 {
     const float x = std::clamp(2.0f * q - 1.0f, 0.0f, 29.0f);
-    const int i = int(std::floor(x));
+    const int i = TableIndex(x, 29);
     return kBassTable[i] + (kBassTable[i + 1] - kBassTable[i]) * (x - float(i));
 }
 
@@ -538,10 +539,11 @@ void MultiModeFilter::RunComb(const ProcessArgs& args, uint32_t channels, uint32
         const float* in = args.mInputs[c];
         float* out = args.mOutputs[c];
         DelayLineBase<float>& line = mComb[c];
+        const int last = int(line.GetLength());
         for (uint32_t i = 0; i < n; ++i)
         {
             const float x = in[i];
-            const float t = line.Tap(int32_t(delay[i]));
+            const float t = line.Tap(TableIndex(delay[i], last));
             if (mMode == kCombFeedback)
             {
                 const float y = x + f * t;

@@ -1,6 +1,7 @@
 #include "engine/effects/Phaser.h"
 
 #include "engine/effects/SmootherSetUp.h"
+#include "engine/framework/TableIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ float Phaser::Coefficient(float f) const
 float Phaser::Compensation(float feedback)
 {
     const float x = std::clamp(100.0f * feedback, 0.0f, 100.0f);
-    const int j = std::min(int(x), 99);
+    const int j = TableIndex(x, 99);
     return kCompensation[j] + (kCompensation[j + 1] - kCompensation[j]) * (x - float(j));
 }
 

@@ -1,5 +1,6 @@
 // Parameter reactions, scales and random variation of the arpeggiator's step.
 #include "engine/modulation/ArpSeq.h"
+#include "engine/framework/TableIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ const uint32_t kLaneDeviation[6] = {PitchDev1, OctaveDev1, VelocityDev1, TrigPro
 template <size_t N>
 uint32_t TableValue(const uint32_t (&table)[N], float plain)
 {
-    return table[std::clamp<size_t>(size_t(std::max(0.0f, plain)), 0, N - 1)];
+    return table[dsp::TableIndex(plain, int(N) - 1)];
 }
 
 } // namespace
@@ -87,7 +88,7 @@ void ArpSeq<1u>::GeneratePitch(const dsp::ProcessArgs& args)
     const float spread = Plain(Spread);
     for (uint32_t k = 0; k < 12; ++k)
         mPitchProb[k] = (((mScale.mask >> k) & 1u) != 0 ? float(mScale.weights[k]) - 1.0f : 0.0f) * spread;
-    mPitchProb[std::clamp(int(Plain(Pitch1)), 0, 11)] = float(mScale.weights[0]);
+    mPitchProb[dsp::TableIndex(Plain(Pitch1), 11)] = float(mScale.weights[0]);
     float total = 0.0f;
     for (float p : mPitchProb)
         total += p;

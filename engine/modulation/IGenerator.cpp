@@ -1,6 +1,7 @@
 #include "engine/modulation/IGenerator.h"
 
 #include "engine/modulation/PhaseMath.h"
+#include "engine/framework/TableIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,8 +211,7 @@ bool IGenerator::PreProcess(const ProcessArgs& args)
 float IGenerator::SyncedValue(float index) const
 {
     const auto& list = *mActiveList;
-    const auto i = std::clamp<int64_t>(int64_t(index), 0, int64_t(list.size()) - 1);
-    return mTypeMultiplier * list[size_t(i)];
+    return mTypeMultiplier * list[size_t(TableIndex(index, int(list.size()) - 1))];
 }
 
 void IGenerator::UpdateRate()

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/framework/TableIndex.h"
+
 namespace Corvane::engine {
 
 namespace {
@@ -149,7 +151,7 @@ void ScaleTable::BuildWeightedDistribution()
 
 float ScaleTable::Quantize(float x) const
 {
-    const auto a = static_cast<int32_t>(std::fabs(x));
+    const int32_t a = dsp::TableIndex(std::fabs(x), dsp::kLargestTableIndex);
     if (x >= 0.0f || a == 0)
         return static_cast<float>(a + static_cast<int32_t>(quantizeMap[a % 12]) - a % 12);
     const int32_t r = a % 12;

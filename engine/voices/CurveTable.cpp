@@ -1,6 +1,8 @@
 #include "engine/voices/CurveTable.h"
 
 #include <cmath>
+
+#include "engine/framework/TableIndex.h"
 #include <initializer_list>
 #include <utility>
 
@@ -44,10 +46,10 @@ float CurveTable::Lookup(float k) const
         return values[0];
     if (k >= 127.0f)
         return values[127];
-    const int i = int(k);
+    const int i = dsp::TableIndex(k, 126);
     const float f = k - float(i);
-    const float a = values[i & 127];
-    return a + f * (values[(i + 1) & 127] - a);
+    const float a = values[i];
+    return a + f * (values[i + 1] - a);
 }
 
 namespace {

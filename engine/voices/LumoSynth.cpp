@@ -242,7 +242,7 @@ void LumoSynth::SetEnvelopeStageLevel(int id, int stage, float value)
     if (id < 0 || id > 7)
         return;
     const int st = std::clamp(stage, 0, 7);
-    const int index = std::clamp(int(value), 0, 99);
+    const int index = dsp::TableIndex(value, 99);
     envelopes[id].levels[st] = id < 2 ? pitchLevelTable[index] : float(0.010101010101010102 * double(value));
     envelopes[id].UpdateLevel(st);
 }
@@ -252,7 +252,7 @@ void LumoSynth::SetEnvelopeStageRate(int id, int stage, float value)
     if (id < 0 || id > 7)
         return;
     const int st = std::clamp(stage, 0, 7);
-    const int index = std::clamp(int(value), 0, 99);
+    const int index = dsp::TableIndex(value, 99);
     const double rate = envelopes[id].sampleRate;
     float perSample;
     if (id < 2) {
@@ -446,20 +446,20 @@ bool LumoSynth::VibratoRead() const
     // The curve is looked up again only for a new depth.
     const uint32_t bits = ValueBits(settings.vibratoDepth);
     if (!mVibratoDepthMemo.valid || bits != mVibratoDepthMemo.depth)
-        mVibratoDepthMemo = {true, bits, vibratoDepthCurve[std::clamp(int(settings.vibratoDepth), 0, 99)] != 0.0f};
+        mVibratoDepthMemo = {true, bits, vibratoDepthCurve[dsp::TableIndex(settings.vibratoDepth, 99)] != 0.0f};
     return mVibratoDepthMemo.audible;
 }
 
 float LumoSynth::VibratoRateFor(float rateMod) const
 {
     if (vibratoRateMode == 1) {
-        const int k = std::max(0, vibratoSyncRate + int(std::trunc(13.0f * rateMod)));
+        // The modulation moves the synced rate by whole steps; past either end the end holds.
+        const float k = float(vibratoSyncRate) + std::trunc(13.0f * rateMod);
         if (!syncRateTable)
             return 1.0f;
-        return k > 14 ? syncRateTable[0] : syncRateTable[14 - k];
+        return syncRateTable[dsp::TableIndex(14.0f - k, 14)];
     }
-    const int k = int(std::trunc(std::clamp(vibratoRate + 99.0f * rateMod, 0.0f, 99.0f)));
-    return 500.0f / vibratoRateCurve[k];
+    return 500.0f / vibratoRateCurve[dsp::TableIndex(vibratoRate + 99.0f * rateMod, 99)];
 }
 
 bool LumoSynth::ParkVoice(LumoVoice& voice)

@@ -161,7 +161,7 @@ void LumoVoice::NoteOn(bool retrigger, double velocityIn)
     unisonSlot = n == 1 ? -1 : unisonIndex + (8 - n) / 2;
 
     const float kf = float(std::clamp(note, 36, 96)) * -0.015f + 1.54f;
-    const float c = velocityCurve[std::clamp(int(127.0f * velocity), 0, 127)];
+    const float c = velocityCurve[dsp::TableIndex(127.0f * velocity, 127)];
 
     if (!retrigger) {
         RestartOscillatorPhases(synth->resetPhaseOnNote);
@@ -245,8 +245,8 @@ void LumoVoice::ComputeBlockInputs(int v, BlockInputs& in, float& ratio)
     in.pitchMod2 = Clamp(sy.DestinationValue(v, D::kPitch2), -1.0f, 1.0f);
     in.line2Detune = semis + 12.0f * octave + finePart + in.pitchMod2;
     in.noiseLevel = Clamp(set.noiseLevel + sy.DestinationValue(v, D::kNoiseLevel), 0.0f, 1.0f);
-    const int depthIndex = std::clamp(int(set.vibratoDepth + std::trunc(99.0f * sy.DestinationValue(v, D::kVibratoDepth))), 0, 99);
-    in.vibDepth = vibratoDepthCurve[depthIndex];
+    const float depth = set.vibratoDepth + std::trunc(99.0f * sy.DestinationValue(v, D::kVibratoDepth));
+    in.vibDepth = vibratoDepthCurve[dsp::TableIndex(depth, 99)];
 }
 
 void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOutputs, int offset, double,

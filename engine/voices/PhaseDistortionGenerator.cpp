@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/framework/TableIndex.h"
+
 namespace Corvane::Processor {
 
 using dsp::ModuleParam;
@@ -57,7 +59,7 @@ void PhaseDistortionGenerator::UpdateCurves()
 void PhaseDistortionGenerator::UpdateCurve(Curve& c, uint32_t lastIndexParam, uint32_t xParam, uint32_t yParam,
                                            uint32_t tensionParam)
 {
-    const int n = std::clamp(int(mParams[lastIndexParam].GetValue()), 0, 15);
+    const int n = dsp::TableIndex(mParams[lastIndexParam].GetValue(), 15);
     c.n = n;
     if (n == 0) {
         c.X[0] = 1.0f;

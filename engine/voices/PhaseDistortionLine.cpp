@@ -95,12 +95,11 @@ void PhaseDistortionLine::ComputeIncrement(LineOscillatorState& state, float k, 
 {
     LineOscillatorState::IncrementInputs& last = state.incrementInputs;
     const float kc = (std::abs(k) + 127.0f - std::abs(k - 127.0f)) / 2.0f;
-    const double e = kc;
-    const double i = std::floor(e);
-    const double f = e - i;
+    // kc is 0..127 for any finite key, the whole key its floor.
+    const int ii = dsp::TableIndex(kc, 127);
+    const double f = double(kc) - double(ii);
     // Quadratic fit of 2^(f/12).
     const double p = 1.0 + f * 0.059463 * (0.0288755 * f + 0.9711245);
-    const int ii = int(i);
     const int octave = ii / 12;
     const int note = ii % 12;
     // 2^octave exactly, without a library call for the octaves a key can reach.

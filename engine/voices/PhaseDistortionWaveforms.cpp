@@ -126,7 +126,7 @@ inline void TablePositions(const float* phase, float shape, float scale, int32_t
     const typename Wave::Bend bend(Wave::Shape(shape));
     for (int i = 0; i < n; ++i) {
         const float v = bend(phase[i]) * scale;
-        const int k = int(v);
+        const int k = dsp::TableIndex(v, dsp::kLargestTableIndex);
         index[i] = k;
         weight[i] = v - float(k);
     }

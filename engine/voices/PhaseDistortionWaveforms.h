@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/framework/TableIndex.h"
 #include "engine/voices/PhaseDistortionLine.h"
 
 namespace Corvane::Lumo {
@@ -28,7 +29,7 @@ enum WaveformNumber : int
 inline float TableValueAt(const float* table, float scale, uint32_t mask, float u)
 {
     const float v = u * scale;
-    const int i = int(v);
+    const int i = dsp::TableIndex(v, dsp::kLargestTableIndex);
     const float a = table[uint32_t(i) & mask];
     const float b = table[uint32_t(i + 1) & mask];
     return a + (v - float(i)) * (b - a);

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "engine/framework/TableIndex.h"
+
 namespace Corvane::Lumo {
 
 constexpr int kWaveTableSize = 512;
@@ -15,10 +17,11 @@ extern const std::array<float, kWaveTableSize + 1> kSineTable;
 // Triangle from -1 (entry 0) to +1 (entry 256) and back.
 extern const std::array<float, kWaveTableSize> kTriangleTable;
 
-// Constant-power pan gain from the sine table at a fractional position (linear interpolation).
+// Constant-power pan gain from the sine table at a fractional position 0..256 (linear
+// interpolation; the entry after the last position is read as its neighbour).
 inline float PanTableRead(const float* table, float position)
 {
-    const int i = int(position);
+    const int i = dsp::TableIndex(position, 256);
     const float f = position - float(i);
     return table[i] + f * (table[i + 1] - table[i]);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/framework/SimdClones.h"
+#include "engine/framework/TableIndex.h"
 #include "engine/voices/SettledSignals.h"
 
 namespace Corvane::Lumo {
@@ -90,7 +91,7 @@ float ShapeAt(VibratoLfoClock& clock, VibratoLfoState& s, float phi)
         return a * (s.previousRandom + (s.random - s.previousRandom) * phi);
     default: {
         const float x = 512.0f * phi;
-        const int i = int(x);
+        const int i = dsp::TableIndex(x, 511);
         const float f = x - float(i);
         const float t0 = s.sineTable[i];
         const float t1 = s.sineTable[i + 1];
@@ -105,7 +106,7 @@ LUMO_SIMD_CLONES void SineAtPhases(const float* __restrict table, float a, float
 {
     for (int i = 0; i < n; ++i) {
         const float x = 512.0f * io[i];
-        const int k = int(x);
+        const int k = dsp::TableIndex(x, 511);
         const float f = x - float(k);
         io[i] = a * (table[k] + f * (table[k + 1] - table[k]));
     }

@@ -223,14 +223,13 @@ bool LumoVVoice::SetModuleParameter(bool synced, int module, int param, float va
     }
     if (module == kFirstLfoModule || module == kFirstLfoModule + 1)
     {
+        // The engine hands every module the host's normalized value, and the voice's copy of an
+        // LFO takes it as the shared LFO does. Taken as a plain value it put every setting near the
+        // bottom of its range, below it for some (a key-tracking centre of 0 Hz, where the phase
+        // turned NaN and the matrix carried it to every destination).
         LumoVLfo& lfo = *lfos[module - kFirstLfoModule];
         if (valid(lfo.GetParameterCount()))
-        {
-            if (synced)
-                lfo.SetParameterValue(uint32_t(param), value);
-            else
-                lfo.SetParameterPlainValue(uint32_t(param), value);
-        }
+            lfo.SetParameterValue(uint32_t(param), value);
         return true;
     }
     if (module == kNoiseModule)
