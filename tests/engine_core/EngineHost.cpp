@@ -78,8 +78,9 @@ uint32_t EngineHost::SetUp(float sampleRate)
     return mBlockSize;
 }
 
-void EngineHost::RenderBlock()
+void EngineHost::RenderFrames(uint32_t frames)
 {
+    frames = std::min(frames, mBlockSize);
     const unsigned int savedCsr = _mm_getcsr();
     if (mFlushDenormals)
         _mm_setcsr(savedCsr | 0x8040); // flush-to-zero and denormals-are-zero, as hosts set them
@@ -88,7 +89,7 @@ void EngineHost::RenderBlock()
     mData = CorvaneProcessData{};
     mData.mOutputs = outputs;
     mData.mNumOutputs = 2;
-    mData.mNumSamples = mBlockSize;
+    mData.mNumSamples = frames;
     mData.mSampleRate = mSampleRate;
     mData.mTempo = 120.0f;
     OutputParameter* params = nullptr;
@@ -141,8 +142,8 @@ void EngineHost::RenderBlock()
     _mm_setcsr(savedCsr);
     if (!mKeepAudio)
         return;
-    mLeft.insert(mLeft.end(), mBlockLeft.begin(), mBlockLeft.end());
-    mRight.insert(mRight.end(), mBlockRight.begin(), mBlockRight.end());
+    mLeft.insert(mLeft.end(), mBlockLeft.begin(), mBlockLeft.begin() + frames);
+    mRight.insert(mRight.end(), mBlockRight.begin(), mBlockRight.begin() + frames);
 }
 
 void EngineHost::RenderBlocks(uint32_t count)

@@ -75,7 +75,10 @@ public:
 
     // One engine block with the queued parameter changes and MIDI; appends the rendered audio.
     // Flush-to-zero is on during the calls, as hosts set it.
-    void RenderBlock();
+    void RenderBlock() { RenderFrames(mBlockSize); }
+    // The same for a shorter block of the given frames (at most the block size), as a host that
+    // cuts its blocks where parameters change.
+    void RenderFrames(uint32_t frames);
     void RenderBlocks(uint32_t count);
     // Sends "PresetLoading" 1, the given values, then "PresetLoading" 0, as the plug-in does.
     void LoadPreset(const std::vector<std::pair<uint32_t, float>>& values);
@@ -83,8 +86,9 @@ public:
     std::vector<float>& Left() { return mLeft; }
     std::vector<float>& Right() { return mRight; }
     void ClearAudio();
-    // The last engine block's output.
+    // The last engine block's output (the frames it rendered, then the rest of the last full block's).
     const std::vector<float>& BlockLeft() const { return mBlockLeft; }
+    const std::vector<float>& BlockRight() const { return mBlockRight; }
 
     // Engine index of every parameter by its published name.
     std::vector<std::pair<std::string, uint32_t>> ParameterNames();

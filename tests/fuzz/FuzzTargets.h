@@ -22,6 +22,7 @@ int Preferences(const uint8_t* inData, size_t inSize);    // the settings file
 int ActionsXml(const uint8_t* inData, size_t inSize);     // a parameter-actions document
 int MidiFile(const uint8_t* inData, size_t inSize);       // a MIDI file of the render command
 int LegacyPlaylist(const uint8_t* inData, size_t inSize); // an older player's concert file
+int EngineAutomation(const uint8_t* inData, size_t inSize); // parameter changes and notes into the engine
 
 struct Target
 {
@@ -33,7 +34,7 @@ inline constexpr Target kTargets[] = {
     {"preset_file", &PresetFile},   {"bank_archive", &BankArchive}, {"zip_archive", &ZipArchive},
     {"host_state", &HostState},     {"sysex_dump", &SysexDump},     {"expression", &Expression},
     {"preferences", &Preferences},  {"actions_xml", &ActionsXml},   {"midi_file", &MidiFile},
-    {"legacy_playlist", &LegacyPlaylist},
+    {"legacy_playlist", &LegacyPlaylist}, {"engine_automation", &EngineAutomation},
 };
 
 } // namespace Corvane::Fuzz
