@@ -56,7 +56,7 @@ public:
         for (int32 i = 0; i < points; ++i)
         {
             int32 offset = 0;
-            ParamValue value = 0.0;
+            Vst::ParamValue value = 0.0;
             if (inHost->getPoint(i, offset, value) != kResultOk || !inRange.Takes(offset))
                 continue;
             if (mFirst < 0)
@@ -69,7 +69,7 @@ public:
 
     ParamID getParameterId() override { return mHost->getParameterId(); }
     int32 getPointCount() override { return mCount; }
-    tresult getPoint(int32 index, int32& sampleOffset, ParamValue& value) override
+    tresult getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& value) override
     {
         if (index < 0 || index >= mCount)
             return kInvalidArgument;
@@ -78,7 +78,7 @@ public:
         sampleOffset = mRange.Local(offset);
         return result;
     }
-    tresult addPoint(int32, ParamValue, int32&) override { return kResultFalse; }
+    tresult addPoint(int32, Vst::ParamValue, int32&) override { return kResultFalse; }
 
 private:
     IParamValueQueue* mHost = nullptr;

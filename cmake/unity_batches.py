@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Groups each target's sources into unity batches (cmake/LumoUnity.cmake runs this at configure time).
+
+Input (argv[1]): lines "target<TAB>batch folder<TAB>source;source;..." with sources relative to the
+source tree (argv[2]). Output (argv[3]): a CMake file setting LUMO_UNITY_<target> to the batch files
+and LUMO_ALONE_<target> to the sources compiled on their own. Batch files are written only when
+their text changes, so an unchanged batch is not compiled again.
+
+Two sources share a batch only if they can: no name of file scope (in an anonymous namespace,
+static, a namespace-scope constant or alias, a using-declaration) is defined in both. A source that
+leaves a macro defined (its own, or X11's) changes the sources after it: it goes last in its batch.
+The headers beside a source (a test's fixture) count as part of it. A
+source that defines a macro before its first include (a setting of a header it includes) is
+compiled on its own.
+"""
+
+import re
+import sys
+from pathlib import Path
+
+BATCH_SIZE = int(sys.argv[4]) if len(sys.argv) > 4 else 8
+
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+STRING = re.compile(r'R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+MACRO_CALL = re.compile(r"^[A-Z][A-Z0-9_]*$")  # TEST_F(...) { ... } and the like
+KEYWORDS = {"const", "constexpr", "static", "inline", "struct", "class", "enum", "union", "using",
+            "typename", "template", "unsigned", "signed", "long", "short", "int", "char", "bool",
+            "float", "double", "void", "auto", "operator", "noexcept", "override", "final",
+            "volatile", "thread_local", "extern", "std", "size_t", "return", "if", "for", "while"}
+
+
+def strip(text):
+    text = COMMENT.sub(" ", text)
+    return STRING.sub('""', text)
+
+
+def declared_name(statement):
+    """The name a namespace-scope declaration introduces (function, variable, type or alias)."""
+    s = re.sub(r"<[^<>;{}]*>", " ", statement)  # template arguments, one level at a time
+    s = re.sub(r"<[^<>;{}]*>", " ", s)
+    s = re.sub(r"\[\[[^\]]*\]\]", " ", s)
+    m = re.match(r"\s*(?:template\s*)?using\s+(\w+)\s*=", s)
+    if m:
+        return m.group(1)
+    m = re.match(r"\s*(?:typedef\b.*?)(\w+)\s*(?:\[[^\]]*\])?\s*$", s, re.S)
+    if m and s.lstrip().startswith("typedef"):
+        return m.group(1)
+    m = re.match(r"\s*(?:\w+\s+)*(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)", s)
+    if m and not re.search(r"\)\s*$", s):
+        return m.group(1)
+    m = re.search(r"(\w+)\s*\(", s)  # a function: the name before the first parenthesis
+    if m and m.group(1) not in KEYWORDS:
+        head = s[:m.start()]
+        if "=" not in head:
+            return m.group(1)
+    m = re.match(r"([^=({\[]*?)(\w+)\s*(?:\[[^\]]*\])?\s*(?:=|\{|;|$)", s, re.S)
+    if m and m.group(2) not in KEYWORDS:
+        return m.group(2)
+    return None
+
+
+def scan(path):
+    """(file-scope names, leaves settings for the sources after it, must be alone), with what the
+    headers beside it (quoted includes of its own folder, like a test's fixture) declare."""
+    names, leaky, alone = scan_file(path)
+    for header in re.findall(r'^\s*#\s*include\s*"([^"]+)"', path.read_text(errors="replace"), re.M):
+        local = path.parent / header
+        if local.is_file() and local.suffix in (".h", ".hpp"):
+            header_names, header_leaky, _ = scan_file(local)
+            # Two sources that include the same header see one declaration, not two.
+            for name in header_names:
+                names.setdefault(name, f"header {local.resolve()}")
+            leaky = leaky or header_leaky
+    return names, leaky, alone
+
+
+def scan_file(path):
+    raw = path.read_text(errors="replace")
+    text = strip(raw)
+    names = {}  # name -> the declaration's text for aliases and using-declarations, else None
+    leaky = False
+    alone = False
+    lines = text.split("\n")
+    defines, undefs = set(), set()
+    seen_include = False
+    for line in lines:
+        m = re.match(r"\s*#\s*(define|undef|include)\s*(\w*)", line)
+        if not m:
+            continue
+        if m.group(1) == "include":
+            seen_include = True
+        elif m.group(1) == "define":
+            if not seen_include:
+                alone = True
+            defines.add(m.group(2))
+        else:
+            undefs.add(m.group(2))
+    # Macros left defined, X11's among them (KeyPress, None, Status...), change what follows.
+    if defines - undefs or re.search(r"^\s*#\s*include\s*<X11/", text, re.M):
+        leaky = True
+    text = "\n".join(l for l in lines if not l.lstrip().startswith("#"))
+
+    # Walk the braces: a stack of scopes, each "ns" (named namespace), "anon", or "other".
+    stack = []
+    statement = ""
+    i = 0
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if c == "{":
+            head = statement.strip()
+            kind = "other"
+            if re.fullmatch(r"(inline\s+)?namespace", head):
+                kind = "anon"
+            elif re.fullmatch(r"(inline\s+)?namespace\s+[\w:]+", head):
+                kind = "ns"
+            elif re.fullmatch(r'extern\s+""', head):
+                kind = "ns"
+            if kind == "other" and all(k != "other" for k in stack):
+                in_anon = "anon" in stack
+                internal = re.match(r"\s*(?:template\b[^{]*?)?(static|constexpr|const)\b", head) is not None
+                if (in_anon or internal) and head:
+                    name = declared_name(head)
+                    if name and not MACRO_CALL.match(name):
+                        names[name] = None
+            stack.append(kind)
+            statement = ""
+        elif c == "}":
+            if stack:
+                stack.pop()
+            statement = ""
+        elif c == ";":
+            if all(k != "other" for k in stack):
+                head = statement.strip()
+                if head:
+                    declaration = re.match(r"using\s+[\w:]*::(\w+)$", head)
+                    if declaration:
+                        names[declaration.group(1)] = " ".join(head.split())
+                        statement = ""
+                        i += 1
+                        continue
+                    in_anon = "anon" in stack
+                    internal = re.match(r"\s*(?:template\b.*?)?(static|constexpr|const)\b", head) is not None
+                    alias = re.match(r"(?:template\b.*?)?using\s+\w+\s*=", head) is not None
+                    if in_anon or internal or alias:
+                        name = declared_name(head)
+                        if name and not MACRO_CALL.match(name):
+                            # The same alias twice is allowed; anything else of one name clashes.
+                            names[name] = " ".join(head.split()) if alias else None
+            statement = ""
+        else:
+            statement += c
+        i += 1
+    return names, leaky, alone
+
+
+def clash(a, b):
+    return any(a[name] is None or a[name] != text for name, text in b.items() if name in a)
+
+
+def batch(sources, root):
+    infos = {}
+    alone = []
+    for s in sources:
+        names, leaky, must_be_alone = scan(root / s)
+        if must_be_alone:
+            alone.append(s)
+        else:
+            infos[s] = (names, leaky)
+    count = len(infos)
+    if count < 2:
+        return [], alone + list(infos)
+    target_batches = (count + BATCH_SIZE - 1) // BATCH_SIZE
+    size = (count + target_batches - 1) // target_batches
+    batches = []  # [names, files, closed]
+    for s, (names, leaky) in infos.items():
+        for b in batches:
+            if not b[2] and len(b[1]) < size and not clash(b[0], names):
+                break
+        else:
+            b = [{}, [], False]
+            batches.append(b)
+        b[0].update(names)
+        b[1].append(s)
+        if leaky:
+            b[2] = True
+    grouped = [b[1] for b in batches if len(b[1]) > 1]
+    alone += [b[1][0] for b in batches if len(b[1]) == 1]
+    return grouped, alone
+
+
+def main():
+    manifest, root, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    cmake = []
+    for line in manifest.read_text().splitlines():
+        if not line.strip():
+            continue
+        target, folder, sources = line.split("\t")
+        grouped, alone = batch([s for s in sources.split(";") if s], root)
+        files = []
+        for index, group in enumerate(grouped, 1):
+            path = Path(folder) / f"{target}_{index}.cpp"
+            text = (f"// Made by the build (cmake/LumoUnity.cmake): one unit of {target}'s sources.\n"
+                    "// The batches are made when CMake configures: after a redefinition error here, run\n"
+                    "// cmake again, and the sources that clash go to different batches.\n"
+                    + "".join(f'#include "{s}"\n' for s in group))
+            path.parent.mkdir(parents=True, exist_ok=True)
+            if not path.exists() or path.read_text() != text:
+                path.write_text(text)
+            files.append(path.as_posix())
+        cmake.append(f'set(LUMO_UNITY_{target} "{";".join(files)}")')
+        cmake.append(f'set(LUMO_ALONE_{target} "{";".join(alone)}")')
+    text = "\n".join(cmake) + "\n"
+    if not output.exists() or output.read_text() != text:
+        output.write_text(text)
+
+
+if __name__ == "__main__":
+    main()
