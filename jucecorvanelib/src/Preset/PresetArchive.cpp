@@ -78,7 +78,9 @@ std::map<std::string, std::string> ReadTextMap(TextIArchive& in)
         in.ClassVersion(kTextPairClass);
         std::string key = in.Text();
         std::string value = in.Text();
-        map.emplace(std::move(key), std::move(value));   // a repeated key keeps its first value
+        // Written in key order: each key goes in at the end without a search (in any order, a
+        // repeated key keeps its first value).
+        map.emplace_hint(map.end(), std::move(key), std::move(value));
     }
     return map;
 }
@@ -107,7 +109,7 @@ std::map<std::string, float> ReadFloatMap(TextIArchive& in)
         in.ClassVersion(kFloatPairClass);
         std::string key = in.Text();
         const float value = in.Float();
-        map.emplace(std::move(key), value);
+        map.emplace_hint(map.end(), std::move(key), value);   // in key order, as ReadTextMap
     }
     return map;
 }

@@ -100,21 +100,26 @@ TextIArchive::TextIArchive(std::istream& in) : mIn(in)
 
 std::string TextIArchive::NextToken()
 {
+    // Straight from the stream's buffer: a state holds thousands of tokens, and each get() of the
+    // stream builds a sentry. The character after the token stays unread.
+    std::streambuf* buffer = mIn.rdbuf();
+    if (buffer == nullptr)
+        throw TextArchiveError("input stream error");
+    constexpr int kEnd = std::char_traits<char>::eof();
+    auto space = [](int c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    int c = buffer->sgetc();
+    while (space(c))
+        c = buffer->snextc();
     std::string token;
-    int c = mIn.get();
-    while (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-        c = mIn.get();
-    while (c != std::char_traits<char>::eof() && c != ' ' && c != '\n' && c != '\r' && c != '\t')
+    while (c != kEnd && !space(c))
     {
         token.push_back(static_cast<char>(c));
         if (token.size() > 64)
             throw TextArchiveError("input stream error");
-        c = mIn.get();
+        c = buffer->snextc();
     }
-    if (c != std::char_traits<char>::eof())
-        mIn.unget();
-    else
-        mIn.clear(mIn.rdstate() & ~std::ios::failbit);
+    if (c == kEnd)
+        mIn.setstate(std::ios::eofbit);
     if (token.empty())
         throw TextArchiveError("input stream error");
     return token;

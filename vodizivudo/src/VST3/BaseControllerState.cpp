@@ -23,6 +23,7 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::VodizivUdo
@@ -86,6 +87,27 @@ PresetData WithoutStateEntries(const PresetData& inRecord)
         it = it->first.compare(0, kStatePrefix.size(), kStatePrefix) == 0 ? preset.mDataValues.erase(it) : std::next(it);
     return preset;
 }
+
+// The values of a record's map by name, found by hashing.
+template <class Value>
+class StateValueIndex
+{
+public:
+    explicit StateValueIndex(const std::map<std::string, Value>& inValues)
+    {
+        mIndex.reserve(inValues.size());
+        for (const auto& [name, value] : inValues)
+            mIndex.emplace(std::string_view(name), &value);
+    }
+    const Value* Find(const std::string& inName) const
+    {
+        const auto found = mIndex.find(std::string_view(inName));
+        return found == mIndex.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const Value*> mIndex;
+};
 
 // The whole text must be one archive: trailing garbage is as wrong as a truncated record.
 bool ParseArchive(const std::string& inText, PresetData& outRecord)
@@ -405,6 +427,10 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
 {
     const bool wasLoading = mPresetLoading;
     mPresetLoading = true;
+    // Every parameter looks its value up by name: in a hash of the record's names rather than in
+    // its ordered maps, whose thousands of names share long beginnings.
+    const StateValueIndex<float> floats(inPreset.mValues);
+    const StateValueIndex<std::string> data(inPreset.mDataValues);
     auto apply = [&](BaseParameter& ioParam) {
         const ParamDescriptor& descriptor = ioParam.GetDescriptor();
         if (!descriptor.HasFlag(kFlagSavedInState) && !descriptor.HasFlag(kFlagSavedInPreset))
@@ -412,18 +438,18 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
         ParamValue value = descriptor.mDefaultValue;
         if (value.IsFloat())
         {
-            const auto found = inPreset.mValues.find(descriptor.mName);
-            if (found == inPreset.mValues.end())
+            const float* found = floats.Find(descriptor.mName);
+            if (found == nullptr)
                 return;
             // Stored values are normalized; anything else is brought back into range.
-            value.SetFloat(StoredNormalized(found->second, value.GetFloat()));
+            value.SetFloat(StoredNormalized(*found, value.GetFloat()));
         }
         else
         {
-            const auto found = inPreset.mDataValues.find(descriptor.mName);
-            if (found == inPreset.mDataValues.end())
+            const std::string* found = data.Find(descriptor.mName);
+            if (found == nullptr)
                 return;
-            value.SetData(found->second.data(), found->second.size());
+            value.SetData(found->data(), found->size());
         }
         ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
     };

@@ -1,0 +1,117 @@
+// How long the product bundle takes to restore its own state: a state it wrote with every
+// automatable parameter moved off its default, restored again and again on the host's main
+// thread (as a host opening a session does), and read back after each restore, which must give
+// the restored bytes exactly. Prints the median, fastest and slowest setState and getState, in
+// wall time and in the calling thread's CPU time (near the wall time of a quiet machine when
+// others share this one).
+//
+//   bench_state_restore [restores]     (default 50)
+
+#include "HostThreads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <time.h>
+
+using namespace ProductTest;
+
+namespace
+{
+
+struct Spread
+{
+    double median, fastest, slowest;
+};
+
+Spread SpreadOf(std::vector<double> inMilliseconds)
+{
+    std::sort(inMilliseconds.begin(), inMilliseconds.end());
+    return {inMilliseconds[inMilliseconds.size() / 2], inMilliseconds.front(), inMilliseconds.back()};
+}
+
+double Milliseconds(std::chrono::steady_clock::duration inDuration)
+{
+    return std::chrono::duration<double, std::milli>(inDuration).count();
+}
+
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+void Print(const char* inWhat, const Spread& inSpread)
+{
+    std::printf("%-14s median %8.3f ms  fastest %8.3f ms  slowest %8.3f ms\n", inWhat, inSpread.median, inSpread.fastest,
+                inSpread.slowest);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int restores = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    std::string error;
+    auto module = Corvane::Host::Vst3Module::Load(ProductBundle(), &error);
+    if (!module)
+    {
+        std::fprintf(stderr, "bench_state_restore: %s\n", error.c_str());
+        return 1;
+    }
+    auto plugin = PreparedInstance(*module);
+    if (!plugin)
+    {
+        std::fprintf(stderr, "bench_state_restore: no instance\n");
+        return 1;
+    }
+    Steinberg::Vst::IEditController& controller = *plugin->GetController();
+    std::mt19937 random(7);
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == Steinberg::kResultOk &&
+            (info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0 &&
+            (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
+            controller.setParamNormalized(info.id, std::uniform_real_distribution<double>(0.0, 1.0)(random));
+    }
+    std::vector<uint8_t> state, again;
+    // The state a session holds: what the instance writes once its values settled.
+    plugin->GetState(state);
+    if (!plugin->SetState(state) || !plugin->GetState(state))
+    {
+        std::fprintf(stderr, "bench_state_restore: the state does not round-trip\n");
+        return 1;
+    }
+
+    std::vector<double> sets, gets, setCpu, getCpu;
+    for (int i = 0; i < restores; ++i)
+    {
+        const double cpu0 = ThreadCpuMilliseconds();
+        const auto start = std::chrono::steady_clock::now();
+        const bool restored = plugin->SetState(state);
+        const auto set = std::chrono::steady_clock::now();
+        const double cpu1 = ThreadCpuMilliseconds();
+        const bool read = plugin->GetState(again);
+        const auto got = std::chrono::steady_clock::now();
+        const double cpu2 = ThreadCpuMilliseconds();
+        if (!restored || !read || again != state)
+        {
+            std::fprintf(stderr, "bench_state_restore: restore %d did not give the same state back\n", i);
+            return 1;
+        }
+        sets.push_back(Milliseconds(set - start));
+        gets.push_back(Milliseconds(got - set));
+        setCpu.push_back(cpu1 - cpu0);
+        getCpu.push_back(cpu2 - cpu1);
+    }
+    std::printf("state of %zu bytes, %d restores\n", state.size(), restores);
+    Print("setState", SpreadOf(sets));
+    Print("setState cpu", SpreadOf(setCpu));
+    Print("getState", SpreadOf(gets));
+    Print("getState cpu", SpreadOf(getCpu));
+    return 0;
+}
