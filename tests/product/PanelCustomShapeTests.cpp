@@ -1,14 +1,15 @@
 // The product's panel as the bundle ships it, built by the product's builder over the product's
 // controller on a private X server: the custom shapes of the lines' waves. The Shape button above
-// a wave's choice shows that wave's shape over the line's envelopes (a second click, or the other
-// wave's button, takes it away), its tabs show the points at DCW 0 % or those at DCW 100 %; a point
-// dragged with the X server's pointer is one undo step of its parameter, and the phase curve the
-// engine then reports is drawn behind the points.
+// a wave's choice shows that wave's shape over the line's envelopes (a second click, the other
+// wave's button, Escape or a press anywhere but on the shapes takes it away), its tabs show the
+// points at DCW 0 % or those at DCW 100 %; a point dragged with the X server's pointer is one undo
+// step of its parameter, and the phase curve the engine then reports is drawn behind the points.
 
 #include "BoundElements.h"
 #include "PanelInProcess.h"
 
 #include "jucecorvanelib/src/widgets/EnvelopeCurves.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "lumo/src/controller/gui/PhaseDistortionEditor.h"
 #include "tests/uitest/Pictures.h"
 
@@ -221,4 +222,51 @@ TEST_F(PanelCustomShape, ADraggedPointIsOneUndoStepAndTheEnginesCurveFollowsIt)
     EXPECT_NEAR(Param(points + "PointY2").GetValue(), 0.5f, 1e-6f);
     EXPECT_EQ(editor->GetPoint(1).GetCentre(), middle);
     EXPECT_TRUE(PlayUntil([&] { return std::abs(phaseAt(64) - 0.5f) < 1e-3f; })) << phaseAt(64);
+}
+
+TEST_F(PanelCustomShape, AShapeClosesByEscapeOrAPressElsewhereButNotByAPressOnTheShapes)
+{
+    const std::string panel = "Line 1 Wave A Shape Panel";
+    const std::vector<std::string> watched = {panel, "Line 2 Wave B Shape Panel"};
+    auto* button = dynamic_cast<Corvane::JuceCorvaneLib::Button*>(Find("Line 1 Wave A Shape"));
+    ASSERT_NE(button, nullptr);
+    const auto open = [&] {
+        Click("Line 1 Wave A Shape");
+        ASSERT_EQ(Shown(watched, {panel}), std::vector<std::string>{panel});
+    };
+    const auto closed = [&] {
+        EXPECT_EQ(Shown(watched, {}), std::vector<std::string>{});
+        EXPECT_FALSE(button->GetToggleState());
+        // The envelopes under the shape take the pointer again.
+        const juce::Point<int> at = Find("Line 1 Amp Envelope")->getScreenBounds().getCentre();
+        EXPECT_FALSE(PointerReaches(at, panel));
+    };
+
+    // Presses on the shape, its tabs, its points and the Shape buttons leave it open (another line's
+    // button opens that line's shape beside it).
+    open();
+    for (const std::string title : {"Line 1 Wave A Shape B Tab", "Line 1 Wave A Shape A Tab", "Line 1 Wave A Shape Caption"})
+    {
+        Click(title);
+        EXPECT_EQ(Shown(watched, {panel}), std::vector<std::string>{panel}) << title;
+    }
+    Click("Line 2 Wave B Shape");
+    EXPECT_EQ(Shown(watched, watched), watched);
+    Click("Line 2 Wave B Shape");
+    EXPECT_EQ(Shown(watched, {panel}), std::vector<std::string>{panel});
+
+    // Escape closes it, and so does a press anywhere else on the panel; it opens again each time.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "Escape"}));
+    closed();
+    for (const std::string elsewhere : {"Line 1 Title", "Effects Title", "Toolbar_bottom_Description"})
+    {
+        SCOPED_TRACE(elsewhere);
+        open();
+        Click(elsewhere);
+        closed();
+    }
+    // Once closed by the panel, its button opens it with one click and closes it with the next.
+    open();
+    Click("Line 1 Wave A Shape");
+    closed();
 }

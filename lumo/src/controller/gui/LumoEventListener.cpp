@@ -70,6 +70,9 @@ LumoEventListener* LumoEventListener::Create(const Corvane::Lumo::ProductElement
 LumoEventListener::LumoEventListener(const std::string& inName) : SmartComponent(inName)
 {
     RegisterSlot<void(int)>("ListenToEvents", DeclarativeUI::e_void_int, [this](int inOn) { ListenToEvents(inOn); });
+    // Escape reaches it while it has the focus: a click on what it holds that takes no focus of its
+    // own gives it the focus, and keys its children leave pass up to it.
+    setWantsKeyboardFocus(true);
     mMouseListener.Register();
 }
 
