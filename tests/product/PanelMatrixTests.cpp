@@ -110,7 +110,7 @@ TEST(PanelMatrix, EveryRouteHasOneKnobInTheRowOfItsDestinationAndTheColumnOfItsS
     {
         const std::string title = Attribute(*element, "title");
         std::smatch match;
-        if (std::string(element->name()) == "label")
+        if (std::string(element->name()) == "label" || std::string(element->name()) == "button")
         {
             EXPECT_EQ(title, "Matrix " + Attribute(*element, "text") + " Caption");
             captions.insert(Attribute(*element, "text"));

@@ -7,7 +7,8 @@
 // show its DCW or its pitch envelope. A point of the multi-point editor dragged with the X server's
 // pointer is one undo step of its function's parameters, and the engine plays it. The modulation
 // matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
-// the wheel scrolls the grid down to its last rows.
+// the wheel scrolls the grid down to its last rows, whose effects' rows name what the effect each
+// slot holds modulates.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -347,4 +348,54 @@ TEST_F(PanelSwitchedViews, TheSwitchesInTheSectionTitlesTakeAClick)
     UiSession::RunUntil(
         [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_ArpSeqMode")) > 0.5; }, 10s);
     EXPECT_GT(mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_ArpSeqMode")), 0.5);
+}
+
+TEST_F(PanelSwitchedViews, TheMatrixRowsOfTheEffectsNameWhatTheirSlotsEffectModulates)
+{
+    const auto caption = [&](const std::string& inTitle) {
+        auto* component = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(Find(inTitle));
+        return component != nullptr ? component->GetText() : std::string("(missing)");
+    };
+    // Slot, the effect the host sets (an item of ten) and the names of the slot's two rows.
+    const struct
+    {
+        int mSlot, mType;
+        std::string mModulated, mMix;
+    } cases[] = {
+        {1, 1, "FX1 Reverb Decay", "FX1 Reverb Dry/Wet"},
+        {2, 2, "FX2 Delay Time", "FX2 Delay Dry/Wet"},
+        {3, 9, "FX3 BitCrusher Depth", "FX3 BitCrusher Dry/Wet"},
+        {4, 8, "FX4 Compressor Release", "FX4 Compressor Dry/Wet"},
+        {1, 0, "FX1 Mod Param", "FX1 Dry/Wet"},
+    };
+    for (const auto& row : cases)
+    {
+        const std::string slot = std::to_string(row.mSlot);
+        SCOPED_TRACE("FX " + slot + ", type " + std::to_string(row.mType));
+        SetItem("FX" + slot + "_ModuleType", row.mType, 10);
+        const std::string rows = "Matrix FX " + slot + " Mod ";
+        // The engine gives the first of a slot's two routes to the effect's mix, the second to its
+        // modulated parameter.
+        EXPECT_TRUE(UiSession::RunUntil([&] { return caption(rows + "B Caption") == row.mModulated; }, 20s))
+            << caption(rows + "B Caption");
+        EXPECT_EQ(caption(rows + "A Caption"), row.mMix);
+        // The effects section names the slot's modulated parameter too.
+        EXPECT_EQ(caption("FX " + slot + " Target"), row.mModulated);
+    }
+
+    // The rows as the grid shows them, scrolled down to its last rows.
+    Click("Modulation Matrix Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Modulation Matrix")->isVisible(); }, 20s));
+    juce::Component* list = Find("Matrix List");
+    juce::Component* last = Find("Matrix FX 4 Mod B Caption");
+    const juce::Point<int> over = Find("Matrix Cell 2 Line 1 DCW")->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(over.x), std::to_string(over.y)}));
+    for (int step = 0; step < 400 && !list->getScreenBounds().contains(last->getScreenBounds()); ++step)
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "5"}));
+        UiSession::RunFor(20ms);
+    }
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(list->getScreenBounds()), "product",
+                                              "matrix-effect-rows", {16, 0.01}));
 }

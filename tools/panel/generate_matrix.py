@@ -165,8 +165,12 @@ def render_components(routes, indent):
         (WIDTH, ROW_H * len(DESTINATIONS)))
     for row, destination in enumerate(DESTINATIONS):
         y = row * ROW_H
-        add(3, element("label", title="Matrix %s Caption" % destination, x=CAPTION_X, y=y + (ROW_H - 16) // 2,
-                       w=CAPTION_W, h=16, text=destination, predefined_style="Matrix Row"))
+        # The effects' rows are captioned by what their slot's effect modulates (the effects
+        # section's actions write the names into them).
+        target = destination.startswith("FX ")
+        add(3, element("button" if target else "label", title="Matrix %s Caption" % destination, x=CAPTION_X,
+                       y=y + (ROW_H - 16) // 2, w=CAPTION_W, h=16, text=destination,
+                       predefined_style="Matrix Target" if target else "Matrix Row"))
         for column, left in enumerate(lefts):
             first, others = bindings(routes, column, destination)
             add(3, element("softknob", title=cell_name(column, destination), param=first, x=left + knob_dx,
