@@ -107,6 +107,37 @@ TEST_F(TitleSearch, MissingFilesFindNothingAndMalformedOnesThrow)
     EXPECT_NE(ErrorOf([&] { Find("Knob", "components", "broken_gui.xml"); }), "no exception");
 }
 
+TEST_F(TitleSearch, FilesReferencingEachOtherAreSearchedOnce)
+{
+    Write("self_gui.xml", "<rootnode><components><xmlfile_component filename=\"self_gui.xml\"/>"
+                          "<xmlfile_component filename=\"ring_gui.xml\"/></components></rootnode>");
+    Write("ring_gui.xml", "<rootnode><components><xmlfile_component filename=\"self_gui.xml\"/>"
+                          "<xmlfile_component filename=\"ring_gui.xml\"/><knob title=\"Ring\"/></components>"
+                          "</rootnode>");
+    EXPECT_EQ(NameOf(Find("Missing", "components", "self_gui.xml")), "none");
+    const XMLUtils::TitleSearchResult found = Find("Ring", "components", "self_gui.xml");
+    EXPECT_EQ(NameOf(found), "knob");
+    EXPECT_EQ(found.fileName, "ring_gui.xml");
+}
+
+TEST_F(TitleSearch, ReplayingLoopsCountsEverySearchAgainstTheDocumentsLimit)
+{
+    // 10000 passes over a section of a thousand elements.
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "<label/>";
+    Write("many_gui.xml", "<rootnode><components><for src=\"i\" from=\"1\" to=\"10000\"><label title=\"L${i}\"/>"
+                          "</for>" + many + "</components></rootnode>");
+    EXPECT_EQ(ErrorOf([&] { Find("Missing", "components", "many_gui.xml"); }),
+              "<for src=\"i\" from=\"1\" to=\"10000\"> in " + mFolder +
+                  "many_gui.xml expands the document past 1000000 elements.");
+    // The search within the limit finds what the loop writes (the refusal left the loop's
+    // constants defined).
+    mShared.mStringConstants.clear();
+    mShared.mDoubleConstants.clear();
+    EXPECT_EQ(NameOf(Find("L900", "components", "many_gui.xml")), "label");
+}
+
 TEST(TitleLookup, TitlesAreResolvedAndCutBeforeTheColon)
 {
     Corvane::Test::XmlDocs docs;

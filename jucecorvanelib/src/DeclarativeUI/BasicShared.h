@@ -45,6 +45,12 @@ public:
     VodizivUdo::NumericConstants mDoubleConstants;
     // Texts refer to string constants as "${NAME}" when set, by the bare name otherwise.
     bool mMacroMode = false;
+    // The document being walked (its errors name it; empty when the text came from no file) and
+    // the elements and passes its walk, includes and all, has expanded so far; the depth of the
+    // walks under way (XMLUtils::ExpansionScope).
+    std::string mDocumentPath;
+    int64_t mExpandedElements = 0;
+    int32_t mExpansionDepth = 0;
 
 protected:
     BasicShared() = default;

@@ -107,6 +107,7 @@ void WalkFor(const Node& inLoop, SShared& ioShared, std::string_view inFilter, c
                 XMLUtils::EndForLoopVariable(variable, ioShared);
             return;
         }
+        XMLUtils::CountExpansion(inLoop, ioShared, 1);
         ForEachChildNode(inLoop, ioShared, inFilter, inCallback, inFlags);
     }
 }
@@ -130,6 +131,7 @@ void ForEachChildNode(const Node& inNode, SShared& ioShared, std::string_view in
                       int inFlags)
 {
     Node& node = const_cast<Node&>(inNode);
+    const XMLUtils::ExpansionScope scope(ioShared);
     if (HasChildNamed(inNode, "replace") || HasChildNamed(inNode, "group"))
     {
         if ((inFlags & ChildNodeFlags::kRefuseArrays) != 0)
@@ -176,7 +178,10 @@ void ForEachChildNode(const Node& inNode, SShared& ioShared, std::string_view in
         else if (name == "attribute")
             continue;
         else if (inFilter.empty() || name == inFilter)
+        {
+            XMLUtils::CountExpansion(*child, ioShared, 1);
             inCallback(*child);
+        }
     }
 }
 

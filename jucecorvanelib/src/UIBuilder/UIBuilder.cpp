@@ -114,10 +114,12 @@ bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstr
 
 bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode)
 {
-    mCurrentDocumentPath = inPath;
+    mShared.mDocumentPath = inPath;
     xml_tools::DocumentPtr document;
     try
     {
+        // The document and everything it includes share one expansion count.
+        const XMLUtils::ExpansionScope expansion(mShared);
         std::string text = xml_tools::ReadFileToString(inPath);
         if (!text.empty())
             document = xml_tools::MakeDocumentFromText(std::move(text), false);
@@ -179,7 +181,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         CLOG("timing", 1, "[CONSTANTS] BuildUI Loading time : ", mConstantsTime / 1000, " ms.");
         CLOG("timing", 1, "[COMPONENTS+ACTIONS] BuildUI Loading time : ", elementsTime / 1000, " ms.");
         CLOG("timing", 1, "[XML] Parse file OK. (", mShared.mSharedComponents.size(), " Components)");
-        mCurrentDocumentPath.clear();
+        mShared.mDocumentPath.clear();
         return ok;
     }
     catch (const std::exception& e)
@@ -187,14 +189,14 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         if (dynamic_cast<const CException*>(&e) == nullptr && std::string(e.what()) == "expected element name")
             CLOG_ERROR("gui", " Error parsing the XML document, you might have too many closing brackets ",
                        mGuiFilePath);
-        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentDocumentPath) + " : " + e.what();
+        mLastError = "[XML] Error on parse file " + RelativeToResources(mShared.mDocumentPath) + " : " + e.what();
     }
     catch (...)
     {
-        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentDocumentPath);
+        mLastError = "[XML] Error on parse file " + RelativeToResources(mShared.mDocumentPath);
     }
     CLOG_ERROR("gui", mLastError);
-    mCurrentDocumentPath.clear();
+    mShared.mDocumentPath.clear();
     return false;
 }
 

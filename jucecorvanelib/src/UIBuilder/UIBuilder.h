@@ -258,7 +258,6 @@ protected:
     std::string mInstrumentName;
     std::string mProductName;
     std::string mLastError;
-    std::string mCurrentDocumentPath;
 
     std::vector<Resolution> mResolutions;
     std::string mCurrentResolution;

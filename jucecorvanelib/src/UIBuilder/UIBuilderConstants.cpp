@@ -211,6 +211,7 @@ void UIBuilder::BuildParamConstant(const Node& inElement, const std::string& inN
 
 void UIBuilder::BuildPredefinedStylesNode(const Node& inNode)
 {
+    const XMLUtils::ExpansionScope expansion(mShared);
     for (Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
@@ -225,6 +226,7 @@ void UIBuilder::BuildPredefinedStylesNode(const Node& inNode)
             // Each copy is a styles node of its own, its attribute texts resolved for the copy.
             for (const XMLUtils::AliasMapEntry& entry : XMLUtils::ReplaceNodeGetListOfAliasMap(*child, mShared))
             {
+                XMLUtils::CountExpansion(*child, mShared, 1);
                 Corvane::StringConstants constants = mShared.mStringConstants;
                 XMLUtils::ReplaceConstants(entry.aliases, constants, mShared.mMacroMode);
                 const Node* styles = entry.node->first_node("predefined-styles");
@@ -259,6 +261,7 @@ void UIBuilder::BuildPredefinedStylesNode(const Node& inNode)
                     stepped = XMLUtils::StepForLoopVariable(variable, mShared, true) && stepped;
                 if (!stepped)
                     break;
+                XMLUtils::CountExpansion(*child, mShared, 1);
                 // Styles are entered by name when they are defined, so each pass defines its own.
                 BuildPredefinedStylesNode(*child);
             }

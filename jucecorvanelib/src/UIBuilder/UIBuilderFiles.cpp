@@ -6,6 +6,7 @@
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
+#include "jucecorvanelib/src/Utils/XMLRepetition.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -34,14 +35,6 @@ std::string FindResource(const std::string& inPath)
     return found;
 }
 
-// Restores the builder's current document path when the reading of a file ends.
-struct DocumentPathScope
-{
-    DocumentPathScope(std::string& ioPath, const std::string& inNew) : mPath(ioPath), mSaved(ioPath) { ioPath = inNew; }
-    ~DocumentPathScope() { mPath = mSaved; }
-    std::string& mPath;
-    std::string mSaved;
-};
 } // namespace
 
 void UIBuilder::ReadOnce(const std::string& inFoundPath, const std::function<void()>& inRead)
@@ -93,7 +86,7 @@ void UIBuilder::ReadXMLFile(const std::string& inPath, const std::function<void(
 {
     const std::string found = FindResource(inPath);
     ReadOnce(found, [&] {
-        const DocumentPathScope scope(mCurrentDocumentPath, found);
+        const XMLUtils::DocumentPathScope scope(mShared, found);
         const xml_tools::DocumentPtr document = LoadCompatibleGuiFile(found);
         inCallback(*document->first_node());
     });
@@ -115,7 +108,7 @@ void UIBuilder::ReadAuxiliaryDocument(const Node& inElement, const std::function
     const std::string path = RequiredResolved(mShared, inElement, "filename");
     const std::string found = FindResource(path);
     ReadOnce(found, [&] {
-        const DocumentPathScope scope(mCurrentDocumentPath, path);
+        const XMLUtils::DocumentPathScope scope(mShared, path);
         // Kept for the build: the styles and templates point into the document.
         mAuxiliaryDocuments.push_back(LoadCompatibleGuiFile(found));
         const Node* root = mAuxiliaryDocuments.back()->first_node();

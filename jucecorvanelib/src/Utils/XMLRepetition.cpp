@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace XMLUtils
 {
@@ -186,7 +187,11 @@ void AppendReplaceCopies(const Node& inReplace, Node& inHolder, const BasicShare
         followers[Text(src)] = follower;
     }
 
-    const bool hasItems = inReplace.first_node("item") != nullptr;
+    int64_t items = 0;
+    for (const Node* item = inReplace.first_node(); item != nullptr; item = item->next_sibling())
+        items += IsNamed(*item, "item") ? 1 : 0;
+    const int64_t copies = (int64_t(std::max(from, to)) - std::min(from, to) + 1) * std::max<int64_t>(items, 1);
+    CheckRepetitionCount(inReplace, inShared, int64_t(ioEntries.size()) + copies);
     for (int64_t c = std::min(from, to); c <= std::max(from, to); ++c)
     {
         std::map<std::string, std::string> aliases;
@@ -197,7 +202,7 @@ void AppendReplaceCopies(const Node& inReplace, Node& inHolder, const BasicShare
         // Followers follow the counter: they rise even when the main range falls.
         for (const auto& [name, follower] : followers)
             aliases[name] = Format(int32_t(follower.mOffset + c), follower.mStyle);
-        if (hasItems)
+        if (items > 0)
             AppendItemCopies(inReplace, aliases, inShared.mMacroMode, inHolder, ioEntries);
         else
         {
@@ -228,6 +233,57 @@ void RemoveLoopConstants(const std::string& inName, bool inDouble, BasicShared& 
 }
 
 } // namespace
+
+ExpansionScope::ExpansionScope(BasicShared& ioShared) : mShared(ioShared)
+{
+    if (mShared.mExpansionDepth++ == 0)
+        mShared.mExpandedElements = 0;
+}
+
+ExpansionScope::~ExpansionScope()
+{
+    --mShared.mExpansionDepth;
+}
+
+DocumentPathScope::DocumentPathScope(BasicShared& ioShared, std::string inPath)
+    : mShared(ioShared), mSaved(std::exchange(ioShared.mDocumentPath, std::move(inPath)))
+{
+}
+
+DocumentPathScope::~DocumentPathScope()
+{
+    mShared.mDocumentPath = std::move(mSaved);
+}
+
+std::string DescribeNode(const Node& inNode, const BasicShared& inShared)
+{
+    constexpr size_t kShown = 120;
+    std::string text = "<" + std::string(NameOf(inNode));
+    for (const Attribute* a = inNode.first_attribute(); a != nullptr && text.size() <= kShown; a = a->next_attribute())
+        text += " " + std::string(a->name(), a->name_size()) + "=\"" + std::string(a->value(), a->value_size()) + "\"";
+    const bool shortened = text.size() > kShown;
+    if (shortened)
+        text.resize(kShown - 4);
+    text += shortened ? " ...>" : ">";
+    return text + " in " + (inShared.mDocumentPath.empty() ? std::string("a document without file") : inShared.mDocumentPath);
+}
+
+void CheckRepetitionCount(const Node& inNode, const BasicShared& inShared, int64_t inCount)
+{
+    if (inCount > kMaxRepetitions)
+        throw CException(DescribeNode(inNode, inShared) + " would repeat " + std::to_string(inCount) +
+                             " times: a node may repeat at most " + std::to_string(kMaxRepetitions) + " times.",
+                         __FILE__, __LINE__);
+}
+
+void CountExpansion(const Node& inNode, BasicShared& ioShared, int64_t inCount)
+{
+    ioShared.mExpandedElements += inCount;
+    if (ioShared.mExpandedElements > kMaxExpandedElements)
+        throw CException(DescribeNode(inNode, ioShared) + " expands the document past " +
+                             std::to_string(kMaxExpandedElements) + " elements.",
+                         __FILE__, __LINE__);
+}
 
 std::vector<AliasMapEntry> ReplaceNodeGetListOfAliasMap(Node& inNode, BasicShared& ioShared)
 {
@@ -265,8 +321,10 @@ std::vector<AliasMapEntry> ReplaceNodeGetListOfAliasMap(Node& inNode, BasicShare
 void ForEachReplacedChildNode(Node& inNode, BasicShared& ioShared, std::string_view inFilter,
                               const NodeCallback& inCallback, bool inKeepDoubles)
 {
+    const ExpansionScope scope(ioShared);
     for (const AliasMapEntry& entry : ReplaceNodeGetListOfAliasMap(inNode, ioShared))
     {
+        CountExpansion(inNode, ioShared, 1);
         ReplaceConstants(entry.aliases, ioShared.mStringConstants, ioShared.mMacroMode);
         if (inKeepDoubles)
             for (const auto& [name, value] : entry.aliases)
@@ -277,7 +335,10 @@ void ForEachReplacedChildNode(Node& inNode, BasicShared& ioShared, std::string_v
             if (child->type() != rapidxml::node_element || NameOf(*child) == "replace")
                 continue;
             if (inFilter.empty() || NameOf(*child) == inFilter)
+            {
+                CountExpansion(*child, ioShared, 1);
                 inCallback(*child);
+            }
         }
     }
 }
@@ -368,6 +429,7 @@ std::vector<ForLoopVariable> ParseForNode(const Node& inNode, BasicShared& ioSha
             thisCount = int64_t(variable.values.size());
             variables.push_back(std::move(variable));
         }
+        CheckRepetitionCount(inNode, ioShared, thisCount);
         if (count && *count != thisCount)
             throw CException("<for>: All src must have the same number of values (" + std::to_string(thisCount) +
                                  " values for " + variables.back().name + " conflicts with " +

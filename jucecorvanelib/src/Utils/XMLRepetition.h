@@ -6,6 +6,12 @@
 // - a "for" node declares loop variables, stepped together, one pass per value;
 // - a "with" node defines a few constants while its children are walked.
 // Errors throw CException and leave the constants as they were at the throw.
+//
+// Repetition is bounded, as a few hundred bytes of a shared skin could otherwise keep the editor
+// busy for hours: one "for" node or array yields at most kMaxRepetitions values or copies, and the
+// walk of one document (with what it includes) hands out at most kMaxExpandedElements elements
+// and passes, counted in BasicShared::mExpandedElements. Both are refused before anything is
+// repeated, with an error that names the node and the document.
 // Threads: the thread that runs the build.
 
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -58,6 +64,46 @@ struct ScopedConstants
 };
 
 using NodeCallback = std::function<void(Node&)>;
+
+inline constexpr int64_t kMaxRepetitions = 10000;
+inline constexpr int64_t kMaxExpandedElements = 1000000;
+
+// Held by every walk that repeats: the outermost one of a context starts the count afresh, so a
+// builder holds one over a whole document and a walk on its own is counted on its own.
+class ExpansionScope
+{
+public:
+    explicit ExpansionScope(BasicShared& ioShared);
+    ~ExpansionScope();
+    ExpansionScope(const ExpansionScope&) = delete;
+    ExpansionScope& operator=(const ExpansionScope&) = delete;
+
+private:
+    BasicShared& mShared;
+};
+
+// Names the document being walked (BasicShared::mDocumentPath) while it lives, for an included
+// file; the including document's name comes back afterwards.
+class DocumentPathScope
+{
+public:
+    DocumentPathScope(BasicShared& ioShared, std::string inPath);
+    ~DocumentPathScope();
+    DocumentPathScope(const DocumentPathScope&) = delete;
+    DocumentPathScope& operator=(const DocumentPathScope&) = delete;
+
+private:
+    BasicShared& mShared;
+    std::string mSaved;
+};
+
+// Adds inCount to the document's expansion; past kMaxExpandedElements throws an error naming
+// inNode, the node whose walk would pass it.
+void CountExpansion(const Node& inNode, BasicShared& ioShared, int64_t inCount);
+// Throws when a repetition node would yield inCount copies, more than kMaxRepetitions.
+void CheckRepetitionCount(const Node& inNode, const BasicShared& inShared, int64_t inCount);
+// The node as written ("<for src=\"i\" from=\"0\">", shortened) and the document it belongs to.
+std::string DescribeNode(const Node& inNode, const BasicShared& inShared);
 
 // The copies of an array node in the order they are built. Logs each copy (category "gui",
 // notice level).

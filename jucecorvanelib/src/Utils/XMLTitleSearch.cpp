@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/BasicShared.h"
 #include "jucecorvanelib/src/Utils/XMLRepetition.h"
 
+#include <set>
+
 namespace XMLUtils
 {
 
@@ -43,6 +45,15 @@ void CollectByName(Node& inNode, std::string_view inName, std::vector<Node*>& io
             CollectByName(*child, inName, ioFound);
 }
 
+int64_t CountElements(const Node& inNode)
+{
+    int64_t count = 1;
+    for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
+        if (IsElement(*child))
+            count += CountElements(*child);
+    return count;
+}
+
 Node* FirstChild(Node& inParent, std::string_view inName)
 {
     for (Node* child = inParent.first_node(); child != nullptr; child = child->next_sibling())
@@ -55,6 +66,9 @@ Node* FirstChild(Node& inParent, std::string_view inName)
 void SearchLoops(Node& inStart, std::string_view inTitle, BasicShared& ioShared, TitleSearchResult& ioResult,
                  const std::string& inFileName)
 {
+    const ExpansionScope scope(ioShared);
+    // Every pass searches the whole start node again.
+    const int64_t searched = CountElements(inStart);
     for (Node* loop : FindNodesByName(&inStart, "for"))
     {
         std::vector<ForLoopVariable> variables = ParseForNode(*loop, ioShared);
@@ -65,6 +79,7 @@ void SearchLoops(Node& inStart, std::string_view inTitle, BasicShared& ioShared,
                 stepped = StepForLoopVariable(variable, ioShared, true) && stepped;
             if (!stepped)
                 break;
+            CountExpansion(*loop, ioShared, searched);
             if (Node* match = FindNodeByTitle(&inStart, inTitle, ioShared))
             {
                 ioResult.node = match;
@@ -103,22 +118,36 @@ std::vector<Node*> FindNodesByName(Node* inStart, std::string_view inName)
     return found;
 }
 
-TitleSearchResult FindNodeByTitleInGuiFile(const std::string& inFolder, const std::string& inFileName,
-                                           std::string_view inTitle, std::string_view inSection,
-                                           xml_tools::DocumentPtr& ioHolder, BasicShared& ioShared,
-                                           bool inSkipDirectSearch, bool inFollowReferences)
+namespace
+{
+// The files of one lookup searched directly and those whose references were followed: each once,
+// so that files referencing each other (or one file twice) end the lookup.
+struct VisitedFiles
+{
+    std::set<std::string> mSearched;
+    std::set<std::string> mFollowed;
+};
+
+TitleSearchResult SearchGuiFile(const std::string& inFolder, const std::string& inFileName, std::string_view inTitle,
+                                std::string_view inSection, xml_tools::DocumentPtr& ioHolder, BasicShared& ioShared,
+                                bool inSkipDirectSearch, bool inFollowReferences, VisitedFiles& ioVisited)
 {
     TitleSearchResult result;
+    const bool search = !inSkipDirectSearch && ioVisited.mSearched.insert(inFileName).second;
+    const bool follow = inFollowReferences && ioVisited.mFollowed.insert(inFileName).second;
+    if (!search && !follow)
+        return result;
     std::string text = xml_tools::ReadFileToString(inFolder + inFileName);
     if (text.empty())
         return result;
     ioHolder = xml_tools::MakeDocumentFromText(std::move(text), false);
+    const DocumentPathScope documentPath(ioShared, inFolder + inFileName);
     Node* root = ioHolder->first_node("rootnode");
     if (root == nullptr)
         return result;
     Node* section = FirstChild(*root, inSection);
 
-    if (!inSkipDirectSearch)
+    if (search)
     {
         Node* start = section != nullptr ? section : root;
         if (Node* match = FindNodeByTitle(start, inTitle, ioShared))
@@ -129,7 +158,7 @@ TitleSearchResult FindNodeByTitleInGuiFile(const std::string& inFolder, const st
         else
             SearchLoops(*start, inTitle, ioShared, result, inFileName);
     }
-    if (result.node != nullptr || !inFollowReferences)
+    if (result.node != nullptr || !follow)
         return result;
 
     Node* referenceSection = inSection == "components" ? section : FirstChild(*root, "components");
@@ -141,12 +170,23 @@ TitleSearchResult FindNodeByTitleInGuiFile(const std::string& inFolder, const st
     for (const bool deeper : {false, true})
         for (const std::string& reference : references)
         {
-            result = FindNodeByTitleInGuiFile(inFolder, reference, inTitle, inSection, ioHolder, ioShared, deeper,
-                                              deeper);
+            result = SearchGuiFile(inFolder, reference, inTitle, inSection, ioHolder, ioShared, deeper, deeper,
+                                   ioVisited);
             if (result.node != nullptr)
                 return result;
         }
     return result;
+}
+} // namespace
+
+TitleSearchResult FindNodeByTitleInGuiFile(const std::string& inFolder, const std::string& inFileName,
+                                           std::string_view inTitle, std::string_view inSection,
+                                           xml_tools::DocumentPtr& ioHolder, BasicShared& ioShared,
+                                           bool inSkipDirectSearch, bool inFollowReferences)
+{
+    VisitedFiles visited;
+    return SearchGuiFile(inFolder, inFileName, inTitle, inSection, ioHolder, ioShared, inSkipDirectSearch,
+                         inFollowReferences, visited);
 }
 
 } // namespace XMLUtils

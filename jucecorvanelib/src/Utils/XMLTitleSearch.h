@@ -32,7 +32,9 @@ std::vector<Node*> FindNodesByName(Node* inStart, std::string_view inName);
 // Searches folder + file name (the folder ends with a separator) for the title in the section
 // (the "rootnode" element's first child of that name; its first child for an empty name). Each
 // file loaded replaces the holder's document; the holder keeps the one the result points into.
-// A missing or empty file, a missing root or section give no match; a malformed file throws.
+// Each file is searched, and has its references followed, once per lookup: files that reference
+// each other end the lookup. A missing or empty file, a missing root or section give no match; a
+// malformed file throws, and so does a replay of the loops past the walker's limits.
 TitleSearchResult FindNodeByTitleInGuiFile(const std::string& inFolder, const std::string& inFileName,
                                            std::string_view inTitle, std::string_view inSection,
                                            xml_tools::DocumentPtr& ioHolder, BasicShared& ioShared,

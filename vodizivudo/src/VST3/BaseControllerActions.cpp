@@ -255,6 +255,9 @@ void BaseController::CreateAndAddAllParamActions(uint32_t inSlot, const std::str
             const auto index = InstrumentParamDescArray::GetInstance()->FindParamIndexByName(instrument, inName);
             return index ? inSlot * kParamIdSlotFactor + *index : kNoParamId;
         };
+        shared.mDocumentPath = inPath;
+        // The file and the files it includes share one expansion count.
+        const ::XMLUtils::ExpansionScope expansion(shared);
         ActionFileParsingHelper::ParseActionFile(root, shared, folder);
         const FileBeingRead reading(mActionFilesBeingRead, Canonical(inPath));
         BuildActionsNode(slot, root, shared, folder);
@@ -377,6 +380,7 @@ void BaseController::IncludeActionsFile(SlotRules& ioSlot, Node& inElement, Juce
     xml_tools::DocumentPtr document;
     std::string buffer;
     Node& root = LoadActionsRoot(path, document, buffer);
+    const ::XMLUtils::DocumentPathScope documentPath(ioShared, path);
     ActionFileParsingHelper::ParseActionFile(root, ioShared, inFolder);
     const FileBeingRead reading(mActionFilesBeingRead, canonical);
     BuildActionsNode(ioSlot, root, ioShared, inFolder);
