@@ -24,6 +24,15 @@ int MidiFile(const uint8_t* inData, size_t inSize);       // a MIDI file of the 
 int LegacyPlaylist(const uint8_t* inData, size_t inSize); // an older player's concert file
 int EngineAutomation(const uint8_t* inData, size_t inSize); // parameter changes and notes into the engine
 
+// Documents of the resources and the user's folders (FuzzDocuments.cpp, FuzzMidiFiles.cpp).
+int UiWalk(const uint8_t* inData, size_t inSize);                // a declarative UI document walked and searched
+int XmlDocument(const uint8_t* inData, size_t inSize);           // an XML file read, printed and read again
+int ContentDescription(const uint8_t* inData, size_t inSize);    // a parameter description file
+int LogConfiguration(const uint8_t* inData, size_t inSize);      // the log configuration and rotation files
+int PerfConfiguration(const uint8_t* inData, size_t inSize);     // the performance lines of a log configuration
+int MidiConfiguration(const uint8_t* inData, size_t inSize);     // a MIDI configuration file with includes
+int ControllerDescription(const uint8_t* inData, size_t inSize); // a controller description file with includes
+
 struct Target
 {
     const char* mName;   // also the folder of its seeds and regression inputs
@@ -35,6 +44,14 @@ inline constexpr Target kTargets[] = {
     {"host_state", &HostState},     {"sysex_dump", &SysexDump},     {"expression", &Expression},
     {"preferences", &Preferences},  {"actions_xml", &ActionsXml},   {"midi_file", &MidiFile},
     {"legacy_playlist", &LegacyPlaylist}, {"engine_automation", &EngineAutomation},
+    // documents
+    {"ui_walk", &UiWalk},
+    {"xml_doc", &XmlDocument},
+    {"content_loader", &ContentDescription},
+    {"log_conf", &LogConfiguration},
+    {"perf_conf", &PerfConfiguration},
+    {"midi_config", &MidiConfiguration},
+    {"controller_description", &ControllerDescription},
 };
 
 } // namespace Corvane::Fuzz
