@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <iostream>
 #include <link.h>
@@ -51,6 +52,28 @@ std::string ReadProcSelfExe()
 }
 
 } // namespace
+
+std::string ResolveInsideFolder(const std::string& folder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    if (name.empty() || name.find('\0') != std::string::npos || fs::path(name).is_absolute())
+        return {};
+    std::error_code error;
+    fs::path base = fs::weakly_canonical(fs::path(folder.empty() ? "." : folder), error);
+    if (error)
+        return {};
+    if (base.filename().empty())
+        base = base.parent_path();   // a folder written with its trailing separator
+    const fs::path full = fs::weakly_canonical(base / name, error);
+    if (error)
+        return {};
+    auto b = base.begin();
+    auto f = full.begin();
+    for (; b != base.end(); ++b, ++f)
+        if (f == full.end() || *b != *f)
+            return {};
+    return f == full.end() ? std::string() : full.string();
+}
 
 std::string GetParentFolder(const std::string& path)
 {

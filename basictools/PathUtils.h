@@ -23,6 +23,10 @@ enum class SpecialFolder : int32_t
 
 // Folder part without trailing separators: /a/b/c.txt -> /a/b, /a -> "" (never "/").
 std::string GetParentFolder(const std::string& path);
+// The folder joined with a relative name read from a file, made weakly canonical (links and ".."
+// resolved), when it lies strictly inside the folder (made canonical too); empty otherwise, and
+// for an absolute name. Keeps a file's references to other files inside its folder.
+std::string ResolveInsideFolder(const std::string& folder, const std::string& name);
 // Text after the last of the separator characters (empty for a path ending in one); the whole
 // path when it holds none or no separators are given. Shortens source paths in log lines too.
 std::string GetFileNameFromPath(const std::string& path, std::string_view separators = "/");

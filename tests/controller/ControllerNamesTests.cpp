@@ -54,6 +54,22 @@ TEST(ControllerNames, DefaultControllerThenControllersThenNewNamesOfTheIncludes)
               (std::vector<std::string>{"Keys 49", "Keys 49", "Pads", "Faders"}));
 }
 
+TEST(ControllerNames, IncludesAreReadOnlyFromInsideTheFolderOfTheIncludingFile)
+{
+    Folder folder;
+    fs::create_directories(folder.mPath / "main" / "sub");
+    const std::string outside = folder.Write("outside.xml", "<controller name=\"Outside\"/>");
+    folder.Write("main/sub/inner.xml", "<controller name=\"Inner\"/>");
+    fs::create_symlink(outside, folder.mPath / "main" / "link.xml");
+    std::string includes;
+    for (const std::string& name : {std::string("../outside.xml"), outside, std::string("sub/../../outside.xml"),
+                                    std::string("link.xml"), std::string("sub/./inner.xml")})
+        includes += "<include controllers=\"" + name + "\"/>";
+    const std::string main =
+        folder.Write("main/main.xml", "<defaultcontroller name=\"Keys\"/><controller name=\"Pads\"/>" + includes);
+    EXPECT_EQ(ParseControllerNames(main, true), (std::vector<std::string>{"Keys", "Pads", "Inner"}));
+}
+
 TEST(ControllerNames, FilesWithoutControllersGiveNoneAndRequiredPartsThrow)
 {
     Folder folder;

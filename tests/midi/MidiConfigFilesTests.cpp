@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -118,6 +119,28 @@ TEST(MidiConfigFiles, ControllerFilesReadTheirIncludesNamesAndEditableEntries)
     EXPECT_EQ(fresh.LookUpCCAssignment(1, 20, 0).paramId, 41);
     EXPECT_EQ(fresh.LookUpCCAssignment(1, 21, 0).paramId, 9);
     manager.RemoveListener(&listener);
+}
+
+// A shared configuration file could otherwise make the plug-in read any XML file on disk.
+TEST(MidiConfigFiles, IncludesAreReadOnlyFromInsideTheFolderOfTheIncludingFile)
+{
+    Corvane::Test::MidiFolders folders("include_outside");
+    Corvane::Test::LogCapture log({"midi"}, "midi_files_include");
+    const std::string folder = folders.Resources() + "/controllers";
+    const std::string outside = folders.Resources() + "/outside.xml";
+    WriteTextFile(outside, MidiDocument(Config("Outside")));
+    WriteTextFile(folder + "/sub/inner.xml", MidiDocument(Config("Inner")));
+    std::filesystem::create_symlink(outside, folder + "/link.xml");
+    std::string includes;
+    for (const std::string& name : {std::string("../outside.xml"), outside, std::string("sub/../../outside.xml"),
+                                    std::string("link.xml"), std::string("sub/./inner.xml")})
+        includes += "<include controllers=\"" + name + "\"/>";
+    const std::string controllers = folder + "/controllers.prefmidi.xml";
+    WriteTextFile(controllers, MidiDocument(includes + Config("Main")));
+    TestManager manager;
+    ASSERT_TRUE(manager.LoadFallbackMIDIConfigs(controllers, [](const std::string&) { return -1; }, false));
+    EXPECT_EQ(Names(manager.GetFallbackConfigs()), (std::vector<std::string>{"Main (factory)", "Inner (factory)"}));
+    EXPECT_TRUE(log.Contains("Included file outside the folder of " + controllers + ", not read: ../outside.xml"));
 }
 
 TEST(MidiConfigFiles, TheUserFileIsSavedWithDefaultsFirstAndWithoutFactoryConfigurations)

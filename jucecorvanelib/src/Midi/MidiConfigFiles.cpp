@@ -105,8 +105,16 @@ void MidiConfigManager::ReadIncludes(const rapidxml::xml_node<char>* inRoot, con
     {
         const xml_tools::Attribute* file = include->first_attribute("controllers");
         XMLUtils::CheckRequiredAttribute(file, __FILE__, __LINE__, "controllers", "");
-        AppendConfigsOfFile(GetParentFolder(inPath) + "/" + std::string(file->value(), file->value_size()),
-                            inResolver, ioRead);
+        // A shared configuration file may name only files beside it.
+        const std::string name(file->value(), file->value_size());
+        const std::string included = ResolveInsideFolder(GetParentFolder(inPath), name);
+        if (included.empty())
+        {
+            MIDI_FILE_ERROR("midi", "LoadMIDIConfigs", " Included file outside the folder of ", inPath,
+                            ", not read: ", name);
+            continue;
+        }
+        AppendConfigsOfFile(included, inResolver, ioRead);
     }
 }
 

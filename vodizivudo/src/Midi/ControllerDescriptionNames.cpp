@@ -102,8 +102,17 @@ std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, s
     {
         const xml_tools::Attribute* file = include->first_attribute("controllers");
         XMLUtils::CheckRequiredAttribute(file, __FILE__, __LINE__, "controllers", "");
-        AppendNew(names, ParseNames(GetParentFolder(inPath) + "/" + std::string(file->value(), file->value_size()),
-                                    false, ioReading));
+        // A description may name only files beside it; the canonical path also makes a file that
+        // includes itself under another spelling known as itself.
+        const std::string name(file->value(), file->value_size());
+        const std::string included = ResolveInsideFolder(GetParentFolder(inPath), name);
+        if (included.empty())
+        {
+            CLOG_ERROR("midi", CLogFileName(__FILE__), ":", __LINE__, " [ParseControllerNames] ", inPath,
+                       ": included file outside its folder, not read: ", name);
+            continue;
+        }
+        AppendNew(names, ParseNames(included, false, ioReading));
     }
     if (inTopFile)
     {
