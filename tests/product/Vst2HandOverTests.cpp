@@ -1,6 +1,7 @@
 // The product's VST2 module under a host that writes parameters from its audio thread as fast as
 // it can: nothing is allocated, no mutex is taken, memory stays flat, and getParameter answers
-// the last value written, before and after the controller has taken it.
+// the last value written, before and after the controller has taken it; the dispatcher's opcodes
+// a host may send from its audio thread take no lock either.
 
 #include "HostThreads.h"
 
@@ -89,4 +90,35 @@ TEST(ProductVst2, AudioThreadParameterWritesAreLockFreeAndCoalesced)
     std::this_thread::sleep_for(100ms);
     EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
     EXPECT_LT(noteLevel(), loud * 0.1) << "the engine did not hear the last write";
+}
+
+// What a host may send from its audio thread takes no lock: a cycle of the message loop holds its
+// lock for the cycle's whole length, and the audio thread would wait for it.
+TEST(ProductVst2, AudioThreadOpcodesTakeNoLock)
+{
+    std::string error;
+    auto plugin = Corvane::Host::Vst2Plugin::Load(ProductVst2Module(), &error);
+    ASSERT_TRUE(plugin) << error;
+    ASSERT_TRUE(plugin->Prepare(kThreadsRate, kThreadsBlock, &error)) << error;
+    AEffect* effect = plugin->GetEffect();
+    VstEvents events{};
+    size_t locks = 0;
+    {
+        const Corvane::Test::ScopedLockCounter lockCounter;
+        effect->dispatcher(effect, effProcessEvents, 0, 0, &events, 0.f);
+        for (const int opcode : {Corvane::VodizivUdo::Vst2::kEffStartProcess, Corvane::VodizivUdo::Vst2::kEffGetTailSize,
+                                 Corvane::VodizivUdo::Vst2::kEffStopProcess})
+            effect->dispatcher(effect, opcode, 0, 0, nullptr, 0.f);
+        locks = lockCounter.Count();
+    }
+    if (!Corvane::Test::ScopedLockCounter::Available())
+        GTEST_SKIP() << "the lock counter is not available in this build";
+    EXPECT_EQ(locks, 0u);
+    // The others still hold the loop: the counter sees that lock.
+    char name[64] = {};
+    {
+        const Corvane::Test::ScopedLockCounter lockCounter;
+        effect->dispatcher(effect, effGetEffectName, 0, 0, name, 0.f);
+        EXPECT_GT(lockCounter.Count(), 0u);
+    }
 }

@@ -13,6 +13,7 @@ constexpr int kAudioMasterVendorSpecific = 35;
 constexpr int kAudioMasterIOChanged = 13;
 constexpr int kEffStartProcess = 71;
 constexpr int kEffStopProcess = 72;
+constexpr int kEffGetTailSize = 52;
 constexpr int kPlugCategEffect = 1;
 } // namespace Corvane::VodizivUdo::Vst2
 

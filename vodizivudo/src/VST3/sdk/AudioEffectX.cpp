@@ -59,6 +59,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effGetVstVersion: return getVstVersion();
     case Corvane::VodizivUdo::Vst2::kEffStartProcess: return startProcess();
     case Corvane::VodizivUdo::Vst2::kEffStopProcess: return stopProcess();
+    case Corvane::VodizivUdo::Vst2::kEffGetTailSize: return getGetTailSize();
     case effSetProcessPrecision: return setProcessPrecision(VstInt32(value)) ? 1 : 0;
     default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }

@@ -388,8 +388,20 @@ void Vst2Wrapper::setParameter(VstInt32 index, float value)
 
 VstIntPtr Vst2Wrapper::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    // The audio thread's events take no lock; closing deletes the wrapper and may end the loop.
-    if (opcode == effProcessEvents || opcode == effClose || !mMessageLoop)
+    // What a host may send from its audio thread takes no lock (a loop cycle holds it for its whole
+    // length); closing deletes the wrapper and may end the loop.
+    switch (opcode)
+    {
+    case effProcessEvents:
+    case Corvane::VodizivUdo::Vst2::kEffStartProcess:
+    case Corvane::VodizivUdo::Vst2::kEffStopProcess:
+    case Corvane::VodizivUdo::Vst2::kEffGetTailSize:
+    case effClose:
+        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    default:
+        break;
+    }
+    if (!mMessageLoop)
         return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     const Corvane::VodizivUdo::MessageLoopScope hold(mMessageLoop.get());
     applyHostValues();
