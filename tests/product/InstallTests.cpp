@@ -110,6 +110,18 @@ std::string RunAndReport(const std::vector<std::string>& inArguments)
     const int status = ProductTest::RunProgram(inArguments, {}, output);
     return status == 0 ? std::string() : "exit status " + std::to_string(status) + ":\n" + output;
 }
+std::string Install(const fs::path& inPrefix)
+{
+    return RunAndReport({LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--prefix", inPrefix.string(), "--component", "plugin"});
+}
+
+// What the uninstall target runs, for one prefix's install only.
+std::string Uninstall(const fs::path& inPrefix)
+{
+    return RunAndReport({LUMO_CMAKE_COMMAND, "-DLUMO_MANIFEST_DIR=" + std::string(LUMO_BINARY_DIR) + "/install_manifests",
+                         "-DLUMO_PREFIX=" + inPrefix.string(), "-P",
+                         std::string(LUMO_SOURCE_DIR) + "/cmake/LumoUninstall.cmake"});
+}
 } // namespace
 
 TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
@@ -124,7 +136,7 @@ TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
         fs::remove_all(stale);
 
     // Install, as the README tells: the plug-in component into the prefix.
-    ASSERT_EQ(RunAndReport({LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--prefix", prefix.string(), "--component", "plugin"}), "");
+    ASSERT_EQ(Install(prefix), "");
     const fs::path contents = prefix / kBundle / "Contents";
     for (const fs::path& file : {contents / "x86_64-linux" / "Lumo V.so", contents / "Resources" / "Lumo V.xml",
                                  contents / "Resources" / "Lumo V_gui.xml", contents / "Resources" / "libLumoProcessor.so",
@@ -193,10 +205,32 @@ TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
 
     // The uninstall removes what the install wrote and nothing else: the user's data stays.
     SetWritable(prefix, true);
-    ASSERT_EQ(RunAndReport({LUMO_CMAKE_COMMAND, "-DLUMO_MANIFEST=" + std::string(LUMO_BINARY_DIR) + "/install_manifest_plugin.txt", "-P",
-                   std::string(LUMO_SOURCE_DIR) + "/cmake/LumoUninstall.cmake"}),
-              "");
+    ASSERT_EQ(Uninstall(prefix), "");
     EXPECT_EQ(Snapshot(prefix), (std::map<std::string, std::string>{{"lib", ""}, {"lib/vst", ""}, {"lib/vst3", ""}}));
     EXPECT_TRUE(fs::is_regular_file(userPresets / "Lumo V" / "User" / "My Sounds" / saved));
     fs::remove_all(prefix);
+}
+
+// A second install to another prefix, or the same prefix again, leaves each prefix's uninstall
+// knowing what its installs wrote.
+TEST(InstalledProduct, EveryPrefixKeepsItsOwnManifest)
+{
+    const fs::path base = fs::path(LUMO_BINARY_DIR) / ("install-prefixes-" + std::to_string(::getpid()));
+    const fs::path first = base / "first", second = base / "second";
+    fs::remove_all(base);
+    ASSERT_EQ(Install(first), "");
+    ASSERT_EQ(Install(second), "");
+    ASSERT_EQ(Install(first), "");
+    const auto secondInstalled = Snapshot(second);
+    ASSERT_TRUE(fs::is_regular_file(first / kBundle / "Contents" / "Resources" / "Lumo V_gui.xml"));
+
+    const std::map<std::string, std::string> emptied{{"lib", ""}, {"lib/vst", ""}, {"lib/vst3", ""}};
+    ASSERT_EQ(Uninstall(first), "");
+    EXPECT_EQ(Snapshot(first), emptied);
+    EXPECT_EQ(Snapshot(second), secondInstalled);
+    ASSERT_EQ(Uninstall(second), "");
+    EXPECT_EQ(Snapshot(second), emptied);
+    // Their manifests went with them: nothing is left to uninstall there.
+    EXPECT_NE(Uninstall(first), "");
+    fs::remove_all(base);
 }
