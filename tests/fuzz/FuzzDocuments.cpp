@@ -13,9 +13,12 @@
 #include "jucecorvanelib/src/PresetManager/ParsedXmlFile.h"
 #include "jucecorvanelib/src/Utils/XMLTitleSearch.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/actions/XMLDataLoader.h"
 
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <sstream>
 
 namespace Corvane::Fuzz
@@ -90,16 +93,26 @@ int XmlDocument(const uint8_t* inData, size_t inSize)
 
 int ContentDescription(const uint8_t* inData, size_t inSize)
 {
+    using VodizivUdo::InstrumentParamDescArray;
+    using VodizivUdo::ParameterDescriptors;
     if (inSize == 0)
         return 0;
-    // Each description is read once per path and process, and fills the table of its instrument.
-    static uint32_t sInstrument = 100000;
-    const uint32_t instrument = sInstrument++;
-    const std::string path = WriteInputFile(inData + 1, inSize - 1, "description" + std::to_string(instrument) + ".xml");
+    // Each description is read once per path and process: every input has a path of its own, and
+    // the one instrument's table starts empty for each.
+    static uint64_t sInput = 0;
+    constexpr uint32_t kInstrument = 1000;
+    // (The tables are built once per instrument and never assigned: the fuzzer's one is made anew
+    // in place; nothing else refers to it between two inputs.)
+    if (ParameterDescriptors* table = InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(kInstrument))
+    {
+        table->~ParameterDescriptors();
+        new (table) ParameterDescriptors();
+    }
+    const std::string path = WriteInputFile(inData + 1, inSize - 1, "description" + std::to_string(sInput++) + ".xml");
     try
     {
         // The first byte: the main instrument's file (with the helpers and processors) or another.
-        VodizivUdo::ContentLoader loader(instrument, (inData[0] & 1) != 0, {"Keys 49"});
+        VodizivUdo::ContentLoader loader(kInstrument, (inData[0] & 1) != 0, {"Keys 49"});
         loader.LoadOnce(path, "TestHost");
     }
     catch (const std::exception&)
@@ -149,6 +162,23 @@ int PerfConfiguration(const uint8_t* inData, size_t inSize)
     {
         const auto settings = PerfLogger::ReadSettingsFile(in);
         PerfLogger::ReadConf([](const char*) -> const char* { return nullptr; }, settings, messages);
+    }
+    catch (const std::exception&)
+    {
+    }
+    return 0;
+}
+
+int RuleData(const uint8_t* inData, size_t inSize)
+{
+    try
+    {
+        const xml_tools::DocumentPtr document = xml_tools::MakeDocumentFromText(TextOf(inData, inSize), false);
+        if (xml_tools::Node* root = document->first_node())
+        {
+            VodizivUdo::XMLDataLoader::Matrix matrix{};
+            VodizivUdo::XMLDataLoader::ReadMatrix(*root, matrix);
+        }
     }
     catch (const std::exception&)
     {

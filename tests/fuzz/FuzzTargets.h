@@ -32,6 +32,7 @@ int LogConfiguration(const uint8_t* inData, size_t inSize);      // the log conf
 int PerfConfiguration(const uint8_t* inData, size_t inSize);     // the performance lines of a log configuration
 int MidiConfiguration(const uint8_t* inData, size_t inSize);     // a MIDI configuration file with includes
 int ControllerDescription(const uint8_t* inData, size_t inSize); // a controller description file with includes
+int RuleData(const uint8_t* inData, size_t inSize);              // a data file of the parameter rules
 
 struct Target
 {
@@ -52,6 +53,7 @@ inline constexpr Target kTargets[] = {
     {"perf_conf", &PerfConfiguration},
     {"midi_config", &MidiConfiguration},
     {"controller_description", &ControllerDescription},
+    {"rule_data", &RuleData},
 };
 
 } // namespace Corvane::Fuzz
