@@ -16,7 +16,9 @@ thread_local std::size_t tLocks = 0;
 } // namespace
 
 #if LUMO_LOCK_COUNTER
-extern "C" int pthread_mutex_lock(pthread_mutex_t* inMutex)
+// Exported (the build hides symbols by default): the plug-in modules a test loads take their locks
+// through these too.
+extern "C" __attribute__((visibility("default"))) int pthread_mutex_lock(pthread_mutex_t* inMutex)
 {
     using Function = int (*)(pthread_mutex_t*);
     static const Function real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
@@ -25,7 +27,7 @@ extern "C" int pthread_mutex_lock(pthread_mutex_t* inMutex)
     return real(inMutex);
 }
 
-extern "C" int pthread_mutex_trylock(pthread_mutex_t* inMutex)
+extern "C" __attribute__((visibility("default"))) int pthread_mutex_trylock(pthread_mutex_t* inMutex)
 {
     using Function = int (*)(pthread_mutex_t*);
     static const Function real = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "pthread_mutex_trylock"));
