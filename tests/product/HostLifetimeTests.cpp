@@ -1,15 +1,21 @@
 // The product bundle's instance through the ends of its life as hosts bring them: terminate called
-// twice, initialize after terminate, and a host process that exits with the instance alive, so
-// that the instance is terminated and destroyed after the module's static objects are gone.
+// twice, initialize after terminate, a host process that exits with the instance alive, so
+// that the instance is terminated and destroyed after the module's static objects are gone, and a
+// host that closes the module: it exports nothing that would keep it loaded, and it goes.
 
 #include "ProductBundle.h"
+#include "RunProgram.h"
 
 #include "tests/common/AudioTestUtils.h"
+#include "tests/common/WaitFor.h"
 #include "tools/host/Vst3Module.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace Steinberg;
@@ -38,6 +44,22 @@ double NoteLevel(Vst3Plugin& ioPlugin)
         all.insert(all.end(), left.begin(), left.end());
     }
     return Corvane::Test::Rms(all);
+}
+
+std::string EngineLibrary()
+{
+    return ProductTest::ProductBundle() + "/Contents/Resources/libLumoProcessor.so";
+}
+
+// Whether the file is mapped into this process.
+bool Mapped(const std::string& inPath)
+{
+    const std::string path = std::filesystem::canonical(inPath).string();
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
+            return true;
+    return false;
 }
 
 // What a host holds of a plug-in until its process ends. Built before the module is loaded, so
@@ -126,4 +148,42 @@ TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
         SCOPED_TRACE(int(exitCase));
         EXPECT_EXIT(ExitWithInstanceAlive(exitCase), testing::ExitedWithCode(0), "");
     }
+}
+
+// A symbol of that binding makes the dynamic loader keep its library until the process ends.
+TEST(ProductLifetime, TheModuleAndTheEngineExportNoUniqueSymbols)
+{
+    for (const std::string& library : {ProductTest::ProductModule(), EngineLibrary()})
+    {
+        SCOPED_TRACE(library);
+        std::string symbols;
+        ASSERT_EQ(ProductTest::RunProgram({"/usr/bin/readelf", "-W", "--dyn-syms", library}, {}, symbols), 0) << symbols;
+        std::istringstream lines(symbols);
+        std::string unique;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(" UNIQUE ") != std::string::npos)
+                unique += line + "\n";
+        EXPECT_EQ(unique, "");
+        EXPECT_NE(symbols.find("GLOBAL"), std::string::npos) << "readelf listed no symbol at all";
+    }
+}
+
+TEST(ProductLifetime, TheModuleAndItsEngineLeaveTheProcessWhenTheHostClosesIt)
+{
+    ASSERT_FALSE(Mapped(ProductTest::ProductModule()));
+    {
+        std::string error;
+        auto module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
+        ASSERT_TRUE(module) << error;
+        auto plugin = Vst3Plugin::Create(*module, nullptr, &error);
+        ASSERT_TRUE(plugin) << error;
+        ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+        ASSERT_GT(NoteLevel(*plugin), 0.003);
+        EXPECT_TRUE(Mapped(ProductTest::ProductModule()));
+        EXPECT_TRUE(Mapped(EngineLibrary()));
+    }
+    // ModuleExit, then dlclose: the threads the module started end on their own time.
+    EXPECT_TRUE(Corvane::Test::WaitFor([] { return !Mapped(ProductTest::ProductModule()); }, std::chrono::seconds(10)))
+        << "the module stays mapped after dlclose";
+    EXPECT_FALSE(Mapped(EngineLibrary()));
 }
