@@ -3,6 +3,11 @@
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 using namespace Corvane::Test;
 using namespace std::chrono_literals;
 
@@ -70,4 +75,25 @@ TEST_F(UiFixtureDisplay, RealX11ClicksAndPeerEventsReachTheButton)
     // Through JUCE's peer.
     MouseClick(board, board.mButton.getBounds().getCentre().toFloat());
     EXPECT_EQ(board.mClicks, 2);
+}
+
+// The request the toolkit made on a server without a window manager: a property set with atom 0.
+TEST_F(UiFixtureDisplay, AnXErrorFailsTheTestUnlessTheTestProvokesIt)
+{
+    static Display* display = nullptr;
+    display = XOpenDisplay(UiSession::DisplayName().c_str());
+    ASSERT_NE(display, nullptr);
+    static const auto setPropertyZero = [] {
+        const long value = 0;
+        XChangeProperty(display, DefaultRootWindow(display), None, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+        XSync(display, False);
+    };
+    {
+        const XErrorsExpected expected;
+        setPropertyZero();
+        EXPECT_EQ(expected.Count(), 1);
+    }
+    EXPECT_NONFATAL_FAILURE(setPropertyZero(), "BadAtom");
+    XCloseDisplay(display);
 }

@@ -1,12 +1,14 @@
 #include "tests/uitest/UiSession.h"
 #include "tests/uitest/Xvfb.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
+#include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,14 +46,25 @@ public:
     }
 };
 
-// JUCE installs no X error handler in a plug-in (it leaves that to the host), and Xlib's
-// default one ends the process; without a window manager some of JUCE's window-type atoms do
-// not exist. Errors are reported and the test goes on, as in a host.
+// JUCE installs no X error handler in a plug-in (it leaves that to the host), and Xlib's default
+// one ends the process. An error fails the running test, unless the test provokes it on purpose
+// (XErrorsExpected); either way the test program goes on.
+std::atomic<int> gExpectedScopes{0};
+std::atomic<int> gExpectedErrors{0};
+
 int ReportXError(Display* inDisplay, XErrorEvent* inEvent)
 {
     char text[256] = {};
     XGetErrorText(inDisplay, inEvent->error_code, text, sizeof(text) - 1);
-    std::fprintf(stderr, "[X11] error ignored: %s (request %d)\n", text, inEvent->request_code);
+    if (gExpectedScopes.load() > 0)
+    {
+        ++gExpectedErrors;
+        return 0;
+    }
+    std::fprintf(stderr, "[X11] error: %s (request %d, resource 0x%lx)\n", text, inEvent->request_code,
+                 inEvent->resourceid);
+    ADD_FAILURE() << "X error: " << text << " (request " << int(inEvent->request_code) << ", resource 0x"
+                  << std::hex << inEvent->resourceid << ")";
     return 0;
 }
 
@@ -112,6 +125,8 @@ void UiSession::StartWithDisplay()
         KeepOpenGLDriverLoaded();
     }
     Start();
+    // Windows made here work on a server without a window manager, as the plug-in's do.
+    Corvane::VodizivUdo::EnsureWindowManagerAtoms();
 }
 
 std::string UiSession::DisplayName()
@@ -140,6 +155,21 @@ bool UiSession::RunUntil(const std::function<bool()>& inCondition, std::chrono::
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+XErrorsExpected::XErrorsExpected() : mBefore(gExpectedErrors.load())
+{
+    ++gExpectedScopes;
+}
+
+XErrorsExpected::~XErrorsExpected()
+{
+    --gExpectedScopes;
+}
+
+int XErrorsExpected::Count() const
+{
+    return gExpectedErrors.load() - mBefore;
 }
 
 } // namespace Corvane::Test

@@ -5,7 +5,8 @@
 // Offscreen tests need no display: JUCE's software renderer paints into images. Tests that show
 // windows, use OpenGL or send real X11 input call UiSession::StartWithDisplay() first; it starts
 // an Xvfb server on a free display number, points DISPLAY at it and stops it when the test
-// program ends. Put display tests in their own executable: JUCE connects to X once per process.
+// program ends. Any X error the test did not provoke fails it. Put display tests in their own
+// executable: JUCE connects to X once per process.
 
 #include <chrono>
 #include <functional>
@@ -31,6 +32,21 @@ public:
     // Dispatches until the condition holds or the time is up; whether it held.
     static bool RunUntil(const std::function<bool()>& inCondition,
                          std::chrono::milliseconds inTimeout = std::chrono::milliseconds(5000));
+};
+
+// While one lives, X errors are counted instead of failing the running test: for a test that
+// provokes them (with its display calls synced before it goes).
+class XErrorsExpected
+{
+public:
+    XErrorsExpected();
+    ~XErrorsExpected();
+    XErrorsExpected(const XErrorsExpected&) = delete;
+    XErrorsExpected& operator=(const XErrorsExpected&) = delete;
+    int Count() const;
+
+private:
+    int mBefore;
 };
 
 // Base fixtures: each suite starts the session it needs.

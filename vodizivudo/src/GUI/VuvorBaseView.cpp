@@ -10,6 +10,7 @@
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
 
 #include <cstring>
 #include <limits>
@@ -206,6 +207,8 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     if (mComponent->isOnDesktop())
         mComponent->removeFromDesktop();
     mComponent->setVisible(false);
+    // The host may run without a window manager.
+    EnsureWindowManagerAtoms();
     // The X11 window id travels as the pointer's value.
     mComponent->addToDesktop(0, parent);
     systemWindow = parent;
