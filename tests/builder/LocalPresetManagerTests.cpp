@@ -33,6 +33,24 @@ using Strings = std::vector<std::string>;
 namespace
 {
 
+// The program's user data folder is a private one with a Shared folder, the installed layout: the
+// shared folder is never looked for in the source tree, and nothing is written into the user's.
+struct PrivateDataFolder
+{
+    PrivateDataFolder()
+    {
+        fs::create_directories(mFolder / "Corvane" / "Shared");
+        ::setenv("XDG_DATA_HOME", mFolder.c_str(), 1);
+    }
+    ~PrivateDataFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(mFolder, ignored);
+    }
+    const fs::path mFolder = fs::temp_directory_path() / ("lumo-builder-data-" + std::to_string(::getpid()));
+};
+const PrivateDataFolder gDataFolder;
+
 struct History : DeclarativeUI::IUndoTransactions
 {
     bool IsTransactionOpen() const override { return mOpen; }

@@ -191,6 +191,48 @@ protected:
         return shot;
     }
 
+    // The screen's pixels once what the test changed has reached the panel and they stop changing:
+    // once they show the reference picture within the tolerance (differ from the picture taken
+    // before while the references are written again).
+    juce::Image SettledPictureShowing(const juce::Image& inBefore, const std::string& inReference,
+                                      Corvane::Test::PictureTolerance inTolerance)
+    {
+        const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
+        const char* update = std::getenv("LUMO_UPDATE_PICTURES");
+        const juce::Image reference =
+            update != nullptr && std::string(update) == "1"
+                ? juce::Image()
+                : juce::ImageFileFormat::loadFrom(juce::File(std::string(LUMO_SOURCE_DIR) + "/tests/product/pictures/" +
+                                                             inReference + ".png"));
+        const bool arrived = WaitFor(
+            [&] {
+                const juce::Image now = Corvane::Test::CaptureScreen(all);
+                if (reference.isValid())
+                    return Corvane::Test::ComparePictures(now, reference, inTolerance.mChannel).mShare <= inTolerance.mShare;
+                return Corvane::Test::ComparePictures(now, inBefore, inTolerance.mChannel).mDifferingPixels > 0;
+            },
+            30s);
+        EXPECT_TRUE(arrived) << "the panel did not come to show " << inReference;
+        return SettledPicture(all);
+    }
+
+    // The screen's pixels once the area differs from the picture taken before and they stop
+    // changing.
+    juce::Image SettledPictureChangedIn(const juce::Image& inBefore, juce::Rectangle<int> inArea)
+    {
+        const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
+        const bool changed = WaitFor(
+            [&] {
+                const juce::Image now = Corvane::Test::CaptureScreen(all);
+                return now.isValid() && Corvane::Test::ComparePictures(now.getClippedImage(inArea),
+                                                                        inBefore.getClippedImage(inArea), 16)
+                                                .mDifferingPixels > 0;
+            },
+            30s);
+        EXPECT_TRUE(changed) << "what the test changed did not reach the panel";
+        return SettledPicture(all);
+    }
+
     static bool IsFlat(const juce::Image& inImage)
     {
         const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);

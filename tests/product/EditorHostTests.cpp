@@ -63,15 +63,17 @@ TEST_F(EditorHost, ShowsTheCompressorScreenAndTheStageEditorsTheHostChooses)
         double mValue;
     } settings[] = {{"FX 1 Type", 8.0 / 9.0}, {"Line 1 Amp EG Mode", 0.0}, {"Line 1 DCW EG Mode", 0.0}};
     OpenEditor();
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
+    const juce::Image before = Screenshot();
     for (const auto& setting : settings)
     {
         const Steinberg::Vst::ParamID id = FindParamByTitle(controller, setting.mTitle);
         ASSERT_NE(id, Steinberg::Vst::kNoParamId) << setting.mTitle;
         ASSERT_EQ(controller.setParamNormalized(id, setting.mValue), Steinberg::kResultOk);
     }
-    ASSERT_TRUE(Corvane::Test::XdoTool(
-        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
-    const juce::Image shot = Screenshot();
+    // The host's switches reach the panel on later turns of the message loop.
+    const juce::Image shot = SettledPictureShowing(before, "editor-panel-switched", {16, 0.01});
     ASSERT_TRUE(shot.isValid());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-panel-switched", {16, 0.01}));
 }
@@ -85,11 +87,12 @@ TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
     ASSERT_FALSE(knob.isEmpty()) << "the panel has no control titled Master Volume";
     ASSERT_EQ(controller.setParamNormalized(volume, 0.2), Steinberg::kResultOk);
     OpenEditor();
-    const juce::Image before = Screenshot().getClippedImage(knob);
+    const juce::Image panel = Screenshot();
+    const juce::Image before = panel.getClippedImage(knob);
 
     // The host's automation moves the knob on the screen.
     ASSERT_EQ(controller.setParamNormalized(volume, 0.4), Steinberg::kResultOk);
-    const juce::Image moved = Screenshot().getClippedImage(knob);
+    const juce::Image moved = SettledPictureChangedIn(panel, knob).getClippedImage(knob);
     EXPECT_GT(Corvane::Test::ComparePictures(moved, before, 16).mDifferingPixels, 20);
     const double quiet = RenderNoteLevel(*mPlugin);
     mPlugin->GetHostContext()->TakeEdits();

@@ -88,7 +88,6 @@ class MultiLoaderInProduct : public Corvane::Test::DisplayTest
 protected:
     void SetUp() override
     {
-        mHistoryOpens = ProductTest::UndoHistoryOpens();
         mProduct = std::make_unique<ProductInProcess>(48000.0, 256);
         ASSERT_TRUE(mProduct->mPlugin);
         mManager = mProduct->mController->GetPresetManager();
@@ -141,7 +140,6 @@ protected:
         return undo.GetTransactionName(undo.GetCurrentTransactionNumber());
     }
 
-    std::chrono::steady_clock::time_point mHistoryOpens;
     std::unique_ptr<ProductInProcess> mProduct;
     PresetManager* mManager = nullptr;
     std::filesystem::path mFolder;
@@ -169,8 +167,10 @@ TEST_F(MultiLoaderInProduct, APartLoadsAFactoryPresetAndItsEditsAreUndoSteps)
     EXPECT_EQ(mParts->GetParts()[1].groupId, 0);   // one name, one group
 
     // The parts share their group: Next on the second part loads the next preset into both.
-    std::this_thread::sleep_until(mHistoryOpens);
     auto& undo = mProduct->mController->GetUndoSystem();
+    // The history takes changes once the guard after the last clear (the start-up's preset) ends.
+    const auto historyOpen = [&] { return Corvane::Test::UiSession::RunUntil([&] { return undo.AcceptsChangesNow(); }); };
+    ASSERT_TRUE(historyOpen());
     const std::vector<double> before = Parameters();
     const int steps = undo.GetCurrentTransactionNumber();
     Click(*mParts->GetParts()[1].nextButton);
@@ -194,7 +194,7 @@ TEST_F(MultiLoaderInProduct, APartLoadsAFactoryPresetAndItsEditsAreUndoSteps)
         EXPECT_EQ(LastStep(), "Group 1 Load : " + next);
 
     // A new group for the second part: one step, which the history undoes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(historyOpen());
     mParts->ChooseGroup(1, mParts->BuildGroupMenu().createResult);
     EXPECT_EQ(mParts->GetParts()[1].groupId, 1);
     EXPECT_EQ(second.GetText(), next + " (1)");
@@ -204,7 +204,7 @@ TEST_F(MultiLoaderInProduct, APartLoadsAFactoryPresetAndItsEditsAreUndoSteps)
     EXPECT_EQ(mParts->GetParts()[1].groupId, 0);
 
     // A rename through the component's slot: one step; undone, the preset's part has its name back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(historyOpen());
     mParts->SetSingleName("Warm", 0);
     EXPECT_EQ(mManager->GetCurrentPreset().mChildren[0].mName, "Warm");
     EXPECT_EQ(undo.GetCurrentTransactionNumber(), loaded + 1);

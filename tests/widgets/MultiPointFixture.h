@@ -115,8 +115,9 @@ protected:
         }
         catch (const std::exception& e)
         {
+            // Without the throw site, "(" file ":" line ")", wherever the build compiled the file.
             const std::string text = e.what();
-            return text.substr(0, text.find("(../"));
+            return text.substr(0, text.rfind('('));
         }
         return "no exception";
     }

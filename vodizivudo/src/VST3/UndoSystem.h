@@ -71,6 +71,9 @@ public:
     void AddChange(std::unique_ptr<UndoableChange> inChange);
     void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo, const std::string& inText);
     bool IsRecordingEnabled() const { return mRecordingEnabled; }
+    // Whether a change added now would be kept: not applying, recording on, outside the step
+    // window and the guard after a clear.
+    bool AcceptsChangesNow() const { return !IsRefusingChanges(Now()); }
     void SetRecordingEnabled(bool inEnabled) { mRecordingEnabled = inEnabled; }
     int GetCurrentTransactionNumber() const { return mCurrent; }
     int GetTransactionCount() const { return int(mTransactions.size()); }

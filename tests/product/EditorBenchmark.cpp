@@ -1,0 +1,202 @@
+// bench_editor: what the product's editor costs in a host. On a private X server without a window
+// manager the headless host loads the bundle, prepares an instance (no blocks run) and measures:
+//  - the instance's CPU share at rest without an editor (the process's CPU time over a window);
+//  - for each opening: createView to the first complete paint (the first picture of the window
+//    equal to the one it settles on), resident memory and threads with the editor open, its CPU
+//    share with the editor open and nothing moving, and memory and threads after closing.
+// A fixed number of openings (the first and the reopenings apart). Figures go to standard output.
+
+#include "ProductBundle.h"
+
+#include "tests/uitest/Xvfb.h"
+#include "tools/host/EditorWindow.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+const char* kUsage = "Usage: bench_editor [--openings N] [--idle-seconds S]\n"
+                     "\n"
+                     "Opens the product's editor N times (default 5) in the headless host on a private X\n"
+                     "server and prints the time to its first complete paint, memory, threads and the\n"
+                     "instance's CPU share at rest (measured over S seconds, default 5) with and without it.\n";
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// A field of /proc/self/status ("VmRSS" in kB, "Threads").
+long StatusField(const std::string& inName)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, inName.size() + 1, inName + ":") == 0)
+            return std::strtol(line.c_str() + inName.size() + 1, nullptr, 10);
+    return -1;
+}
+
+// The process's CPU time over the window, as a share of one core in per cent.
+double CpuShare(std::chrono::milliseconds inWindow)
+{
+    const double cpu = CpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(inWindow);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * (CpuSeconds() - cpu) / wall;
+}
+
+struct Opening
+{
+    double mFirstPaintMs = -1;
+    long mRssOpenKb = 0, mThreadsOpen = 0, mRssClosedKb = 0, mThreadsClosed = 0;
+    double mCpuOpen = 0;
+};
+
+// Opens, waits until the picture settles (unchanged for a second), measures, closes.
+bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds inIdle, Opening& outOpening)
+{
+    std::string error;
+    const auto opened = Clock::now();
+    if (!ioEditor.Open(error))
+    {
+        std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
+        return false;
+    }
+    std::vector<std::pair<Clock::time_point, std::vector<uint32_t>>> frames;
+    auto lastChange = Clock::now();
+    while (Clock::now() - lastChange < 1s && Clock::now() - opened < 60s)
+    {
+        std::vector<uint32_t> frame = ioEditor.Capture();
+        if (frames.empty() || frame != frames.back().second)
+        {
+            lastChange = Clock::now();
+            frames.emplace_back(lastChange, std::move(frame));
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    if (frames.empty() || !ioEditor.IsPainted())
+    {
+        std::fprintf(stderr, "bench_editor: the editor did not paint\n");
+        return false;
+    }
+    const auto first = std::find_if(frames.begin(), frames.end(),
+                                    [&](const auto& inFrame) { return inFrame.second == frames.back().second; });
+    outOpening.mFirstPaintMs = std::chrono::duration<double, std::milli>(first->first - opened).count();
+    frames.clear();
+    outOpening.mRssOpenKb = StatusField("VmRSS");
+    outOpening.mThreadsOpen = StatusField("Threads");
+    outOpening.mCpuOpen = CpuShare(inIdle);
+    ioEditor.Close();
+    // What the closing lets go of goes in the next cycles.
+    std::this_thread::sleep_for(1s);
+    outOpening.mRssClosedKb = StatusField("VmRSS");
+    outOpening.mThreadsClosed = StatusField("Threads");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int openings = 5;
+    double idleSeconds = 5.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--openings" && i + 1 < argc)
+            openings = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--idle-seconds" && i + 1 < argc)
+            idleSeconds = std::max(0.5, std::atof(argv[++i]));
+        else
+        {
+            std::fputs(kUsage, argument == "--help" ? stdout : stderr);
+            return argument == "--help" ? 0 : 2;
+        }
+    }
+    const auto idle = std::chrono::milliseconds(long(idleSeconds * 1000.0));
+
+    Corvane::Test::XvfbServer server;
+    std::string error;
+    if (!server.Start(1280, 1024, error))
+    {
+        std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
+        return 2;
+    }
+    setenv("DISPLAY", server.GetDisplayName().c_str(), 1);
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("lumo-bench-editor-" + std::to_string(::getpid()));
+    setenv("XDG_DATA_HOME", (data / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (data / "config").c_str(), 1);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 2;
+
+    int status = 0;
+    {
+        std::unique_ptr<Corvane::Host::Vst3Module> module =
+            Corvane::Host::Vst3Module::Load(ProductTest::ProductBundle(), &error);
+        Steinberg::IPtr<Corvane::Host::HostRunLoop> runLoop = Steinberg::owned(new Corvane::Host::HostRunLoop());
+        std::unique_ptr<Corvane::Host::Vst3Plugin> plugin =
+            module ? Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error, "Lumo Editor Benchmark", runLoop.get())
+                   : nullptr;
+        if (!plugin || !plugin->Prepare(48000.0, 256, &error))
+        {
+            std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
+            return 2;
+        }
+        // The start-up's work (the preset database filled in the background) settles first.
+        std::this_thread::sleep_for(3s);
+        const long rssClosed = StatusField("VmRSS");
+        const long threadsClosed = StatusField("Threads");
+        const double cpuClosed = CpuShare(idle);
+
+        std::vector<Opening> results(static_cast<size_t>(openings));
+        {
+            Corvane::Host::EditorWindow editor(display, *plugin, *runLoop);
+            for (Opening& opening : results)
+                if (!Measure(editor, idle, opening))
+                {
+                    status = 1;
+                    break;
+                }
+        }
+        const double cpuAfter = CpuShare(idle);
+        std::printf("bench_editor: %d openings, CPU shares over %.1f s\n", openings, idleSeconds);
+        std::printf("  instance without editor: %.1f MB resident, %ld threads, CPU %.2f %% of a core\n",
+                    double(rssClosed) / 1024.0, threadsClosed, cpuClosed);
+        for (size_t k = 0; k < results.size() && status == 0; ++k)
+        {
+            const Opening& o = results[k];
+            std::printf("  opening %zu: first complete paint %.0f ms; open: +%.1f MB, +%ld threads, CPU %.2f %%; "
+                        "closed: +%.1f MB, %+ld threads\n",
+                        k + 1, o.mFirstPaintMs, double(o.mRssOpenKb - rssClosed) / 1024.0, o.mThreadsOpen - threadsClosed,
+                        o.mCpuOpen, double(o.mRssClosedKb - rssClosed) / 1024.0, o.mThreadsClosed - threadsClosed);
+        }
+        std::printf("  instance after closing: CPU %.2f %% of a core\n", cpuAfter);
+        plugin.reset();
+        runLoop->Stop();
+    }
+    XCloseDisplay(display);
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return status;
+}
