@@ -300,5 +300,7 @@ TEST_F(EditorHost, AScaledPanelIsDrawnWholeAtItsScale)
     ASSERT_EQ(mView->getSize(&mSize), Steinberg::kResultOk);
     ASSERT_EQ(mView->onSize(&mSize), Steinberg::kResultOk);
     mWindow->Resize(mSize.getWidth(), mSize.getHeight());
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "product", "editor-panel", {16, 0.01}));
+    // The full-size paint follows the resize: picture it once it has arrived.
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPictureShowing(scaled, "editor-panel", {16, 0.01}), "product",
+                                              "editor-panel", {16, 0.01}));
 }
