@@ -93,14 +93,17 @@ function(lumo_add_test name)
   # discovered list is read: the discovery's PROPERTIES option keeps only the first element of a
   # list. Every test has its own XDG data and config folders under the build folder, so that
   # nothing a test writes for "the user" lands in the real home folder, and tests running side by
-  # side never see each other's files.
+  # side never see each other's files. DISPLAY names no server: a test that makes a component
+  # without a display of its own would otherwise have JUCE connect to ":0.0", which may be another
+  # test's private server, and Xlib ends the process when that server stops (tests with a display
+  # point DISPLAY at their own).
   set(_test_home "${PROJECT_BINARY_DIR}/test-home/${name}")
   set(_labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
   file(WRITE "${_labels_file}"
     "foreach(_test IN LISTS ${name}_TESTS)\n"
     "  string(MAKE_C_IDENTIFIER \"\${_test}\" _home)\n"
     "  set_tests_properties(\"\${_test}\" PROPERTIES ENVIRONMENT "
-    "\"XDG_DATA_HOME=${_test_home}/\${_home}/data;XDG_CONFIG_HOME=${_test_home}/\${_home}/config\")\n"
+    "\"DISPLAY=:offscreen;XDG_DATA_HOME=${_test_home}/\${_home}/data;XDG_CONFIG_HOME=${_test_home}/\${_home}/config\")\n"
     "endforeach()\n")
   if(T_LABELS)
     file(APPEND "${_labels_file}"
