@@ -1,20 +1,30 @@
 // The module's message loop: its clients' work runs on the loop's own thread, or on the host's
-// run loop while one is offered (and back on its own thread when the offer is withdrawn); a host
-// call holding the loop excludes the cycles; the loop lives while any holder lives.
+// run loop while one is offered (and back on its own thread when the offer is withdrawn); a cycle
+// runs when the loop is woken or a client's time is due, and at no other time; a host call holding
+// the loop excludes the cycles; the loop lives while any holder lives; a cycle stops touching the
+// module once its teardown began.
 
 #include "tools/host/HostRunLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+#include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
 #include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Corvane::VodizivUdo;
 using Corvane::Test::WaitFor;
@@ -30,22 +40,27 @@ struct Recorder
     std::set<std::thread::id> mThreads;
     std::atomic<int> mCycles{0};
     std::atomic<bool> mHeld{true};
-    void Cycle()
+    MessageLoop::TimePoint Cycle()
     {
         mHeld = mHeld && MessageLoop::IsMessageThread();
         std::lock_guard<std::mutex> lock(mMutex);
         mThreads.insert(std::this_thread::get_id());
         ++mCycles;
+        return MessageLoop::kNoDeadline;
     }
     std::set<std::thread::id> Take()
     {
         std::lock_guard<std::mutex> lock(mMutex);
         return std::exchange(mThreads, {});
     }
-    bool WaitCycles(int inMore)
+    // Wakes the loop until it ran that many more cycles.
+    bool WaitCycles(MessageLoop& ioLoop, int inMore)
     {
         const int target = mCycles + inMore;
-        return WaitFor([&] { return mCycles >= target; });
+        return WaitFor([&] {
+            ioLoop.Wake();
+            return mCycles >= target;
+        });
     }
 };
 
@@ -55,8 +70,8 @@ TEST(MessageLoop, RunsOnItsOwnThreadOrOnTheHostsRunLoopAndSwitchesBack)
 {
     std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
     Recorder recorder;
-    const uint64_t client = loop->AddClient([&] { recorder.Cycle(); });
-    ASSERT_TRUE(recorder.WaitCycles(3)) << "no cycles without a host run loop";
+    const uint64_t client = loop->AddClient([&] { return recorder.Cycle(); });
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 3)) << "no cycles without a host run loop";
     const std::thread::id own = loop->GetOwnThreadId();
     EXPECT_EQ(recorder.Take(), std::set<std::thread::id>{own});
     EXPECT_FALSE(MessageLoop::IsMessageThread());
@@ -69,13 +84,9 @@ TEST(MessageLoop, RunsOnItsOwnThreadOrOnTheHostsRunLoopAndSwitchesBack)
     Steinberg::IPtr<HostRunLoop> other = Steinberg::owned(new HostRunLoop);
     EXPECT_FALSE(loop->AttachHostRunLoop(other.get()));
     recorder.Take();
-    ASSERT_TRUE(recorder.WaitCycles(5));
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 5));
     EXPECT_EQ(recorder.Take(), std::set<std::thread::id>{host->GetThreadId()});
 
-    // Posted work is picked up at once through the wake-up descriptor, not only by the timer.
-    const uint64_t before = host->GetCallCount();
-    loop->Wake();
-    ASSERT_TRUE(WaitFor([&] { return host->GetCallCount() > before; }));
 
     loop->DetachHostRunLoop(host.get());
     EXPECT_TRUE(loop->IsOnHostRunLoop()) << "one offer is still made";
@@ -83,7 +94,7 @@ TEST(MessageLoop, RunsOnItsOwnThreadOrOnTheHostsRunLoopAndSwitchesBack)
     EXPECT_FALSE(loop->IsOnHostRunLoop());
     EXPECT_EQ(host->GetRegistrationCount(), 0u);
     recorder.Take();
-    ASSERT_TRUE(recorder.WaitCycles(3)) << "no cycles after the host's run loop went";
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 3)) << "no cycles after the host's run loop went";
     EXPECT_EQ(recorder.Take(), std::set<std::thread::id>{loop->GetOwnThreadId()});
     EXPECT_TRUE(recorder.mHeld);
     loop->RemoveClient(client);
@@ -97,7 +108,7 @@ TEST(MessageLoop, AHostCallHoldingTheLoopExcludesItsCycles)
     Recorder recorder;
     const uint64_t client = loop->AddClient([&] {
         overlapped = overlapped || inCall;
-        recorder.Cycle();
+        return recorder.Cycle();
     });
     auto hostCalls = [&] {
         for (int i = 0; i < 200; ++i)
@@ -112,7 +123,7 @@ TEST(MessageLoop, AHostCallHoldingTheLoopExcludesItsCycles)
     std::thread worker(hostCalls);
     hostCalls();
     worker.join();
-    ASSERT_TRUE(recorder.WaitCycles(2));
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 2));
     EXPECT_FALSE(overlapped);
 
     // A host call that offers its run loop while it holds the loop (initialize) does not wait
@@ -123,7 +134,7 @@ TEST(MessageLoop, AHostCallHoldingTheLoopExcludesItsCycles)
         ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
         loop->DetachHostRunLoop(host.get());
     }
-    ASSERT_TRUE(recorder.WaitCycles(2));
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 2));
     loop->RemoveClient(client);
 }
 
@@ -136,15 +147,188 @@ TEST(MessageLoop, LivesWhileAnyHolderLivesAndStopsItsThreadAfterwards)
     EXPECT_EQ(MessageLoop::GetCurrent(), second);
 
     Recorder recorder;
-    bool removedWhileRunning = false;
-    const uint64_t client = second->AddClient([&] { recorder.Cycle(); });
-    ASSERT_TRUE(recorder.WaitCycles(2));
+    Recorder other;
+    const uint64_t client = second->AddClient([&] { return recorder.Cycle(); });
+    const uint64_t witness = second->AddClient([&] { return other.Cycle(); });
+    ASSERT_TRUE(recorder.WaitCycles(*second, 2));
     second->RemoveClient(client);
     const int after = recorder.mCycles;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    removedWhileRunning = recorder.mCycles != after;
-    EXPECT_FALSE(removedWhileRunning) << "a removed client still ran";
+    ASSERT_TRUE(other.WaitCycles(*second, 2));
+    EXPECT_EQ(recorder.mCycles, after) << "a removed client still ran";
+    second->RemoveClient(witness);
 
     second.reset();
     EXPECT_EQ(MessageLoop::GetCurrent(), nullptr);
+}
+
+namespace
+{
+
+// A client that asks, in its first cycle, for a cycle the delay later and answers that time until
+// a cycle at or after it has run; then it asks for nothing.
+struct TimedClient
+{
+    explicit TimedClient(std::chrono::milliseconds inDelay) : mDelay(inDelay) {}
+    const std::chrono::milliseconds mDelay;
+    std::mutex mMutex;
+    MessageLoop::TimePoint mAsked = MessageLoop::kNoDeadline;
+    bool mDueRan = false;
+    int mCycles = 0;
+    MessageLoop::TimePoint Cycle()
+    {
+        const auto now = MessageLoop::Clock::now();
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (++mCycles == 1)
+            mAsked = now + mDelay;
+        mDueRan = mDueRan || now >= mAsked;
+        return mDueRan ? MessageLoop::kNoDeadline : mAsked;
+    }
+    MessageLoop::TimePoint Asked()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mAsked;
+    }
+    bool DueRan()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mDueRan;
+    }
+    int Cycles()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCycles;
+    }
+};
+
+// The names of the process's threads.
+std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+// The loop's timer is set to the earliest time its clients answered and brings a cycle at that
+// time; with nothing asked for, the timer stops and only a wake brings a cycle. On its own thread
+// and on the host's run loop alike.
+TEST(MessageLoop, RunsACycleAtTheEarliestTimeItsClientsAskForAndOtherwiseOnlyWhenWoken)
+{
+    for (const bool onHost : {false, true})
+    {
+        SCOPED_TRACE(onHost ? "on the host's run loop" : "on its own thread");
+        std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+        Steinberg::IPtr<HostRunLoop> host = Steinberg::owned(new HostRunLoop);
+        if (onHost)
+        {
+            ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
+        }
+        TimedClient later(std::chrono::minutes(1));
+        TimedClient sooner(std::chrono::milliseconds(250));
+        // Added under a hold, so that their first cycle is one and the same.
+        uint64_t first = 0, second = 0;
+        {
+            const MessageLoopScope hold(loop.get());
+            first = loop->AddClient([&] { return later.Cycle(); });
+            second = loop->AddClient([&] { return sooner.Cycle(); });
+        }
+        ASSERT_TRUE(WaitFor([&] { return sooner.Cycles() >= 1; }));
+        const MessageLoop::TimePoint asked = sooner.Asked();
+        ASSERT_TRUE(WaitFor([&] { return loop->GetNextDeadline() == asked || sooner.DueRan(); }));
+        EXPECT_EQ(loop->GetNextDeadline(), asked) << "the timer is not set to the earliest time asked for";
+        // Nothing but the timer brings the cycle at that time.
+        ASSERT_TRUE(WaitFor([&] { return sooner.DueRan(); })) << "no cycle at the time asked for";
+        ASSERT_TRUE(WaitFor([&] { return loop->GetNextDeadline() != asked; }));
+        EXPECT_EQ(loop->GetNextDeadline(), later.Asked()) << "the timer is not set to the time left";
+        loop->RemoveClient(first);
+        loop->Wake();
+        ASSERT_TRUE(WaitFor([&] { return loop->GetNextDeadline() == MessageLoop::kNoDeadline; }))
+            << "the timer still runs with nothing asked for";
+
+        const int cycles = sooner.Cycles();
+        loop->Wake();
+        EXPECT_TRUE(WaitFor([&] { return sooner.Cycles() > cycles; })) << "a wake ran no cycle";
+        loop->RemoveClient(second);
+        if (onHost)
+            loop->DetachHostRunLoop(host.get());
+        host->Stop();
+    }
+}
+
+// The teardown of the module's static objects (a host's process ending with instances alive)
+// begins between two steps of a cycle: the cycle's remaining clients do not run, the teardown waits
+// for the cycle to end, and no cycle runs afterwards. In a process of its own: the teardown cannot
+// be undone.
+TEST(MessageLoopDeathTest, ACycleStopsTouchingTheModuleOnceItsTeardownBegins)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        const auto fail = [](const char* inWhat) {
+            std::fprintf(stderr, "%s\n", inWhat);
+            std::fflush(stderr);
+            std::_Exit(1);
+        };
+        std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+        std::atomic<int> last{0}, firstRuns{0}, secondRuns{0};
+        std::atomic<bool> armed{false}, teardownDone{false}, doneDuringCycle{false};
+        std::thread teardown;
+        loop->SetStepHook([&] {
+            if (last != 1 || !armed.exchange(false))
+                return;
+            teardown = std::thread([&] {
+                Steinberg::BeginModuleTeardown();
+                teardownDone = true;
+            });
+            if (!WaitFor([] { return Steinberg::ModuleTeardownBegun(); }))
+                fail("the teardown did not begin");
+            doneDuringCycle = teardownDone.load();
+        });
+        loop->AddClient([&] {
+            last = 1;
+            ++firstRuns;
+            return MessageLoop::kNoDeadline;
+        });
+        loop->AddClient([&] {
+            last = 2;
+            ++secondRuns;
+            return MessageLoop::kNoDeadline;
+        });
+        if (!WaitFor([&] {
+                loop->Wake();
+                return secondRuns > 0;
+            }))
+            fail("no cycle ran");
+        armed = true;
+        const int secondBefore = secondRuns;
+        if (!WaitFor([&] {
+                loop->Wake();
+                return teardownDone.load();
+            }))
+            fail("the teardown did not end");
+        teardown.join();
+        if (secondRuns != secondBefore)
+            fail("a client ran after the teardown began");
+        if (doneDuringCycle)
+            fail("the teardown did not wait for the cycle");
+        const int firstAfter = firstRuns;
+        loop->Wake();
+        if (!WaitFor([] {
+                const std::vector<std::string> names = ThreadNames();
+                return std::find(names.begin(), names.end(), MessageLoop::kOwnThreadName) == names.end();
+            }))
+            fail("the loop's thread goes on after the teardown");
+        if (firstRuns != firstAfter)
+            fail("a cycle ran after the teardown");
+        std::fprintf(stderr, "teardown checked\n");
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "teardown checked");
 }

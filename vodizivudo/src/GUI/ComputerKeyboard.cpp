@@ -2,6 +2,8 @@
 
 #include "vodizivudo/src/VST3/ComputerKeyboardNotes.h"
 
+#include <algorithm>
+
 namespace Corvane::VodizivUdo
 {
 
@@ -19,7 +21,6 @@ ComputerKeyboard::ComputerKeyboard(BaseController& inController, bool inEnabled,
              {'h', 57}, {'u', 58}, {'j', 59}, {'k', 60}, {'o', 61}, {'l', 62}}}
 {
     juce::Desktop::getInstance().addFocusChangeListener(this);
-    startTimer(kCheckMs);
 }
 
 ComputerKeyboard::~ComputerKeyboard()
@@ -53,6 +54,9 @@ bool ComputerKeyboard::KeyDown(int inKeyCode)
         key.mHeld = true;
         key.mPressedBy = inKeyCode;
         SendComputerKeyboardNote(mController, NoteOf(key), true);
+        // The check runs while a note is held: it has nothing to do otherwise.
+        if (!isTimerRunning())
+            startTimer(kCheckMs);
         return true;
     }
     return false;
@@ -85,6 +89,8 @@ void ComputerKeyboard::Release(Key& ioKey)
     ioKey.mHeld = false;
     ioKey.mPressedBy = -1;
     SendComputerKeyboardNote(mController, NoteOf(ioKey), false);
+    if (std::none_of(mKeys.begin(), mKeys.end(), [](const Key& inKey) { return inKey.mHeld; }))
+        stopTimer();
 }
 
 void ComputerKeyboard::timerCallback()

@@ -5,7 +5,8 @@
 // first. Notes go through the instrument's keyboard-note parameters. Keys are ignored while
 // shift, ctrl, alt or command is held; a held key repeating sends no second note. Held notes are
 // released when their key goes up, when the editor loses the focus, when a popup menu takes it,
-// and, while a modal component keeps the editor from hearing key changes, by a 50 ms check.
+// and, while a modal component keeps the editor from hearing key changes, by a 50 ms check that
+// runs while a note is held.
 //
 // Keys are the toolkit's key codes of the letters; on Linux these follow the keyboard's layout
 // (the physical key is not carried by the toolkit's key events).

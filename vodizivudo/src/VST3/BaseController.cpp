@@ -114,7 +114,7 @@ void BaseController::AttachMessageLoop(std::shared_ptr<MessageLoop> inLoop)
     if (!inLoop || mMessageLoop)
         return;
     mMessageLoop = std::move(inLoop);
-    mMessageLoopClient = mMessageLoop->AddClient([this] { RunMessageLoopCycle(); });
+    mMessageLoopClient = mMessageLoop->AddClient([this] { return RunMessageLoopCycle(); });
 }
 
 void BaseController::StopMessageLoopCycles()
@@ -124,19 +124,41 @@ void BaseController::StopMessageLoopCycles()
     mMessageLoopClient = 0;
 }
 
-void BaseController::RunMessageLoopCycle()
+std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
 {
-    // The engine's output values are drained every 20 ms; posted work at every cycle.
+    // The engine's output values are drained every 20 ms while blocks come; posted work at every
+    // cycle.
     constexpr auto kEngineDrainInterval = std::chrono::milliseconds(20);
     TakeProcessedHostValues();
-    const auto now = std::chrono::steady_clock::now();
-    if (now - mLastEngineDrain < kEngineDrainInterval)
-    {
+    const auto now = MessageLoop::Now();
+    if (!mEngineDrainRunning.load() || now - mLastEngineDrain < kEngineDrainInterval)
         DispatchMessages();
-        return;
+    else
+    {
+        mLastEngineDrain = now;
+        RunMessageTimers();
+        if (!mBlockSinceDrain.exchange(false))
+        {
+            mEngineDrainRunning.store(false);
+            // A block that came meanwhile saw the timer running and did not wake the loop.
+            if (mBlockSinceDrain.load())
+                mEngineDrainRunning.store(true);
+        }
     }
-    mLastEngineDrain = now;
-    RunMessageTimers();
+    MessageLoop::TimePoint next = MessageLoop::kNoDeadline;
+    if (mEngineDrainRunning.load())
+        next = mLastEngineDrain + kEngineDrainInterval;
+    std::lock_guard<std::mutex> lock(mMessageMutex);
+    for (const auto& task : mDelayedTasks)
+        next = std::min(next, task.first);
+    return next;
+}
+
+void BaseController::NoteBlockForMessageThread()
+{
+    mBlockSinceDrain.store(true);
+    if (!mEngineDrainRunning.load() && !mEngineDrainRunning.exchange(true) && mMessageLoop)
+        mMessageLoop->Wake();
 }
 
 void BaseController::OfferHostRunLoop(Steinberg::FUnknown* inContext)
@@ -562,8 +584,13 @@ void BaseController::PostTask(std::function<void()> inTask)
 
 void BaseController::PostDelayedTask(std::chrono::milliseconds inDelay, std::function<void()> inTask)
 {
-    std::lock_guard<std::mutex> lock(mMessageMutex);
-    mDelayedTasks.emplace_back(std::chrono::steady_clock::now() + inDelay, std::move(inTask));
+    {
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        mDelayedTasks.emplace_back(MessageLoop::Now() + inDelay, std::move(inTask));
+    }
+    // The loop sets its timer for the new task in the cycle this asks for.
+    if (mMessageLoop)
+        mMessageLoop->Wake();
 }
 
 void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget,
@@ -609,7 +636,7 @@ size_t BaseController::DispatchMessages()
     std::vector<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(mMessageMutex);
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = MessageLoop::Now();
         for (auto it = mDelayedTasks.begin(); it != mDelayedTasks.end();)
             if (it->first <= now)
             {

@@ -634,8 +634,10 @@ public:
     // destructor. Waits for a running cycle to end.
     void StopMessageLoopCycles();
     // One cycle of the loop's work for this controller: the posted messages and due timers, and
-    // every 20 ms the engine's output values.
-    void RunMessageLoopCycle();
+    // every 20 ms the engine's output values while blocks come. Answers when the next cycle is
+    // due at the latest (the earliest delayed task or the next drain; the time point's maximum
+    // when only posted work can bring any).
+    std::chrono::steady_clock::time_point RunMessageLoopCycle();
 
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
@@ -837,7 +839,7 @@ private:
     // One unit per parameter group of slot 0's host-visible parameters, numbered from the id given.
     void AddParameterGroupUnits(int32_t inFirstUnitId);
     void ReleaseParameters();
-    // inWake: the loop runs a cycle now; otherwise the message waits for its next regular cycle.
+    // inWake: the loop runs a cycle now; otherwise the message waits for a cycle something else brings.
     void PostMessageToMessageQueue(int32_t inKind, int32_t inChange, uint32_t inTarget, const ParamValue& inValue,
                                    bool inWake = true);
     void HandleMessage(PostedMessage& ioMessage);
@@ -898,6 +900,9 @@ private:
     void OfferHostRunLoop(Steinberg::FUnknown* inContext);
     // The values the processed blocks brought become the table's, as if the host had set them.
     void TakeProcessedHostValues();
+    // Audio thread, every block: the engine drain runs (lock-free; wakes the loop when it had
+    // stopped).
+    void NoteBlockForMessageThread();
     void WithdrawHostRunLoop();
 
     std::thread::id mMessageThread;
@@ -906,6 +911,10 @@ private:
     // The run loop the host context offers, driving the module's loop while initialised.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
+    // The engine drain's timer runs while blocks come: a drain that finds no block since the one
+    // before stops it, and the next block (audio thread) starts it again and wakes the loop.
+    std::atomic<bool> mEngineDrainRunning{true};
+    std::atomic<bool> mBlockSinceDrain{false};
     // Host values of slot 0's parameters that the processed blocks brought, for the table.
     ProcessedHostValues mProcessedHostValues;
     bool mInitialised = false;

@@ -114,6 +114,7 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
 Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
     mProcessStarted.exchange(true);
+    NoteBlockForMessageThread();
     if (data.inputParameterChanges != nullptr)
         mProcessedHostValues.Record(*data.inputParameterChanges);
 

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,29 +44,25 @@ void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory)
     registry.mToolkitFactory = inFactory;
 }
 
-// What the host's run loop calls: the loop's timer and its descriptors' handler.
-class MessageLoop::HostHandler : public Steinberg::FObject,
-                                 public Steinberg::Linux::ITimerHandler,
-                                 public Steinberg::Linux::IEventHandler
+// What the host's run loop calls: the handler of the loop's descriptors.
+class MessageLoop::HostHandler : public Steinberg::FObject, public Steinberg::Linux::IEventHandler
 {
 public:
     explicit HostHandler(MessageLoop* inLoop) : mLoop(inLoop) {}
 
     Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
     {
-        QUERY_INTERFACE(iid, obj, Steinberg::Linux::ITimerHandler::iid, Steinberg::Linux::ITimerHandler)
         QUERY_INTERFACE(iid, obj, Steinberg::Linux::IEventHandler::iid, Steinberg::Linux::IEventHandler)
         return FObject::queryInterface(iid, obj);
     }
     REFCOUNT_METHODS(FObject)
 
-    void onTimer() override { Run(); }
     void onFDIsSet(Steinberg::Linux::FileDescriptor) override { Run(); }
     // After this the host's late calls do nothing; a call that began before may still be running.
     void Disconnect() { mLoop.store(nullptr); }
     bool IsRunning() const { return mRunning.load() > 0; }
 
-    std::vector<int> mDescriptors;   // registered with the host besides the wake-up descriptor
+    std::vector<int> mDescriptors;   // the toolkit's, registered besides the wake-up and timer descriptors
 
 private:
     void Run()
@@ -93,6 +90,13 @@ std::shared_ptr<MessageLoop> MessageLoop::Acquire()
         loop->mToolkit = registry.mToolkitFactory();
         loop->mToolkitThread = std::this_thread::get_id();
     }
+    if (loop->mToolkit)
+    {
+        // A descriptor the toolkit opens outside a cycle (the display connection, opened by the
+        // host's call that shows the editor) is watched from the next cycle on.
+        MessageLoop* raw = loop.get();
+        loop->mToolkit->SetDescriptorsChangedHandler([raw] { raw->Wake(); });
+    }
     loop->StartOwnThread();
     registry.mLoop = loop;
     return loop;
@@ -110,7 +114,26 @@ bool MessageLoop::IsMessageThread()
     return tLoopDepth > 0;
 }
 
-MessageLoop::MessageLoop() : mWakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+namespace
+{
+std::atomic<MessageLoop::TimePoint (*)()> gTestClock{nullptr};
+} // namespace
+
+MessageLoop::TimePoint MessageLoop::Now()
+{
+    TimePoint (*now)() = gTestClock.load();
+    return now != nullptr ? now() : Clock::now();
+}
+
+void MessageLoop::SetClockForTesting(TimePoint (*inNow)())
+{
+    gTestClock.store(inNow);
+}
+
+MessageLoop::MessageLoop()
+    : mWakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), mTimerFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+{
+}
 
 MessageLoop::~MessageLoop()
 {
@@ -118,7 +141,6 @@ MessageLoop::~MessageLoop()
         std::lock_guard<std::mutex> lock(mStateMutex);
         if (mHostRunLoop)
         {
-            mHostRunLoop->unregisterTimer(mHostHandler.get());
             mHostRunLoop->unregisterEventHandler(mHostHandler.get());
             mHostHandler->Disconnect();
             mRetiredHandlers.push_back(std::move(mHostHandler));
@@ -138,18 +160,21 @@ MessageLoop::~MessageLoop()
     if (mToolkit)
     {
         // The toolkit shuts down on the thread that lets the loop go.
+        mToolkit->SetDescriptorsChangedHandler(nullptr);
         mToolkit->BecomeMessageThread();
         mToolkit.reset();
     }
     if (mWakeFd >= 0)
         close(mWakeFd);
+    if (mTimerFd >= 0)
+        close(mTimerFd);
 }
 
-uint64_t MessageLoop::AddClient(std::function<void()> inWork)
+uint64_t MessageLoop::AddClient(std::function<TimePoint()> inWork)
 {
     std::lock_guard<std::recursive_mutex> lock(mLoopMutex);
     const uint64_t id = mNextClient++;
-    mClients.push_back(Client{id, std::make_shared<std::function<void()>>(std::move(inWork))});
+    mClients.push_back(Client{id, std::make_shared<std::function<TimePoint()>>(std::move(inWork))});
     Wake();
     return id;
 }
@@ -170,6 +195,35 @@ void MessageLoop::Wake()
     [[maybe_unused]] const ssize_t written = write(mWakeFd, &one, sizeof(one));
 }
 
+MessageLoop::TimePoint MessageLoop::GetNextDeadline() const
+{
+    return TimePoint(TimePoint::duration(mArmedDeadline.load()));
+}
+
+void MessageLoop::SetStepHook(std::function<void()> inHook)
+{
+    std::lock_guard<std::recursive_mutex> lock(mLoopMutex);
+    mStepHook = std::move(inHook);
+}
+
+void MessageLoop::ArmTimer(TimePoint inDeadline)
+{
+    mArmedDeadline.store(inDeadline.time_since_epoch().count());
+    if (mTimerFd < 0)
+        return;
+    itimerspec setting{};
+    if (inDeadline != kNoDeadline)
+    {
+        // The steady clock is the monotonic clock: its times are the timer's absolute times. A time
+        // already past fires at once (zero would stop the timer).
+        const auto sinceStart = std::max(std::chrono::nanoseconds(1),
+                                         std::chrono::duration_cast<std::chrono::nanoseconds>(inDeadline.time_since_epoch()));
+        setting.it_value.tv_sec = time_t(sinceStart.count() / 1000000000);
+        setting.it_value.tv_nsec = long(sinceStart.count() % 1000000000);
+    }
+    timerfd_settime(mTimerFd, TFD_TIMER_ABSTIME, &setting, nullptr);
+}
+
 bool MessageLoop::AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
 {
     if (inRunLoop == nullptr)
@@ -186,23 +240,25 @@ bool MessageLoop::AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
     }
     StopOwnThread();
     Steinberg::IPtr<HostHandler> handler = Steinberg::owned(new HostHandler(this));
-    if (inRunLoop->registerTimer(handler.get(), kCycleIntervalMs) != Steinberg::kResultOk)
-    {
-        StartOwnThread();
-        return false;
-    }
-    inRunLoop->registerEventHandler(handler.get(), mWakeFd);
     if (mToolkit)
     {
         std::lock_guard<std::recursive_mutex> loopLock(mLoopMutex);
         handler->mDescriptors = mToolkit->GetEventDescriptors();
-        for (const int fd : handler->mDescriptors)
-            inRunLoop->registerEventHandler(handler.get(), fd);
     }
-    std::lock_guard<std::mutex> lock(mStateMutex);
-    mHostRunLoop = inRunLoop;
-    mHostHandler = handler;
-    mHostOffers = 1;
+    if (!RegisterDescriptors(*inRunLoop, *handler))
+    {
+        inRunLoop->unregisterEventHandler(handler.get());
+        StartOwnThread();
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mHostRunLoop = inRunLoop;
+        mHostHandler = handler;
+        mHostOffers = 1;
+    }
+    // The host's run loop runs the first cycle, which sets the timer for the clients.
+    Wake();
     return true;
 }
 
@@ -219,7 +275,6 @@ void MessageLoop::DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
         mHostRunLoop = nullptr;
         mHostHandler = nullptr;
     }
-    runLoop->unregisterTimer(handler.get());
     runLoop->unregisterEventHandler(handler.get());
     handler->Disconnect();
     {
@@ -273,11 +328,14 @@ void MessageLoop::AdoptToolkitThread()
 
 void MessageLoop::CycleHeld()
 {
-    if (mWakeFd >= 0)
-    {
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t read_ = read(mWakeFd, &count, sizeof(count));
-    }
+    // Both descriptors are read empty first: what is posted or falls due during the cycle makes
+    // them readable again.
+    for (const int fd : {mWakeFd, mTimerFd})
+        if (fd >= 0)
+        {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read_ = read(fd, &count, sizeof(count));
+        }
     if (mToolkit && mToolkitThread != std::this_thread::get_id())
     {
         mToolkit->BecomeMessageThread();
@@ -285,15 +343,20 @@ void MessageLoop::CycleHeld()
     }
     // A client may remove itself or others while it runs: each is looked up again before its turn.
     std::vector<Client> clients = mClients;
+    TimePoint next = kNoDeadline;
     for (const Client& client : clients)
     {
+        // The module's static objects may have begun to go since the cycle began (the teardown
+        // waits for this cycle): the clients left touch nothing of them.
+        if (Steinberg::ModuleTeardownBegun())
+            return;
         const bool registered = std::any_of(mClients.begin(), mClients.end(),
                                             [&client](const Client& inEntry) { return inEntry.mId == client.mId; });
         if (!registered)
             continue;
         try
         {
-            (*client.mWork)();
+            next = std::min(next, (*client.mWork)());
         }
         catch (const std::exception& error)
         {
@@ -303,9 +366,17 @@ void MessageLoop::CycleHeld()
         {
             std::fprintf(stderr, "[MessageLoop] a client's work failed\n");
         }
+        if (mStepHook)
+            mStepHook();
     }
+    if (Steinberg::ModuleTeardownBegun())
+        return;
     if (mToolkit)
+    {
         mToolkit->DispatchPending();
+        next = std::min(next, mToolkit->GetNextDeadline());
+    }
+    ArmTimer(next);
 }
 
 void MessageLoop::RunHostCycle(HostHandler& ioHandler)
@@ -329,10 +400,17 @@ void MessageLoop::RunHostCycle(HostHandler& ioHandler)
     if (!runLoop)
         return;
     runLoop->unregisterEventHandler(&ioHandler);
-    runLoop->registerEventHandler(&ioHandler, mWakeFd);
-    for (const int fd : descriptors)
-        runLoop->registerEventHandler(&ioHandler, fd);
     ioHandler.mDescriptors = std::move(descriptors);
+    RegisterDescriptors(*runLoop, ioHandler);
+}
+
+bool MessageLoop::RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler)
+{
+    bool registered = ioRunLoop.registerEventHandler(&ioHandler, mWakeFd) == Steinberg::kResultOk;
+    registered = registered && ioRunLoop.registerEventHandler(&ioHandler, mTimerFd) == Steinberg::kResultOk;
+    for (const int fd : ioHandler.mDescriptors)
+        ioRunLoop.registerEventHandler(&ioHandler, fd);
+    return registered;
 }
 
 void MessageLoop::StartOwnThread()
@@ -389,11 +467,15 @@ void MessageLoop::OwnThreadMain()
             Leave();
         }
 
-        descriptors.assign(1, pollfd{mWakeFd, POLLIN, 0});
+        // A stop asked for before the cycle read the wake-up descriptor: its wake is gone.
+        if (stopRequested())
+            break;
+        // Until there is work: something posted, a client's time, a toolkit descriptor.
+        descriptors.assign({pollfd{mWakeFd, POLLIN, 0}, pollfd{mTimerFd, POLLIN, 0}});
         if (mToolkit)
             for (const int fd : mToolkit->GetEventDescriptors())
                 descriptors.push_back(pollfd{fd, POLLIN, 0});
-        poll(descriptors.data(), nfds_t(descriptors.size()), kCycleIntervalMs);
+        poll(descriptors.data(), nfds_t(descriptors.size()), -1);
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The module's message loop: one per loaded module, shared by every plug-in instance of it.
 //
-// The loop runs its clients' periodic work (posted messages, timers, engine output) and the user-
-// interface toolkit's pending events, one cycle at a time, on one thread at a time:
+// The loop runs its clients' work (posted messages, timers, engine output) and the user-interface
+// toolkit's pending events, one cycle at a time, on one thread at a time:
 //  - on a thread of its own while the host offers no run loop;
-//  - from the host's Linux run loop (a 10 ms timer and event handlers for the loop's wake-up
-//    descriptor and the toolkit's descriptors, among them the X11 connection) while a host
+//  - from the host's Linux run loop (event handlers for the loop's descriptors) while a host
 //    context or an editor frame offers one; it goes back to its own thread when the last offer
 //    is withdrawn.
+// A cycle runs only when there is work: the wake-up descriptor (something was posted), the timer
+// descriptor (set to the earliest time a client asked for) or one of the toolkit's descriptors
+// (its message queue, the X11 connection) is readable. An idle loop sleeps.
 // Whoever runs a cycle holds the loop. A host call made on any other thread holds it too for its
 // duration (MessageLoopScope): the message thread is the thread holding the loop, so host calls,
 // clients and toolkit never run at the same time.
@@ -17,6 +19,8 @@
 
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +42,14 @@ public:
     virtual void DispatchPending() = 0;
     // Descriptors whose readiness means toolkit work (its message queue, the display connection).
     virtual std::vector<int> GetEventDescriptors() = 0;
+    // When the toolkit needs a cycle without any of its descriptors becoming readable (work left,
+    // events another thread may have read from the connection); the time point's maximum: never.
+    virtual std::chrono::steady_clock::time_point GetNextDeadline()
+    {
+        return std::chrono::steady_clock::time_point::max();
+    }
+    // The toolkit calls this, on any thread, when its set of descriptors changes.
+    virtual void SetDescriptorsChangedHandler(std::function<void()> inHandler) { (void)inHandler; }
 };
 
 // Installed once by a module that links a toolkit, before its first instance.
@@ -47,7 +59,10 @@ void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory);
 class MessageLoop
 {
 public:
-    static constexpr int kCycleIntervalMs = 10;
+    using Clock = std::chrono::steady_clock;
+    using TimePoint = Clock::time_point;
+    // A client's answer when it has nothing to do until it is woken.
+    static constexpr TimePoint kNoDeadline = TimePoint::max();
     // The name of the loop's own thread, as the system lists it.
     static constexpr const char* kOwnThreadName = "lumo-msg-loop";
 
@@ -58,19 +73,29 @@ public:
     static std::shared_ptr<MessageLoop> GetCurrent();
     // Whether the calling thread holds a loop (runs a cycle or a host call under a scope).
     static bool IsMessageThread();
+    // The clock the loop's clients take their times from: the steady clock, or the one a test
+    // sets (null: the steady clock again).
+    static TimePoint Now();
+    static void SetClockForTesting(TimePoint (*inNow)());
 
     ~MessageLoop();
     MessageLoop(const MessageLoop&) = delete;
     MessageLoop& operator=(const MessageLoop&) = delete;
 
-    // The work runs on every cycle until RemoveClient, which waits for a running cycle to end.
-    uint64_t AddClient(std::function<void()> inWork);
+    // The work runs on every cycle until RemoveClient, which waits for a running cycle to end. It
+    // answers when it must run next at the latest (kNoDeadline: only when woken); a cycle runs then.
+    uint64_t AddClient(std::function<TimePoint()> inWork);
     void RemoveClient(uint64_t inClient);
-    // Asks for a cycle soon (something was posted).
+    // Asks for a cycle soon (something was posted, or a client's next time moved earlier).
     void Wake();
+    // The time the loop's timer is set to, the earliest its clients answered in the last cycle;
+    // kNoDeadline while the timer is stopped.
+    TimePoint GetNextDeadline() const;
+    // Tests: called between two steps of every cycle (after each client's work), with the loop held.
+    void SetStepHook(std::function<void()> inHook);
 
     // The host's run loop takes over the cycles (each offer counted; a second run loop while one
-    // is in use is not taken). False when the run loop refused the registration.
+    // is in use is not taken). False when the run loop refused the descriptors.
     bool AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
     // Withdraws one offer; the last one hands the cycles back to the loop's own thread.
     void DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
@@ -96,6 +121,9 @@ private:
     void Leave();
     void CycleHeld();
     void RunHostCycle(HostHandler& ioHandler);
+    void ArmTimer(TimePoint inDeadline);
+    // The wake-up, timer and the handler's toolkit descriptors; false when the first two were refused.
+    bool RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler);
 
     std::recursive_mutex mLoopMutex;   // held by whoever runs a cycle or a host call
     std::unique_ptr<IMessageLoopToolkit> mToolkit;
@@ -104,12 +132,15 @@ private:
     struct Client
     {
         uint64_t mId;
-        std::shared_ptr<std::function<void()>> mWork;
+        std::shared_ptr<std::function<TimePoint()>> mWork;
     };
     std::vector<Client> mClients;   // guarded by mLoopMutex
     uint64_t mNextClient = 1;
+    std::function<void()> mStepHook;   // guarded by mLoopMutex
 
     int mWakeFd = -1;
+    int mTimerFd = -1;
+    std::atomic<TimePoint::rep> mArmedDeadline{kNoDeadline.time_since_epoch().count()};
     mutable std::mutex mStateMutex;   // guards the fields below
     std::thread mOwnThread;
     bool mStopOwnThread = false;

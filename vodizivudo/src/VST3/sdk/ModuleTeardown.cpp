@@ -37,6 +37,8 @@ void MarkTeardownBegun(void*)
 
 bool ModuleTeardownBegun() { return gTeardownBegun.load(); }
 
+void BeginModuleTeardown() { MarkTeardownBegun(nullptr); }
+
 void WatchModuleTeardown()
 {
     if (gWatches.fetch_add(1) < kMaxWatches)

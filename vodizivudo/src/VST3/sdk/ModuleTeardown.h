@@ -17,6 +17,10 @@ bool ModuleTeardownBegun();
 // Any thread; a bounded number of watches is kept.
 void WatchModuleTeardown();
 
+// What the end of the module's static objects does first: marks the teardown as begun and waits
+// (a bounded time) for the work scopes entered before. Any thread outside a work scope.
+void BeginModuleTeardown();
+
 // Work of the module's own threads (a message loop cycle) that must not overlap the teardown: the
 // scope is entered only while the teardown has not begun, and the teardown waits (a bounded time)
 // for the scopes entered before it. Entered() is false once the teardown has begun: the thread

@@ -207,7 +207,12 @@ bool Vst2Wrapper::init()
     setupPrograms();
     programsAreChunks(true);
     mMessageLoop = Corvane::VodizivUdo::MessageLoop::Acquire();
-    mMessageLoopClient = mMessageLoop->AddClient([this] { applyHostValues(); });
+    mMessageLoopClient = mMessageLoop->AddClient([this] {
+        applyHostValues();
+        // A write that landed meanwhile is handed over by the next cycle.
+        return mAnyHostValue.load(std::memory_order_acquire) ? Corvane::VodizivUdo::MessageLoop::Clock::now()
+                                                             : Corvane::VodizivUdo::MessageLoop::kNoDeadline;
+    });
     setInitialDelay(VstInt32(mProcessor->getLatencySamples()));
     return true;
 }
@@ -382,7 +387,9 @@ void Vst2Wrapper::setParameter(VstInt32 index, float value)
     slot.mKnown.store(value, std::memory_order_relaxed);
     slot.mValue.store(value, std::memory_order_relaxed);
     slot.mWritten.fetch_add(1, std::memory_order_release);
-    mAnyHostValue.store(true, std::memory_order_release);
+    // The first value since the loop's last hand-over wakes it (any thread; no lock).
+    if (!mAnyHostValue.exchange(true, std::memory_order_acq_rel) && mMessageLoop)
+        mMessageLoop->Wake();
     queueParameterChange(index, value);
 }
 
