@@ -10,6 +10,7 @@
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
 
 #include <cstring>
@@ -209,6 +210,8 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     mComponent->setVisible(false);
     // The host may run without a window manager.
     EnsureWindowManagerAtoms();
+    // Its OpenGL render thread reads display events the message loop must then be woken for.
+    WatchDisplayUseOffMessageThread();
     // The X11 window id travels as the pointer's value.
     mComponent->addToDesktop(0, parent);
     systemWindow = parent;

@@ -3,7 +3,6 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
-#include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
 #include <algorithm>
 #include <climits>
@@ -109,12 +108,6 @@ void VuvorViewComp::RenewOpenGLContext()
 juce::Rectangle<int> VuvorViewComp::GetScaledBounds() const
 {
     return {0, 0, juce::roundToInt(float(getWidth()) * mContentScale), juce::roundToInt(float(getHeight()) * mContentScale)};
-}
-
-void VuvorViewComp::renderOpenGL()
-{
-    JuceCorvaneLib::ViewComp::renderOpenGL();
-    NoteDisplayUsedOffMessageThread();
 }
 
 void VuvorViewComp::resized()

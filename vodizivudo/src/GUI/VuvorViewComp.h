@@ -83,9 +83,6 @@ public:
 
     bool keyPressed(const juce::KeyPress& inKey) override;
     void resized() override;
-    // OpenGL render thread: the frame, noted for the message loop (its swap reads from the display
-    // connection).
-    void renderOpenGL() override;
 
     // The next larger (or smaller) of the GUI's resolutions.
     void Zoom(bool inIn);

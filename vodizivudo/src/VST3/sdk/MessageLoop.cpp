@@ -93,9 +93,10 @@ std::shared_ptr<MessageLoop> MessageLoop::Acquire()
     if (loop->mToolkit)
     {
         // A descriptor the toolkit opens outside a cycle (the display connection, opened by the
-        // host's call that shows the editor) is watched from the next cycle on.
+        // host's call that shows the editor) is watched from the next cycle on; display events
+        // another thread read are answered by the next cycle.
         MessageLoop* raw = loop.get();
-        loop->mToolkit->SetDescriptorsChangedHandler([raw] { raw->Wake(); });
+        loop->mToolkit->SetWakeHandler([raw] { raw->Wake(); });
     }
     loop->StartOwnThread();
     registry.mLoop = loop;
@@ -160,7 +161,7 @@ MessageLoop::~MessageLoop()
     if (mToolkit)
     {
         // The toolkit shuts down on the thread that lets the loop go.
-        mToolkit->SetDescriptorsChangedHandler(nullptr);
+        mToolkit->SetWakeHandler(nullptr);
         mToolkit->BecomeMessageThread();
         mToolkit.reset();
     }
@@ -413,39 +414,62 @@ bool MessageLoop::RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, Hos
     return registered;
 }
 
+// Asked for once; only the thread it stops reads its descriptor.
+struct MessageLoop::OwnThreadStop
+{
+    OwnThreadStop() : mFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~OwnThreadStop()
+    {
+        if (mFd >= 0)
+            close(mFd);
+    }
+    OwnThreadStop(const OwnThreadStop&) = delete;
+    OwnThreadStop& operator=(const OwnThreadStop&) = delete;
+
+    void Ask()
+    {
+        mAsked.store(true);
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(mFd, &one, sizeof(one));
+    }
+    bool Asked() const { return mAsked.load(); }
+
+    std::atomic<bool> mAsked{false};
+    const int mFd;
+};
+
 void MessageLoop::StartOwnThread()
 {
     std::lock_guard<std::mutex> lock(mStateMutex);
     if (mOwnThread.joinable())
         return;
-    mStopOwnThread = false;
-    mOwnThread = std::thread([this] { OwnThreadMain(); });
+    std::shared_ptr<OwnThreadStop> stop = std::make_shared<OwnThreadStop>();
+    mOwnThreadStop = stop;
+    mOwnThread = std::thread([this, stop] { OwnThreadMain(*stop); });
 }
 
 void MessageLoop::StopOwnThread()
 {
     std::thread thread;
+    std::shared_ptr<OwnThreadStop> stop;
     {
         std::lock_guard<std::mutex> lock(mStateMutex);
-        mStopOwnThread = true;
         thread.swap(mOwnThread);
+        stop.swap(mOwnThreadStop);
     }
     if (!thread.joinable())
         return;
-    Wake();
+    stop->Ask();
     if (thread.get_id() == std::this_thread::get_id())
         thread.detach();   // let go from one of its own cycles: it ends after the cycle
     else
         thread.join();
 }
 
-void MessageLoop::OwnThreadMain()
+void MessageLoop::OwnThreadMain(OwnThreadStop& ioStop)
 {
     pthread_setname_np(pthread_self(), kOwnThreadName);
-    auto stopRequested = [this] {
-        std::lock_guard<std::mutex> lock(mStateMutex);
-        return mStopOwnThread;
-    };
+    auto stopRequested = [&ioStop] { return ioStop.Asked(); };
     std::vector<pollfd> descriptors;
     while (!stopRequested())
     {
@@ -467,11 +491,10 @@ void MessageLoop::OwnThreadMain()
             Leave();
         }
 
-        // A stop asked for before the cycle read the wake-up descriptor: its wake is gone.
         if (stopRequested())
             break;
-        // Until there is work: something posted, a client's time, a toolkit descriptor.
-        descriptors.assign({pollfd{mWakeFd, POLLIN, 0}, pollfd{mTimerFd, POLLIN, 0}});
+        // Until there is work (something posted, a client's time, a toolkit descriptor) or a stop.
+        descriptors.assign({pollfd{ioStop.mFd, POLLIN, 0}, pollfd{mWakeFd, POLLIN, 0}, pollfd{mTimerFd, POLLIN, 0}});
         if (mToolkit)
             for (const int fd : mToolkit->GetEventDescriptors())
                 descriptors.push_back(pollfd{fd, POLLIN, 0});

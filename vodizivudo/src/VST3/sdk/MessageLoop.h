@@ -48,8 +48,10 @@ public:
     {
         return std::chrono::steady_clock::time_point::max();
     }
-    // The toolkit calls this, on any thread, when its set of descriptors changes.
-    virtual void SetDescriptorsChangedHandler(std::function<void()> inHandler) { (void)inHandler; }
+    // The toolkit calls this, on any thread, when it needs a cycle that none of its descriptors
+    // announces: its set of descriptors changed, or another thread read display events into the
+    // connection's queue.
+    virtual void SetWakeHandler(std::function<void()> inHandler) { (void)inHandler; }
 };
 
 // Installed once by a module that links a toolkit, before its first instance.
@@ -113,10 +115,11 @@ private:
     friend class MessageLoopScope;
     friend class MessageLoopReleaseScope;
     class HostHandler;
+    struct OwnThreadStop;
     MessageLoop();
     void StartOwnThread();
     void StopOwnThread();
-    void OwnThreadMain();
+    void OwnThreadMain(OwnThreadStop& ioStop);
     void Enter();
     void Leave();
     void CycleHeld();
@@ -143,7 +146,10 @@ private:
     std::atomic<TimePoint::rep> mArmedDeadline{kNoDeadline.time_since_epoch().count()};
     mutable std::mutex mStateMutex;   // guards the fields below
     std::thread mOwnThread;
-    bool mStopOwnThread = false;
+    // The stop of the running own thread, its own descriptor beside the wake-up one: a cycle on
+    // another thread (a host's call that began before its handler was taken away) reads the
+    // wake-up descriptor empty and would take a stop's wake with it.
+    std::shared_ptr<OwnThreadStop> mOwnThreadStop;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     int mHostOffers = 0;
     Steinberg::IPtr<HostHandler> mHostHandler;

@@ -46,42 +46,34 @@ public:
     std::chrono::steady_clock::time_point GetNextDeadline() override
     {
         const auto now = std::chrono::steady_clock::now();
+        // Events another thread read into the display's queue after this look wake the loop.
         if (mMessagesLeft || HasQueuedDisplayEvents())
             return now;
-        // A frame rendered since the last look: its swap may have read events into the queue.
-        const uint64_t uses = GetDisplayUsesOffMessageThread();
-        if (uses != mSeenDisplayUses)
-        {
-            mSeenDisplayUses = uses;
-            return now + kLookAgainAfterFrames;
-        }
         return std::chrono::steady_clock::time_point::max();
     }
 
-    void SetDescriptorsChangedHandler(std::function<void()> inHandler) override
+    void SetWakeHandler(std::function<void()> inHandler) override
     {
+        SetDisplayEventsWake(inHandler);
         std::lock_guard<std::mutex> lock(mHandlerMutex);
-        mDescriptorsChanged = std::move(inHandler);
+        mWake = std::move(inHandler);
     }
 
 private:
     // Bounded, so that a flood of messages cannot starve the loop's other work.
     static constexpr int kMostPerCycle = 256;
-    // Time for a frame's swap to end.
-    static constexpr auto kLookAgainAfterFrames = std::chrono::milliseconds(15);
 
     void fdCallbacksChanged() override
     {
         std::lock_guard<std::mutex> lock(mHandlerMutex);
-        if (mDescriptorsChanged)
-            mDescriptorsChanged();
+        if (mWake)
+            mWake();
     }
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mInitialiser;
     bool mMessagesLeft = false;
-    uint64_t mSeenDisplayUses = 0;
     std::mutex mHandlerMutex;
-    std::function<void()> mDescriptorsChanged;
+    std::function<void()> mWake;
 };
 
 std::unique_ptr<IMessageLoopToolkit> MakeJuceToolkit()

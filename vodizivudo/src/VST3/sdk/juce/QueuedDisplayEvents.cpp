@@ -6,11 +6,17 @@
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace Corvane::VodizivUdo {
 
 namespace {
-std::atomic<uint64_t> gDisplayUsesOffMessageThread{0};
+using UnlockDisplay = void (*)(::Display*);
+
+// The toolkit's own unlock, called by the watching one.
+std::atomic<UnlockDisplay> gToolkitUnlock{nullptr};
+std::mutex gWakeMutex;
+std::function<void()> gWake;   // guarded by gWakeMutex
 
 // The toolkit's display connection, null without one.
 ::Display* ToolkitDisplay()
@@ -18,17 +24,30 @@ std::atomic<uint64_t> gDisplayUsesOffMessageThread{0};
     juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
+
+// Events read by the connection underneath Xlib are in its queue only after a read: this one
+// does not block.
+bool EventsQueuedLocked(::Display* inDisplay)
+{
+    return juce::X11Symbols::getInstance()->xEventsQueued(inDisplay, QueuedAfterReading) > 0;
+}
+
+// Every release of the toolkit's display lock. Whatever the thread read while it held the lock
+// is in the queue by now; the message thread looks at the queue in every cycle.
+void UnlockDisplayWatched(::Display* inDisplay)
+{
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    const bool offMessageThread = messages == nullptr || !messages->isThisTheMessageThread();
+    const bool wake = offMessageThread && EventsQueuedLocked(inDisplay);
+    gToolkitUnlock.load()(inDisplay);
+    if (wake)
+    {
+        const std::lock_guard<std::mutex> lock(gWakeMutex);
+        if (gWake)
+            gWake();
+    }
+}
 } // namespace
-
-void NoteDisplayUsedOffMessageThread()
-{
-    gDisplayUsesOffMessageThread.fetch_add(1, std::memory_order_relaxed);
-}
-
-uint64_t GetDisplayUsesOffMessageThread()
-{
-    return gDisplayUsesOffMessageThread.load(std::memory_order_relaxed);
-}
 
 bool HasQueuedDisplayEvents()
 {
@@ -36,7 +55,7 @@ bool HasQueuedDisplayEvents()
     if (display == nullptr)
         return false;
     const juce::XWindowSystemUtilities::ScopedXLock lock;
-    return juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready) > 0;
+    return EventsQueuedLocked(display);
 }
 
 void DispatchQueuedDisplayEvents()
@@ -45,6 +64,25 @@ void DispatchQueuedDisplayEvents()
     if (display != nullptr && HasQueuedDisplayEvents())
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
             juce::X11Symbols::getInstance()->xConnectionNumber(display));
+}
+
+void SetDisplayEventsWake(std::function<void()> inWake)
+{
+    const std::lock_guard<std::mutex> lock(gWakeMutex);
+    gWake = std::move(inWake);
+}
+
+void WatchDisplayUseOffMessageThread()
+{
+    if (ToolkitDisplay() == nullptr)
+        return;
+    // The toolkit's X11 functions are loaded with the connection; its lock and unlock go through
+    // them (the render thread's calls too).
+    juce::X11Symbols* symbols = juce::X11Symbols::getInstance();
+    if (symbols->xUnlockDisplay == &UnlockDisplayWatched)
+        return;
+    gToolkitUnlock.store(symbols->xUnlockDisplay);
+    symbols->xUnlockDisplay = &UnlockDisplayWatched;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -5,22 +5,25 @@
 // readable, so the toolkit's descriptor callback would not run for them until the server sent
 // something else (a click stayed unanswered). A message loop calls this on every cycle, and runs
 // another one at once while events are left.
-// Threads: the toolkit's message thread.
+// Threads: the toolkit's message thread, unless said otherwise.
 
-#include <cstdint>
+#include <functional>
 
 namespace Corvane::VodizivUdo {
 
 // Hands the queued events to the display connection's callback; nothing without a display or
 // without queued events.
 void DispatchQueuedDisplayEvents();
-// Whether the connection's queue holds events already read.
+// Whether the connection holds events already read (by Xlib or by the connection underneath it).
 bool HasQueuedDisplayEvents();
 
-// Another thread used the display connection (an OpenGL frame rendered and swapped): it may have
-// read events into the queue after the last cycle, so the message loop looks again shortly after.
-// Any thread; lock-free.
-void NoteDisplayUsedOffMessageThread();
-uint64_t GetDisplayUsesOffMessageThread();
+// Another thread that lets go of the display connection (the OpenGL render thread after it made
+// its context current or swapped a frame) with events read into the queue calls the wake-up, so
+// that a message loop asleep on the connection's descriptor runs a cycle for them. Null: nobody
+// is woken. Any thread.
+void SetDisplayEventsWake(std::function<void()> inWake);
+// Watches the toolkit's display connection for the above: once the connection is open and
+// before another thread uses it (before its first window).
+void WatchDisplayUseOffMessageThread();
 
 } // namespace Corvane::VodizivUdo
