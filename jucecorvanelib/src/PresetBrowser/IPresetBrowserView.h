@@ -122,6 +122,9 @@ public:
     virtual void SetSearchBarText(const std::string& text) {}
     virtual void ResetResultHeader() {}
     virtual void EmitFiltersReset() {}
+    // The controller's query has new results: the view rebuilds its rows from them (selecting the
+    // current preset is the controller's, afterwards).
+    virtual void UpdateResultList(bool selectCurrent) {}
 };
 
 class IPresetToolbar

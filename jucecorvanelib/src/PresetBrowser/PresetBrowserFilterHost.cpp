@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -21,6 +22,8 @@ void PresetBrowserController::filterPresetList(bool runQuery, bool reselect)
 
 void PresetBrowserController::RefreshResultList(bool reselect, bool)
 {
+    if (mBrowserView != nullptr)
+        mBrowserView->UpdateResultList(reselect);
     if (reselect && !mModel.mCurrentPath.empty())
         SelectPresetInList(mModel.mCurrentPath);
 }

@@ -87,6 +87,7 @@ std::vector<ElementRow> EnvelopeElementRows();   // multi-point envelopes, histo
 std::vector<ElementRow> CableElementRows();      // patch-panel jacks, plain and stackable
 std::vector<ElementRow> PresetMultiLoaderElementRows();   // the multi-part preset loader
 std::vector<ElementRow> PresetElementRows();   // preset loaders (they need the builder's preset manager)
+std::vector<ElementRow> BrowserElementRows();   // the preset browser page and its lists, panels and search bar
 std::vector<ElementRow> CreatorElementRows();   // the builder's own: meters, about panel, LFO screen, modulation drag
 std::vector<ElementRow> MeterCompanionElementRows();   // beside the level meters: clip light, peak readout
 std::vector<ElementRow> ModulationElementRows();   // modulation drag destination

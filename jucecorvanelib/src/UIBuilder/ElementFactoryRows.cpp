@@ -67,7 +67,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetElementRows, &CableElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
                          &ModulationElementRows,
-                         &PresetMultiLoaderElementRows})
+                         &PresetMultiLoaderElementRows, &BrowserElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -1,0 +1,357 @@
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+
+#include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+
+#include <stdexcept>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr uint32_t kThirdColumn = 2;
+
+// The sort key of the third column's choice (designer, bank, instrument).
+PresetSortKey ThirdColumnSortKey(uint32_t inOption)
+{
+    switch (inOption)
+    {
+    case 0: return SortKey::SoundDesigner;
+    case 1: return SortKey::Pack;
+    case 2: return SortKey::Instrument;
+    default: return SortKey::None;
+    }
+}
+
+bool IsThirdColumnKey(PresetSortKey inKey)
+{
+    return inKey == SortKey::SoundDesigner || inKey == SortKey::Pack || inKey == SortKey::Instrument;
+}
+} // namespace
+
+PresetBrowserController& PresetBrowser::RequiredController(IPresetManager& ioManager)
+{
+    auto* controller = ioManager.HasPresetBrowserController()
+                           ? dynamic_cast<PresetBrowserController*>(&ioManager.GetPresetBrowserController())
+                           : nullptr;
+    if (controller == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return *controller;
+}
+
+PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManager)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mManager(ioManager),
+      mController(RequiredController(ioManager))
+{
+    RegisterSignal("NewPresetToDisplay", DeclarativeUI::SignatureIndexOf<void(const std::string&, int)>,
+                   &mNewPresetToDisplay);
+    RegisterSignal("ResultListSelectionChanged", DeclarativeUI::SignatureIndexOf<void()>, &mSelectionChanged);
+    RegisterSignal("BrowserChanged", DeclarativeUI::SignatureIndexOf<void()>, &mNotification);
+    RegisterSignal("FiltersReset", DeclarativeUI::SignatureIndexOf<void()>, &mFiltersReset);
+    for (const char* name : {"OpenGuiPageLibrary", "OpenGuiPageExplore", "OpenGuiPageInstrument", "OpenGuiPageLiked",
+                             "FlashMidiLed"})
+    {
+        auto& signal = mPageSignals[name];
+        signal = std::make_unique<DeclarativeUI::Signal<void()>>();
+        RegisterSignal(name, DeclarativeUI::SignatureIndexOf<void()>, signal.get());
+    }
+    RegisterSlot<void()>("ClearAllFilters", DeclarativeUI::e_void_void, [this] {
+        mController.ClearFilters(true);
+        SetSearchBarText("");
+        mFiltersReset();
+    });
+    RegisterSlot<void()>("UpdateResultListToCurrentPreset", DeclarativeUI::e_void_void, [this] {
+        if (!mUpdatingSelection)
+            SelectCurrentPreset();
+    });
+    RegisterSlot<void()>("ScrollToCurrentPresetOnResultList", DeclarativeUI::e_void_void,
+                         [this] { SelectRow(mController.GetModel().mCurrentIndex, true); });
+    RegisterSlot<void()>("SelectFirstPreset", DeclarativeUI::e_void_void, [this] {
+        if (mResultList != nullptr)
+            mResultList->SelectFirstRowAndFocus();
+    });
+    RegisterSlot<void()>("FocusResultList", DeclarativeUI::e_void_void, [this] {
+        if (mResultList != nullptr && mResultList->isShowing())
+            mResultList->grabKeyboardFocus();
+    });
+    RegisterSlot<void(int)>("FocusSearchBar", DeclarativeUI::e_void_int, [this](int) {
+        if (mSearchBar != nullptr && mSearchBar->isShowing())
+            mSearchBar->FocusEditor();
+    });
+}
+
+PresetBrowser::~PresetBrowser()
+{
+    // The controller keeps no pointer into a view that goes: its panels and strip are let go too.
+    if (mBound && mController.GetBrowserView() == this)
+        mController.SetBrowserVisible(false);
+    if (mResultList != nullptr)
+        mResultList->RemoveListener(this);
+    if (mHeader != nullptr)
+        mHeader->RemoveHeaderListener(this);
+    if (mClearSearchButton != nullptr)
+        mClearSearchButton->RemoveListener(this);
+}
+
+void PresetBrowser::UpdateAfterChildrenLoading()
+{
+    mResultList = dynamic_cast<PresetsResultList*>(FindChild("PRL Body", true));
+    if (mResultList == nullptr)
+        throw std::runtime_error("Failed to load mandatory component PRL Body");
+    mResultList->AddListener(this);
+    mHeader = dynamic_cast<PresetsResultListHeader*>(FindChild("PRL Header", true));
+    if (mHeader != nullptr)
+        mHeader->AddHeaderListener(this);
+    mSearchBar = dynamic_cast<SmartSearchBar*>(FindChild("searchbar", true));
+    mClearSearchButton = FindChild("clear_searchbar_button", true);
+    if (mClearSearchButton != nullptr)
+        mClearSearchButton->AddListener(this);
+
+    mController.setBrowserComponent(this);
+    mBound = true;
+    mController.RestoreResultListPreferences();
+    if (mHeader != nullptr)
+        mHeader->ResetColumns(-1);
+    Refresh();
+}
+
+void PresetBrowser::ShowingChanged(bool inShowing)
+{
+    SmartComponent::ShowingChanged(inShowing);
+    if (inShowing && mBound)
+        Refresh();
+}
+
+void PresetBrowser::Refresh()
+{
+    // The database is complete by now or will be (its population refreshes the view when done):
+    // the panels and the rows follow it.
+    mController.EnsureBrowserReady();
+    mController.UpdateSmartFilledControllers(false);
+    mController.filterPresetList(true, true);
+    mController.UpdateSmartFilledMatchingNames();
+    SelectCurrentPreset();
+}
+
+void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
+{
+    if (inComponent != nullptr && inComponent == mClearSearchButton && mSearchBar != nullptr)
+    {
+        mSearchBar->SetTextBoxText("");
+        mSearchBar->RunSearch();
+    }
+}
+
+std::vector<SBrowserRow> PresetBrowser::BuildResultRows() const
+{
+    const std::vector<PresetRow>& records = mController.GetFilters().mPresetList;
+    const PresetSortKey sort = mController.GetFilters().mState.primarySort;
+    uint32_t third = 0;
+    if (mHeader != nullptr && mHeader->GetColumns().size() > kThirdColumn)
+        third = mHeader->GetColumns()[kThirdColumn].mOptionIndex;
+    std::vector<SBrowserRow> rows;
+    rows.reserve(records.size());
+    for (const PresetRow& record : records)
+    {
+        SBrowserRow row;
+        row.mTexts[0] = record.id.mName;
+        row.mTexts[1] = GetPresetTypeText(sort, record.id);
+        row.mTexts[2] = third == 1   ? record.id.mBank
+                        : third == 2 ? GetInstrumentName(ToInstrumentId(record.id.mInstrument), false)
+                                     : record.id.mSoundDesigner;
+        row.mLiked = record.id.mIsFavorite;
+        row.mFeatured = record.isFeatured;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void PresetBrowser::UpdateResultList(bool)
+{
+    if (mResultList == nullptr)
+        return;
+    mResultList->mRows = BuildResultRows();
+    mResultList->OnRowsChanged();
+    if (mHeader != nullptr)
+        mHeader->SetPresetCount(int(mResultList->GetSelectedRows().size()), int(mResultList->mRows.size()));
+}
+
+void PresetBrowser::SelectCurrentPreset()
+{
+    const std::vector<PresetRow>& records = mController.GetFilters().mPresetList;
+    const PresetDataId loaded = mController.GetLoadedPresetId();
+    int target = -1;
+    if (loaded.mPlaylistPreset == 0)
+    {
+        const std::string path = mController.GetPresetPath(loaded, true);
+        const int32_t current = mController.GetModel().mCurrentIndex;
+        if (current >= 0 && size_t(current) < records.size() && records[size_t(current)].filePath == path)
+            target = current;
+        else
+            for (size_t index = 0; index < records.size() && target < 0; ++index)
+                if (!path.empty() && records[index].filePath == path)
+                    target = int(index);
+        if (target >= 0)
+            mController.SetCurrentRow(records[size_t(target)].id, path, target);
+    }
+    if (mHeader != nullptr)
+        mHeader->SetPresetCount(0, int(records.size()));
+    SelectRow(target, true);
+}
+
+void PresetBrowser::SelectRow(int inIndex, bool inScroll)
+{
+    if (mResultList == nullptr)
+        return;
+    mResultList->SetSelection(inIndex >= 0 ? std::vector<int>{inIndex} : std::vector<int>{}, inScroll);
+    if (mHeader != nullptr)
+        mHeader->SetPresetCount(int(mResultList->GetSelectedRows().size()), int(mResultList->mRows.size()));
+}
+
+void PresetBrowser::UpdateAfterSelectionChange()
+{
+    const std::vector<int>& selected = mResultList->GetSelectedRows();
+    mController.GetModel().mSelectedRows.assign(selected.begin(), selected.end());
+    if (mHeader != nullptr)
+        mHeader->SetPresetCount(int(selected.size()), int(mResultList->mRows.size()));
+    mNewPresetToDisplay("", 0);
+    mUpdatingSelection = true;
+    mSelectionChanged();
+    mUpdatingSelection = false;
+}
+
+void PresetBrowser::OnRowClicked(int inRow, int inClickType)
+{
+    // The double click's first release has loaded the row already.
+    if (inClickType == ResultList::DoubleClick)
+        return;
+    if (!mController.LoadPresetAtIndex(inRow))
+        return;
+    mManager.SendUsageEvent("Preset", "Clicked", GetPresetInfoJson(mController.GetCurrentPresetId(), false));
+}
+
+void PresetBrowser::OnRowsLikedChanged(const std::unordered_map<int, SBrowserRow>& inRows)
+{
+    const std::vector<PresetRow>& records = mController.GetFilters().mPresetList;
+    for (const auto& [row, entry] : inRows)
+    {
+        if (row < 0 || size_t(row) >= records.size())
+            continue;
+        mController.SetFavorite(std::to_string(records[size_t(row)].keyId), entry.mLiked,
+                                row == mController.GetModel().mCurrentIndex, row, true);
+    }
+    const PresetFilterState& state = mController.GetFilters().mState;
+    if (state.likedFirst || state.libraryFilter == Library::Liked)
+        mController.filterPresetList(true, true);
+}
+
+void PresetBrowser::SaveSortMode()
+{
+    PresetFilterState& state = mController.GetFilters().mState;
+    state.secondarySort = state.primarySort;
+    state.secondaryDescending = state.primaryDescending;
+}
+
+void PresetBrowser::OnColumnOptionSelected(uint32_t inColumn, uint32_t inOption, bool inFromUser)
+{
+    if (inColumn != kThirdColumn)
+        return;
+    PresetFilterState& state = mController.GetFilters().mState;
+    const PresetSortKey key = ThirdColumnSortKey(inOption);
+    if (IsThirdColumnKey(state.primarySort))
+        state.primarySort = key;
+    else if (IsThirdColumnKey(state.secondarySort))
+        state.secondarySort = key;
+    mController.filterPresetList(inFromUser, true);
+}
+
+void PresetBrowser::OnSortChanged(uint32_t inColumn, uint32_t inOption, bool inAscending)
+{
+    PresetFilterState& state = mController.GetFilters().mState;
+    const bool nameOrFeatured = state.primarySort == SortKey::Name || state.primarySort == SortKey::Featured;
+    if (inColumn == 0)
+    {
+        if (!nameOrFeatured)
+            SaveSortMode();
+        state.primarySort = SortKey::Name;
+    }
+    else
+    {
+        if (nameOrFeatured)
+            SaveSortMode();
+        state.primarySort = inColumn == 1 ? SortKey::Type : ThirdColumnSortKey(inOption);
+    }
+    state.primaryDescending = !inAscending;
+    if (mHeader != nullptr && state.featuredOrder && mHeader->GetFeaturedButton() != nullptr)
+    {
+        mHeader->GetFeaturedButton()->SetToggleState(false);
+        mHeader->NotifyFeatured(false, false);
+    }
+    state.likedFirst = false;
+    mController.filterPresetList(true, true);
+}
+
+void PresetBrowser::OnFavoritesToggled(bool inOn, bool inFromUser)
+{
+    mController.GetFilters().mState.likedFirst = inOn;
+    mController.filterPresetList(inFromUser, true);
+    if (inOn && mResultList != nullptr)
+        mResultList->ScrollToTop();
+}
+
+void PresetBrowser::OnFeaturedToggled(bool inOn, bool inFromUser)
+{
+    PresetFilterState& state = mController.GetFilters().mState;
+    if (inOn)
+    {
+        if (state.primarySort != SortKey::Name && state.primarySort != SortKey::Featured)
+        {
+            SaveSortMode();
+            state.primarySort = SortKey::Name;
+            state.primaryDescending = false;
+        }
+        if (mHeader != nullptr)
+            mHeader->ResetColumns(-1);
+    }
+    state.featuredOrder = inOn;
+    mController.filterPresetList(inFromUser, true);
+    if (inOn && mResultList != nullptr)
+        mResultList->ScrollToTop();
+}
+
+IFilterPanel* PresetBrowser::FindFilterPanel(const std::string& inName)
+{
+    return dynamic_cast<IFilterPanel*>(FindChild(inName, true));
+}
+
+IActiveFiltersPanel* PresetBrowser::FindActiveFiltersPanel(const std::string& inName)
+{
+    return dynamic_cast<IActiveFiltersPanel*>(FindChild(inName, true));
+}
+
+void PresetBrowser::EmitSignal(const std::string& inName)
+{
+    const auto found = mPageSignals.find(inName);
+    if (found != mPageSignals.end())
+        (*found->second)();
+}
+
+void PresetBrowser::SetSearchBarText(const std::string& inText)
+{
+    if (mSearchBar != nullptr)
+        mSearchBar->SetTextBoxText(inText);
+}
+
+void PresetBrowser::ResetResultHeader()
+{
+    if (mHeader != nullptr)
+        mHeader->ResetColumns(-1);
+}
+
+} // namespace Corvane::JuceCorvaneLib

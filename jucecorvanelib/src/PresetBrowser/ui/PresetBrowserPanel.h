@@ -1,0 +1,104 @@
+#pragma once
+// The preset browser page, element "presetbrowser": it puts together the result list ("PRL Body",
+// required), its header ("PRL Header"), the search bar ("searchbar"), the filter panels ("List
+// Types Filter", "List Packs Filter", ...) and the "Active Filters" strip, and is the browser view
+// the browser controller talks to. It owns no preset data: clicks, sorting, likes and the search go
+// to the controller, whose query results come back as rows. A click on a row (or an arrow key)
+// loads its preset. Signals "NewPresetToDisplay" (string, int), "ResultListSelectionChanged",
+// "OpenGuiPageLibrary", "OpenGuiPageExplore", "OpenGuiPageInstrument", "FiltersReset"; slots
+// "ClearAllFilters", "UpdateResultListToCurrentPreset", "ScrollToCurrentPresetOnResultList",
+// "SelectFirstPreset", "FocusResultList", "FocusSearchBar".
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
+
+#include <map>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class IPresetManager;
+class PresetBrowserController;
+class SmartSearchBar;
+
+class PresetBrowser : public DeclarativeUI::SmartComponent,
+                      public DeclarativeUI::ISmartComponentListener,
+                      public PresetsResultListHeader::IListener,
+                      public PresetsResultList::IListener,
+                      public IPresetBrowserView
+{
+public:
+    // The preset manager's browser controller; std::runtime_error "The preset Browser Controller
+    // hasn't been created yet" without one.
+    static PresetBrowserController& RequiredController(IPresetManager& ioManager);
+
+    PresetBrowser(const std::string& inName, IPresetManager& ioManager);
+    ~PresetBrowser() override;
+
+    void UpdateAfterChildrenLoading() override;
+    void ShowingChanged(bool inShowing) override;
+    bool GetShouldSaveBounds() const override { return false; }
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+
+    // ---- rows and selection ----
+    std::vector<SBrowserRow> BuildResultRows() const;
+    void UpdateResultList(bool inSelectCurrent) override;
+    void SelectCurrentPreset();
+    void SelectRow(int inIndex, bool inScroll);
+    void UpdateAfterSelectionChange();
+
+    // ---- the list's and the header's notifications ----
+    void OnRowClicked(int inRow, int inClickType) override;
+    void OnDeleteRequested(const std::vector<int>&) override {}
+    void OnSelectionChanged(const std::vector<int>&) override { UpdateAfterSelectionChange(); }
+    void OnRowHovered(int) override {}
+    void OnRowsLikedChanged(const std::unordered_map<int, SBrowserRow>& inRows) override;
+    void OnColumnOptionSelected(uint32_t inColumn, uint32_t inOption, bool inFromUser) override;
+    void OnSortChanged(uint32_t inColumn, uint32_t inOption, bool inAscending) override;
+    void OnFavoritesToggled(bool inOn, bool inFromUser) override;
+    void OnFeaturedToggled(bool inOn, bool inFromUser) override;
+
+    // ---- the controller's view ----
+    IFilterPanel* FindFilterPanel(const std::string& inName) override;
+    IActiveFiltersPanel* FindActiveFiltersPanel(const std::string& inName) override;
+    IBrowseComponent* GetCategoryComponent(BrowseNodeKind) override { return nullptr; }
+    IBrowserPageTabs* GetPageTabs() override { return nullptr; }
+    void EmitNotification() override { mNotification(); }
+    IBrowserResultList* GetResultList() override { return mResultList; }
+    IResultListHeader* GetResultListHeader() override { return mHeader; }
+    void EmitSignal(const std::string& inName) override;
+    void SetSearchBarText(const std::string& inText) override;
+    void ResetResultHeader() override;
+    void EmitFiltersReset() override { mFiltersReset(); }
+
+    PresetsResultList* GetPresetList() const { return mResultList; }
+    PresetsResultListHeader* GetHeader() const { return mHeader; }
+    SmartSearchBar* GetSearchBar() const { return mSearchBar; }
+    PresetBrowserController& GetController() const { return mController; }
+
+    // The filter panels' items and the rows from the database as it is now.
+    void Refresh();
+
+private:
+    void SaveSortMode();
+
+    IPresetManager& mManager;
+    PresetBrowserController& mController;
+    PresetsResultList* mResultList = nullptr;
+    PresetsResultListHeader* mHeader = nullptr;
+    SmartSearchBar* mSearchBar = nullptr;
+    DeclarativeUI::SmartComponent* mClearSearchButton = nullptr;
+    bool mBound = false;
+    bool mUpdatingSelection = false;
+    DeclarativeUI::Signal<void(const std::string&, int)> mNewPresetToDisplay;
+    DeclarativeUI::Signal<void()> mSelectionChanged;
+    DeclarativeUI::Signal<void()> mNotification;
+    DeclarativeUI::Signal<void()> mFiltersReset;
+    std::map<std::string, std::unique_ptr<DeclarativeUI::Signal<void()>>> mPageSignals;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,248 @@
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+const char* const kStar = "\xEE\xA4\x80";          // U+E900
+const char* const kHeart = "\xEE\xAA\xAD";         // U+EAAD
+const char* const kHeartOutline = "\xEE\xAA\xAC";  // U+EAAC
+constexpr const char* kIconFont = "Corvane.ttf";
+
+struct ColumnShape
+{
+    float width, inset;
+    int justification;
+};
+} // namespace
+
+PresetsResultList* PresetsResultList::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                             SShared& ioShared)
+{
+    const SResultListInfos style = ReadListStyle(inNode, inName, ioShared);
+    const rapidxml::xml_node<char>* styleNode = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    const auto flag = [&](const char* inAttribute) {
+        return XMLUtils::GetBoolAttribute(inAttribute, inNode, styleNode, false, ioShared.mDoubleConstants);
+    };
+    const ColumnsToDisplay display = flag("display-only-preset-name")  ? NameOnly
+                                     : flag("display-only-two-columns") ? TwoColumns
+                                                                         : ThreeColumns;
+    auto list = std::make_unique<PresetsResultList>(inName, style, display);
+    const auto number = [&](const char* inAttribute, int inDefault) {
+        return XMLUtils::GetBoundedAttribute<int>(inAttribute, inNode, styleNode, inDefault, ioShared.mDoubleConstants,
+                                                  std::numeric_limits<int>::max());
+    };
+    list->mFavoriteX = number("favorite-x", -1);
+    list->mFeaturedIconOffset = number("featured-icon-middle-offset-x", 40);
+    return list.release();
+}
+
+PresetsResultList::PresetsResultList(const std::string& inName, const SResultListInfos& inStyle,
+                                     ColumnsToDisplay inColumns)
+    : ResultList(inName, inStyle, *this, {}), mDisplay(inColumns)
+{
+    mNotifyPopupClicks = true;
+    mRows.push_back({});   // the list starts with one empty row
+    RegisterSignal("EscapePressed", DeclarativeUI::SignatureIndexOf<void()>, &mEscapePressed);
+    RegisterSignal("NbPresetsChanged", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mCountChanged);
+    const int left = juce::Justification::centredLeft;
+    std::vector<ColumnShape> shapes;
+    if (inColumns == NameOnly)
+        shapes = {{1.0f, 0.0f, juce::Justification::centred}};
+    else if (inColumns == TwoColumns)
+        shapes = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
+    else
+        shapes = {{0.36f, 0.07f, left}, {0.3f, 0.02f, left}, {0.3f, 0.02f, left}};
+    for (const ColumnShape& shape : shapes)
+    {
+        ResultListColumn column;
+        column.mWidthFraction = shape.width;
+        column.mInsetFraction = shape.inset;
+        column.mJustification = shape.justification;
+        mColumns.push_back(column);
+    }
+}
+
+std::string PresetsResultList::GetCellText(int inRow, int inColumn) const
+{
+    if (inRow < 0 || inRow >= int(mRows.size()) || inColumn < 0)
+        return {};
+    return mRows[size_t(inRow)].mTexts[std::min(inColumn, 2)];
+}
+
+std::string PresetsResultList::GetCountText() const
+{
+    const size_t count = mRows.size();
+    return std::to_string(count) + " preset" + (count > 1 ? "s" : "");
+}
+
+void PresetsResultList::EmitCount()
+{
+    mCountChanged(GetCountText());
+}
+
+void PresetsResultList::OnRowsChanged()
+{
+    mHoveredRow = -1;
+    mRefreshing = true;
+    UpdateLayout();
+    mRefreshing = false;
+    repaint();
+    mListChanged();
+    EmitCount();
+}
+
+void PresetsResultList::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    ResultList::InitAfterAllGUILoaded(ioShared);
+    EmitCount();
+}
+
+void PresetsResultList::SelectRows(const std::vector<int32_t>& inRows, bool inNotify)
+{
+    const std::vector<int> rows(inRows.begin(), inRows.end());
+    if (inNotify)
+        SetSelection(rows, true);
+    else
+    {
+        mSelectedRows = rows;
+        if (rows.size() == 1)
+            ScrollRowIntoView(rows.front());
+        repaint();
+    }
+}
+
+void PresetsResultList::ShowPendingRow(int32_t inRow, float)
+{
+    SetHighlightedRow(inRow);
+}
+
+void PresetsResultList::RefreshHeader(size_t, size_t)
+{
+    repaint();
+}
+
+void PresetsResultList::SetRowsLiked(const std::vector<int>& inRows, bool inLiked)
+{
+    std::unordered_map<int, SBrowserRow> changed;
+    for (const int row : inRows)
+        if (row >= 0 && row < int(mRows.size()))
+        {
+            mRows[size_t(row)].mLiked = inLiked;
+            changed.emplace(row, mRows[size_t(row)]);
+        }
+    repaint();
+    for (ResultList::IListener* listener : std::set<ResultList::IListener*>(mListeners))
+        if (auto* presetListener = dynamic_cast<IListener*>(listener))
+            presetListener->OnRowsLikedChanged(changed);
+}
+
+int PresetsResultList::HeartCentre() const
+{
+    if (mColumns.empty())
+        return 0;
+    const int margin = int(float(getWidth()) * mSideMargin);
+    return margin + (mColumns[0].mTextX - mColumns[0].mX) / 2;
+}
+
+bool PresetsResultList::IsOnHeart(int inX) const
+{
+    return mDisplay != NameOnly && std::abs(inX - HeartCentre()) < GetRowHeight() / 4;
+}
+
+void PresetsResultList::mouseUp(const juce::MouseEvent& inEvent)
+{
+    if (inEvent.mods.isRightButtonDown() || inEvent.mods.isCtrlDown())
+        return;   // no context menu here
+    // A click on the heart changes the liked flag, not the selection.
+    mHeartClick = IsOnHeart(inEvent.x);
+    const bool frozen = mSelectionFrozen;
+    if (mHeartClick)
+        mSelectionFrozen = true;
+    ResultList::mouseUp(inEvent);
+    mSelectionFrozen = frozen;
+    mHeartClick = false;
+}
+
+void PresetsResultList::HandleRowClick(int inClickType, int inRow, int inX, juce::ModifierKeys inModifiers)
+{
+    if (inRow < 0 || inRow >= int(mRows.size()))
+        return;
+    if (mHeartClick && IsOnHeart(inX))
+    {
+        mHeartClick = false;
+        const std::vector<int> rows = IsRowSelected(inRow) ? mSelectedRows : std::vector<int>{inRow};
+        SetRowsLiked(rows, !mRows[size_t(inRow)].mLiked);
+        // The release that ended the heart click can never complete a double click.
+        mLastClickedRow = -1;
+        return;
+    }
+    ResultList::HandleRowClick(inClickType, inRow, inX, inModifiers);
+}
+
+bool PresetsResultList::keyPressed(const juce::KeyPress& inKey)
+{
+    const juce::ModifierKeys modifiers = inKey.getModifiers();
+    if (inKey.getKeyCode() == juce::KeyPress::escapeKey && !modifiers.isAnyModifierKeyDown())
+    {
+        mEscapePressed();
+        return ResultList::keyPressed(inKey);
+    }
+    if ((modifiers.isCommandDown() || modifiers.isCtrlDown()) && !modifiers.isAltDown() &&
+        (inKey.getKeyCode() == 'L' || inKey.getKeyCode() == 'l') && !mSelectedRows.empty())
+    {
+        SetRowsLiked(mSelectedRows, !mRows[size_t(mSelectedRows.front())].mLiked);
+        return true;
+    }
+    return ResultList::keyPressed(inKey);
+}
+
+void PresetsResultList::PaintContent(juce::Graphics& g)
+{
+    if (!mInitialised)
+        return;
+    ResultList::PaintContent(g);
+    const int h = GetRowHeight();
+    const int width = getWidth();
+    const auto [first, last] = GetPaintedRows();
+    if (mColumns.empty())
+        return;
+    const int margin = int(float(width) * mSideMargin);
+    g.setFont(ListFont(kIconFont, float(width) * mFontSize * 1.3f));
+    const int heartCentre = HeartCentre();
+    const int starCentre = margin + mColumns[0].mWidth - int(GetScale() * float(mFeaturedIconOffset));
+    for (int row = first; row < last; ++row)
+    {
+        const SBrowserRow& entry = mRows[size_t(row)];
+        const juce::Colour colour = IsRowSelected(row) ? mTextActiveColour
+                                    : row == mHoveredRow ? mTextHoverColour
+                                                         : GetDrawable().mText.GetColour();
+        if (entry.mFeatured)
+        {
+            g.setColour(colour);
+            g.drawText(kStar, starCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+        }
+        if (mDisplay == NameOnly)
+            continue;
+        if (entry.mLiked)
+        {
+            g.setColour(colour);
+            g.drawText(kHeart, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+        }
+        else if (row == mHoveredRow && !entry.mTexts[0].empty())
+        {
+            g.setColour(mTextHoverColour.withAlpha(uint8_t(0x33)));
+            g.drawText(kHeartOutline, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+        }
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,82 @@
+#pragma once
+// The preset browser's result list, element "presetbrowserresultlist": one row per preset of the
+// browser controller's current query (name, type, designer or bank), a heart on liked rows that a
+// click toggles, a star on featured rows. The browser panel fills the rows; the list is the view's
+// result list as the controller sees it. "NbPresetsChanged" carries the count text ("12 presets").
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/widgets/ResultList.h"
+
+#include <unordered_map>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct SBrowserRow
+{
+    std::string mTexts[3];
+    bool mPart = false;
+    bool mLiked = false;
+    bool mFeatured = false;
+};
+
+class PresetsResultList : public ResultList, public SRows<SBrowserRow>, public IBrowserResultList
+{
+public:
+    enum ColumnsToDisplay : int
+    {
+        NameOnly = 0,
+        TwoColumns = 1,
+        ThreeColumns = 2,
+    };
+
+    class IListener : public ResultList::IListener
+    {
+    public:
+        // The rows whose liked flag the user changed, by row index.
+        virtual void OnRowsLikedChanged(const std::unordered_map<int, SBrowserRow>& inRows) = 0;
+    };
+
+    // The element's creator; a missing style attribute throws CException.
+    static PresetsResultList* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
+
+    PresetsResultList(const std::string& inName, const SResultListInfos& inStyle, ColumnsToDisplay inColumns);
+
+    // ---- rows ----
+    std::string GetCellText(int inRow, int inColumn) const override;
+    void OnRowsChanged() override;
+    void SetRowsLiked(const std::vector<int>& inRows, bool inLiked);
+    std::string GetCountText() const;
+
+    // ---- the controller's view of the list ----
+    void SelectRows(const std::vector<int32_t>& inRows, bool inNotify) override;
+    void ShowPendingRow(int32_t inRow, float inRemainder) override;
+    void RefreshHeader(size_t inSelectedCount, size_t inRowCount) override;
+    void ScrollToFirstRow() override { ScrollToTop(); }
+    bool HasMultipleSelection() const override { return GetSelectedRows().size() > 1; }
+    void RefreshMultipleSelection() override { repaint(); }
+    void RepaintFavoriteMark(int32_t inRow) override { RepaintRow(inRow); }
+
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void HandleRowClick(int inClickType, int inRow, int inX, juce::ModifierKeys inModifiers) override;
+    void PaintContent(juce::Graphics& g) override;
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
+    // Where the heart of a row is centred, and whether x lies on it.
+    int HeartCentre() const;
+    bool IsOnHeart(int inX) const;
+
+    int mFeaturedIconOffset = 40;
+    int mFavoriteX = -1;
+
+private:
+    void EmitCount();
+
+    ColumnsToDisplay mDisplay;
+    bool mHeartClick = false;
+    DeclarativeUI::Signal<void()> mEscapePressed;
+    DeclarativeUI::Signal<void(const std::string&)> mCountChanged;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,207 @@
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+
+#include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/ResultListStyle.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+SmartFilledComponent* SmartFilledComponent::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                                   SShared& ioShared)
+{
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    auto panel = std::make_unique<SmartFilledComponent>(inName);
+    const auto number = [&](const char* inAttribute, int inDefault) {
+        return XMLUtils::GetBoundedAttribute<int>(inAttribute, inNode, style, inDefault, ioShared.mDoubleConstants,
+                                                  std::numeric_limits<int>::max());
+    };
+    panel->mItemHeight = XMLUtils::GetRequiredBoundedAttribute<int>("item-h", inNode, style, ioShared.mDoubleConstants,
+                                                                    std::numeric_limits<int>::max(), inName);
+    panel->mElementsPerRow = std::max(1, number("elem-by-row", 1));
+    panel->mPadding = number("padding", 0);
+    panel->mCornerSize = number("item-rounded-corners-size", 0);
+    const std::string notMatching = XMLUtils::GetStringAttribute("not-matching", inNode, style, "obscure");
+    panel->mNotMatching = notMatching == "show" ? Show : notMatching == "hide" ? Hide : Obscure;
+    const auto colour = [&](const char* inAttribute, juce::Colour inDefault) {
+        return AColour::GetOptionalColourAttribute(inAttribute, inNode, style, ioShared).value_or(inDefault);
+    };
+    panel->mItemColour = colour("item-bg-color", juce::Colour(0x00FFFFFFu));
+    panel->mItemActiveColour = colour("item-active-color", juce::Colour(0x00FFFFFFu));
+    panel->mItemHoverColour = colour("item-hover-color", panel->mItemColour);
+    panel->mTextActiveColour = colour("text-color-active", juce::Colours::white);
+    panel->mTextHoverColour = colour("text-color-hover", panel->mTextActiveColour);
+    panel->mItemDisableColour = colour("item-disable-color", juce::Colour(0x80FFFFFFu));
+    return panel.release();
+}
+
+SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartComponent(inName)
+{
+    RegisterSignal("ItemClicked", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mItemClicked);
+}
+
+SmartFilledComponent::~SmartFilledComponent()
+{
+    if (mModel != nullptr)
+        mModel->RemoveView(this);
+}
+
+void SmartFilledComponent::ResetPanel()
+{
+    mItems.clear();
+    mShown.clear();
+    mHovered = mHighlighted = -1;
+    FitHeightToItems();
+}
+
+void SmartFilledComponent::RemoveFromParent()
+{
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent(this);
+}
+
+bool SmartFilledComponent::IsItemSelected(const std::string& inName) const
+{
+    return mModel != nullptr && mModel->mSelection.count(inName) != 0;
+}
+
+bool SmartFilledComponent::IsItemMatching(const std::string& inName) const
+{
+    if (mModel == nullptr || IsItemSelected(inName))
+        return true;
+    return mModel->mAvailable.count(inName) != 0;
+}
+
+void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bool, bool)
+{
+    mItems = inNames;
+    mShown.clear();
+    for (const std::string& name : mItems)
+    {
+        if (name.empty())
+            continue;
+        if (mShowOnlySelected && !IsItemSelected(name))
+            continue;
+        if (mNotMatching == Hide && !IsItemMatching(name))
+            continue;
+        mShown.push_back(name);
+    }
+    mHovered = -1;
+    FitHeightToItems();
+    repaint();
+}
+
+void SmartFilledComponent::SetShowOnlySelected(bool inOnlySelected)
+{
+    mShowOnlySelected = inOnlySelected;
+    FillItems(mItems, true, false);
+}
+
+void SmartFilledComponent::HighlightItem(int32_t inPosition, float)
+{
+    // The controller counts its own items; the panel may leave some out.
+    mHighlighted = -1;
+    if (inPosition >= 0 && size_t(inPosition) < mItems.size())
+    {
+        const auto found = std::find(mShown.begin(), mShown.end(), mItems[size_t(inPosition)]);
+        if (found != mShown.end())
+            mHighlighted = int(found - mShown.begin());
+    }
+    repaint();
+}
+
+juce::Rectangle<int> SmartFilledComponent::GetItemBounds(int inIndex) const
+{
+    const float scale = GetScale();
+    const int gap = int(float(mPadding) * scale);
+    const int height = int(float(mItemHeight) * scale);
+    const int width = (getWidth() - gap * (mElementsPerRow + 1)) / mElementsPerRow;
+    const int row = inIndex / mElementsPerRow;
+    const int column = inIndex % mElementsPerRow;
+    return {gap + column * (width + gap), gap + row * (height + gap), width, height};
+}
+
+int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
+{
+    for (size_t index = 0; index < mShown.size(); ++index)
+        if (GetItemBounds(int(index)).contains(inPoint))
+            return int(index);
+    return -1;
+}
+
+void SmartFilledComponent::FitHeightToItems()
+{
+    const int rows = std::max(1, int((mShown.size() + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow)));
+    const int height = GetItemBounds(rows - 1).getBottom() + int(float(mPadding) * GetScale());
+    if (height != getHeight() && getWidth() > 0)
+        setSize(getWidth(), height);
+}
+
+void SmartFilledComponent::UpdateLayout()
+{
+    SmartComponent::UpdateLayout();
+    FitHeightToItems();
+}
+
+void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)
+{
+    // An item toggles on the press, with the modifiers held then.
+    SmartComponent::mouseDown(inEvent);
+    const int index = ItemAt(inEvent.getPosition());
+    if (index < 0 || mModel == nullptr || !isEnabled())
+        return;
+    const std::string name = mShown[size_t(index)];
+    mModel->SelectItem(name, inEvent.mods.isCommandDown(), true, true);
+    mModel->OnItemClicked(true);
+    mItemClicked(name);
+}
+
+void SmartFilledComponent::mouseMove(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseMove(inEvent);
+    const int index = ItemAt(inEvent.getPosition());
+    if (index != mHovered)
+    {
+        mHovered = index;
+        repaint();
+    }
+}
+
+void SmartFilledComponent::mouseExit(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseExit(inEvent);
+    mHovered = -1;
+    repaint();
+}
+
+void SmartFilledComponent::PaintContent(juce::Graphics& g)
+{
+    g.fillAll(GetDrawable().mBackground.GetColour());
+    const juce::Colour textColour = GetDrawable().mText.GetColour();
+    const float scale = GetScale();
+    const juce::Font font = GetDrawable().mText.GetFont();
+    for (size_t index = 0; index < mShown.size(); ++index)
+    {
+        const std::string& name = mShown[index];
+        const juce::Rectangle<int> bounds = GetItemBounds(int(index));
+        const bool selected = IsItemSelected(name);
+        const bool hovered = int(index) == mHovered || int(index) == mHighlighted;
+        const juce::Colour fill = selected ? mItemActiveColour : hovered ? mItemHoverColour : mItemColour;
+        g.setColour(fill);
+        g.fillRoundedRectangle(bounds.toFloat(), float(mCornerSize) * scale);
+        juce::Colour text = selected ? mTextActiveColour : hovered ? mTextHoverColour : textColour;
+        if (mNotMatching == Obscure && !IsItemMatching(name))
+            text = mItemDisableColour;
+        g.setColour(text);
+        g.setFont(font);
+        g.drawText(name, bounds.reduced(int(6.0f * scale), 0), juce::Justification::centredLeft, true);
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,86 @@
+#pragma once
+// A filter panel of the preset browser, element "smartfilledcomponent": the items of its filter
+// controller (types, banks, designers...) as a grid of toggles, "elem-by-row" a row and "item-h"
+// high, the selected ones in "item-active-color", those that match nothing under the other filters
+// faded ("not-matching" "obscure", the default) or left out ("hide"). A press selects the item
+// alone, with Command it adds or removes it; the filter controller runs the preset query. The
+// panel is as high as its rows, so that a zoomable container scrolls it.
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class SmartFilledComponent : public DeclarativeUI::SmartComponent, public IFilterPanel
+{
+public:
+    enum NotMatching : int
+    {
+        Show = 0,
+        Obscure = 1,
+        Hide = 2,
+    };
+
+    // A missing "item-h" throws CException.
+    static SmartFilledComponent* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                        SShared& ioShared);
+    explicit SmartFilledComponent(const std::string& inName);
+    ~SmartFilledComponent() override;
+
+    // ---- what the filter controller asks ----
+    void FillItems(const std::vector<std::string>& inNames, bool inKeepScroll, bool inNotify) override;
+    std::string GetItemImage(const std::string&, bool) override { return {}; }
+    void HighlightItem(int32_t inPosition, float inValue) override;
+    void ScrollToItem(int32_t) override {}
+    bool AcceptsUpdates() const override { return isEnabled(); }
+    void ShowPanel(bool inShow) override { setVisible(inShow); }
+    void SetPanelVisible(bool inVisible) override { setVisible(inVisible); }
+    void SetShowOnlySelected(bool inOnlySelected) override;
+    void RefreshItem(int32_t) override { repaint(); }
+    void RefreshAllItems() override { repaint(); }
+    void Relayout() override { UpdateLayout(); }
+    std::string GetPanelName() const override { return GetTitle(); }
+    void RemoveFromParent() override;
+    void EmitColourSignal() override {}
+    std::string GetResolvedImageFolder() const override { return {}; }
+    void ResetPanel() override;
+    void SetModel(SmartFilledController* inController) override { mModel = inController; }
+
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseMove(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    void PaintContent(juce::Graphics& g) override;
+    void UpdateLayout() override;
+
+    // The item drawn at the point (-1 for none) and where an item lies.
+    int ItemAt(juce::Point<int> inPoint) const;
+    juce::Rectangle<int> GetItemBounds(int inShownIndex) const;
+    // The names the panel shows, in order.
+    const std::vector<std::string>& GetShownItems() const { return mShown; }
+    bool IsItemSelected(const std::string& inName) const;
+    bool IsItemMatching(const std::string& inName) const;
+    SmartFilledController* GetModel() const { return mModel; }
+
+    int mElementsPerRow = 1;
+    int mItemHeight = 0;
+    int mPadding = 0;
+    int mCornerSize = 0;
+    int mNotMatching = Obscure;
+    juce::Colour mItemColour, mItemActiveColour, mItemHoverColour, mTextActiveColour, mTextHoverColour,
+        mItemDisableColour;
+
+private:
+    void FitHeightToItems();
+
+    SmartFilledController* mModel = nullptr;
+    std::vector<std::string> mItems;
+    std::vector<std::string> mShown;
+    bool mShowOnlySelected = false;
+    int mHovered = -1;
+    int mHighlighted = -1;
+    DeclarativeUI::Signal<void(const std::string&)> mItemClicked;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,247 @@
+// The preset browser page built from a document over an indexed library: the rows the controller's
+// query gives, a filter click and the search narrowing them (checked against the database), clicks,
+// double clicks and arrow keys on the rows, the hearts, sorting by a header column, the count
+// texts, the list style's errors, and a picture of the page.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace std::chrono_literals;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+// A release on the list at (x, y) at the time given, with the modifiers.
+void Release(ResultList& ioList, int inX, int inY, juce::int64 inTimeMs, juce::ModifierKeys inMods = {})
+{
+    const juce::Time when(inTimeMs);
+    const juce::Point<float> at{float(inX), float(inY)};
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), at, inMods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &ioList, &ioList,
+                                 when, at, when, 1, false);
+    ioList.mouseUp(event);
+}
+
+// Records the list's double-click signal.
+class DoubleClicks : public DeclarativeUI::Slots
+{
+public:
+    DoubleClicks() { RegisterSlot<void()>("Heard", DeclarativeUI::e_void_void, [this] { ++mCount; }); }
+    int mCount = 0;
+};
+
+class BrowserPage : public BrowserPageTest
+{
+protected:
+    juce::Point<float> RowCentre(int inRow) const
+    {
+        PresetsResultList& list = *mPage->GetPresetList();
+        const int h = list.GetRowHeight();
+        return mView->getLocalPoint(&list, juce::Point<int>(list.getWidth() / 2, inRow * h + h / 2)).toFloat();
+    }
+    juce::Point<float> ItemCentre(const std::string& inPanel, const std::string& inItem) const
+    {
+        auto& panel = *dynamic_cast<SmartFilledComponent*>(Find(inPanel));
+        const auto& shown = panel.GetShownItems();
+        const auto found = std::find(shown.begin(), shown.end(), inItem);
+        EXPECT_NE(found, shown.end()) << inItem << " is not shown in " << inPanel;
+        const juce::Rectangle<int> item = panel.GetItemBounds(int(found - shown.begin()));
+        return mView->getLocalPoint(&panel, item.getCentre()).toFloat();
+    }
+    std::vector<std::string> SqlNames(const std::string& inCondition) const
+    {
+        std::vector<std::string> names;
+        std::string text = Sql("SELECT p.name FROM Preset_Id p LEFT JOIN Types_V2 t ON t.key_id = p.type_v2 " + inCondition +
+                               " ORDER BY p.name COLLATE NOCASE");
+        for (size_t start = 0; !text.empty() && start != std::string::npos;)
+        {
+            const size_t end = text.find('\n', start);
+            names.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+            start = end == std::string::npos ? end : end + 1;
+        }
+        return names;
+    }
+};
+
+TEST_F(BrowserPage, ShowsTheIndexedPresetsAndATypeClickNarrowsThemAsTheDatabaseSays)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    EXPECT_EQ(RowNames(), SqlNames(""));
+    EXPECT_EQ(RowNames().size(), 7u);
+    EXPECT_EQ(mPage->GetHeader()->GetCountText(), "7 presets");
+
+    MouseClick(*mView, ItemCentre("List Types Filter", "Pad"));
+    EXPECT_EQ(RowNames(), SqlNames("WHERE t.name = 'Pad'"));
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Amber Pad", "Echo Pad"}));
+    // The banks that hold no pad fade; a Command-click adds a second type.
+    auto& banks = *dynamic_cast<SmartFilledComponent*>(Find("List Packs Filter"));
+    EXPECT_TRUE(banks.IsItemMatching("Core"));
+    MouseClick(*mView, ItemCentre("List Types Filter", "Bass"),
+               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier));
+    EXPECT_EQ(RowNames(), SqlNames("WHERE t.name IN ('Pad', 'Bass')"));
+    // A click on a selected type alone takes it away again.
+    MouseClick(*mView, ItemCentre("List Types Filter", "Pad"),
+               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier));
+    MouseClick(*mView, ItemCentre("List Types Filter", "Bass"),
+               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier));
+    EXPECT_EQ(RowNames().size(), 7u);
+}
+
+TEST_F(BrowserPage, AClickLoadsTheRowTheArrowsMoveAndWrapAndADoubleClickLoadsNothingMore)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    PresetsResultList& list = *mPage->GetPresetList();
+    const auto& records = mController->GetFilters().mPresetList;
+    MouseClick(*mView, RowCentre(2));
+    ASSERT_EQ(mManager.mLoadedPaths, (std::vector<std::string>{records[2].filePath}));
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{2}));
+    EXPECT_EQ(mController->GetModel().mSelectedRows, (std::vector<int32_t>{2}));
+
+    ASSERT_TRUE(PressKey(list, juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(mManager.mLoadedPaths.back(), records[3].filePath);
+    list.SetSelection({0}, true);
+    ASSERT_TRUE(PressKey(list, juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{6}));
+    EXPECT_EQ(mManager.mLoadedPaths.back(), records[6].filePath);
+
+    // Two releases on one row 399 ms apart are a double click, 400 ms apart two clicks.
+    DoubleClicks heard;
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(list, heard).Connect("ListDoubleClicked", "Heard"));
+    const int y = list.GetRowHeight() + 2;
+    struct Case
+    {
+        juce::int64 gap;
+        int doubleClicks;
+        size_t loads;
+    };
+    juce::int64 time = 1000000;
+    for (const Case& c : {Case{399, 1, 1}, Case{400, 0, 2}})
+    {
+        SCOPED_TRACE(c.gap);
+        heard.mCount = 0;
+        const size_t before = mManager.mLoadedPaths.size();
+        time += 10000;
+        Release(list, 150, y, time);
+        Release(list, 150, y, time + c.gap);
+        EXPECT_EQ(heard.mCount, c.doubleClicks);
+        EXPECT_EQ(mManager.mLoadedPaths.size() - before, c.loads);
+    }
+    // A row of the extra space below the rows selects nothing.
+    Release(list, 150, 7 * list.GetRowHeight() + 2, time + 5000);
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{1}));
+}
+
+TEST_F(BrowserPage, TheHeartLikesTheRowInTheDatabaseWithoutChangingTheSelection)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    PresetsResultList& list = *mPage->GetPresetList();
+    list.SetSelection({4}, false);
+    const std::string name = RowNames()[1];
+    const juce::Point<int> heart(list.HeartCentre(), list.GetRowHeight() + list.GetRowHeight() / 2);
+    MouseClick(*mView, mView->getLocalPoint(&list, heart).toFloat());
+    EXPECT_TRUE(list.mRows[1].mLiked);
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{4}));
+    EXPECT_EQ(Sql("SELECT favorite FROM Preset_Id WHERE name = '" + name + "'"), "1");
+    EXPECT_TRUE(mManager.mLoadedPaths.empty());
+}
+
+TEST_F(BrowserPage, ASortArrowOrdersByItsColumnAndASecondClickReversesIt)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    const auto types = [this] {
+        std::vector<std::string> texts;
+        for (const SBrowserRow& row : mPage->GetPresetList()->mRows)
+            texts.push_back(row.mTexts[1]);
+        return texts;
+    };
+    auto* arrow = Find("PRL Header Sort Button 2");
+    ASSERT_NE(arrow, nullptr);
+    MouseClick(*mView, mView->getLocalPoint(arrow, arrow->getLocalBounds().getCentre()).toFloat());
+    EXPECT_EQ(mPage->GetHeader()->GetActiveColumn(), 1u);
+    std::vector<std::string> first = types();
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()) || std::is_sorted(first.rbegin(), first.rend()));
+    EXPECT_NE(first.front(), first.back());
+    MouseClick(*mView, mView->getLocalPoint(arrow, arrow->getLocalBounds().getCentre()).toFloat());
+    std::vector<std::string> second = types();
+    std::reverse(second.begin(), second.end());
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(BrowserPage, TypingNarrowsTheRowsAndASuggestionBecomesAFilter)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    SmartSearchBar& bar = *mPage->GetSearchBar();
+    bar.FocusEditor();
+    for (const char c : std::string("pad"))
+        PressKey(bar.GetEditor(), juce::KeyPress(c, 0, juce::juce_wchar(c)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !bar.IsRefreshPending(); }));
+    EXPECT_EQ(RowNames(), SqlNames("WHERE p.name LIKE '%pad%'"));
+    const auto& suggestions = bar.GetSuggestions().GetSuggestions();
+    ASSERT_EQ(suggestions.size(), 1u);
+    EXPECT_EQ(suggestions[0].category + " " + suggestions[0].value, "Type Pad");
+
+    PressKey(bar, juce::KeyPress(juce::KeyPress::downKey));
+    PressKey(bar, juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_EQ(bar.GetEditor().getText(), "");
+    EXPECT_EQ(mController->GetFilters().mTypes.mSelection, (std::set<std::string>{"Pad"}));
+    EXPECT_EQ(RowNames(), SqlNames("WHERE t.name = 'Pad'"));
+}
+
+TEST_F(BrowserPage, CountTextsFollowTheResultsAndTheSelection)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    PresetsResultListHeader& header = *mPage->GetHeader();
+    struct Case
+    {
+        int selected, results;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 1, "1 preset"}, Case{3, 5, "5 presets ( 3 selected )"}, Case{1, 5, "5 presets"},
+                          Case{0, 0, "0 preset"}})
+    {
+        header.SetPresetCount(c.selected, c.results);
+        EXPECT_EQ(header.GetCountText(), c.text);
+    }
+}
+
+TEST_F(BrowserPage, IsDrawnWithItsFiltersRowsAndSelection)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    MouseClick(*mView, RowCentre(1));
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "browser", "page_row_selected"));
+}
+
+TEST_F(BrowserPage, AListStyleWithoutARequiredAttributeNamesIt)
+{
+    struct Case
+    {
+        std::string drop;
+        std::string error;
+    };
+    for (const Case& c : {Case{"title-color=\"FFF2F4F8\"", "PRL Header: Attribute (title-color) required not defined"},
+                          Case{"row-height=\"24\"", "PRL Header: Attribute (row-height) required not defined"}})
+    {
+        SCOPED_TRACE(c.drop);
+        std::string document = kBrowserPageDocument;
+        document.replace(document.find(c.drop), c.drop.size(), "");
+        Index({});
+        mPresetManager = &mManager;
+        EXPECT_FALSE(Build(document));
+        EXPECT_NE(Error().find(c.error), std::string::npos) << Error();
+    }
+}
+
+} // namespace
+} // namespace Corvane::Test

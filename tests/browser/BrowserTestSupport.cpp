@@ -1,0 +1,107 @@
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+
+#include <boost/filesystem.hpp>
+
+namespace Corvane::Test
+{
+
+using namespace JuceCorvaneLib;
+namespace fs = boost::filesystem;
+
+const char* const kBrowserPageDocument = R"(<rootnode>
+  <predefined-styles>
+    <predefined-style title="List" bg-color="FF1E222A" text-color="FFE6E9EF" title-color="FFF2F4F8" header-color="FF8F98A8"
+      bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="14" fontsize="13" scrollbar-width="6" row-height="24"
+      bg-hover-color="FF2A2F3A" bg-active-color="FF2E6AB0" text-hover-color="FFFFFFFF" text-active-color="FFFFFFFF"
+      text-color-grey="FFAEB6C4"/>
+    <predefined-style title="Filter" bg-color="FF262B35" text-color="FFC3C9D4" text-fontsize="12" item-h="20" padding="2"
+      elem-by-row="1" item-bg-color="FF323845" item-active-color="FF2E6AB0" item-hover-color="FF3A4150"
+      text-color-active="FFFFFFFF" item-disable-color="FF5A6272" item-rounded-corners-size="3"/>
+    <predefined-style title="Header Button" bg-color="FF1E222A" text-color="FF8F98A8" text-fontsize="12"/>
+  </predefined-styles>
+  <components x="0" y="0" w="400" h="300">
+    <presetbrowser title="Browser" x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
+      <smartfilledcomponent title="List Types Filter" x="0" y="30" w="100" h="120" predefined-style="Filter"/>
+      <smartfilledcomponent title="List Packs Filter" x="0" y="160" w="100" h="120" predefined-style="Filter"/>
+      <smartsearchbarpresetbrowser title="searchbar" x="100" y="0" w="300" h="28" bg-color="FF1E222A" text-color="FFE6E9EF" text-fontsize="13" refresh-delay="50"/>
+      <presetbrowserresultlistheader title="PRL Header" x="100" y="30" w="300" h="30" predefined-style="List">
+        <button title="PRL Header Favorites Button" x="0" y="6" w="18" h="18" predefined-style="Header Button" icon-font="Corvane.ttf" icon-text="&#xEAAC;" icon-fontsize="14"/>
+        <button title="PRL Header Featured Button" x="80" y="6" w="18" h="18" predefined-style="Header Button" icon-font="Corvane.ttf" icon-text="&#xE900;" icon-fontsize="14"/>
+        <button title="PRL Header Sort Button 1" x="70" y="6" w="16" h="18" monostable="true" predefined-style="Header Button" text=""/>
+        <button title="PRL Header Sort Button 2" x="170" y="6" w="16" h="18" monostable="true" predefined-style="Header Button" text=""/>
+        <button title="PRL Header Sort Button 3" x="270" y="6" w="16" h="18" monostable="true" predefined-style="Header Button" text=""/>
+      </presetbrowserresultlistheader>
+      <zoomablecomponent title="PRL Scroll" x="100" y="60" w="300" h="240" attached_comp="PRL Body" zooming="0" scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
+        <presetbrowserresultlist title="PRL Body" x="0" y="0" w="300" h="240" predefined-style="List"/>
+      </zoomablecomponent>
+    </presetbrowser>
+  </components>
+</rootnode>)";
+
+PresetBrowserController& BrowserLibrary::Index(const std::vector<LibrarySpec>& inPresets)
+{
+    for (const LibrarySpec& spec : inPresets)
+    {
+        PresetData preset;
+        preset.mId.mName = spec.name;
+        preset.mId.mBank = spec.bank;
+        preset.mId.mIsFactory = true;
+        preset.mId.mInstrument = int32_t(PresetBrowserController::kOwnInstrumentId);
+        preset.mId.mSoundDesigner = spec.designer;
+        preset.mId.mType = spec.type;
+        preset.mValues["Volume"] = 0.5f;
+        const fs::path path = mFolder.Path() / PresetBrowserController::kOwnInstrumentFolder / "Factory" / spec.bank / spec.name;
+        fs::create_directories(path.parent_path());
+        WritePresetFile(path.string(), preset);
+    }
+    auto controller = std::make_unique<PresetBrowserController>(
+        DatabasePath(), &mManager, std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
+    controller->Initialize(true, false, false);
+    mController = controller.get();
+    mManager.SetPresetBrowserController(std::move(controller));
+    return *mController;
+}
+
+std::string BrowserLibrary::Sql(const std::string& inQuery) const
+{
+    return JuceCorvaneLib::Test::TrimLines(JuceCorvaneLib::Test::RunSqlite3(DatabasePath(), inQuery));
+}
+
+PresetBrowser* BrowserPageTest::BuildPage(const std::vector<LibrarySpec>& inPresets)
+{
+    UseBuiltContent();
+    Index(inPresets);
+    mPresetManager = &mManager;
+    if (!Build(kBrowserPageDocument))
+    {
+        ADD_FAILURE() << Error();
+        return nullptr;
+    }
+    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
+    return mPage;
+}
+
+std::vector<std::string> BrowserPageTest::RowNames() const
+{
+    std::vector<std::string> names;
+    for (const SBrowserRow& row : mPage->GetPresetList()->mRows)
+        names.push_back(row.mTexts[0]);
+    return names;
+}
+
+const std::vector<LibrarySpec>& BrowserPageTest::SmallLibrary()
+{
+    static const std::vector<LibrarySpec> presets = {
+        {"Core", "Amber Pad", "Pad", "Mara"},   {"Core", "Brass Stab", "Brass", "Ivo"},
+        {"Core", "Cold Lead", "Lead", "Mara"},  {"Core", "Deep Bass", "Bass", "Ivo"},
+        {"Extra", "Echo Pad", "Pad", "Ivo"},    {"Extra", "Fuzz Bass", "Bass", "Mara"},
+        {"Extra", "Glass Keys", "Keys", "Ivo"},
+    };
+    return presets;
+}
+
+} // namespace Corvane::Test

@@ -1,0 +1,63 @@
+#pragma once
+// A preset library in a temporary folder, indexed by a browser controller behind a preset manager
+// that records the loads it is asked for, and a browser page built from a small document over it.
+
+#include "PresetDbTestUtils.h"
+#include "tests/builder/BuilderTestSupport.h"
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::Test
+{
+
+class LoadRecordingManager : public JuceCorvaneLib::IPresetManager
+{
+public:
+    LoadRecordingManager() : IPresetManager(nullptr) {}
+    bool LoadThroughPresetLoader(const JuceCorvaneLib::PresetLoadRequest& inRequest) override
+    {
+        mLoadedPaths.push_back(inRequest.path);
+        return true;
+    }
+    std::vector<std::string> mLoadedPaths;
+};
+
+struct LibrarySpec
+{
+    std::string bank, name, type, designer;
+};
+
+// Destroyed after the view (a base before BuilderTest): the page lets the controller go first.
+struct BrowserLibrary
+{
+    JuceCorvaneLib::Test::TempFolder mFolder;
+    LoadRecordingManager mManager;
+    std::string DatabasePath() const { return mFolder.File("db.db3"); }
+    // Factory presets of the product under <folder>/Lumo V/Factory/<bank>/<name>, then the
+    // controller that indexes them.
+    JuceCorvaneLib::PresetBrowserController& Index(const std::vector<LibrarySpec>& inPresets);
+    std::string Sql(const std::string& inQuery) const;
+    JuceCorvaneLib::PresetBrowserController* mController = nullptr;
+};
+
+class BrowserPageTest : public BrowserLibrary, public BuilderTest
+{
+protected:
+    // The page of the document with the library's presets; null when it does not build.
+    JuceCorvaneLib::PresetBrowser* BuildPage(const std::vector<LibrarySpec>& inPresets);
+    // The preset names of the list's rows, in order.
+    std::vector<std::string> RowNames() const;
+    static const std::vector<LibrarySpec>& SmallLibrary();
+    JuceCorvaneLib::PresetBrowser* mPage = nullptr;
+};
+
+// The list style and page document of the tests (400 x 300).
+extern const char* const kBrowserPageDocument;
+
+} // namespace Corvane::Test
