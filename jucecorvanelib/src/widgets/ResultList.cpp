@@ -200,6 +200,9 @@ void ResultList::NotifyRowHovered(int inRow)
 
 void ResultList::mouseUp(const juce::MouseEvent& inEvent)
 {
+    // The clicked list takes the arrow keys.
+    if (isShowing() && !hasKeyboardFocus(false))
+        grabKeyboardFocus();
     const int count = mRowStore.GetRowCount();
     const int row = ClampRow(RowAt(inEvent.y));
     const juce::int64 time = inEvent.eventTime.toMilliseconds();

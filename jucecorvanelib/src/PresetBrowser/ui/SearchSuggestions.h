@@ -38,7 +38,7 @@ public:
     int GetRowHeight() const { return mRowHeight; }
 
     std::function<void(const SearchSuggestion&)> mOnChosen;
-    juce::Colour mBackground{0xFF1E222A}, mText{0xFFE6E9EF}, mCategoryText{0xFF8F98A8}, mSelectedBackground{0xFF2E6AB0};
+    juce::Colour mBackground{0xFF2A2F3A}, mText{0xFFE6E9EF}, mCategoryText{0xFF8F98A8}, mSelectedBackground{0xFF2E6AB0};
     juce::Font mFont{14.0f};
 
     void paint(juce::Graphics& g) override;
