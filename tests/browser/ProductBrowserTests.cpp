@@ -74,18 +74,6 @@ protected:
                                                              inCondition))
                              .c_str());
     }
-    bool WaitForPresetLoad()
-    {
-        return WaitFor(
-            [&] {
-                for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
-                    if (edit.kind == 'r' && (int(edit.value) & Steinberg::Vst::kParamValuesChanged) != 0)
-                        return true;
-                std::this_thread::sleep_for(20ms);
-                return false;
-            },
-            30s);
-    }
     juce::Point<int> RowCentre(int inRow)
     {
         const juce::Rectangle<int> list = PanelBounds("PRL Scroll");

@@ -168,6 +168,19 @@ protected:
         return edits;
     }
 
+    // Waits for the host to be told that the plug-in changed its parameter values.
+    bool WaitForPresetLoad()
+    {
+        return WaitFor(
+            [&] {
+                for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
+                    if (edit.kind == 'r' && (int(edit.value) & Steinberg::Vst::kParamValuesChanged) != 0)
+                        return true;
+                std::this_thread::sleep_for(20ms);
+                return false;
+            },
+            30s);
+    }
     // The host window's pixels once the editor has painted its panel.
     juce::Image Screenshot() { return SettledPicture({0, 0, mSize.getWidth(), mSize.getHeight()}); }
 

@@ -97,20 +97,6 @@ protected:
         return values;
     }
 
-    // Waits for the host to be told that the plug-in changed its parameter values.
-    bool WaitForPresetLoad()
-    {
-        return WaitFor(
-            [&] {
-                for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
-                    if (edit.kind == 'r' && (int(edit.value) & Steinberg::Vst::kParamValuesChanged) != 0)
-                        return true;
-                std::this_thread::sleep_for(20ms);
-                return false;
-            },
-            30s);
-    }
-
     // The panel between the preset bar and the message bar.
     juce::Image Controls()
     {
