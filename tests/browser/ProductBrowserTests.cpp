@@ -90,12 +90,13 @@ protected:
 TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
 {
     OpenEditor();
-    const juce::Image panel = Screenshot();
+    Screenshot();
     ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
     const int all = SqlCount("");
     ASSERT_GT(all, 21);
     ASSERT_TRUE(ShowsRows(21)) << "the list shows " << ShownRows() << " rows";   // as many as fit
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_open",
+    const juce::Image open = Screenshot();
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(open, "browser", "product_browser_open",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
 
     // The types column lists the factory bank's types in order: "Bass" first.
@@ -112,9 +113,10 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     // Typing narrows the rows once typing pauses and offers the matching type under the field.
     ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "pad"}));
-    const int pads = SqlCount(" AND p.name LIKE '%pad%'");
+    // The search looks into names and comments.
+    const int pads = SqlCount(" AND (LOWER(p.name) LIKE '%pad%' OR LOWER(p.comment) LIKE '%pad%')");
     ASSERT_GT(pads, 0);
-    EXPECT_TRUE(ShowsRows(pads)) << ShownRows() << " rows, " << pads << " names with pad";
+    EXPECT_TRUE(ShowsRows(pads)) << ShownRows() << " rows, " << pads << " presets say pad";
     const juce::Rectangle<int> bar = PanelBounds("searchbar");
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -145,13 +147,13 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
         10s));
     EXPECT_TRUE(ShowsRows(21));
 
-    // Close: the panel as it was.
+    // Close: the panel shows again where the list was (its knobs show the preset loaded).
+    const juce::Rectangle<int> filters = PanelBounds("PRL Scroll");
     ASSERT_TRUE(ClickAt(PanelBounds("Browser Close Button").getCentre()));
     EXPECT_TRUE(WaitFor(
         [&] {
             std::this_thread::sleep_for(150ms);
-            const juce::Image now = CaptureScreen({0, 50, mSize.getWidth(), 700});
-            return Corvane::Test::ComparePictures(now, panel.getClippedImage({0, 50, mSize.getWidth(), 700}), 24).mShare < 0.02;
+            return Corvane::Test::ComparePictures(CaptureScreen(filters), open.getClippedImage(filters), 12).mShare > 0.05;
         },
         20s));
 }
