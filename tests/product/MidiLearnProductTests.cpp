@@ -1,11 +1,15 @@
-// MIDI learn through the product as a host drives it: a controller learned on a parameter drives
-// it and the engine hears it; the host's saved state brings the assignment back in a fresh
-// instance, where it works again. The hardware controllers the product knows, with their MIDI
-// configurations.
+// MIDI learn through the product as a host drives it: the host delivers a mapped controller only
+// into the block, as VST3 hosts do. A controller learned there drives its parameter, the engine
+// hears it, the host is told of every move as an edit, and the host's saved state brings the
+// assignment and the value heard back in a fresh instance, where it works again; blocks that learn
+// or drive allocate nothing and take no lock. The hardware controllers the product knows, with
+// their MIDI configurations.
 
 #include "ProductInProcess.h"
 
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/AudioTestUtils.h"
+#include "tests/common/LockCounter.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "tools/host/Vst3Module.h"
 
@@ -46,14 +50,36 @@ double Normalized(ProductInProcess& ioProduct, uint32_t inId)
     return ioProduct.mPlugin->GetController()->getParamNormalized(inId);
 }
 
+// The last value the plug-in told the host of the parameter as a whole edit (begin, perform,
+// end), or -1.
+double LastHostEdit(ProductInProcess& ioProduct, uint32_t inId)
+{
+    double last = -1.0;
+    bool open = false;
+    for (const auto& edit : ioProduct.mPlugin->GetHostContext()->TakeEdits())
+        if (edit.id == inId)
+        {
+            if (edit.kind == 'b')
+                open = true;
+            else if (edit.kind == 'p' && open)
+                last = edit.value;
+            else if (edit.kind == 'e')
+                open = false;
+        }
+    EXPECT_FALSE(open) << "an edit the host was told the start of never ended";
+    return last;
+}
+
 // Moves the controller to where the parameter is (it picks the parameter up whatever the
-// takeover mode), then to inValue; the parameter follows.
+// takeover mode), then to inValue; the parameter follows and the host hears of it.
 void Move(ProductInProcess& ioProduct, uint32_t inId, uint8_t inValue)
 {
     const auto at = uint8_t(std::lround(Normalized(ioProduct, inId) * 127.0));
     Play(ioProduct, 1, {CC(at)});
+    ioProduct.mPlugin->GetHostContext()->TakeEdits();
     Play(ioProduct, 2, {CC(inValue)});
     EXPECT_NEAR(Normalized(ioProduct, inId), inValue / 127.0, 1e-6);
+    EXPECT_NEAR(LastHostEdit(ioProduct, inId), inValue / 127.0, 1e-6);
 }
 
 double NoteLevel(ProductInProcess& ioProduct)
@@ -96,6 +122,69 @@ TEST(ProductMidiLearn, ALearnedControllerDrivesItsParameterAndComesBackWithTheSt
     EXPECT_NEAR(Normalized(fresh, volume), 40 / 127.0, 1e-6);
     Move(fresh, volume, 127);
     EXPECT_GT(NoteLevel(fresh), quiet * 4.0);
+}
+
+// A controller given to another parameter catches it again: in the hook mode, a controller that
+// had caught one parameter does not move the next one from afar, even where both stand at the
+// same value, until it reaches it.
+TEST(ProductMidiLearn, AControllerGivenToAnotherParameterCatchesItAgain)
+{
+    ProductInProcess product(kRate, kBlock, true);   // offline renders take controllers over at once
+    ASSERT_TRUE(product.mPlugin);
+    Play(product, 2);
+    auto& controller = *product.mController;
+    controller.GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverHook);
+    const uint32_t volume = MasterVolume(product);
+    const uint32_t other = product.ParamId("ModAmount");
+    ASSERT_TRUE(controller.AssignMidiController(volume, kController, 0, true));
+    Move(product, volume, 100);
+    // The host's automation sets the other parameter where the controller left the first one.
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    ASSERT_TRUE(product.mPlugin->Process({}, {{other, 0, Normalized(product, volume)}}, outputs, kBlock));
+    Play(product, 2);
+    ASSERT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6);
+    ASSERT_TRUE(controller.AssignMidiController(other, kController, 0, true));
+    Play(product, 2, {CC(0)});
+    EXPECT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6) << "moved before the controller caught it";
+    Move(product, other, 20);
+}
+
+// One block of the host's with controller moves, counted as an audio thread must be: no heap
+// allocation, no mutex.
+TEST(ProductMidiLearn, BlocksThatLearnOrDriveAControllerAllocateNothingAndTakeNoLock)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    const uint32_t volume = MasterVolume(product);
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    const std::vector<MidiMessage> moves = {{0, {0xB0, kController, 30}}, {100, {0xB0, kController, 90}}};
+    const auto countBlock = [&](const char* inWhat) {
+        SCOPED_TRACE(inWhat);
+        Play(product, 2, moves);   // whatever is set up on first use happens outside the count
+        size_t allocations = 0, locks = 0;
+        bool processed = false;
+        {
+            const Corvane::Test::ScopedAllocationCounter allocationCounter;
+            const Corvane::Test::ScopedLockCounter lockCounter;
+            processed = product.mPlugin->Process(moves, {}, outputs, kBlock);
+            locks = lockCounter.Count();
+            allocations = allocationCounter.Count();
+        }
+        EXPECT_TRUE(processed);
+        EXPECT_EQ(allocations, 0u);
+        if (Corvane::Test::ScopedLockCounter::Available())
+            EXPECT_EQ(locks, 0u);
+        product.RunMessageTimers();
+    };
+    Play(product, 2);
+    product.mController->SetLastSelectedParameterId(volume, false, true);
+    countBlock("learning");
+    EXPECT_EQ(product.mController->GetParamAssignedToController(kController, 0), volume);
+    product.mController->SetMidiLearnMode(false);
+    countBlock("driving");
+    EXPECT_NEAR(Normalized(product, volume), 90 / 127.0, 1e-6);
 }
 
 // The installed controller descriptions name every controller the MIDI configurations know; with

@@ -225,6 +225,7 @@ bool Vst3Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error
     mEvents = owned(new EventList(4096));
     mChanges = owned(new ParameterChanges(256, 64));
     mOutputPointers.assign(size_t(mOutputChannels), nullptr);
+    mControllerChanges.reserve(4096);
     mContext = {};
     mContext.sampleRate = sampleRate;
     mContext.tempo = 120.0;
@@ -273,8 +274,10 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
     }
     mChanges->clear();
     // Controllers, channel pressure (128) and pitch bend (129) reach the parameter the plug-in maps them to,
-    // as a host delivers them; the plug-in's answer kResultFalse keeps them away.
-    std::vector<ParameterChange> all;
+    // as a host delivers them: in the block only (the plug-in's own processing tells its controller); the
+    // plug-in's answer kResultFalse keeps them away.
+    std::vector<ParameterChange>& controllers = mControllerChanges;
+    controllers.clear();
     if (FUnknownPtr<IMidiMapping> mapping(mController); mapping)
         for (const MidiMessage& m : midi)
         {
@@ -290,14 +293,19 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
                 number = 129, value = double((m.bytes[1] & 0x7F) | ((m.bytes[2] & 0x7F) << 7)) / 16383.0;
             ParamID id = 0;
             if (number >= 0 && mapping->getMidiControllerAssignment(0, channel, number, id) == kResultOk)
-                all.push_back({id, m.sampleOffset, value});
+                controllers.push_back({id, m.sampleOffset, value});
         }
-    all.insert(all.end(), changes.begin(), changes.end());
-    for (const ParameterChange& c : all)
-    {
+    const auto addPoint = [&](const ParameterChange& c) {
         int32 index = 0;
         if (auto* q = mChanges->addParameterData(c.id, index))
             q->addPoint(std::clamp(c.sampleOffset, 0, numSamples - 1), c.value, index);
+    };
+    for (const ParameterChange& c : controllers)
+        addPoint(c);
+    // Automation reaches both sides, as a host keeps its controller in step with what it plays.
+    for (const ParameterChange& c : changes)
+    {
+        addPoint(c);
         if (mController)
             mController->setParamNormalized(c.id, c.value);
     }

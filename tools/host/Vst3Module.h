@@ -87,6 +87,8 @@ private:
     Steinberg::IPtr<Steinberg::Vst::EventList> mEvents;
     Steinberg::IPtr<Steinberg::Vst::ParameterChanges> mChanges;
     std::vector<float*> mOutputPointers;
+    // The block's mapped controllers; reserved once, so that a block allocates nothing.
+    std::vector<ParameterChange> mControllerChanges;
     Steinberg::Vst::ProcessContext mContext{};
 };
 

@@ -27,6 +27,11 @@ public:
     virtual void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) = 0;
     // Message thread: after each drain, re-applies engine-side values that differ.
     virtual void RefreshAfterDrain() = 0;
+    // Message thread: a MIDI controller of a block drove the parameter to the value (normalised),
+    // which the engine has already; the controller's parameter and the host follow.
+    virtual void FollowMidiControllerValue(uint32_t /*inParamId*/, float /*inValue*/) {}
+    // Message thread: a controller moved in a block while MIDI learn was on (0-129, channel 0-15).
+    virtual void LearnMidiControllerOfBlock(int32_t /*inController*/, int32_t /*inChannel*/) {}
 
     // Any thread, no allocation, no lock (the audio thread asks too).
     virtual uint32_t GetSlotCount() const = 0;

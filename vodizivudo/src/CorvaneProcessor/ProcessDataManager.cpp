@@ -524,6 +524,17 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
         mController->SetParamFromOrigin(kOriginEngine, static_cast<uint32_t>(output.mParamId), output.mValue);
     }
     queues.mParamOutputOverflow.exchange(false);
+
+    MidiControllerEntry controller;
+    while (queues.mMidiControllerQueue.Pop(controller))
+    {
+        if (!setUp)
+            continue;
+        if (controller.mParamId < 0)
+            mController->LearnMidiControllerOfBlock(controller.mController, controller.mChannel);
+        else
+            mController->FollowMidiControllerValue(static_cast<uint32_t>(controller.mParamId), controller.mValue);
+    }
 }
 
 void ProcessDataManager::TimerCallback()
@@ -564,6 +575,7 @@ void ProcessDataManager::FreeOutputData(uint32_t inSlot, bool inWithMidi)
     queues.mParamInputQueue.Reset();
     queues.mForwardParamQueue.Reset();
     queues.mParamOutputQueue.Reset();
+    queues.mMidiControllerQueue.Reset();
     if (inWithMidi)
     {
         queues.mUINoteQueue.Reset();

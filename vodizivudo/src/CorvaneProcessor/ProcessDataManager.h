@@ -4,7 +4,8 @@
 // For each of four slots it owns fixed single-producer single-consumer queues: the user
 // interface fills input queues that the audio thread empties at the start of a block, and the
 // audio thread fills output queues that the message thread's 20 ms timer drains into the
-// controller (TimerCallback). Data blocks go back to the side that created them through the
+// controller (TimerCallback): the engine's outputs, and what the MIDI controllers the host
+// delivers as helper parameters did in the block, so that the controller and the host follow. Data blocks go back to the side that created them through the
 // free queue; feedback audio goes to per-stream float rings.
 //
 // Threads: construction, SetUp, InitSlot, PushParamDataToProcessorFromUIThread, TimerCallback,
@@ -91,6 +92,15 @@ public:
         int32_t mOffset;
         float mValue;
     };
+    // A MIDI controller the host delivered in a block through its helper parameter: the value
+    // its assigned parameter took, or (parameter -1) a controller that moved while learn was on.
+    struct MidiControllerEntry
+    {
+        int32_t mParamId;
+        int32_t mController;
+        int32_t mChannel;
+        float mValue;
+    };
 
     struct SlotQueues
     {
@@ -101,6 +111,7 @@ public:
         SpscQueue<Processor::CorvaneMIDIPacket, 1024> mParkedMidiQueue;
         SpscQueue<MessageOutputEntry, 512> mMessageOutputQueue;
         SpscQueue<ParamOutputEntry, 4096> mParamOutputQueue;
+        SpscQueue<MidiControllerEntry, 1024> mMidiControllerQueue;
         SpscQueue<Processor::ParameterDataPacket, 4096> mFreeQueue;
         MessageRing mMessageRing;
         std::array<FeedbackStream, kMaxFeedbackStreams> mFeedback;
@@ -193,6 +204,9 @@ public:
 
     // Message thread, every kTimerPeriodMs: delivers the slots' outputs to the controller.
     void TimerCallback();
+    // Message thread: reads the MIDI channel selection and the learn mode again at once (the
+    // timer reads them every tick).
+    void RefreshMidiSettings() { ReadSelectedMidiChannel(); }
     void FreeOutputData(uint32_t inSlot, bool inWithMidi);
 
     void ResizeFeedbackStreams(uint32_t inSlot, uint32_t inCount);
@@ -236,6 +250,7 @@ private:
     {
         uint32_t mId = 0;
         bool mHelper = false;
+        bool mLearn = false;   // a helper that moved while learn mode is on
         int32_t mControl = 0;
         int32_t mChannel = 0;
         AudioMidiAssignment mAssignment;

@@ -26,6 +26,8 @@ constexpr uint32_t kFirstUncachedMappingId = 3000000;
 constexpr int32_t kMaxAliasDepth = 8;
 constexpr const char* kAllSoundsOff = "VST3_CtrlAllSoundsOff";
 constexpr const char* kAllNotesOff = "VST3_CtrlAllNotesOff";
+// Bank select chooses presets; it is never learned.
+constexpr int32_t kBankSelectMsb = 0, kBankSelectLsb = 32;
 
 int64_t ToStoredId(const std::optional<uint32_t>& inId)
 {
@@ -161,8 +163,14 @@ bool ProcessDataManager::ResolveHostTarget(uint32_t inId, bool inOffline, HostTa
     outTarget.mChannel = static_cast<int32_t>((inId - first) / kMidiHelperControls);
     outTarget.mControl = static_cast<int32_t>((inId - first) % kMidiHelperControls);
     IAudioMidiAssignments* assignments = mController->GetAudioMidiAssignments();
-    if (assignments == nullptr || mMidiLearnMode.load(std::memory_order_relaxed))
+    if (assignments == nullptr)
         return false;
+    if (mMidiLearnMode.load(std::memory_order_relaxed))
+    {
+        // While learning, a controller drives nothing: it is the one the selected parameter learns.
+        outTarget.mLearn = outTarget.mControl != kBankSelectMsb && outTarget.mControl != kBankSelectLsb;
+        return false;
+    }
     outTarget.mAssignment = assignments->Find(outTarget.mControl, outTarget.mChannel);
     if (outTarget.mAssignment.mParamId < 0 || !outTarget.mAssignment.mEnabled)
         return false;
@@ -200,7 +208,13 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
 {
     HostTarget target;
     if (!ResolveHostTarget(inQueue.getParameterId(), ioRecord.Data().mOffline != 0, target))
+    {
+        // Helpers are slot 0's parameters: its pass alone reports the controller to learn.
+        if (target.mLearn && inSlot == 0 &&
+            !mQueues[0].mMidiControllerQueue.Push(MidiControllerEntry{-1, target.mControl, target.mChannel, 0.0f}))
+            CLOG_ERROR("midi", "No more space available in the MIDI controller queue");
         return true;
+    }
     const ParamDescriptor* descriptor = mController->GetParamDescriptor(target.mId);
     if (descriptor == nullptr || descriptor->mName.empty())
     {
@@ -240,6 +254,7 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
     IAudioMidiAssignments* assignments = mController->GetAudioMidiAssignments();
     const AudioMidiAssignment& a = target.mAssignment;
     const int32_t points = inQueue.getPointCount();
+    std::optional<float> driven;   // the last value a controller gave its parameter
     for (int32_t i = 0; i < points; ++i)
     {
         int32_t offset = 0;
@@ -249,7 +264,9 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
             CLOG_ERROR("process", "error when reading event");
             continue;
         }
-        float value = mController->GetForcedEngineValue(target.mId, static_cast<float>(read));
+        // A controller's value is scaled into its assignment before a forced value replaces it.
+        float value = target.mHelper ? static_cast<float>(read)
+                                     : mController->GetForcedEngineValue(target.mId, static_cast<float>(read));
         if (target.mHelper)
         {
             const float current = std::max(GetCachedValue(target.mId), 0.0f);
@@ -264,6 +281,8 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
                     continue;
                 value = taken;
             }
+            driven = value;
+            value = mController->GetForcedEngineValue(target.mId, value);
         }
         if (trigger)
         {
@@ -286,6 +305,9 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
                                               inHandler, ioRecord))
             break;
     }
+    if (driven && !mQueues[inSlot].mMidiControllerQueue.Push(MidiControllerEntry{
+                      static_cast<int32_t>(target.mId), target.mControl, target.mChannel, *driven}))
+        CLOG_ERROR("midi", "No more space available in the MIDI controller queue");
     return true;
 }
 

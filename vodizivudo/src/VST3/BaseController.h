@@ -284,6 +284,8 @@ public:
     void SetParamFromOrigin(int32_t inOrigin, uint32_t inParamId, float inValue) override;
     void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) override;
     void RefreshAfterDrain() override {}
+    void FollowMidiControllerValue(uint32_t inParamId, float inValue) override;
+    void LearnMidiControllerOfBlock(int32_t inController, int32_t inChannel) override;
     uint32_t GetSlotCount() const override { return kControllerSlotCount; }
     const ParamDescriptor* GetParamDescriptor(uint32_t inParamId) const override;
     std::optional<uint32_t> FindParamIdOfEngineIndex(uint32_t inSlot, uint32_t inEngineIndex) const override;

@@ -163,6 +163,32 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
     return Steinberg::kResultOk;
 }
 
+void BaseController::FollowMidiControllerValue(uint32_t inParamId, float inValue)
+{
+    const BaseParameter* param = FindParameter(inParamId);
+    if (param == nullptr || !param->GetValue().IsFloat())
+        return;
+    ForceParamValue(SourceKind::kMidi, inParamId, ParamValue(inValue));
+    // The engine has the value already; the host hears it as an edit, so that it shows, records
+    // and saves what is heard. Hosts that are told of MIDI changes anyway heard it just now.
+    if (IsSentOn(SourceKind::kMidi, inParamId, param->GetDescriptor()) || IsInternalIndex(inParamId) ||
+        inParamId >= kParamIdSlotFactor || !componentHandler)
+        return;
+    componentHandler->beginEdit(inParamId);
+    mPerformEditParamId = inParamId;
+    componentHandler->performEdit(inParamId, double(inValue));
+    mPerformEditParamId = kNoParamId;
+    componentHandler->endEdit(inParamId);
+}
+
+void BaseController::LearnMidiControllerOfBlock(int32_t inController, int32_t inChannel)
+{
+    if (mPresetManager)
+        if (auto* browser = BrowserOf(*mPresetManager))
+            browser->FlashMidiLed();
+    LearnMidiController(inController, inChannel);
+}
+
 MidiCCAssignmentInfo BaseController::LookUpMidiAssignment(int32_t inController, int32_t inChannel) const
 {
     return mMidiConfigs->LookUpCCAssignment(kControllerPathBank, inController, inChannel);

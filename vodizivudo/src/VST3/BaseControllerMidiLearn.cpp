@@ -5,6 +5,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,9 @@ void BaseController::SetMidiLearnMode(bool inOn)
 {
     if (const auto id = GetReservedInternalParamId(ReservedInternal::kMidiAssign, 0))
         ForceParamValue(SourceKind::kFramework, *id, ParamValue(inOn ? 1.0f : 0.0f));
+    // The next block already learns (or plays) what its controllers do.
+    if (mProcessDataManager && IsMessageThread())
+        mProcessDataManager->RefreshMidiSettings();
 }
 
 void BaseController::SelectParamForMidiLearn(uint32_t inId, bool inFlag)
