@@ -369,6 +369,7 @@ TEST_F(MidiInput, NrpnSequenceAppliesTheAssignedParameter)
 {
     Configs().GetCurrentMidiConfig(true).nrpnAssignments[MidiAssignmentConfig::RPNKey(130, 2)].paramId =
         int32_t(mParam);
+    Configs().PublishLookup();
     SetValue(mParam, 0.0f);
     mInstance.mLog.Clear();
     const std::pair<int32_t, int32_t> sequence[] = {{99, 1}, {98, 2}, {6, 64}, {38, 0}};
@@ -391,6 +392,7 @@ TEST_F(MidiInput, RpnFormatsScaleTheValue)
 {
     Configs().GetCurrentMidiConfig(false).rpnAssignments[MidiAssignmentConfig::RPNKey(0, 0)].paramId =
         int32_t(mParam);
+    Configs().PublishLookup();
     ParamMapping unipolar;   // linear 0..1
     ParamMapping bipolar = unipolar;
     bipolar.min = -1.0f;

@@ -1,4 +1,4 @@
-// The audio thread and the controller's parameter path look controllers up and take them over
+// The audio thread and the controller's parameter path look controllers, RPNs and NRPNs up and take them over
 // while the message thread learns, edits and switches configurations: the readers always see a
 // whole configuration, allocate nothing and take no lock. Run under ThreadSanitizer too.
 
@@ -25,6 +25,7 @@ struct ReaderResult
     size_t allocations = 0;
     size_t locks = 0;
     size_t lookups = 0;
+    size_t rpnHits = 0;
     bool sawForeignParam = false;
 };
 
@@ -36,6 +37,7 @@ void Read(TestManager& ioManager, size_t inBank, const std::atomic<bool>& inStop
     Corvane::Test::ScopedLockCounter locks;
     float param = 0.5f;
     while (!inStop.load())
+    {
         for (int32_t channel = 0; channel < 2; ++channel)
             for (int32_t cc = 0; cc < MidiAssignmentConfig::kNbControllersPerChannel; ++cc)
             {
@@ -49,6 +51,16 @@ void Read(TestManager& ioManager, size_t inBank, const std::atomic<bool>& inStop
                 if (ioManager.ApplyTakeover(inBank, cc, channel, info.takeover, param, value))
                     param = value;
             }
+        for (int32_t number = 0; number < 8; ++number)
+        {
+            const int32_t rpnParam = ioManager.LookUpRpnParam(inBank, number, number % 2, number % 3 == 0);
+            ++outResult.lookups;
+            if (rpnParam != -1)
+                ++outResult.rpnHits;
+            if (rpnParam != -1 && (rpnParam < 100 || rpnParam >= 200))
+                outResult.sawForeignParam = true;
+        }
+    }
     outResult.allocations = allocations.Count();
     outResult.locks = locks.Count();
 }
@@ -64,6 +76,8 @@ MidiAssignmentConfig MakeConfig(const std::string& inName, int32_t inFirstParam,
         config.AssignCC(cc, cc % 2, uint32_t(inFirstParam + cc % 50), false, false);
         config.FindCC(cc, cc % 2)->takeover = cc % 4 == 1 ? kTakeoverScale : kTakeoverGlobal;
     }
+    for (int32_t number = 0; number < 8; number += 2)
+        config.RPNs(number % 3 == 0)[MidiAssignmentConfig::RPNKey(number, number % 2)].paramId = inFirstParam + number;
     return config;
 }
 } // namespace
@@ -112,6 +126,7 @@ TEST(MidiLookupThreads, ReadersSeeWholeConfigurationsWhileTheMessageThreadChange
     for (const ReaderResult* result : {&audio, &controllerPath})
     {
         EXPECT_GT(result->lookups, 0u);
+        EXPECT_GT(result->rpnHits, 0u);
         EXPECT_EQ(result->allocations, 0u);
         if (Corvane::Test::ScopedLockCounter::Available())
             EXPECT_EQ(result->locks, 0u);

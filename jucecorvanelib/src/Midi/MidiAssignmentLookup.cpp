@@ -44,10 +44,8 @@ void MidiAssignmentLookup::FreeRetired()
     mRetired.erase(kept, mRetired.end());
 }
 
-MidiLookupEntry MidiAssignmentLookup::Read(size_t inReader, int32_t inIndex) const
+const MidiLookupTable& MidiAssignmentLookup::Acquire(size_t inReader) const
 {
-    if (inReader >= kReaders || inIndex < 0 || inIndex >= MidiAssignmentConfig::kNbAssignableControllers)
-        return {MidiCCAssignmentInfo{}, true};
     std::atomic<MidiLookupTable*>& hazard = mHazards[inReader];
     MidiLookupTable* table = mCurrent.load();
     for (;;)
@@ -55,12 +53,32 @@ MidiLookupEntry MidiAssignmentLookup::Read(size_t inReader, int32_t inIndex) con
         hazard.store(table);
         MidiLookupTable* again = mCurrent.load();
         if (again == table)
-            break;
+            return *table;
         table = again;
     }
-    const MidiLookupEntry entry = table->entries[size_t(inIndex)];
-    hazard.store(nullptr);
+}
+
+MidiLookupEntry MidiAssignmentLookup::Read(size_t inReader, int32_t inIndex) const
+{
+    if (inReader >= kReaders || inIndex < 0 || inIndex >= MidiAssignmentConfig::kNbAssignableControllers)
+        return {MidiCCAssignmentInfo{}, true};
+    const MidiLookupEntry entry = Acquire(inReader).entries[size_t(inIndex)];
+    Release(inReader);
     return entry;
+}
+
+int32_t MidiAssignmentLookup::ReadRpn(size_t inReader, bool inIsNrpn, int32_t inKey) const
+{
+    if (inReader >= kReaders)
+        return -1;
+    const auto& keys = Acquire(inReader).rpns[inIsNrpn ? 1 : 0];
+    const auto found = std::lower_bound(keys.begin(), keys.end(), inKey,
+                                        [](const std::pair<int32_t, int32_t>& inEntry, int32_t inWanted) {
+                                            return inEntry.first < inWanted;
+                                        });
+    const int32_t paramId = found != keys.end() && found->first == inKey ? found->second : -1;
+    Release(inReader);
+    return paramId;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -31,6 +32,10 @@ struct MidiLookupEntry
 struct MidiLookupTable
 {
     std::array<MidiLookupEntry, MidiAssignmentConfig::kNbAssignableControllers> entries{};
+    // The parameter each assigned RPN (index 0) and NRPN (index 1) drives, by key
+    // (MidiAssignmentConfig::RPNKey), sorted by key: the fallback configuration's, else the
+    // current one's.
+    std::array<std::vector<std::pair<int32_t, int32_t>>, 2> rpns;
 };
 
 class MidiAssignmentLookup
@@ -47,9 +52,14 @@ public:
     void Publish(std::unique_ptr<MidiLookupTable> inTable);
     // Real-time safe. inIndex 0..2079, inReader below kReaders.
     MidiLookupEntry Read(size_t inReader, int32_t inIndex) const;
+    // Real-time safe: the parameter an RPN or NRPN key drives, -1 when none.
+    int32_t ReadRpn(size_t inReader, bool inIsNrpn, int32_t inKey) const;
 
 private:
     void FreeRetired();
+    // The table in force, announced in the reader's hazard slot until Release.
+    const MidiLookupTable& Acquire(size_t inReader) const;
+    void Release(size_t inReader) const { mHazards[inReader].store(nullptr); }
 
     std::atomic<MidiLookupTable*> mCurrent{nullptr};
     mutable std::array<std::atomic<MidiLookupTable*>, kReaders> mHazards{};

@@ -468,7 +468,26 @@ void MidiConfigManager::PublishLookup()
             entry.info.takeover = own != nullptr ? own->takeover : int32_t(kTakeoverNone);
         }
     }
+    for (bool nrpn : {false, true})
+    {
+        auto& keys = table->rpns[nrpn ? 1 : 0];
+        for (bool fallback : {true, false})
+            for (const auto& [key, entry] : Working(fallback).RPNs(nrpn))
+                if (entry.paramId != -1)
+                    keys.emplace_back(key, entry.paramId);
+        // The fallback configuration's entry of a key comes first and stays.
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& inLeft, const auto& inRight) { return inLeft.first < inRight.first; });
+        keys.erase(std::unique(keys.begin(), keys.end(),
+                               [](const auto& inLeft, const auto& inRight) { return inLeft.first == inRight.first; }),
+                   keys.end());
+    }
     mLookup.Publish(std::move(table));
+}
+
+int32_t MidiConfigManager::LookUpRpnParam(size_t inBank, int32_t inNumber, int32_t inChannel, bool inIsNrpn) const
+{
+    return mLookup.ReadRpn(inBank, inIsNrpn, MidiAssignmentConfig::RPNKey(inNumber, inChannel));
 }
 
 MidiCCAssignmentInfo MidiConfigManager::LookUpCCAssignment(size_t inBank, int32_t inCC, int32_t inChannel) const

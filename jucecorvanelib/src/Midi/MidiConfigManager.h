@@ -132,6 +132,9 @@ public:
     // Real-time safe: the answer of GetCCAssignment(cc, channel, true) from the published
     // table, read by the bank's thread (bank 0 the controller's path, bank 1 the audio thread).
     MidiCCAssignmentInfo LookUpCCAssignment(size_t inBank, int32_t inCC, int32_t inChannel) const;
+    // Real-time safe, the same way: the parameter an RPN or NRPN drives (the fallback
+    // configuration's, else the current one's), -1 when none.
+    int32_t LookUpRpnParam(size_t inBank, int32_t inNumber, int32_t inChannel, bool inIsNrpn) const;
     // Real-time safe for the bank's own thread.
     bool ApplyTakeover(size_t inBank, int32_t inCC, int32_t inChannel, int32_t inMode, float& ioParamValue,
                        float inControllerValue);

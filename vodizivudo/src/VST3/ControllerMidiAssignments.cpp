@@ -96,16 +96,8 @@ void ControllerMidiAssignments::NotifyMidiCCAssigned(int32_t inParamId, int32_t 
 std::optional<int32_t> ControllerMidiAssignments::FindRpnParam(int32_t inNumber, int32_t inChannel,
                                                                bool inIsNrpn) const
 {
-    const int32_t key = MidiAssignmentConfig::RPNKey(inNumber, inChannel);
-    auto& self = const_cast<ControllerMidiAssignments&>(*this);
-    for (bool fallback : {true, false})
-    {
-        const auto& map = self.GetCurrentMidiConfig(fallback).RPNs(inIsNrpn);
-        const auto found = map.find(key);
-        if (found != map.end() && found->second.paramId != -1)
-            return found->second.paramId;
-    }
-    return std::nullopt;
+    const int32_t paramId = LookUpRpnParam(kControllerPathBank, inNumber, inChannel, inIsNrpn);
+    return paramId != -1 ? std::optional<int32_t>(paramId) : std::nullopt;
 }
 
 AudioMidiAssignment ControllerMidiAssignments::Find(int32_t inController, int32_t inChannel) const

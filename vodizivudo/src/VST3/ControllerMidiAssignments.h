@@ -49,7 +49,8 @@ public:
     void NotifyMidiCCAssigned(int32_t inParamId, int32_t inCC, int32_t inChannel, bool inFallback, float inMin,
                               float inMax) override;
 
-    // The parameter an RPN or NRPN drives: the fallback configuration's, else the current one's.
+    // The parameter an RPN or NRPN drives: the fallback configuration's, else the current one's,
+    // from the published table (real-time safe, for the controller's parameter path).
     std::optional<int32_t> FindRpnParam(int32_t inNumber, int32_t inChannel, bool inIsNrpn) const;
 
     // IAudioMidiAssignments: real-time safe.
