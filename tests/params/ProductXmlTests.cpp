@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 using namespace ParamsTest;
 using namespace Corvane::VodizivUdo;
@@ -179,6 +180,13 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
             continue;
         SCOPED_TRACE(d.mName);
         EXPECT_TRUE(shown.insert(d.mDisplayName).second) << "two host parameters read " << d.mDisplayName;
+        std::istringstream words(d.mDisplayName);
+        std::string word, previous;
+        while (words >> word)
+        {
+            EXPECT_NE(word, previous) << "a word read twice in " << d.mDisplayName;
+            previous = word;
+        }
         auto found = engine.find(d.mProcessorParamName);
         if (found == engine.end() || found->second.mKind == Kind::kUndeclared)
             continue;
@@ -321,5 +329,11 @@ TEST_F(ProductXml, ChoiceNamesFollowTheEngine)
             wanted.push_back(text);
         }
         EXPECT_EQ(texts(name), wanted);
+        // The product's own order choice plays the same orders, the reversed one left out.
+        if (std::string(name) == "ArpSeq_ArpMode")
+        {
+            wanted.erase(wanted.begin() + ArpPattern::kArpAsPlayedReversed);
+            EXPECT_EQ(texts("ArpSeq_ArpModeInternal"), wanted);
+        }
     }
 }

@@ -158,7 +158,8 @@ def split_words(part):
 
 NAMES = {"VST3_PitchBend": "Pitch Bend", "VST3_CtrlModWheel": "Mod Wheel", "VST3_CtrlSustainOnOff": "Sustain",
          "VST3_CtrlAllNotesOff": "All Notes Off", "VST3_AfterTouch": "Aftertouch", "VST3_CtrlExpression": "Expression",
-         "LumoDAC_Bypass": "Output Stage Bypass"}
+         "LumoDAC_Bypass": "Output Stage Bypass", "ArpSeq_ArpSeqMode": "Arp On", "ArpSeq_ArpMode": "Arp Order",
+         "ArpSeq_ArpModeInternal": "Arp Pattern"}
 
 
 def humanize(name):
@@ -196,7 +197,9 @@ def humanize(name):
             part = part.replace(token, text)
         part = re.sub(r"(DCW|AMP|MOD)(?=[A-Z][a-z])", r"\1 ", part)
         words.append(split_words(part).strip())
-    text = " ".join(w for w in words if w)
+    # A module whose parameter starts with the module's own word ("NoiseGenerator_NoiseLevel") is
+    # read with the word once.
+    text = re.sub(r"\b(\S+)( \1\b)+", r"\1", " ".join(w for w in words if w))
     return re.sub(r"\s+", " ", text)
 
 
@@ -326,7 +329,8 @@ def describe_own(p, name):
         "SampleAndHold_KeyRetrig": lambda: p.discrete(OFF_ON),
         "NoiseGenerator_NoiseLevel": lambda: p.continuous("X(3)", 0, 100, "%", 0),
         "ArpSeq_GateLength": lambda: p.percent(),
-        "ArpSeq_ArpModeInternal": lambda: p.discrete(["Up", "Down", "Up/Down", "Order", "Random", "Chord"]),
+        # The engine plays each of its six entries as one of the orders, "Reversed" left out.
+        "ArpSeq_ArpModeInternal": lambda: p.discrete([o for o in ARP_ORDERS if o != "Reversed"]),
         "MTS_Retuning_Mode": lambda: p.discrete(OFF_ON),
         "MPE_Enabled": lambda: p.discrete(OFF_ON),
         "MPE_PitchRange": lambda: p.continuous("linear", 2, 96, "st", 0),
