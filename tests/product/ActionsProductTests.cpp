@@ -1,6 +1,7 @@
 // The product's own parameter rules ("Lumo V_actions.xml"), read at start-up and driven as a
 // host drives the product: every rule of the file is available, the engine never gets more
-// voices asked of it than it has, and a preset load releases a held panic.
+// voices asked of it than it has, a preset load releases a held panic, and the locks keep what
+// the musician set through a preset load while they are on.
 
 #include "ProductInProcess.h"
 
@@ -55,6 +56,25 @@ void Edit(ProductInProcess& ioProduct, const std::string& inName, float inValue)
 {
     ioProduct.mController->ForceParamValue(SourceKind::kGui, Id(ioProduct, inName), ParamValue(inValue));
 }
+
+// Loads a preset of the factory bank as the browser does, playing blocks until it is in.
+void LoadFactoryPreset(ProductInProcess& ioProduct, const std::string& inName)
+{
+    Corvane::JuceCorvaneLib::PresetManager& manager = *ioProduct.mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetToLoadInfo request;
+    request.mPath = ProductTest::FactoryPresetPath(inName);
+    request.mAsync = 1;
+    manager.RequestLoad(request);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((manager.GetCurrentPreset().mId.mName != inName || manager.IsRequestInProgress()) &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        Play(ioProduct);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, inName);
+    Play(ioProduct);
+}
 } // namespace
 
 TEST(ProductActions, TheActionsFileLoadsWithEveryRuleAvailable)
@@ -65,6 +85,7 @@ TEST(ProductActions, TheActionsFileLoadsWithEveryRuleAvailable)
     const SlotRules& rules = product.mController->GetSlotRules(0);
     EXPECT_NE(rules.mPolyLimiter, nullptr);
     EXPECT_EQ(rules.mParamActions.size(), 1u);
+    EXPECT_EQ(rules.mPresetParametersLocks.size(), 2u);
     EXPECT_EQ(log.Find("Parameter action not available"), -1) << log.All();
     EXPECT_EQ(log.Find("Error on parse file"), -1) << log.All();
 }
@@ -122,18 +143,39 @@ TEST(ProductActions, APresetLoadReleasesAHeldPanic)
     const auto panic = product.mController->GetParamIdFromName("Panic");
     ASSERT_TRUE(panic.has_value());
     product.mController->ForceParamValue(SourceKind::kGui, *panic, ParamValue(1.0f));
-    Corvane::JuceCorvaneLib::PresetManager& manager = *product.mController->GetPresetManager();
-    Corvane::JuceCorvaneLib::PresetToLoadInfo request;
-    request.mPath = ProductTest::FactoryPresetPath("Bell Tower");
-    request.mAsync = 1;
-    manager.RequestLoad(request);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((manager.GetCurrentPreset().mId.mName != "Bell Tower" || manager.IsRequestInProgress()) &&
-           std::chrono::steady_clock::now() < deadline)
-    {
-        Play(product);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, "Bell Tower");
+    LoadFactoryPreset(product, "Bell Tower");
     EXPECT_EQ(product.mController->GetParamValue(*panic), 0.0f);
+}
+
+// Each lock keeps its parameters at what the musician set through a factory preset load while it
+// is on, in the controller and in the engine; switched off, the next load brings the preset's
+// values. A preset never brings the switch itself.
+TEST(ProductActions, ALockKeepsItsParametersThroughAPresetLoad)
+{
+    struct Case
+    {
+        const char* mParam;
+        const char* mLock;
+        float mValue;   // away from what the presets hold
+    };
+    for (const Case& c : {Case{"MasterVolume", "MasterVolumeLock", 0.3137f}, Case{"ArpSeq_Swing", "ArpLock", 0.7137f}})
+    {
+        SCOPED_TRACE(c.mParam);
+        ProductInProcess product(kRate, kBlock);
+        ASSERT_NE(product.mPlugin, nullptr);
+        const uint32_t param = Id(product, c.mParam);
+        Edit(product, c.mLock, 1.0f);
+        Edit(product, c.mParam, c.mValue);
+        Play(product);
+        LoadFactoryPreset(product, "Bell Tower");
+        EXPECT_FLOAT_EQ(product.mController->GetParamValue(param), c.mValue);
+        EXPECT_FLOAT_EQ(product.mController->GetParamValue(Id(product, c.mLock)), 1.0f);
+        const float engineKept = EngineValue(product, c.mParam);
+
+        Edit(product, c.mLock, 0.0f);
+        LoadFactoryPreset(product, "Crystal EP");
+        const float preset = product.mController->GetParamValue(param);
+        EXPECT_NE(preset, c.mValue) << "the preset brings its own value once the lock is off";
+        EXPECT_NE(EngineValue(product, c.mParam), engineKept);
+    }
 }

@@ -898,6 +898,8 @@ def default_attributes(p, start):
 
 
 DATA_SIZES = {"Display": 512, "Feedback": 8}
+# Switches that keep what a musician set when a preset loads: the master volume, the arpeggiator.
+LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp Lock", "Arpeggiator")]
 
 
 def all_rate_defaults(params):
@@ -976,6 +978,12 @@ def render(params, order):
     lines.append("\t<vst>")
     lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"])]
     lines.append("\t</vst>")
+    # The lock switches of the parameter rules ("Lumo V_actions.xml"): the host's state keeps them,
+    # a preset neither saves nor brings them.
+    for name, display, group in LOCKS:
+        internal.append((name, '<param name=%s display_name=%s group_name=%s transmittedtoprocessor="0" '
+                               'savedinpreset="0" notsetmodified="1" default_item="0"><item_list name="OffOn"/></param>'
+                         % (quoteattr(name), quoteattr(display), quoteattr(group))))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"])]
     lines.append("\t</internal>")
