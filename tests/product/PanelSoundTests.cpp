@@ -1,11 +1,12 @@
 // The panel's controls change what the product plays: a knob of an effect type's page, dragged
 // with the X server's pointer, audibly changes a phrase played through the slot; the
 // arpeggiator, switched on with its button, plays a held chord as single notes at the rate its
-// knob shows.
+// knob shows; the lock switches keep their section through a preset load.
 
 #include "PanelInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/common/AudioTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -169,4 +170,41 @@ TEST_F(PanelSound, TheArpeggiatorSwitchedOnPlaysAHeldChordNoteByNoteAtTheRateSho
     const double seconds = double(held.size()) / kRate;
     EXPECT_NEAR(double(onsets) / seconds, hertz, hertz * 0.3 + 0.5);
     EXPECT_GE(pitches.size(), 2u);
+}
+
+// The master section's and the arpeggiator's lock switches, clicked, keep what the musician set
+// through a preset load chosen afterwards.
+TEST_F(PanelSound, TheLockSwitchesKeepTheirSectionThroughAPresetLoad)
+{
+    struct Case
+    {
+        const char* mSwitch;
+        const char* mLock;
+        const char* mParam;
+        double mValue;   // away from what the preset holds
+    };
+    for (const Case& c : {Case{"Master Volume Lock", "MasterVolumeLock", "MasterVolume", 0.3137},
+                          Case{"Arp Lock", "ArpLock", "ArpSeq_Swing", 0.7137}})
+    {
+        SCOPED_TRACE(c.mSwitch);
+        SetValue(c.mParam, c.mValue);
+        Click(c.mSwitch);
+        UiSession::RunUntil([&] { return mProduct.mController->GetParamValue(Id(c.mLock)) > 0.5f; }, 10s);
+        ASSERT_GT(mProduct.mController->GetParamValue(Id(c.mLock)), 0.5f);
+    }
+    Corvane::JuceCorvaneLib::PresetManager& manager = *mProduct.mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetToLoadInfo request;
+    request.mPath = ProductTest::FactoryPresetPath("Bell Tower");
+    request.mAsync = 1;
+    manager.RequestLoad(request);
+    UiSession::RunUntil(
+        [&] {
+            mProduct.Play(1, kBlock);
+            return manager.GetCurrentPreset().mId.mName == "Bell Tower" && !manager.IsRequestInProgress();
+        },
+        20s);
+    ASSERT_EQ(manager.GetCurrentPreset().mId.mName, "Bell Tower");
+    mProduct.Play(2, kBlock);
+    EXPECT_NEAR(Value("MasterVolume"), 0.3137, 1e-6);
+    EXPECT_NEAR(Value("ArpSeq_Swing"), 0.7137, 1e-6);
 }
