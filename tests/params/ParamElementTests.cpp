@@ -403,6 +403,18 @@ TEST(ParamElement, HostAndBehaviourFlags)
          "An internal parameter cannot be midiassignable : I", nullptr},
         {"automatable after read-only", "<param name=\"A\" automatable=\"0\"/><param name=\"B\"/>", "",
          "Parameter B can't be automatable because the previous parameter  is non automatable.", nullptr},
+        // A hidden host parameter is neither listed nor automated, and keeps its place among the
+        // automatable ones.
+        {"hidden", "<param name=\"A\"/><param name=\"H\" hidden=\"1\"/><param name=\"B\"/>", "", "",
+         [](const LoadResult& r) {
+             EXPECT_EQ(Get(r, "H").mVstFlags, 0x10 | 0x2);
+             EXPECT_FALSE(Get(r, "H").IsAutomatable());
+             EXPECT_TRUE(Get(r, "B").IsAutomatable());
+             EXPECT_EQ(r.IndexOf("B"), r.IndexOf("H") + 1);
+         }},
+        {"hidden with another host flag", "<param name=\"X\" hidden=\"1\" bypass=\"1\"/>", "",
+         "Attributes vstnoflag, bypass, automatable, midicc, and isprogramchange are exclusive.", nullptr},
+        {"internal hidden", "", "<param name=\"I\" hidden=\"1\"/>", "Internal parameter I can't have vst flags.", nullptr},
         {"behaviour",
          "<param name=\"Pref\" savedinpreffile=\"1\"/><param name=\"NSM\" notsetmodified=\"true\"/>"
          "<param name=\"Flags\" savedinstate=\"0\" savedinpreset=\"1\" ignoreonload=\"1\" resetonload=\"1\" "

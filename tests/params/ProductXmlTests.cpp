@@ -238,6 +238,30 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
     EXPECT_GT(compared, 2000u);
 }
 
+// A host offers a musician what plays: no placeholder of a removed parameter, no list of one
+// choice and none of the engine's own configuration is automatable. They stay where they are,
+// hidden, so that every id after them stays too.
+TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceAndNoEngineConfiguration)
+{
+    ASSERT_EQ(sResult, 1);
+    const auto& vst = sTable->GetVstDescriptors();
+    size_t hidden = 0;
+    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    {
+        const ParamDescriptor& d = vst[i];
+        SCOPED_TRACE(d.mName);
+        const bool placeholder = d.mName.rfind("Removed_", 0) == 0;
+        const bool single = d.mHasItems && d.mItemList != nullptr && d.mItemList->mTexts.size() == 1;
+        const bool configuration = d.mName.find("_Conf") != std::string::npos;
+        if (!placeholder && !single && !configuration)
+            continue;
+        EXPECT_FALSE(d.IsAutomatable());
+        EXPECT_EQ(d.mVstFlags, kVstHidden);
+        ++hidden;
+    }
+    EXPECT_GT(hidden, 50u);
+}
+
 // The synced types a host lists name what the engine makes of each: a type's multiplier of the note
 // length below 1 is the triplet, above 1 the dotted; the rate types put "Free" before them.
 TEST_F(ProductXml, SyncedTypeTextsFollowTheEngine)

@@ -29,6 +29,10 @@ namespace Corvane::VodizivUdo
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 
+// Host flags of a "hidden" host parameter: hidden from the host's lists and read only, so never
+// automated; it keeps its id among the automatable parameters.
+constexpr int32_t kVstHidden = 16 | kVstReadOnly;
+
 // True when either name is empty or one occurs inside the other.
 bool NamesOverlap(std::string_view inFirst, std::string_view inSecond);
 

@@ -35,7 +35,7 @@ enum Slot : int
     kIsAudioSampleObject, kDefaultSamplePath, kIsAudioSamplePath, kRpnScaleFactor, kRealtimeMidi, kMapping,
     kMappingMin, kMappingMax, kMappingPrecision, kMappingPrecisionFinetune, kMappingFlipped, kMappingTable,
     kParamTransferTarget, kPreprocessor, kSharedByPreAndProcessor, kSendToPreproDuringTransition,
-    kTriggerTransition,
+    kTriggerTransition, kHidden,
     kSlotCount
 };
 
@@ -55,7 +55,7 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
     "is_audio_sample_object", "default_sample_path", "is_audio_sample_path", "rpnscalefactor", "realtimemidi",
     "mapping", "mapping-min", "mapping-max", "mapping-precision", "mapping-precision-finetune", "mapping-flipped",
     "mapping-table", "param-transfer-target", "preprocessor", "shared_by_pre_and_processor",
-    "send_to_prepro_during_transition", "trigger_transition"};
+    "send_to_prepro_during_transition", "trigger_transition", "hidden"};
 
 // Built once per process (thread-safe static initialisation), read-only afterwards.
 const tsl::robin_map<std::string_view, int>& SlotTable()
@@ -507,7 +507,7 @@ ParamDescriptor ContentLoader::ReadParam(const XmlNode& inElement, SPredefinedIn
 
     // Host flags.
     int vstFlagCount = 0;
-    for (int slot : {kVstNoFlag, kBypass, kMidiCC, kIsMeterValue, kIsProgramChange})
+    for (int slot : {kVstNoFlag, kBypass, kMidiCC, kIsMeterValue, kIsProgramChange, kHidden})
         vstFlagCount += a[slot] != nullptr ? 1 : 0;
     if (a[kAutomatable] != nullptr && WholeNumber(Value(*a[kAutomatable])) == 1)
         ++vstFlagCount;
@@ -556,6 +556,10 @@ ParamDescriptor ContentLoader::ReadParam(const XmlNode& inElement, SPredefinedIn
     }
     if (a[kIsProgramChange] != nullptr && boolOf(kIsProgramChange))
         d.mVstFlags = kVstProgramChange;
+    // A host parameter kept only for its id (a removed parameter's place, a setting without
+    // choices): the host neither lists nor automates it.
+    if (a[kHidden] != nullptr && boolOf(kHidden))
+        d.mVstFlags = kVstHidden;
 
     if (a[kUnit] != nullptr)
     {

@@ -75,7 +75,8 @@ void ContentLoader::ParametersParsingHelper::InsertParameter(ParamDescriptor&& i
         if (!mAllAutomatableSoFar && automatable)
             LOADER_THROW("Parameter " + inDescriptor.mName +
                          " can't be automatable because the previous parameter  is non automatable.");
-        if (!automatable)
+        // A hidden parameter keeps its place among the automatable ones.
+        if (!automatable && inDescriptor.mVstFlags != kVstHidden)
             mAllAutomatableSoFar = false;
         mDescriptors->AddDescriptor(ParameterDescriptors::List::kVst, std::move(inDescriptor),
                                     mDescriptors->NextIndex(ParameterDescriptors::List::kVst));

@@ -83,6 +83,7 @@ class Param:
         self.range = None          # (first, last) of a generated run of numbered items
         self.host = True           # in the "vst" list
         self.automatable = True
+        self.hidden = False        # kept at its host id, neither listed nor automated by hosts
         self.unsaved = False       # engine feedback: neither in state nor in presets
         self.datasize = None
         self.scale = 1             # shown value per engine value (100: a 0..1 value in percent)
@@ -868,10 +869,16 @@ def build(params_in):
             describe_module(p, name)
         if declaration is not None and ((p.host and p.automatable and not p.unsaved) or name.endswith("AllRateSynced")):
             follow_declaration(p, declaration)
+        # The engine's own configuration ("Conf..." settings) and settings with a single choice are
+        # nothing a musician plays: hidden where they are, so that no host id moves.
+        if p.host and p.automatable and not p.unsaved and (
+                re.search(r"_Conf[A-Z]", name) or (p.items is not None and len(p.items) == 1)
+                or (p.range is not None and p.range[0] == p.range[1])):
+            p.hidden = True
         params.append((index, kind, start, p))
     shown = {}
     for _, _, _, p in params:
-        if p.host and p.automatable and not p.unsaved and shown.setdefault(p.display, p.name) != p.name:
+        if p.host and p.automatable and not p.unsaved and not p.hidden and shown.setdefault(p.display, p.name) != p.name:
             raise SystemExit("%s and %s both read %r" % (shown[p.display], p.name, p.display))
     return params
 
@@ -950,6 +957,8 @@ def render(params, order):
                 attrs["automatable"] = "0"
         if p.host and not p.automatable:
             attrs["automatable"] = "0"
+        elif p.host and p.hidden:
+            attrs["hidden"] = "1"
         head = "<param name=%s display_name=%s group_name=%s" % (quoteattr(p.name), quoteattr(p.display),
                                                                  quoteattr(p.group))
         if p.name in shorts:
@@ -976,7 +985,7 @@ def render(params, order):
                        '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Master" '
                        'short_display_name="SndsOff" automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
     lines.append("\t<vst>")
-    lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"])]
+    lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"], True)]
     lines.append("\t</vst>")
     # The lock switches of the parameter rules ("Lumo V_actions.xml"): the host's state keeps them,
     # a preset neither saves nor brings them.
@@ -985,7 +994,7 @@ def render(params, order):
                                'savedinpreset="0" notsetmodified="1" default_item="0"><item_list name="OffOn"/></param>'
                          % (quoteattr(name), quoteattr(display), quoteattr(group))))
     lines.append("\t<internal>")
-    lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"])]
+    lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")
     lines.append("</rootnode>")
     return "\n".join(lines) + "\n"
@@ -1016,14 +1025,16 @@ def read_order(path):
     return order
 
 
-def placeholder(name):
-    """Keeps a removed parameter's id: sent nowhere, saved nowhere. Automatable like the parameters
-    around it, as the host list holds its automatable parameters first."""
+def placeholder(name, host):
+    """Keeps a removed parameter's id: sent nowhere, saved nowhere; in the host list hidden, which
+    keeps it among the automatable parameters (the list holds those first) without a host offering
+    it."""
     return ("<param name=%s display_name=\"Unused\" group_name=\"Master\" transmittedtoprocessor=\"0\" "
-            "savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"/>" % quoteattr("Removed_" + name))
+            "savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"%s/>"
+            % (quoteattr("Removed_" + name), ' hidden="1"' if host else ""))
 
 
-def in_frozen_order(elements, released):
+def in_frozen_order(elements, released, host):
     """Elements ((name, text) pairs) at their released positions, new ones after them in the order
     given; released names no longer generated become placeholders and are marked removed in
     `released`, new names are appended to it. The automatable ones then go first, each part in
@@ -1033,12 +1044,12 @@ def in_frozen_order(elements, released):
     ordered = []
     for k, name in enumerate(released):
         if name.startswith("-"):
-            ordered.append(placeholder(name[1:]))
+            ordered.append(placeholder(name[1:], host))
         elif name in by_name:
             ordered.append(by_name.pop(name))
         else:
             released[k] = "-" + name
-            ordered.append(placeholder(name))
+            ordered.append(placeholder(name, host))
     for name, text in elements:
         if name in by_name:
             released.append(name)
