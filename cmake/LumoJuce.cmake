@@ -48,6 +48,12 @@ add_library(lumo_juce STATIC ${_juce_sources})
 target_include_directories(lumo_juce SYSTEM PUBLIC "${LUMO_JUCE_MODULES_DIR}")
 target_compile_definitions(lumo_juce PUBLIC ${_juce_defs})
 target_compile_options(lumo_juce PRIVATE -w)
+# Line tables only for JUCE's own modules (enough for a stack trace through them): full debug info
+# costs a fifth more compile time and three times the object size. The sanitizer builds have no
+# more than that anyway.
+if(LUMO_SANITIZE STREQUAL "")
+  target_compile_options(lumo_juce PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+endif()
 target_link_libraries(lumo_juce PUBLIC
   PkgConfig::LUMO_FREETYPE PkgConfig::LUMO_FONTCONFIG PkgConfig::LUMO_ALSA
   ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS} rt)
