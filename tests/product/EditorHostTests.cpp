@@ -170,10 +170,11 @@ TEST_F(EditorHost, FollowsTheHostContentScale)
 TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
 {
     // The first opening starts what the process keeps: the toolkit's timer and, once the view's
-    // OpenGL context is made, the software GL driver's threads.
+    // OpenGL context is made, the software GL driver's threads, all there by the first painted
+    // panel.
     OpenEditor();
-    WaitFor([] { return HasThreadNamed("llvmpipe-0"); }, 5s);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitFor([] { return HasThreadNamed("llvmpipe-0"); }, 5s));
+    ASSERT_TRUE(Screenshot().isValid());
     CloseEditor();
     const std::vector<std::string> before = ThreadNames();
     const size_t threads = before.size();
