@@ -5,6 +5,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -197,6 +198,26 @@ TEST_F(BrowserPage, TypingNarrowsTheRowsAndASuggestionBecomesAFilter)
     EXPECT_EQ(bar.GetEditor().getText(), "");
     EXPECT_EQ(mController->GetFilters().mTypes.mSelection, (std::set<std::string>{"Pad"}));
     EXPECT_EQ(RowNames(), SqlNames("WHERE t.name = 'Pad'"));
+}
+
+TEST_F(BrowserPage, TheInformationShowsTheSelectedPresetsAndWhatSeveralShare)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    const auto fields = [&] {
+        return std::vector<std::string>{info.GetFieldText("Preset Name Editor"),
+                                        info.GetFieldText("Preset Type Selector"),
+                                        info.GetFieldText("Preset Pack Selector"),
+                                        info.GetFieldText("Preset Sound Designer Editor")};
+    };
+    MouseClick(*mView, RowCentre(4));   // Echo Pad
+    EXPECT_EQ(fields(), (std::vector<std::string>{"Echo Pad", "Pad", "Extra", "Ivo"}));
+    // Amber Pad and Cold Lead share their bank and designer.
+    mPage->GetPresetList()->SetSelection({0, 2}, false);
+    EXPECT_EQ(fields(), (std::vector<std::string>{PresetInfoViewer::kMultipleSelection,
+                                                  PresetInfoViewer::kMultipleSelection, "Core", "Mara"}));
+    mPage->GetPresetList()->SetSelection({}, false);
+    EXPECT_EQ(fields(), (std::vector<std::string>{"", "", "", ""}));
 }
 
 TEST_F(BrowserPage, CountTextsFollowTheResultsAndTheSelection)

@@ -38,8 +38,17 @@ const char* const kBrowserPageDocument = R"(<rootnode>
       <zoomablecomponent title="PRL Scroll" x="100" y="60" w="300" h="240" attached_comp="PRL Body" zooming="0" scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
         <presetbrowserresultlist title="PRL Body" x="0" y="0" w="300" h="240" predefined-style="List"/>
       </zoomablecomponent>
+      <preset-viewer title="Preset Info" x="0" y="0" w="100" h="28" bg-color="FF1B1E24">
+        <label title="Preset Name Editor" x="4" y="4" w="96" h="20" text-color="FFE6E9EF" text-fontsize="12" text-justify="l"/>
+        <label title="Preset Sound Designer Editor" x="0" y="0" w="1" h="1"/>
+        <label title="Preset Pack Selector" x="0" y="0" w="1" h="1"/>
+        <label title="Preset Type Selector" x="0" y="0" w="1" h="1"/>
+      </preset-viewer>
     </presetbrowser>
   </components>
+  <actions>
+    <connect src="Browser" signal="ResultListSelectionChanged" dest="Preset Info" slot="ShowSelectedPreset"/>
+  </actions>
 </rootnode>)";
 
 PresetBrowserController& BrowserLibrary::Index(const std::vector<LibrarySpec>& inPresets)

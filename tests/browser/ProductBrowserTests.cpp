@@ -1,8 +1,8 @@
 // The preset browser of the product's panel in the headless host under a private X server, driven
 // by the X server's own mouse and keyboard: the Browse button opens it over the panel, a type
-// filter and the search narrow the rows to the factory presets the database holds, a click, a
-// double click and the arrow keys load presets (the host hears the new values), a header arrow
-// reorders the rows, and Close gives the panel back.
+// filter and the search narrow the rows to the factory presets the database holds, a double click
+// and the arrow keys load presets (the host hears the new values) whose information shows, a header
+// arrow reorders the rows, and Close gives the panel back.
 
 #include "EditorHost.h"
 #include "PresetDbTestUtils.h"
@@ -135,6 +135,9 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     EXPECT_TRUE(WaitForPresetLoad()) << "the host heard no new values";
     ASSERT_TRUE(XdoTool({"key", "Down"}));
     EXPECT_TRUE(WaitForPresetLoad()) << "Down loaded nothing";
+    // The information column shows the selected preset's fields.
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_info",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
 
     // The type column's arrow reorders the rows.
     const juce::Image before = CaptureScreen(PanelBounds("PRL Scroll"));

@@ -3,6 +3,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
@@ -35,6 +36,11 @@ DeclarativeUI::SmartComponent* CreateResultList(const ElementContext& inContext)
     return PresetsResultList::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
 }
 
+DeclarativeUI::SmartComponent* CreateInfoViewer(const ElementContext& inContext)
+{
+    return new PresetInfoViewer(inContext.mTitle, RequiredController(inContext));
+}
+
 DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
     return SmartSearchBar::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
@@ -49,6 +55,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
+        {"preset-viewer", &CreateInfoViewer},
     };
 }
 

@@ -53,22 +53,26 @@ PresetsResultList::PresetsResultList(const std::string& inName, const SResultLis
     mRows.push_back({});   // the list starts with one empty row
     RegisterSignal("EscapePressed", DeclarativeUI::SignatureIndexOf<void()>, &mEscapePressed);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mCountChanged);
-    const int left = juce::Justification::centredLeft;
-    std::vector<ColumnShape> shapes;
+    constexpr int left = juce::Justification::centredLeft;
+    static const ColumnShape kNameOnly[] = {{1.0f, 0.0f, juce::Justification::centred}};
+    static const ColumnShape kTwo[] = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
+    static const ColumnShape kThree[] = {{0.36f, 0.07f, left}, {0.3f, 0.02f, left}, {0.3f, 0.02f, left}};
+    const auto add = [this](const auto& inShapes) {
+        for (const ColumnShape& shape : inShapes)
+        {
+            ResultListColumn column;
+            column.mWidthFraction = shape.width;
+            column.mInsetFraction = shape.inset;
+            column.mJustification = shape.justification;
+            mColumns.push_back(column);
+        }
+    };
     if (inColumns == NameOnly)
-        shapes = {{1.0f, 0.0f, juce::Justification::centred}};
+        add(kNameOnly);
     else if (inColumns == TwoColumns)
-        shapes = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
+        add(kTwo);
     else
-        shapes = {{0.36f, 0.07f, left}, {0.3f, 0.02f, left}, {0.3f, 0.02f, left}};
-    for (const ColumnShape& shape : shapes)
-    {
-        ResultListColumn column;
-        column.mWidthFraction = shape.width;
-        column.mInsetFraction = shape.inset;
-        column.mJustification = shape.justification;
-        mColumns.push_back(column);
-    }
+        add(kThree);
 }
 
 std::string PresetsResultList::GetCellText(int inRow, int inColumn) const
