@@ -126,6 +126,9 @@ TEST_F(ProductXml, ParametersAreDescribed)
     });
     EXPECT_EQ(Get("MasterVolume").mUnit, "dB");
     EXPECT_EQ(Get("Osc1_AMPEGADSRAttack").mUnit, "s");
+    for (const char* trim : {"FX1_TS808_InGainCompensated", "FX1_Compressor_InGainCompensated", "FX1_BitCrusher_InGainCompensated"})
+        EXPECT_EQ(Get(trim).mUnit, "dB") << trim;
+    EXPECT_EQ(Get("FX1_BitCrusher_JitterRate").mUnit, "Hz");
     EXPECT_EQ(Get("LFO1_Waveform").mItemList->mTexts.size(), 6u);
     EXPECT_EQ(Get("FX1_ModuleType").mItemList->mTexts.size(), 10u);
     EXPECT_EQ(Get("MasterTuneCents").mItemList->mTexts.size(), 201u);

@@ -667,6 +667,8 @@ FIXED_MAPPING_NAMES = {8: "PotA", 9: "EnveloppeTime", 10: "MixerTime", 11: "VuMe
 # Units of mapped engine values that no description names, by the parameter's name.
 UNIT_RULES = [
     (r"Phaser_Gain$", ""),  # the phaser's mix
+    (r"InGainCompensated$", "dB"),  # the input trims
+    (r"JitterRate$", "Hz"),
     (r"(Predelay|Fade|RiseTime|Time)$", "s"),
     (r"(Ms|DelayTimeMs|DelayFineMs|Chorus_Delay|Chorus_Depth|MinDelay|DepthFlanger|Compressor_Attack|"
      r"Compressor_Release)$", "ms"),
