@@ -66,7 +66,7 @@ std::vector<ElementRow> BuiltInElementRows()
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
                          &PresetElementRows, &CableElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
-                         &ModulationElementRows,
+                         &ModulationElementRows, &LayoutElementRows,
                          &PresetMultiLoaderElementRows, &BrowserElementRows})
     {
         const std::vector<ElementRow> familyRows = family();

@@ -424,7 +424,7 @@ void OpenGLGraphicalUtility::GaussianBlur::Apply(CorvaneContext* inContext, juce
         mFramebufferB.get(),
         [&] {
             glOrtho(0, w, 0, h, -1, 1);
-            CorvaneContext::UseShaderProgram(inContext, "common/ConvoBlurY");
+            CorvaneContext::UseShaderProgram(inContext, "common/BlurY");
             SetBlurUniforms(inContext, "height", h, mSigma, mGlowMultiplier);
             glColor4f(1, 1, 1, 1);
             glEnable(GL_TEXTURE_2D);
@@ -437,7 +437,7 @@ void OpenGLGraphicalUtility::GaussianBlur::Apply(CorvaneContext* inContext, juce
         0);
 
     // Horizontal pass onto the current target.
-    CorvaneContext::UseShaderProgram(inContext, "common/ConvoBlurX");
+    CorvaneContext::UseShaderProgram(inContext, "common/BlurX");
     SetBlurUniforms(inContext, "width", w, mSigma, mGlowMultiplier);
     glColor4f(1, 1, 1, 1);
     glEnable(GL_TEXTURE_2D);

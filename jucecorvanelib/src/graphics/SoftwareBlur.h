@@ -1,6 +1,6 @@
 #pragma once
 // The software painting path of the OpenGL blur: the same separable Gaussian kernel as the
-// shader pair "common/ConvoBlurY" and "common/ConvoBlurX" (weights exp(-i^2 / (2 sigma^2)) over
+// shader pair "common/BlurY" and "common/BlurX" (weights exp(-i^2 / (2 sigma^2)) over
 // i = -ceil(3 sigma) .. ceil(3 sigma), normalised, times the glow multiplier, edges clamped).
 // Any thread, one image at a time.
 
