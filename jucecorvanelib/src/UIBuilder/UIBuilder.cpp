@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
+#include "jucecorvanelib/src/UIBuilder/AccessibilityLayers.h"
+
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
@@ -43,6 +45,7 @@ UIBuilder::UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex) : mVi
     for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
         mShared.mDoubleConstants[name] = 0.0;
     mShared.mSlotIndex = inSlotIndex;
+    mAccessibilityLayers = std::make_unique<AccessibilityLayersManager>(mShared);
     if (Resources* resources = Resources::GetInstance())
         mShared.mResourcesFolder = resources->GetResourcesFolder();
     mShared.mParamControllerGenerator = this;
@@ -207,6 +210,7 @@ void UIBuilder::RunAfterLoadHooks()
             component->InitAfterAllGUILoaded(mShared);
     for (const auto& [title, action] : mActions)
         action->onAllGUILoaded();
+    mAccessibilityLayers->BuildLayers(mViewComponent);
     for (const auto& [name, component] : mShared.mSharedComponents)
         if (component != nullptr)
             component->UpdateAfterGUIBuilt();

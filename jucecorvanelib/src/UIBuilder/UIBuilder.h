@@ -35,6 +35,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class AccessibilityLayersManager;
 class BaseView;
 class ColorSelector;
 class IPresetManager;
@@ -89,6 +90,8 @@ public:
     // document's components, and the actions and the message manager are left out.
     virtual bool BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode);
     const std::string& GetLastError() const { return mLastError; }
+    // The accessibility layers of the view built (made once the whole view exists).
+    AccessibilityLayersManager& GetAccessibilityLayers() const { return *mAccessibilityLayers; }
 
     // ---- constants, styles and resolutions -------------------------------------------------------
     // The constants of the node (none: only the built-ins); the success flag and the microseconds.
@@ -251,6 +254,7 @@ protected:
     SShared mShared;
     // The actions by title; destroyed after the components are (they belong to the view).
     std::map<std::string, std::unique_ptr<DeclarativeUI::ISmartComponentListener>> mActions;
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
     BaseView* mBaseView = nullptr;
     SmartComponent* mViewComponent = nullptr;
     uint64_t mBuildOptions = 0;

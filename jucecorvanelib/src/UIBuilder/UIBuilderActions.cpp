@@ -2,6 +2,8 @@
 // connections of named signals to named slots ("connect", "multi_connect").
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
+#include "jucecorvanelib/src/UIBuilder/AccessibilityLayers.h"
+
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -166,7 +168,11 @@ bool UIBuilder::BuildAction(const Node& inChild, const std::string& inTag)
     const std::string title = RequiredResolved(mShared, inChild, "title");
     CLOG("gui", 2, "[XML] Add actions ", inTag, " (", title, ")");
     if (inTag == "accessibilitylayer")
+    {
+        // A layer declaration, made a layer once the whole view exists.
+        mAccessibilityLayers->LoadAttributes(inChild, title);
         return false;
+    }
     std::unique_ptr<DeclarativeUI::ISmartComponentListener> action;
     if (const ActionCreator creator = ActionFactory::Get().Find(ElementTagHash(inTag)))
         action.reset(creator({inChild, title, mShared, *this}));
