@@ -126,28 +126,40 @@ TEST(ProductMidiLearn, ALearnedControllerDrivesItsParameterAndComesBackWithTheSt
 
 // A controller given to another parameter catches it again: in the hook mode, a controller that
 // had caught one parameter does not move the next one from afar, even where both stand at the
-// same value, until it reaches it.
+// same value, until it reaches it; whether the host or the plug-in itself (as a preset load does)
+// set that value.
 TEST(ProductMidiLearn, AControllerGivenToAnotherParameterCatchesItAgain)
 {
-    ProductInProcess product(kRate, kBlock, true);   // offline renders take controllers over at once
-    ASSERT_TRUE(product.mPlugin);
-    Play(product, 2);
-    auto& controller = *product.mController;
-    controller.GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverHook);
-    const uint32_t volume = MasterVolume(product);
-    const uint32_t other = product.ParamId("ModAmount");
-    ASSERT_TRUE(controller.AssignMidiController(volume, kController, 0, true));
-    Move(product, volume, 100);
-    // The host's automation sets the other parameter where the controller left the first one.
-    std::vector<float> left(kBlock), right(kBlock);
-    float* outputs[] = {left.data(), right.data()};
-    ASSERT_TRUE(product.mPlugin->Process({}, {{other, 0, Normalized(product, volume)}}, outputs, kBlock));
-    Play(product, 2);
-    ASSERT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6);
-    ASSERT_TRUE(controller.AssignMidiController(other, kController, 0, true));
-    Play(product, 2, {CC(0)});
-    EXPECT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6) << "moved before the controller caught it";
-    Move(product, other, 20);
+    for (const bool byHost : {true, false})
+    {
+        SCOPED_TRACE(byHost ? "set by the host" : "set by the plug-in");
+        ProductInProcess product(kRate, kBlock, true);   // offline renders take controllers over at once
+        ASSERT_TRUE(product.mPlugin);
+        Play(product, 2);
+        auto& controller = *product.mController;
+        controller.GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverHook);
+        const uint32_t volume = MasterVolume(product);
+        const uint32_t other = product.ParamId("ModAmount");
+        ASSERT_TRUE(controller.AssignMidiController(volume, kController, 0, true));
+        Move(product, volume, 100);
+        // The other parameter where the controller left the first one.
+        const double left = Normalized(product, volume);
+        if (byHost)
+        {
+            std::vector<float> leftChannel(kBlock), rightChannel(kBlock);
+            float* outputs[] = {leftChannel.data(), rightChannel.data()};
+            ASSERT_TRUE(product.mPlugin->Process({}, {{other, 0, left}}, outputs, kBlock));
+        }
+        else
+            controller.ForceParamValue(Corvane::VodizivUdo::SourceKind::kFramework, other,
+                                       Corvane::VodizivUdo::ParamValue(float(left)));
+        Play(product, 2);
+        ASSERT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6);
+        ASSERT_TRUE(controller.AssignMidiController(other, kController, 0, true));
+        Play(product, 2, {CC(0)});
+        EXPECT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6) << "moved before the controller caught it";
+        Move(product, other, 20);
+    }
 }
 
 // One block of the host's with controller moves, counted as an audio thread must be: no heap

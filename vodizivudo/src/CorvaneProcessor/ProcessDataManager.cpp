@@ -229,6 +229,9 @@ bool ProcessDataManager::SetUpParams(ProcessDataWithBuffers& ioRecord, uint32_t 
         }
         else
             break;
+        // The takeover and the relative controllers measure from what the engine now has.
+        if (std::atomic<float>* cached = CacheEntry(id))
+            cached->store(value, std::memory_order_relaxed);
         if (const ParamDescriptor* descriptor = mController->GetParamDescriptor(id))
             AppendPacket(*descriptor, inHandler, ioRecord, offset, value);
     }
