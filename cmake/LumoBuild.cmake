@@ -61,12 +61,20 @@ endif()
 # executable registered with CTest. Labels in use: "threads" (also run under ThreadSanitizer), "gui"
 # (needs JUCE), "audio" (renders), "asan-gui" (the GUI tests run under AddressSanitizer: every test of
 # an executable marked ASAN_GUI, or the tests named, as "Suite.Test", in ASAN_GUI_TESTS, which also
-# keep the executable's labels). That build makes only their executables (target lumo_asan_gui_tests).
+# keep the executable's labels). The AddressSanitizer build (with the GUI) makes and runs, of the
+# executables labelled "gui", only theirs (lumo_asan_gui_tests).
 include(GoogleTest)
 function(lumo_add_test name)
   cmake_parse_arguments(T "ASAN_GUI" "" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
   # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
   if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
+    return()
+  endif()
+  # The other GUI executables stay out of the AddressSanitizer build and its suite (the target
+  # exists, so that what the folder sets on it still applies).
+  if(LUMO_SANITIZE STREQUAL "address" AND "gui" IN_LIST T_LABELS AND NOT T_ASAN_GUI AND NOT T_ASAN_GUI_TESTS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
