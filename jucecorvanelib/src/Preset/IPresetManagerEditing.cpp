@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/Preset/PresetConversions.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -228,9 +229,15 @@ SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataI
         return {false, "Missing information", "Type's name is mandatory"};
     if (!manager.IsSoundDesignMode() && ToLowerAscii(id.mBank) == "factory")
         return {false, "Reserved bank name", id.mBank + " is a reserved bank name"};
-    if (const int code = CheckNameValidity(id.mBank))
+    // Bank and name become a folder and a file inside the product's folder: each one path component.
+    constexpr int kNameNotAllowed = 6;
+    auto validity = [](const std::string& name) {
+        const int code = CheckNameValidity(name);
+        return code == 0 && !IsSinglePathComponent(name) ? kNameNotAllowed : code;
+    };
+    if (const int code = validity(id.mBank))
         return {false, "Action canceled", GetNameValidityMessage(code, "bank")};
-    if (const int code = CheckNameValidity(id.mName))
+    if (const int code = validity(id.mName))
         return {false, "Action canceled", GetNameValidityMessage(code, "preset")};
     return {true, "", ""};
 }
