@@ -132,5 +132,6 @@ private:
 std::vector<ActionRow> BuiltInActionRows();
 std::vector<ActionRow> CreatorActionRows();   // converters, notifier, sliding and resizable tabbed groups
 std::vector<ActionRow> PresetActionRows();    // the local preset manager
+std::vector<ActionRow> LayoutActionRows();    // the component flasher
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,6 +1,8 @@
-// The element rows of the layout ground: the OpenGL-rendered component and the flex containers.
+// The element rows of the layout ground: the OpenGL-rendered component and the flex containers;
+// its action rows: the component flasher.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
@@ -27,6 +29,13 @@ std::vector<ElementRow> LayoutElementRows()
         {"opengl-rendered-component", &CreateOpenGLRenderedComponent},
         {"flex-horizontal", &CreateFlex<true>},
         {"flex-vertical", &CreateFlex<false>},
+    };
+}
+
+std::vector<ActionRow> LayoutActionRows()
+{
+    return {
+        {"component-flasher", &CreateActionFromXml<ComponentFlasher>},
     };
 }
 

@@ -82,7 +82,7 @@ std::vector<ActionRow> BuiltInActionRows()
         {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
         {"tabbed_group", &CreateActionFromXml<TabbedGroup>},
     };
-    for (auto* family : {&CreatorActionRows, &PresetActionRows})
+    for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows})
     {
         const std::vector<ActionRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
