@@ -40,14 +40,62 @@ size_t SkipPast(std::string_view text, size_t at, std::string_view end)
     return found == std::string_view::npos ? text.size() : found + end.size();
 }
 
-// Where the element nesting first goes deeper than kMaxElementDepth, or npos. Only tags count:
-// comments, CDATA, processing instructions and declarations are skipped, quoted attribute
+// The parser decodes a character reference without checking it: "&#;" (no digits), a number past
+// 64 bits (which wraps, to NUL or to any other character) and decimal digits mixed with hexadecimal
+// letters would put a character the text never named into a value, and a surrogate would make the
+// document unprintable. A reference is at least one digit and a ';'. A NUL named by its digits is
+// kept: the printer writes one so.
+bool IsRefusedReference(std::string_view text, size_t at)
+{
+    const bool hex = at + 2 < text.size() && text[at + 2] == 'x';
+    uint32_t code = 0;
+    const size_t first = at + (hex ? 3 : 2);
+    size_t i = first;
+    for (; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = uint32_t(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = uint32_t(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = uint32_t(c - 'A' + 10);
+        else
+            break;
+        code = code * (hex ? 16 : 10) + digit;
+        if (code > 0x10FFFF)
+            return true;
+    }
+    return i == first || i >= text.size() || text[i] != ';' || (code >= 0xD800 && code <= 0xDFFF);
+}
+
+struct Refusal
+{
+    size_t at = std::string_view::npos;
+    const char* what = nullptr;
+};
+
+// The first refused character reference in text or attribute values between from and to.
+Refusal FindRefusedReference(std::string_view text, size_t from, size_t to)
+{
+    const std::string_view part = text.substr(0, to);
+    for (size_t at = part.find("&#", from); at != std::string_view::npos; at = part.find("&#", at + 2))
+        if (IsRefusedReference(part, at))
+            return {at, "invalid numeric character entity"};
+    return {};
+}
+
+// The first place the parser must not be given: an element nesting deeper than kMaxElementDepth
+// or a refused character reference. Only tags count for the depth: comments, CDATA, processing
+// instructions and declarations are skipped (their references are not decoded), quoted attribute
 // values may hold '>'.
-size_t FindTooDeepElement(std::string_view text)
+Refusal FindRefusedMarkup(std::string_view text)
 {
     size_t depth = 0;
     size_t at = text.find('<');
-    while (at < text.size())
+    Refusal refusal = FindRefusedReference(text, 0, std::min(at, text.size()));
+    while (refusal.what == nullptr && at < text.size())
     {
         const std::string_view rest = text.substr(at);
         if (rest.substr(0, 4) == "<!--")
@@ -81,23 +129,27 @@ size_t FindTooDeepElement(std::string_view text)
                 else if (text[at] == quote)
                     quote = 0;
             if (at < text.size() && depth + 1 > kMaxElementDepth)
-                return open;
+                return {open, "elements nested too deeply"};
+            refusal = FindRefusedReference(text, open, at);
             if (at < text.size() && text[at - 1] != '/')
                 ++depth;
             ++at;
         }
-        at = text.find('<', std::min(at, text.size()));
+        const size_t textStart = std::min(at, text.size());
+        at = text.find('<', textStart);
+        if (refusal.what == nullptr)
+            refusal = FindRefusedReference(text, textStart, std::min(at, text.size()));
     }
-    return std::string_view::npos;
+    return refusal;
 }
 
 void ParseBuffer(Document& document, std::string& buffer, bool full, const std::string& path)
 {
     try
     {
-        const size_t tooDeep = FindTooDeepElement(std::string_view(buffer.c_str()));
-        if (tooDeep != std::string_view::npos)
-            throw rapidxml::parse_error("elements nested too deeply", &buffer[tooDeep]);
+        const Refusal refusal = FindRefusedMarkup(std::string_view(buffer.c_str()));
+        if (refusal.what != nullptr)
+            throw rapidxml::parse_error(refusal.what, &buffer[refusal.at]);
         if (full)
             document.parse<kFullParseFlags>(&buffer[0]);
         else

@@ -116,6 +116,54 @@ TEST(XmlRead, NestingDepthIsBounded)
                            "Failed to parse file: <string>\nwith message: \"elements nested too deeply\""));
 }
 
+// A character reference that names no character (no digits, a number that wraps past 64 bits to
+// NUL or to another character, a surrogate, digits mixed with letters) is refused with the position
+// of the reference, in text and in attribute values; a NUL named by its digits is kept as the
+// printer writes it; comments and CDATA are not decoded and keep such text.
+TEST(XmlRead, CharacterReferencesNameACharacter)
+{
+    const struct
+    {
+        std::string text;
+        std::string value;   // of the text or attribute "a" of <r>; empty when refused
+    } cases[] = {
+        {"<r>&#65;&#x42;&#x1F3B9;</r>", "AB\xF0\x9F\x8E\xB9"},
+        {"<r a=\"&#x10FFFF;\"/>", "\xF4\x8F\xBF\xBF"},
+        {"<r><!-- &#; --><![CDATA[&#0;]]>x</r>", "x"},
+        {"<r>&#;</r>", ""},
+        {"<r>x&#0;&#x00;</r>", std::string("x\0\0", 3)},
+        {"<r>&#x;</r>", ""},
+        {"<r a=\"&#18446744073709551616;\"/>", ""},
+        {"<r>&#18446744073709551681;</r>", ""},
+        {"<r>&#x10000000000000000;</r>", ""},
+        {"<r>&#x110000;</r>", ""},
+        {"<r>&#xD800;</r>", ""},
+        {"<r>&#1a;</r>", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        for (bool full : {false, true})
+        {
+            const std::string error = ErrorText([&] {
+                auto document = MakeDocumentFromText(c.text, full);
+                const Node* root = document->first_node("r");
+                const Attribute* a = root->first_attribute("a");
+                const Node* text = root->last_node();
+                EXPECT_EQ(a != nullptr ? std::string(a->value(), a->value_size())
+                                       : std::string(text->value(), text->value_size()),
+                          c.value);
+            });
+            if (c.value.empty())
+                EXPECT_TRUE(StartsWith(error, "Failed to parse file: <string>\nwith message: \"invalid numeric "
+                                              "character entity\"\nat location: &#"))
+                    << error;
+            else
+                EXPECT_EQ(error, "(no exception)");
+        }
+    }
+}
+
 TEST(XmlRead, AttributesVersionsAndStyles)
 {
     auto document = MakeDocumentFromText(
