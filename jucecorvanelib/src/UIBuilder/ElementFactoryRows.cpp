@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
+#include "jucecorvanelib/src/actions/SignalDispatcher.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
@@ -81,6 +82,7 @@ std::vector<ActionRow> BuiltInActionRows()
         {"expression", &CreateActionFromXml<Expression>},
         {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
         {"tabbed_group", &CreateActionFromXml<TabbedGroup>},
+        {"signal_dispatcher", &CreateActionFromXml<SignalDispatcher>},
     };
     for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows})
     {
