@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
+#include "jucecorvanelib/src/actions/ModulationManager.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -83,6 +84,7 @@ std::vector<ActionRow> BuiltInActionRows()
         {"file-path-formatter", &CreateActionFromXml<FilePathFormatter>},
         {"tabbed_group", &CreateActionFromXml<TabbedGroup>},
         {"signal_dispatcher", &CreateActionFromXml<SignalDispatcher>},
+        {"modulationmanager", &CreateActionFromXml<ModulationManager>},
     };
     for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows})
     {

@@ -403,8 +403,20 @@ juce::Rectangle<float> Button::GetSwitchThumbArea(bool inState) const
 
 // ---- painting ----------------------------------------------------------------------------------
 
+void Button::SetOverrideColour(juce::Colour inColour)
+{
+    if (inColour == mOverrideColour)
+        return;
+    mOverrideColour = inColour;
+}
+
 void Button::PaintContent(juce::Graphics& g)
 {
+    if (mOverrideColour.getARGB() != kUnsetArgb)
+    {
+        g.setColour(mOverrideColour);
+        g.fillRect(getLocalBounds());
+    }
     PaintStateImage(g);
     SmartComponent::PaintContent(g);
     PaintIcon(g);

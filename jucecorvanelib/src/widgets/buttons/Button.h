@@ -126,6 +126,11 @@ public:
     void SetIconSize(float inPixels);
     float GetIconSize() const;
 
+    // A colour the button paints under its content, in place of its own background (transparent
+    // white: none). The caller repaints.
+    void SetOverrideColour(juce::Colour inColour);
+    juce::Colour GetOverrideColour() const { return mOverrideColour; }
+
     bool IsToggle() const { return mIsToggle; }
     bool IsMomentary() const { return !mIsToggle; }
     bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
@@ -150,6 +155,7 @@ protected:
     static void SetBackgroundColourOfLook(ADrawable& ioLook, juce::Colour inColour);
 
     bool mIsToggle;
+    juce::Colour mOverrideColour{kUnsetArgb};
     bool mToggleState = false;
     bool mRightClickOnly = false;
     bool mLeftClickOnly = false;

@@ -54,6 +54,8 @@ public:
     void SetButtonControlledAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
 
     float GetStateOnValue() const { return mStateOnValue; }
+    // The value a switch on writes (the modulation manager makes it a selection value).
+    void SetStateOnValue(float inValue) { mStateOnValue = inValue; }
     float GetStateOffValue() const { return mStateOffValue; }
     bool IsResetRunning() const { return mTimerReset.isTimerRunning(); }
 

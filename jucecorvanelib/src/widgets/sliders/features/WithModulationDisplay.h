@@ -11,27 +11,13 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucecorvanelib/src/widgets/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithFeedback.h"
 
 #include <memory>
 
 namespace Corvane::JuceCorvaneLib
 {
-
-// A widget the modulation manager binds to a modulation destination.
-class ModulationManagerDest
-{
-public:
-    virtual int32_t GetModAmountParamIndex() = 0;
-    virtual int32_t GetModActivatedParamIndex() = 0;
-    virtual int32_t GetAssignedParamIndex() = 0;
-    virtual void SetDestinationIndex(uint64_t inIndex) = 0;
-    virtual float GetNeutralAmount(float inFallback) = 0;
-    virtual void SetAssignMode(bool inOn) = 0;
-
-protected:
-    ~ModulationManagerDest() = default;
-};
 
 class WithModulationDisplay : public WithFeedback, public ModulationManagerDest
 {
@@ -47,12 +33,14 @@ public:
     void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos);
     void ParameterValueChanged(int32_t inParamId);
 
-    int32_t GetModAmountParamIndex() override { return mModAmountIndex; }
-    int32_t GetModActivatedParamIndex() override { return mModActivatedIndex; }
-    int32_t GetAssignedParamIndex() override { return mAssignedIndex; }
-    float GetNeutralAmount(float /*inFallback*/) override { return 0.5f; }
-    void SetAssignMode(bool inOn) override;
-    void SetDestinationIndex(uint64_t inIndex) override;
+    int32_t GetAmountParamIndex() override { return mModAmountIndex; }
+    int32_t GetActivatedParamIndex() override { return mModActivatedIndex; }
+    int32_t GetDestAssignedParamIndex() override { return mAssignedIndex; }
+    float GetNeutralAmount() override { return 0.5f; }
+    void SetModulationEditMode(bool inOn) override { SetAssignMode(inOn); }
+    void SetDestIndex(size_t inIndex) override { SetDestinationIndex(inIndex); }
+    void SetAssignMode(bool inOn);
+    void SetDestinationIndex(uint64_t inIndex);
     // The value of the slider's current parameter.
     virtual float GetMainValue() const;
     // The scaled amount as drawn.
