@@ -1,6 +1,8 @@
-// The element rows of the modulation areas the builder creates: the modulation drag destination.
+// The element rows of the modulation areas the builder creates: the modulation drag destination and
+// the modulable button.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModulationDragDest.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -18,6 +20,7 @@ std::vector<ElementRow> ModulationElementRows()
 {
     return {
         {"modulation_drag_dest", &CreateModulationDragDest},
+        {"modbutton", &CreateFromXml<ModulableButton>},
     };
 }
 
