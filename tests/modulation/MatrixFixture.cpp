@@ -47,6 +47,14 @@ public:
         else
             mParams.mParams[mId].mValue = inValue;
     }
+    float ToPlain(float inNormalised) const override
+    {
+        return Param().mPlainMax > 0.0f ? inNormalised * Param().mPlainMax : inNormalised;
+    }
+    float ToNormalised(float inPlain) const override
+    {
+        return Param().mPlainMax > 0.0f ? inPlain / Param().mPlainMax : inPlain;
+    }
     void BeginGesture() override { mParams.mJournal.push_back("begin " + Param().mName); }
     void EndGesture() override { mParams.mJournal.push_back("end " + Param().mName); }
 

@@ -26,6 +26,7 @@ struct MatrixParam
     int32_t mItems = 0;   // 0: continuous
     float mValue = 0.0f;
     std::vector<std::string> mNames;
+    float mPlainMax = 0.0f;   // a plain range 0 ... mPlainMax (a bit field); 0: plain is normalised
 };
 
 class MatrixParams : public JuceCorvaneLib::DeclarativeUI::IParameterControllerGenerator

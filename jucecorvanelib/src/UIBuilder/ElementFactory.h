@@ -90,7 +90,7 @@ std::vector<ElementRow> PresetElementRows();   // preset loaders (they need the 
 std::vector<ElementRow> BrowserElementRows();   // the preset browser page and its lists, panels and search bar
 std::vector<ElementRow> CreatorElementRows();   // the builder's own: meters, about panel, LFO screen, modulation drag
 std::vector<ElementRow> MeterCompanionElementRows();   // beside the level meters: clip light, peak readout
-std::vector<ElementRow> ModulationElementRows();   // modulation drag destination
+std::vector<ElementRow> ModulationElementRows();   // modulation drag destination, modulable button, matrix cells
 std::vector<ElementRow> LayoutElementRows();       // OpenGL-rendered component, flex containers
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.

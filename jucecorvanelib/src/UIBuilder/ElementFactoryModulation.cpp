@@ -1,7 +1,8 @@
-// The element rows of the modulation areas the builder creates: the modulation drag destination and
-// the modulable button.
+// The element rows of the modulation areas the builder creates: the modulation drag destination,
+// the modulable button, and the matrix of on/off cells (its lines and their highlight).
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModulationDragDest.h"
 
@@ -21,6 +22,8 @@ std::vector<ElementRow> ModulationElementRows()
     return {
         {"modulation_drag_dest", &CreateModulationDragDest},
         {"modbutton", &CreateFromXml<ModulableButton>},
+        {"matrixline", &CreateFromXml<MatrixLine>},
+        {"matrixhighlight", &CreateFromXml<MatrixHighlight>},
     };
 }
 
