@@ -127,7 +127,7 @@ void VuvorGuiParamController::SetData(const DataBlock& inData, bool inNotify)
     value.SetData(inData.mData, inData.mSize);
     GetParamManager()->ForceParamValue(GetOwnSource(), GetParamId(), value);
     if (inNotify)
-        mListener->ParameterValueChanged(int32_t(GetParamId()));
+        NotifyListener();
 }
 
 void VuvorGuiParamController::SetValue(bool inNotify, float inValue)
@@ -136,7 +136,7 @@ void VuvorGuiParamController::SetValue(bool inNotify, float inValue)
          " id:", GetParamId());
     GetParamManager()->ForceParamValue(GetOwnSource(), GetParamId(), ParamValue(inValue));
     if (inNotify)
-        mListener->ParameterValueChanged(int32_t(GetParamId()));
+        NotifyListener();
 }
 
 void VuvorGuiParamController::BeginGesture()
@@ -169,13 +169,20 @@ MappingTools::MappingVariant VuvorGuiParamController::GetMapping() const
 
 void VuvorGuiParamController::OnParamChanged(const ParamValue& /*inValue*/)
 {
-    mListener->ParameterValueChanged(int32_t(GetParamId()));
+    NotifyListener();
+}
+
+void VuvorGuiParamController::NotifyListener()
+{
+    // A controller made without a listener (the builder's of the GUI size) tells no one.
+    if (mListener != nullptr)
+        mListener->ParameterValueChanged(int32_t(GetParamId()));
 }
 
 void VuvorGuiParamController::OnParamChangedFromSource6(const ParamValue& inValue)
 {
     // Data values are not passed.
-    if (inValue.IsFloat())
+    if (inValue.IsFloat() && mListener != nullptr)
         mListener->ParameterValueReceived(int32_t(GetParamId()), inValue.GetFloat());
 }
 

@@ -52,7 +52,9 @@ public:
     void OnParamChangedFromSource6(const ParamValue& inValue) override;
 
 private:
-    JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;
+    void NotifyListener();
+
+    JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;   // null: none to tell
     MidiLearnFollower mLearnFollower;
 };
 
