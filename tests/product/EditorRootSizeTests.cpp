@@ -104,6 +104,33 @@ TEST_F(EditorRootSize, OptimizeSizeFitsTheDesignHeightToTheScreenNeverBelowTheFl
     EXPECT_EQ(mRoot.GetSizeUpdater(), nullptr);
 }
 
+TEST_F(EditorRootSize, AZoomedResolutionKeepsTheLayoutSizeAndTheScreenCountsInIt)
+{
+    mRoot.AttachToBaseView(&mBase);
+    // 200 %: the root keeps the layout's size, drawn twice as large in the base view.
+    mRoot.SetViewSize(1600, 2600, 2.0f);
+    EXPECT_EQ(mRoot.getWidth(), 800);
+    EXPECT_EQ(mRoot.GetRequestedHeight(), 1300);
+    EXPECT_EQ(mRoot.GetScaledBounds().getWidth(), 1600);
+    EXPECT_EQ(mBase.getWidth(), 1600);
+    // 2800 screen pixels below the view are 1400 of the root's; fitting keeps the asked 1300.
+    LeaveBelow(2800);
+    EXPECT_EQ(mRoot.GetAvailableScreenHeight(), 1400);
+    mAsk();
+    EXPECT_EQ(mRoot.getHeight(), 1300);
+    EXPECT_EQ(mBase.getHeight(), 2600);
+    // With the host's scale on top, both multiply.
+    mRoot.SetContentScale(0.5f);
+    EXPECT_EQ(mRoot.GetScaledBounds().getWidth(), 800);
+    EXPECT_EQ(mRoot.GetAvailableScreenHeight(), 2800);
+    // Back at 100 %, drawn at the host's scale alone.
+    mRoot.SetContentScale(1.0f);
+    mRoot.SetViewSize(800, 1300, 1.0f);
+    EXPECT_EQ(mRoot.getWidth(), 800);
+    EXPECT_FALSE(mRoot.isTransformed());
+    EXPECT_EQ(mBase.getWidth(), 800);
+}
+
 TEST_F(EditorRootSize, CanOptimizeSizeIsToldOncePerChangeAndTheHeightMovesOnlyWhenAsked)
 {
     LeaveBelow(900);

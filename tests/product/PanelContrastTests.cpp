@@ -72,6 +72,9 @@ TEST(PanelContrast, TextOutlinesAndRingsStandOutFromWhatTheyAreDrawnOn)
         {"Section Title", "text-color", "Section", "bg-color", 4.5},
         {"Caption", "text-color", "Section", "bg-color", 4.5},
         {"Choice", "text-color", "Choice", "bg-color", 4.5},
+        // A choice's background is close to its section's: its outline marks it.
+        {"Choice", "border-color", "Section", "bg-color", 3.0},
+        {"Choice", "border-color", "Message Bar", "bg-color", 3.0},
         {"Line Switch", "text-color", "Line Switch", "bg-color", 4.5},
         {"Line Switch", "text-color-active", "Line Switch", "bg-active-color", 4.5},
         {"Mode Tab", "text-color", "Mode Tab", "bg-color", 4.5},

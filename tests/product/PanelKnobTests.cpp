@@ -161,6 +161,15 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
     const juce::Rectangle<int> knobArea = knob->getScreenBounds();
     const juce::Rectangle<int> popupArea = popup->getScreenBounds();
     EXPECT_LT(popupArea.getCentre().getDistanceFrom(knobArea.getCentre()), 120);
+    // It covers no other control (the master volume's once lay over the Octave choice).
+    std::function<void(juce::Component&)> covered = [&](juce::Component& inComponent) {
+        if (&inComponent != knob && inComponent.isShowing() &&
+            dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&inComponent) != nullptr)
+            EXPECT_FALSE(inComponent.getScreenBounds().intersects(popupArea)) << inComponent.getName();
+        for (juce::Component* child : inComponent.getChildren())
+            covered(*child);
+    };
+    covered(mRoot);
     const juce::Image picture =
         Corvane::Test::CaptureScreen(knobArea.getUnion(popupArea).expanded(16));
     ASSERT_TRUE(XdoTool({"mouseup", "1"}));

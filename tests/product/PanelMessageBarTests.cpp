@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 using Corvane::Lumo::LumoUIBuilder;
 using Corvane::Test::UiSession;
@@ -85,8 +87,16 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
                                             "product", "panel-message-bar")
                      .empty());
 
-    // A knob captioned otherwise than its parameter's title is named as captioned.
-    EXPECT_TRUE(RestOn(root, "Portamento", "Glide: 0"));
+    // A knob captioned otherwise than its parameter's title is named as captioned (with its line).
+    for (const auto& [title, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Portamento", "Glide: 0"},
+             {"Line 1 DCW", "Line 1 DCW: 35.00 %"},
+             {"Line 2 DCW Env", "Line 2 DCW Env: 0"},
+             {"Line 1 Pitch Env", "Line 1 Pitch Env: 0"},
+             {"Line 2 Level", "Line 2 Level: 70.00 %"},
+             {"Arp Gate", "Arp Gate: 0.00 %"},
+         })
+        EXPECT_TRUE(RestOn(root, title, text)) << title;
 
     // A choice shows the name of its value; a button without a parameter its description.
     EXPECT_TRUE(RestOn(root, "Line 1 Wave A", "Line 1 Wave A: Saw"));

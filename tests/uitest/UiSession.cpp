@@ -110,7 +110,7 @@ void UiSession::Start()
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 }
 
-void UiSession::StartWithDisplay()
+void UiSession::StartWithDisplay(int inWidth, int inHeight)
 {
     auto& state = State();
     if (!state.mXvfb)
@@ -119,7 +119,7 @@ void UiSession::StartWithDisplay()
         RegisterTearDownOnce();
         state.mXvfb = std::make_unique<XvfbServer>();
         std::string error;
-        ASSERT_TRUE(state.mXvfb->Start(1280, 1024, error)) << error;
+        ASSERT_TRUE(state.mXvfb->Start(inWidth, inHeight, error)) << error;
         setenv("DISPLAY", state.mXvfb->GetDisplayName().c_str(), 1);
         XSetErrorHandler(ReportXError);
         KeepOpenGLDriverLoaded();

@@ -22,8 +22,9 @@ public:
     // Initialises JUCE's GUI side once per process on the calling thread, which becomes the
     // message thread. Later calls do nothing.
     static void Start();
-    // Starts a private Xvfb (once per process), then JUCE. Fails the test when Xvfb cannot start.
-    static void StartWithDisplay();
+    // Starts a private Xvfb (once per process) with a screen of that size, then JUCE. Fails the
+    // test when Xvfb cannot start.
+    static void StartWithDisplay(int inWidth = 1280, int inHeight = 1024);
     // The DISPLAY text of the private server ("" when none runs).
     static std::string DisplayName();
 

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/UIBuilder/ViewComp.h"
 #include "jucecorvanelib/src/PresetManager/InstrumentVariations.h"
 #include "jucecorvanelib/src/Utils/XMLRepetition.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -373,7 +374,11 @@ void UIBuilder::UpdateRootCompSize()
         return;
     const std::optional<double> reference = Percentage(mResolutions.back().mName);
     mScaleFactor = reference && *reference != 0.0 ? float(*percentage / *reference) : 1.0f;
-    mViewComponent->SetSize(found->mWidth, found->mHeight);
+    // The components are laid out once, at 100 %: the view draws them at the resolution's zoom.
+    if (auto* view = dynamic_cast<ViewComp*>(mViewComponent))
+        view->SetViewSize(found->mWidth, found->mHeight, float(*percentage / 100.0));
+    else
+        mViewComponent->SetSize(found->mWidth, found->mHeight);
 }
 
 std::string UIBuilder::SelectImageResolution()

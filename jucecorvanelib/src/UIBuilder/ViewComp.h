@@ -69,6 +69,10 @@ public:
     int GetAvailableScreenHeight() const override;
     // The size asked for, the height at most the available one; the height asked for is kept.
     void SetSize(int inWidth, int inHeight) override;
+    // A resolution's size: its width and height on screen and its zoom (1 for the size the view
+    // is laid out at, 1.5 for "150%"). This view takes the size; a view that draws its layout
+    // zoomed keeps the layout's size and draws it larger.
+    virtual void SetViewSize(int inWidth, int inHeight, float /*inZoom*/) { SetSize(inWidth, inHeight); }
     int GetRequestedHeight() const { return mRequestedHeight; }
 
     static constexpr uint32_t kBackgroundColour = 0xee2a2a2a;

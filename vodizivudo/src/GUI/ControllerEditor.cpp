@@ -101,6 +101,12 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
     return built;
 }
 
+void ControllerEditor::SetGuiSize(const std::string& inName)
+{
+    if (mBuilders[0] && mRoot)
+        mBuilders[0]->SetResolution(inName);
+}
+
 void ControllerEditor::RegisterSamplesManagers()
 {
     JuceCorvaneLib::SampleMissingPopup* popup = mBuilders[0] ? mBuilders[0]->GetSampleMissingPopup() : nullptr;

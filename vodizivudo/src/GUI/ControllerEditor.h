@@ -44,6 +44,8 @@ public:
 
     // IEditorView: RefreshSlotGui.
     void ShowPartEditor(uint32_t inPart) override { RefreshSlotGui(inPart); }
+    // Slot 0's builder takes the resolution of that name (nothing while no GUI is built).
+    void SetGuiSize(const std::string& inName) override;
     // The preset manager made part 1 or 2 the current one: the part's GUI is built anew when the
     // part's instrument is not the one the slot shows, with the instrument's splash shown
     // meanwhile; the root hears "CurrentSlotEdited", then "SlotLoaded" (and

@@ -87,19 +87,34 @@ void VuvorViewComp::ShowSplash(const std::string& inName)
 
 void VuvorViewComp::SetContentScale(float inScale)
 {
-    const float previous = mContentScale;
     mContentScale = inScale > 0.0f ? inScale : 1.0f;
-    setTransform(mContentScale == 1.0f ? juce::AffineTransform() : juce::AffineTransform::scale(mContentScale));
-    JuceCorvaneLib::BaseView* base = GetBaseView();
-    if (mContentScale != previous && base != nullptr && base->isOnDesktop())
-        RenewOpenGLContext();
+    ApplyDrawnScale();
     resized();
+}
+
+void VuvorViewComp::SetViewSize(int inWidth, int inHeight, float inZoom)
+{
+    mZoom = inZoom > 0.0f ? inZoom : 1.0f;
+    ApplyDrawnScale();
+    // The toolkit draws paths and text at the transformed size: sharp at every zoom.
+    SetSize(juce::roundToInt(float(inWidth) / mZoom), juce::roundToInt(float(inHeight) / mZoom));
+    resized();
+}
+
+void VuvorViewComp::ApplyDrawnScale()
+{
+    const float scale = GetDrawnScale();
+    const bool wasScaled = isTransformed();
+    setTransform(scale == 1.0f ? juce::AffineTransform() : juce::AffineTransform::scale(scale));
+    JuceCorvaneLib::BaseView* base = GetBaseView();
+    if (wasScaled != isTransformed() && base != nullptr && base->isOnDesktop())
+        RenewOpenGLContext();
 }
 
 void VuvorViewComp::RenewOpenGLContext()
 {
     mDisplayScale = 0.0f;
-    if (mContentScale == 1.0f)
+    if (GetDrawnScale() == 1.0f)
         CreateOpenGLContext();
     else
         DeleteOpenGLContext();
@@ -107,7 +122,8 @@ void VuvorViewComp::RenewOpenGLContext()
 
 juce::Rectangle<int> VuvorViewComp::GetScaledBounds() const
 {
-    return {0, 0, juce::roundToInt(float(getWidth()) * mContentScale), juce::roundToInt(float(getHeight()) * mContentScale)};
+    const float scale = GetDrawnScale();
+    return {0, 0, juce::roundToInt(float(getWidth()) * scale), juce::roundToInt(float(getHeight()) * scale)};
 }
 
 void VuvorViewComp::resized()
@@ -133,7 +149,9 @@ int VuvorViewComp::GetAvailableScreenHeight() const
     const juce::Displays::Display* display = FindDisplay(getScreenPosition());
     if (display == nullptr)
         return INT_MAX;
-    return std::max(display->userArea.getBottom() - base->getScreenY(), minimum);
+    // In the root's own units: a scaled root takes more of the screen.
+    const float left = float(display->userArea.getBottom() - base->getScreenY()) / GetDrawnScale();
+    return std::max(int(left), minimum);
 }
 
 void VuvorViewComp::UpdateSizeToScreen()

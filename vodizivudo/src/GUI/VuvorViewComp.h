@@ -3,8 +3,9 @@
 // for the controller's life and every editor view the host opens shows it. It adds to the view
 // builder's root the editor-level signals and slots the GUI files connect to, the splash of an
 // instrument being loaded, the zoom slots (the builder's next and previous resolution), and the
-// content scale: the GUI is drawn at its design size and scaled by the host's factor, and the
-// base view is as large as the scaled root.
+// content scale: the GUI is drawn at its design size and scaled by the host's factor and by the
+// zoom of its resolution ("150%" draws the layout one and a half times as large), and the base
+// view is as large as the scaled root.
 // The height policy: the GUI is as tall as its resolution asks, cut down to what the screen leaves
 // below the editor view, but never below 1150 pixels times the rendering scale. While an editor
 // view shows the root, a size updater fits it every 100 ms: "CanOptimizeSize" tells the GUI
@@ -61,16 +62,20 @@ public:
 
     // The content scale: the root keeps its design size and is drawn scaled.
     void SetContentScale(float inScale);
+    // A resolution: the root takes the layout's size (the size divided by the zoom) and is drawn
+    // at the zoom.
+    void SetViewSize(int inWidth, int inHeight, float inZoom) override;
+    float GetZoom() const { return mZoom; }
     // The OpenGL context made anew while the panel is at its own size; none while it is scaled:
     // the OpenGL pass draws the panel at its own size, the toolkit paints a scaled one.
     void RenewOpenGLContext();
     float GetContentScale() const { return mContentScale; }
-    // The size the root takes in its base view (design size times the content scale).
+    // The size the root takes in its base view (design size times the content scale and zoom).
     juce::Rectangle<int> GetScaledBounds() const;
 
     // The height the screen leaves for the GUI: with an editor view shown, what the display leaves
-    // below its top, else the toolkit's answer; never below 1150 x the rendering scale; the
-    // largest int when no display holds the root.
+    // below its top (in the root's units: divided by its drawn scale), else the toolkit's answer;
+    // never below 1150 x the rendering scale; the largest int when no display holds the root.
     int GetAvailableScreenHeight() const override;
     // A change of the display's scale refreshes the view's layout; "CanOptimizeSize" when fitting
     // would change; applies the fitted height when asked.
@@ -92,7 +97,12 @@ protected:
     virtual const juce::Displays::Display* FindDisplay(juce::Point<int> inScreenPoint) const;
 
 private:
+    // The drawn scale: the host's content scale times the resolution's zoom.
+    float GetDrawnScale() const { return mContentScale * mZoom; }
+    void ApplyDrawnScale();
+
     float mContentScale = 1.0f;
+    float mZoom = 1.0f;
     float mDisplayScale = 0.0f;
     bool mApplyOptimisedHeight = false;
     bool mCanOptimise = false;

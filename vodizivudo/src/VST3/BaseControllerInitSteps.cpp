@@ -243,6 +243,14 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
         ApplyMidiTakeOverMode(inId, value);
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiController, 0))
         OnMidiControllerChosen(inId, value, inSourceKind);
+    // A size chosen on the panel (the GUI, or one of its widgets: their sources count from 11):
+    // the editor takes it. Its own size changes write the parameter with the same name, which
+    // changes nothing then.
+    if (inId == mParamIdBanks[0].Get(ReservedTable::kSlot, ReservedSlot::kGuiSize, 0) &&
+        (inSourceKind == SourceKind::kGui || inSourceKind >= 11) && mEditor)
+        if (const BaseParameter* param = GetParameterInBank(inId, 0);
+            param != nullptr && param->GetItemNames() != nullptr && !param->GetItemNames()->empty())
+            mEditor->SetGuiSize(param->GetItemNames()->at(StepIndexOf(param->GetItemCount(), value)));
 }
 
 void BaseController::ApplyMidiTakeOverMode(uint32_t inId, float inValue)

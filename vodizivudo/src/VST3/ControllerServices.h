@@ -161,6 +161,9 @@ public:
     // terminate: the view releases the UI builders and the root component it built; the
     // controller forgets the view afterwards.
     virtual void ReleaseEditor() {}
+    // The editor takes the size of that name (a value name of "GUI Size": a resolution of its
+    // GUI file).
+    virtual void SetGuiSize(const std::string& /*inName*/) {}
     // Hands the text to the screen reader as an announcement of medium priority.
     virtual void AnnounceForAccessibility(const std::string& /*inText*/) {}
     // The editor root component and whether it or one of its children holds the keyboard focus.

@@ -32,7 +32,7 @@ constexpr uint32_t kVst3MidiControllerCount = 14;
 namespace ReservedSlot
 {
 constexpr uint32_t kKeyboardNote1 = 0, kNoteColor1 = 1, kSlotActive1 = 2, kControllerTabSelect1 = 3,
-                   kPresetLoading = 4, kMono = 9, kMonoInput = 10, kMonoOutput = 11, kMapAssignModeOn = 12,
+                   kPresetLoading = 4, kGuiSize = 6, kMono = 9, kMonoInput = 10, kMonoOutput = 11, kMapAssignModeOn = 12,
                    kMpeEnabled = 44, kMpeGlobalChannel = 45, kMpeNoteChannelsNb = 46, kMpeSlideCC = 47;
 }
 namespace ReservedHost

@@ -909,6 +909,9 @@ def default_attributes(p, start):
 DATA_SIZES = {"Display": 512, "Feedback": 8}
 # Switches that keep what a musician set when a preset loads: the master volume, the arpeggiator.
 LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp Lock", "Arpeggiator")]
+# The editor's sizes, one per resolution of the GUI file in its order: kept in the settings file,
+# never in a state or a preset.
+GUI_SIZES = ["100%", "150%", "200%"]
 
 
 def all_rate_defaults(params):
@@ -995,6 +998,9 @@ def render(params, order):
         internal.append((name, '<param name=%s display_name=%s group_name=%s transmittedtoprocessor="0" '
                                'savedinpreset="0" notsetmodified="1" default_item="0"><item_list name="OffOn"/></param>'
                          % (quoteattr(name), quoteattr(display), quoteattr(group))))
+    internal.append(("GUI Size", '<param name="GUI Size" display_name="GUI Size" group_name="Master" '
+                                 'transmittedtoprocessor="0" savedinpreffile="1" default_item="0">%s</param>'
+                     % "".join("<item text=%s/>" % quoteattr(t) for t in GUI_SIZES)))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")

@@ -1,0 +1,138 @@
+// The product's editor at each of its sizes in the headless host, on a private X server whose
+// screen holds the largest: the zoom keys and the Size choice of the message bar switch the size,
+// the view asks the host for it, and the whole panel is drawn at it, sharp (not the 100 % picture
+// enlarged).
+
+#include "EditorHost.h"
+
+using namespace ProductTest;
+
+namespace
+{
+
+// The squared differences of neighbouring pixels' grey levels, summed: an edge drawn sharp
+// counts twice what the same edge smoothed over two pixels does.
+double EdgeEnergy(const juce::Image& inImage)
+{
+    const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);
+    const auto grey = [&](int inX, int inY) { return double(pixels.getPixelColour(inX, inY).getBrightness()); };
+    double energy = 0.0;
+    for (int y = 0; y + 1 < pixels.height; ++y)
+        for (int x = 0; x + 1 < pixels.width; ++x)
+        {
+            const double here = grey(x, y);
+            energy += (grey(x + 1, y) - here) * (grey(x + 1, y) - here) + (grey(x, y + 1) - here) * (grey(x, y + 1) - here);
+        }
+    return energy;
+}
+
+class EditorSizes : public EditorHost
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2560, 1600); }
+    // A settings file of the test's own: the size chosen is kept there.
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", (mDataFolder + "/config").c_str(), 1);
+        EditorHost::SetUp();
+    }
+    void TearDown() override
+    {
+        EditorHost::TearDown();
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The host follows the view's last request: the window takes it, then the panel's picture
+    // at that size once it is painted and still.
+    juce::Image FollowRequest(const std::string& inReference)
+    {
+        mSize = mFrame->GetRequests().back();
+        const juce::Image before = Corvane::Test::CaptureScreen({0, 0, mSize.getWidth(), mSize.getHeight()});
+        mWindow->Resize(mSize.getWidth(), mSize.getHeight());
+        // The pointer off the panel: the message bar shows nothing.
+        EXPECT_TRUE(Corvane::Test::XdoTool({"mousemove", "2550", "1590"}));
+        return SettledPictureShowing(before, inReference, {16, 0.01});
+    }
+
+    // Where a point of the panel's layout lies on the screen at the size shown.
+    juce::Point<int> OnScreen(juce::Point<int> inLayout, double inZoom) const
+    {
+        return {juce::roundToInt(inLayout.x * inZoom), juce::roundToInt(inLayout.y * inZoom)};
+    }
+};
+
+TEST_F(EditorSizes, ZoomKeysAndTheSizeChoiceDrawTheWholePanelSharpAtEachSize)
+{
+    OpenEditor();
+    ASSERT_EQ(mSize.getWidth(), 1200);
+    ASSERT_EQ(mSize.getHeight(), 790);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "2550", "1590"}));
+    // (The 100 % reference, with the lines' cycles played, is the editor host test's.)
+    const juce::Image full = Screenshot();
+
+    // A click on a section's title gives the panel the keyboard; command (ctrl here) with + zooms in.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1040", "428", "click", "1"}));
+    const size_t requests = mFrame->GetRequests().size();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+plus"}));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 1800);
+    EXPECT_EQ(mFrame->GetRequests().back().getHeight(), 1185);
+    const juce::Image larger = FollowRequest("editor-panel-150");
+    EXPECT_FALSE(Corvane::Test::SavePicture(larger, "product", "editor-panel-150").empty());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(larger, "product", "editor-panel-150", {16, 0.01}));
+
+    // The Size choice, opened by a click: its list opens below the panel, where the screen is
+    // black until it shows; a click on its last entry chooses 200 %.
+    const juce::Point<int> choice = OnScreen({1140, 775}, 1.5);
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(choice.x), std::to_string(choice.y), "click", "1"}));
+    const size_t chosen = mFrame->GetRequests().size();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const juce::Image below = Corvane::Test::CaptureScreen({choice.x, 1190, 1, 400});
+            int bottom = -1;
+            for (int y = 0; y < below.getHeight(); ++y)
+                if (below.getPixelAt(0, y).getBrightness() > 0.05f)
+                    bottom = y;
+            if (bottom > 40)
+                Corvane::Test::XdoTool({"mousemove", std::to_string(choice.x), std::to_string(1190 + bottom - 16),
+                                        "click", "1"});
+            return mFrame->GetRequests().size() > chosen;
+        },
+        30s));
+    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 2400);
+    EXPECT_EQ(mFrame->GetRequests().back().getHeight(), 1580);
+    const juce::Image largest = FollowRequest("editor-panel-200");
+    EXPECT_FALSE(Corvane::Test::SavePicture(largest, "product", "editor-panel-200").empty());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(largest, "product", "editor-panel-200", {16, 0.01}));
+
+    // Each size shows the whole panel: shrunk back to 100 % it is the panel as at first ...
+    for (const juce::Image* picture : {&larger, &largest})
+    {
+        const juce::Image shrunk = picture->rescaled(1200, 790, juce::Graphics::highResamplingQuality);
+        const Corvane::Test::PictureDifference difference = Corvane::Test::ComparePictures(shrunk, full, 48);
+        EXPECT_LT(difference.mShare, 0.05) << picture->getWidth() << ": " << difference.mDifferingPixels;
+    }
+    // ... and drawn at its size: its edges are sharper than the 100 % picture enlarged.
+    const juce::Image enlarged = full.rescaled(2400, 1580, juce::Graphics::highResamplingQuality);
+    EXPECT_GT(EdgeEnergy(largest), 1.4 * EdgeEnergy(enlarged));
+
+    // Command with - steps back down (the keys go where the pointer is).
+    const juce::Point<int> title = OnScreen({1040, 428}, 2.0);
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(title.x), std::to_string(title.y), "click", "1"}));
+    const size_t smaller = mFrame->GetRequests().size();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+minus"}));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > smaller; }, 30s));
+    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 1800);
+
+    // The next instance opens at the size left (the settings file keeps it).
+    CloseEditor();
+    mPlugin.reset();
+    mPlugin = PreparedInstance(*mModule, mRunLoop.get());
+    ASSERT_TRUE(mPlugin);
+    OpenEditor();
+    EXPECT_EQ(mSize.getWidth(), 1800);
+}
+
+} // namespace
