@@ -101,3 +101,49 @@ TEST_F(ModulationOnScreen, ASourcePressedShowsOnTheKnobsAndADragEditsItsAmount)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ModulationOnScreen, TheRemovalMenuOfADestinationTakesItsSourcesAway)
+{
+    const std::string selectors = R"(
+      <buttoncontrolled title="SelCut" x="20" y="120" w="64" h="20" param="ModDest" toggle="1" text="Cutoff"
+                        bg-color="ff30343c" text-color="ffe0e0e6"/>
+      <buttoncontrolled title="SelPit" x="120" y="120" w="64" h="20" param="ModDest" toggle="1" text="Pitch"
+                        bg-color="ff30343c" text-color="ffe0e0e6"/>)";
+    const std::string manager = R"(<modulationmanager title="M" allow-rm-popup="1">
+        <multiple_params param="Amount0" title="first-amount"/><multiple_params param="ModSrc" title="current-mod-src"/>
+        <multiple_params param="ModDest" title="current-mod-dest"/><multiple_params param="Active0" title="first-activated"/>
+        <src title="Src0"/><src title="Src1"/><src title="Src2"/>
+        <dest title="Cut" select="SelCut"/><dest title="Pit" select="SelPit"/></modulationmanager>)";
+    ASSERT_TRUE(BuildMatrix(kPanel + selectors, manager)) << Error();
+    mView->setTopLeftPosition(40, 40);
+    mView->addToDesktop(0);
+    mView->setVisible(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, 20s));
+    // LFO 1 and Env 1 modulate Pitch.
+    mMatrix.Set(103, 0.2f);
+    mMatrix.Set(105, 0.7f);
+
+    // A right click on Pitch's selector opens the menu of its two sources.
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+    MoveTo(Find("SelPit")->getScreenBounds().getCentre());
+    ASSERT_TRUE(Xdo({"click", "3"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 20s));
+    juce::Component* menu = juce::Desktop::getInstance().getComponent(juce::Desktop::getInstance().getNumComponents() - 1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(menu->createComponentSnapshot(menu->getLocalBounds()), "modulation",
+                                              "removal-menu"));
+
+    // Its last item, "Remove All", from the keyboard: both sources leave Pitch, Cutoff keeps its own.
+    mMatrix.Set(100, 0.9f);
+    ASSERT_TRUE(Xdo({"key", "Up"}));
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mMatrix.Get(103) == 0.5f && mMatrix.Get(105) == 0.5f; }, 20s));
+    EXPECT_FLOAT_EQ(mMatrix.Get(100), 0.9f);
+    EXPECT_FLOAT_EQ(mMatrix.Get(203), 1.0f);
+    EXPECT_TRUE(M().GetAssignedSources(1).empty());
+}
+
+} // namespace

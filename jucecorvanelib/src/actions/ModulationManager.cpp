@@ -398,11 +398,11 @@ void ModulationManager::ShowRemovalMenu(SmartComponent& ioSelector, size_t inDes
     menu.addItem(n + kUnmuteAll, "Unmute All");
     if (n >= 2)
         menu.addItem(n + kRemoveAll, "Remove All");
-    // The choice comes back once the menu closes; the manager outlives its menus only while the
-    // selector does.
+    // The choice comes back once the menu closes, when the manager and the selector may be gone.
     juce::Component::SafePointer<SmartComponent> selector(&ioSelector);
-    menu.showMenuAsync(options, [this, selector, inDest](int inChoice) {
-        if (selector != nullptr)
+    std::weak_ptr<bool> manager = mMenuGuard;
+    menu.showMenuAsync(options, [this, manager, selector, inDest](int inChoice) {
+        if (!manager.expired() && selector != nullptr)
             ApplyRemovalChoice(inDest, inChoice);
     });
 }

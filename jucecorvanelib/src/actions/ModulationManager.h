@@ -225,6 +225,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<DeclarativeUI::Signal<void(int)>>> mTransferSignals;
     std::vector<uint8_t> mLockedSources;
     bool mRestrictionsActive = false;
+    // What an open removal menu holds on to: it expires with the manager.
+    std::shared_ptr<bool> mMenuGuard = std::make_shared<bool>(true);
 };
 
 } // namespace Corvane::JuceCorvaneLib
