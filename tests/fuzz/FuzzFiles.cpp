@@ -1,10 +1,13 @@
 // Files from elsewhere: SysEx dumps of the hardware, MIDI files for the render command, concert
-// files of the older player.
+// files of the older player, tag and playlist files.
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 
+#include <cstdlib>
+
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/UserPresets/JsonFile.h"
 #include "lumo/src/controller/LumoSysexConvertor.h"
 #include "tools/render/MidiFile.h"
 
@@ -51,6 +54,40 @@ int LegacyPlaylist(const uint8_t* inData, size_t inSize)
     {
     }
     return 0;
+}
+
+namespace
+{
+// A record read from the file is written, read and written again to the same text.
+template <class Record>
+int JsonRecordFile(const uint8_t* inData, size_t inSize, const char* inFileName)
+{
+    const std::string path = WriteInputFile(inData, inSize, inFileName);
+    std::string text;
+    try
+    {
+        const Record record = JuceCorvaneLib::ReadJsonDocument(path).get<Record>();
+        text = JuceCorvaneLib::DumpJson(nlohmann::json(record));
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
+    const Record again = nlohmann::json::parse(text).get<Record>();
+    if (JuceCorvaneLib::DumpJson(nlohmann::json(again)) != text)
+        std::abort();
+    return 0;
+}
+} // namespace
+
+int TagFile(const uint8_t* inData, size_t inSize)
+{
+    return JsonRecordFile<JuceCorvaneLib::JsonData::Tag>(inData, inSize, "Red.json");
+}
+
+int PlaylistFile(const uint8_t* inData, size_t inSize)
+{
+    return JsonRecordFile<JuceCorvaneLib::JsonData::Playlist>(inData, inSize, "Live.json");
 }
 
 } // namespace Corvane::Fuzz

@@ -28,6 +28,14 @@ void SetPresetMessageDispatcher(IPresetMessageDispatcher* dispatcher)
     gDispatcher.store(dispatcher);
 }
 
+void PostToMessageThread(std::function<void()> task)
+{
+    if (IPresetMessageDispatcher* dispatcher = gDispatcher.load())
+        dispatcher->Post(std::move(task));
+    else
+        task();
+}
+
 IPresetManager::IPresetManager(std::unique_ptr<PresetLoader> loader)
     : mPresetLoader(std::move(loader)), mAlive(std::make_shared<IPresetManager*>(this))
 {

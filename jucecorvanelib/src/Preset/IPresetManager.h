@@ -40,6 +40,8 @@ public:
     virtual void Post(std::function<void()> message) = 0;
 };
 void SetPresetMessageDispatcher(IPresetMessageDispatcher* dispatcher);
+// Runs the task on a later turn of the message loop, or at once when no dispatcher is installed.
+void PostToMessageThread(std::function<void()> task);
 
 // The controller's undo transactions as the preset manager uses them.
 class IPresetUndoTransactions

@@ -125,6 +125,8 @@ public:
     // The controller's query has new results: the view rebuilds its rows from them (selecting the
     // current preset is the controller's, afterwards).
     virtual void UpdateResultList(bool selectCurrent) {}
+    // The result list takes the keyboard focus (after a tag row was chosen).
+    virtual void FocusResultList() {}
 };
 
 class IPresetToolbar

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/UserPresets/TagsController.h"
 
 #include <boost/filesystem.hpp>
 
@@ -102,6 +103,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     mFilters.mState.instrumentKeys = mModel.GetInstrumentIds();
     mFilters.mState.instrumentId = mInstrumentId;
     mFilters.mState.category9 = mCategory9Instrument;
+    mTagsController = std::make_unique<TagsController>(*this);
 }
 
 PresetBrowserController::~PresetBrowserController()

@@ -45,6 +45,7 @@ class IOutputHWManager;
 class IPresetBrowserView;
 class IPresetManager;
 class IPresetToolbar;
+class TagsController;
 
 // Save request of the preset toolbar: which part to save and whether "save as" is required.
 struct PresetSaveRequest
@@ -355,6 +356,7 @@ public:
     BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
     HardwareBrowseOptions& GetHardwareOptions() { return mHardwareOptions; }
     IPlaylistController* GetPlaylistController() const { return mPlaylistController.get(); }
+    TagsController& GetTagsController() { return *mTagsController; }
     void SetPlaylistController(std::unique_ptr<IPlaylistController> playlists) { mPlaylistController = std::move(playlists); }
     // The view state the plug-in state keeps: the library page, the stage view, and whether the
     // view was restored from a plug-in state.
@@ -508,6 +510,7 @@ protected:
     IPresetBrowserView* mBrowserView = nullptr;
     IPresetToolbar* mToolbar = nullptr;
     std::unique_ptr<IPlaylistController> mPlaylistController;
+    std::unique_ptr<TagsController> mTagsController;
 
 private:
     static BrowseNode MakeBrowseRoot();

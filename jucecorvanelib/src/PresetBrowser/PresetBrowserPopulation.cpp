@@ -13,6 +13,8 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/UserPresets/TagFile.h"
 
 #include <boost/filesystem.hpp>
 
@@ -31,16 +33,6 @@ namespace
 constexpr int32_t kAllInstruments = 105;
 constexpr int kRewritesPerCommit = 31;
 const char* const kSkippedFolders[] = {"Lumo V", "FactoryEdit", "tmp", "Shared"};
-
-struct DefaultTag
-{
-    const char* name;
-    const char* colour;
-    bool shownInMenu;
-};
-const DefaultTag kDefaultTags[] = {{"Red", "E41D1D", true},    {"Orange", "CE6300", true}, {"Yellow", "FFB628", true},
-                                   {"Green", "2C8F06", false}, {"Blue", "0087CC", false},  {"Purple", "A751FF", false},
-                                   {"Gray", "888888", false}};
 
 // Former folder names of instruments of the family that were renamed, with their current ids.
 struct RenamedInstrument
@@ -431,25 +423,27 @@ private:
         CommitOrRollback(transaction);
     }
 
+    // The seven tag files and their rows: rows of other names go, each tag's file is read (or
+    // its default taken), its rows rebuilt from it and the file written.
     void RefreshDefaultTags()
     {
-        fs::create_directories(Root() / "Shared" / "Tags");
-        std::string names;
-        SqlParams params;
-        int64_t index = 0;
-        for (const DefaultTag& tag : kDefaultTags)
+        const auto& tags = GetDefaultTags();
+        SqlParams names;
+        for (const JsonData::Tag& tag : tags)
+            names.emplace_back(tag.name);
+        mDatabase.execute("DELETE FROM Tags_V2 WHERE name NOT IN (" + PlaceholderList(names.size()) + ")", names);
+        for (const JsonData::Tag& tag : tags)
         {
-            if (mModel.GetTagKey(tag.name).empty())
-                mModel.InsertTag(tag.name, tag.name, static_cast<int>(index), tag.shownInMenu, tag.colour);
-            // Tagged presets whose row is gone lose their tag link.
-            mDatabase.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = (SELECT key_id FROM Tags_V2 WHERE name = ?) "
-                              "AND preset_key NOT IN (SELECT key_id FROM Preset_Id)",
-                              {std::string(tag.name)});
-            names += names.empty() ? "?" : ", ?";
-            params.emplace_back(std::string(tag.name));
-            ++index;
+            try
+            {
+                TagFile file(tag.name, mController);
+                file.Save(true);
+            }
+            catch (const std::exception& failure)
+            {
+                CLOG_ERROR("init", "[PresetBrowserController::populateDatabase] Tag ", tag.name, " : ", failure.what());
+            }
         }
-        mDatabase.execute("DELETE FROM Tags_V2 WHERE name NOT IN (" + names + ")", params);
     }
 
     PresetBrowserController& mController;

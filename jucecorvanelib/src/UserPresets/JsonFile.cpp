@@ -1,0 +1,105 @@
+#include "jucecorvanelib/src/UserPresets/JsonFile.h"
+
+#include "basictools/Log.h"
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "preset";
+} // namespace
+
+nlohmann::json ReadJsonDocument(const std::string& path)
+{
+    boost::system::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    if (error)
+        throw std::runtime_error("cannot read the file: " + error.message());
+    if (size > kMaxJsonFileBytes)
+        throw std::runtime_error("the file holds " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(kMaxJsonFileBytes) + " a tag or playlist file may hold");
+    std::ifstream input(path, std::ios::binary);
+    if (!input)
+        throw std::runtime_error("cannot open the file");
+    return nlohmann::json::parse(input, nullptr, true, false);
+}
+
+std::string DumpJson(const nlohmann::json& value)
+{
+    return value.dump();
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream output(path, std::ios::binary | std::ios::trunc);
+    output << text;
+    output.flush();
+    output.close();
+    return !output.fail();
+}
+
+template <class T>
+void JsonFile<T>::ParseJsonFile()
+{
+    try
+    {
+        mJson = ReadJsonDocument(mPath);
+        T data = mJson.template get<T>();
+        mData = std::move(data);
+    }
+    catch (const std::exception& failure)
+    {
+        mUnreadable = true;
+        CLOG_ERROR(kCategory, "[INVALID JSON] The json file is not valid ", mPath);
+        CLOG_ERROR(kCategory, "[INVALID JSON] ", failure.what());
+    }
+    catch (...)
+    {
+        mUnreadable = true;
+        CLOG_ERROR(kCategory, "[INVALID JSON] The json file is not valid ", mPath);
+    }
+}
+
+template <class T>
+void JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool create)
+{
+    if (mUnreadable && path == mPath)
+    {
+        CLOG_ERROR(kCategory, "[INVALID JSON] The file ", path, " could not be read: it is kept and not written");
+        return;
+    }
+    try
+    {
+        const nlohmann::json json = data;
+        boost::system::error_code error;
+        if (!fs::exists(path, error))
+        {
+            if (!create)
+                return;
+            const fs::path parent = fs::path(path).parent_path();
+            if (!parent.empty())
+                fs::create_directories(parent);
+        }
+        // The whole text exists before the file is touched.
+        const std::string text = DumpJson(json);
+        WriteTextFile(path, text);
+    }
+    catch (const std::exception& failure)
+    {
+        CLOG_ERROR(kCategory, "[INVALID JSON] The json data is not valid ", path, failure.what());
+    }
+}
+
+template class JsonFile<JsonData::Tag>;
+template class JsonFile<JsonData::Playlist>;
+
+} // namespace Corvane::JuceCorvaneLib
