@@ -1,0 +1,83 @@
+#pragma once
+
+// One playlist file, DATA/INSTRUMENT/"Playlists"/NAME/NAME.json, with the folder tree around it
+// (one folder per song, one uuid folder per preset copy) and its database mirror (Playlists_V2,
+// Playlist_Songs, Playlist_Presets). Constructing one reads the file (an empty playlist when
+// there is none) and registers the playlist and its songs; the operations change the record, the
+// folders and the rows step by step; Save writes the file. Nothing is written on destruction.
+//
+// Names read from a file (songs, entries, uuids) and entry paths are refused when they would lead
+// outside the playlist folder or the data folder: such a file counts as unreadable, is reported
+// and is never overwritten. One thread per object, no lock; file-system errors of the operations
+// leave as boost::filesystem::filesystem_error.
+
+#include "jucecorvanelib/src/UserPresets/JsonFile.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct PresetData;
+
+class PlaylistFile : public JsonFile<JsonData::Playlist>
+{
+public:
+    static constexpr const char* kUuidPattern = "%%%%-%%%%-%%%%-%%%%";
+
+    // Throws CException when the name or the instrument is not one single folder name.
+    PlaylistFile(const std::string& name, const std::string& instrument, PresetBrowserController& controller,
+                 PresetBrowserModel& model, bool isLocal, bool fixedLayout);
+    // A new playlist newName with fresh copies of the source's presets (new uuids). A non-local
+    // source is refused (logged) and copied as it is.
+    PlaylistFile(const PlaylistFile& source, const std::string& newName);
+    ~PlaylistFile() override = default;
+
+    // Writes the file; with the database update first, and nothing when that fails.
+    void Save(bool updateDatabase) override;
+    // Drops entries whose preset is not in the database (or whose copy is gone, local), then
+    // rewrites the playlist's Playlist_Presets rows in one transaction; false when they could
+    // not be written.
+    bool UpdateDatabase() override;
+
+    JsonData::Song& AddSong(const std::string& name, int32_t idx = -1);
+    // The first song of that name, or null.
+    JsonData::Song* FindSong(const std::string& name);
+    void AddPreset(const std::string& sourcePath, const std::string& songName, int32_t index);
+    void AddPresetToLastSong(const std::string& sourcePath);
+    void AddPresetToSong(const std::string& sourcePath, JsonData::Song& song, int32_t index);
+    // Preset files already inside the song's folder: (uuid, full path) pairs.
+    void AddPresetFiles(const std::string& songName, const std::vector<std::pair<std::string, std::string>>& files);
+    bool ConvertPresetToPlaylistPreset(PresetData& preset, const std::string& sourcePath, const std::string& destinationPath) const;
+    void Rename(const std::string& newName);
+    void RenameSong(const std::string& oldName, const std::string& newName);
+    void DeleteSong(const std::string& name);
+    bool RenamePreset(const std::string& uuid, const std::string& newFileName);
+    bool UpdateUUID(const std::string& songName, const std::string& oldUuid, const std::string& newUuid);
+    void DeletePresetFile(const std::string& fullPath);
+    void RemovePresets(const std::vector<PlaylistPresetInfo>& presets);
+    // Songs and entries rebuilt from the editor's flat list (a song element opens a song, the
+    // presets after it belong to it); copies move to the folder of their new song.
+    void ApplyElements(const std::vector<PlaylistElement>& elements);
+    void DeleteAll();
+
+    const std::string& GetPlaylistKey() const { return mPlaylistKey; }
+    std::string GetPlaylistFolder() const;
+    // The first "Song N" (N from 1) that no song of this playlist bears.
+    std::string MakeNewSongName() const;
+
+private:
+    std::string SongFolder(const std::string& songName) const;
+    std::string Stored(const std::string& fullPath) const;
+
+    std::string mPlaylistKey;
+    std::string mRootFolder;
+    std::string mPresetRootFolder;
+    bool mIsLocal = true;
+    bool mFixedLayout = false;
+};
+
+} // namespace Corvane::JuceCorvaneLib
