@@ -27,6 +27,16 @@ void PlaylistTest::SetUp()
     MakeController().populateDatabase();
 }
 
+void PlaylistTest::MakeLive()
+{
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(Model().CreatePlaylist(name, error, false, {alpha, beta}));
+    std::string song = "Encore";
+    ASSERT_TRUE(Model().CreateSong("Live", song, error, false));
+    Model().AddPresetToPlaylistSong(alpha, "Live", "Encore");
+}
+
 std::string Quoted(const std::string& text)
 {
     std::string quoted = "'";

@@ -5,6 +5,7 @@
 
 #include "BrowserControllerFixture.h"
 
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
 
 #include <boost/filesystem.hpp>
@@ -33,6 +34,9 @@ protected:
     {
         return std::make_unique<PlaylistFile>(name, "Lumo V", *controller, controller->GetModel(), true, false);
     }
+    PlaylistController& Model() { return static_cast<PlaylistController&>(*controller->GetPlaylistController()); }
+    // Live: "Song 1" with Alpha and Beta, then "Encore" with Alpha.
+    void MakeLive();
     // "song/uuid/file@idx" of every Playlist_Presets row of the playlist, in song and entry order.
     std::string PresetRows(const std::string& playlist);
 

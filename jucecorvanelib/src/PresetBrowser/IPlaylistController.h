@@ -1,18 +1,22 @@
 #pragma once
 
-// What the preset browser asks of the playlist controller: whether a playlist is current, its
-// entries (song headers and presets) with the entry cursor, its songs with the song cursor, the
-// playlist names and the operations that move through them. The playlist subsystem implements
-// it; the preset-browser controller owns one once it exists. Message thread only.
+// The playlist model as the preset browser, the plug-in state, the hardware screens and the
+// playlist views see it: whether a playlist is current, its entries (song headers and presets)
+// with the entry cursor, its songs with the song cursor, the playlist names and the operations
+// that move through them, plus the views and the menu that follow it. PlaylistController
+// (UserPresets) implements it; the preset-browser controller owns one. Message thread only.
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
+
+struct LegacySong;
 
 // One entry of the current playlist's flat list: a song header or a preset.
 struct PlaylistEntry
@@ -25,7 +29,38 @@ struct PlaylistEntry
 class IPlaylistController
 {
 public:
+    // A view of the current playlist (the playlist editor, the stage view), called synchronously.
+    class IView
+    {
+    public:
+        virtual ~IView() = default;
+        virtual void OnPlaylistChanged() = 0;
+        virtual void OnCurrentElementChanged(int32_t index) = 0;
+        virtual void ShowElement(int32_t index) = 0;
+        virtual void OnSelectedElementChanged(int32_t index) = 0;
+    };
+    // The playlists menu, reached only through tasks posted to the message thread.
+    class IMenu
+    {
+    public:
+        virtual ~IMenu() = default;
+        virtual void RefreshPlaylists(bool rebuild) = 0;
+        virtual void OpenPlaylistsView() = 0;
+        virtual void SetHighlightedIndex(int32_t index) = 0;
+    };
+
     virtual ~IPlaylistController() = default;
+
+    // Views and the menu register themselves and leave before they go.
+    virtual void AddView(IView* view) {}
+    virtual void RemoveView(IView* view) {}
+    virtual void SetPlaylistsMenu(IMenu* menu) {}
+    // Refills the list of playlists from the database (after the population, an import).
+    virtual void ReloadPlaylists() {}
+    // Population: rows of playlists whose folder went, of every instrument; playlists whose
+    // preset files are in place and registered already (name -> songs) written.
+    virtual void RemovePlaylistsWithoutFolder() {}
+    virtual void SavePlaylists(const std::map<std::string, std::vector<LegacySong>>& playlists) {}
 
     // A playlist is current.
     virtual bool IsPlaylistMode() const = 0;

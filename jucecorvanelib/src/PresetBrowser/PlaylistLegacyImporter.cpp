@@ -258,13 +258,21 @@ bool BackupFolder(const std::string& folder, const std::string& archive)
         Poco::Zip::Compress compress(output, true);
         compress.addRecursive(Poco::Path(folder + "/"), Poco::Zip::ZipCommon::CL_MAXIMUM, false, Poco::Path("projects/"));
         compress.close();
+        output.close();
+        if (output.fail())
+        {
+            CLOG_ERROR(kCategory, "Couldn't archive : ", archive);
+            return false;
+        }
     }
     catch (const Poco::Exception& failure)
     {
         CLOG_ERROR(kCategory, "Couldn't archive : ", folder, " : ", failure.displayText());
+        return false;
     }
+    // Only a complete archive file counts (a folder of that name is none).
     boost::system::error_code error;
-    if (!fs::exists(archive, error))
+    if (!fs::is_regular_file(archive, error))
     {
         CLOG_ERROR(kCategory, "Couldn't archive : ", folder);
         return false;
@@ -348,7 +356,12 @@ bool ImportLegacyOvix(LegacyPlaylists& playlists, const std::string& resourcesFo
         playlists[playlistName] = std::move(songs);
     }
     if (!BackupFolder(projects.string(), (fs::path(resourcesFolder) / "ProjectsBackup.zip").string()))
+    {
+        // The projects stay where they are (they are the only copy), but the start marker goes:
+        // the next start must not import and copy everything again.
+        fs::remove(projects / "project_info.xml", error);
         return false;
+    }
     return ClearPath(projects.string());
 }
 

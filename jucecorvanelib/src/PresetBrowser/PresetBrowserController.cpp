@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 
 #include <boost/filesystem.hpp>
@@ -104,6 +105,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     mFilters.mState.instrumentId = mInstrumentId;
     mFilters.mState.category9 = mCategory9Instrument;
     mTagsController = std::make_unique<TagsController>(*this);
+    mPlaylistController = std::make_unique<PlaylistController>(presetManager, this, true);
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -203,6 +205,7 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
         if (run && !runAsync)
         {
             populateDatabase();
+            mPlaylistController->ReloadPlaylists();
         }
         else if (run)
         {
@@ -268,6 +271,7 @@ void PresetBrowserController::CompletePopulation()
     if (mPresetManager != nullptr)
         mPresetManager->OnPresetDatabaseChanged();
     // Cleared last: a completion cut short by an exception leaves the refresh to the next tick.
+    mPlaylistController->ReloadPlaylists();
     RebuildFavoritesBrowseNode();
     mDatabaseChanged.exchange(false);
 }

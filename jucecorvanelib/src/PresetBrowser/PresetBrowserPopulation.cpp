@@ -125,6 +125,7 @@ public:
         AddAllVariationRows();
         mModel.FillPathsAndStamps(mPaths, kAllInstruments);
         ScanOwnFolder();
+        SaveLegacyPlaylists();
         ScanOtherFolders();
         MarkRenamedInstruments();
         CompleteUntypedPresets();
@@ -147,13 +148,25 @@ private:
 
     void ImportLegacyProjects()
     {
-        LegacyPlaylists playlists;
-        if (!PlaylistLegacyImporter::ImportLegacyOvix(playlists, Resources::GetInstance()->GetResourcesFolder(),
+        if (!PlaylistLegacyImporter::ImportLegacyOvix(mLegacyPlaylists, Resources::GetInstance()->GetResourcesFolder(),
                                                       mModel.GetDatabaseFolder()))
             CLOG_ERROR("init", "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
-        else if (!playlists.empty())
-            CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] ", playlists.size(),
-                       " legacy playlists imported; their playlist files are not written by this build");
+    }
+
+    // After the scan, which registered the copied preset files: their playlists are written.
+    void SaveLegacyPlaylists()
+    {
+        if (mLegacyPlaylists.empty() || mController.GetPlaylistController() == nullptr)
+            return;
+        try
+        {
+            mController.GetPlaylistController()->SavePlaylists(mLegacyPlaylists);
+        }
+        catch (const std::exception& failure)
+        {
+            CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] Legacy playlists : ", failure.what());
+        }
+        mLegacyPlaylists.clear();
     }
 
     // Playlist rows whose playlist folder is gone, with their songs and presets.
@@ -454,6 +467,7 @@ private:
     bool mDatabaseExisted;
     InstrumentId mInstrument;
     PresetBrowserModel::PathsAndStamps mPaths;
+    LegacyPlaylists mLegacyPlaylists;
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/UserPresets/BatchedInsert.h"
 #include "jucecorvanelib/src/UserPresets/UserPresetPaths.h"
 
 #include <boost/filesystem.hpp>
@@ -20,8 +21,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr const char* kCategory = "playlists";
-// Rows per INSERT, below the statement's limit of bound values.
-constexpr size_t kRowsPerStatement = 500;
 
 int KeepCount(void* out, int count, char** values, char**)
 {
@@ -128,19 +127,7 @@ bool PlaylistFile::UpdateDatabase()
     Database& database = model.GetDatabase();
     ScopedTransaction transaction(database);
     database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = ?", {KeyValue(mPlaylistKey)});
-    std::string values;
-    SqlParams params;
-    size_t rows = 0;
-    const auto flush = [&] {
-        const bool ok =
-            values.empty() ||
-            database.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES " + values,
-                             params) == 0;
-        values.clear();
-        params.clear();
-        rows = 0;
-        return ok;
-    };
+    BatchedInsert rows(database, "INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES ", 5);
     for (const JsonData::Song& song : mData.songs)
     {
         if (song.presets.empty())
@@ -153,15 +140,10 @@ bool PlaylistFile::UpdateDatabase()
             songKey = model.GetSongKeyInPlaylist(mPlaylistKey, song.name);
         }
         for (const JsonData::SongPreset& entry : song.presets)
-        {
-            values += values.empty() ? "(?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?)";
-            params.insert(params.end(), {KeyValue(keys[entry.path]), KeyValue(mPlaylistKey), KeyValue(songKey),
-                                         int64_t(entry.idx), entry.uuid});
-            if (++rows == kRowsPerStatement && !flush())
+            if (!rows.Add({KeyValue(keys[entry.path]), KeyValue(mPlaylistKey), KeyValue(songKey), int64_t(entry.idx), entry.uuid}))
                 return false;   // the guard rolls back what it began
-        }
     }
-    if (!flush())
+    if (!rows.Finish())
         return false;
     transaction.Commit();
     return true;

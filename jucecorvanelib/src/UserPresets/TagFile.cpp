@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/UserPresets/BatchedInsert.h"
 #include "jucecorvanelib/src/UserPresets/UserPresetPaths.h"
 
 #include <boost/filesystem.hpp>
@@ -144,32 +145,12 @@ bool TagFile::UpdateDatabase()
     Database& database = model.GetDatabase();
     ScopedTransaction transaction(database);
     database.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {KeyValue(mTagKey)});
-    // Rows go in batches so that a large tag stays below the statement's limit of bound values.
-    constexpr size_t kRowsPerStatement = 500;
-    std::string values;
-    values.reserve(24 * std::min(presets.size(), kRowsPerStatement));
-    SqlParams params;
-    size_t rows = 0;
-    const auto flush = [&] {
-        const bool ok = values.empty() ||
-                        database.execute("INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES " + values,
-                                         params) == 0;
-        values.clear();
-        params.clear();
-        rows = 0;
-        return ok;
-    };
+    BatchedInsert rows(database, "INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES ", 3);
     for (const JsonData::TagPreset& entry : presets)
-    {
-        const std::string& key = keys[entry.path];
-        if (key.empty())
-            continue;
-        values += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
-        params.insert(params.end(), {KeyValue(key), KeyValue(mTagKey), std::to_string(entry.date_added)});
-        if (++rows == kRowsPerStatement && !flush())
+        if (const std::string& key = keys[entry.path]; !key.empty() &&
+            !rows.Add({KeyValue(key), KeyValue(mTagKey), std::to_string(entry.date_added)}))
             return false;   // the guard rolls back what it began
-    }
-    if (!flush())
+    if (!rows.Finish())
         return false;
     transaction.Commit();
     return true;

@@ -39,8 +39,14 @@ bool BaseController::HandleProgramChangeParam(uint32_t inId, int32_t inChannelSe
     if (!mPresetManager)
         return true;
     mPresetManager->SendUsageEventSimple("Preset", "CC Program Change", false);
+    // With a playlist current, the number counts its presets from the chosen song on.
     if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager))
-        browser->LoadPresetAtIndex(MidiNumberOf(inValue));
+    {
+        if (browser->IsPlaylistMode())
+            browser->GetPlaylistController()->SelectEntryInSong(MidiNumberOf(inValue));
+        else
+            browser->LoadPresetAtIndex(MidiNumberOf(inValue));
+    }
     return true;
 }
 

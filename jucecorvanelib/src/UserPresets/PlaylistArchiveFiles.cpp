@@ -1,0 +1,217 @@
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
+
+#include "basictools/stlutils/StringUtils.h"
+#include "ziptool/src/Crc32.h"
+#include "ziptool/src/ZipFile.h"
+
+#include <Poco/InflatingStream.h>
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr uint32_t kTypeMask = 0170000;
+constexpr uint32_t kRegularFile = 0100000;
+constexpr uint32_t kDirectory = 0040000;
+constexpr uint16_t kStored = 0;
+constexpr uint16_t kDeflated = 8;
+
+// "a/b/" or "a/b": every component a plain name.
+bool IsSafeEntryName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
+    const std::string body = name.back() == '/' ? name.substr(0, name.size() - 1) : name;
+    if (body.empty())
+        return false;
+    for (size_t start = 0; start <= body.size();)
+    {
+        const size_t end = std::min(body.find('/', start), body.size());
+        const std::string part = body.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.find(':') != std::string::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+} // namespace
+
+bool WritePlaylistArchive(const std::string& folder, const std::string& topFolder, const std::string& archivePath,
+                          std::string& error)
+{
+    std::map<std::string, fs::path> entries{{topFolder + "/", fs::path()}};
+    boost::system::error_code failure;
+    for (fs::recursive_directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+    {
+        const fs::file_status status = it->symlink_status();
+        const std::string relative = fs::relative(it->path(), folder).generic_string();
+        if (fs::is_directory(status))
+            entries[topFolder + "/" + relative + "/"] = fs::path();
+        else if (fs::is_regular_file(status))
+            entries[topFolder + "/" + relative] = it->path();
+        if (fs::is_symlink(status))
+            it.disable_recursion_pending();
+    }
+    if (failure)
+    {
+        error = failure.message();
+        return false;
+    }
+    ZipFile zip;
+    for (const auto& [name, source] : entries)
+    {
+        std::ifstream file;
+        std::istringstream empty;
+        std::istream* input = &empty;
+        if (!source.empty())
+        {
+            file.open(source.string(), std::ios::binary);
+            if (!file)
+            {
+                error = "cannot read " + source.string();
+                return false;
+            }
+            input = &file;
+        }
+        if (!zip.AddFile(name, *input))
+        {
+            error = "cannot add " + name;
+            return false;
+        }
+    }
+    for (ZipDirectoryEntry& entry : zip.mDirectory)
+        entry.externalAttributes = (entry.fileName.back() == '/' ? (kDirectory | 0755u) : (kRegularFile | 0644u)) << 16;
+    const std::string partial = archivePath + "." + MakeRandomHexId("%%%%%%%%") + ".part";
+    {
+        std::ofstream output(partial, std::ios::binary | std::ios::trunc);
+        if (output)
+            zip.Write(output);
+        output.close();
+        if (!output)
+        {
+            fs::remove(partial, failure);
+            error = "cannot write " + archivePath;
+            return false;
+        }
+    }
+    fs::rename(partial, archivePath, failure);
+    if (failure)
+    {
+        fs::remove(partial, failure);
+        error = "cannot write " + archivePath;
+        return false;
+    }
+    return true;
+}
+
+bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& targetFolder, std::string& firstEntry,
+                            std::string& error)
+{
+    boost::system::error_code failure;
+    const uintmax_t size = fs::file_size(archivePath, failure);
+    if (failure)
+    {
+        error = "cannot read the archive: " + failure.message();
+        return false;
+    }
+    if (size > kMaxPlaylistArchiveBytes)
+    {
+        error = "the archive holds " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(kMaxPlaylistArchiveBytes) + " a playlist archive may hold";
+        return false;
+    }
+    ZipFile zip;
+    {
+        std::ifstream input(archivePath, std::ios::binary);
+        zip.Read(input);   // throws CException for a malformed archive
+    }
+    if (zip.mDirectory.empty())
+    {
+        error = "the file is no zip archive or holds nothing";
+        return false;
+    }
+    uint64_t total = 0;
+    for (const ZipDirectoryEntry& entry : zip.mDirectory)
+    {
+        const uint32_t type = (entry.externalAttributes >> 16) & kTypeMask;
+        const bool folder = entry.fileName.back() == '/';
+        if (!IsSafeEntryName(entry.fileName))
+            error = "the entry \"" + entry.fileName + "\" would be written outside the playlist";
+        else if (type != 0 && type != (folder ? kDirectory : kRegularFile))
+            error = "the entry \"" + entry.fileName + "\" is no regular file";
+        else if (entry.compressionMethod != kStored && entry.compressionMethod != kDeflated)
+            error = "the entry \"" + entry.fileName + "\" uses an unknown compression method";
+        else if ((total += entry.uncompressedSize) > kMaxPlaylistContentBytes)
+            error = "the archive's content is larger than " + std::to_string(kMaxPlaylistContentBytes) + " bytes";
+        if (!error.empty())
+            return false;
+    }
+    std::vector<std::string> names;
+    for (const ZipDirectoryEntry& entry : zip.mDirectory)
+        names.push_back(entry.fileName);
+    std::sort(names.begin(), names.end());
+    firstEntry = names.front().substr(0, names.front().find('/'));
+
+    fs::create_directories(targetFolder);
+    for (const ZipDirectoryEntry& entry : zip.mDirectory)
+    {
+        const fs::path target = fs::path(targetFolder) / entry.fileName;
+        if (entry.fileName.back() == '/')
+        {
+            fs::create_directories(target);
+            continue;
+        }
+        fs::create_directories(target.parent_path());
+        std::string contents = zip.mFiles[entry.fileName];
+        if (entry.compressionMethod == kDeflated)
+        {
+            std::istringstream packed(contents);
+            Poco::InflatingInputStream inflating(packed, Poco::InflatingStreamBuf::STREAM_ZIP);
+            std::string unpacked;
+            char buffer[65536];
+            while (inflating.read(buffer, sizeof(buffer)) || inflating.gcount() > 0)
+            {
+                unpacked.append(buffer, static_cast<size_t>(inflating.gcount()));
+                if (unpacked.size() > entry.uncompressedSize)
+                    break;
+            }
+            if (unpacked.size() != entry.uncompressedSize)
+            {
+                error = "the entry \"" + entry.fileName + "\" does not unpack to its size";
+                return false;
+            }
+            contents = std::move(unpacked);
+        }
+        if (ComputeCrc32(contents.data(), contents.size()) != entry.crc32)
+        {
+            error = "the entry \"" + entry.fileName + "\" is damaged";
+            return false;
+        }
+        // A file of that name must not exist yet: an archive holding it twice writes it once.
+        if (fs::exists(fs::symlink_status(target)))
+        {
+            error = "the entry \"" + entry.fileName + "\" is in the archive twice";
+            return false;
+        }
+        std::ofstream output(target.string(), std::ios::binary);
+        output.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        output.close();
+        if (!output)
+        {
+            error = "cannot write " + target.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,410 @@
+// Whole playlists moving between files: export to an archive, import of archives (also of the
+// older player's playlists), the helpers both imports share, and pasting copied elements.
+
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+
+#include "basictools/Log.h"
+#include "basictools/stlutils/StringUtils.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/JsonFile.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
+#include "jucecorvanelib/src/UserPresets/UserPresetPaths.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <future>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "playlists";
+constexpr int32_t kAllInstruments = 105;
+
+// The worker's own database connection, closed however the worker ends.
+class ThreadConnection
+{
+public:
+    explicit ThreadConnection(Database& database) : mDatabase(database) { mDatabase.OpenThreadConnection(); }
+    ~ThreadConnection() { mDatabase.CloseThreadConnection(); }
+    ThreadConnection(const ThreadConnection&) = delete;
+    ThreadConnection& operator=(const ThreadConnection&) = delete;
+
+private:
+    Database& mDatabase;
+};
+} // namespace
+
+bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder)
+{
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    if (!IsSinglePathComponent(topFolder))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", topFolder, " is no folder name");
+        return false;
+    }
+    std::string error;
+    if (!WritePlaylistArchive(fs::path(file->GetPath()).parent_path().string(), topFolder, archivePath, error))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", error);
+        return false;
+    }
+    boost::system::error_code failure;
+    if (!fs::exists(archivePath, failure))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
+        return false;
+    }
+    return true;
+}
+
+bool PlaylistController::Import(const std::string& archivePath)
+{
+    std::future<bool> result = std::async(std::launch::async, [this, archivePath] { return ImportInNewThread(archivePath); });
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        if (mMessagePump)
+            mMessagePump();
+    const bool imported = result.get();
+    if (imported)
+        ReloadPlaylists();
+    return imported;
+}
+
+bool PlaylistController::ImportInNewThread(const std::string& archivePath)
+{
+    Database& database = mPresetBrowserModel->GetDatabase();
+    const ThreadConnection connection(database);
+    const std::string data = mPresetBrowserModel->GetDatabaseFolder();
+    const fs::path playlists = fs::path(data) / mInstrumentName / kPlaylistsFolder;
+    // A work folder of its own: two imports at once must not clear each other's.
+    const fs::path work = fs::path(data) / "tmp" / ("playlist-import-" + MakeRandomHexId("%%%%-%%%%-%%%%-%%%%"));
+    const std::string stem = fs::path(archivePath).stem().string();
+    const auto clearWork = [&] { PlaylistLegacyImporter::ClearPath(work.string()); };
+    fs::create_directories(playlists);
+
+    std::string first;
+    try
+    {
+        std::string error;
+        if (!ExtractPlaylistArchive(archivePath, work.string(), first, error))
+            throw std::runtime_error(error);
+    }
+    catch (const std::exception& failure)
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
+                   failure.what());
+        clearWork();
+        return false;
+    }
+
+    boost::system::error_code error;
+    fs::path unzipped;
+    std::string name;
+    if (IsSinglePathComponent(stem) && fs::is_directory(work / stem, error))
+    {
+        unzipped = work / stem;
+        name = stem;
+    }
+    else if (IsSinglePathComponent(stem) && fs::is_directory(work / (stem + kPlaylistArchiveExtension), error))
+    {
+        const bool imported = ImportLegacy(stem, (work / (stem + kPlaylistArchiveExtension)).string());
+        clearWork();
+        return imported;
+    }
+    else
+    {
+        unzipped = work / first;
+        if (!fs::is_directory(unzipped, error))
+        {
+            CLOG_ERROR(kCategory, "[PlaylistController::Import] Couldn't unzip to : ", unzipped);
+            clearWork();
+            return false;
+        }
+        CLOG_WARNING(kCategory, "[PlaylistController::Import] Playlist filename has been changed from ", first, " to ", stem);
+        name = first;
+        if (fs::path(first).extension() == kPlaylistArchiveExtension)
+        {
+            const bool imported = ImportLegacy(fs::path(first).stem().string(), unzipped.string());
+            clearWork();
+            return imported;
+        }
+    }
+    const fs::path json = unzipped / (name + kJsonExtension);
+    if (!fs::is_regular_file(json, error))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ", json);
+        clearWork();
+        return false;
+    }
+
+    std::string unique = name;
+    MakePlaylistNameUnique(unique);
+    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> renewals;
+    if (unique != name)
+        for (const fs::directory_entry& song : fs::directory_iterator(unzipped))
+            if (fs::is_directory(song.symlink_status()))
+                for (const fs::directory_entry& copy : fs::directory_iterator(song.path()))
+                    if (fs::is_directory(copy.symlink_status()))
+                        renewals.push_back({{song.path().filename().string(), copy.path().filename().string()},
+                                            MakeRandomHexId(PlaylistFile::kUuidPattern)});
+
+    const fs::path destination = playlists / unique;
+    fs::rename(unzipped, destination, error);
+    if (error || !fs::exists(destination))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to rename  : ", unzipped.string(), " to ",
+                   destination.string(), error ? " : " + error.message() : std::string());
+        clearWork();
+        return false;
+    }
+    clearWork();
+    const auto fail = [&] {
+        PlaylistLegacyImporter::ClearPath(destination.string());
+        const std::string key = mPresetBrowserModel->GetPlaylistKey(unique, InstrumentIdText());
+        if (!key.empty())
+            mPresetBrowserModel->DeletePlaylistRows(key);
+        return false;
+    };
+    const fs::path renamed = destination / (unique + kJsonExtension);
+    fs::rename(destination / (name + kJsonExtension), renamed, error);
+    if (error || !fs::exists(renamed))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to rename  : ", (destination / (name + kJsonExtension)).string(),
+                   " to ", renamed.string(), error ? " : " + error.message() : std::string());
+        return fail();
+    }
+    nlohmann::json document;
+    try
+    {
+        document = ReadJsonDocument(renamed.string());
+    }
+    catch (const std::exception& failure)
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to load : ", renamed.string(), " : ", failure.what());
+        return fail();
+    }
+    if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
+        return fail();
+    }
+    if (document[JsonKeys::kInstrument] != nlohmann::json(mInstrumentName))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Wrong instrument : ", document[JsonKeys::kInstrument].dump(), " | ",
+                   mInstrumentName);
+        return fail();
+    }
+
+    const std::unique_ptr<PlaylistFile> file = OpenFile(unique);
+    // Every entry must name a copy inside the imported folder: removing it later deletes that file.
+    const std::string own = MakeStoredPresetPath(data, destination.string()) + "/";
+    bool inside = !file->IsUnreadable();
+    for (const JsonData::Song& song : file->GetData().songs)
+        for (const JsonData::SongPreset& entry : song.presets)
+            inside = inside && (unique != name || entry.path.compare(0, own.size(), own) == 0);
+    if (!inside)
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
+        return fail();
+    }
+    if (unique != name)
+    {
+        for (const auto& [where, uuid] : renewals)
+            if (!file->UpdateUUID(where.first, where.second, uuid))
+                return fail();
+        for (const JsonData::Song& song : file->GetData().songs)
+            for (const JsonData::SongPreset& entry : song.presets)
+                if (entry.path.compare(0, own.size(), own) != 0)
+                {
+                    CLOG_ERROR(kCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
+                    return fail();
+                }
+        file->Save(false);
+    }
+    if (!ProcessPresetsFromImport())
+        return fail();
+    // The copies have their rows now: the playlist's rows follow.
+    file->UpdateDatabase();
+    return true;
+}
+
+bool PlaylistController::ImportLegacy(const std::string& name, const std::string& legacyFolder)
+{
+    const std::string songsRoot = legacyFolder + "/Playlist";
+    const std::string concert = songsRoot + "/" + kLegacyPlaylistFile;
+    std::vector<LegacySong> songs;
+    const bool parsed = PlaylistLegacyImporter::ParseFromFile(concert, songs);
+    if (!parsed || songs.empty())
+    {
+        if (parsed)
+            CLOG_ERROR("init", "[ImportLegacyOvix::ParseFromFile] Failed to parse playlist file, outInfo is empty", concert);
+        CLOG_ERROR(kCategory, "[PlaylistController::ImportLegacy] Couldn't parse : ", concert);
+        PlaylistLegacyImporter::ClearPath(legacyFolder);
+        return false;
+    }
+    std::string unique = IsSinglePathComponent(name) ? name : kPlaylistLabel;
+    MakePlaylistNameUnique(unique);
+    const std::string data = mPresetBrowserModel->GetDatabaseFolder();
+    const std::vector<PresetToMove> moves = PlaylistLegacyImporter::UpdatePathPresetToMove(songsRoot, unique, songs, data);
+    if (moves.empty())
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", concert);
+        PlaylistLegacyImporter::ClearPath(legacyFolder);
+        return false;
+    }
+    if (!PlaylistLegacyImporter::CopyPlaylists(moves))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ", concert);
+        PlaylistLegacyImporter::ClearPath(legacyFolder);
+        return false;
+    }
+    // The copies are registered first, so that the playlist's rows can point at them.
+    if (!ProcessPresetsFromImport())
+    {
+        PlaylistLegacyImporter::ClearPath(legacyFolder);
+        return false;
+    }
+    SavePlaylists({{unique, songs}});
+    return true;
+}
+
+void PlaylistController::MakePlaylistNameUnique(std::string& name) const
+{
+    const std::string root = mPresetBrowserModel->GetDatabaseFolder();
+    const auto exists = [&](InstrumentId id, const std::string& candidate) {
+        boost::system::error_code error;
+        return fs::exists(GetPlaylistFolder(root, JuceCorvaneLib::GetInstrumentName(id, true), candidate), error);
+    };
+    int counter = 0;
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        for (InstrumentId id = 0; id < static_cast<InstrumentId>(kAllInstruments); ++id)
+        {
+            if (!exists(id, name))
+                continue;
+            std::string candidate;
+            do
+                candidate = name + " (" + std::to_string(++counter) + ")";
+            while (exists(id, candidate));
+            name = candidate;
+            changed = true;
+        }
+    }
+}
+
+void PlaylistController::SavePlaylists(const std::map<std::string, std::vector<LegacySong>>& playlists)
+{
+    for (const auto& [name, songs] : playlists)
+    {
+        if (!IsSinglePathComponent(name))
+        {
+            CLOG_ERROR(kCategory, "[PlaylistController::SavePlaylists] ", name, " is no playlist name: not written");
+            continue;
+        }
+        const std::unique_ptr<PlaylistFile> file = OpenFile(name);
+        for (const LegacySong& song : songs)
+        {
+            if (!IsSinglePathComponent(song.name))
+                continue;
+            for (const LegacyPreset& preset : song.presets)
+                file->AddPresetFiles(song.name, {{preset.uuid, preset.path}});
+        }
+        // The copies' rows exist already (the callers register them first).
+        file->Save(true);
+    }
+}
+
+bool PlaylistController::ProcessPresetsFromImport()
+{
+    int32_t key = mInstrumentKey.empty() ? 0 : std::atoi(mInstrumentKey.c_str());
+    if (key == 60)
+        key = kAllInstruments;
+    PresetBrowserModel::PathsAndStamps known;
+    mPresetBrowserModel->FillPathsAndStamps(known, key);
+    try
+    {
+        mPresetBrowserModel->processPresetsFiles((fs::path(mPresetBrowserModel->GetDatabaseFolder()) / mInstrumentName).string(),
+                                                 known, "", false);
+    }
+    catch (const fs::filesystem_error& failure)
+    {
+        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to processPresetsFiles : ", failure.what());
+        return false;
+    }
+    return true;
+}
+
+bool PlaylistController::PasteCopiedElements(int32_t index, const std::string& playlist)
+{
+    if (mCopiedElements.empty())
+        return false;
+    std::vector<PlaylistSong> songs;
+    std::vector<PlaylistElement> elements;
+    std::string target = playlist;
+    if (target.empty())
+    {
+        if (mCurrentPlaylist.empty())
+            return false;
+        target = mCurrentPlaylist;
+        elements = mElements;
+    }
+    else
+    {
+        GetSongs(target, songs);
+        BuildElements(songs, elements);
+    }
+    if (!IsSinglePathComponent(target))
+        return false;
+    std::vector<PlaylistElement> copies = mCopiedElements;
+    const std::string folder = GetPlaylistFolder(mPresetBrowserModel->GetDatabaseFolder(), mInstrumentName, target);
+    for (PlaylistElement& element : copies)
+    {
+        PlaylistPresetInfo& preset = element.preset;
+        if (preset.placeholder)
+            continue;
+        if (!IsSinglePathComponent(preset.songName) || !IsSinglePathComponent(preset.name))
+            return false;
+        const std::string uuid = MakeRandomHexId(PlaylistFile::kUuidPattern);
+        const fs::path destination = fs::path(folder) / preset.songName / uuid / preset.name;
+        try
+        {
+            fs::create_directories(destination.parent_path());
+            fs::copy_file(preset.filePath, destination, fs::copy_options::none);
+        }
+        catch (const fs::filesystem_error& failure)
+        {
+            CLOG_ERROR(kCategory, "[PlaylistController::PasteCopiedElements] Failed to copy file : ", preset.filePath, " to ",
+                       destination.string(), " : ", failure.what());
+            boost::system::error_code ignored;
+            fs::remove(destination.parent_path(), ignored);
+            return false;
+        }
+        preset.uuid = uuid;
+        preset.filePath = destination.string();
+        PresetDataId id;
+        ReadPresetId(preset.filePath, id, 0);
+        id.mPlaylistPreset = 1;
+        mPresetBrowserController->AddPresetToDatabase(id, preset.filePath, 0, true);
+    }
+    const size_t position = index == -2 ? elements.size() : static_cast<size_t>(std::max(index, 0)) + 1;
+    if (position > elements.size())
+        return false;
+    elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(position), copies.begin(), copies.end());
+    const std::unique_ptr<PlaylistFile> file = OpenFile(target);
+    file->ApplyElements(elements);
+    file->Save(true);
+    return true;
+}
+
+} // namespace Corvane::JuceCorvaneLib

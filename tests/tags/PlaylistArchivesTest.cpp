@@ -1,0 +1,189 @@
+#include "PlaylistTestSupport.h"
+
+#include "tests/common/LogCapture.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "ziptool/src/ZipFile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+
+namespace
+{
+ZipFile ReadZip(const fs::path& path)
+{
+    ZipFile zip;
+    std::ifstream input(path.string(), std::ios::binary);
+    zip.Read(input);
+    return zip;
+}
+
+struct Member
+{
+    std::string name;
+    std::string contents;
+    uint32_t mode = 0;   // none: as archives of other systems leave it
+};
+
+void WriteZip(const fs::path& path, const std::vector<Member>& members)
+{
+    ZipFile zip;
+    for (const Member& member : members)
+    {
+        std::istringstream contents(member.contents);
+        ASSERT_TRUE(zip.AddFile(member.name, contents));
+        zip.mDirectory.back().externalAttributes = member.mode << 16;
+    }
+    std::ofstream output(path.string(), std::ios::binary);
+    zip.Write(output);
+}
+} // namespace
+
+class PlaylistArchives : public PlaylistTest
+{
+protected:
+    std::vector<std::string> Uuids(const std::string& playlist)
+    {
+        std::vector<std::string> uuids;
+        const auto file = Open(playlist);
+        for (const JsonData::Song& song : file->GetData().songs)
+            for (const JsonData::SongPreset& entry : song.presets)
+                uuids.push_back(entry.uuid);
+        return uuids;
+    }
+    // Nothing of an import is left: no work folder, nothing next to the data folder.
+    void ExpectNoTrace()
+    {
+        boost::system::error_code error;
+        for (fs::directory_iterator it(folder.Path() / "tmp", error), end; !error && it != end; ++it)
+            ADD_FAILURE() << "left behind: " << it->path();
+        EXPECT_FALSE(fs::exists(folder.Path().parent_path() / "evil"));
+    }
+    Corvane::Test::LogCapture log{{"playlists", "init", "preset"}, "tags_archives"};
+};
+
+TEST_F(PlaylistArchives, ExportAndImportKeepTheContentAndASecondImportGetsNewUuids)
+{
+    MakeLive();
+    const fs::path file = folder.Path() / "Live.kplst";
+    ASSERT_TRUE(Model().Export("Live", file.string(), "Live"));
+    std::vector<std::string> names;
+    for (const ZipDirectoryEntry& entry : ReadZip(file).mDirectory)
+        names.push_back(entry.fileName);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Live/");
+    EXPECT_NE(std::find(names.begin(), names.end(), "Live/Live.json"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Live/Encore/"), names.end());
+    EXPECT_EQ(names.size(), 1u + 1u + 2u + 3u * 2u);   // top, json, two songs, three copies with their folders
+
+    const std::vector<std::string> uuids = Uuids("Live");
+    const std::string text = ReadFileText(PlaylistJson("Live"));
+    ASSERT_TRUE(Model().DeletePlaylist("Live"));
+    ASSERT_TRUE(Model().Import(file.string()));
+    EXPECT_EQ(ReadFileText(PlaylistJson("Live")), text);
+    EXPECT_EQ(Uuids("Live"), uuids);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "3");
+
+    ASSERT_TRUE(Model().Import(file.string()));
+    EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Live", "Live (1)"}));
+    const std::vector<std::string> renewed = Uuids("Live (1)");
+    ASSERT_EQ(renewed.size(), 3u);
+    for (const std::string& uuid : renewed)
+        EXPECT_EQ(std::find(uuids.begin(), uuids.end(), uuid), uuids.end()) << uuid;
+    EXPECT_TRUE(fs::is_regular_file(PlaylistJson("Live (1)")));
+    Model().SetPlaylist("Live (1)");
+    EXPECT_EQ(Model().GetElements().size(), 5u);
+    for (const PlaylistElement& element : Model().GetElements())
+        if (!element.isSong)
+            EXPECT_TRUE(fs::is_regular_file(element.preset.filePath)) << element.preset.filePath;
+    ExpectNoTrace();
+
+    // An archive the user renamed keeps the playlist's own name.
+    const fs::path renamed = folder.Path() / "Copy of Live.kplst";
+    fs::copy_file(file, renamed);
+    ASSERT_TRUE(Model().DeletePlaylist("Live"));
+    ASSERT_TRUE(Model().Import(renamed.string()));
+    EXPECT_TRUE(fs::is_regular_file(PlaylistJson("Live")));
+}
+
+TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)
+{
+    MakeLive();
+    const std::string json = ReadFileText(PlaylistJson("Live"));
+    const std::string other = R"({"idx":0,"instrument":"Other","name":"Evil","songs":[],"version":2})";
+    const std::string climbing =
+        R"({"idx":0,"instrument":"Lumo V","name":"Evil","songs":[{"idx":0,"name":"S","presets":[{"idx":0,"name":"x","path":"/Lumo V/../../evil","uuid":"u"}]}],"version":2})";
+    const std::string foreign =
+        R"({"idx":0,"instrument":"Lumo V","name":"Evil","songs":[{"idx":0,"name":"S","presets":[{"idx":0,"name":"Alpha","path":"/Lumo V/User/Mine/Alpha","uuid":"u"}]}],"version":2})";
+    const struct
+    {
+        const char* what;
+        std::vector<Member> members;
+    } cases[] = {
+        {"parent folder", {{"Evil/", ""}, {"Evil/Evil.json", other}, {"Evil/../../evil", "x"}}},
+        {"absolute", {{"/tmp/evil", "x"}}},
+        {"back slash", {{"Evil\\..\\evil", "x"}}},
+        {"symbolic link", {{"Evil/", ""}, {"Evil/Evil.json", json}, {"Evil/link", "/etc/passwd", 0120777}}},
+        {"device", {{"Evil/", ""}, {"Evil/dev", "", 0020644}}},
+        {"other instrument", {{"Evil/", ""}, {"Evil/Evil.json", other}}},
+        {"no JSON", {{"Evil/", ""}, {"Evil/S/", ""}}},
+        {"broken JSON", {{"Evil/", ""}, {"Evil/Evil.json", "{\"instrument\":"}}},
+        {"entry climbing out", {{"Evil/", ""}, {"Evil/Evil.json", climbing}}},
+        {"entry naming a user preset", {{"Evil/", ""}, {"Evil/Evil.json", foreign}}},
+    };
+    const fs::path file = folder.Path() / "Evil.kplst";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteZip(file, c.members);
+        log.Clear();
+        EXPECT_FALSE(Model().Import(file.string()));
+        EXPECT_TRUE(log.Contains("[PlaylistController::Import]")) << log.All();
+        EXPECT_FALSE(fs::exists(PlaylistFolder("Evil")));
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Evil'"), "0");
+        ExpectNoTrace();
+    }
+    std::ofstream(file.string(), std::ios::binary) << "PK\x03\x04 not really a zip";
+    EXPECT_FALSE(Model().Import(file.string()));
+    ExpectNoTrace();
+    EXPECT_TRUE(fs::exists(alpha));
+    EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Live"}));
+}
+
+TEST_F(PlaylistArchives, AnArchiveOfTheOlderPlayerBecomesOnePlaylist)
+{
+    std::stringstream preset;
+    {
+        PresetData data;
+        data.mId.mName = "Warm Pad";
+        data.mId.mBank = "Old";
+        data.mValues["Volume"] = 0.25f;
+        const fs::path staged = folder.Path() / "staged";
+        ASSERT_TRUE(WritePresetFile(staged.string(), data));
+        preset << ReadFileText(staged);
+    }
+    const std::string concert = R"(<rootnode><playlist name="Opening"><preset path="Pads/Warm Pad"/>)"
+                                R"(<preset path="../../../evil" name="x"/></playlist>)"
+                                R"(<playlist name=".."><preset path="Pads/Warm Pad"/></playlist>)"
+                                R"(<playlist name="Close"><preset path="Pads/Warm Pad" name="Again"/></playlist></rootnode>)";
+    const fs::path file = folder.Path() / "Old.kplst";
+    WriteZip(file, {{"Old.kplst/", ""}, {"Old.kplst/Playlist/plugin.concert.xml", concert},
+                    {"Old.kplst/Playlist/Opening/Pads/Warm Pad", preset.str()},
+                    {"Old.kplst/Playlist/Close/Pads/Warm Pad", preset.str()}});
+    ASSERT_TRUE(Model().Import(file.string())) << log.All();
+    EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Old"}));
+    Model().SetPlaylist("Old");
+    std::vector<std::string> rows;
+    for (const PlaylistElement& element : Model().GetElements())
+        rows.push_back(element.isSong ? "#" + element.songName : fs::path(element.preset.filePath).filename().string());
+    EXPECT_EQ(rows, (std::vector<std::string>{"#Opening", "Warm Pad", "#Close", "Again"}));
+    ExpectNoTrace();
+}
+
+} // namespace Corvane::JuceCorvaneLib::Test

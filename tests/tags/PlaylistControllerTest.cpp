@@ -1,0 +1,164 @@
+#include "PlaylistTestSupport.h"
+
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+
+namespace
+{
+struct RecordingView : IPlaylistController::IView
+{
+    void OnPlaylistChanged() override { heard.push_back("changed"); }
+    void OnCurrentElementChanged(int32_t i) override { heard.push_back("current " + std::to_string(i)); }
+    void ShowElement(int32_t i) override { heard.push_back("show " + std::to_string(i)); }
+    void OnSelectedElementChanged(int32_t i) override { heard.push_back("selected " + std::to_string(i)); }
+    std::vector<std::string> heard;
+};
+} // namespace
+
+using PlaylistModel = PlaylistTest;
+
+TEST_F(PlaylistModel, NamesAreCheckedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        std::string name;
+        std::string error;
+    } refused[] = {
+        {"", "This Playlist name cannot be empty."},
+        {" Live", "This Playlist name cannot start or end with a space."},
+        {"..", "This Playlist name cannot start or end with a dot."},
+        {"a/b", "This Playlist name cannot hold a path separator."},
+        {"a\\b", "This Playlist name cannot hold a path separator."},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        std::string name = c.name;
+        std::string error;
+        EXPECT_FALSE(Model().CreatePlaylist(name, error, true, {alpha}));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2"), "0");
+    EXPECT_FALSE(fs::exists(folder.Path() / "Lumo V" / "Playlists"));
+
+    std::string error;
+    std::string name = "It's live";
+    ASSERT_TRUE(Model().CreatePlaylist(name, error, false, {}));
+    EXPECT_FALSE(Model().CreatePlaylist(name, error, false, {}));
+    EXPECT_EQ(error, "This Playlist already exists.");
+    ASSERT_TRUE(Model().CreatePlaylist(name, error, true, {}));
+    EXPECT_EQ(name, "It's live (1)");
+    name = "It's live";
+    ASSERT_TRUE(Model().CreatePlaylist(name, error, true, {}));
+    EXPECT_EQ(name, "It's live (2)");
+    EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"It's live", "It's live (1)", "It's live (2)"}));
+}
+
+TEST_F(PlaylistModel, RenameDeleteAndMoveKeepTheOrderOnDiskAndInTheDatabase)
+{
+    std::string error;
+    for (std::string name : {"A", "B", "C"})
+        ASSERT_TRUE(Model().CreatePlaylist(name, error, false, {alpha}));
+    Model().SetPlaylist("B");
+    ASSERT_TRUE(Model().RenamePlaylist("B", "Bee", error));
+    EXPECT_EQ(Model().GetCurrentPlaylistName(), "Bee");
+    EXPECT_FALSE(Model().RenamePlaylist("A", "C", error));
+    EXPECT_EQ(error, "This playlist already exists");
+    EXPECT_FALSE(Model().RenamePlaylist("Nope", "D", error));
+    EXPECT_EQ(error, "This playlist does not exist");
+
+    Model().MovePlaylist(2, -1);   // C to the front
+    EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"C", "A", "Bee"}));
+    EXPECT_EQ(Sql("SELECT group_concat(name || '=' || idx, ',') FROM (SELECT * FROM Playlists_V2 ORDER BY idx)"), "C=0,A=1,Bee=2");
+    EXPECT_NE(ReadFileText(PlaylistJson("Bee")).find(R"({"idx":2,)"), std::string::npos);
+    Model().MovePlaylist(0, 3);   // invalid target: nothing moves
+    EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"C", "A", "Bee"}));
+
+    ASSERT_TRUE(Model().DeletePlaylist("A"));
+    EXPECT_FALSE(Model().DeletePlaylist("A"));
+    EXPECT_EQ(Sql("SELECT group_concat(name || '=' || idx, ',') FROM (SELECT * FROM Playlists_V2 ORDER BY idx)"), "C=0,Bee=1");
+    EXPECT_FALSE(fs::exists(PlaylistFolder("A")));
+    ASSERT_TRUE(Model().DeletePlaylist("Bee"));
+    EXPECT_EQ(Model().GetCurrentPlaylistName(), "");
+    EXPECT_TRUE(fs::exists(alpha));
+
+    ASSERT_TRUE(Model().DuplicatePlaylist("C", "C2", error));
+    EXPECT_EQ(Model().GetCurrentPlaylistName(), "C2");
+    EXPECT_FALSE(Model().DuplicatePlaylist("C", "C", error));
+    EXPECT_EQ(error, "You must select a different name");
+}
+
+TEST_F(PlaylistModel, ElementsLoadSelectAndStepThroughTheSongs)
+{
+    MakeLive();
+    RecordingView view;
+    Model().AddView(&view);
+    Model().SetPlaylist("Live");
+    // 0 Song 1, 1 Alpha, 2 Beta, 3 Encore, 4 Alpha
+    const auto& elements = Model().GetElements();
+    ASSERT_EQ(elements.size(), 5u);
+    EXPECT_TRUE(elements[0].isSong);
+    EXPECT_EQ(elements[3].songName, "Encore");
+    EXPECT_EQ(elements[4].preset.name, "Alpha");
+    EXPECT_EQ(view.heard, (std::vector<std::string>{"changed"}));
+    EXPECT_TRUE(Model().IsPlaylistMode());
+
+    view.heard.clear();
+    ASSERT_TRUE(Model().SelectElement(2, false));
+    EXPECT_EQ(manager.loadedPaths.back(), elements[2].preset.filePath);
+    EXPECT_EQ(Model().GetCurrentPresetUuid(), elements[2].preset.uuid);
+    EXPECT_EQ(view.heard, (std::vector<std::string>{"show 2", "selected 2", "show 2", "current 2"}));
+    EXPECT_EQ(Model().GetPresetDisplayName(elements[2].preset, true), "2 *Beta");
+    EXPECT_EQ(Model().GetCurrentSongName(), "Song 1");
+    EXPECT_FALSE(Model().SelectElement(5, false));
+    EXPECT_FALSE(Model().SelectElement(-2, false));
+
+    // By song, with wrap-around; by number from the chosen song on.
+    Model().StepSong(true);
+    EXPECT_EQ(Model().GetLoadedIndex(), 4);
+    Model().StepSong(true);
+    EXPECT_EQ(Model().GetLoadedIndex(), 1);
+    ASSERT_TRUE(Model().SelectEntryInSong(2));   // over the Encore's header
+    EXPECT_EQ(Model().GetLoadedIndex(), 4);
+    Model().SetSongCursor(1);
+    ASSERT_TRUE(Model().SelectEntryInSong(0));
+    EXPECT_EQ(Model().GetLoadedIndex(), 4);
+    EXPECT_FALSE(Model().SelectEntryInSong(1));
+
+    // What the state restores: the element of the uuid becomes current without a load.
+    const size_t loads = manager.loadedPaths.size();
+    ASSERT_TRUE(Model().SelectElementByUuid(elements[2].preset.uuid));
+    EXPECT_EQ(Model().GetLoadedIndex(), 2);
+    EXPECT_EQ(manager.loadedPaths.size(), loads);
+    ASSERT_TRUE(Model().SelectElement(-1, false));
+    EXPECT_EQ(Model().GetCurrentPresetUuid(), "");
+    Model().RemoveView(&view);
+
+    // Removing presets changes the file; the model follows at the next refresh.
+    Model().RemovePresets({1, 3});
+    EXPECT_EQ(Model().GetElements().size(), 5u);
+    Model().RefreshPlaylist("Live");
+    EXPECT_EQ(Model().GetElements().size(), 4u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "2");
+}
+
+TEST_F(PlaylistModel, ThePopulationListsPlaylistsAndDropsThoseWhoseFolderWent)
+{
+    MakeLive();
+    std::string name = "Gone";
+    std::string error;
+    ASSERT_TRUE(Model().CreatePlaylist(name, error, false, {alpha}));
+    fs::remove_all(PlaylistFolder("Gone"));
+    MakeController();
+    EXPECT_EQ(controller->GetPlaylistController()->GetPlaylistNames(), (std::vector<std::string>{"Live", "Gone"}));
+    controller->Initialize(true, false, false);
+    EXPECT_EQ(controller->GetPlaylistController()->GetPlaylistNames(), (std::vector<std::string>{"Live"}));
+    Model().SetPlaylist("Live");
+    EXPECT_EQ(Model().GetElements().size(), 5u);
+}
+
+} // namespace Corvane::JuceCorvaneLib::Test
