@@ -38,7 +38,13 @@ struct Playlists : JCL::Test::FakePlaylists
         names = {"Live", "Studio", "Rehearsal", "Spare"};
     }
     void SetPlaylist(const std::string& inName) override { mSelected.push_back(inName); }
+    bool SelectEntryInSong(int32_t inNumber) override
+    {
+        mNumbers.push_back(inNumber);
+        return true;
+    }
     std::vector<std::string> mSelected;
+    std::vector<int32_t> mNumbers;
 };
 
 class HostEdits : public ::testing::Test
@@ -101,15 +107,23 @@ TEST_F(HostEdits, ProgramChangesSelectPresetsOnTheirChannel)
         {2, 3, 5.0 / 127.0, -1}, {16, 15, 0.5, 64}, {1, 15, 0.5, -1},
         {0, 7, 64.4 / 127.0, 64}, {0, 7, 64.6 / 127.0, 65},
     };
+    for (const bool playlist : {false, true})
     for (const Case& c : kCases)
     {
-        SCOPED_TRACE(std::to_string(c.mSetting) + " ch " + std::to_string(c.mChannel) + " v " + std::to_string(c.mValue));
+        SCOPED_TRACE(std::to_string(c.mSetting) + " ch " + std::to_string(c.mChannel) + " v " + std::to_string(c.mValue) +
+                     (playlist ? " in a playlist" : ""));
+        // With a playlist current the number counts the playlist's presets instead of the list's.
+        mPlaylists->mode = playlist;
         SetChannelSetting(c.mSetting);
         mBrowser->mLoaded.clear();
+        mPlaylists->mNumbers.clear();
         const uint32_t id = ProgramChangeId(c.mChannel);
         EXPECT_EQ(Controller().setParamNormalized(id, c.mValue), Steinberg::kResultOk);
         if (c.mLoaded >= 0)
-            EXPECT_EQ(mBrowser->mLoaded, std::vector<int32_t>{c.mLoaded});
+        {
+            EXPECT_EQ(playlist ? mPlaylists->mNumbers : mBrowser->mLoaded, std::vector<int32_t>{c.mLoaded});
+            EXPECT_TRUE((playlist ? mBrowser->mLoaded : mPlaylists->mNumbers).empty());
+        }
         else
         {
             EXPECT_TRUE(mBrowser->mLoaded.empty());

@@ -7,13 +7,17 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -437,4 +441,55 @@ TEST(StateBrowserEntries, ComponentStateIgnoredOutsideItsWrapper)
     }
     ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
     EXPECT_TRUE(SnapshotParams(*target.mController) == SnapshotParams(*source.mController));
+}
+
+namespace
+{
+// The instance's start-up population has ended (it runs on a worker of its own).
+bool PopulationEnded(const PresetBrowserController& inBrowser)
+{
+    for (int i = 0; i < 20000 && inBrowser.IsDatabaseBusy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !inBrowser.IsDatabaseBusy();
+}
+} // namespace
+
+// The real playlist model behind the browser: the state names its playlist and preset, and a
+// fresh instance makes them current again without loading the preset.
+TEST(StateBrowserEntries, ARealPlaylistComesBackWithItsCurrentPreset)
+{
+    using Corvane::JuceCorvaneLib::PlaylistController;
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    PresetBrowserController& browser = BrowserOf(*source.mController);
+    ASSERT_TRUE(PopulationEnded(browser));
+    auto* model = dynamic_cast<PlaylistController*>(browser.GetPlaylistController());
+    ASSERT_NE(model, nullptr);
+    const std::filesystem::path preset =
+        std::filesystem::path(browser.GetModel().GetDatabaseFolder()) / "Lumo V" / "User" / "State Set Bank" / "Bells";
+    std::filesystem::create_directories(preset.parent_path());
+    PresetData bells;
+    bells.mId.mName = "Bells";
+    bells.mId.mBank = "State Set Bank";
+    ASSERT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(preset.string(), bells));
+    std::string name = "State Set";
+    std::string error;
+    ASSERT_TRUE(model->CreatePlaylist(name, error, true, {preset.string(), preset.string()})) << error;
+    model->SetPlaylist(name);
+    ASSERT_TRUE(model->SelectElement(2, true));
+    const std::string uuid = model->GetCurrentPresetUuid();
+    const std::string bytes = StateBytes(*source.mController);
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    ASSERT_TRUE(PopulationEnded(BrowserOf(*target.mController)));
+    ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+    auto* restored = dynamic_cast<PlaylistController*>(BrowserOf(*target.mController).GetPlaylistController());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetCurrentPlaylistName(), name);
+    EXPECT_EQ(restored->GetCurrentPresetUuid(), uuid);
+    EXPECT_EQ(restored->GetLoadedIndex(), 2);
+
+    EXPECT_TRUE(model->DeletePlaylist(name));
+    std::filesystem::remove_all(preset.parent_path());
 }
