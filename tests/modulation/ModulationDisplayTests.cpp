@@ -133,8 +133,14 @@ TEST_F(ModulationOnScreen, TheRemovalMenuOfADestinationTakesItsSourcesAway)
     ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getInstance().getNumComponents() > windows; }, 20s));
     juce::Component* menu = juce::Desktop::getInstance().getComponent(juce::Desktop::getInstance().getNumComponents() - 1);
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(menu->createComponentSnapshot(menu->getLocalBounds()), "modulation",
-                                              "removal-menu"));
+    // Painted into a cleared picture of its own: the menu's window is opaque, and its snapshot would
+    // start from pixels nobody wrote.
+    juce::Image picture(juce::Image::ARGB, menu->getWidth(), menu->getHeight(), true);
+    {
+        juce::Graphics g(picture);
+        menu->paintEntireComponent(g, false);
+    }
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "modulation", "removal-menu"));
 
     // Its last item, "Remove All", from the keyboard: both sources leave Pitch, Cutoff keeps its own.
     mMatrix.Set(100, 0.9f);
