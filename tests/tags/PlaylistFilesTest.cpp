@@ -107,6 +107,26 @@ TEST_F(PlaylistFiles, HostileOrBrokenFilesAreReportedAndLeftAsTheyAre)
         EXPECT_THROW(Open(name), Corvane::CException) << name;
 }
 
+TEST_F(PlaylistFiles, RemovingAnEntryThatNamesAnotherPresetKeepsThatPreset)
+{
+    // An edited file whose entry points at a preset of the user's bank instead of a copy.
+    WriteFileText(PlaylistJson("Live"),
+                  R"({"idx":0,"instrument":"Lumo V","name":"Live","songs":[{"idx":0,"name":"S","presets":[)"
+                  R"({"idx":0,"name":"Alpha","path":"/Lumo V/User/Mine/Alpha","uuid":"0000-0000-0000-0000"}]}],"version":2})");
+    auto live = Open("Live");
+    ASSERT_FALSE(live->IsUnreadable());
+    PlaylistPresetInfo entry;
+    entry.uuid = "0000-0000-0000-0000";
+    entry.filePath = alpha;
+    live->RemovePresets({entry});
+    live->Save(true);
+    EXPECT_TRUE(live->GetData().songs.at(0).presets.empty());
+    live->DeleteAll();
+    EXPECT_TRUE(fs::is_regular_file(alpha));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Alpha'"), "1");
+    EXPECT_FALSE(fs::exists(PlaylistFolder("Live")));
+}
+
 TEST_F(PlaylistFiles, EntriesWhosePresetWentAreDroppedAndRenumbered)
 {
     for (const bool fixed : {false, true})

@@ -276,6 +276,14 @@ void PlaylistFile::DeletePresetFile(const std::string& fullPath)
         mPresetBrowserModel->DeletePresetLinks(key, true);
         return;
     }
+    // A local playlist owns only the copies in its own folder; an entry naming any other preset
+    // (a file edited by hand) must not take that preset with it.
+    if (!IsInsideFolder(GetPlaylistFolder(), fullPath))
+    {
+        CLOG_ERROR(kCategory, "[PlaylistFile::DeletePresetFile] ", fullPath, " is no copy of the playlist ", mData.name,
+                   ": it is kept");
+        return;
+    }
     mPresetBrowserController->DeletePreset(key, fullPath);
     // Only a uuid folder of this playlist goes with its copy.
     const fs::path folder = fs::path(fullPath).parent_path();
