@@ -1,10 +1,12 @@
 // The element rows of the modulation areas the builder creates: the modulation drag destination,
-// the modulable button, and the matrix of on/off cells (its lines and their highlight).
+// the modulable button, the matrix of on/off cells (its lines and their highlight), and the
+// targets that tell a dragged source rests on them.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/ModulableButton.h"
 #include "jucecorvanelib/src/widgets/ModulationDragDest.h"
+#include "jucecorvanelib/src/widgets/ModulationDragTarget.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -15,6 +17,11 @@ DeclarativeUI::SmartComponent* CreateModulationDragDest(const ElementContext& in
 {
     return new ModulationDragDestComponent(inContext.mTitle, &inContext.mNode, inContext.mShared);
 }
+
+DeclarativeUI::SmartComponent* CreateDragTarget(const ElementContext& inContext)
+{
+    return CreateModulationDragTarget(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
 } // namespace
 
 std::vector<ElementRow> ModulationElementRows()
@@ -24,6 +31,7 @@ std::vector<ElementRow> ModulationElementRows()
         {"modbutton", &CreateFromXml<ModulableButton>},
         {"matrixline", &CreateFromXml<MatrixLine>},
         {"matrixhighlight", &CreateFromXml<MatrixHighlight>},
+        {"modulation-drag-target", &CreateDragTarget},
     };
 }
 
