@@ -147,6 +147,18 @@ TEST(ControllerState, StateSetOffTheMessageThreadIsAppliedThere)
     EXPECT_TRUE(SnapshotParams(*target.mController) == before);
     EXPECT_GE(target.mController->DispatchMessages(), 1u);
     EXPECT_FALSE(SnapshotParams(*target.mController) == before);
+
+    // Two states set before the loop runs: the later one is what the instance holds after it.
+    ControllerInstance blank;
+    ASSERT_EQ(blank.Initialize(), Steinberg::kResultOk);
+    const std::string defaults = StateBytes(*blank.mController);
+    std::thread twice([&] {
+        EXPECT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
+        EXPECT_EQ(SetStateBytes(*target.mController, defaults), Steinberg::kResultOk);
+    });
+    twice.join();
+    EXPECT_GE(target.mController->DispatchMessages(), 1u);
+    EXPECT_TRUE(SnapshotParams(*target.mController) == before);
 }
 
 // A host may hold its own locks through setState and take them again in restartComponent (Ardour 7

@@ -166,8 +166,13 @@ bool TextIArchive::Bool()
 std::string TextIArchive::Text()
 {
     const uint64_t size = Unsigned();
-    if (mIn.get() == std::char_traits<char>::eof())
+    // From the stream's buffer, as the tokens are.
+    std::streambuf* buffer = mIn.rdbuf();
+    if (buffer == nullptr || buffer->sbumpc() == std::char_traits<char>::eof())
+    {
+        mIn.setstate(std::ios::eofbit | std::ios::failbit);
         throw TextArchiveError("input stream error");
+    }
     // Grown chunk by chunk, so a declared length never allocates more than the input holds.
     std::string text;
     while (text.size() < size)
@@ -175,9 +180,11 @@ std::string TextIArchive::Text()
         const std::size_t chunk = static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, size - text.size()));
         const std::size_t old = text.size();
         text.resize(old + chunk);
-        mIn.read(text.data() + old, static_cast<std::streamsize>(chunk));
-        if (static_cast<std::size_t>(mIn.gcount()) != chunk)
+        if (static_cast<std::size_t>(buffer->sgetn(text.data() + old, static_cast<std::streamsize>(chunk))) != chunk)
+        {
+            mIn.setstate(std::ios::eofbit | std::ios::failbit);
             throw TextArchiveError("input stream error");
+        }
     }
     return text;
 }

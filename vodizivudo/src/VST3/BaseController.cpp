@@ -530,7 +530,7 @@ Steinberg::tresult BaseController::terminate()
     WithdrawHostRunLoop();
     // Its timers stop with it; their queued ticks then do nothing.
     mMessageListener.reset();
-    mStateRecord = JuceCorvaneLib::PresetData();
+    mStateRecord.reset();
     mDefaultPreset = JuceCorvaneLib::PresetData();
     mInitialised = false;
     ShutdownGuiToolkit(this);

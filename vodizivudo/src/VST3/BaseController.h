@@ -935,6 +935,9 @@ private:
     bool mInHostSetState = false;
     bool mStateRestored = false;
     std::atomic<bool> mPresetLoading{false};
+    // While a whole record is applied: the engine's forced values are published once, by the
+    // binding that ends it, not after each of its thousands of values.
+    bool mApplyingRecord = false;
     bool mPresetModified = false;
     bool mApplyingUndo = false;
     uint32_t mParamIdAutomation = kNoParamId;
@@ -961,7 +964,8 @@ private:
     int32_t mMpeSlideCC = 74;
     int32_t mMpeNoteChannels = 15;
 
-    JuceCorvaneLib::PresetData mStateRecord;
+    // The restored state until the message thread applies it; empty once applied.
+    std::optional<JuceCorvaneLib::PresetData> mStateRecord;
     // What the one wrapper that passes a component state gave (guarded by mMessageMutex); its
     // values are merged into the next restored state.
     JuceCorvaneLib::PresetData mComponentStateRecord;

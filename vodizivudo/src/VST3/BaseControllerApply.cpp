@@ -138,7 +138,8 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
             NotifyListeners(inId, inValue, inSourceKind);
     }
 
-    PublishForcedEngineValues();
+    if (!mApplyingRecord)
+        PublishForcedEngineValues();
     ApplyLinkedValuesAndTransfers(inSourceKind, inId, *param, inValue);
     PulseAllSoundsOff(inSourceKind, inId);
     UpdateMappingsOfParam(inSourceKind, inId, descriptor, inValue);

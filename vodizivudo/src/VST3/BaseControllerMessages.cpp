@@ -194,8 +194,13 @@ bool BaseController::ApplyRestoredState()
 {
     JuceCorvaneLib::PresetData record;
     {
+        // Taken, not copied: a state of thousands of values. Two restores posted before the loop
+        // ran leave only the later one, applied once.
         std::lock_guard<std::mutex> lock(mMessageMutex);
-        record = mStateRecord;
+        if (!mStateRecord)
+            return true;
+        record = std::move(*mStateRecord);
+        mStateRecord.reset();
     }
     struct RestoringScope
     {

@@ -464,15 +464,18 @@ bool BaseController::UpdateMpeSetting(uint32_t inId)
 {
     if (inId == kNoParamId)
         return false;
-    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeEnabled, 0))
+    // Called for every value set: the bank is looked up once.
+    const ReservedIdSet& ids = mParamIdBanks[GetLoadingBankIndex()];
+    auto is = [&](ReservedTable inTable, uint32_t inIndex) { return inId == ids.Get(inTable, inIndex, 0); };
+    if (is(ReservedTable::kSlot, ReservedSlot::kMpeEnabled))
         return UpdateCached(mMpeEnabled, MpeEnabledOf(GetParamFloatOrZero(inId)));
-    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeGlobalChannel, 0))
+    if (is(ReservedTable::kSlot, ReservedSlot::kMpeGlobalChannel))
         return UpdateCached(mMpeGlobalChannel, MpeGlobalChannelOf(GetParamFloatOrZero(inId)));
-    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeSlideCC, 0))
+    if (is(ReservedTable::kSlot, ReservedSlot::kMpeSlideCC))
         return UpdateCached(mMpeSlideCC, MpeSlideControllerOf(GetParamValue(inId)));
-    if (inId == GetReservedSlotParamId(ReservedSlot::kMpeNoteChannelsNb, 0))
+    if (is(ReservedTable::kSlot, ReservedSlot::kMpeNoteChannelsNb))
         return UpdateCached(mMpeNoteChannels, MpeNoteChannelCountOf(GetParamFloatOrZero(inId)));
-    if (inId == GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0))
+    if (is(ReservedTable::kInternal, ReservedInternal::kMidiChannel))
     {
         const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
         mMidiChannelIndex =

@@ -18,12 +18,13 @@
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 #include "vodizivudo/src/Params/StoredNormalized.h"
 
+#include <tsl/robin_map.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <sstream>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Corvane::VodizivUdo
@@ -82,13 +83,19 @@ bool IsMidiConfigurationText(const std::string& inText)
 PresetData WithoutStateEntries(const PresetData& inRecord)
 {
     static constexpr std::string_view kStatePrefix = "__STATE__RESERVED__";
-    PresetData preset = inRecord;
-    for (auto it = preset.mDataValues.begin(); it != preset.mDataValues.end();)
-        it = it->first.compare(0, kStatePrefix.size(), kStatePrefix) == 0 ? preset.mDataValues.erase(it) : std::next(it);
+    PresetData preset;
+    preset.mValues = inRecord.mValues;
+    preset.mId = inRecord.mId;
+    preset.mChildren = inRecord.mChildren;
+    preset.mChildrenSubLists = inRecord.mChildrenSubLists;
+    // In order, so each entry goes in at the end of the map.
+    for (const auto& entry : inRecord.mDataValues)
+        if (entry.first.compare(0, kStatePrefix.size(), kStatePrefix) != 0)
+            preset.mDataValues.emplace_hint(preset.mDataValues.end(), entry);
     return preset;
 }
 
-// The values of a record's map by name, found by hashing.
+// The values of a record's map by name, found by hashing (in one table: no node per name).
 template <class Value>
 class StateValueIndex
 {
@@ -106,7 +113,7 @@ public:
     }
 
 private:
-    std::unordered_map<std::string_view, const Value*> mIndex;
+    tsl::robin_map<std::string_view, const Value*> mIndex;
 };
 
 // The whole text must be one archive: trailing garbage is as wrong as a truncated record.
@@ -453,11 +460,21 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
         }
         ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
     };
-    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
-        if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
+    {
+        struct ApplyingRecord
+        {
+            bool& mFlag;
+            bool mBefore;
+            explicit ApplyingRecord(bool& ioFlag) : mFlag(ioFlag), mBefore(ioFlag) { mFlag = true; }
+            ~ApplyingRecord() { mFlag = mBefore; }
+        } applying(mApplyingRecord);
+        for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
+            if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
+                apply(*param);
+        for (const auto& param : mSlotBanks[0][0].mInternalParameters)
             apply(*param);
-    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
-        apply(*param);
+    }
+    PublishForcedEngineValues();
     // All values at once, as a load: the engine settles on them without gliding from the old ones.
     BindSlotParametersToEngines(0, !mStateBeingApplied);
     mPresetLoading = wasLoading;
