@@ -58,12 +58,14 @@ PresetBrowserController& BrowserLibrary::Index(const std::vector<LibrarySpec>& i
         PresetData preset;
         preset.mId.mName = spec.name;
         preset.mId.mBank = spec.bank;
-        preset.mId.mIsFactory = true;
+        preset.mId.mIsFactory = !spec.user;
         preset.mId.mInstrument = int32_t(PresetBrowserController::kOwnInstrumentId);
         preset.mId.mSoundDesigner = spec.designer;
         preset.mId.mType = spec.type;
+        preset.mId.mSubtype = spec.subtype;
         preset.mValues["Volume"] = 0.5f;
-        const fs::path path = mFolder.Path() / PresetBrowserController::kOwnInstrumentFolder / "Factory" / spec.bank / spec.name;
+        const fs::path path = mFolder.Path() / PresetBrowserController::kOwnInstrumentFolder / (spec.user ? "User" : "Factory") / spec.bank /
+                               spec.name;
         fs::create_directories(path.parent_path());
         WritePresetFile(path.string(), preset);
     }
@@ -80,12 +82,12 @@ std::string BrowserLibrary::Sql(const std::string& inQuery) const
     return JuceCorvaneLib::Test::TrimLines(JuceCorvaneLib::Test::RunSqlite3(DatabasePath(), inQuery));
 }
 
-PresetBrowser* BrowserPageTest::BuildPage(const std::vector<LibrarySpec>& inPresets)
+PresetBrowser* BrowserPageTest::BuildPage(const std::vector<LibrarySpec>& inPresets, const std::string& inDocument)
 {
     UseBuiltContent();
     Index(inPresets);
     mPresetManager = &mManager;
-    if (!Build(kBrowserPageDocument))
+    if (!Build(inDocument))
     {
         ADD_FAILURE() << Error();
         return nullptr;

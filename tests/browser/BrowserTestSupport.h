@@ -31,6 +31,8 @@ public:
 struct LibrarySpec
 {
     std::string bank, name, type, designer;
+    std::string subtype = "";
+    bool user = false;
 };
 
 // Destroyed after the view (a base before BuilderTest): the page lets the controller go first.
@@ -39,25 +41,26 @@ struct BrowserLibrary
     JuceCorvaneLib::Test::TempFolder mFolder;
     LoadRecordingManager mManager;
     std::string DatabasePath() const { return mFolder.File("db.db3"); }
-    // Factory presets of the product under <folder>/Lumo V/Factory/<bank>/<name>, then the
-    // controller that indexes them.
+    // Presets of the product under <folder>/Lumo V/Factory/<bank>/<name> (User/... for a user
+    // preset), then the controller that indexes them.
     JuceCorvaneLib::PresetBrowserController& Index(const std::vector<LibrarySpec>& inPresets);
     std::string Sql(const std::string& inQuery) const;
     JuceCorvaneLib::PresetBrowserController* mController = nullptr;
 };
 
+// The list style and page document of the tests (400 x 300).
+extern const char* const kBrowserPageDocument;
+
 class BrowserPageTest : public BrowserLibrary, public BuilderTest
 {
 protected:
     // The page of the document with the library's presets; null when it does not build.
-    JuceCorvaneLib::PresetBrowser* BuildPage(const std::vector<LibrarySpec>& inPresets);
+    JuceCorvaneLib::PresetBrowser* BuildPage(const std::vector<LibrarySpec>& inPresets,
+                                             const std::string& inDocument = kBrowserPageDocument);
     // The preset names of the list's rows, in order.
     std::vector<std::string> RowNames() const;
     static const std::vector<LibrarySpec>& SmallLibrary();
     JuceCorvaneLib::PresetBrowser* mPage = nullptr;
 };
-
-// The list style and page document of the tests (400 x 300).
-extern const char* const kBrowserPageDocument;
 
 } // namespace Corvane::Test

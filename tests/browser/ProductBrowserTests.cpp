@@ -2,7 +2,9 @@
 // by the X server's own mouse and keyboard: the Browse button opens it over the panel, a type
 // filter and the search narrow the rows to the factory presets the database holds, a double click
 // and the arrow keys load presets (the host hears the new values) whose information shows, a header
-// arrow reorders the rows, and Close gives the panel back.
+// arrow reorders the rows, and Close gives the panel back. The preset bar's Save asks for a name
+// in the save dialog and saves a user preset that the list, the database, the folder and a new
+// instance of the plug-in hold; saving it again under its name asks before overwriting.
 
 #include "EditorHost.h"
 #include "PresetDbTestUtils.h"
@@ -78,6 +80,17 @@ protected:
     {
         const juce::Rectangle<int> list = PanelBounds("PRL Scroll");
         return {list.getX() + list.getWidth() / 2, list.getY() + inRow * kRowHeight + kRowHeight / 2};
+    }
+    // Waits until the text field shows its focus border (its left edge in the focus colour).
+    bool Focused(const std::string& inField)
+    {
+        const juce::Rectangle<int> field = PanelBounds(inField);
+        return WaitFor(
+            [&] {
+                const juce::Colour edge = CaptureScreen({field.getX(), field.getCentreY(), 1, 1}).getPixelAt(0, 0);
+                return std::abs(int(edge.getBlue()) - 0xFF) < 40 && std::abs(int(edge.getRed()) - 0x6F) < 40;
+            },
+            20s);
     }
     // The item's centre in a filter column of one item a row, 24 px high with 3 px between.
     juce::Point<int> FilterItemCentre(const std::string& inScroll, int inIndex)
@@ -159,6 +172,86 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
             return Corvane::Test::ComparePictures(CaptureScreen(filters), open.getClippedImage(filters), 12).mShare > 0.05;
         },
         20s));
+}
+
+TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsksBeforeOverwriting)
+{
+    OpenEditor();
+    const juce::Image before = Screenshot();
+    const juce::Rectangle<int> dialog = PanelBounds("PresetSavePopup");
+    const juce::Rectangle<int> question = PanelBounds("MessagePopup");
+    // Whether the area shows something else than the panel (a popup over it).
+    double last = 0.0;   // the share of the last look, for the failure message
+    const auto covered = [&](juce::Rectangle<int> inArea, bool inCovered) {
+        return WaitFor(
+            [&] {
+                const double share =
+                    Corvane::Test::ComparePictures(CaptureScreen(inArea), before.getClippedImage(inArea), 12).mShare;
+                last = share;
+                return inCovered ? share > 0.25 : share < 0.01;
+            },
+            20s);
+    };
+    // The dialog over the panel; half a second after it opens its name field takes the keys.
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Save Button").getCentre()));
+    ASSERT_TRUE(covered(dialog, true)) << "no save dialog " << last;
+    ASSERT_TRUE(Focused("PresetSavePopup Save Preset Name Editor"));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Night Glow"}));
+    ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Comment Name Editor").getCentre()));
+    ASSERT_TRUE(Focused("PresetSavePopup Save Comment Name Editor"));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "made in the test"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_dialog",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()));
+    EXPECT_TRUE(covered(dialog, false));
+
+    // The file in the user folder's "User" bank, its row, and the list's only row for its name.
+    const std::filesystem::path file =
+        std::filesystem::path(Database()).parent_path() / "Lumo V" / "User" / "User" / "Night Glow";
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file); }, 20s)) << file;
+    EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Night Glow' AND p.comment = 'made in the test'") == 1; },
+                        20s));
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+    ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "night glow"}));
+    EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
+    ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
+    ASSERT_TRUE(ClickAt(PanelBounds("Browser Close Button").getCentre()));
+
+    // The bar now shows the saved preset: Save offers its name again and asks before writing over
+    // it; Cancel there gives the dialog back, whose Cancel leaves the file as it was.
+    const auto written = std::filesystem::last_write_time(file);
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Save Button").getCentre()));
+    ASSERT_TRUE(covered(dialog, true));
+    ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()));
+    // The question in the middle, the dialog's Save button below it gone.
+    const juce::Rectangle<int> saveButton = PanelBounds("PresetSavePopup Save Buttons Ok");
+    const juce::Point<int> save{saveButton.getX() + 6, saveButton.getCentreY()};
+    const auto saveShown = [&](bool inShown) {
+        return WaitFor([&] { return (CaptureScreen({save.x, save.y, 1, 1}).getPixelAt(0, 0) == juce::Colour(0xFF2E6AB0u)) == inShown; },
+                       20s);
+    };
+    EXPECT_TRUE(covered(question, true) && saveShown(false)) << "no overwrite question " << last;
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_overwrite",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(ClickAt(PanelBounds("MessagePopup Buttons 2").getCentre()));
+    ASSERT_TRUE(saveShown(true)) << "Cancel did not bring the dialog back";
+    ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Cancel").getCentre()));
+    EXPECT_TRUE(covered(dialog, false));
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+
+    // A new instance of the plug-in lists the preset.
+    CloseEditor();
+    mPlugin.reset();
+    mPlugin = PreparedInstance(*mModule, mRunLoop.get());
+    ASSERT_TRUE(mPlugin);
+    OpenEditor();
+    Screenshot();
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+    ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "night glow"}));
+    EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows after the restart";
 }
 
 } // namespace

@@ -36,6 +36,8 @@ public:
     virtual void onSmartComponentFocusLost(SmartComponent*) {}
     virtual void onSmartComponentToggled(SmartComponent*) {}
     virtual void onSmartComponentTextValidated(SmartComponent*) {}
+    // The end of a text edit: accepted after Return or focus loss, not after Escape.
+    virtual void onSmartComponentTextEdited(SmartComponent*, bool /*accepted*/) {}
     virtual void onSmartComponentTextChanged(SmartComponent*, bool) {}
     virtual void onSmartComponentReturnKey(SmartComponent*) {}
     virtual bool onSmartComponentEscapeKey(SmartComponent*) { return false; }

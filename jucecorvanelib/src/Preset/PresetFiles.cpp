@@ -31,8 +31,9 @@ bool WritePresetFile(const std::string& path, const PresetData& preset)
     if (fs::exists(path, error))
         PresetLog("preset", 1, "Writing preset to a file that already exists.", QuotePath(path));
     const fs::path parent = fs::path(path).parent_path();
+    // A folder that cannot be made (read-only, disk full) fails the write below, reported there.
     if (!parent.empty() && !fs::exists(parent, error))
-        fs::create_directories(parent);
+        fs::create_directories(parent, error);
 
     PresetData written = preset;
     try

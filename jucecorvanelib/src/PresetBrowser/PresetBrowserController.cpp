@@ -12,6 +12,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -522,6 +523,15 @@ PresetDataId PresetBrowserController::PrepareSave(PresetSaveRequest& request)
         request.saveAsRequired = true;
     }
     return id;
+}
+
+bool PresetBrowserController::SavePresetData(const PresetDataId& id, int32_t part)
+{
+    if (mPresetManager == nullptr || id.mName.empty() || id.mBank.empty())
+        return false;
+    PresetData data = mPresetManager->GetCurrentPreset();
+    data.mId = id;
+    return mPresetManager->SaveCurrentPreset(data, uint32_t(std::max(part, 0)), true);
 }
 
 void PresetBrowserController::SetFileExtensions(std::string first, std::string second)

@@ -313,6 +313,9 @@ public:
 
     // ---- save checks and shortcuts (message thread) ----
     PresetDataId PrepareSave(PresetSaveRequest& request);
+    // The current values saved under the identity, for the part (0: the whole preset), through
+    // the preset manager; false without a name or a bank, or when the manager could not save.
+    virtual bool SavePresetData(const PresetDataId& id, int32_t part);
     void UpdateFileWildcard();
     const std::string& GetFileWildcard() const { return mFileWildcard; }
     void SetFileExtensions(std::string first, std::string second);

@@ -2,8 +2,11 @@
 // whose browser controller the page and its search bar serve.
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
@@ -41,6 +44,26 @@ DeclarativeUI::SmartComponent* CreateInfoViewer(const ElementContext& inContext)
     return new PresetInfoViewer(inContext.mTitle, RequiredController(inContext));
 }
 
+DeclarativeUI::SmartComponent* CreateBrowserCombobox(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return BrowserCombobox::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                   *inContext.mBuilder.GetPresetManager());
+}
+
+DeclarativeUI::SmartComponent* CreateSavePopup(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return PresetSavePopup::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                   *inContext.mBuilder.GetPresetManager());
+}
+
+DeclarativeUI::SmartComponent* CreateToolbar(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return new BrowserToolbarPreset(inContext.mTitle, *inContext.mBuilder.GetPresetManager());
+}
+
 DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
     return SmartSearchBar::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
@@ -56,6 +79,9 @@ std::vector<ElementRow> BrowserElementRows()
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
         {"preset-viewer", &CreateInfoViewer},
+        {"browsercombobox", &CreateBrowserCombobox},
+        {"preset-save-popup", &CreateSavePopup},
+        {"browser_toolbar_preset", &CreateToolbar},
     };
 }
 

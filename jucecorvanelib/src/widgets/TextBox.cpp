@@ -268,6 +268,8 @@ void TextBox::NotifyTextValidated(bool inEmit)
 {
     for (DeclarativeUI::ISmartComponentListener* listener : std::set(GetListeners()))
         listener->onSmartComponentTextValidated(this);
+    for (DeclarativeUI::ISmartComponentListener* listener : std::set(GetListeners()))
+        listener->onSmartComponentTextEdited(this, inEmit);
     if (inEmit)
         mTextValidatedSignal(GetText());
 }

@@ -221,6 +221,11 @@ void PresetsResultList::PaintContent(juce::Graphics& g)
         return;
     const int margin = int(float(width) * mSideMargin);
     g.setFont(ListFont(kIconFont, float(width) * mFontSize * 1.3f));
+    // The icons' texts are UTF-8: read as the toolkit reads a plain C string (one character a
+    // byte), they name code points the icon font has no glyph for.
+    const juce::String star = juce::String::fromUTF8(kStar);
+    const juce::String heart = juce::String::fromUTF8(kHeart);
+    const juce::String heartOutline = juce::String::fromUTF8(kHeartOutline);
     const int heartCentre = HeartCentre();
     const int starCentre = margin + mColumns[0].mWidth - int(GetScale() * float(mFeaturedIconOffset));
     for (int row = first; row < last; ++row)
@@ -232,19 +237,19 @@ void PresetsResultList::PaintContent(juce::Graphics& g)
         if (entry.mFeatured)
         {
             g.setColour(colour);
-            g.drawText(kStar, starCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+            g.drawText(star, starCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
         }
         if (mDisplay == NameOnly)
             continue;
         if (entry.mLiked)
         {
             g.setColour(colour);
-            g.drawText(kHeart, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+            g.drawText(heart, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
         }
         else if (row == mHoveredRow && !entry.mTexts[0].empty())
         {
             g.setColour(mTextHoverColour.withAlpha(uint8_t(0x33)));
-            g.drawText(kHeartOutline, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+            g.drawText(heartOutline, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
         }
     }
 }
