@@ -5,6 +5,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
@@ -198,6 +199,40 @@ TEST_F(BrowserPage, TypingNarrowsTheRowsAndASuggestionBecomesAFilter)
     EXPECT_EQ(bar.GetEditor().getText(), "");
     EXPECT_EQ(mController->GetFilters().mTypes.mSelection, (std::set<std::string>{"Pad"}));
     EXPECT_EQ(RowNames(), SqlNames("WHERE t.name = 'Pad'"));
+}
+
+TEST_F(BrowserPage, TheActiveFiltersStripShowsTheFiltersInForceAndAPressTakesThatOneAway)
+{
+    std::string document = kBrowserPageDocument;
+    document.insert(document.find("</presetbrowser>"),
+                    R"(<activefilterscomponent title="Active Filters" x="0" y="282" w="100" h="18" item-h="16" elem-by-row="2" cross="1"/>)");
+    // A bank named as a type: two filters of the same name.
+    std::vector<LibrarySpec> presets = SmallLibrary();
+    presets.push_back({"Pad", "Warm Pad", "Pad", "Ivo"});
+    ASSERT_NE(BuildPage(presets, document), nullptr);
+    auto* strip = dynamic_cast<ActiveFiltersComponent*>(Find("Active Filters"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetActiveFilterList(), &mController->GetActiveFilters());
+    EXPECT_TRUE(strip->GetShownItems().empty());
+
+    MouseClick(*mView, ItemCentre("List Types Filter", "Pad"));
+    MouseClick(*mView, ItemCentre("List Packs Filter", "Pad"));
+    EXPECT_EQ(RowNames(), SqlNames("WHERE t.name = 'Pad' AND p.pack IN (SELECT key_id FROM Packs WHERE name = 'Pad')"));
+    ASSERT_EQ(strip->GetShownItems(), (std::vector<std::string>{"Pad", "Pad"}));
+    EXPECT_TRUE(strip->IsItemSelected("Pad"));
+    const int32_t kept = mController->GetActiveFilters().GetEntries()[0].category;
+
+    // The second "Pad" goes, the first stays: the rows follow the filter left.
+    MouseClick(*mView, mView->getLocalPoint(strip, strip->GetItemBounds(1).getCentre()).toFloat());
+    ASSERT_EQ(strip->GetShownItems(), std::vector<std::string>{"Pad"});
+    ASSERT_EQ(mController->GetActiveFilters().GetEntries().size(), 1u);
+    EXPECT_EQ(mController->GetActiveFilters().GetEntries()[0].category, kept);
+    const bool typeKept = mController->GetFilters().mTypes.mSelection.count("Pad") != 0;
+    EXPECT_EQ(RowNames(), SqlNames(typeKept ? "WHERE t.name = 'Pad'"
+                                            : "WHERE p.pack IN (SELECT key_id FROM Packs WHERE name = 'Pad')"));
+    MouseClick(*mView, mView->getLocalPoint(strip, strip->GetItemBounds(0).getCentre()).toFloat());
+    EXPECT_TRUE(strip->GetShownItems().empty());
+    EXPECT_EQ(RowNames().size(), presets.size());
 }
 
 TEST_F(BrowserPage, TheInformationShowsTheSelectedPresetsAndWhatSeveralShare)

@@ -2,6 +2,7 @@
 // whose browser controller the page and its search bar serve.
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
@@ -77,6 +78,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlist", &CreateResultList},
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
+        {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
         {"preset-viewer", &CreateInfoViewer},
         {"browsercombobox", &CreateBrowserCombobox},

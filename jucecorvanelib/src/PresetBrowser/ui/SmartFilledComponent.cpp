@@ -16,14 +16,22 @@ namespace Corvane::JuceCorvaneLib
 SmartFilledComponent* SmartFilledComponent::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                                    SShared& ioShared)
 {
-    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     auto panel = std::make_unique<SmartFilledComponent>(inName);
+    ReadAttributes(*panel, inNode, ioShared);
+    return panel.release();
+}
+
+void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode,
+                                          SShared& ioShared)
+{
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    SmartFilledComponent* panel = &ioPanel;
     const auto number = [&](const char* inAttribute, int inDefault) {
         return XMLUtils::GetBoundedAttribute<int>(inAttribute, inNode, style, inDefault, ioShared.mDoubleConstants,
                                                   std::numeric_limits<int>::max());
     };
     panel->mItemHeight = XMLUtils::GetRequiredBoundedAttribute<int>("item-h", inNode, style, ioShared.mDoubleConstants,
-                                                                    std::numeric_limits<int>::max(), inName);
+                                                                    std::numeric_limits<int>::max(), ioPanel.GetTitle());
     panel->mElementsPerRow = std::max(1, number("elem-by-row", 1));
     panel->mPadding = number("padding", 0);
     panel->mCornerSize = number("item-rounded-corners-size", 0);
@@ -38,7 +46,19 @@ SmartFilledComponent* SmartFilledComponent::Create(const rapidxml::xml_node<char
     panel->mTextActiveColour = colour("text-color-active", juce::Colours::white);
     panel->mTextHoverColour = colour("text-color-hover", panel->mTextActiveColour);
     panel->mItemDisableColour = colour("item-disable-color", juce::Colour(0x80FFFFFFu));
-    return panel.release();
+}
+
+int SmartFilledComponent::FilledPosition(int inShownIndex) const
+{
+    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size())
+        return -1;
+    // The shown names keep the filled order; count the same names before this one.
+    const std::string& name = mShown[size_t(inShownIndex)];
+    const auto same = std::count(mShown.begin(), mShown.begin() + inShownIndex, name);
+    for (size_t position = 0, seen = 0; position < mItems.size(); ++position)
+        if (mItems[position] == name && seen++ == size_t(same))
+            return int(position);
+    return -1;
 }
 
 SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartComponent(inName)
@@ -201,6 +221,7 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
         g.setColour(text);
         g.setFont(font);
         g.drawText(name, bounds.reduced(int(6.0f * scale), 0), juce::Justification::centredLeft, true);
+        PaintItemExtra(g, bounds, text);
     }
 }
 

@@ -59,8 +59,8 @@ public:
     juce::Rectangle<int> GetItemBounds(int inShownIndex) const;
     // The names the panel shows, in order.
     const std::vector<std::string>& GetShownItems() const { return mShown; }
-    bool IsItemSelected(const std::string& inName) const;
-    bool IsItemMatching(const std::string& inName) const;
+    virtual bool IsItemSelected(const std::string& inName) const;
+    virtual bool IsItemMatching(const std::string& inName) const;
     SmartFilledController* GetModel() const { return mModel; }
 
     int mElementsPerRow = 1;
@@ -70,6 +70,14 @@ public:
     int mNotMatching = Obscure;
     juce::Colour mItemColour, mItemActiveColour, mItemHoverColour, mTextActiveColour, mTextHoverColour,
         mItemDisableColour;
+
+protected:
+    // Reads the element's attributes into a panel made by the caller.
+    static void ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+    // Drawn over an item after its text; nothing here.
+    virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
+    // Where the shown item of that index sits in the filled names.
+    int FilledPosition(int inShownIndex) const;
 
 private:
     void FitHeightToItems();
