@@ -146,6 +146,35 @@ TEST_F(PlaylistModel, ElementsLoadSelectAndStepThroughTheSongs)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "2");
 }
 
+TEST_F(PlaylistModel, PresetsAndSongsMoveTogetherBehindTheTarget)
+{
+    MakeLive();
+    Model().SetPlaylist("Live");
+    const auto rows = [&] {
+        std::vector<std::string> out;
+        for (const PlaylistElement& element : Model().GetElements())
+            out.push_back(element.isSong ? "#" + element.songName : element.preset.name);
+        return out;
+    };
+    // Beta behind the Encore's header: the first preset of the Encore, its copy in that folder.
+    std::vector<PlaylistElement> elements = Model().GetElements();
+    const PlaylistPresetInfo beta = elements[2].preset;
+    Model().MovePresets("Live", elements, {beta}, 3);
+    Model().RefreshPlaylist("Live");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"#Song 1", "Alpha", "#Encore", "Beta", "Alpha"}));
+    EXPECT_TRUE(fs::is_regular_file(PlaylistFolder("Live") / "Encore" / beta.uuid / "Beta"));
+    EXPECT_FALSE(fs::exists(PlaylistFolder("Live") / "Song 1" / beta.uuid));
+
+    std::vector<PlaylistSong> songs = Model().GetCurrentSongs();
+    Model().MoveSongs("Live", songs, {{songs[1].idx, songs[1].key}}, -1);
+    Model().RefreshPlaylist("Live");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"#Encore", "Beta", "Alpha", "#Song 1", "Alpha"}));
+    EXPECT_EQ(Sql("SELECT group_concat(name || '=' || idx, ',') FROM (SELECT * FROM Playlist_Songs ORDER BY idx)"),
+              "Encore=0,Song 1=1");
+    Model().MoveSongs("Live", songs, {{0, songs[0].key}}, 2);   // no such place: nothing moves
+    EXPECT_EQ(songs[0].name, "Encore");
+}
+
 TEST_F(PlaylistModel, ThePopulationListsPlaylistsAndDropsThoseWhoseFolderWent)
 {
     MakeLive();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -108,6 +109,11 @@ public:
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     bool DeletePlaylist(const std::string& name);
     void MovePlaylist(int32_t idx, int32_t target);
+    // The caller's lists are reordered in place; the caller refreshes the model.
+    void MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
+                     const std::vector<PlaylistPresetInfo>& moved, int32_t target);
+    void MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                   const std::vector<std::pair<int32_t, int32_t>>& moved, int32_t target);
     bool CreateSong(const std::string& playlist, std::string& song, std::string& error, bool makeUnique);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName, std::string& error);
     bool RenamePlaylistPreset(const std::string& playlist, const std::string& oldName, const std::string& uuid,

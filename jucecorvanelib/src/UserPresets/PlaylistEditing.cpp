@@ -46,6 +46,23 @@ std::string NewNameRefusal(bool sourceExists, const char* missing, bool newNameT
     return NameRefusal(newName, PlaylistController::GetPlaylistLabel(false));
 }
 
+// The moved items end up together right after the item at the target (at the front for -1), in
+// their order; the others keep theirs. False, logged, for a target outside -1 .. size - 1.
+template <class Item, class Moved>
+bool Gather(std::vector<Item>& items, int32_t target, Moved moved, const char* what)
+{
+    if (target < -1 || target >= static_cast<int32_t>(items.size()))
+    {
+        CLOG_ERROR(kCategory, "Trying to move ", what, " to invalid index ", target);
+        return false;
+    }
+    const auto after = items.begin() + (target + 1);
+    std::stable_partition(after, items.end(), moved);
+    if (target >= 0)
+        std::stable_partition(items.begin(), after, [&](const Item& item) { return !moved(item); });
+    return true;
+}
+
 template <class Taken>
 std::string MakeUnique(const std::string& name, Taken taken)
 {
@@ -154,16 +171,8 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
 
 void PlaylistController::MovePlaylist(int32_t idx, int32_t target)
 {
-    if (target < -1 || target >= static_cast<int32_t>(mPlaylists.size()))
-    {
-        CLOG_ERROR(kCategory, "Trying to move playlist to invalid index ", target);
+    if (!Gather(mPlaylists, target, [idx](const PlaylistListEntry& entry) { return entry.idx == idx; }, "playlist"))
         return;
-    }
-    const auto moved = [idx](const PlaylistListEntry& entry) { return entry.idx == idx; };
-    const auto after = mPlaylists.begin() + (target + 1);
-    std::stable_partition(after, mPlaylists.end(), moved);
-    if (target >= 0)
-        std::stable_partition(mPlaylists.begin(), after, [&](const PlaylistListEntry& e) { return !moved(e); });
     for (size_t i = 0; i < mPlaylists.size(); ++i)
     {
         const std::unique_ptr<PlaylistFile> file = OpenFile(mPlaylists[i].name);
@@ -176,6 +185,47 @@ void PlaylistController::MovePlaylist(int32_t idx, int32_t target)
     for (const PlaylistListEntry& entry : mPlaylists)
         mPlaylistNames.push_back(entry.name);
     PostMenuRefresh(true, false);
+}
+
+void PlaylistController::MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
+                                     const std::vector<PlaylistPresetInfo>& moved, int32_t target)
+{
+    CLOG_INFO(kCategory, "Order Presets in playlist ", playlist, " moving to index ", target);
+    const auto isMoved = [&](const PlaylistElement& element) {
+        return !element.isSong && std::any_of(moved.begin(), moved.end(), [&](const PlaylistPresetInfo& preset) {
+                   return preset.uuid == element.preset.uuid;
+               });
+    };
+    if (!Gather(elements, target, isMoved, "presets"))
+        return;
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    file->ApplyElements(elements);
+    file->Save(true);
+}
+
+void PlaylistController::MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                                   const std::vector<std::pair<int32_t, int32_t>>& moved, int32_t target)
+{
+    const auto isMoved = [&](const PlaylistSong& song) {
+        return std::find(moved.begin(), moved.end(), std::make_pair(song.idx, song.key)) != moved.end();
+    };
+    if (!Gather(songs, target, isMoved, "songs"))
+        return;
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    for (size_t i = 0; i < songs.size(); ++i)
+    {
+        songs[i].idx = static_cast<int32_t>(i);
+        if (JsonData::Song* song = file->FindSong(songs[i].name))
+        {
+            song->idx = static_cast<int32_t>(i);
+            mPresetBrowserModel->SetSongIndex(file->GetPlaylistKey(), song->name, static_cast<int32_t>(i));
+        }
+    }
+    // The file keeps its songs in the order of their places.
+    auto& fileSongs = file->GetData().songs;
+    std::stable_sort(fileSongs.begin(), fileSongs.end(),
+                     [](const JsonData::Song& a, const JsonData::Song& b) { return a.idx < b.idx; });
+    file->Save(false);
 }
 
 bool PlaylistController::CreateSong(const std::string& playlist, std::string& song, std::string& error, bool makeUnique)
