@@ -1,6 +1,6 @@
 // The preset browser of the product's panel in the headless host under a private X server, driven
 // by the X server's own mouse and keyboard: the Browse button opens it over the panel, a type
-// filter and the search narrow the rows to the factory presets the database holds, a double click
+// filter (taken away again under the list) and the search narrow the rows to the factory presets the database holds, a double click
 // and the arrow keys load presets (the host hears the new values) whose information shows, a header
 // arrow reorders the rows, and Close gives the panel back. The preset bar's Save asks for a name
 // in the save dialog and saves a user preset that the list, the database, the folder and a new
@@ -20,6 +20,7 @@ using Corvane::Test::CaptureScreen;
 using Corvane::Test::XdoTool;
 
 constexpr int kRowHeight = 28;   // "Browser List" at 100 %
+constexpr int kShownRows = 20;   // as many as the list's 570 px show
 
 bool ClickAt(juce::Point<int> inPoint, int inRepeat = 1)
 {
@@ -106,8 +107,8 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     Screenshot();
     ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
     const int all = SqlCount("");
-    ASSERT_GT(all, 21);
-    ASSERT_TRUE(ShowsRows(21)) << "the list shows " << ShownRows() << " rows";   // as many as fit
+    ASSERT_GT(all, kShownRows);
+    ASSERT_TRUE(ShowsRows(kShownRows)) << "the list shows " << ShownRows() << " rows";   // as many as fit
     const juce::Image open = Screenshot();
     EXPECT_TRUE(Corvane::Test::MatchesPicture(open, "browser", "product_browser_open",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
@@ -119,9 +120,10 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     EXPECT_TRUE(ShowsRows(bass)) << ShownRows() << " rows, " << bass << " basses";
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_type_filter",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
-    // The same press again takes the filter away.
-    ASSERT_TRUE(ClickAt(FilterItemCentre("Browser Types Scroll", 0)));
-    EXPECT_TRUE(ShowsRows(21));
+    // The filter shows under the list; a press there takes it away.
+    const juce::Rectangle<int> strip = PanelBounds("Active Filters");
+    ASSERT_TRUE(ClickAt({strip.getX() + 40, strip.getY() + 15}));
+    EXPECT_TRUE(ShowsRows(kShownRows));
 
     // Typing narrows the rows once typing pauses and offers the matching type under the field.
     ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
@@ -140,7 +142,7 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_search",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
     ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
-    EXPECT_TRUE(ShowsRows(21));
+    EXPECT_TRUE(ShowsRows(kShownRows));
 
     // A double click on a row loads its preset; the arrow key loads the next one.
     mPlugin->GetHostContext()->TakeEdits();
@@ -161,7 +163,7 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
             return Corvane::Test::ComparePictures(CaptureScreen(PanelBounds("PRL Scroll")), before, 12).mShare > 0.01;
         },
         10s));
-    EXPECT_TRUE(ShowsRows(21));
+    EXPECT_TRUE(ShowsRows(kShownRows));
 
     // Close: the panel shows again where the list was (its knobs show the preset loaded).
     const juce::Rectangle<int> filters = PanelBounds("PRL Scroll");
