@@ -98,7 +98,7 @@ TextIArchive::TextIArchive(std::istream& in) : mIn(in)
     mLibraryVersion = static_cast<uint32_t>(version);
 }
 
-std::string TextIArchive::NextToken()
+std::string_view TextIArchive::NextToken()
 {
     // Straight from the stream's buffer: a state holds thousands of tokens, and each get() of the
     // stream builds a sentry. The character after the token stays unread.
@@ -110,24 +110,24 @@ std::string TextIArchive::NextToken()
     int c = buffer->sgetc();
     while (space(c))
         c = buffer->snextc();
-    std::string token;
+    std::size_t size = 0;
     while (c != kEnd && !space(c))
     {
-        token.push_back(static_cast<char>(c));
-        if (token.size() > 64)
+        if (size == kMaxToken)
             throw TextArchiveError("input stream error");
+        mToken[size++] = static_cast<char>(c);
         c = buffer->snextc();
     }
     if (c == kEnd)
         mIn.setstate(std::ios::eofbit);
-    if (token.empty())
+    if (size == 0)
         throw TextArchiveError("input stream error");
-    return token;
+    return std::string_view(mToken, size);
 }
 
 uint64_t TextIArchive::Unsigned(uint64_t max)
 {
-    const std::string token = NextToken();
+    const std::string_view token = NextToken();
     uint64_t value = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     if (result.ec != std::errc() || result.ptr != token.data() + token.size() || value > max)
@@ -137,7 +137,7 @@ uint64_t TextIArchive::Unsigned(uint64_t max)
 
 int64_t TextIArchive::Signed(int64_t min, int64_t max)
 {
-    const std::string token = NextToken();
+    const std::string_view token = NextToken();
     int64_t value = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     if (result.ec != std::errc() || result.ptr != token.data() + token.size() || value < min || value > max)
@@ -147,7 +147,7 @@ int64_t TextIArchive::Signed(int64_t min, int64_t max)
 
 float TextIArchive::Float()
 {
-    const std::string token = NextToken();
+    const std::string_view token = NextToken();
     float value = 0.0f;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     if (result.ec != std::errc() || result.ptr != token.data() + token.size())
@@ -191,12 +191,19 @@ std::string TextIArchive::Text()
 
 uint32_t TextIArchive::ClassVersion(const std::string& classKey)
 {
-    const auto found = mClasses.find(classKey);
-    if (found != mClasses.end())
-        return found->second;
-    Unsigned();   // tracking level
-    const auto version = static_cast<uint32_t>(Unsigned(UINT32_MAX));
-    mClasses.emplace(classKey, version);
+    if (!mLastClassKey.empty() && classKey == mLastClassKey)
+        return mLastClassVersion;
+    uint32_t version = 0;
+    if (const auto found = mClasses.find(classKey); found != mClasses.end())
+        version = found->second;
+    else
+    {
+        Unsigned();   // tracking level
+        version = static_cast<uint32_t>(Unsigned(UINT32_MAX));
+        mClasses.emplace(classKey, version);
+    }
+    mLastClassKey = classKey;
+    mLastClassVersion = version;
     return version;
 }
 

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -73,11 +74,18 @@ public:
     uint32_t ItemVersion();
 
 private:
-    std::string NextToken();
+    // The next token, valid until the next call.
+    std::string_view NextToken();
+
+    static constexpr std::size_t kMaxToken = 64;
 
     std::istream& mIn;
     uint32_t mLibraryVersion = 0;
     std::map<std::string, uint32_t> mClasses;
+    // The class asked last: objects of one class follow each other by thousands.
+    std::string mLastClassKey;
+    uint32_t mLastClassVersion = 0;
+    char mToken[kMaxToken + 1] = {};
 };
 
 } // namespace Corvane::JuceCorvaneLib
