@@ -133,6 +133,7 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         SetSharedSourceValue(16, Normalized(kExpression), false);
         ResetWithFlag(false);
         mSynth.ApplySettingsNow();
+        mSynth.ForgetGlideStarts();
         mReady = true;
         if (mLimiter.IsEnabled())
             mLimiter.ResetHistories();

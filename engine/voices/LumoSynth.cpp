@@ -194,6 +194,14 @@ void LumoSynth::SetPortamento(float value)
     }
 }
 
+void LumoSynth::ForgetGlideStarts()
+{
+    lastNote = -1;
+    const int count = std::min(kNumVoices, VoiceCount());
+    for (int i = 0; i < count; ++i)
+        static_cast<LumoVoice*>(VoiceAt(i))->glideFromNote = true;
+}
+
 void LumoSynth::SetVibratoDelay(float value)
 {
     const float ms = CurveAt(vibratoDelayCurve, value);

@@ -95,6 +95,9 @@ public:
 
     void RetriggerSavedNotes();
     void SetPortamento(float value);
+    // After a preset load the next notes start at their own pitch: no voice glides from a note
+    // played before the load.
+    void ForgetGlideStarts();
     void SetVibratoDelay(float value);
     void SetEnvelopeTime(int id, int kind, float ms);
     void SetEnvelopeStageLevel(int id, int stage, float value);

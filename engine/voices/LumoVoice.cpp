@@ -145,6 +145,7 @@ void LumoVoice::NoteOn(bool retrigger, double velocityIn)
                                                : synth->NoteToPitchForChannel(synth->lastNote, synth->lastChannel);
         glideCurrent = float(p) + set.masterTune;
         glideTarget = float(note) + set.masterTune;
+        glideFromNote = false;
     }
 
     if (synth->IsSourceRouted(ModSource::kKey)) {
@@ -360,7 +361,8 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     for (int j = 0; j < count && !atRest; ++j) {
         if (t != glideTarget) {
             glideTarget = t;
-            if (glideSamples < 2) {
+            if (glideSamples < 2 || glideFromNote) {
+                glideFromNote = false;
                 glideIncrement = 0.0f;
                 glideRemaining = 0;
                 glideCurrent = t;

@@ -77,6 +77,9 @@ public:
     float glideInverse = 0.0f;
     int32_t glideSamples = 0;
     int32_t glideRemaining = 0;
+    // The next pitch the voice plays is taken at once, without a glide: the voice has played no
+    // note since it was made or since a preset load (a monophonic glide starts from a played note).
+    bool glideFromNote = true;
     float pressureSmoothed = 0.0f;
     float unisonPan = 0.0f;
     int32_t unisonSlot = -1;

@@ -201,6 +201,39 @@ TEST(LumoSynth, PortamentoGlidesFromPreviousNote)
     EXPECT_EQ(h.Voice(0).glideSamples, 0);
 }
 
+// In the monophonic modes a voice glides from the note it played last, and from nothing else:
+// the first note after construction or a preset load starts at its own pitch.
+TEST(LumoSynth, MonophonicGlideStartsFromAPlayedNote)
+{
+    struct Case { const char* what; bool playFirst; bool forget; bool glides; };
+    const Case cases[] = {
+        {"first note of a fresh synth", false, false, false},
+        {"note after a played note", true, false, true},
+        {"first note after a load", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SynthHarness h;
+        h.synth->SetPlayMode(1);
+        h.Render(4096); // the play mode waits behind the structure fade
+        h.synth->SetPortamento(75.0f); // 700 ms
+        if (c.playFirst) {
+            h.NoteOn(48);
+            h.Render(24000);
+            h.NoteOff(48);
+            h.Render(24000);
+        }
+        if (c.forget)
+            h.synth->ForgetGlideStarts();
+        h.NoteOn(72);
+        h.Render(2400);
+        const LumoVoice& v = h.Voice(0);
+        EXPECT_EQ(v.glideRemaining > 0, c.glides);
+        if (!c.glides)
+            EXPECT_FLOAT_EQ(v.glideCurrent, v.glideTarget);
+    }
+}
+
 TEST(LumoSynth, EnvelopeStageRateAndLevelTables)
 {
     SynthHarness h;
