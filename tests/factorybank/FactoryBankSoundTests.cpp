@@ -17,7 +17,9 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <map>
+#include <tuple>
 
 using namespace Corvane;
 namespace Sound = Corvane::Test;
@@ -30,9 +32,9 @@ namespace
 const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
 const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
 
-// Loudness of the held chord every preset meets within kLoudnessWindow: a chord at this level
-// peaks between -12 and -3 dBFS.
-constexpr double kTargetLoudness = -21.0;
+// Loudness of the held chord every preset meets within kLoudnessWindow, with Master Volume at its
+// default: the level the sounds' own parameters give.
+constexpr double kTargetLoudness = -36.0;
 constexpr double kLoudnessWindow = 3.0;
 // Above this the phrase would clip on a louder chord or a harder key.
 constexpr double kHighestPeak = -1.0;
@@ -43,6 +45,23 @@ constexpr double kStereoCorrelation = 0.9;
 constexpr double kIntervalCents = 15.0;
 // No two presets' band spectrograms are closer (dB).
 constexpr double kLeastDistance = 4.0;
+// Middle C, where the plain tones are measured.
+constexpr double kMiddleC = 261.6255653;
+// A line's fundamental is within this of the strongest partial, and this close to its key.
+constexpr double kFundamentalWithin = 20.0;
+constexpr double kPitchCents = 20.0;
+// The channels are within this of each other (dB).
+constexpr double kChannelBalance = 3.0;
+// The first 10 ms of a tone that is not struck rise no more over what follows (dB).
+constexpr double kOnsetBurst = 6.0;
+// A drum has fallen this far under its loudest 0.75 s after its hit, and every preset this far a
+// second after the keys are let go (dB).
+constexpr double kDrumRing = 30.0;
+constexpr double kAfterRelease = 10.0;
+// A harder key or a controller turned up makes it this much louder (dB) or brighter (factor of
+// the spectral centroid) where the preset claims so; velocities 40 against 110.
+constexpr double kLevelResponse = 4.0;
+constexpr double kBrightnessResponse = 1.1;
 
 const VodizivUdo::ParameterDescriptors& Descriptors()
 {
@@ -91,6 +110,7 @@ std::string EnvelopeOfType(const std::string& type, const std::string& subtype)
         {"Plucked Bass", "decaying"}, {"Plucked Lead", "decaying"},    {"Percussive Lead", "decaying"},
         {"Evolving Keys", ""},        {"Plucked Strings", "decaying"}, {"Guitar", "decaying"},
         {"Hit", "decaying"},          {"Bowed Strings", "sustained"},  {"String Ensemble", "sustained"},
+        {"Drum Loop", "repeating"},
     };
     static const std::map<std::string, std::string> byType = {
         {"Pad", "sustained"},      {"Organ", "sustained"},    {"Brass & Winds", "sustained"}, {"Vocal", "sustained"},
@@ -165,51 +185,104 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     {
         EXPECT_EQ(claims.envelope, typical) << claims.type << " / " << claims.subtype;
     }
+    // The sound's own parameters set its level: a load leaves the player's master level alone.
+    EXPECT_EQ(values.at("MasterVolume"), Lumo::ToStoredValue(Descriptors(), "MasterVolume", "-6")) << "Master Volume moved";
+    EXPECT_TRUE(Contains(claims.velocity, "level")) << "a harder key must play louder";
+    // A controller routed through the matrix is claimed, with what it does.
+    for (const auto& [source, claim, controller] : {std::tuple{"_ControlSrc6_Amount", &claims.modWheel, "the mod wheel"},
+                                                    {"_ControlSrc8_Amount", &claims.aftertouch, "aftertouch"}})
+    {
+        bool routed = false;
+        for (const auto& [name, value] : values)
+            routed = routed || (name.find(source) != std::string::npos && value != 0.5f);
+        EXPECT_EQ(routed, !claim->empty()) << controller << (routed ? " is routed but not claimed" : " is claimed but not routed");
+    }
 }
 
-// The phrase is as loud as the bank's target, does not clip, and sounds as the claims say.
-TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
+namespace
 {
-    const auto& claims = *std::find_if(Claims().begin(), Claims().end(), [](const auto& c) { return c.name == GetParam(); });
-    const StoredValues& values = Values().at(GetParam());
-    Sound::PresetPlayer player(Descriptors());
-    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+// What a check found wrong with a preset's sound: the kind of fault and what was measured.
+struct Fault
+{
+    std::string kind;
+    std::string detail;
+};
 
-    const Stereo phrase = player.PlayChord(values);
-    ASSERT_EQ(phrase.Frames(), Sound::kPhraseFrames);
-    const auto folder = AudioFolder();
-    std::vector<float> interleaved;
-    for (size_t i = 0; i < phrase.Frames(); ++i)
-        interleaved.insert(interleaved.end(), {phrase.left[i], phrase.right[i]});
-    EXPECT_TRUE(Sound::WriteWav((folder / (claims.name + ".wav")).string(), {2, 48000, interleaved}));
-    EXPECT_TRUE(Sound::WriteSpectrogramPng(phrase, (folder / (claims.name + ".png")).string()));
+std::string Describe(const std::vector<Fault>& faults)
+{
+    std::string text;
+    for (const auto& fault : faults)
+        text += "\n  " + fault.kind + ": " + fault.detail;
+    return text;
+}
+
+std::string Db(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f dB", value);
+    return text;
+}
+
+bool LinePlays(const StoredValues& values, int line)
+{
+    const bool alone1 = Is(values, "LineMode", "\"1\""), alone2 = Is(values, "LineMode", "\"2\"");
+    return line == 1 ? !alone2 : !alone1;
+}
+
+// Every check of a preset's sound, on its phrase and the renders its claims need. Each fault
+// names its kind, so that a preset broken on purpose shows which check caught it.
+std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& claims, const StoredValues& values,
+                               Stereo& phrase)
+{
+    std::vector<Fault> faults;
+    auto fault = [&](const std::string& kind, const std::string& detail) { faults.push_back({kind, detail}); };
+    phrase = player.PlayChord(values);
 
     const double loudness = Sound::Loudness(phrase);
-    EXPECT_NEAR(loudness, kTargetLoudness, kLoudnessWindow) << "loudness of the phrase";
-    EXPECT_LT(Sound::PeakDb(phrase), kHighestPeak) << "peak";
+    if (std::fabs(loudness - kTargetLoudness) > kLoudnessWindow)
+        fault("loudness", Db(loudness) + ", the bank's window is " + Db(kTargetLoudness) + " +- " + Db(kLoudnessWindow));
+    if (const double peak = Sound::PeakDb(phrase); peak >= kHighestPeak)
+        fault("peak", "the phrase peaks at " + Db(peak));
+    const Stereo fullChord = player.PlayChord(values, 127, Sound::kFourNoteChord);
+    if (const double peak = Sound::PeakDb(fullChord); peak >= kHighestPeak)
+        fault("peak", "a four-note chord at velocity 127 peaks at " + Db(peak));
+    if (const double balance = Sound::ChannelBalanceDb(phrase); std::fabs(balance) > kChannelBalance)
+        fault("balance", "the right channel is " + Db(balance) + " against the left");
 
     for (const auto& part : claims.sounding)
     {
         const Stereo without = player.PlayChord(player.With(values, Sound::WithoutPart(part)));
-        EXPECT_GT(Sound::DifferenceDb(phrase, without), kAudibleChange) << part << " is not heard";
+        if (Sound::DifferenceDb(phrase, without) <= kAudibleChange)
+            fault("part", part + " is not heard");
     }
-    if (claims.stereo)
+    if (claims.stereo && Sound::Correlation(phrase) >= kStereoCorrelation)
+        fault("stereo", "correlation " + std::to_string(Sound::Correlation(phrase)));
+
+    // Middle C held; the spectrum is taken from 0.1 s on, after attack blips and before a plucked
+    // tone has faded (a sequence's short notes from 20 ms on). Each line that plays sounds where
+    // the claims put it, in both channels.
+    const size_t kFrom = claims.envelope == "repeating" ? 960 : 4800;
+    const size_t frames = kFrom + 32768;
+    double lineHz[2] = {0.0, 0.0};
+    for (int line = 1; line <= 2 && !claims.unpitched; ++line)
     {
-        EXPECT_LT(Sound::Correlation(phrase), kStereoCorrelation) << "not stereo";
+        if (!LinePlays(values, line) && !claims.interval)
+            continue;
+        const Stereo tone = player.PlayNote(player.With(values, Sound::PlainTone(line)), 60, frames);
+        const double semitones = claims.transpose + (line == 2 ? claims.interval.value_or(0.0) : 0.0);
+        const double expected = kMiddleC * std::pow(2.0, semitones / 12.0);
+        for (const auto* channel : {&tone.left, &tone.right})
+        {
+            const double hz = Sound::Fundamental(*channel, kFrom, kFundamentalWithin);
+            if (hz <= 0.0 || std::fabs(1200.0 * std::log2(hz / expected)) > kPitchCents)
+                fault("pitch", "line " + std::to_string(line) + " sounds at " + std::to_string(hz) + " Hz, not " +
+                                   std::to_string(expected) + " Hz (" + (channel == &tone.left ? "left" : "right") + ")");
+        }
+        lineHz[line - 1] = Sound::Fundamental(tone.left, kFrom);
     }
-    if (claims.interval)
-    {
-        // Middle C held; the spectrum is taken from 0.1 s on, after attack blips and before a
-        // plucked tone has faded.
-        constexpr size_t kFrom = 4800;
-        const size_t frames = kFrom + 32768;
-        const double line1 = Sound::Fundamental(player.PlayNote(player.With(values, Sound::PlainTone(1)), 60, frames).left, kFrom);
-        const double line2 = Sound::Fundamental(player.PlayNote(player.With(values, Sound::PlainTone(2)), 60, frames).left, kFrom);
-        ASSERT_GT(line1, 0.0);
-        ASSERT_GT(line2, 0.0);
-        EXPECT_NEAR(1200.0 * std::log2(line2 / line1), 100.0 * *claims.interval, kIntervalCents)
-            << "line 1 at " << line1 << " Hz, line 2 at " << line2 << " Hz";
-    }
+    if (claims.interval && lineHz[0] > 0.0 && lineHz[1] > 0.0 &&
+        std::fabs(1200.0 * std::log2(lineHz[1] / lineHz[0]) - 100.0 * *claims.interval) > kIntervalCents)
+        fault("interval", "line 1 at " + std::to_string(lineHz[0]) + " Hz, line 2 at " + std::to_string(lineHz[1]) + " Hz");
 
     // While the chord is held: the loudest 50 ms against the last quarter second.
     const auto levels = Sound::LevelsOverTime(phrase, 2400, 0, Sound::kHeldFrames);
@@ -217,15 +290,124 @@ TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
     const double end = Sound::LevelsOverTime(phrase, 12000, Sound::kHeldFrames - 12000, Sound::kHeldFrames).front();
     if (claims.envelope == "sustained")
     {
-        EXPECT_GT(end, loudest - 6.0) << "does not hold its level";
+        if (end <= loudest - 6.0)
+            fault("envelope", "does not hold its level: " + Db(end - loudest) + " at the end of the chord");
+        // A tone that is not struck starts without a click or a burst.
+        if (const double burst = Sound::OnsetBurstDb(phrase); burst > kOnsetBurst)
+            fault("click", "the first 10 ms are " + Db(burst) + " over the tone that follows");
     }
     else if (claims.envelope == "decaying")
     {
-        EXPECT_LT(end, loudest - 10.0) << "does not decay";
+        if (end >= loudest - 10.0)
+            fault("envelope", "does not decay: " + Db(end - loudest) + " at the end of the chord");
     }
-    else
+    else if (Sound::CountNoteStarts(phrase, 0, Sound::kHeldFrames) < 8)
+        fault("envelope", "plays no notes of its own");
+    if (claims.type == "Drums" && claims.envelope == "decaying")
     {
-        EXPECT_GE(Sound::CountNoteStarts(phrase, 0, Sound::kHeldFrames), 8) << "plays no notes of its own";
+        const double ring = Sound::LevelsOverTime(phrase, 12000, 36000, 48000).front();
+        if (ring >= loudest - kDrumRing)
+            fault("envelope", "a drum still rings at " + Db(ring - loudest) + " after 0.75 s");
+    }
+    // A second after the keys are let go the sound has died away.
+    const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
+    if (after >= loudest - kAfterRelease)
+        fault("release", "still " + Db(after - loudest) + " a second after the release");
+
+    // The hands: a harder key, the mod wheel and aftertouch each do what the claims say.
+    auto responds = [&](const std::string& kind, const std::string& response, const Stereo& low, const Stereo& high) {
+        if (response == "level" && Sound::Loudness(high) - Sound::Loudness(low) < kLevelResponse)
+            fault(kind, "louder by " + Db(Sound::Loudness(high) - Sound::Loudness(low)) + " only");
+        else if (response == "brightness")
+        {
+            const double ratio = Sound::Brightness(high, 0, Sound::kHeldFrames) / Sound::Brightness(low, 0, Sound::kHeldFrames);
+            if (!(ratio >= kBrightnessResponse))
+                fault(kind, "brighter by a factor of " + std::to_string(ratio) + " only");
+        }
+        else if (Sound::DifferenceDb(low, high) <= kAudibleChange)
+            fault(kind, response + " is not heard");
+    };
+    if (!claims.velocity.empty())
+    {
+        const Stereo soft = player.PlayChord(values, 40), hard = player.PlayChord(values, 110);
+        for (const auto& response : claims.velocity)
+            responds("velocity", response, soft, hard);
+    }
+    for (const auto& [kind, parameter, response] :
+         {std::tuple{"mod wheel", "VST3_CtrlModWheel", claims.modWheel}, {"aftertouch", "VST3_AfterTouch", claims.aftertouch}})
+    {
+        if (response.empty())
+            continue;
+        StoredValues turned = values;
+        turned[parameter] = 1.0f;
+        responds(kind, response, phrase, player.PlayChord(turned));
+    }
+    return faults;
+}
+
+const PresetClaims& ClaimsOf(const std::string& name)
+{
+    return *std::find_if(Claims().begin(), Claims().end(), [&](const auto& c) { return c.name == name; });
+}
+} // namespace
+
+// The phrase is as loud as the bank's target, does not clip, and sounds as the claims say.
+TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
+{
+    const auto& claims = ClaimsOf(GetParam());
+    Sound::PresetPlayer player(Descriptors());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+
+    Stereo phrase;
+    const auto faults = SoundFaults(player, claims, Values().at(GetParam()), phrase);
+    ASSERT_EQ(phrase.Frames(), Sound::kPhraseFrames);
+    const auto folder = AudioFolder();
+    std::vector<float> interleaved;
+    for (size_t i = 0; i < phrase.Frames(); ++i)
+        interleaved.insert(interleaved.end(), {phrase.left[i], phrase.right[i]});
+    EXPECT_TRUE(Sound::WriteWav((folder / (claims.name + ".wav")).string(), {2, 48000, interleaved}));
+    EXPECT_TRUE(Sound::WriteSpectrogramPng(phrase, (folder / (claims.name + ".png")).string()));
+    EXPECT_TRUE(faults.empty()) << Describe(faults);
+}
+
+// Presets of the bank broken on purpose, each the way a preset goes wrong: the checks above
+// find each fault and name its kind.
+TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
+{
+    struct Broken
+    {
+        const char* preset;
+        const char* what;
+        Sound::ReadableValues changes;
+        const char* kind;
+    };
+    const Broken cases[] = {
+        {"Rubber Sub", "a bass moved up two octaves", {{"OctaveShift", "1"}}, "pitch"},
+        {"Slow Tide", "panned hard to one side", {{"Osc1_Pan", "-100"}, {"Osc2_Pan", "-100"}, {"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""}}, "balance"},
+        {"Choir Haze", "a click at note-on",
+         {{"Osc1_AMPEGADSRAttack", "0"}, {"Osc1_AMPEGADSRDecay", "0.004"}, {"Osc1_AMPEGADSRPeak", "100"}, {"Osc1_AMPEGADSRSustain", "20"}},
+         "click"},
+        {"Felt Piano",
+         "deaf to velocity",
+         {{"Osc1_AMPEGVelocity", "\"0\""},
+          {"Osc2_AMPEGVelocity", "\"0\""},
+          {"Modulations_ControlDst8_ControlSrc5_Amount", "0"},
+          {"Modulations_ControlDst9_ControlSrc5_Amount", "0"}},
+         "velocity"},
+        {"Glass Lead", "the mod wheel routed nowhere", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
+        {"Marimba Bar", "a chord over full scale", {{"MasterVolume", "6"}}, "peak"},
+        {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
+        {"Drawbar Organ", "a release that never ends", {{"Osc1_AMPEGADSRRelease", "8"}, {"Osc2_AMPEGADSRRelease", "8"}}, "release"},
+    };
+    Sound::PresetPlayer player(Descriptors());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    for (const auto& broken : cases)
+    {
+        SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
+        Stereo phrase;
+        const auto faults = SoundFaults(player, ClaimsOf(broken.preset), player.With(Values().at(broken.preset), broken.changes), phrase);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == broken.kind; }))
+            << "no " << broken.kind << " fault; found:" << Describe(faults);
     }
 }
 
@@ -252,6 +434,6 @@ TEST(FactoryBankSound, PresetsDifferAndTheirChordsPeakWhereExpected)
                 << Claims()[a].name << " and " << Claims()[b].name << " sound alike";
     std::nth_element(peaks.begin(), peaks.begin() + long(peaks.size() / 2), peaks.end());
     const double median = peaks[peaks.size() / 2];
-    EXPECT_GT(median, -12.0);
-    EXPECT_LT(median, -3.0);
+    EXPECT_GT(median, -27.0);
+    EXPECT_LT(median, -18.0);
 }

@@ -84,6 +84,24 @@ std::vector<PresetClaims> ReadPresetClaims(const std::string& descriptionPath)
                 claims.stereo = value.get<bool>();
             else if (key == "envelope")
                 claims.envelope = value.get<std::string>();
+            else if (key == "transpose")
+                claims.transpose = value.get<double>();
+            else if (key == "unpitched")
+                claims.unpitched = value.get<bool>();
+            else if (key == "velocity")
+                for (const auto& response : value)
+                {
+                    claims.velocity.push_back(response.get<std::string>());
+                    if (claims.velocity.back() != "level" && claims.velocity.back() != "brightness")
+                        fail("velocity cannot give \"" + claims.velocity.back() + "\"");
+                }
+            else if (key == "modWheel" || key == "aftertouch")
+            {
+                const std::string response = value.get<std::string>();
+                if (response != "level" && response != "brightness" && response != "vibrato" && response != "effect")
+                    fail(key + " cannot give \"" + response + "\"");
+                (key == "modWheel" ? claims.modWheel : claims.aftertouch) = response;
+            }
             else
                 fail("unknown claim \"" + key + "\"");
         }

@@ -9,6 +9,11 @@
 //   "stereo":   true when the two channels differ (correlation under a bound)
 //   "envelope": "sustained" (holds its level while the keys are held), "decaying" (fades while
 //               held) or "repeating" (plays notes of its own while held)
+//   "transpose": semitones line 1's fundamental sounds above the key played (0 unless told)
+//   "unpitched": true for sounds without a fundamental to hold to a key (drums, noises)
+//   "velocity": what a harder key does: "level" (louder), "brightness" (brighter)
+//   "modWheel", "aftertouch": what the controller turned up does: "level", "brightness",
+//               "vibrato" or "effect"
 
 #include "tests/factorybank/PresetPlayer.h"
 
@@ -27,6 +32,11 @@ struct PresetClaims
     std::optional<double> interval;
     bool stereo = false;
     std::string envelope;
+    double transpose = 0.0;
+    bool unpitched = false;
+    std::vector<std::string> velocity;
+    std::string modWheel;
+    std::string aftertouch;
 };
 
 // The claims of every preset of the description, in its order. Throws std::runtime_error naming

@@ -14,17 +14,18 @@ StoredValues PresetPlayer::With(StoredValues values, const ReadableValues& chang
     return values;
 }
 
-Stereo PresetPlayer::PlayChord(const StoredValues& values)
+Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes)
 {
-    return Play(values, {48, 55, 64}, kHeldFrames, kPhraseFrames);
+    return Play(values, notes, velocity, kHeldFrames, kPhraseFrames);
 }
 
 Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames)
 {
-    return Play(values, {note}, frames, frames);
+    return Play(values, {note}, 100, frames, frames);
 }
 
-Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, size_t held, size_t total)
+Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
+                          size_t total)
 {
     EngineHost host(mLibrary);
     if (!host.Initialize())
@@ -37,7 +38,7 @@ Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>
     host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
     host.ClearAudio();
     for (uint8_t note : notes)
-        host.Midi(0x90, note, 100);
+        host.Midi(0x90, note, velocity);
     host.RenderBlocks(uint32_t(held / block));
     for (uint8_t note : notes)
         host.Midi(0x80, note, 0);

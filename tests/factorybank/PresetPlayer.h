@@ -5,6 +5,7 @@
 #include "tests/engine_core/EngineHost.h"
 #include "tests/factorybank/SoundMeasures.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,9 +24,12 @@ using StoredValues = std::map<std::string, float>;
 using ReadableValues = std::vector<std::pair<std::string, std::string>>;
 
 // The phrase, in frames at 48 kHz from the first note: a C major chord (C3, G3, E4, velocity
-// 100) held for two seconds, then one second of release.
+// 100 unless told) held for two seconds, then one second of release.
 constexpr size_t kHeldFrames = 96000;
 constexpr size_t kPhraseFrames = 144000;
+inline const std::vector<uint8_t> kChord = {48, 55, 64};
+// The fullest chord a player strikes: C3, G3, E4, C5.
+inline const std::vector<uint8_t> kFourNoteChord = {48, 55, 64, 72};
 
 class PresetPlayer
 {
@@ -37,13 +41,14 @@ public:
     // `values` with `changes` set over them (description texts converted as the tool does).
     StoredValues With(StoredValues values, const ReadableValues& changes) const;
 
-    // The phrase, stereo.
-    Stereo PlayChord(const StoredValues& values);
+    // The phrase, stereo, with the chord's notes at one velocity.
+    Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord);
     // One note held for `frames`, stereo.
     Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames);
 
 private:
-    Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, size_t held, size_t total);
+    Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
+                size_t total);
 
     const VodizivUdo::ParameterDescriptors& mDescriptors;
     EngineLibrary mLibrary;

@@ -186,7 +186,7 @@ int CountNoteStarts(const Stereo& audio, size_t from, size_t to)
     return starts;
 }
 
-double Fundamental(const std::vector<float>& samples, size_t from)
+double Fundamental(const std::vector<float>& samples, size_t from, double withinDb)
 {
     constexpr size_t kSize = 32768;
     Spectra spectra(kSize);
@@ -199,7 +199,7 @@ double Fundamental(const std::vector<float>& samples, size_t from)
     constexpr size_t kReach = 8;
     for (size_t b = size_t(25.0 / binHz); b + kReach < power.size(); ++b)
     {
-        if (power[b] < strongest * 1e-3 ||
+        if (power[b] < strongest * std::pow(10.0, -0.1 * withinDb) ||
             *std::max_element(power.begin() + long(b - kReach), power.begin() + long(b + kReach + 1)) > power[b])
             continue;
         // Parabola through the log magnitudes of the peak and its neighbours.
@@ -209,6 +209,48 @@ double Fundamental(const std::vector<float>& samples, size_t from)
         return (double(b) + offset) * binHz;
     }
     return 0.0;
+}
+
+double ChannelBalanceDb(const Stereo& audio)
+{
+    double left = 0.0, right = 0.0;
+    for (size_t i = 0; i < audio.Frames(); ++i)
+    {
+        left += double(audio.left[i]) * audio.left[i];
+        right += double(audio.right[i]) * audio.right[i];
+    }
+    return ToDb(right) - ToDb(left);
+}
+
+double OnsetBurstDb(const Stereo& audio)
+{
+    const size_t ms = size_t(kMeasureRate / 1000);
+    const auto start = LevelsOverTime(audio, 2 * ms, 0, 10 * ms);
+    const auto after = LevelsOverTime(audio, 40 * ms, 20 * ms, 60 * ms);
+    if (start.empty() || after.empty())
+        return 0.0;
+    return *std::max_element(start.begin(), start.end()) - after.front();
+}
+
+double Brightness(const Stereo& audio, size_t from, size_t to)
+{
+    constexpr size_t kSize = 2048;
+    Spectra spectra(kSize);
+    const double binHz = kMeasureRate / double(kSize);
+    std::vector<double> sum(kSize / 2 + 1, 0.0);
+    for (size_t start = from; start + kSize <= std::min(to, audio.Frames()); start += kSize / 2)
+    {
+        const auto power = spectra.Power(audio, start);
+        for (size_t b = 0; b < sum.size(); ++b)
+            sum[b] += power[b];
+    }
+    double weighted = 0.0, total = 0.0;
+    for (size_t b = size_t(40.0 / binHz); b < sum.size(); ++b)
+    {
+        weighted += double(b) * binHz * sum[b];
+        total += sum[b];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
 }
 
 std::vector<std::vector<double>> BandSpectrogram(const Stereo& audio, double floor)

@@ -38,10 +38,21 @@ std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t fr
 // it fell by as much since the previous start.
 int CountNoteStarts(const Stereo& audio, size_t from, size_t to);
 
-// Fundamental of a held tone in the frames [from, from + 32768) of the left channel: the lowest
-// spectral peak (the largest bin within 12 Hz) within 30 dB of the strongest, refined between
-// bins; 0 when there is none.
-double Fundamental(const std::vector<float>& samples, size_t from);
+// Fundamental of a held tone in the frames [from, from + 32768) of one channel: the lowest
+// spectral peak (the largest bin within 12 Hz) within `withinDb` of the strongest, refined
+// between bins; 0 when there is none.
+double Fundamental(const std::vector<float>& samples, size_t from, double withinDb = 30.0);
+
+// Level of the right channel against the left's over the whole render, dB.
+double ChannelBalanceDb(const Stereo& audio);
+
+// A click or burst at the start: the loudest 2 ms of the first 10 ms against the level of the
+// 20..60 ms that follow, dB (a tone that starts as it goes on reads about 0).
+double OnsetBurstDb(const Stereo& audio);
+
+// Spectral centroid in Hz of both channels' sum over the frames [from, to): how bright the
+// sound is, whatever its level.
+double Brightness(const Stereo& audio, size_t from, size_t to);
 
 // Spectrogram in dB, frame by frame: bands of a quarter octave from 40 Hz up, every 20 ms, of
 // both channels, each value at least `floor` dB under the render's loudest value.

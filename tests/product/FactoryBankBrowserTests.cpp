@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace
 {
 const fs::path kBundleContents = fs::path(LUMO_PRODUCT_BUNDLE) / "Contents";
-constexpr size_t kFactoryPresetCount = 66;
+constexpr size_t kFactoryPresetCount = 139;
 constexpr const char* kFactoryBank = "Lumo V Factory";
 
 // The installed content as the bundle carries it, copied once per process: the database and the

@@ -33,7 +33,7 @@ namespace
 {
 constexpr const char* kBundle = "lib/vst3/Lumo V.vst3";
 constexpr const char* kVst2Module = "lib/vst/Lumo V.so";
-constexpr size_t kFactoryPresetCount = 66;
+constexpr size_t kFactoryPresetCount = 139;
 
 bool IsInside(const fs::path& inFolder, const fs::path& inPath)
 {

@@ -826,7 +826,9 @@ INIT_NORMALIZED = {"VST3_PitchBend": 0.5}
 EFFECT_DEFAULTS = {
     "Dattorro_Wet": 0.35, "Dattorro_Decay": 0.6, "Dattorro_E_Size": 1.0, "Dattorro_Predelay": 0.02,
     "Dattorro_LPBandWith": 7000, "Dattorro_HPBandWith": 100,
+    # The delay's right line runs a tenth longer than its left: the repeats spread out of a mono input.
     "Delay_Wet": 0.3, "Delay_DelayTimeMs": 320, "Delay_Feedback": 0.35, "Delay_HPFreq": 150, "Delay_LPFreq": 6000,
+    "Delay_StereoWidth": 0.1,
     "Chorus_DryWet": 0.5, "Chorus_Delay": 7, "Chorus_Depth": 3, "Chorus_Freq": 0.8,
     "Phaser_Gain": 0.5, "Phaser_Freq": 700, "Phaser_Feedback": 0.5, "Phaser_LFOAmount": 0.8, "Phaser_Stereo": 90,
     "Phaser_LFO_RateUnSynced": 0.4,
@@ -838,7 +840,9 @@ EFFECT_DEFAULTS = {
     "Compressor_Release": 150, "Compressor_OutputGain": 6,
     "BitCrusher_Wet": 100, "BitCrusher_Bitdepth": 6, "BitCrusher_Downsample": 6,
 }
-EFFECT_ITEMS = {"Phaser_NPoles": "6"}
+# The chorus and the flanger sweep their sides apart; the compressor gives back the level it takes.
+EFFECT_ITEMS = {"Phaser_NPoles": "6", "Chorus_StereoMode": "Stereo", "Flanger_Chorus_StereoMode": "Stereo",
+                "Compressor_Makeup": "On"}
 for _slot in range(1, 5):
     for _suffix, _value in EFFECT_DEFAULTS.items():
         INIT_MAPPED["FX%d_%s" % (_slot, _suffix)] = _value
