@@ -1,5 +1,7 @@
 // Effects that act: choosing an effect type in a slot, and nothing else, audibly changes a fixed
-// phrase against the bypassed rack, in every slot position a user may pick.
+// phrase against the bypassed rack, in every slot position a user may pick; the chorus, the
+// flanger and the delay spread the init patch's centred phrase across the stereo field, and the
+// compressor keeps its loudness.
 
 #include "ProductInProcess.h"
 
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using Corvane::Host::MidiMessage;
@@ -29,14 +32,20 @@ uint32_t IdOf(ProductInProcess& ioProduct, const std::string& inName)
     return index.value_or(0);
 }
 
-// The phrase, with the slot's type set by the host before the first note; the left channel.
-std::vector<float> RenderPhrase(const std::string& inSlot, int inType)
+struct Phrase
+{
+    std::vector<float> left, right;
+};
+
+// The phrase, with the slot's type set by the host before the first note.
+Phrase RenderPhrase(const std::string& inSlot, int inType)
 {
     ProductInProcess product(kRate, kBlock);
     if (!product.mPlugin)
         return {};
     const uint32_t type = IdOf(product, inSlot + "_ModuleType");
-    std::vector<float> left(kBlock), right(kBlock), rendered;
+    std::vector<float> left(kBlock), right(kBlock);
+    Phrase rendered;
     float* outputs[] = {left.data(), right.data()};
     for (int done = 0; done < kFrames; done += kBlock)
     {
@@ -57,7 +66,8 @@ std::vector<float> RenderPhrase(const std::string& inSlot, int inType)
             }
         }
         EXPECT_TRUE(product.mPlugin->Process(midi, changes, outputs, kBlock));
-        rendered.insert(rendered.end(), left.begin(), left.end());
+        rendered.left.insert(rendered.left.end(), left.begin(), left.end());
+        rendered.right.insert(rendered.right.end(), right.begin(), right.end());
         product.RunMessageTimers();
     }
     return rendered;
@@ -70,6 +80,23 @@ double RmsOfDifference(const std::vector<float>& inA, const std::vector<float>& 
         difference[i] = inA[i] - inB[i];
     return Corvane::Test::Rms(difference);
 }
+
+// Level of the side (L - R) against the mid (L + R), dB.
+double SideAgainstMidDb(const Phrase& inPhrase)
+{
+    std::vector<float> mid(inPhrase.left.size()), side(inPhrase.left.size());
+    for (size_t i = 0; i < mid.size(); ++i)
+    {
+        mid[i] = inPhrase.left[i] + inPhrase.right[i];
+        side[i] = inPhrase.left[i] - inPhrase.right[i];
+    }
+    return 20.0 * std::log10(std::max(Corvane::Test::Rms(side), 1e-12) / std::max(Corvane::Test::Rms(mid), 1e-12));
+}
+
+bool Spreads(const std::string& inType)
+{
+    return inType == "Chorus" || inType == "Flanger" || inType == "Delay";
+}
 } // namespace
 
 TEST(ProductEffects, EveryTypeAudiblyChangesThePhraseAtItsDefaults)
@@ -77,14 +104,17 @@ TEST(ProductEffects, EveryTypeAudiblyChangesThePhraseAtItsDefaults)
     for (const std::string slot : {"FX1", "FX4"})
     {
         SCOPED_TRACE(slot);
-        const std::vector<float> dry = RenderPhrase(slot, 0);
+        const Phrase dryPhrase = RenderPhrase(slot, 0);
+        const std::vector<float>& dry = dryPhrase.left;
         ASSERT_EQ(dry.size(), size_t(kFrames));
+        EXPECT_LT(SideAgainstMidDb(dryPhrase), -60.0) << "the init patch plays in the middle";
         const double dryLevel = Corvane::Test::Rms(dry);
         ASSERT_GT(dryLevel, 0.003);
         for (int type = 1; type <= 9; ++type)
         {
             SCOPED_TRACE(kTypes[type - 1]);
-            const std::vector<float> wet = RenderPhrase(slot, type);
+            const Phrase wetPhrase = RenderPhrase(slot, type);
+            const std::vector<float>& wet = wetPhrase.left;
             ASSERT_EQ(wet.size(), dry.size());
             const double level = Corvane::Test::Rms(wet);
             EXPECT_TRUE(std::isfinite(level));
@@ -93,9 +123,22 @@ TEST(ProductEffects, EveryTypeAudiblyChangesThePhraseAtItsDefaults)
             EXPECT_LT(level, dryLevel * 5.0);
             // ...and clearly another sound: the difference is at least a tenth of the dry level.
             EXPECT_GT(RmsOfDifference(wet, dry), dryLevel * 0.1);
+            if (Spreads(kTypes[type - 1]))
+            {
+                EXPECT_GT(SideAgainstMidDb(wetPhrase), -20.0) << "no stereo width";
+            }
+            if (std::string(kTypes[type - 1]) == "Compressor")
+            {
+                EXPECT_NEAR(20.0 * std::log10(level / dryLevel), 0.0, 2.0) << "the compressor's make-up keeps the loudness";
+            }
             if (slot == "FX1")
+            {
+                std::vector<float> interleaved;
+                for (size_t i = 0; i < wet.size(); ++i)
+                    interleaved.insert(interleaved.end(), {wetPhrase.left[i], wetPhrase.right[i]});
                 Corvane::Test::WriteWav(Corvane::Test::TestAudioPath(std::string("effect-") + kTypes[type - 1]),
-                                        {1, int(kRate), wet});
+                                        {2, int(kRate), interleaved});
+            }
         }
     }
 }

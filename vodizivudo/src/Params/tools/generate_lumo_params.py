@@ -837,7 +837,7 @@ EFFECT_DEFAULTS = {
     "MultiModeFilter_Wet": 100, "MultiModeFilter_Freq": 900, "MultiModeFilter_Q": 2,
     "TS808_DryWet": 80, "TS808_Drive": 50, "TS808_Tone": 50, "TS808_Level": 20,
     "Compressor_Wet": 100, "Compressor_Threshold": -24, "Compressor_Ratio": 4, "Compressor_Attack": 10,
-    "Compressor_Release": 150, "Compressor_OutputGain": 6,
+    "Compressor_Release": 150, "Compressor_OutputGain": 0,
     "BitCrusher_Wet": 100, "BitCrusher_Bitdepth": 6, "BitCrusher_Downsample": 6,
 }
 # The chorus and the flanger sweep their sides apart; the compressor gives back the level it takes.
