@@ -219,7 +219,12 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "night glow"}));
     EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
     ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
+    EXPECT_TRUE(ShowsRows(kShownRows)) << ShownRows() << " rows after clearing the search";
+    // A press beside the list first: the search's suggestions, when they show, take the first press
+    // outside them to close (Close would not hear it).
+    ASSERT_TRUE(ClickAt(PanelBounds("Browser Close Button").getCentre() - juce::Point<int>(0, 40)));
     ASSERT_TRUE(ClickAt(PanelBounds("Browser Close Button").getCentre()));
+    ASSERT_TRUE(covered(dialog, false)) << "the browser did not close " << last;
 
     // The bar now shows the saved preset: Save offers its name again and asks before writing over
     // it; Cancel there gives the dialog back, whose Cancel leaves the file as it was.
