@@ -10,6 +10,7 @@
 #include "engine/framework/SimdClones.h"
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
+#include "engine/voices/SettingReadings.h"
 #include "engine/voices/SynthTables.h"
 
 namespace Corvane::Lumo {
@@ -50,9 +51,6 @@ LUMO_SIMD_CLONES void ScaleBlockBy(float* __restrict x, const float* __restrict 
     for (int i = 0; i < n; ++i)
         x[i] *= gains[i];
 }
-
-// Float lookup of a curve clamped to its ends (entry 0 at or below 0, entry 127 at or above).
-inline float CurveAt(const CurveTable& curve, float value) { return curve.Lookup(value); }
 
 } // namespace
 
@@ -179,7 +177,7 @@ void LumoSynth::RetriggerSavedNotes()
 void LumoSynth::SetPortamento(float value)
 {
     settings.portamento = value;
-    const float ms = std::clamp(CurveAt(glideTimeCurve, value), 0.0f, 60000.0f);
+    const float ms = GlideTimeMs(value);
     const int32_t samples = int32_t(sampleRate * 0.001 * double(ms));
     const int count = std::min(kNumVoices, VoiceCount());
     for (int i = 0; i < count; ++i) {
@@ -204,7 +202,7 @@ void LumoSynth::ForgetGlideStarts()
 
 void LumoSynth::SetVibratoDelay(float value)
 {
-    const float ms = CurveAt(vibratoDelayCurve, value);
+    const float ms = VibratoDelayMs(value);
     if (ms > 0.0f) {
         vibratoDelayMs = ms;
         vibratoDelayStep = float(1.0 / (double(ms) * 0.001 * sampleRate));
@@ -454,7 +452,7 @@ bool LumoSynth::VibratoRead() const
     // The curve is looked up again only for a new depth.
     const uint32_t bits = ValueBits(settings.vibratoDepth);
     if (!mVibratoDepthMemo.valid || bits != mVibratoDepthMemo.depth)
-        mVibratoDepthMemo = {true, bits, vibratoDepthCurve[dsp::TableIndex(settings.vibratoDepth, 99)] != 0.0f};
+        mVibratoDepthMemo = {true, bits, VibratoDepthSemitones(settings.vibratoDepth) != 0.0f};
     return mVibratoDepthMemo.audible;
 }
 
@@ -465,9 +463,9 @@ float LumoSynth::VibratoRateFor(float rateMod) const
         const float k = float(vibratoSyncRate) + std::trunc(13.0f * rateMod);
         if (!syncRateTable)
             return 1.0f;
-        return syncRateTable[dsp::TableIndex(14.0f - k, 14)];
+        return syncRateTable[VibratoSyncRateEntry(k)];
     }
-    return 500.0f / vibratoRateCurve[dsp::TableIndex(vibratoRate + 99.0f * rateMod, 99)];
+    return VibratoRateHz(vibratoRate + 99.0f * rateMod);
 }
 
 bool LumoSynth::ParkVoice(LumoVoice& voice)

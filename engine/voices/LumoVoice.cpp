@@ -6,6 +6,7 @@
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/LineEnvelopeTick.h"
 #include "engine/voices/LumoSynth.h"
+#include "engine/voices/SettingReadings.h"
 #include "engine/voices/SynthTables.h"
 
 namespace Corvane::Lumo {
@@ -247,7 +248,7 @@ void LumoVoice::ComputeBlockInputs(int v, BlockInputs& in, float& ratio)
     in.line2Detune = semis + 12.0f * octave + finePart + in.pitchMod2;
     in.noiseLevel = Clamp(set.noiseLevel + sy.DestinationValue(v, D::kNoiseLevel), 0.0f, 1.0f);
     const float depth = set.vibratoDepth + std::trunc(99.0f * sy.DestinationValue(v, D::kVibratoDepth));
-    in.vibDepth = vibratoDepthCurve[dsp::TableIndex(depth, 99)];
+    in.vibDepth = VibratoDepthSemitones(depth);
 }
 
 void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOutputs, int offset, double,

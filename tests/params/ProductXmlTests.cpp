@@ -7,11 +7,13 @@
 #include "engine/modulation/ArpOrder.h"
 #include "engine/modulation/IGenerator.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
+#include "engine/voices/SettingReadings.h"
 #include "engine/voices/VibratoLfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -363,4 +365,48 @@ TEST_F(ProductXml, ChoiceNamesFollowTheEngine)
             EXPECT_EQ(texts("ArpSeq_ArpModeInternal"), wanted);
         }
     }
+}
+
+// The settings that run 0..99 read in the units the synth plays them in: each step's text is the
+// engine's reading of that step (to the shown precision), and the synced vibrato names its tempo
+// divisions in the engine's order, slowest first.
+TEST_F(ProductXml, SteppedSettingsReadWhatTheEngineHears)
+{
+    ASSERT_EQ(sResult, 1);
+    using namespace Corvane::Lumo;
+    const auto texts = [](const std::string& inName) {
+        const ParamDescriptor& d = Get(inName);
+        return d.mHasItems && d.mItemList != nullptr ? d.mItemList->mTexts : std::vector<std::string>();
+    };
+    struct Reading
+    {
+        const char* mName;
+        float (*mReading)(float);
+        const char* mUnit;
+    };
+    for (const Reading& r : {Reading{"Portamento", GlideTimeMs, "ms"}, Reading{"VibratoRate", VibratoRateHz, "Hz"},
+                             Reading{"VibratoDelay", VibratoDelayMs, "ms"},
+                             Reading{"VibratoDepth", VibratoDepthSemitones, "st"}})
+    {
+        SCOPED_TRACE(r.mName);
+        const std::vector<std::string> shown = texts(r.mName);
+        ASSERT_EQ(shown.size(), 100u);
+        for (size_t step = 0; step < shown.size(); ++step)
+        {
+            char unit[8] = {};
+            float number = -1.0f;
+            ASSERT_EQ(std::sscanf(shown[step].c_str(), "%f %7s", &number, unit), 2) << shown[step];
+            const bool seconds = std::string(unit) == "s" && std::string(r.mUnit) == "ms";
+            EXPECT_TRUE(seconds || std::string(unit) == r.mUnit) << shown[step];
+            const float value = seconds ? number * 1000.0f : number;
+            const float heard = r.mReading(float(step));
+            EXPECT_NEAR(value, heard, 0.006f * heard + 1e-3f) << "step " << step << " reads " << shown[step];
+        }
+    }
+    // The glide's breakpoints, as a musician times them.
+    for (const auto& [step, text] : {std::pair{0, "0 ms"}, {75, "700 ms"}, {85, "1.70 s"}, {99, "18.00 s"}})
+        EXPECT_EQ(texts("Portamento")[size_t(step)], text);
+    const std::vector<std::string> divisions = {"8/1", "4/1", "2/1", "1/1", "1/2", "1/4 D", "1/4",
+                                                "1/8 T", "1/8 D", "1/8", "1/16 T", "1/16 D", "1/16", "1/32"};
+    EXPECT_EQ(texts("VibratoSyncRate"), divisions);
 }

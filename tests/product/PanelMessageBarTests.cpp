@@ -89,7 +89,7 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
 
     // A knob captioned otherwise than its parameter's title is named as captioned (with its line).
     for (const auto& [title, text] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Portamento", "Glide: 0"},
+             {"Portamento", "Glide: 0 ms"},
              {"Line 1 DCW", "Line 1 DCW: 35.00 %"},
              {"Line 2 DCW Env", "Line 2 DCW Env: 0"},
              {"Line 1 Pitch Env", "Line 1 Pitch Env: 0"},

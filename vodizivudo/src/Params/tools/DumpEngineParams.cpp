@@ -2,12 +2,45 @@
 // the starting normalised value and the name as the library reports them, then the engine's
 // declaration of the index: kind ("plain", "stepped", "mapped" or "-"), step count, first step,
 // step size, mapping type, minimum, maximum, curve order, curve centre, reversed (0 or 1).
+// Then one "reading" line for each stepped setting whose steps the engine reads through a table:
+// "reading", the parameter's name, the unit, and what each step means (a number in that unit, or
+// the tempo division's label).
 // Input of the parameter-XML generator.
 
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
 #include "vodizivudo/src/Params/tools/EngineParamDeclarations.h"
 
+#include "engine/core/LumoTables.h"
+#include "engine/voices/SettingReadings.h"
+
 #include <cstdio>
+
+namespace
+{
+
+void PrintReading(const char* inName, const char* inUnit, float (*inReading)(float))
+{
+    std::printf("reading\t%s\t%s", inName, inUnit);
+    for (int step = 0; step < 100; ++step)
+        std::printf("\t%.9g", inReading(float(step)));
+    std::printf("\n");
+}
+
+void PrintReadings()
+{
+    using namespace Corvane::Lumo;
+    PrintReading("Portamento", "ms", GlideTimeMs);
+    PrintReading("VibratoRate", "Hz", VibratoRateHz);
+    PrintReading("VibratoDelay", "ms", VibratoDelayMs);
+    PrintReading("VibratoDepth", "st", VibratoDepthSemitones);
+    const Corvane::Processor::SyncRateTable rates;
+    std::printf("reading\tVibratoSyncRate\tnote");
+    for (int step = 0; step < 14; ++step)
+        std::printf("\t%s", rates.mLabels[size_t(VibratoSyncRateEntry(float(step)))].c_str());
+    std::printf("\n");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,5 +77,6 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    PrintReadings();
     return 0;
 }

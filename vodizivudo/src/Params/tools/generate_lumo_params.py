@@ -57,6 +57,33 @@ VIBRATO_SHAPES = ["Sine", "Square", "Triangle", "Saw Down", "Saw Up", "Random", 
 ARP_ORDERS = ["As Played", "Reversed", "Up", "Down", "Up/Down", "Up/Down Ends x2", "Random"]
 # What line 2 does to line 1: nothing, ring modulation, noise modulation.
 MOD_MODES = ["Off", "Ring", "Noise"]
+# What the engine's tables make of each step of some settings, from the dump's "reading" lines:
+# name -> (unit, one value or label per step).
+READINGS = {}
+
+
+def reading_text(unit, value):
+    if unit == "note":
+        return re.sub(r"(\d)([DT])$", r"\1 \2", value)  # "1/8D" reads "1/8 D", as the LFOs' rates
+    v = float(value)
+    if v == 0:
+        return "0 " + unit
+    if unit == "ms":
+        if v >= 1000:
+            return "%.2f s" % (v / 1000)
+        return ("%.1f ms" if v < 100 else "%.0f ms") % v
+    if unit == "Hz":
+        return ("%.3f Hz" if v < 1 else "%.2f Hz" if v < 10 else "%.1f Hz") % v
+    return ("%.3f %s" if v < 1 else "%.2f %s") % (v, unit)
+
+
+def reading_texts(name):
+    if name not in READINGS:
+        raise SystemExit("the dump has no reading for %s: rebuild lumo_dump_engine_params" % name)
+    unit, values = READINGS[name]
+    return [reading_text(unit, v) for v in values]
+
+
 # Lists used by many parameters are declared once at the root and referenced by name.
 SHARED_LISTS = {
     tuple(OFF_ON): "OffOn",
@@ -310,7 +337,7 @@ def describe_own(p, name):
         "PolyMode": lambda: p.discrete(["Poly", "Mode 2"]),
         "ModMode": lambda: p.discrete(MOD_MODES),
         "ModAmount": lambda: p.percent(),
-        "Portamento": lambda: p.stepped(100),
+        "Portamento": lambda: p.discrete(reading_texts("Portamento")),
         "BendRange": lambda: p.stepped(12, 1, "st"),
         "OctaveShift": lambda: p.stepped(5, -2),
         "PolyVoices": lambda: p.discrete(["1", "2", "3", "4", "5", "6", "7", "8", "16", "32"]),
@@ -322,10 +349,10 @@ def describe_own(p, name):
         "Line2DetuneFine": lambda: p.stepped(121, -60, "cents"),
         "VibratoWave": lambda: p.discrete(VIBRATO_SHAPES),
         "VibratoRateMode": lambda: p.discrete(["Free", "Sync"]),
-        "VibratoRate": lambda: p.stepped(100),
-        "VibratoSyncRate": lambda: p.stepped(14, 1),
-        "VibratoDelay": lambda: p.stepped(100),
-        "VibratoDepth": lambda: p.stepped(100),
+        "VibratoRate": lambda: p.discrete(reading_texts("VibratoRate")),
+        "VibratoSyncRate": lambda: p.discrete(reading_texts("VibratoSyncRate")),
+        "VibratoDelay": lambda: p.discrete(reading_texts("VibratoDelay")),
+        "VibratoDepth": lambda: p.discrete(reading_texts("VibratoDepth")),
         "SampleAndHold_Source": lambda: p.stepped(16, 1),
         "SampleAndHold_KeyRetrig": lambda: p.discrete(OFF_ON),
         "NoiseGenerator_NoiseLevel": lambda: p.continuous("X(3)", 0, 100, "%", 0),
@@ -1085,6 +1112,9 @@ def read_dump(path):
     with open(path, encoding="utf-8") as dump:
         for line in dump:
             fields = line.rstrip("\n").split("\t")
+            if fields[0] == "reading":
+                READINGS[fields[1]] = (fields[2], fields[3:])
+                continue
             if len(fields) not in (4, 14):
                 continue
             declaration = Declaration(fields[4:]) if len(fields) == 14 and fields[4] != "-" else None
