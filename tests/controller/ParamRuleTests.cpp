@@ -178,7 +178,7 @@ TEST_F(ParamRules, ReseterOnUndoResetsUnlessTold)
         SCOPED_TRACE(bypass);
         ASSERT_EQ(Build(std::string("<param_reseter src=\"PolyMode\" bypass-on-undo-redo=\"") +
                         (bypass ? "true" : "false") +
-                        "\"><child name=\"Poly\"/><child name=\"Mode 2\"/>"
+                        "\"><child name=\"Poly\"/><child name=\"Legato\"/>"
                         "<all><param name=\"ModAmount\" defaultvalnorm=\"0\"/></all></param_reseter>"),
                   "");
         Set("PolyMode", 0.0f);
@@ -334,7 +334,7 @@ TEST_F(ParamRules, RulesThatAnswerEachOtherStop)
     EXPECT_GE(mInstance.mLog.Find("came back to its group through other rules"), 0);
 
     // Two reseters whose masters reset each other.
-    ASSERT_EQ(Build("<param_reseter src=\"PolyMode\"><child name=\"Poly\"/><child name=\"Mode 2\"/>"
+    ASSERT_EQ(Build("<param_reseter src=\"PolyMode\"><child name=\"Poly\"/><child name=\"Legato\"/>"
                     "<all><param name=\"LineMode\" defaultvalnorm=\"1\"/></all></param_reseter>"
                     "<param_reseter src=\"LineMode\"><child name=\"1\"/><child name=\"2\"/><child name=\"3\"/>"
                     "<child name=\"4\"/><all><param name=\"PolyMode\" defaultvalnorm=\"0\"/></all></param_reseter>"),
@@ -631,7 +631,7 @@ TEST_F(ParamRules, ConstantsFileIncludingItselfIsReadOnce)
     Write("consts.xml", "<rootnode><constants><xmlfile filename=\"consts.xml\"/>"
                         "<string name=\"TARGET\" value=\"ModAmount\"/></constants></rootnode>");
     ASSERT_EQ(Build("<constants><xmlfile filename=\"consts.xml\"/></constants>"
-                    "<param_reseter src=\"PolyMode\"><child name=\"Poly\"/><child name=\"Mode 2\"/>"
+                    "<param_reseter src=\"PolyMode\"><child name=\"Poly\"/><child name=\"Legato\"/>"
                     "<all><param name=\"${TARGET}\" defaultvalnorm=\"0.5\"/></all></param_reseter>"),
               "");
     EXPECT_GE(mInstance.mLog.Find("[XML] Constants file already being read, not included again: "), 0);

@@ -22,7 +22,7 @@ const std::map<std::string, ReadableValues>& Parts()
         {"Ring", {{"ModMode", "\"Off\""}}},
         {"Noise", {{"ModMode", "\"Off\""}}},
         {"Noise Generator", {{"NoiseGenerator_NoiseLevel", "0"}}},
-        {"Vibrato", {{"VibratoDepth", "0"}}},
+        {"Vibrato", {{"VibratoDepth", "\"0 st\""}}},
         {"LFO 1", {{"LFO1_Amp", "0"}}},
         {"LFO 2", {{"LFO2_Amp", "0"}}},
         {"Arpeggiator", {{"ArpSeq_ArpSeqMode", "\"Off\""}}},

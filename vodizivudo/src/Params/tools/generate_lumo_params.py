@@ -45,7 +45,9 @@ SYNC_TYPES = ["Straight", "Triplet", "Dotted"]
 FX_TYPES = ["None", "Reverb", "Delay", "Chorus", "Phaser", "Flanger", "Filter", "Overdrive", "Compressor",
             "Bit Crusher"]
 NOTE_NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
-EG_MODES = ["Mode 1", "Mode 2", "Mode 3"]
+# The envelopes' modes in the engine's numbering: rates and levels over up to eight stages, ADSR
+# with a delay stage, a multi-point envelope run by a function generator.
+EG_MODES = ["Eight Stage", "ADSR", "Multi-Point"]
 # The clocked generators' modes: one cycle, a cycle restarted by each note, running with the song.
 GENERATOR_MODES = ["One Shot", "Retrigger", "Free Run"]
 LFO_WAVEFORMS = ["Sine", "Triangle", "Saw Down", "Saw Up", "Square", "Random"]
@@ -334,7 +336,8 @@ def describe_own(p, name):
     table = {
         "MasterVolume": lambda: p.continuous("Exp(-2)", -80, 24, "dB", 1),
         "MasterTuneCents": lambda: p.stepped(201, -100, "cents"),
-        "PolyMode": lambda: p.discrete(["Poly", "Mode 2"]),
+        # Its second step plays one note at a time, legato (a held note glides on, its envelopes run on).
+        "PolyMode": lambda: p.discrete(["Poly", "Legato"]),
         "ModMode": lambda: p.discrete(MOD_MODES),
         "ModAmount": lambda: p.percent(),
         "Portamento": lambda: p.discrete(reading_texts("Portamento")),
