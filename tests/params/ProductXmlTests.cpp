@@ -233,8 +233,9 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
             EXPECT_EQ(d.mItemList->mTexts.size(), 2u);
             continue;
         }
-        // A 0..1 engine value shown in percent (plain, or through a curve such as a mix's).
-        const bool unitRange = e.mKind == Kind::kPlain || (e.mMin == 0.0f && e.mMax == 1.0f);
+        // A fraction the engine takes up to 1 at most, shown in percent (plain, or through a curve
+        // such as a mix's; a feedback up to 0.9 reads up to 90 %).
+        const bool unitRange = e.mKind == Kind::kPlain || (e.mMin == 0.0f && e.mMax > 0.0f && e.mMax <= 1.0f);
         const float scale = unitRange && d.mUnit == "%" ? 100.0f : 1.0f;
         for (float n : {0.0f, 0.37f, 1.0f, start})
             EXPECT_NEAR(d.GetDisplayValue(n), scale * e.ToPlain(n), 1e-4f * std::max(1.0f, std::fabs(scale * e.ToPlain(n))))

@@ -625,6 +625,9 @@ EFFECT_CHOICES = {
 EFFECT_CHOICES.update({"Flanger_" + k: v for k, v in list(EFFECT_CHOICES.items()) if k.startswith("Chorus_")})
 # Mixes the engine takes as 0..1 through a curve: shown in percent, as the other effects' mixes.
 EFFECT_MIXES = re.compile(r"^(Dattorro_Wet|Delay_Wet|Chorus_DryWet|Flanger_Chorus_DryWet|Phaser_Gain)$")
+# Feedbacks and the reverb's decay, fractions of the signal fed back up to their engine maximum:
+# shown in percent too.
+EFFECT_FEEDBACKS = re.compile(r"^(Delay_Feedback|Chorus_Feedback|Flanger_Chorus_Feedback|Phaser_Feedback|Dattorro_Decay)$")
 
 
 def describe_effect(p, param):
@@ -790,9 +793,11 @@ def follow_declaration(p, d):
         precision = p.attrs.get("mapping-precision") if same else str(precision_of(d.low, d.high))
         for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
             p.attrs.pop(key, None)
-        if EFFECT_MIXES.match(re.sub(r"^FX\d_", "", p.name)) and (d.low, d.high) == (0, 1):
+        effect = re.sub(r"^FX\d_", "", p.name)
+        if (EFFECT_MIXES.match(effect) and (d.low, d.high) == (0, 1)) or (
+                EFFECT_FEEDBACKS.match(effect) and d.low == 0 and 0 < d.high <= 1):
             p.scale = 100
-            p.continuous(mapping_text(d), 0, 100, "%", 1)
+            p.continuous(mapping_text(d), 0, 100 * d.high, "%", 1)
         else:
             p.continuous(mapping_text(d), d.low, d.high, unit, precision)
         if d.reversed:
