@@ -10,7 +10,9 @@
 #include "tests/common/AllocationCounter.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/common/LockCounter.h"
+#include "tests/common/WaitFor.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
+#include "tools/host/Vst2Plugin.h"
 #include "tools/host/Vst3Module.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,82 @@ TEST(ProductMidiLearn, ALearnedControllerDrivesItsParameterAndComesBackWithTheSt
     EXPECT_NEAR(Normalized(fresh, volume), 40 / 127.0, 1e-6);
     Move(fresh, volume, 127);
     EXPECT_GT(NoteLevel(fresh), quiet * 4.0);
+}
+
+// The same through the VST2 module, which a VST2 host drives with its controllers only inside the
+// block's events: an assignment learned and saved comes back with the host's chunk; the controller
+// moves its parameter, the host reads the moved value and is told of it as a whole edit, and the
+// chunk saved after the moves brings back what was heard. (A VST2 host has no call that starts
+// learning: that is the panel's, in either format.)
+TEST(ProductMidiLearn, AVst2HostMovesALearnedControllerAndItsChunkKeepsWhatWasHeard)
+{
+    std::vector<uint8_t> learned;
+    {
+        ProductInProcess product(kRate, kBlock);
+        ASSERT_TRUE(product.mPlugin);
+        Play(product, 2);
+        const uint32_t volume = MasterVolume(product);
+        product.mController->SetLastSelectedParameterId(volume, false, true);
+        Play(product, 2, {CC(64)});
+        ASSERT_EQ(product.mController->GetParamAssignedToController(kController, 0), volume);
+        product.mController->SetMidiLearnMode(false);
+        ASSERT_TRUE(product.mPlugin->GetState(learned));
+    }
+
+    using Corvane::Host::Vst2Plugin;
+    const auto open = [](const std::vector<uint8_t>& inChunk) {
+        std::string error;
+        auto plugin = Vst2Plugin::Load(ProductTest::ProductVst2Module(), &error);
+        EXPECT_TRUE(plugin) << error;
+        if (plugin)
+        {
+            EXPECT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+            EXPECT_TRUE(plugin->SetState(inChunk));
+        }
+        return plugin;
+    };
+    auto plugin = open(learned);
+    ASSERT_TRUE(plugin);
+    AEffect* effect = plugin->GetEffect();
+    int32_t index = -1;
+    for (int32_t i = 0; i < effect->numParams && index < 0; ++i)
+        if (plugin->GetString(effGetParamName, i) == "MstVol")
+            index = i;
+    ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    const auto play = [&](const std::vector<MidiMessage>& inMidi) {
+        for (int block = 0; block < 2; ++block)
+            EXPECT_TRUE(plugin->Process(block == 0 ? inMidi : std::vector<MidiMessage>{}, {}, outputs, kBlock));
+    };
+    // Where the controller stands, then where it goes: the host reads it and hears a whole edit.
+    const auto value = [&] { return effect->getParameter(effect, index); };
+    const auto moveTo = [&](uint8_t inValue) {
+        play({CC(uint8_t(std::lround(value() * 127.0f)))});
+        play({CC(inValue)});
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return std::fabs(value() - inValue / 127.0f) < 1e-6f; }))
+            << "the host reads " << value();
+    };
+    Vst2Plugin::TakeEdits();
+    moveTo(20);
+    bool begun = false, told = false, ended = false;
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] {
+        for (const auto& edit : Vst2Plugin::TakeEdits())
+            if (edit.index == index)
+            {
+                begun = begun || edit.kind == 'b';
+                told = told || (begun && edit.kind == 'p' && std::fabs(edit.value - 20 / 127.0f) < 1e-6f);
+                ended = ended || (told && edit.kind == 'e');
+            }
+        return ended;
+    })) << "begun " << begun << " told " << told;
+
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(plugin->GetState(saved));
+    plugin.reset();
+    auto fresh = open(saved);
+    ASSERT_TRUE(fresh);
+    EXPECT_NEAR(fresh->GetEffect()->getParameter(fresh->GetEffect(), index), 20 / 127.0f, 1e-6f);
 }
 
 // A controller given to another parameter catches it again: in the hook mode, a controller that

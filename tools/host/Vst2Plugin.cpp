@@ -4,16 +4,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace Corvane::Host {
 namespace {
 
 constexpr const char* kHostProduct = "Lumo Headless Host";
 
-VstIntPtr HostCallback(AEffect*, int opcode, int, VstIntPtr, void* const ptr, float)
+std::mutex sEditsLock;
+std::vector<Vst2Plugin::Edit> sEdits;
+
+void Record(char inKind, int32_t inIndex, float inValue)
+{
+    std::lock_guard<std::mutex> lock(sEditsLock);
+    sEdits.push_back({inKind, inIndex, inValue});
+}
+
+VstIntPtr HostCallback(AEffect*, int opcode, int index, VstIntPtr, void* const ptr, float opt)
 {
     switch (opcode)
     {
+    case audioMasterAutomate: Record('p', index, opt); return 1;
+    case audioMasterBeginEdit: Record('b', index, 0.0f); return 1;
+    case audioMasterEndEdit: Record('e', index, 0.0f); return 1;
     case audioMasterVersion: return kVstVersion;
     case audioMasterGetProductString:
         if (ptr)
@@ -46,6 +59,14 @@ std::vector<std::string>& Vst2Plugin::HostCapabilities()
 {
     static std::vector<std::string> caps{"sendVstEvents", "sendVstMidiEvent", "sizeWindow"};
     return caps;
+}
+
+std::vector<Vst2Plugin::Edit> Vst2Plugin::TakeEdits()
+{
+    std::lock_guard<std::mutex> lock(sEditsLock);
+    std::vector<Edit> edits;
+    edits.swap(sEdits);
+    return edits;
 }
 
 std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& modulePath, std::string* error)

@@ -35,6 +35,16 @@ public:
     // Capabilities the host callback answers yes to (audioMasterCanDo).
     static std::vector<std::string>& HostCapabilities();
 
+    // What plug-ins told the host of their parameters, in order: 'b' begin edit, 'p' a value
+    // (audioMasterAutomate), 'e' end edit. Taking them empties the list; any thread.
+    struct Edit
+    {
+        char kind;
+        int32_t index;
+        float value;
+    };
+    static std::vector<Edit> TakeEdits();
+
 private:
     Vst2Plugin() = default;
     void* mHandle = nullptr;
