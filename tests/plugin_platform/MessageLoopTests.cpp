@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -159,6 +163,107 @@ TEST(MessageLoop, LivesWhileAnyHolderLivesAndStopsItsThreadAfterwards)
 
     second.reset();
     EXPECT_EQ(MessageLoop::GetCurrent(), nullptr);
+}
+
+namespace
+{
+
+// A host's run loop as some hosts build it: a pass gathers the handlers of the readable
+// descriptors, then calls them one after the other, each looked up again in the run loop's table;
+// the table goes with the run loop's last reference, even in the middle of a pass. A handler
+// gathered before its run loop went is counted instead of called.
+class GatheringRunLoop : public Steinberg::FObject, public Steinberg::Linux::IRunLoop
+{
+public:
+    using Table = std::vector<std::pair<int, Steinberg::Linux::IEventHandler*>>;
+    explicit GatheringRunLoop(std::shared_ptr<std::atomic<int>> ioAfterFree) : mAfterFree(std::move(ioAfterFree)) {}
+
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::Linux::IRunLoop::iid, Steinberg::Linux::IRunLoop)
+        return FObject::queryInterface(iid, obj);
+    }
+    REFCOUNT_METHODS(FObject)
+    Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler* inHandler, int inFd) override
+    {
+        mTable->emplace_back(inFd, inHandler);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult unregisterEventHandler(Steinberg::Linux::IEventHandler* inHandler) override
+    {
+        mTable->erase(std::remove_if(mTable->begin(), mTable->end(),
+                                     [inHandler](const auto& inEntry) { return inEntry.second == inHandler; }),
+                      mTable->end());
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult unregisterTimer(Steinberg::Linux::ITimerHandler*) override { return Steinberg::kNotImplemented; }
+
+    // One pass on the calling thread, the host's own work (a posted message) gathered first. The
+    // run loop may go during the pass: nothing of it is touched after the first call.
+    static void Pass(GatheringRunLoop* ioRunLoop, const std::function<void()>& inFirst)
+    {
+        std::weak_ptr<Table> table = ioRunLoop->mTable;
+        std::shared_ptr<std::atomic<int>> afterFree = ioRunLoop->mAfterFree;
+        std::vector<pollfd> descriptors;
+        for (const auto& entry : *ioRunLoop->mTable)
+            descriptors.push_back(pollfd{entry.first, POLLIN, 0});
+        poll(descriptors.data(), nfds_t(descriptors.size()), 0);
+        inFirst();
+        for (const pollfd& descriptor : descriptors)
+            if (descriptor.revents != 0)
+            {
+                const std::shared_ptr<Table> alive = table.lock();
+                if (!alive)
+                {
+                    ++*afterFree;
+                    continue;
+                }
+                for (const auto& entry : Table(*alive))
+                    if (entry.first == descriptor.fd)
+                        entry.second->onFDIsSet(descriptor.fd);
+            }
+    }
+    bool Registered() const { return !mTable->empty(); }
+    std::shared_ptr<Table> GetTable() const { return mTable; }
+
+private:
+    std::shared_ptr<Table> mTable = std::make_shared<Table>();
+    std::shared_ptr<std::atomic<int>> mAfterFree;
+};
+
+} // namespace
+
+// The host lets the instance go from its posted message, in a pass that gathered the loop's
+// readable descriptor before: the loop lets the run loop go, and the host its own reference to it.
+// The run loop outlives that pass; one let go with nothing left to call goes at once.
+TEST(MessageLoop, TheHostsRunLoopOutlivesAPassThatMayStillCallTheLoop)
+{
+    for (const bool pending : {true, false})
+    {
+        SCOPED_TRACE(pending ? "a descriptor readable" : "nothing to call");
+        std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+        auto afterFree = std::make_shared<std::atomic<int>>(0);
+        Steinberg::IPtr<GatheringRunLoop> host = Steinberg::owned(new GatheringRunLoop(afterFree));
+        ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
+        ASSERT_TRUE(host->Registered());
+        // The offer woke the loop; a pass reads its wake-up descriptor empty.
+        if (!pending)
+            GatheringRunLoop::Pass(host.get(), [] {});
+        std::weak_ptr<GatheringRunLoop::Table> table;
+        GatheringRunLoop::Pass(host.get(), [&] {
+            loop->DetachHostRunLoop(host.get());
+            EXPECT_FALSE(host->Registered());
+            loop.reset();
+            table = host->GetTable();
+            host = nullptr;
+        });
+        EXPECT_EQ(afterFree->load(), 0) << "a gathered handler was called after its run loop went";
+        EXPECT_EQ(table.expired(), !pending);
+    }
 }
 
 namespace

@@ -35,6 +35,20 @@ Registry& GetRegistry()
     static Registry registry;
     return registry;
 }
+
+// The host run loop last let go of while one of its passes may still call the loop's handler (see
+// LetGoOfHostRunLoop): one reference, kept until another is kept, and with the process after that.
+// Trivially destructible: the module's unload must not release it.
+std::atomic<Steinberg::Linux::IRunLoop*> gKeptRunLoop{nullptr};
+
+bool AnyReadable(const std::vector<int>& inDescriptors)
+{
+    std::vector<pollfd> descriptors;
+    for (const int fd : inDescriptors)
+        if (fd >= 0)
+            descriptors.push_back(pollfd{fd, POLLIN, 0});
+    return !descriptors.empty() && poll(descriptors.data(), nfds_t(descriptors.size()), 0) > 0;
+}
 } // namespace
 
 void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory)
@@ -48,7 +62,7 @@ void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory)
 class MessageLoop::HostHandler : public Steinberg::FObject, public Steinberg::Linux::IEventHandler
 {
 public:
-    explicit HostHandler(MessageLoop* inLoop) : mLoop(inLoop) {}
+    explicit HostHandler(MessageLoop* inLoop) : mLoop(inLoop), mPassThread(std::this_thread::get_id()) {}
 
     Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
     {
@@ -61,6 +75,9 @@ public:
     // After this the host's late calls do nothing; a call that began before may still be running.
     void Disconnect() { mLoop.store(nullptr); }
     bool IsRunning() const { return mRunning.load() > 0; }
+    // Whether the calling thread is the one the host runs its passes on: the last that called the
+    // handler, until then the one that offered the run loop.
+    bool IsOnPassThread() const { return mPassThread.load() == std::this_thread::get_id(); }
 
     std::vector<int> mDescriptors;   // the toolkit's, registered besides the wake-up and timer descriptors
 
@@ -70,12 +87,14 @@ private:
         // Counted before the loop is read: whoever disconnects and then sees no call running
         // knows that no later call reaches the loop.
         mRunning.fetch_add(1);
+        mPassThread.store(std::this_thread::get_id());
         if (MessageLoop* loop = mLoop.load())
             loop->RunHostCycle(*this);
         mRunning.fetch_sub(1);
     }
     std::atomic<MessageLoop*> mLoop;
     std::atomic<int> mRunning{0};
+    std::atomic<std::thread::id> mPassThread;
 };
 
 std::shared_ptr<MessageLoop> MessageLoop::Acquire()
@@ -138,37 +157,72 @@ MessageLoop::MessageLoop()
 
 MessageLoop::~MessageLoop()
 {
-    {
-        std::lock_guard<std::mutex> lock(mStateMutex);
-        if (mHostRunLoop)
-        {
-            mHostRunLoop->unregisterEventHandler(mHostHandler.get());
-            mHostHandler->Disconnect();
-            mRetiredHandlers.push_back(std::move(mHostHandler));
-            mHostRunLoop = nullptr;
-            mHostHandler = nullptr;
-            mHostOffers = 0;
-        }
-    }
-    StopOwnThread();
-    // A host thread that entered a handler just before it was taken away waits for the loop's
-    // lock: let it finish its cycle before the loop goes. (A thread that lets the loop go while it
-    // holds it could not wait for that.)
-    if (tLoopDepth == 0)
-        for (const Steinberg::IPtr<HostHandler>& handler : mRetiredHandlers)
-            while (handler->IsRunning())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (mToolkit)
-    {
-        // The toolkit shuts down on the thread that lets the loop go.
-        mToolkit->SetWakeHandler(nullptr);
-        mToolkit->BecomeMessageThread();
-        mToolkit.reset();
-    }
+    Stop();
     if (mWakeFd >= 0)
         close(mWakeFd);
     if (mTimerFd >= 0)
         close(mTimerFd);
+}
+
+void MessageLoop::StopForModuleExit()
+{
+    std::shared_ptr<MessageLoop> loop;
+    {
+        Registry& registry = GetRegistry();
+        std::lock_guard<std::mutex> lock(registry.mMutex);
+        loop = registry.mLoop.lock();
+        // The instances left alive keep the stopped loop; a later entry starts one of its own.
+        registry.mLoop.reset();
+    }
+    if (loop)
+        loop->Stop();
+}
+
+void MessageLoop::Stop()
+{
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop;
+    Steinberg::IPtr<HostHandler> handler;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        if (mStopped)
+            return;
+        mStopped = true;
+        runLoop = std::move(mHostRunLoop);
+        handler = std::move(mHostHandler);
+        mHostRunLoop = nullptr;
+        mHostHandler = nullptr;
+        mHostOffers = 0;
+    }
+    if (runLoop)
+    {
+        runLoop->unregisterEventHandler(handler.get());
+        handler->Disconnect();
+        LetGoOfHostRunLoop(*runLoop, *handler);
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mRetiredHandlers.push_back(std::move(handler));
+    }
+    StopOwnThread();
+    // A host thread that entered a handler just before it was taken away waits for the loop's
+    // lock: let it finish its cycle before the loop stops. (A thread that lets the loop go while it
+    // holds it could not wait for that.)
+    if (tLoopDepth == 0)
+    {
+        std::vector<Steinberg::IPtr<HostHandler>> retired;
+        {
+            std::lock_guard<std::mutex> lock(mStateMutex);
+            retired = mRetiredHandlers;
+        }
+        for (const Steinberg::IPtr<HostHandler>& retiredHandler : retired)
+            while (retiredHandler->IsRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (mToolkit)
+    {
+        // The toolkit shuts down on the thread that stops the loop, its own threads with it.
+        mToolkit->SetWakeHandler(nullptr);
+        mToolkit->BecomeMessageThread();
+        mToolkit.reset();
+    }
 }
 
 uint64_t MessageLoop::AddClient(std::function<TimePoint()> inWork)
@@ -231,6 +285,8 @@ bool MessageLoop::AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
         return false;
     {
         std::lock_guard<std::mutex> lock(mStateMutex);
+        if (mStopped)
+            return false;
         if (mHostRunLoop)
         {
             if (mHostRunLoop.get() != inRunLoop)
@@ -278,6 +334,8 @@ void MessageLoop::DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
     }
     runLoop->unregisterEventHandler(handler.get());
     handler->Disconnect();
+    // Before the own thread starts: it reads the descriptors empty.
+    LetGoOfHostRunLoop(*runLoop, *handler);
     {
         std::lock_guard<std::mutex> lock(mStateMutex);
         mRetiredHandlers.erase(std::remove_if(mRetiredHandlers.begin(), mRetiredHandlers.end(),
@@ -286,6 +344,28 @@ void MessageLoop::DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
         mRetiredHandlers.push_back(std::move(handler));
     }
     StartOwnThread();
+}
+
+void MessageLoop::LetGoOfHostRunLoop(Steinberg::Linux::IRunLoop& ioRunLoop, const HostHandler& inHandler)
+{
+    // A host gathers the handlers of its readable descriptors, then calls them one after the
+    // other. When one of them (a posted message) lets the instance go, this loop's handler, gathered
+    // in the same pass, may still be called after it was taken away, and a host that frees its run
+    // loop with the last reference to it then reaches freed memory (a validator crashed so now and
+    // then at an instance's or the module's end). Such a call may follow when the run loop is let go
+    // on the thread of its passes while the handler runs or one of the loop's descriptors is
+    // readable: the run loop then outlives the pass.
+    if (!inHandler.IsOnPassThread())
+        return;
+    std::vector<int> descriptors = inHandler.mDescriptors;
+    descriptors.push_back(mWakeFd);
+    descriptors.push_back(mTimerFd);
+    if (!inHandler.IsRunning() && !AnyReadable(descriptors))
+        return;
+    ioRunLoop.addRef();
+    // The run loop kept before has outlived its pass; it goes now.
+    if (Steinberg::Linux::IRunLoop* previous = gKeptRunLoop.exchange(&ioRunLoop))
+        previous->release();
 }
 
 bool MessageLoop::IsOnHostRunLoop() const
@@ -441,7 +521,7 @@ struct MessageLoop::OwnThreadStop
 void MessageLoop::StartOwnThread()
 {
     std::lock_guard<std::mutex> lock(mStateMutex);
-    if (mOwnThread.joinable())
+    if (mStopped || mOwnThread.joinable())
         return;
     std::shared_ptr<OwnThreadStop> stop = std::make_shared<OwnThreadStop>();
     mOwnThreadStop = stop;

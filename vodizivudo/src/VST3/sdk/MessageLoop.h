@@ -73,6 +73,10 @@ public:
     static std::shared_ptr<MessageLoop> Acquire();
     // The living loop of the module, null when none.
     static std::shared_ptr<MessageLoop> GetCurrent();
+    // The module's exit with instances alive: the living loop lets the host's run loop go, its
+    // thread and the toolkit stop, and it runs no cycle again (its holders keep a stopped loop; the
+    // next Acquire starts another). Host's main thread, outside the loop's cycles.
+    static void StopForModuleExit();
     // Whether the calling thread holds a loop (runs a cycle or a host call under a scope).
     static bool IsMessageThread();
     // The clock the loop's clients take their times from: the steady clock, or the one a test
@@ -119,12 +123,17 @@ private:
     MessageLoop();
     void StartOwnThread();
     void StopOwnThread();
+    // Lets the host's run loop go, stops the own thread and the toolkit for good; once.
+    void Stop();
     void OwnThreadMain(OwnThreadStop& ioStop);
     void Enter();
     void Leave();
     void CycleHeld();
     void RunHostCycle(HostHandler& ioHandler);
     void ArmTimer(TimePoint inDeadline);
+    // After the handler was taken from the run loop: keeps the run loop alive (a reference for the
+    // rest of the process) when a pass of the host may still call the handler.
+    void LetGoOfHostRunLoop(Steinberg::Linux::IRunLoop& ioRunLoop, const HostHandler& inHandler);
     // The wake-up, timer and the handler's toolkit descriptors; false when the first two were refused.
     bool RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler);
 
@@ -153,6 +162,7 @@ private:
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     int mHostOffers = 0;
     Steinberg::IPtr<HostHandler> mHostHandler;
+    bool mStopped = false;   // by Stop: no own thread, no host run loop from then on
     // Handlers taken from a host's run loop: the host may still be inside one of their calls.
     std::vector<Steinberg::IPtr<HostHandler>> mRetiredHandlers;
 };
