@@ -1,7 +1,8 @@
 // The product bundle's instance through the ends of its life as hosts bring them: terminate called
 // twice, initialize after terminate, a host process that exits with the instance alive, so
 // that the instance is terminated and destroyed after the module's static objects are gone, and a
-// host that closes the module: it exports nothing that would keep it loaded, and it goes.
+// host that closes the module: it exports nothing that would keep it loaded, and it goes, also
+// with an instance the host never released.
 
 #include "ProductBundle.h"
 #include "RunProgram.h"
@@ -12,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -78,6 +83,104 @@ struct HeldUntilExit
     }
 };
 
+// The child processes of death tests leave an instance alive on purpose: under the address
+// sanitizer its memory is no leak to report. A child process starts with this environment.
+void LeaveTheInstanceToAChildProcess()
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string withoutLeakCheck = std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+    setenv("ASAN_OPTIONS", withoutLeakCheck.c_str(), 1);
+}
+
+// The threads of this process by their ids.
+std::set<std::string> ThreadIds()
+{
+    std::set<std::string> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
+}
+
+std::string ThreadName(const std::string& inId)
+{
+    std::ifstream comm("/proc/self/task/" + inId + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+[[noreturn]] void Fail(const std::string& inWhat)
+{
+    std::fprintf(stderr, "%s\n", inWhat.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// A host that ends the module while an instance plays: ModuleExit, then dlclose, the instance
+// never released.
+[[noreturn]] void ExitTheModuleUnderAPlayingInstance()
+{
+    const std::set<std::string> before = ThreadIds();
+    std::string error;
+    std::unique_ptr<Vst3Module> module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
+    if (!module)
+        Fail(error);
+    std::unique_ptr<Vst3Plugin> plugin = Vst3Plugin::Create(*module, nullptr, &error);
+    if (!plugin || !plugin->Prepare(kRate, kBlock, &error))
+        Fail(error);
+    if (NoteLevel(*plugin) <= 0.003)
+        Fail("the instance is silent");
+
+    void* handle = dlopen(module->GetModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+        Fail("the module is not loaded");
+    auto moduleExit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
+    dlclose(handle);
+    if (moduleExit == nullptr || !moduleExit())
+        Fail("ModuleExit failed");
+
+    // Every thread the module started has ended.
+    std::string left;
+    const bool ended = Corvane::Test::WaitFor([&] {
+        left.clear();
+        for (const std::string& id : ThreadIds())
+            if (before.count(id) == 0)
+                left += " " + ThreadName(id);
+        return left.empty();
+    });
+    if (!ended)
+        Fail("threads left after ModuleExit:" + left);
+
+    // The instance refuses what the host still calls.
+    IComponent* component = plugin->GetComponent();
+    std::vector<uint8_t> state;
+    if (plugin->GetState(state))
+        Fail("getState answered after ModuleExit");
+    std::vector<float> leftOut(kBlock), right(kBlock);
+    float* outputs[] = {leftOut.data(), right.data()};
+    if (plugin->Process({}, {}, outputs, kBlock))
+        Fail("process answered after ModuleExit");
+    if (component->setActive(true) == kResultOk)
+        Fail("setActive answered after ModuleExit");
+    if (component->initialize(static_cast<IHostApplication*>(plugin->GetHostContext())) == kResultOk)
+        Fail("initialize answered after ModuleExit");
+    if (plugin->GetController()->createView("editor") != nullptr)
+        Fail("createView answered after ModuleExit");
+
+    // The host unloads the module, the instance still held: the module and its engine go.
+    (void)plugin.release();
+    const std::string modulePath = module->GetModulePath();
+    module.reset();
+    if (Mapped(modulePath))
+        Fail("the module stays mapped after dlclose");
+    if (Mapped(EngineLibrary()))
+        Fail("the engine stays mapped after dlclose");
+    std::fprintf(stderr, "the module went\n");
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 enum class ExitCase
 {
     kHostTerminates,
@@ -137,17 +240,20 @@ TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
 // module's static objects: its cycles stop there (this crashed now and then under load).
 TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The instance is left to the ending process on purpose: under the address sanitizer its
-    // memory is no leak to report. The child process starts with this environment.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string withoutLeakCheck = std::string(options != nullptr ? options : "") + ":detect_leaks=0";
-    setenv("ASAN_OPTIONS", withoutLeakCheck.c_str(), 1);
+    LeaveTheInstanceToAChildProcess();
     for (const ExitCase exitCase : {ExitCase::kHostTerminates, ExitCase::kInstanceTerminatesItself})
     {
         SCOPED_TRACE(int(exitCase));
         EXPECT_EXIT(ExitWithInstanceAlive(exitCase), testing::ExitedWithCode(0), "");
     }
+}
+
+// In a process of its own: the instance is left to it, and a thread left running in the unloaded
+// module would crash it.
+TEST(ProductLifetime, ModuleExitUnderAPlayingInstanceEndsItsThreadsAndTheModuleGoes)
+{
+    LeaveTheInstanceToAChildProcess();
+    EXPECT_EXIT(ExitTheModuleUnderAPlayingInstance(), testing::ExitedWithCode(0), "the module went");
 }
 
 // A symbol of that binding makes the dynamic loader keep its library until the process ends.

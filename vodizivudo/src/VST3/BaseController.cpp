@@ -58,6 +58,14 @@ BaseControllerInitFirst::~BaseControllerInitFirst()
     --gLiveControllers;
 }
 
+// The module's last exit with initialised instances alive ends each of them.
+static void EndLiveControllersForModuleExit()
+{
+    // Each leaves the list as it terminates: a copy is gone through.
+    for (const void* controller : GetLiveControllers())
+        static_cast<BaseController*>(const_cast<void*>(controller))->EndForModuleExit();
+}
+
 int BaseControllerInitFirst::GetLiveCount()
 {
     return gLiveControllers;
@@ -68,6 +76,7 @@ BaseController::BaseController()
       mUndoSystem({}, [this](std::function<void()> inTask) { PostTask(std::move(inTask)); })
 {
     CLog::Acquire();
+    Steinberg::SetInstancesExit(&EndLiveControllersForModuleExit);
     CLOG("init", 0, "In : BaseController:", __LINE__, " [BaseController] ", Address(this));
     std::string name = GetFileNameFromPath(GetDyLibFullPath());
     if (name.rfind("lib", 0) == 0)
@@ -228,6 +237,8 @@ void BaseController::LoadXMLFiles(const std::string& inName)
 
 Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     if (mInitialised && !IsMakerWrapperName(mHostName))
         return Steinberg::kResultOk;
@@ -535,6 +546,19 @@ Steinberg::tresult BaseController::terminate()
     mInitialised = false;
     ShutdownGuiToolkit(this);
     return result;
+}
+
+void BaseController::EndForModuleExit()
+{
+    if (mModuleExited.load())
+        return;
+    // What terminate stops (the engines' mixer and its workers, the preset loads, the browser's
+    // population, the editor) ends now, while the module's loop still runs; the host's later calls
+    // are refused, and its release, if it comes before the unload, destroys a terminated instance.
+    if (mInitialised)
+        terminate();
+    mModuleExited.store(true);
+    StopMessageLoopCycles();
 }
 
 void BaseController::AddUnitsAndProgramLists()

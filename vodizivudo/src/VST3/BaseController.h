@@ -148,6 +148,9 @@ public:
     // IPluginBase
     Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult terminate() override;
+    // The module's last exit with this instance alive (the host may unload the module without
+    // releasing it): terminates it, and it refuses the host's calls from then on. Host's main thread.
+    void EndForModuleExit();
 
     // State (any thread)
     Steinberg::tresult getState(Steinberg::IBStream* state) override;
@@ -923,6 +926,8 @@ private:
     // Set by terminate until the next initialize: a second terminate does nothing.
     bool mTerminated = false;
     std::atomic<bool> mTerminating{false};
+    // Set by EndForModuleExit: initialize, processing, state and parameter calls are refused.
+    std::atomic<bool> mModuleExited{false};
 
     std::string mParamXML;
     std::string mParamActionsXML;

@@ -20,6 +20,8 @@ constexpr float kSaveLedLevel = 0.5f;
 
 Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
 {
+    if (mModuleExited.load())
+        return nullptr;
     const MessageLoopScope hold(mMessageLoop.get());
     if (!mInitialised || mTerminating)
     {

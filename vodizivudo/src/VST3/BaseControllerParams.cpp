@@ -555,6 +555,8 @@ Steinberg::Vst::ParamValue BaseController::getParamNormalized(Steinberg::Vst::Pa
 
 Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     try
     {

@@ -113,6 +113,8 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
 
 Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
+    if (mModuleExited.load(std::memory_order_relaxed))
+        return Steinberg::kResultFalse;
     mProcessStarted.exchange(true);
     NoteBlockForMessageThread();
     if (data.inputParameterChanges != nullptr)

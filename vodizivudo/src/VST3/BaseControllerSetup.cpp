@@ -212,6 +212,8 @@ std::unique_ptr<ProcessDataManager> BaseController::CreateProcessDataManager()
 
 Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup& setup)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("init", 2, "BaseController:", __LINE__, " [setupProcessing] ");
     Steinberg::tresult result = Steinberg::kResultOk;
@@ -285,6 +287,8 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
 
 Steinberg::tresult BaseController::setActive(Steinberg::TBool state)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     if (mPlugInsMixer)
     {

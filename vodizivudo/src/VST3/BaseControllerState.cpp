@@ -189,6 +189,8 @@ PresetData BaseController::BuildStateRecord() const
 
 Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("state", 0, "BaseController:", __LINE__, " [getState] ");
     if (state == nullptr)
@@ -279,6 +281,8 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
 
 Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     struct HostCall
     {
@@ -361,6 +365,8 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 
 Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* state)
 {
+    if (mModuleExited.load())
+        return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     // Only one wrapper kind, in one host, passes a component state of its own.
     constexpr int32_t kHostCodeWithComponentState = 15;

@@ -82,4 +82,6 @@ void ForgetLiveController(const void* inController)
 
 size_t GetLiveControllerCount() { return LiveControllers().size(); }
 
+std::vector<const void*> GetLiveControllers() { return LiveControllers(); }
+
 } // namespace Corvane::VodizivUdo

@@ -6,6 +6,7 @@
 // Threads: the host's main thread only (initialize and terminate run there); no lock.
 
 #include <cstddef>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -22,6 +23,8 @@ void ShutdownGuiToolkit(const void* inController);
 void ForgetLiveController(const void* inController);
 
 size_t GetLiveControllerCount();
+// The controllers in the list, oldest first.
+std::vector<const void*> GetLiveControllers();
 
 // The editor library's release of the shared services (the look-and-feel and the image manager),
 // run by the terminate of the last controller; none by default.

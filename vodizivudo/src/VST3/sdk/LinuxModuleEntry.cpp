@@ -3,6 +3,7 @@
 // Called on the host's main thread.
 
 #include "vodizivudo/src/VST3/sdk/FUnknown.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/sdk/ModuleEntry.h"
 #include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
@@ -40,7 +41,13 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
         return false;
     }
     if (before == 1)
+    {
+        // Instances the host left alive end their work first (it needs the loop), then the loop
+        // and its thread stop: nothing of the module runs once the host unloads it.
+        Steinberg::RunInstancesExit();
+        Corvane::VodizivUdo::MessageLoop::StopForModuleExit();
         gModuleHandle = nullptr;
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@ std::atomic<int> gWorking{0};
 // Enough for every object built lazily in the first initialisations; each watch costs the
 // run-time one small record.
 constexpr int kMaxWatches = 64;
+std::atomic<InstancesExit> gInstancesExit{nullptr};
 
 // How long the teardown waits for work begun before it: a cycle that does not end in this time
 // is stuck, and the process goes on ending.
@@ -38,6 +39,14 @@ void MarkTeardownBegun(void*)
 bool ModuleTeardownBegun() { return gTeardownBegun.load(); }
 
 void BeginModuleTeardown() { MarkTeardownBegun(nullptr); }
+
+void SetInstancesExit(InstancesExit inExit) { gInstancesExit.store(inExit); }
+
+void RunInstancesExit()
+{
+    if (const InstancesExit instancesExit = gInstancesExit.load())
+        instancesExit();
+}
 
 void WatchModuleTeardown()
 {

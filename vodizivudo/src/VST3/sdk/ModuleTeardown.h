@@ -21,6 +21,14 @@ void WatchModuleTeardown();
 // (a bounded time) for the work scopes entered before. Any thread outside a work scope.
 void BeginModuleTeardown();
 
+// What the module's last ModuleExit ends of the instances a host left alive (the host may then
+// unload the module without releasing them): the product's controllers end their work and their
+// threads there and refuse what the host calls afterwards. Set before the first instance; none by
+// default. RunInstancesExit: host's main thread, from ModuleExit.
+using InstancesExit = void (*)();
+void SetInstancesExit(InstancesExit inExit);
+void RunInstancesExit();
+
 // Work of the module's own threads (a message loop cycle) that must not overlap the teardown: the
 // scope is entered only while the teardown has not begun, and the teardown waits (a bounded time)
 // for the scopes entered before it. Entered() is false once the teardown has begun: the thread
