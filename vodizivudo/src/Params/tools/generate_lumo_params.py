@@ -710,7 +710,7 @@ UNIT_RULES = [
     (r"(Stereo|PhaseInit|StereoSpread)$", "deg"),
     (r"Ratio$", ":1"),
     (r"Bitdepth$", "bits"),
-    (r"Downsample$", "x"),
+    (r"(Downsample|Dattorro_E_Size)$", "x"),
 ]
 # Units of stepped engine values shown as numbers.
 STEPPED_UNITS = [(r"Slope$", "dB/oct")]
