@@ -204,8 +204,8 @@ TEST(ProductMidiLearn, AVst2HostMovesALearnedControllerAndItsChunkKeepsWhatWasHe
 
 // A controller given to another parameter catches it again: in the hook mode, a controller that
 // had caught one parameter does not move the next one from afar, even where both stand at the
-// same value, until it reaches it; whether the host or the plug-in itself (as a preset load does)
-// set that value.
+// same value, until it reaches it (its ghost shows where it stands); whether the host or the
+// plug-in itself (as a preset load does) set that value.
 TEST(ProductMidiLearn, AControllerGivenToAnotherParameterCatchesItAgain)
 {
     for (const bool byHost : {true, false})
@@ -236,6 +236,8 @@ TEST(ProductMidiLearn, AControllerGivenToAnotherParameterCatchesItAgain)
         ASSERT_TRUE(controller.AssignMidiController(other, kController, 0, true));
         Play(product, 2, {CC(0)});
         EXPECT_NEAR(Normalized(product, other), 100 / 127.0, 1e-6) << "moved before the controller caught it";
+        // Meanwhile the panel shows where the controller stands.
+        EXPECT_NEAR(controller.FindParameter(other)->GetGhostValue().GetFloat(), 0.0f, 1e-6f);
         Move(product, other, 20);
     }
 }

@@ -30,6 +30,9 @@ public:
     // Message thread: a MIDI controller of a block drove the parameter to the value (normalised),
     // which the engine has already; the controller's parameter and the host follow.
     virtual void FollowMidiControllerValue(uint32_t /*inParamId*/, float /*inValue*/) {}
+    // Message thread: where a block's controller stands (normalised) while a takeover keeps its
+    // parameter where it is; shown only, neither the engine nor the host hears it.
+    virtual void ShowMidiControllerGhost(uint32_t /*inParamId*/, float /*inValue*/) {}
     // Message thread: a controller moved in a block while MIDI learn was on (0-129, channel 0-15).
     virtual void LearnMidiControllerOfBlock(int32_t /*inController*/, int32_t /*inChannel*/) {}
 

@@ -535,6 +535,8 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
             continue;
         if (controller.mParamId < 0)
             mController->LearnMidiControllerOfBlock(controller.mController, controller.mChannel);
+        else if (controller.mGhost)
+            mController->ShowMidiControllerGhost(static_cast<uint32_t>(controller.mParamId), controller.mValue);
         else
             mController->FollowMidiControllerValue(static_cast<uint32_t>(controller.mParamId), controller.mValue);
     }

@@ -93,13 +93,15 @@ public:
         float mValue;
     };
     // A MIDI controller the host delivered in a block through its helper parameter: the value
-    // its assigned parameter took, or (parameter -1) a controller that moved while learn was on.
+    // its assigned parameter took, where the controller stands while it has not caught the value
+    // (a ghost), or (parameter -1) a controller that moved while learn was on.
     struct MidiControllerEntry
     {
         int32_t mParamId;
         int32_t mController;
         int32_t mChannel;
         float mValue;
+        bool mGhost = false;
     };
 
     struct SlotQueues

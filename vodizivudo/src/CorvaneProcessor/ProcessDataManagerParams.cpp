@@ -255,6 +255,7 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
     const AudioMidiAssignment& a = target.mAssignment;
     const int32_t points = inQueue.getPointCount();
     std::optional<float> driven;   // the last value a controller gave its parameter
+    std::optional<float> ghost;    // where the controller last stood, under a takeover mode
     for (int32_t i = 0; i < points; ++i)
     {
         int32_t offset = 0;
@@ -275,6 +276,10 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
             else
             {
                 value = value * (a.mMax - a.mMin) + a.mMin;
+                // Absolute moves under a takeover show where the knob stands (mode 0 takes every
+                // value, mode 3 steps from the value itself).
+                if (a.mMode != 3 && (a.mMode != 0 || value != current))
+                    ghost = value;
                 float taken = value;
                 if (assignments != nullptr &&
                     !assignments->Takeover(target.mControl, target.mChannel, a.mMode, value, current, taken))
@@ -305,6 +310,10 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
                                               inHandler, ioRecord))
             break;
     }
+    // The ghost first, as the controller's own path shows it before the value it takes.
+    if (ghost && !mQueues[inSlot].mMidiControllerQueue.Push(MidiControllerEntry{
+                     static_cast<int32_t>(target.mId), target.mControl, target.mChannel, *ghost, true}))
+        CLOG_ERROR("midi", "No more space available in the MIDI controller queue");
     if (driven && !mQueues[inSlot].mMidiControllerQueue.Push(MidiControllerEntry{
                       static_cast<int32_t>(target.mId), target.mControl, target.mChannel, *driven}))
         CLOG_ERROR("midi", "No more space available in the MIDI controller queue");

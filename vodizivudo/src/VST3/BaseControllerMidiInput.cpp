@@ -181,6 +181,13 @@ void BaseController::FollowMidiControllerValue(uint32_t inParamId, float inValue
     componentHandler->endEdit(inParamId);
 }
 
+void BaseController::ShowMidiControllerGhost(uint32_t inParamId, float inValue)
+{
+    const BaseParameter* param = FindParameter(inParamId);
+    if (param != nullptr && param->GetValue().IsFloat())
+        ForceParamValue(SourceKind::kGhost, inParamId, ParamValue(inValue));
+}
+
 void BaseController::LearnMidiControllerOfBlock(int32_t inController, int32_t inChannel)
 {
     if (mPresetManager)
