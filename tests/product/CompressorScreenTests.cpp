@@ -106,7 +106,7 @@ TEST_F(CompressorScreenTest, ItFollowsItsParametersAndLaysItsAreaOut)
     EXPECT_EQ(MessageOf(error), "[compressorscreen] element takes 5 parameters");
 }
 
-TEST_F(CompressorScreenTest, DragsChooseADirectionAndMoveItsParameterAsOneEdit)
+TEST_F(CompressorScreenTest, DragsChooseADirectionAndMoveItsParameterAsOneEditInTurn)
 {
     mBench.mBank.mValues = {{1, 0.5f}, {4, 0.995f}};
     auto screen = Screen();
@@ -139,6 +139,8 @@ TEST_F(CompressorScreenTest, DragsChooseADirectionAndMoveItsParameterAsOneEdit)
     EXPECT_EQ(journal.front(), "begin 1");
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "begin 1"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "begin 4"), 1);
-    EXPECT_EQ(journal[journal.size() - 2], "end 1");
+    // One edit after the other (the controller follows one edit at a time).
+    const auto at = [&](const char* inEntry) { return std::find(journal.begin(), journal.end(), inEntry) - journal.begin(); };
+    EXPECT_LT(at("end 1"), at("begin 4"));
     EXPECT_EQ(journal.back(), "end 4");
 }

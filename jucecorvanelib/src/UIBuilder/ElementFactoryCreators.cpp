@@ -1,5 +1,5 @@
 // The builder's own creators: the element rows of the meters, the about panel, the LFO shape
-// screen, the modulation drag source's display and the regenerating MSEG editors; the action rows of the discrete
+// screen, the filter-response and effect screens, the animated image, the scales, the modulation drag source's display and the regenerating MSEG editors; the action rows of the discrete
 // converters, the parameter-change notifier and the sliding and resizable tabbed groups.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
@@ -14,10 +14,16 @@
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/DistortionScreen.h"
+#include "jucecorvanelib/src/widgets/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
+#include "jucecorvanelib/src/widgets/ReverbScreen.h"
+#include "jucecorvanelib/src/widgets/Scales.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
+#include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
 
 #include <memory>
 
@@ -48,6 +54,12 @@ SmartComponent* CreateAboutPanel(const ElementContext& inContext)
     auto panel = std::make_unique<AboutPanel>(inContext.mTitle, kReleaseVersion);
     panel->InitFromXML(&inContext.mNode, inContext.mTitle, inContext.mShared);
     return panel.release();
+}
+
+// The frames come from the animation action; the element has no attributes of its own.
+SmartComponent* CreateAnimatedImage(const ElementContext& inContext)
+{
+    return new GLAnimatedImage(inContext.mTitle);
 }
 
 SmartComponent* CreateDragSourceDisplay(const ElementContext& inContext)
@@ -104,6 +116,12 @@ std::vector<ElementRow> CreatorElementRows()
         {"imagevumeter", &CreateFromXml<ImageVuMeter>},
         {"aboutpanel", &CreateAboutPanel},
         {"lfoscreen", &CreateFromXml<LfoShapeScreen>},
+        {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
+        {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
+        {"distortion-screen", &CreateFromXml<DistortionScreen>},
+        {"reverb-screen", &CreateFromXml<ReverbScreen>},
+        {"glanimatedimage", &CreateAnimatedImage},
+        {"scales", &CreateFromXml<Scales>},
         {"modulation_drag_source_display", &CreateDragSourceDisplay},
         {"msegregen", &CreateFromXml<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>},
         {"loopablemsegregen", &CreateFromXml<MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>>},

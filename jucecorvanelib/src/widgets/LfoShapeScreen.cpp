@@ -51,7 +51,7 @@ LfoShapeScreen* LfoShapeScreen::Create(const Node* inNode, const std::string& in
 
 LfoShapeScreen::LfoShapeScreen(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                std::vector<uint32_t> inParamIds, const std::vector<std::string>& inTitles)
-    : SmartComponent(inName), IViewControlled(inGenerator, inParamIds, this)
+    : OpenGLRenderedSmartComponent(inName), IViewControlled(inGenerator, inParamIds, this)
 {
     if (inParamIds.size() > kRoleCount)
         throw CException("[LfoShapeScreen] Too many parameters.", __FILE__, __LINE__);
@@ -101,6 +101,7 @@ void LfoShapeScreen::UpdateLayout()
     }
     mCurve.assign(size_t(width), 0.0f);
     RebuildCurve();
+    OpenGLRenderedSmartComponent::UpdateLayout();
     repaint();
 }
 

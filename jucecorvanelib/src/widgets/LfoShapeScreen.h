@@ -1,14 +1,16 @@
 #pragma once
-// LfoShapeScreen ("lfoscreen"): one cycle of an LFO waveform, painted by the toolkit. The bound
+// LfoShapeScreen ("lfoscreen"): one cycle of an LFO waveform. The bound
 // parameters take their roles from their titles ("Shape", "Symmetry", "Phase", "Unipolar" and the
 // other names of kRoleNames; other titles are bound but play no part). The shape parameter
 // morphs along the element's "waveforms" (default Sine, Triangle, Square, SampleAndHold), the
 // symmetry moves the middle of the cycle, the phase shifts it; "unipolar" (or the Unipolar
 // parameter above 0) draws the curve above a zero line at the bottom instead of around the middle.
+// An OpenGL-rendered component: what it paints is kept in a texture of the view's OpenGL pass and
+// painted again only when a value or its size changed; without OpenGL the toolkit paints it.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
-#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +20,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class LfoShapeScreen : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
+class LfoShapeScreen : public OpenGLRenderedSmartComponent, public DeclarativeUI::IViewControlled
 {
 public:
     enum Role

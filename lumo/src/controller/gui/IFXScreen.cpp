@@ -125,65 +125,18 @@ void IFXScreen::OpenGLContextClosing()
 
 void IFXScreen::mouseDown(const juce::MouseEvent& inEvent)
 {
-    mLastMouse = inEvent.getPosition();
-    juce::MouseInputSource source = inEvent.source;
-    source.enableUnboundedMouseMovement(true, false);
+    mDrag.Down(inEvent, mParameterControllerGenerator != nullptr ? mParameterControllerGenerator->GetUndoTransactions() : nullptr);
 }
 
 void IFXScreen::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    const juce::Point<int> at = inEvent.getPosition();
-    int bias = 0;
-    if (mHorizontalDrag)
-        bias = -1;
-    else if (mVerticalDrag)
-        bias = 2;
-    else
-    {
-        // The first 15 pixels choose the direction.
-        if (std::abs(at.x - mLastMouse.x) > 15)
-            bias = -1;
-        else if (std::abs(at.y - mLastMouse.y) < 16)
-            return;
-        else
-            bias = 2;
-        mLastMouse = at;
-    }
-    const int dx = at.x - mLastMouse.x;
-    const int dy = mLastMouse.y - at.y;
-    const bool horizontal = std::abs(dx) >= std::abs(dy) + bias;
-    mHorizontalDrag = horizontal;
-    mVerticalDrag = !horizontal;
-    const int32_t id = horizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId();
-    if (id == -1)
-        return;
-    DeclarativeUI::IParameterController* controller = GetParameterController(id);
-    const float value = std::clamp(controller->GetValue() + float(horizontal ? dx : dy) / 750.0f, 0.0f, 1.0f);
-    mLastMouse = at;
-    if (value == controller->GetValue())
-        return;   // nothing moved (the direction was just chosen, or the value is at its end)
-    // The writes of one drag reach the host as one edit per parameter.
-    if (std::find(mGestures.begin(), mGestures.end(), id) == mGestures.end())
-    {
-        controller->BeginGesture();
-        mGestures.push_back(id);
-    }
-    SetParamValue(id, true, value);
+    mDrag.Drag(inEvent, *this,
+               [this](bool inHorizontal) { return inHorizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId(); });
 }
 
 void IFXScreen::mouseUp(const juce::MouseEvent& inEvent)
 {
-    mHorizontalDrag = mVerticalDrag = false;
-    for (const int32_t id : mGestures)
-        GetParameterController(id)->EndGesture();
-    mGestures.clear();
-    // The pointer shows again where the drag started.
-    juce::MouseInputSource source = inEvent.source;
-    if (source.isUnboundedMouseMovementEnabled())
-    {
-        source.enableUnboundedMouseMovement(false, false);
-        source.setScreenPosition(localPointToGlobal(inEvent.mouseDownPosition));
-    }
+    mDrag.Up(inEvent, *this, *this);
 }
 
 } // namespace Corvane::JuceCorvaneLib::Lumo

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
+#include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -36,14 +37,9 @@ public:
     void OpenGLContextClosing() override;
     void UpdateLayout() override;
 
-    // The drag's choice of direction after a move to inPosition from the last position.
-    enum class Axis
-    {
-        kNone,
-        kHorizontal,
-        kVertical,
-    };
-    Axis GetDragAxis() const { return mHorizontalDrag ? Axis::kHorizontal : mVerticalDrag ? Axis::kVertical : Axis::kNone; }
+    // The drag's choice of direction.
+    using Axis = ScreenDrag::Axis;
+    Axis GetDragAxis() const { return mDrag.GetAxis(); }
     juce::Point<float> GetMargins() const { return mMargins; }
     juce::Point<float> GetInnerSize() const { return mInnerSize; }
     bool IsGeometryDirty() const { return mGeometryDirty; }
@@ -77,10 +73,7 @@ protected:
 private:
     OpenGLGraphicalUtility::GaussianBlur mGlow{8.0f, 1.0f};
     std::atomic<bool> mGeometryDirty{true};
-    juce::Point<int> mLastMouse;
-    bool mHorizontalDrag = false;
-    bool mVerticalDrag = false;
-    std::vector<int32_t> mGestures;   // the parameters the current drag has begun an edit of
+    ScreenDrag mDrag;
 };
 
 } // namespace Corvane::JuceCorvaneLib::Lumo

@@ -57,6 +57,12 @@ WAVEFORMS = ["Saw", "Square", "Pulse", "Double Sine", "Saw Pulse", "Resonance 1"
 # The vibrato's shapes and the arpeggiator's orders in the engine's numbering.
 VIBRATO_SHAPES = ["Sine", "Square", "Triangle", "Saw Down", "Saw Up", "Random", "Smooth Random"]
 ARP_ORDERS = ["As Played", "Reversed", "Up", "Down", "Up/Down", "Up/Down Ends x2", "Random"]
+# The arpeggiator's pitch scales in the engine's order, then the user scale.
+ARP_SCALES = ["Chromatic", "Major", "Natural Minor", "Harmonic Minor", "Melodic Minor", "Contrasting Minor",
+              "Lydian", "Mixolydian", "Dorian", "Phrygian", "Locrian", "Major Pentatonic", "Minor Pentatonic",
+              "Blues", "Fifth", "Acid Trap Style", "Pentacidic", "All About The Bass", "Fifth Cruiser",
+              "Diminished", "Desert", "Oriental", "Asian Penta", "Japanese Thriller", "BlueAcid", "Swinggity",
+              "Custom"]
 # What line 2 does to line 1: nothing, ring modulation, noise modulation.
 MOD_MODES = ["Off", "Ring", "Noise"]
 # What the engine's tables make of each step of some settings, from the dump's "reading" lines:
@@ -514,7 +520,7 @@ ARP_OWN = {
     "PlaybackMode": lambda p: p.stepped(4, 1),
     "AllowDuplicatedNotes": lambda p: p.discrete(OFF_ON),
     "Hold": lambda p: p.discrete(OFF_ON),
-    "PitchScale": lambda p: p.stepped(27, 1),
+    "PitchScale": lambda p: p.discrete(ARP_SCALES),
     "PitchScaleTranspose": lambda p: p.percent(),
     "UserScale": lambda p: p.stepped(4096),
     "VelocityAmount": lambda p: p.percent(),

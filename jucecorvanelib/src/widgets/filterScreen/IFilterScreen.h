@@ -1,0 +1,124 @@
+#pragma once
+// IFilterScreen: the base of the filter-response screens ("filterscreen_..."): the magnitude (or
+// phase) response of a filter over a logarithmic frequency axis, two points per pixel, with the 0 dB
+// line, a fill fading down from the top of the screen to 15 % of its height, an optional glow and
+// inner shadows. Its parameters, by title: "Cutoff", "Cutoff_Cont", "Resonance", "Resonance_Cont"
+// and then the screen's own; a horizontal drag moves "Cutoff_Cont", a vertical one
+// "Resonance_Cont" (or the parameters a screen names instead), as one edit per parameter.
+// The screen is an OpenGL-rendered component: what it paints is kept in a texture of the view's
+// OpenGL pass and painted again only when a value or its size changed; without OpenGL the toolkit
+// paints it the same way.
+// Threads: the message thread (the texture is painted while the render thread holds it).
+
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
+#include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct SShared;
+
+class IFilterScreen : public OpenGLRenderedSmartComponent, public DeclarativeUI::IViewControlledWithParamList
+{
+public:
+    enum BaseParam
+    {
+        kCutoff,
+        kCutoffCont,
+        kResonance,
+        kResonanceCont,
+        kBaseParamCount
+    };
+    // A value range of a scale.
+    struct Range
+    {
+        float mMin, mMax;
+        // The position of the value in the range, 0..1 (clamped).
+        float ToNormalized(float inValue) const;
+    };
+    static constexpr Range kPhaseScale{-3.2986722f, 3.2986722f};
+
+    // The parameters of the element's "param" and multiple-parameter nodes for the base's four names
+    // followed by inOwnNames.
+    static DeclarativeUI::ParamListDescription ReadParams(const rapidxml::xml_node<char>* inNode,
+                                                          const std::string& inName, SShared& ioShared,
+                                                          std::vector<std::string> inOwnNames);
+
+    IFilterScreen(const std::string& inName, DeclarativeUI::ParamListDescription inParams);
+
+    // The attributes every screen reads: "draw-shadows", "draw-glow", "dB-scale-min",
+    // "dB-scale-max", "adaptative-y-axis", "freq-min", "freq-max", "default-cutoff-mapping",
+    // "line-thickness", "pretty-alpha-amount", "alpha-color".
+    void ReadFilterScreenAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+
+    void UpdateAfterChildrenLoading() override;
+    void UpdateLayout() override;
+    void ParameterValueChanged(int32_t inParamId) override;
+    void PaintContent(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+
+    const std::vector<float>& GetFrequencies() const { return mFrequencies; }
+    // The curve's values (dB, or radians on the phase scale), computed again when something changed.
+    const std::vector<float>& GetValues();
+    float GetCutoff() const { return mCutoff; }
+    float GetResonance() const { return mResonance; }
+    Range GetDbScale() const { return mDbScale; }
+    bool IsPhaseDisplay() const { return mPhaseDisplay; }
+    bool NeedsRecompute() const { return mRecompute; }
+    juce::Colour GetAlphaColour() const { return mAlphaColour; }
+    ScreenDrag::Axis GetDragAxis() const { return mDrag.GetAxis(); }
+    // The height of a value above the bottom edge: off the scale just outside the screen.
+    float HeightOf(float inValue, float inHeight) const;
+
+protected:
+    // One value per frequency into the zero-filled values.
+    virtual void ComputeResponse(const std::vector<float>& inFrequencies, std::vector<float>& ioValues) = 0;
+    // A parameter of the screen's own (list index 4 on); sets ioRecompute when the curve changes.
+    virtual void OnFilterParameterChanged(int32_t inParamId, bool& ioRecompute) = 0;
+    virtual int32_t GetHorizontalDragParamId() { return IdAt(kCutoffCont); }
+    virtual int32_t GetVerticalDragParamId() { return IdAt(kResonanceCont); }
+
+    // The id of a list index, -1 when unbound or beyond the list.
+    int32_t IdAt(size_t inIndex) const;
+    float NormalisedValue(int32_t inParamId) const;
+    int32_t StepIndex(int32_t inParamId) const;
+    // The plain value of a normalised one through the parameter's value curve.
+    float PlainValue(int32_t inParamId, float inNormalised) const;
+    // Asks for a new curve and picture.
+    void Recompute();
+
+    float mCutoff = 1.0f;
+    float mResonance = 1.0f;
+    float mResonancePosition = 1.0f;   // the resonance's normalised value
+    bool mRecompute = false;
+    bool mRecomputeRange = true;
+    bool mAdaptiveYAxis = false;
+    float mAdaptiveTop = 60.0f;
+    bool mPhaseDisplay = false;
+    Range mDbScale{-80.0f, 60.0f};
+
+private:
+    void RebuildFrequencies();
+
+    std::vector<float> mFrequencies;
+    std::vector<float> mValues;
+    bool mValuesValid = false;
+    juce::Colour mAlphaColour{0x00FFFFFFu};
+    float mMinFrequency = 20.0f;
+    float mMaxFrequency = 20000.0f;
+    bool mDefaultCutoffMapping = false;
+    bool mDrawShadows = false;
+    bool mDrawGlow = false;
+    float mLineThickness = 4.0f;
+    float mPrettyAlpha = 0.4f;
+    ScreenDrag mDrag;
+};
+
+} // namespace Corvane::JuceCorvaneLib

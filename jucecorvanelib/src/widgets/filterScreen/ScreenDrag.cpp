@@ -1,0 +1,87 @@
+#include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void ScreenDrag::Down(const juce::MouseEvent& inEvent, DeclarativeUI::IUndoTransactions* inUndo)
+{
+    mLast = inEvent.getPosition();
+    mUndo = inUndo;
+    juce::MouseInputSource source = inEvent.source;
+    source.enableUnboundedMouseMovement(true, false);
+}
+
+void ScreenDrag::Drag(const juce::MouseEvent& inEvent, DeclarativeUI::IViewControlled& ioView,
+                      const ParamOfAxis& inParamOf)
+{
+    const juce::Point<int> at = inEvent.getPosition();
+    int bias = 0;
+    if (mHorizontal)
+        bias = -1;
+    else if (mVertical)
+        bias = 2;
+    else
+    {
+        // The first 15 pixels choose the direction.
+        if (std::abs(at.x - mLast.x) > 15)
+            bias = -1;
+        else if (std::abs(at.y - mLast.y) < 16)
+            return;
+        else
+            bias = 2;
+        mLast = at;
+    }
+    const int dx = at.x - mLast.x;
+    const int dy = mLast.y - at.y;
+    const bool horizontal = std::abs(dx) >= std::abs(dy) + bias;
+    mHorizontal = horizontal;
+    mVertical = !horizontal;
+    const int32_t id = inParamOf(horizontal);
+    if (id == -1)
+        return;
+    DeclarativeUI::IParameterController* controller = ioView.GetParameterController(id);
+    if (controller == nullptr)
+        return;
+    const float value = std::clamp(controller->GetValue() + float(horizontal ? dx : dy) / 750.0f, 0.0f, 1.0f);
+    mLast = at;
+    if (value == controller->GetValue())
+        return;   // nothing moved (the direction was just chosen, or the value is at its end)
+    if (id != mEdited)
+    {
+        if (mEdited != -1)
+            if (DeclarativeUI::IParameterController* edited = ioView.GetParameterController(mEdited))
+                edited->EndGesture();
+        if (mUndo != nullptr && !mStepOpen && !mUndo->IsTransactionOpen())
+        {
+            mUndo->BeginTransaction("Screen drag");
+            mStepOpen = true;
+        }
+        controller->BeginGesture();
+        mEdited = id;
+    }
+    ioView.SetParamValue(id, true, value);
+}
+
+void ScreenDrag::Up(const juce::MouseEvent& inEvent, juce::Component& inComponent,
+                    DeclarativeUI::IViewControlled& ioView)
+{
+    mHorizontal = mVertical = false;
+    if (mEdited != -1)
+        if (DeclarativeUI::IParameterController* controller = ioView.GetParameterController(mEdited))
+            controller->EndGesture();
+    mEdited = -1;
+    if (mStepOpen)
+        mUndo->EndTransaction();
+    mStepOpen = false;
+    juce::MouseInputSource source = inEvent.source;
+    if (source.isUnboundedMouseMovementEnabled())
+    {
+        source.enableUnboundedMouseMovement(false, false);
+        source.setScreenPosition(inComponent.localPointToGlobal(inEvent.mouseDownPosition));
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib

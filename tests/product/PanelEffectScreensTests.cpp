@@ -1,0 +1,158 @@
+// The effect screens of the product's panel as the bundle ships it, on a private X server with the
+// X server's pointer: a type chosen from a slot's list shows the page of that effect with its
+// screen, bound to the slot's parameters; a drag across the filter's screen is one undo step of its
+// cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
+// cutoff back.
+
+#include "BoundElements.h"
+#include "GestureChecks.h"
+#include "PanelInProcess.h"
+
+#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/DistortionScreen.h"
+#include "jucecorvanelib/src/widgets/ReverbScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
+#include "lumo/src/controller/gui/CompressorScreen.h"
+#include "tests/common/AudioTestUtils.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using Corvane::Test::UiSession;
+using namespace std::chrono_literals;
+namespace JCL = Corvane::JuceCorvaneLib;
+
+namespace
+{
+
+class PanelEffectScreens : public ProductTest::PanelInProcess
+{
+protected:
+    double Value(const std::string& inName)
+    {
+        return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName));
+    }
+    // The slot's type list opened with the X server's pointer and the entry of the type clicked.
+    void ChooseType(int inSlot, int inType)
+    {
+        const std::string name = "FX " + std::to_string(inSlot) + " Type";
+        auto* list = dynamic_cast<JCL::Combobox*>(Find(name));
+        ASSERT_NE(list, nullptr);
+        const std::vector<juce::Component*> ours = {&mRoot};
+        const auto menuWindow = [&]() -> juce::Component* {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (juce::Component* c = desktop.getComponent(i); c != &mRoot && c->isShowing())
+                    return c;
+            return nullptr;
+        };
+        Click(name);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return menuWindow() != nullptr; }, 20s));
+        UiSession::RunFor(300ms);
+        juce::Component* menu = menuWindow();
+        ASSERT_GT(menu->getNumChildComponents(), inType + 1);
+        const juce::Point<int> item = menu->getChildComponent(inType + 1)->getScreenBounds().getCentre();
+        // The menu notices the pointer on its own timer: a click before it did leaves it open.
+        for (int attempt = 0; attempt < 5 && list->IsMenuOpen(); ++attempt)
+        {
+            ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(item.x + attempt), std::to_string(item.y)}));
+            UiSession::RunFor(300ms);
+            ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+            UiSession::RunUntil([&] { return !list->IsMenuOpen(); }, 2s);
+        }
+        ASSERT_FALSE(list->IsMenuOpen());
+        const std::string type = "FX" + std::to_string(inSlot) + "_ModuleType";
+        EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(Value(type) - inType / 9.0) < 1e-6; }, 20s)) << Value(type);
+    }
+    double HeldNoteLevel(uint8_t inKey)
+    {
+        constexpr int32_t kBlock = 256;
+        mProduct.Play(2, kBlock, {{0, {0x90, inKey, 100}}});
+        const std::vector<float> held = mProduct.Play(40, kBlock);
+        mProduct.Play(40, kBlock, {{0, {0xB0, 123, 0}}});
+        return Corvane::Test::Rms(held);
+    }
+};
+
+} // namespace
+
+TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
+{
+    // Per effect type with a screen: its item, its page and its screen.
+    const struct
+    {
+        int mType;
+        std::string mPage, mScreen;
+    } types[] = {
+        {6, "Filter", "FX 1 Filter"},   {4, "Phaser", "FX 1 Phaser"},       {1, "Reverb", "FX 1 Reverb"},
+        {7, "Overdrive", "FX 1 Overdrive"}, {8, "Compressor", "FX 1 Compressor"},
+    };
+    for (const auto& t : types)
+    {
+        SCOPED_TRACE(t.mPage);
+        ChooseType(1, t.mType);
+        EXPECT_EQ(Shown({t.mScreen}, {t.mScreen}), std::vector<std::string>{t.mScreen});
+    }
+    // Bound to the slot's own parameters.
+    auto* filter = dynamic_cast<JCL::MultiModeBiquadScreen*>(Find("FX 2 Filter"));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetParamIdFromIdx(0), Id("FX2_MultiModeFilter_Freq"));
+    EXPECT_EQ(filter->GetParamIdFromIdx(2), Id("FX2_MultiModeFilter_Q"));
+    auto* phaser = dynamic_cast<JCL::PhaserFilterScreen*>(Find("FX 3 Phaser"));
+    ASSERT_NE(phaser, nullptr);
+    EXPECT_EQ(phaser->GetOrder(), 6);   // the default six poles
+    EXPECT_NEAR(phaser->GetCutoff(), 700.0f, 1.0f);
+    auto* reverb = dynamic_cast<JCL::ReverbScreen*>(Find("FX 4 Reverb"));
+    ASSERT_NE(reverb, nullptr);
+    EXPECT_EQ(reverb->GetParamIdFromIdx(0), Id("FX4_Dattorro_E_Size"));
+    auto* drive = dynamic_cast<JCL::DistortionScreen*>(Find("FX 4 Overdrive"));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_NEAR(drive->GetDrive(), 0.5f, 1e-6f);
+    EXPECT_NEAR(filter->GetCutoff(), 900.0f, 1.0f);
+}
+
+TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    ChooseType(1, 6);
+    auto* screen = dynamic_cast<JCL::MultiModeBiquadScreen*>(Find("FX 1 Filter"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    const uint32_t cutoff = Id("FX1_MultiModeFilter_Freq");
+    mProduct.Play(4, 256);
+    const double open = HeldNoteLevel(84);
+
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    const double before = Value("FX1_MultiModeFilter_Freq");
+    const float cutoffBefore = screen->GetCutoff();
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+    // Leftwards across the screen: the cutoff goes down.
+    const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(40, 0);
+    Drag(from, from - juce::Point<int>(120, 0));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    const double after = Value("FX1_MultiModeFilter_Freq");
+    EXPECT_LT(after, before - 0.05);
+    std::vector<Corvane::Host::HostContext::Edit> edits;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        if (edit.id == cutoff)
+            edits.push_back(edit);
+    ProductTest::ExpectOneGesture(edits, cutoff, after);
+    EXPECT_DOUBLE_EQ(Value("FX1_MultiModeFilter_Q"), screen->GetParameterControllerAtIndex(2)->GetValue());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() < cutoffBefore; }, 5s));
+    // The engine plays the lower cutoff: the same note, its fundamental above the cutoff now, sounds
+    // quieter.
+    const double closed = HeldNoteLevel(84);
+    EXPECT_LT(closed, open * 0.6) << "closed " << closed << " open " << open << " cutoff " << screen->GetCutoff();
+
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(Value("FX1_MultiModeFilter_Freq"), before, 1e-6);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() == cutoffBefore; }, 5s));
+}
