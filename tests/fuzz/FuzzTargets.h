@@ -25,6 +25,7 @@ int LegacyPlaylist(const uint8_t* inData, size_t inSize); // an older player's c
 int EngineAutomation(const uint8_t* inData, size_t inSize); // parameter changes and notes into the engine
 int TagFile(const uint8_t* inData, size_t inSize);        // a tag file read and written back
 int PlaylistFile(const uint8_t* inData, size_t inSize);   // a playlist file read and written back
+int BrowserCatalogue(const uint8_t* inData, size_t inSize); // the featured list and the descriptions merged (FuzzBrowserFiles.cpp)
 
 // Documents of the resources and the user's folders (FuzzDocuments.cpp, FuzzMidiFiles.cpp).
 int UiWalk(const uint8_t* inData, size_t inSize);                // a declarative UI document walked and searched
@@ -47,7 +48,7 @@ inline constexpr Target kTargets[] = {
     {"host_state", &HostState},     {"sysex_dump", &SysexDump},     {"expression", &Expression},
     {"preferences", &Preferences},  {"actions_xml", &ActionsXml},   {"midi_file", &MidiFile},
     {"legacy_playlist", &LegacyPlaylist}, {"engine_automation", &EngineAutomation},
-    {"tag_file", &TagFile},         {"playlist_file", &PlaylistFile},
+    {"tag_file", &TagFile},         {"playlist_file", &PlaylistFile}, {"browser_catalogue", &BrowserCatalogue},
     // documents
     {"ui_walk", &UiWalk},
     {"xml_doc", &XmlDocument},

@@ -121,6 +121,8 @@ std::string ThreadName(const std::string& inId)
 // never released.
 [[noreturn]] void ExitTheModuleUnderAPlayingInstance()
 {
+    // The performance logger's report thread runs too.
+    setenv("PERF_LOGGER", "1", 1);
     const std::set<std::string> before = ThreadIds();
     std::string error;
     std::unique_ptr<Vst3Module> module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
@@ -131,6 +133,13 @@ std::string ThreadName(const std::string& inId)
         Fail(error);
     if (NoteLevel(*plugin) <= 0.003)
         Fail("the instance is silent");
+    std::set<std::string> started;
+    for (const std::string& id : ThreadIds())
+        if (before.count(id) == 0)
+            started.insert(ThreadName(id));
+    for (const char* name : {"lumo-msg-loop", "AsyncPresetLoad", "PerfLogger"})
+        if (started.count(name) == 0)
+            Fail(std::string("no thread ") + name + " before ModuleExit");
 
     void* handle = dlopen(module->GetModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr)
