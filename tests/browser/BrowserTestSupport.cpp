@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Input.h"
 
 #include <boost/filesystem.hpp>
 
@@ -113,6 +114,54 @@ const std::vector<LibrarySpec>& BrowserPageTest::SmallLibrary()
         {"Extra", "Glass Keys", "Keys", "Ivo"},
     };
     return presets;
+}
+
+BrowserPageOnScreen::~BrowserPageOnScreen()
+{
+    mHost.removeAllChildren();
+    mHost.removeFromDesktop();
+}
+
+void BrowserPageOnScreen::Show()
+{
+    using namespace std::chrono_literals;
+    mHost.setBounds(40, 40, 400, 300);
+    mHost.addAndMakeVisible(*mView);
+    mHost.addToDesktop(0);
+    mHost.setVisible(true);
+    mHost.toFront(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mHost.isShowing() && mHost.getPeer() != nullptr; }, 20s));
+}
+
+void BrowserPageOnScreen::MoveTo(juce::Point<int> inScreen)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(inScreen.x), std::to_string(inScreen.y)}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getMousePosition() == inScreen; }, 20s));
+}
+
+void BrowserPageOnScreen::Drag(juce::Point<int> inFrom, juce::Point<int> inTo, const std::function<bool()>& inOver)
+{
+    using namespace std::chrono_literals;
+    MoveTo(inFrom);
+    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+    MoveTo(inFrom + juce::Point<int>(0, 9));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mHost.isDragAndDropActive(); }, 20s));
+    MoveTo(inTo + juce::Point<int>(4, 3));
+    MoveTo(inTo);
+    ASSERT_TRUE(UiSession::RunUntil(inOver, 20s));
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !mHost.isDragAndDropActive(); }, 20s));
+    UiSession::RunFor(50ms);
+}
+
+juce::Point<int> BrowserPageOnScreen::RowOnScreen(const std::string& inName) const
+{
+    const auto names = RowNames();
+    const int row = int(std::find(names.begin(), names.end(), inName) - names.begin());
+    PresetsResultList& list = *mPage->GetPresetList();
+    const int h = list.GetRowHeight();
+    return list.localPointToGlobal(juce::Point<int>(list.getWidth() / 2, row * h + h / 2));
 }
 
 } // namespace Corvane::Test

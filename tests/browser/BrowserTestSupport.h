@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,27 @@ protected:
     std::vector<std::string> RowNames() const;
     static const std::vector<LibrarySpec>& SmallLibrary();
     JuceCorvaneLib::PresetBrowser* mPage = nullptr;
+};
+
+// The page in a window of its own on the private X server (the container of its drags), driven by
+// the X server's pointer.
+class BrowserPageOnScreen : public BrowserPageTest
+{
+protected:
+    class DragHost : public juce::Component, public juce::DragAndDropContainer
+    {
+    };
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+    ~BrowserPageOnScreen() override;
+    // The built page shown at (40, 40); fails the test when no window comes.
+    void Show();
+    void MoveTo(juce::Point<int> inScreen);
+    // Pressed, moved in steps to the point, released once inOver holds there: a drag as the toolkit
+    // sees one.
+    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo, const std::function<bool()>& inOver);
+    // The centre of the result list's row of that preset, on the screen.
+    juce::Point<int> RowOnScreen(const std::string& inName) const;
+    DragHost mHost;
 };
 
 } // namespace Corvane::Test

@@ -4,7 +4,9 @@
 // and the arrow keys load presets (the host hears the new values) whose information shows, a header
 // arrow reorders the rows, and Close gives the panel back. The preset bar's Save asks for a name
 // in the save dialog and saves a user preset that the list, the database, the folder and a new
-// instance of the plug-in hold; saving it again under its name asks before overwriting.
+// instance of the plug-in hold; saving it again under its name asks before overwriting. A row
+// dragged onto a tag of the tag list is tagged (the tag file and the database agree), and a press
+// on the tag shows only the presets it carries.
 
 #include "EditorHost.h"
 #include "PresetDbTestUtils.h"
@@ -259,6 +261,60 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "night glow"}));
     EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows after the restart";
+}
+
+TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPresets)
+{
+    using namespace Corvane::JuceCorvaneLib::Test;
+    OpenEditor();
+    Screenshot();
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    const auto tagged = [&](const std::string& inTag) {
+        return TrimLines(RunSqlite3(Database(), "SELECT p.file_path FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = "
+                                                "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE t.name = '" +
+                                                    inTag + "'"));
+    };
+    ASSERT_EQ(tagged("Orange"), "");
+
+    // The second row dragged by the pointer onto Orange, the second tag (24 px items, 4 px apart).
+    const juce::Rectangle<int> tags = PanelBounds("Browser Tags Scroll");
+    const juce::Point<int> orange{tags.getX() + 60, tags.getY() + 28 + 12};
+    const juce::Point<int> row = RowCentre(1);
+    const auto move = [](juce::Point<int> inAt) { return XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}); };
+    ASSERT_TRUE(move(row));
+    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+    for (int step = 1; step <= 12; ++step)
+    {
+        ASSERT_TRUE(move(row + (orange - row) * step / 12));
+        std::this_thread::sleep_for(30ms);
+    }
+    // Resting on the tag: it lights while the drag is over it.
+    EXPECT_TRUE(WaitFor([&] { return CaptureScreen({tags.getX() + 150, orange.y, 1, 1}).getPixelAt(0, 0) == juce::Colour(0xFF2E6AB0u); },
+                        20s));
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    ASSERT_TRUE(WaitFor([&] { return !tagged("Orange").empty(); }, 20s));
+    const std::string path = tagged("Orange");
+    EXPECT_EQ(path.find('\n'), std::string::npos) << "more than the dragged preset: " << path;
+    // The tag file holds the same preset: a factory preset of the bundle by the place it stands for
+    // under the data folder.
+    std::string file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
+        if (entry.path().filename() == "Orange.json")
+            file = xml_tools::ReadFileToString(entry.path().string());
+    const std::string shipped = "/Contents/preset";
+    ASSERT_NE(path.find(shipped), std::string::npos) << path;
+    EXPECT_NE(file.find("\"" + path.substr(path.find(shipped) + shipped.size()) + "\""), std::string::npos) << file;
+
+    // A press on Orange lists that preset alone (the pointer comes to it anew: the drop left it
+    // there unseen by the tag); All lists every preset again.
+    ASSERT_TRUE(move(orange + juce::Point<int>(0, 40)));
+    ASSERT_TRUE(ClickAt(orange));
+    EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows under Orange";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_tag",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(ClickAt(PanelBounds("Browser Tags All Button").getCentre()));
+    EXPECT_TRUE(ShowsRows(kShownRows));
 }
 
 } // namespace

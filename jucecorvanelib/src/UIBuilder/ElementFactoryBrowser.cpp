@@ -12,6 +12,10 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistsMenu.h"
+#include "jucecorvanelib/src/UserPresets/ui/TagsListComponent.h"
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
@@ -69,6 +73,26 @@ DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
     return SmartSearchBar::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
 }
+DeclarativeUI::SmartComponent* CreateTagsList(const ElementContext& inContext)
+{
+    return TagsListComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, &RequiredController(inContext));
+}
+DeclarativeUI::SmartComponent* CreatePlaylistsMenu(const ElementContext& inContext)
+{
+    return PlaylistsMenu::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, &RequiredController(inContext));
+}
+
+DeclarativeUI::SmartComponent* CreatePlaylistEditor(const ElementContext& inContext)
+{
+    return PlaylistComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, &RequiredController(inContext));
+}
+
+DeclarativeUI::SmartComponent* CreateNewPlaylistButton(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return NewPlaylistButton::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                     *inContext.mBuilder.GetPresetManager());
+}
 } // namespace
 
 std::vector<ElementRow> BrowserElementRows()
@@ -84,6 +108,10 @@ std::vector<ElementRow> BrowserElementRows()
         {"browsercombobox", &CreateBrowserCombobox},
         {"preset-save-popup", &CreateSavePopup},
         {"browser_toolbar_preset", &CreateToolbar},
+        {"tagslistcomponent", &CreateTagsList},
+        {"playlistsmenu", &CreatePlaylistsMenu},
+        {"newplaylistbutton", &CreateNewPlaylistButton},
+        {"playlistcomponent", &CreatePlaylistEditor},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 #include "jucecorvanelib/src/UserPresets/BatchedInsert.h"
@@ -127,7 +128,8 @@ bool TagFile::UpdateDatabase()
     auto& presets = mData.presets;
     presets.erase(std::remove_if(presets.begin(), presets.end(),
                                  [&](const JsonData::TagPreset& entry) {
-                                     const std::string full = root + entry.path;
+                                     // A factory preset of the bundle is read where it was installed.
+                                     const std::string full = FindShippedPresetFile(root + entry.path);
                                      const std::string key = model.GetPresetKeyByPath(full);
                                      boost::system::error_code error;
                                      if (fs::exists(full, error))

@@ -9,7 +9,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 // The stored form of a full path below the data folder (made weakly canonical first): the part
-// after the data folder, starting with "/". Empty for a path outside the data folder.
+// after the data folder, starting with "/". A preset shipped in the bundle counts at the place
+// it stands for under the presets root. Empty for a path outside the data folder.
 std::string MakeStoredPresetPath(const std::string& dataFolder, const std::string& fullPath);
 
 // DATA/INSTRUMENT/"Playlists"/NAME.

@@ -76,10 +76,7 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
         if (mResultList != nullptr)
             mResultList->SelectFirstRowAndFocus();
     });
-    RegisterSlot<void()>("FocusResultList", DeclarativeUI::e_void_void, [this] {
-        if (mResultList != nullptr && mResultList->isShowing())
-            mResultList->grabKeyboardFocus();
-    });
+    RegisterSlot<void()>("FocusResultList", DeclarativeUI::e_void_void, [this] { FocusResultList(); });
     RegisterSlot<void(int)>("FocusSearchBar", DeclarativeUI::e_void_int, [this](int) {
         if (mSearchBar != nullptr && mSearchBar->isShowing())
             mSearchBar->FocusEditor();
@@ -105,6 +102,15 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     if (mResultList == nullptr)
         throw std::runtime_error("Failed to load mandatory component PRL Body");
     mResultList->AddListener(this);
+    mResultList->mRowPaths = [this](const std::vector<int>& inRows) {
+        const std::vector<PresetRow>& records = mController.GetFilters().mPresetList;
+        std::vector<std::string> paths;
+        for (int row : inRows)
+            if (row >= 0 && size_t(row) < records.size() && records[size_t(row)].isAllowed)
+                paths.push_back(records[size_t(row)].filePath);
+        return paths;
+    };
+    mLikedButton = FindChild("Liked Sounds Button", true);
     mHeader = dynamic_cast<PresetsResultListHeader*>(FindChild("PRL Header", true));
     if (mHeader != nullptr)
         mHeader->AddHeaderListener(this);
@@ -119,6 +125,12 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     if (mHeader != nullptr)
         mHeader->ResetColumns(-1);
     Refresh();
+}
+
+void PresetBrowser::FocusResultList()
+{
+    if (mResultList != nullptr && mResultList->isShowing())
+        mResultList->grabKeyboardFocus();
 }
 
 void PresetBrowser::ShowingChanged(bool inShowing)

@@ -74,10 +74,13 @@ public:
     void SetSearchBarText(const std::string& inText) override;
     void ResetResultHeader() override;
     void EmitFiltersReset() override { mFiltersReset(); }
+    void FocusResultList() override;
 
     PresetsResultList* GetPresetList() const { return mResultList; }
     PresetsResultListHeader* GetHeader() const { return mHeader; }
     SmartSearchBar* GetSearchBar() const { return mSearchBar; }
+    // The page's "Liked Sounds Button" (the tag list's entry before its first tag), null when none.
+    DeclarativeUI::SmartComponent* GetLikedButton() const { return mLikedButton; }
     PresetBrowserController& GetController() const { return mController; }
 
     // The filter panels' items and the rows from the database as it is now.
@@ -92,6 +95,7 @@ private:
     PresetsResultListHeader* mHeader = nullptr;
     SmartSearchBar* mSearchBar = nullptr;
     DeclarativeUI::SmartComponent* mClearSearchButton = nullptr;
+    DeclarativeUI::SmartComponent* mLikedButton = nullptr;
     bool mBound = false;
     bool mUpdatingSelection = false;
     DeclarativeUI::Signal<void(const std::string&, int)> mNewPresetToDisplay;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -162,8 +163,59 @@ bool PresetsResultList::IsOnHeart(int inX) const
     return mDisplay != NameOnly && std::abs(inX - HeartCentre()) < GetRowHeight() / 4;
 }
 
+void PresetsResultList::mouseDown(const juce::MouseEvent& inEvent)
+{
+    mDragging = false;
+    ResultList::mouseDown(inEvent);
+}
+
+std::vector<DraggedPreset> PresetsResultList::GetDraggedPresetsOf(const std::vector<int>& inRows) const
+{
+    std::vector<DraggedPreset> presets;
+    if (mRowPaths)
+        for (std::string& path : mRowPaths(inRows))
+            presets.push_back({std::move(path)});
+    return presets;
+}
+
+void PresetsResultList::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    ResultList::mouseDrag(inEvent);
+    if (mDragging || inEvent.mods.isPopupMenu() || inEvent.getDistanceFromDragStart() < 6)
+        return;
+    const int row = RowAt(inEvent.getMouseDownY());
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (row < 0 || row >= int(mRows.size()) || container == nullptr || !mRowPaths)
+        return;
+    mDragging = true;
+    mDragRows = IsRowSelected(row) ? GetSelectedRows() : std::vector<int>{row};
+    mPrepared = GetDraggedPresets();
+    mPreparedValid = true;
+    // The image: the first preset's name, and how many more come with it.
+    std::string text = GetCellText(mDragRows.front(), 0);
+    if (mDragRows.size() > 1)
+        text += " + " + std::to_string(mDragRows.size() - 1);
+    const juce::Font font(juce::Font(14.0f).withStyle(juce::Font::bold));
+    const int width = std::min(320, font.getStringWidth(text) + 24);
+    juce::Image image(juce::Image::ARGB, width, 26, true);
+    {
+        juce::Graphics g(image);
+        g.setColour(mBgActiveColour.withAlpha(0.88f));
+        g.fillRoundedRectangle(image.getBounds().toFloat(), 4.0f);
+        g.setColour(juce::Colours::white);
+        g.setFont(font);
+        g.drawText(text, image.getBounds().reduced(10, 0), juce::Justification::centredLeft, true);
+    }
+    // Within the plug-in's window: a drag image of its own window outlives the drop under some
+    // hosts and takes the next presses.
+    container->startDragging(kRowPresetDrag, this, juce::ScaledImage(image), false);
+}
+
 void PresetsResultList::mouseUp(const juce::MouseEvent& inEvent)
 {
+    // The release that ends a drag is no click.
+    if (std::exchange(mDragging, false))
+        return;
     if (inEvent.mods.isRightButtonDown() || inEvent.mods.isCtrlDown())
         return;   // no context menu here
     // A click on the heart changes the liked flag, not the selection.

@@ -3,11 +3,15 @@
 // browser controller's current query (name, type, designer or bank), a heart on liked rows that a
 // click toggles, a star on featured rows. The browser panel fills the rows; the list is the view's
 // result list as the controller sees it. "NbPresetsChanged" carries the count text ("12 presets").
+// A drag from a row takes that row's preset, or the selection when the row is in it, to a drop
+// target of the view ("ROW_PRESET_DRAG"); the release that ends a drag selects nothing.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
 #include "jucecorvanelib/src/widgets/ResultList.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace Corvane::JuceCorvaneLib
@@ -21,7 +25,7 @@ struct SBrowserRow
     bool mFeatured = false;
 };
 
-class PresetsResultList : public ResultList, public SRows<SBrowserRow>, public IBrowserResultList
+class PresetsResultList : public ResultList, public SRows<SBrowserRow>, public IBrowserResultList, public IPresetDragSource
 {
 public:
     enum ColumnsToDisplay : int
@@ -58,6 +62,8 @@ public:
     void RefreshMultipleSelection() override { repaint(); }
     void RepaintFavoriteMark(int32_t inRow) override { RepaintRow(inRow); }
 
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
     void HandleRowClick(int inClickType, int inRow, int inX, juce::ModifierKeys inModifiers) override;
@@ -67,6 +73,13 @@ public:
     int HeartCentre() const;
     bool IsOnHeart(int inX) const;
 
+    // ---- dragging presets ----
+    std::vector<DraggedPreset> GetDraggedPresets() override { return GetDraggedPresetsOf(mDragRows); }
+    std::vector<DraggedPreset> GetDraggedPresetsOf(const std::vector<int>& inRows) const;
+    int GetDraggedPresetCount() override { return int(mDragRows.size()); }
+    // The files of the rows' presets (the browser page gives them).
+    std::function<std::vector<std::string>(const std::vector<int>&)> mRowPaths;
+
     int mFeaturedIconOffset = 40;
     int mFavoriteX = -1;
 
@@ -75,6 +88,8 @@ private:
 
     ColumnsToDisplay mDisplay;
     bool mHeartClick = false;
+    bool mDragging = false;
+    std::vector<int> mDragRows;
     DeclarativeUI::Signal<void()> mEscapePressed;
     DeclarativeUI::Signal<void(const std::string&)> mCountChanged;
 };

@@ -1,0 +1,117 @@
+#pragma once
+// The editor of the current playlist, element "playlistcomponent", inside its scroll container
+// "<name> Zoomable" (required): a header item per song followed by an item per preset (number,
+// name, type). A click on a preset selects and loads it, on a song selects it; Shift and Command
+// extend the selection; the up and down keys load the preset before or after the current one;
+// Delete removes the selected presets, Command with C, V and D copies, pastes after the selection
+// and duplicates. The selection dragged within the list moves its presets (or songs) to where the
+// line shows; presets dragged from a preset list are added where they are dropped. The labels
+// "<name> Current Playlist Name" and "<name> Current Playlist Info" show the playlist's name and
+// its songs and last change. Signals "IsEmpty" (int), "ItemDropped"; slot "DeleteSelectedPresets".
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
+#include "jucecorvanelib/src/UserPresets/ui/UserPresetsViewBase.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class PlaylistController;
+class PresetBrowserController;
+class ZoomableComponent;
+
+constexpr const char* kDragPresetsFromPlaylists = "DRAG_PRESETS_FROM_PLAYLISTS";
+
+class SongDetailComponent : public Button
+{
+public:
+    explicit SongDetailComponent(const std::string& inName) : Button(inName, true) { mIgnoreAlphaInHitTest = true; }
+    void PaintContent(juce::Graphics& g) override;
+    PlaylistSong mSong;
+    juce::Font mFont{17.0f};
+};
+
+class PresetsDetailComponent : public Button
+{
+public:
+    explicit PresetsDetailComponent(const std::string& inName) : Button(inName, true) { mIgnoreAlphaInHitTest = true; }
+    void PaintContent(juce::Graphics& g) override;
+    PlaylistPresetInfo mPreset;
+    juce::Colour mGrey{0xFFAEB6C4u};
+    juce::Colour mTextColour{0xFFE6E9EFu}, mActiveTextColour{0xFFFFFFFFu};
+    juce::Font mFont{13.0f};
+};
+
+class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView, public IPresetDragSource
+{
+public:
+    static PlaylistComponent* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared,
+                                     PresetBrowserController* inController);
+    PlaylistComponent(const std::string& inName, PlaylistController* ioPlaylists);
+    ~PlaylistComponent() override;
+
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
+    void UpdateLayout() override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void RefreshList();
+
+    // ---- what the playlist model tells ----
+    void OnPlaylistChanged() override { RefreshList(); }
+    void OnCurrentElementChanged(int32_t inIndex) override;
+    void ShowElement(int32_t inIndex) override;
+    void OnSelectedElementChanged(int32_t inIndex) override;
+
+    // ---- selection ----
+    void UpdateItemsSelection() override;
+    bool IsItemSelected(int inIndex) const override;
+    void OnItemClicked(int inIndex) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    const std::set<int>& GetSelection() const { return mSelected; }
+    void DeleteCurrentSelection();
+    void CopyCurrentSelection();
+    void PasteItems(int inAfter);
+    void DuplicateCurrentSelection();
+
+    // ---- dragging ----
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    std::vector<DraggedPreset> GetDraggedPresets() override;
+    int GetDraggedPresetCount() override;
+    bool isInterestedInDragSource(const SourceDetails& inDetails) override;
+    void itemDragMove(const SourceDetails& inDetails) override;
+    void itemDragExit(const SourceDetails& inDetails) override;
+    void itemDropped(const SourceDetails& inDetails) override;
+    // After which element a drop at the position goes: -1 before the first, -2 nowhere.
+    int GetInsertIndexAt(juce::Point<int> inPosition, bool inSongRule) const;
+    int GetDropIndex(juce::Point<int> inPosition) const;
+    void MoveSelectionTo(int inAfter);
+    void DropPresets(juce::Point<int> inPosition, IPresetDragSource& ioSource);
+
+    int GetSelectionKind() const { return mSelectionKind; }
+
+private:
+    enum Kind : int
+    {
+        kNone = 0,
+        kPresets = 1,
+        kSongs = 2,
+    };
+    int KindOf(int inIndex) const;
+    void ShowLineAt(int inY);
+    std::vector<int32_t> SelectionList() const { return {mSelected.begin(), mSelected.end()}; }
+
+    PlaylistController* mPlaylists;
+    ZoomableComponent* mZoomable = nullptr;
+    DeclarativeUI::SmartComponent* mNameLabel = nullptr;
+    DeclarativeUI::SmartComponent* mInfoLabel = nullptr;
+    int mSelectionKind = kNone;
+    int mDropTarget = -1;
+    bool mDragHover = false;
+    bool mDropping = false;
+    std::string mDragSourcePlaylist;
+    DeclarativeUI::Signal<void()> mItemDropped;
+    std::shared_ptr<PlaylistComponent*> mAlive;
+};
+
+} // namespace Corvane::JuceCorvaneLib

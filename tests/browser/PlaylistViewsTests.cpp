@@ -1,0 +1,239 @@
+// The playlists menu, the new-playlist button and the playlist editor built from a document over
+// an indexed library, on the private X server with the X server's pointer: a playlist made by the
+// button and its naming popup, a row dragged from the result list onto a playlist of the menu
+// (its file and the database agree), the editor showing the opened playlist, a click loading a
+// preset, presets reordered by dragging in the editor, copied from one playlist and pasted into
+// another, and playlists reordered in the menu. Pictures of the menu and the editor.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistsMenu.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <sstream>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace std::chrono_literals;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+// The list on the left, the playlists and their button in the middle, the editor on the right.
+const char* const kPlaylistsPage = R"(<rootnode>
+  <predefined-styles>
+    <predefined-style title="List" bg-color="FF1E222A" text-color="FFE6E9EF" title-color="FFF2F4F8" header-color="FF8F98A8"
+      bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="14" fontsize="13" scrollbar-width="6" row-height="24"
+      bg-hover-color="FF2A2F3A" bg-active-color="FF2E6AB0" text-hover-color="FFFFFFFF" text-active-color="FFFFFFFF"
+      text-color-grey="FFAEB6C4"/>
+    <predefined-style title="Views" bg-color="FF1B1E24" text-color="FFC3C9D4" text-fontsize="13" item-h="24" item-spacing="4"
+      item-hover-color="FF2A2F3A" item-active-color="FF2E6AB0" text-color-hover="FFFFFFFF" text-color-active="FFFFFFFF"
+      text-color-grey="FF8F98A8" dragging-line-color="FFFFB628" item-rounded-corners-size="3"/>
+  </predefined-styles>
+  <components x="0" y="0" w="400" h="300">
+    <presetbrowser title="Browser" x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
+      <zoomablecomponent title="PRL Scroll" x="0" y="0" w="110" h="300" attached_comp="PRL Body" zooming="0" scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
+        <presetbrowserresultlist title="PRL Body" x="0" y="0" w="110" h="300" predefined-style="List" display-only-preset-name="1"/>
+      </zoomablecomponent>
+      <smartfilledcomponent title="List Packs Filter" x="116" y="296" w="100" h="2" item-h="20"/>
+      <smartfilledcomponent title="List Types Filter" x="116" y="298" w="100" h="2" item-h="20"/>
+      <newplaylistbutton title="New Playlist Button" x="116" y="4" w="100" h="24" monostable="true" text="+ New" bg-color="FF262B35"
+        text-color="FFC3C9D4" text-fontsize="13" rounded-corners-size="3"/>
+      <playlistsmenu title="Playlists Menu" x="116" y="34" w="100" h="200" predefined-style="Views"/>
+      <label title="Playlist Editor Current Playlist Name" x="222" y="4" w="174" h="20" text-color="FFE6E9EF" text-fontsize="14" text-justify="l"/>
+      <label title="Playlist Editor Current Playlist Info" x="222" y="24" w="174" h="14" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
+      <zoomablecomponent title="Playlist Editor Zoomable" x="222" y="40" w="174" h="256" attached_comp="Playlist Editor" zooming="0" scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
+        <playlistcomponent title="Playlist Editor" x="0" y="0" w="174" h="256" predefined-style="Views" item-spacing="0"/>
+      </zoomablecomponent>
+    </presetbrowser>
+    <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+      <label title="TextInputPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+      <label title="TextInputPopup Message" x="10" y="34" w="220" h="10" text-color="FFD8DEE9"/>
+      <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26" editable="true" bg-color="FF1E1E1E" text-color="FFFFFFFF"/>
+      <button title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+      <button title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+    </text-input-popup>
+  </components>
+</rootnode>)";
+
+class PlaylistViews : public BrowserPageOnScreen
+{
+protected:
+    void BuildViews()
+    {
+        ASSERT_NE(BuildPage(SmallLibrary(), kPlaylistsPage), nullptr);
+        mMenu = dynamic_cast<PlaylistsMenu*>(Find("Playlists Menu"));
+        mEditor = dynamic_cast<PlaylistComponent*>(Find("Playlist Editor"));
+        mButton = dynamic_cast<NewPlaylistButton*>(Find("New Playlist Button"));
+        mModel = dynamic_cast<PlaylistController*>(mController->GetPlaylistController());
+        ASSERT_TRUE(mMenu != nullptr && mEditor != nullptr && mButton != nullptr && mModel != nullptr);
+        ASSERT_NO_FATAL_FAILURE(Show());
+    }
+    void ClickAt(juce::Point<int> inScreen)
+    {
+        MoveTo(inScreen);
+        ASSERT_TRUE(XdoTool({"click", "1"}));
+    }
+    juce::Point<int> ItemOnScreen(const UserPresetsViewBase& inView, size_t inIndex, int inDy = 0) const
+    {
+        return inView.GetItems().at(inIndex)->getScreenBounds().getCentre() + juce::Point<int>(0, inDy);
+    }
+    // Makes a playlist through the button and its naming popup, under the name it proposes.
+    void NewPlaylist(const std::string& inName)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickAt(mButton->getScreenBounds().getCentre()));
+        auto* popup = dynamic_cast<TextInputPopup*>(Find("TextInputPopup"));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
+        EXPECT_EQ(popup->GetTextEntry()->GetText(), inName);
+        ASSERT_NO_FATAL_FAILURE(ClickAt(Find("TextInputPopup Buttons 1")->getScreenBounds().getCentre()));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !popup->isVisible(); }, 20s));
+        ASSERT_TRUE(UiSession::RunUntil(
+            [&] {
+                const auto names = ItemNames(*mMenu);
+                return !names.empty() && names.back() == inName;
+            },
+            20s))
+            << mModel->GetPlaylistNames().size() << " playlists, " << mMenu->GetItems().size() << " items, menu " << mModel->HasMenu();
+    }
+    static std::vector<std::string> ItemNames(const UserPresetsViewBase& inView)
+    {
+        std::vector<std::string> names;
+        for (const auto& item : inView.GetItems())
+            if (auto* preset = dynamic_cast<const PresetsDetailComponent*>(item.get()))
+                names.push_back(preset->mPreset.name);
+            else if (auto* playlist = dynamic_cast<const PlaylistDetailComponent*>(item.get()))
+                names.push_back(playlist->mPlaylist.name);
+            else if (auto* song = dynamic_cast<const SongDetailComponent*>(item.get()))
+                names.push_back(song->mSong.name);
+            else
+                names.push_back(item->GetDrawable().GetText());
+        return names;
+    }
+    std::string PlaylistFile(const std::string& inName) const
+    {
+        std::ifstream in((BrowserLibrary::mFolder.Path() / "Lumo V" / "Playlists" / inName / (inName + ".json")).string());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The presets of the playlist in the database, in their order.
+    std::string PresetsInDatabase(const std::string& inName) const
+    {
+        return Sql("SELECT p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key JOIN Playlists_V2 l ON "
+                   "l.key_id = pp.playlist_key JOIN Playlist_Songs s ON s.key_id = pp.song_key WHERE l.name = '" + inName +
+                   "' ORDER BY s.idx, pp.idx");
+    }
+
+    PlaylistsMenu* mMenu = nullptr;
+    PlaylistComponent* mEditor = nullptr;
+    NewPlaylistButton* mButton = nullptr;
+    PlaylistController* mModel = nullptr;
+};
+
+TEST_F(PlaylistViews, AButtonMadePlaylistTakesDraggedRowsThatTheEditorShowsAndLoads)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    EXPECT_EQ(Sql("SELECT name FROM Playlist_Songs"), "Song 1");
+    EXPECT_NE(PlaylistFile("Playlist 1").find("\"Song 1\""), std::string::npos);
+
+    // Rows dragged onto the playlist's item: appended to its last song, file and database alike.
+    for (const char* name : {"Cold Lead", "Amber Pad", "Deep Bass"})
+        ASSERT_NO_FATAL_FAILURE(Drag(RowOnScreen(name), ItemOnScreen(*mMenu, 0), [&] { return mMenu->GetHoveredIndex().has_value(); }));
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Cold Lead\nAmber Pad\nDeep Bass");
+    const std::string file = PlaylistFile("Playlist 1");
+    EXPECT_LT(file.find("Cold Lead"), file.find("Amber Pad"));
+    EXPECT_LT(file.find("Amber Pad"), file.find("Deep Bass"));
+    EXPECT_TRUE(mManager.mLoadedPaths.empty());
+
+    // Opened from the menu, the editor shows the song and its presets; a click loads one.
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 4; }, 20s));
+    EXPECT_EQ(ItemNames(*mEditor), (std::vector<std::string>{"Song 1", "Cold Lead", "Amber Pad", "Deep Bass"}));
+    EXPECT_EQ(Find("Playlist Editor Current Playlist Name")->GetDrawable().GetText(), "Playlist 1");
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 2)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mManager.mLoadedPaths.size() == 1; }, 20s));
+    EXPECT_NE(mManager.mLoadedPaths[0].find("Amber Pad"), std::string::npos) << mManager.mLoadedPaths[0];
+    EXPECT_EQ(mModel->GetLoadedIndex(), 2);
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "browser", "playlist_editor"));
+
+    // Deep Bass dragged above Cold Lead: the playlist's order changes on disk and in the database.
+    ASSERT_NO_FATAL_FAILURE(Drag(ItemOnScreen(*mEditor, 3), ItemOnScreen(*mEditor, 1, -8),
+                                 [&] { return mEditor->GetDraggingLine().isVisible(); }));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mEditor)[1] == "Deep Bass"; }, 20s));
+    EXPECT_EQ(ItemNames(*mEditor), (std::vector<std::string>{"Song 1", "Deep Bass", "Cold Lead", "Amber Pad"}));
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Deep Bass\nCold Lead\nAmber Pad");
+    const std::string moved = PlaylistFile("Playlist 1");
+    EXPECT_LT(moved.find("Deep Bass"), moved.find("Cold Lead"));
+}
+
+TEST_F(PlaylistViews, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndPlaylistsMoveInTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 2"));
+    mModel->AddPresets({Sql("SELECT file_path FROM Preset_Id WHERE name = 'Echo Pad'"),
+                        Sql("SELECT file_path FROM Preset_Id WHERE name = 'Fuzz Bass'")},
+                       "Playlist 1");
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 3; }, 20s))
+        << ::testing::PrintToString(ItemNames(*mEditor)) << " in " << mModel->GetCurrentPlaylistName() << ", "
+        << ::testing::PrintToString(ItemNames(*mMenu));
+    // Both presets selected (a click, then Shift and a click) and copied.
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 1)));
+    ASSERT_TRUE(XdoTool({"keydown", "shift"}));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 2)));
+    ASSERT_TRUE(XdoTool({"keyup", "shift"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetSelection().size() == 2; }, 20s));
+    mEditor->grabKeyboardFocus();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->hasKeyboardFocus(false); }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+c"}));
+
+    // Into the second playlist, after its song header.
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 1)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mEditor) == std::vector<std::string>{"Song 1"}; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 0)));
+    mEditor->grabKeyboardFocus();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->hasKeyboardFocus(false) && !mEditor->GetSelection().empty(); }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+v"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 3; }, 20s));
+    EXPECT_EQ(ItemNames(*mEditor), (std::vector<std::string>{"Song 1", "Echo Pad", "Fuzz Bass"}));
+    EXPECT_EQ(PresetsInDatabase("Playlist 2"), "Echo Pad\nFuzz Bass");
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Echo Pad\nFuzz Bass");
+    EXPECT_NE(PlaylistFile("Playlist 2").find("Fuzz Bass"), std::string::npos);
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mMenu), "browser", "playlists_menu"));
+
+    // Second dragged above First in the menu.
+    ASSERT_NO_FATAL_FAILURE(Drag(ItemOnScreen(*mMenu, 1), ItemOnScreen(*mMenu, 0, -8),
+                                 [&] { return mMenu->GetDraggingLine().isVisible(); }));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mMenu) == std::vector<std::string>{"Playlist 2", "Playlist 1"}; }, 20s));
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Playlists_V2 ORDER BY idx)"), "Playlist 2,Playlist 1");
+}
+
+TEST_F(PlaylistViews, WithoutABrowserControllerTheViewsAreRefused)
+{
+    UseBuiltContent();
+    for (const char* element : {"playlistsmenu", "playlistcomponent", "newplaylistbutton"})
+    {
+        SCOPED_TRACE(element);
+        EXPECT_FALSE(Build(std::string(R"(<rootnode><components x="0" y="0" w="400" h="300"><)") + element +
+                           R"( title="View" x="0" y="0" w="100" h="200"/></components></rootnode>)"));
+        EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+    }
+}
+
+} // namespace
+} // namespace Corvane::Test
