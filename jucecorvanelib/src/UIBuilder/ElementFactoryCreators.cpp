@@ -1,5 +1,5 @@
 // The builder's own creators: the element rows of the meters, the about panel, the LFO shape
-// screen, the filter-response and effect screens, the animated image, the scales, the modulation drag source's display and the regenerating MSEG editors; the action rows of the discrete
+// screen, the filter-response, effect and envelope-shape screens, the animated image, the scales, the modulation drag source's display and the regenerating MSEG editors; the action rows of the discrete
 // converters, the parameter-change notifier and the sliding and resizable tabbed groups.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/DistortionScreen.h"
+#include "jucecorvanelib/src/widgets/EnvelopeShapeScreens.h"
 #include "jucecorvanelib/src/widgets/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
@@ -22,8 +23,14 @@
 #include "jucecorvanelib/src/widgets/ReverbScreen.h"
 #include "jucecorvanelib/src/widgets/Scales.h"
 #include "jucecorvanelib/src/widgets/VuMeterViews.h"
+#include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/SurgeonFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/TessavarFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/VantrelFilterScreen.h"
 
 #include <memory>
 
@@ -118,6 +125,14 @@ std::vector<ElementRow> CreatorElementRows()
         {"lfoscreen", &CreateFromXml<LfoShapeScreen>},
         {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
         {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
+        {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},
+        {"filterscreen_cluster", &CreateFromXml<ClusterFilterScreen>},
+        {"filterscreen_formant", &CreateFromXml<FormantFilterScreen>},
+        {"filterscreen_tessavar", &CreateFromXml<TessavarFilterScreen>},
+        {"filterscreen_surgeon", &CreateFromXml<SurgeonFilterScreen>},
+        {"filterscreen_vantrel", &CreateFromXml<VantrelFilterScreen>},
+        {"grainshapescreen", &CreateFromXml<GrainShapeScreen>},
+        {"trancegateshapescreen", &CreateFromXml<TranceGateShapeScreen>},
         {"distortion-screen", &CreateFromXml<DistortionScreen>},
         {"reverb-screen", &CreateFromXml<ReverbScreen>},
         {"glanimatedimage", &CreateAnimatedImage},

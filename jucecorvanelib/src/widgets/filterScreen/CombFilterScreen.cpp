@@ -1,0 +1,74 @@
+#include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include <cmath>
+#include <memory>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+enum Own
+{
+    kFreq = IFilterScreen::kBaseParamCount,
+    kFreqCont,
+    kGain,
+    kGainCont,
+    kFeedForward
+};
+} // namespace
+
+CombFilterScreen* CombFilterScreen::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                           SShared& ioShared)
+{
+    const bool withQ = XMLUtils::GetBoolAttribute("with-q", inNode, nullptr, false, ioShared.mDoubleConstants);
+    auto screen = std::make_unique<CombFilterScreen>(
+        inName, ReadParams(inNode, inName, ioShared, {"Freq", "Freq_Cont", "Gain", "Gain_Cont", "FeedFwd"}));
+    screen->SetWithQ(withQ);
+    screen->ReadFilterScreenAttributes(inNode, ioShared);
+    return screen.release();
+}
+
+void CombFilterScreen::OnFilterParameterChanged(int32_t inParamId, bool& ioRecompute)
+{
+    const float v = NormalisedValue(inParamId);
+    const auto curveOf = [this](size_t inCont, size_t inOwn) { return IdAt(inCont) != -1 ? IdAt(inCont) : IdAt(inOwn); };
+    if (inParamId == IdAt(kFreq))
+    {
+        const float frequency = PlainValue(curveOf(kFreqCont, kFreq), v);
+        ioRecompute = ioRecompute || frequency != mFrequency;
+        mFrequency = frequency;
+    }
+    else if (inParamId == IdAt(kGain))
+    {
+        const float gain = mWithQ ? 0.99f * v : PlainValue(curveOf(kGainCont, kGain), v);
+        if (gain == mGain)
+            return;
+        if (mAdaptiveYAxis)
+            mRecomputeRange = true;
+        mGain = gain;
+        ioRecompute = true;
+    }
+    else if (inParamId == IdAt(kFeedForward))
+    {
+        const bool forward = StepIndex(inParamId) == 1;
+        ioRecompute = ioRecompute || forward != mFeedForward;
+        mFeedForward = forward;
+    }
+}
+
+void CombFilterScreen::ComputeResponse(const std::vector<float>& inFrequencies, std::vector<float>& ioValues)
+{
+    const float g = mGain;
+    for (size_t i = 0; i < inFrequencies.size(); ++i)
+    {
+        const float c = std::cos(6.2831855f * inFrequencies[i] / mFrequency);
+        ioValues[i] = mFeedForward ? 10.0f * std::log10(1.0f + g * g + 2.0f * g * c)
+                                   : 10.0f * std::log10(1.0f / (1.0f + g * g - 2.0f * g * c));
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib
