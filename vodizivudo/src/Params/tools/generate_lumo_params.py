@@ -957,6 +957,13 @@ LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp 
 # The editor's sizes, one per resolution of the GUI file in its order: kept in the settings file,
 # never in a state or a preset.
 GUI_SIZES = ["100%", "150%", "200%"]
+# The modulation source the panel's matrix shows on every knob ("None", then the sources in the
+# matrix's order): a state of the panel, kept neither in presets nor in the host's state.
+MOD_SOURCES = ["Line 1 Pitch EG", "Line 2 Pitch EG", "Line 1 DCW EG", "Line 2 DCW EG", "Line 1 Amp EG",
+               "Line 2 Amp EG", "Line 1 Mod EG", "Line 2 Mod EG", "Macro 1", "Macro 2", "Macro 3", "Macro 4",
+               "Velocity", "Mod Wheel", "Pitch Bend", "Aftertouch", "Expression", "LFO 1", "LFO 2", "S&H",
+               "Combinator 1", "Combinator 2", "Combinator 3", "Key", "Brightness", "Noise", "Line 1 Out",
+               "Line 2 Out"]
 
 
 def all_rate_defaults(params):
@@ -1046,6 +1053,10 @@ def render(params, order):
     internal.append(("GUI Size", '<param name="GUI Size" display_name="GUI Size" group_name="Master" '
                                  'transmittedtoprocessor="0" savedinpreffile="1" default_item="0">%s</param>'
                      % "".join("<item text=%s/>" % quoteattr(t) for t in GUI_SIZES)))
+    internal.append(("CurrentModSrc", '<param name="CurrentModSrc" display_name="Modulation Source" '
+                                      'group_name="Modulation" transmittedtoprocessor="0" savedinstate="0" '
+                                      'savedinpreset="0" notsetmodified="1" default_item="0">%s</param>'
+                     % "".join("<item text=%s/>" % quoteattr(t) for t in ["None"] + MOD_SOURCES)))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")
