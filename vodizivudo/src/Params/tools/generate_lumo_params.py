@@ -631,9 +631,12 @@ EFFECT_CHOICES = {
 EFFECT_CHOICES.update({"Flanger_" + k: v for k, v in list(EFFECT_CHOICES.items()) if k.startswith("Chorus_")})
 # Mixes the engine takes as 0..1 through a curve: shown in percent, as the other effects' mixes.
 EFFECT_MIXES = re.compile(r"^(Dattorro_Wet|Delay_Wet|Chorus_DryWet|Flanger_Chorus_DryWet|Phaser_Gain)$")
-# Feedbacks and the reverb's decay, fractions of the signal fed back up to their engine maximum:
-# shown in percent too.
-EFFECT_FEEDBACKS = re.compile(r"^(Delay_Feedback|Chorus_Feedback|Flanger_Chorus_Feedback|Phaser_Feedback|Dattorro_Decay)$")
+# Fractions the engine takes up to its maximum: feedbacks, the reverb's decay, damping and
+# mid-side mix, the delay's widths, the phaser's sweep depth, the crusher's aliasing. Shown in
+# percent too.
+EFFECT_FRACTIONS = re.compile(r"^(Delay_Feedback|Chorus_Feedback|Flanger_Chorus_Feedback|Phaser_Feedback|"
+                              r"Dattorro_(Decay|Damping|MSMix)|Delay_StereoWidth(PP)?|Phaser_LFOAmount|"
+                              r"BitCrusher_Aliasing)$")
 
 
 def describe_effect(p, param):
@@ -801,7 +804,7 @@ def follow_declaration(p, d):
             p.attrs.pop(key, None)
         effect = re.sub(r"^FX\d_", "", p.name)
         if (EFFECT_MIXES.match(effect) and (d.low, d.high) == (0, 1)) or (
-                EFFECT_FEEDBACKS.match(effect) and d.low == 0 and 0 < d.high <= 1):
+                EFFECT_FRACTIONS.match(effect) and d.low == 0 and 0 < d.high <= 1):
             p.scale = 100
             p.continuous(mapping_text(d), 0, 100 * d.high, "%", 1)
         else:
