@@ -339,6 +339,13 @@ public:
     float GetRotation() const { return mRotation; }
     ResizeMode GetResizeMode() const { return mResizeMode; }
     void SetResizeMode(ResizeMode inMode) { mResizeMode = inMode; }
+    // Updates this component's entry in its smart parent with the given size.
+    void RecordBoundsInParent(const juce::Rectangle<int>& inBounds);
+    // The visibility last asked for with setVisible (stored before the listeners are asked).
+    bool GetRequestedVisibility() const { return mLastVisibility; }
+    // The size the component's own XML node gave it.
+    int GetDeclaredWidth() const { return mXmlBounds[2]; }
+    int GetDeclaredHeight() const { return mXmlBounds[3]; }
     CorvaneContext* GetDrawableContext() const { return mDrawableContext; }
     // True when this component or an ancestor is disabled.
     bool IsDisabledHere() const { return !isEnabled(); }
@@ -427,8 +434,6 @@ protected:
 
     // The nearest ancestor that is a smart component, null when none.
     SmartComponent* FindSmartParent() const;
-    // Updates this component's entry in its smart parent with the given size.
-    void RecordBoundsInParent(const juce::Rectangle<int>& inBounds);
 
     // The component's own look (named as the component) and the looks of its hover and disabled
     // states, which inherit what they do not set from it.

@@ -1,8 +1,10 @@
 // The element rows of the layout ground: the OpenGL-rendered component and the flex containers;
-// its action rows: the component flasher.
+// its action rows: the component flasher and the layout.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
+#include "jucecorvanelib/src/actions/Layout.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
@@ -21,6 +23,12 @@ DeclarativeUI::SmartComponent* CreateFlex(const ElementContext& inContext)
 {
     return DeclarativeUI::Flex::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, Horizontal);
 }
+// A layout without a "component" arranges the children of the view being built.
+DeclarativeUI::ISmartComponentListener* CreateLayout(const ActionContext& inContext)
+{
+    return new Layout(inContext.mTitle, Layout::GetLayoutAttribute(inContext.mNode, inContext.mTitle, inContext.mShared,
+                                                                   inContext.mBuilder.GetViewComponent()));
+}
 } // namespace
 
 std::vector<ElementRow> LayoutElementRows()
@@ -36,6 +44,7 @@ std::vector<ActionRow> LayoutActionRows()
 {
     return {
         {"component-flasher", &CreateActionFromXml<ComponentFlasher>},
+        {"layout", &CreateLayout},
     };
 }
 
