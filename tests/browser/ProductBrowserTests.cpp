@@ -6,7 +6,8 @@
 // in the save dialog and saves a user preset that the list, the database, the folder and a new
 // instance of the plug-in hold; saving it again under its name asks before overwriting. A row
 // dragged onto a tag of the tag list is tagged (the tag file and the database agree), and a press
-// on the tag shows only the presets it carries.
+// on the tag shows only the presets it carries. A playlist made by New takes rows dragged onto it,
+// the database and its file agree, and a click in its editor loads one.
 
 #include "EditorHost.h"
 #include "PresetDbTestUtils.h"
@@ -315,6 +316,75 @@ TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPreset
                                               Corvane::Test::PictureTolerance{12, 0.01}));
     ASSERT_TRUE(ClickAt(PanelBounds("Browser Tags All Button").getCentre()));
     EXPECT_TRUE(ShowsRows(kShownRows));
+}
+
+TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLoads)
+{
+    using namespace Corvane::JuceCorvaneLib::Test;
+    OpenEditor();
+    Screenshot();
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    const auto sql = [&](const std::string& inQuery) { return TrimLines(RunSqlite3(Database(), inQuery)); };
+    const auto inPlaylist = [&] {
+        return sql("SELECT p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key JOIN Playlist_Songs s ON "
+                   "s.key_id = pp.song_key ORDER BY s.idx, pp.idx");
+    };
+    const auto pixel = [](juce::Point<int> inAt) { return CaptureScreen({inAt.x, inAt.y, 1, 1}).getPixelAt(0, 0); };
+
+    // New, then Return in the naming popup: "Playlist 1" with its first song.
+    ASSERT_TRUE(ClickAt(PanelBounds("New Playlist Button").getCentre()));
+    // The popup's corner in its own colour, then Return in its field.
+    const juce::Rectangle<int> popup = PanelBounds("TextInputPopup");
+    ASSERT_TRUE(WaitFor([&] { return pixel(popup.getTopLeft() + juce::Point<int>(12, 12)) == juce::Colour(0xFF2A2F3Au); }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlists_V2") == "Playlist 1"; }, 20s));
+    EXPECT_EQ(sql("SELECT name FROM Playlist_Songs"), "Song 1");
+
+    // Two rows dragged onto it: resting on it opens it (the editor covers the list), the drop adds
+    // the row; All presets gives the list back.
+    const juce::Rectangle<int> menu = PanelBounds("Browser Playlists Scroll");
+    const juce::Point<int> playlist{menu.getX() + 60, menu.getY() + 12};
+    const auto move = [](juce::Point<int> inAt) { return XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}); };
+    const auto drag = [&](juce::Point<int> inFrom, juce::Point<int> inTo) {
+        if (!move(inFrom) || !XdoTool({"mousedown", "1"}))
+            return false;
+        for (int step = 1; step <= 12; ++step)
+        {
+            move(inFrom + (inTo - inFrom) * step / 12);
+            std::this_thread::sleep_for(30ms);
+        }
+        std::this_thread::sleep_for(600ms);
+        return XdoTool({"mouseup", "1"});
+    };
+    const std::string first = sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1");
+    const std::string second =
+        sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET 1");
+    ASSERT_TRUE(drag(RowCentre(0), playlist));
+    ASSERT_TRUE(WaitFor([&] { return inPlaylist() == first; }, 20s)) << inPlaylist();
+    const juce::Rectangle<int> back = PanelBounds("Playlist Panel Back Button");
+    ASSERT_TRUE(move(back.getCentre() + juce::Point<int>(0, 30)));
+    ASSERT_TRUE(ClickAt(back.getCentre()));
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    ASSERT_TRUE(drag(RowCentre(1), playlist));
+    ASSERT_TRUE(WaitFor([&] { return inPlaylist() == first + "\n" + second; }, 20s)) << inPlaylist();
+
+    // The editor shows Song 1 and the two presets (28 px each); the file holds them in that order.
+    const juce::Rectangle<int> editor = PanelBounds("Playlist Editor Zoomable");
+    const auto item = [&](int inIndex) { return juce::Point<int>{editor.getX() + 200, editor.getY() + inIndex * 28 + 14}; };
+    std::string file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
+        if (entry.path().filename() == "Playlist 1.json")
+            file = xml_tools::ReadFileToString(entry.path().string());
+    EXPECT_LT(file.find("\"" + first + "\""), file.find("\"" + second + "\"")) << file;
+    EXPECT_NE(file.find("\"" + second + "\""), std::string::npos) << file;
+
+    // A click on a preset of the playlist loads it: the preset bar shows its name.
+    ASSERT_TRUE(move(item(2) + juce::Point<int>(0, 40)));
+    ASSERT_TRUE(ClickAt(item(2)));
+    EXPECT_TRUE(WaitForPresetLoad());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_playlist_editor",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
 }
 
 } // namespace
