@@ -255,6 +255,48 @@ TEST(BankArchive, HostileArchivesWriteNothingOutside)
     EXPECT_EQ(FilesBelow(tmp.Path()), (std::vector<std::string>{"hostile.zip", "user/Samples/fine.wav"}));
 }
 
+TEST(BankArchive, ArchivesWithHostileEntriesAreRefusedWhole)
+{
+    TempFolder tmp;
+    BankFolders bank(tmp);
+    const std::string good = Entry(MakePreset("Pad", "Bank"), {{"Samples/pad.wav", "ok"}});
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        uint32_t mode;   // the entry's file type and permissions, 0: none recorded
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"parent folder", "Lumo/User/../../../evil", 0, "would be written outside its folder"},
+        {"absolute path", "/tmp/evil", 0, "would be written outside its folder"},
+        {"back slash", "Lumo\\..\\evil", 0, "would be written outside its folder"},
+        {"symbolic link", "Lumo/User/Bank/link", 0120777, "is no regular file"},
+        {"device", "Lumo/User/Bank/dev", 0020644, "is no regular file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path archive = tmp.Path() / "hostile.zip";
+        {
+            ZipFile zip;
+            std::istringstream first(good), second(good);
+            ASSERT_TRUE(zip.AddFile("Lumo/User/Bank/Pad", first));
+            ASSERT_TRUE(zip.AddFile(c.name, second));
+            zip.mDirectory.back().externalAttributes = c.mode << 16;
+            std::ofstream out(archive, std::ios::binary);
+            zip.Write(out);
+        }
+        std::vector<PresetData> presets;
+        std::vector<PresetDataId> failed;
+        std::string refusal;
+        EXPECT_FALSE(Import(archive.string(), presets, failed, nullptr, bank.folders, &refusal));
+        EXPECT_NE(refusal.find(std::string("\"") + c.name + "\" " + c.reason), std::string::npos) << refusal;
+        EXPECT_TRUE(presets.empty());
+        EXPECT_EQ(FilesBelow(tmp.Path()), (std::vector<std::string>{"hostile.zip"}));
+    }
+}
+
 TEST(BankArchive, OversizedDeclaredSizesAreRefused)
 {
     TempFolder tmp;

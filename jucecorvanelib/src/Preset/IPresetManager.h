@@ -121,7 +121,9 @@ public:
     std::optional<PresetData> ReadPresetFromId(const PresetDataId& id);
     bool IsPresetVersionSupported(const PresetData& preset, InstrumentId instrument);
 
-    bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds);
+    // A refused archive (see the free Import) gives false with the reason in outRefusal.
+    bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds,
+                std::string* outRefusal = nullptr);
     void AddPresetsToDataBase(std::vector<PresetData>& presets, bool skipVersionStamp);
     std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<PresetData> presets) const;
 

@@ -392,12 +392,12 @@ bool IPresetManager::WritePresetToTemp(std::string& outPath, const PresetData& p
 }
 
 bool IPresetManager::Import(const std::string& archivePath, std::vector<PresetData>& presets,
-                            std::vector<PresetDataId>& failedIds)
+                            std::vector<PresetDataId>& failedIds, std::string* outRefusal)
 {
     const bool result = JuceCorvaneLib::Import(
         archivePath, presets, failedIds,
         [this](PresetData& preset, std::vector<FileToImport>& files) { WriteAdditionalFiles(preset, files, false); },
-        mBankArchiveFolders);
+        mBankArchiveFolders, outRefusal);
     mPendingBankImage = result;
     return result;
 }

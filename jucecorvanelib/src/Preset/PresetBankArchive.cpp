@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetStrings.h"
+#include "ziptool/src/ZipEntryChecks.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <cctype>
@@ -143,7 +144,7 @@ std::string StripIndexSuffix(const std::string& name)
 }
 
 bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds,
-            const ImportHandler& handler, const BankArchiveFolders& folders)
+            const ImportHandler& handler, const BankArchiveFolders& folders, std::string* outRefusal)
 {
     std::error_code error;
     if (!fs::is_regular_file(archivePath, error))
@@ -155,6 +156,16 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
     {
         std::ifstream in(archivePath, std::ios::binary);
         zip.Read(in);
+    }
+    // An archive from elsewhere is refused whole, before anything of it is written, when one of its
+    // entries would not stay inside its folder or is no regular file.
+    std::string refusal;
+    if (!CheckArchiveEntries(zip, kMaxBankContentBytes, refusal))
+    {
+        PRESET_LOG_ERROR("preset", "Import", "Refused the archive ", archivePath, " : ", refusal);
+        if (outRefusal != nullptr)
+            *outRefusal = "The archive was refused: " + refusal + ".";
+        return false;
     }
 
     // An image left by an earlier import that never finished belongs to no bank of this one.
