@@ -1,6 +1,6 @@
-// The panel's preset bar in the headless host under a private X server, driven by the X server's
-// own mouse: a preset chosen in the preset menu, and the previous and next buttons, load a preset
-// of the factory bank. The host hears that every parameter value changed, and the panel shows
+// The panel's preset toolbar in the headless host under a private X server, driven by the X
+// server's own mouse: a preset chosen in the preset list, and the previous and next buttons, load a
+// preset of the factory bank. The host hears that every parameter value changed, and the panel shows
 // what a second instance restored from the first one's state shows.
 
 #include "EditorHost.h"
@@ -110,9 +110,9 @@ protected:
 
 TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryControl)
 {
-    const juce::Rectangle<int> loader = PanelBounds("Preset Name");
-    const juce::Rectangle<int> previous = PanelBounds("Preset Name Previous");
-    const juce::Rectangle<int> next = PanelBounds("Preset Name Next");
+    const juce::Rectangle<int> loader = PanelBounds("Toolbar_Preset_Preset");
+    const juce::Rectangle<int> previous = PanelBounds("Toolbar_Preset_Previous");
+    const juce::Rectangle<int> next = PanelBounds("Toolbar_Preset_Next");
     ASSERT_FALSE(loader.isEmpty() || previous.isEmpty() || next.isEmpty()) << "the panel has no preset bar";
     OpenEditor();
     mPanel = juce::Rectangle<int>(0, 0, mSize.getWidth(), mSize.getHeight());
@@ -128,8 +128,9 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
             // The panel settles first: the initial preset may still be arriving.
             Screenshot();
             packs = MenuAfter([&] { return ClickAt(loader.getCentre()); });
-            // The menu opens at the pointer.
-            if (packs.getPosition().getDistanceFrom(loader.getCentre()) <= 4 && packs.getBottom() > loader.getBottom())
+            // The menu opens under the preset's name.
+            if (std::abs(packs.getX() - loader.getX()) <= 8 && packs.getY() >= loader.getBottom() - 8 &&
+                packs.getBottom() > loader.getBottom() + 40)
                 return true;
             std::this_thread::sleep_for(500ms);
             return false;

@@ -235,7 +235,7 @@ TEST_F(EditorView, ShiftRBuildsTheProductsPanelAgainInDebugModeOnly)
         << "the old panel stayed";
     std::filesystem::remove(marker);
     ASSERT_NE(panel.GetRoot(), nullptr);
-    EXPECT_NE(panel.GetRoot()->FindChild("Preset Name", true), nullptr);
+    EXPECT_NE(panel.GetRoot()->FindChild("Toolbar_Preset_Preset", true), nullptr);
     Steinberg::ViewRect rebuilt;
     ASSERT_EQ(view->getSize(&rebuilt), Steinberg::kResultOk);
     EXPECT_EQ(rebuilt.getWidth(), size.getWidth());

@@ -101,7 +101,7 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
 
     // A choice shows the name of its value; a button without a parameter its description.
     EXPECT_TRUE(RestOn(root, "Line 1 Wave A", "Line 1 Wave A: Saw"));
-    EXPECT_TRUE(RestOn(root, "Preset Name Next", "Next preset"));
+    EXPECT_TRUE(RestOn(root, "Toolbar_Preset_Next", "Next preset"));
 
     // Off every control the bar is empty.
     EXPECT_TRUE(RestOn(root, "Product Name", ""));

@@ -318,6 +318,7 @@ public:
     virtual bool SavePresetData(const PresetDataId& id, int32_t part);
     void UpdateFileWildcard();
     const std::string& GetFileWildcard() const { return mFileWildcard; }
+    const std::string& GetBackupExtension() const { return mSecondExtension; }
     void SetFileExtensions(std::string first, std::string second);
     // The text an accessibility announcement would carry; posted only while announcements are on.
     std::string AnnounceBrowsing(const std::string& item, const std::string& category);
@@ -335,6 +336,12 @@ public:
     void setBrowserComponent(IPresetBrowserView* view);
     // Throws std::runtime_error for null.
     void setToolbarComponent(IPresetToolbar* toolbar);
+    // The toolbar goes away; nothing when another one is registered.
+    void resetToolbarComponent(const IPresetToolbar* toolbar)
+    {
+        if (mToolbar == toolbar)
+            mToolbar = nullptr;
+    }
     // The view goes away; its panels stay registered with their filter controllers.
     void resetBrowserComponent();
     IPresetBrowserView* GetBrowserView() const { return mBrowserView; }

@@ -66,7 +66,7 @@ DeclarativeUI::SmartComponent* CreateSavePopup(const ElementContext& inContext)
 DeclarativeUI::SmartComponent* CreateToolbar(const ElementContext& inContext)
 {
     RequiredController(inContext);
-    return new BrowserToolbarPreset(inContext.mTitle, *inContext.mBuilder.GetPresetManager());
+    return BrowserToolbarPreset::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, inContext.mBuilder);
 }
 
 DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)

@@ -5,11 +5,8 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
-#include "jucecorvanelib/src/Preset/ui/PresetLoaderComponent.h"
-#include "jucecorvanelib/src/Preset/ui/PresetMultiLoaderComponent.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
-#include "vodizivudo/src/GUI/PresetBarBinding.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -74,7 +71,6 @@ std::string ControllerEditor::FindGuiFile() const
 bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
 {
     mController.SetSlotGuiBuilding(0, true);
-    mPresetBars.clear();
     CreateViewComponent();
     CreateUIBuilder(0);
     VuvorUIBuilder& builder = *mBuilders[0];
@@ -90,10 +86,7 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
     if (!built)
         CLOG("gui", 4, "[LoadGuiXML] ", builder.GetLastError());
     else
-    {
-        BindPresetBars();
         RegisterSamplesManagers();
-    }
     if (mPlugView != nullptr)
         mPlugView->AttachRoot(mRoot.get(), &builder);
     mRoot->EmitGuiLoaded();
@@ -173,23 +166,8 @@ int32_t ControllerEditor::RebuildEditor()
     return LoadGuiXML(0) ? 1 : 0;
 }
 
-void ControllerEditor::BindPresetBars()
-{
-    JuceCorvaneLib::IPresetManager* manager = mBuilders[0]->GetPresetManager();
-    if (manager == nullptr)
-        return;
-    for (const auto& [name, component] : mBuilders[0]->GetShared().mSharedComponents)
-        // The part loaders of a multi-part loader are driven by it, not by a bar.
-        if (auto* loader = dynamic_cast<JuceCorvaneLib::PresetLoaderComponent*>(component); loader != nullptr &&
-            loader->findParentComponentOfClass<JuceCorvaneLib::PresetMultiLoaderComponent>() == nullptr)
-            mPresetBars.push_back(std::make_unique<PresetBarBinding>(
-                *manager, *loader, mBuilders[0]->GetSharedComponent(name + PresetBarBinding::kPreviousSuffix),
-                mBuilders[0]->GetSharedComponent(name + PresetBarBinding::kNextSuffix)));
-}
-
 void ControllerEditor::ReleaseGui()
 {
-    mPresetBars.clear();
     if (mPlugView != nullptr)
         mPlugView->DetachRoot();
     mRoot.reset();

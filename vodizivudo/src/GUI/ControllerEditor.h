@@ -23,7 +23,6 @@ namespace Corvane::VodizivUdo
 {
 
 class BaseController;
-class PresetBarBinding;
 class VuvorBaseView;
 class VuvorUIBuilder;
 class VuvorViewComp;
@@ -86,8 +85,6 @@ public:
 private:
     // The root and the builders go, the view first letting go of them.
     void ReleaseGui();
-    // Binds every preset loader of slot 0's GUI to the preset manager (see PresetBarBinding).
-    void BindPresetBars();
     // Registers the controller's samples managers with the GUI's missing-sample popup, when it has
     // one, then has each report the status of its samples.
     void RegisterSamplesManagers();
@@ -109,8 +106,6 @@ private:
     BaseController& mController;
     std::unique_ptr<VuvorViewComp> mRoot;
     std::array<std::unique_ptr<VuvorUIBuilder>, kSlotCount> mBuilders;
-    // Before the root: they listen to its components.
-    std::vector<std::unique_ptr<PresetBarBinding>> mPresetBars;
     VuvorBaseView* mPlugView = nullptr;
     // Per slot, the instrument (name with version) whose GUI RefreshSlotGui built; empty when none.
     std::array<std::string, kSlotCount> mGuiInstrumentNames;

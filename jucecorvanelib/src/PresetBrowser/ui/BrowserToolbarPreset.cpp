@@ -4,22 +4,114 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 #include <chrono>
+#include <climits>
 
 namespace Corvane::JuceCorvaneLib
 {
 
-BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager)
-    : SmartComponent(inName), mPresetManager(ioManager)
+BrowserToolbarPreset* BrowserToolbarPreset::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                                   SShared& ioShared, UIBuilder& ioBuilder)
+{
+    IPresetManager* manager = ioBuilder.GetPresetManager();
+    if (manager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    PresetBrowserController& controller = PresetBrowser::RequiredController(*manager);
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    const auto text = [&](const char* inAttribute) {
+        return XMLUtils::GetResolvedStringAttribute(ioShared, inAttribute, inNode, style, "");
+    };
+    const auto flag = [&](const char* inAttribute, bool inDefault) {
+        return XMLUtils::GetBoolAttribute(inAttribute, inNode, style, inDefault, ioShared.mDoubleConstants);
+    };
+    controller.SetFileExtensions(text("extension"), text("backup-extension"));
+    controller.UpdateFileWildcard();
+    auto toolbar = std::make_unique<BrowserToolbarPreset>(inName, *manager, &ioBuilder);
+    toolbar->mEnableSave = flag("enable-save", true);
+    toolbar->mUpdateFiltersAfterImport = flag("update-filters-after-import", true);
+    toolbar->mPresetLoadDelay = XMLUtils::GetOptionalBoundedAttribute<int>("preset-load-delay", inNode, style,
+                                                                           ioShared.mDoubleConstants, INT_MAX)
+                                    .value_or(10);
+    return toolbar.release();
+}
+
+BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager, UIBuilder* inBuilder)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mPresetManager(ioManager),
+      mBuilder(inBuilder)
 {
     PresetBrowser::RequiredController(ioManager);
-    RegisterSignal("SaveDone", DeclarativeUI::SignatureIndexOf<void()>, &mSaveDone);
-    RegisterSlot<void()>("Save", DeclarativeUI::e_void_void, [this] { SavePreset(false, 0); });
-    RegisterSlot<void()>("SaveAs", DeclarativeUI::e_void_void, [this] { SavePreset(true, 0); });
+    using namespace DeclarativeUI;
+    RegisterSignal("SaveDone", SignatureIndexOf<void()>, &mSaveDone);
+    RegisterSignal("Save", SignatureIndexOf<void(int)>, &mSaveSignal);
+    RegisterSignal("ZoomIn", SignatureIndexOf<void()>, &mZoomIn);
+    RegisterSignal("ZoomOut", SignatureIndexOf<void()>, &mZoomOut);
+    RegisterSignal("OpenAudioSettings", SignatureIndexOf<void()>, &mOpenAudioSettings);
+    RegisterSignal("OpenAbout", SignatureIndexOf<void()>, &mOpenAbout);
+    RegisterSignal("TutoClicked", SignatureIndexOf<void()>, &mTutoClicked);
+    RegisterSignal("DeletePreset", SignatureIndexOf<void()>, &mDeletePreset);
+    RegisterSignal("DeletePlaylistPreset", SignatureIndexOf<void()>, &mDeletePlaylistPreset);
+    RegisterSignal("CreateNewPlaylist", SignatureIndexOf<void()>, &mCreateNewPlaylist);
+    RegisterSignal("ImportSuccessful", SignatureIndexOf<void()>, &mImportSuccessful);
+    RegisterSignal("DiscoverSimilarPresets", SignatureIndexOf<void()>, &mDiscoverSimilarPresets);
+    RegisterSignal("PresetSelectedInToolbar", SignatureIndexOf<void()>, &mPresetSelectedInToolbar);
+    RegisterSignal("ChangeCurrentPresetName", SignatureIndexOf<void(const std::string&)>, &mChangeCurrentPresetName);
+    RegisterSignal("IsPlaylistPreset", SignatureIndexOf<void(int)>, &mIsPlaylistPreset);
+    RegisterSlot<void()>("Save", e_void_void, [this] { SavePreset(false, 0); });
+    RegisterSlot<void()>("SaveAs", e_void_void, [this] { SavePreset(true, 0); });
+    RegisterSlot<void()>("OpenSettingsMenu", e_void_void, [this] { ShowSettingsMenu(); });
+    RegisterSlot<void()>("PresetInfoMenuClicked", e_void_void, [this] { ShowPresetContextMenu(); });
+    RegisterSlot<void(int)>("SetAudioSettingsEnabled", e_void_int, [this](int inValue) { mAudioSettingsEnabled = inValue > 0; });
+    RegisterSlot<void(int)>("LoadPreviousOrNextPreset", e_void_int, [this](int inValue) { Step(inValue != 0 ? 1 : -1); });
+    RegisterSlot<void(const std::string&, int)>("NewPresetToLoad", e_void_string_int,
+                                               [this](const std::string& inPath, int inSlot) {
+                                                   if (!inPath.empty())
+                                                       Controller().LoadPresetFromPath(1, inSlot, inPath, 3);
+                                               });
+    mPresetManager.AddListener(this);
+}
+
+BrowserToolbarPreset::~BrowserToolbarPreset()
+{
+    *mAlive = false;
+    stopTimer();
+    for (Button* button : {mPresetButton, mSettingsButton, mNextButton, mPreviousButton, mFavoriteButton})
+        if (button != nullptr)
+            button->RemoveListener(this);
+    mPresetManager.RemoveListener(this);
+    if (mPresetManager.HasPresetBrowserController())
+        Controller().resetToolbarComponent(this);
+}
+
+PresetBrowserController& BrowserToolbarPreset::Controller() const
+{
+    return PresetBrowser::RequiredController(mPresetManager);
+}
+
+void BrowserToolbarPreset::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    Controller().setToolbarComponent(this);
+    const auto button = [this](const char* inName) { return dynamic_cast<Button*>(FindChild(inName, true)); };
+    mPresetButton = button(kPresetButtonName);
+    mSettingsButton = button(kSettingsButtonName);
+    mPreviousButton = button(kPreviousButtonName);
+    mNextButton = button(kNextButtonName);
+    mFavoriteButton = button(kFavoriteButtonName);
+    if (!mPresetButton || !mSettingsButton || !mPreviousButton || !mNextButton || !mFavoriteButton)
+    {
+        CLOG("internal", CLog::kError, "Missing mandatory button in toolbar. [IsMandatoryButtonsDefined]");
+        throw CException("Missing at least one mandatory button", __FILE__, __LINE__);
+    }
+    for (Button* each : {mPresetButton, mSettingsButton, mNextButton, mPreviousButton, mFavoriteButton})
+        each->AddListener(this);
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
@@ -31,12 +123,99 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
     if (mSavePopup == nullptr)
         throw CException("[" + std::string(kContext) + "] Mandatory component " + kSavePopupName + " has wrong type.",
                          "GetRequiredComponentAs", __LINE__);
+    OnCurrentPresetChanged();
+    UpdateFavoriteButton();
 }
+
+void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent,
+                                                   const juce::MouseEvent& /*inEvent*/)
+{
+    if (inComponent == nullptr)
+        return;
+    if (inComponent == mSettingsButton)
+    {
+        if (!mSettingsMenuShowing)
+            ShowSettingsMenu();
+    }
+    else if (inComponent == mNextButton)
+        StepToNextPreset();
+    else if (inComponent == mPreviousButton)
+        StepToPreviousPreset();
+    else if (inComponent == mPresetButton)
+        OpenPresetList();
+    else if (inComponent == mFavoriteButton && Controller().GetBrowserView() != nullptr)
+        Controller().SetCurrentPresetFavorite(mFavoriteButton->GetToggleState());
+}
+
+// ---- display -------------------------------------------------------------------------------------
+
+void BrowserToolbarPreset::ShowName(const std::string& inName, bool inModified)
+{
+    if (mPresetButton == nullptr)
+        return;
+    mPresetButton->SetText(inName + (inModified ? "*" : ""));
+    mPresetButton->SetAccessibilityTexts(inName, {}, {}, true);
+    mPresetButton->repaint();
+}
+
+void BrowserToolbarPreset::OnCurrentPresetChanged()
+{
+    const PresetDataId& id = mPresetManager.GetCurrentPreset().mId;
+    ShowName(id.mName, mPresetManager.IsModified());
+    EmitCurrentPresetName();
+    mIsPlaylistPreset(IsCurrentPresetFromPlaylist() ? 1 : 0);
+    for (Button* button : {mNextButton, mPreviousButton})
+        if (button != nullptr)
+            button->setEnabled(true);
+    UpdateFavoriteButton();
+}
+
+void BrowserToolbarPreset::OnPresetSelected(const PresetDataId& /*inId*/, int32_t /*inSlot*/, int32_t /*inChild*/)
+{
+    // A step waiting for its load keeps the stepped name.
+    if (isTimerRunning())
+        return;
+    const std::string name = mPresetManager.GetCurrentPreset().mId.mName;
+    const std::string shown = name + (mPresetManager.IsModified() ? "*" : "");
+    if (mPresetButton != nullptr && mPresetButton->GetText() == shown)
+        return;
+    ShowName(name, mPresetManager.IsModified());
+    EmitCurrentPresetName();
+}
+
+void BrowserToolbarPreset::EmitCurrentPresetName()
+{
+    mChangeCurrentPresetName(mPresetManager.GetCurrentPreset().mId.mName + (mPresetManager.IsModified() ? "*" : ""));
+}
+
+bool BrowserToolbarPreset::IsCurrentPresetFromPlaylist() const
+{
+    return mPresetManager.GetCurrentPreset().mId.mPlaylistPreset != 0;
+}
+
+void BrowserToolbarPreset::UpdateFavoriteButton()
+{
+    if (mFavoriteButton != nullptr)
+        mFavoriteButton->SetToggleState(mPresetManager.GetCurrentPreset().mId.mIsFavorite);
+}
+
+void BrowserToolbarPreset::SetLikeState(bool inLiked)
+{
+    if (mFavoriteButton != nullptr)
+        mFavoriteButton->SetToggleState(inLiked);
+}
+
+bool BrowserToolbarPreset::IsMenuShowing(int32_t inMenu) const
+{
+    return inMenu == 0 ? mSettingsMenuShowing : inMenu == 1 && mContextMenuShowing;
+}
+
+// ---- saving --------------------------------------------------------------------------------------
 
 void BrowserToolbarPreset::SavePreset(bool inDialog, int32_t inPart)
 {
     PresetSaveRequest request{inPart, inDialog};
-    PresetDataId id = PresetBrowser::RequiredController(mPresetManager).PrepareSave(request);
+    PresetDataId id = Controller().PrepareSave(request);
     mSavePart = request.partIndex;
     if (request.saveAsRequired)
     {
@@ -53,7 +232,7 @@ void BrowserToolbarPreset::SavePreset(bool inDialog, int32_t inPart)
 
 void BrowserToolbarPreset::OnSaveConfirmed(const PresetDataId& inId)
 {
-    if (PresetBrowser::RequiredController(mPresetManager).SavePresetData(inId, mSavePart))
+    if (Controller().SavePresetData(inId, mSavePart))
     {
         mSaveDone();
         return;
@@ -64,6 +243,52 @@ void BrowserToolbarPreset::OnSaveConfirmed(const PresetDataId& inId)
                          "\". The folder of your presets may be read-only or the disk full; the earlier preset "
                          "stays as it was.",
                      false);
+}
+
+// ---- the message popup ---------------------------------------------------------------------------
+
+void BrowserToolbarPreset::ShowPleaseWait(int32_t inType, const std::string& inTitle, const std::string& inMessage)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetType(inType);
+    mMessagePopup->SetTitle(inTitle);
+    mMessagePopup->SetMessage(inMessage);
+    mMessagePopup->FitToMessage(inMessage);
+    mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
+    mMessagePopup->Open();
+}
+
+void BrowserToolbarPreset::ShowResult(bool inError, const std::string& inTitle, const std::string& inMessage,
+                                      const std::string& inDetails, bool inEmitImportSuccessful)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetType(inError ? 4 : 6);
+    mMessagePopup->SetTitle(inTitle);
+    TextBox* details = mMessagePopup->GetDetailsBox();
+    // Without a details box the details follow the message.
+    const std::string message = details == nullptr && !inDetails.empty() ? inMessage + "\n\n" + inDetails : inMessage;
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->FitToMessage(message);
+    if (details != nullptr && !inDetails.empty())
+    {
+        details->SetText(inDetails);
+        details->setVisible(true);
+    }
+    std::function<bool()> action = [this, inEmitImportSuccessful, alive = std::weak_ptr<bool>(mAlive)] {
+        if (inEmitImportSuccessful && !alive.expired())
+            mImportSuccessful();
+        return true;
+    };
+    mMessagePopup->SetButton(0, "Ok", action, true, true);
+    mMessagePopup->Open();
+}
+
+void BrowserToolbarPreset::ClosePopup()
+{
+    if (mMessagePopup != nullptr)
+        mMessagePopup->Close();
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,42 +1,224 @@
 #pragma once
-// The preset toolbar, element "browser_toolbar_preset": for now its saving. The slot "Save" saves
-// the current preset under its identity, or through the view's save dialog ("PresetSavePopup",
-// required) when that identity cannot be written as it is (a factory preset, no name or bank);
-// "SaveAs" always asks the dialog. The toolbar is the dialog's listener: the identity the user
-// validates is saved through the browser controller, then "SaveDone" is emitted; a save that fails
-// says so in the view's "MessagePopup" and leaves the earlier file and rows as they were.
+// The preset toolbar, element "browser_toolbar_preset". Its children, found by name: the preset
+// button "Toolbar_Preset_Preset" (the shown preset's name, "*" while it is modified; a press opens
+// the preset list), "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" (step through the
+// browser's current result, wrapping at its ends; in a playlist its entries, without wrapping),
+// "Toolbar_Preset_Favorite" (the liked state of the loaded preset, kept in the database and the
+// file) and "Toolbar_Settings_Button" (the settings menu); a main toolbar without one of these
+// five fails the view's build. A step shows the neighbour's name at once and loads it once no
+// further step came for "preset-load-delay" ms (10 by default), so that a run of presses loads
+// only the last one.
+// The slot "Save" saves the current preset under its identity, or through the view's save dialog
+// ("PresetSavePopup", required) when that identity cannot be written as it is (a factory preset,
+// no name or bank); "SaveAs" always asks the dialog. A save that fails says so in the view's
+// "MessagePopup" and leaves the earlier file and rows as they were.
+// The settings menu and the preset context menu are built from the virtual builders below, afresh
+// at each opening; the tag and playlist sections of the context menu are BuildSettingsMenuTags and
+// BuildSettingsMenuPlaylists (empty here). Export and import of presets and banks: see
+// BrowserToolbarExchange.cpp.
+// Menus and file choosers open asynchronously (a plug-in has no modal loop); their answers come
+// on the message thread while the toolbar lives.
 // Threads: the message thread.
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/ui/IPresetSavePopup.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 
-class IPresetManager;
+class Button;
+class PresetBrowserController;
+class UIBuilder;
 struct PresetSaveRequest;
 
-class BrowserToolbarPreset : public DeclarativeUI::SmartComponent, public SavePopupListener, public PopupsHelper
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public IPresetManager::IListener,
+                             public SavePopupListener,
+                             public PopupsHelper,
+                             public IPresetToolbar,
+                             private juce::Timer
 {
 public:
     static constexpr const char* kSavePopupName = "PresetSavePopup";
+    static constexpr const char* kPresetButtonName = "Toolbar_Preset_Preset";
+    static constexpr const char* kSettingsButtonName = "Toolbar_Settings_Button";
+    static constexpr const char* kPreviousButtonName = "Toolbar_Preset_Previous";
+    static constexpr const char* kNextButtonName = "Toolbar_Preset_Next";
+    static constexpr const char* kFavoriteButtonName = "Toolbar_Preset_Favorite";
+
+    // The element's creator: hands "extension" and "backup-extension" to the browser controller,
+    // reads the attributes. Throws std::runtime_error without a browser controller, CException for
+    // an attribute of the wrong kind.
+    static BrowserToolbarPreset* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                        SShared& ioShared, UIBuilder& ioBuilder);
 
     // Throws std::runtime_error without a browser controller.
-    BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager);
+    BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager, UIBuilder* inBuilder);
+    ~BrowserToolbarPreset() override;
 
+    // CException when one of the five buttons is missing.
+    void UpdateAfterChildrenLoading() override;
     // CException when the view has no save dialog.
     void InitAfterAllGUILoaded(SShared& ioShared) override;
+
+    // ---- saving ----
     // inDialog: through the dialog whatever the identity.
     void SavePreset(bool inDialog, int32_t inPart);
     void OnSaveConfirmed(const PresetDataId& inId) override;
     int32_t GetSavePart() const { return mSavePart; }
+    void EmitSaveRequest() { mSaveSignal(1); }
+
+    // ---- stepping (BrowserToolbarStepping.cpp) ----
+    void StepToNextPreset() { Step(+1); }
+    void StepToPreviousPreset() { Step(-1); }
+    // The controller's selected preset shown on the preset button, loaded after the delay.
+    void ShowSelectedPresetAndArmReload();
+    virtual void OpenPresetList();
+    bool HasPendingLoad() const { return isTimerRunning(); }
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
+    void SetPresetLoadDelay(int inMilliseconds) { mPresetLoadDelay = inMilliseconds; }
+    bool keyPressed(const juce::KeyPress& inKey) override;
+
+    // ---- menus (BrowserToolbarMenus.cpp) ----
+    void ShowSettingsMenu();
+    void ShowPresetContextMenu();
+    // Each appends its entries; the settings menu calls them in this order.
+    virtual bool BuildSettingsMenuNewPreset(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuSave(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuDeletePreset(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuSaveAsOpeningPreset(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuImportExport(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuResolution(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuSkins(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuMIDI(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuTutos(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuHelp(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuAbout(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuModes(juce::PopupMenu& ioMenu);
+    virtual void BuildSettingsMenuCustom(juce::PopupMenu& /*ioMenu*/) {}
+    virtual void BuildSettingsMenuRecommendation(juce::PopupMenu& ioMenu);
+    // The context menu's tag and playlist sections, for the preset the menu was opened for. Empty
+    // here: the tag and playlist views fill them.
+    virtual void BuildSettingsMenuTags(juce::PopupMenu& /*ioMenu*/, const PresetDataId& /*inId*/) {}
+    virtual void BuildSettingsMenuPlaylists(juce::PopupMenu& /*ioMenu*/, const PresetDataId& /*inId*/) {}
+    virtual void BeforeNewPreset() {}
+    // The menu showing, null while none is.
+    bool IsSettingsMenuShowing() const { return mSettingsMenuShowing; }
+
+    // ---- export and import (BrowserToolbarExchange.cpp) ----
+    void onExportPreset();
+    void onExportPack(const std::string& inBank);
+    // Lets the user pick files and imports each; inPatterns: the controller's preset patterns.
+    void Import(const std::string& inPatterns);
+    // One file; false, with its message shown, when it failed.
+    bool ImportFile(const std::string& inPath);
+    virtual void ImportBackupFile(const std::string& /*inPath*/) {}
+    static std::string GetExportTimeStamp();
+    // The proposed file names (without folder and extension).
+    std::string ProposedPresetFileName() const;
+    std::string ProposedBankFileName(const std::string& inBank) const;
+    const juce::File& GetLastExportFolder() const { return mLastExportFolder; }
+    void SetLastExportFolder(const juce::File& inFolder) { mLastExportFolder = inFolder; }
+
+    // ---- display ----
+    void UpdateFavoriteButton();
+    void EmitCurrentPresetName();
+    bool IsCurrentPresetFromPlaylist() const;
+    Button* GetPresetButton() const { return mPresetButton; }
+
+    // IPresetManager::IListener
+    void OnCurrentPresetChanged() override;
+    void OnPresetSelected(const PresetDataId& inId, int32_t inSlot, int32_t inChild) override;
+
+    // ISmartComponentListener
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+
+    // IPresetToolbar
+    IBrowseComponent* GetBrowserButton() override { return nullptr; }
+    void SetLikeState(bool inLiked) override;
+    void RequestSave(bool inDialog, int32_t inPart) override { SavePreset(inDialog, inPart); }
+    void RefreshAfterPresetLoaded() override { UpdateFavoriteButton(); }
+    void RefreshPresetDisplay() override {}
+    bool IsMenuShowing(int32_t inMenu) const override;
+
+protected:
+    PresetBrowserController& Controller() const;
+    // The action, skipped once the toolbar went (a menu's or a popup's answer may come later).
+    template <class Action>
+    std::function<void()> Guarded(Action inAction) const
+    {
+        return [alive = std::weak_ptr<bool>(mAlive), inAction]() mutable {
+            if (!alive.expired())
+                inAction();
+        };
+    }
+    // The view's message popup as a please-wait panel (no button); nothing without one.
+    void ShowPleaseWait(int32_t inType, const std::string& inTitle, const std::string& inMessage);
+    // The message popup as an error (or, with inError false, an information) with an "Ok" button;
+    // inDetails go into its details box when it has one.
+    void ShowResult(bool inError, const std::string& inTitle, const std::string& inMessage,
+                    const std::string& inDetails = {}, bool inEmitImportSuccessful = false);
+    void ClosePopup();
+
+    IPresetManager& mPresetManager;
+    UIBuilder* mBuilder = nullptr;
+    Button* mPresetButton = nullptr;
+    Button* mSettingsButton = nullptr;
+    Button* mNextButton = nullptr;
+    Button* mPreviousButton = nullptr;
+    Button* mFavoriteButton = nullptr;
+    IPresetSavePopup* mSavePopup = nullptr;
+    std::string mPendingPresetPath;
+    int32_t mSavePart = 0;
+    int mPresetLoadDelay = 10;
+    bool mEnableSave = true;
+    bool mUpdateFiltersAfterImport = true;
+    bool mAudioSettingsEnabled = false;
+    bool mSettingsMenuShowing = false;
+    bool mContextMenuShowing = false;
+    juce::File mLastExportFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    std::unique_ptr<juce::FileChooser> mChooser;
+    // Answers of a menu or chooser that come after the toolbar went are dropped.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 
 private:
-    IPresetManager& mPresetManager;
-    IPresetSavePopup* mSavePopup = nullptr;
-    int32_t mSavePart = 0;
+    void Step(int32_t inDirection);
+    void timerCallback() override;
+    void ShowName(const std::string& inName, bool inModified);
+    // Shows the menu at the button (toggled on while it shows), the mouse without one.
+    void ShowMenu(juce::PopupMenu inMenu, Button* inAnchor, bool& ioShowing);
+    void ExportTo(const juce::File& inTarget, std::vector<PresetData> inPresets, const std::string& inFallback);
+    // The save chooser at the last export folder; inChosen runs with the file chosen.
+    void ChooseExportFile(const std::string& inTitle, const std::string& inProposedName,
+                          std::function<void(const juce::File&)> inChosen);
+
     DeclarativeUI::Signal<void()> mSaveDone;
+    DeclarativeUI::Signal<void(int)> mSaveSignal;
+    DeclarativeUI::Signal<void()> mZoomIn;
+    DeclarativeUI::Signal<void()> mZoomOut;
+    DeclarativeUI::Signal<void()> mOpenAudioSettings;
+    DeclarativeUI::Signal<void()> mOpenAbout;
+    DeclarativeUI::Signal<void()> mTutoClicked;
+    DeclarativeUI::Signal<void()> mDeletePreset;
+    DeclarativeUI::Signal<void()> mDeletePlaylistPreset;
+    DeclarativeUI::Signal<void()> mCreateNewPlaylist;
+    DeclarativeUI::Signal<void()> mImportSuccessful;
+    DeclarativeUI::Signal<void()> mDiscoverSimilarPresets;
+    DeclarativeUI::Signal<void()> mPresetSelectedInToolbar;
+    DeclarativeUI::Signal<void(const std::string&)> mChangeCurrentPresetName;
+    DeclarativeUI::Signal<void(int)> mIsPlaylistPreset;
 };
 
 } // namespace Corvane::JuceCorvaneLib

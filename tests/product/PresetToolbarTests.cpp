@@ -1,0 +1,214 @@
+// The panel's preset toolbar over the product's controller and its factory bank, offscreen: the
+// previous and next buttons step through the browser's result list and wrap at its ends; a run of
+// steps shows each name and loads only where it stops; a step the browser refuses to load leaves
+// the bar on the loaded preset; the heart likes the loaded preset in the database; the settings
+// menu holds its entries and they act.
+
+#include "ProductInProcess.h"
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/uitest/UiSession.h"
+#include "lumo/src/controller/LumoUIBuilder.h"
+#include "vodizivudo/src/GUI/VuvorViewComp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Lumo::LumoUIBuilder;
+using Corvane::VodizivUdo::VuvorViewComp;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+
+class PresetToolbarInProduct : public Corvane::Test::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        mProduct = std::make_unique<ProductInProcess>(48000.0, 256);
+        ASSERT_TRUE(mProduct->mPlugin);
+        mManager = mProduct->mController->GetPresetManager();
+        ASSERT_NE(mManager, nullptr);
+        mBrowser = dynamic_cast<PresetBrowserController*>(&mManager->GetPresetBrowserController());
+        ASSERT_NE(mBrowser, nullptr);
+        // The factory bank is indexed in the background at start-up.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (mBrowser->IsDatabaseBusy() && std::chrono::steady_clock::now() < deadline)
+        {
+            mProduct->RunMessageTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(mBrowser->IsDatabaseBusy());
+        // The shipped panel, built by the product's builder.
+        mBuilder = std::make_unique<LumoUIBuilder>(*mProduct->mController, &mRoot, 0);
+        ASSERT_TRUE(mBuilder->BuildUI(mProduct->mController->GetGUIXMLPath(), "")) << mBuilder->GetLastError();
+        mToolbar = dynamic_cast<BrowserToolbarPreset*>(mBuilder->GetSharedComponent("Preset Toolbar"));
+        ASSERT_NE(mToolbar, nullptr);
+        mBrowser->filterPresetList(true, true);
+        for (const PresetDataId& id : mBrowser->GetResultListPresets())
+            mListed.push_back(id.mName);
+        ASSERT_GE(mListed.size(), 3u);
+    }
+
+    std::string Shown() const { return mToolbar->GetPresetButton()->GetText(); }
+    std::string Current() const { return mManager->GetCurrentPreset().mId.mName; }
+
+    // Runs the message thread's work until the manager's current preset is the named one.
+    bool LoadedAs(const std::string& inName)
+    {
+        return Corvane::Test::UiSession::RunUntil(
+            [&] {
+                mProduct->RunMessageTimers();
+                return Current() == inName;
+            },
+            std::chrono::seconds(20));
+    }
+
+    std::unique_ptr<ProductInProcess> mProduct;
+    PresetManager* mManager = nullptr;
+    VuvorViewComp mRoot;
+    PresetBrowserController* mBrowser = nullptr;
+    std::unique_ptr<LumoUIBuilder> mBuilder;
+    BrowserToolbarPreset* mToolbar = nullptr;
+    std::vector<std::string> mListed;
+};
+
+} // namespace
+
+TEST_F(PresetToolbarInProduct, StepsThroughTheResultListAndWrapsAtItsEnds)
+{
+    // The initial sound is not listed: Next goes to the first row.
+    mToolbar->StepToNextPreset();
+    EXPECT_EQ(Shown(), mListed[0]);   // at once, before the load
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    // Previous on the first row goes to the last, Next on the last back to the first.
+    mToolbar->StepToPreviousPreset();
+    ASSERT_TRUE(LoadedAs(mListed.back()));
+    EXPECT_EQ(Shown(), mListed.back());
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+
+    // Two steps before the delay is over: both names show, only the second preset loads.
+    mToolbar->SetPresetLoadDelay(60000);
+    mToolbar->StepToNextPreset();
+    EXPECT_EQ(Shown(), mListed[1]);
+    mToolbar->StepToNextPreset();
+    EXPECT_EQ(Shown(), mListed[2]);
+    EXPECT_EQ(Current(), mListed[0]);
+    mToolbar->SetPresetLoadDelay(10);
+    mToolbar->StepToPreviousPreset();
+    ASSERT_TRUE(LoadedAs(mListed[1]));
+
+    // A filtered list: the steps stay inside it.
+    const std::string type = mBrowser->GetResultListPresets()[1].mType;
+    mBrowser->GetFilters().mTypes.SetSelection({type}, true);
+    mBrowser->filterPresetList(true, true);
+    const std::vector<PresetDataId> filtered = mBrowser->GetResultListPresets();
+    ASSERT_GE(filtered.size(), 2u);
+    ASSERT_LT(filtered.size(), mListed.size());
+    for (size_t step = 0; step <= filtered.size(); ++step)
+    {
+        mToolbar->StepToNextPreset();
+        ASSERT_TRUE(LoadedAs(filtered[(step + 1) % filtered.size()].mName)) << step;
+    }
+}
+
+TEST_F(PresetToolbarInProduct, AStepThatLoadsNothingLeavesTheBarOnTheLoadedPreset)
+{
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    // The browser loads nothing while the preset's information is being edited.
+    mManager->SetPresetInfoEdited(true);
+    mToolbar->StepToNextPreset();
+    EXPECT_EQ(Shown(), mListed[1]);
+    EXPECT_TRUE(Corvane::Test::UiSession::RunUntil(
+        [&] {
+            mProduct->RunMessageTimers();
+            return !mToolbar->HasPendingLoad();
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(Current(), mListed[0]);
+    EXPECT_EQ(Shown(), mListed[0]);
+    mManager->SetPresetInfoEdited(false);
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[2]));
+    EXPECT_EQ(Shown(), mListed[2]);
+}
+
+namespace
+{
+// The entries of the menu, sub-menus as "name>" followed by theirs in brackets; disabled entries
+// in parentheses, ticked ones with a "*".
+std::string Entries(const juce::PopupMenu& inMenu)
+{
+    std::string text;
+    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator)
+        {
+            text += "|";
+            continue;
+        }
+        std::string entry = item.text.toStdString() + (item.isTicked ? "*" : "");
+        if (item.subMenu != nullptr)
+            entry += ">[" + Entries(*item.subMenu) + "]";
+        text += (item.isEnabled ? entry : "(" + entry + ")") + ";";
+    }
+    return text;
+}
+
+const juce::PopupMenu::Item* FindEntry(const juce::PopupMenu& inMenu, const std::string& inText)
+{
+    for (juce::PopupMenu::MenuItemIterator it(inMenu, true); it.next();)
+        if (it.getItem().text.toStdString() == inText)
+            return &it.getItem();
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PresetToolbarInProduct, TheSettingsMenuListsItsEntriesAndTheyAct)
+{
+    // A user bank of one preset.
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    PresetDataId id = mManager->GetCurrentPreset().mId;
+    id.mIsFactory = false;
+    id.mBank = "MyBank";
+    ASSERT_TRUE(mBrowser->SavePresetData(id, 0));
+
+    juce::PopupMenu menu;
+    mToolbar->BuildSettingsMenuSave(menu);
+    mToolbar->BuildSettingsMenuImportExport(menu);
+    mToolbar->BuildSettingsMenuResolution(menu);
+    mToolbar->BuildSettingsMenuTutos(menu);
+    mToolbar->BuildSettingsMenuHelp(menu);
+    mToolbar->BuildSettingsMenuAbout(menu);
+    // The saved user preset is the current one: it may be saved under its name.
+    EXPECT_EQ(Entries(menu), "Save Preset;Save Preset As...;Import...;Export>[Export Preset...;Export Bank>[MyBank;];];"
+                             "Resize Window>[Zoom Out;Zoom In;100%;150%;200%;];Tutorials;Help>[User Manual;FAQ;];About;");
+    // The shown size is ticked.
+    mBuilder->SetResolution("100%");
+    juce::PopupMenu sizes;
+    mToolbar->BuildSettingsMenuResolution(sizes);
+    EXPECT_EQ(Entries(sizes), "Resize Window>[Zoom Out;Zoom In;100%*;150%;200%;];");
+
+    // A size entry changes the builder's resolution; Save Preset As... opens the save dialog.
+    const juce::PopupMenu::Item* size = FindEntry(menu, "150%");
+    ASSERT_NE(size, nullptr);
+    size->action();
+    EXPECT_EQ(mBuilder->GetCurrentResolution(), "150%");
+    auto* dialog = dynamic_cast<juce::Component*>(mBuilder->GetSharedComponent("PresetSavePopup"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    FindEntry(menu, "Save Preset As...")->action();
+    EXPECT_TRUE(dialog->isVisible());
+}
