@@ -152,8 +152,18 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
             open = open.getUnion(next);
     }
     ASSERT_FALSE(presets.isEmpty()) << "All Presets opened no sub-menu";
+    const juce::Image menuShown = CaptureScreen(presets);
     ASSERT_TRUE(ClickAt({presets.getX() + 30, presets.getY() + 12}));
     ASSERT_TRUE(WaitForPresetLoad()) << "the host was not told of the new values";
+    // On a loaded machine the menus may still show for a while after the load: the panel's
+    // pictures are taken once they went.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::this_thread::sleep_for(50ms);
+            return Corvane::Test::ComparePictures(CaptureScreen(presets), menuShown, 16).mShare > 0.3;
+        },
+        30s))
+        << "the menus stayed";
 
     // The values changed where the preset sets them, and a second instance restored from this
     // one's state shows the same controls.
