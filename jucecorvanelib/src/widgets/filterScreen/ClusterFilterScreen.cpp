@@ -33,17 +33,7 @@ ClusterFilterScreen* ClusterFilterScreen::Create(const rapidxml::xml_node<char>*
         inName, ReadParams(inNode, inName, ioShared, {"Mode", "Spread", "NbFilters"}));
     ClusterFilterScreen* self = screen.get();
     if (screen->IdAt(kMode) == -1)
-    {
-        using Text = const std::string&;
-        screen->RegisterSlot<void(Text)>("SetMode", DeclarativeUI::SignatureIndexOf<void(Text)>, [self](Text inText) {
-            const auto found = std::find_if(kModeNames.begin(), kModeNames.end(),
-                                            [&](const char* inName) { return inText == inName; });
-            if (found == kModeNames.end() || int32_t(found - kModeNames.begin()) == self->mMode)
-                return;
-            self->mMode = int32_t(found - kModeNames.begin());
-            self->Recompute();
-        });
-    }
+        screen->RegisterModeSlot(kModeNames, self->mMode, [self] { self->Recompute(); });
     screen->ReadFilterScreenAttributes(inNode, ioShared);
     // Each kind has its own scale.
     screen->mAdaptiveYAxis = false;

@@ -14,7 +14,10 @@
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,23 @@ protected:
     float PlainValue(int32_t inParamId, float inNormalised) const;
     // Asks for a new curve and picture.
     void Recompute();
+    // Registers "SetMode" (text) for a screen whose mode no parameter drives: the text names one
+    // of inNames, whose index ioMode takes before inChanged runs. A name not listed, or the mode
+    // shown, changes nothing. The names and the mode live as long as the screen.
+    template <size_t N>
+    void RegisterModeSlot(const std::array<const char*, N>& inNames, int32_t& ioMode, std::function<void()> inChanged)
+    {
+        using Text = const std::string&;
+        RegisterSlot<void(Text)>("SetMode", DeclarativeUI::SignatureIndexOf<void(Text)>,
+                                 [&inNames, &ioMode, inChanged](Text inText) {
+                                     const auto found = std::find_if(inNames.begin(), inNames.end(),
+                                                                     [&](const char* inName) { return inText == inName; });
+                                     if (found == inNames.end() || int32_t(found - inNames.begin()) == ioMode)
+                                         return;
+                                     ioMode = int32_t(found - inNames.begin());
+                                     inChanged();
+                                 });
+    }
 
     float mCutoff = 1.0f;
     float mResonance = 1.0f;

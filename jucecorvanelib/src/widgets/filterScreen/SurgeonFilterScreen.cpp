@@ -25,20 +25,12 @@ SurgeonFilterScreen* SurgeonFilterScreen::Create(const rapidxml::xml_node<char>*
         inName, ReadParams(inNode, inName, ioShared, {"Mode", "Width", "Width_Cont"}));
     SurgeonFilterScreen* self = screen.get();
     if (screen->IdAt(kMode) == -1)
-    {
-        using Text = const std::string&;
-        screen->RegisterSlot<void(Text)>("SetMode", DeclarativeUI::SignatureIndexOf<void(Text)>, [self](Text inText) {
-            const auto found = std::find_if(kModeNames.begin(), kModeNames.end(),
-                                            [&](const char* inName) { return inText == inName; });
-            if (found == kModeNames.end() || int32_t(found - kModeNames.begin()) == self->mMode)
-                return;
-            self->mMode = int32_t(found - kModeNames.begin());
+        screen->RegisterModeSlot(kModeNames, self->mMode, [self] {
             // The width through the new mode's range.
             if (self->IdAt(kWidth) != -1)
                 self->ParameterValueChanged(self->IdAt(kWidth));
             self->Recompute();
         });
-    }
     screen->ReadFilterScreenAttributes(inNode, ioShared);
     return screen.release();
 }
