@@ -259,36 +259,34 @@ void Layout::RecordPlacement(SmartComponent& ioComponent, int inPosition, int in
 
 int Layout::GetLayoutHeight() const
 {
-    if (mFixedHeight >= 0)
-        return mFixedHeight;
-    int height = 0;
-    if (!mHorizontal)
-    {
-        for (const LayoutItem& item : mItems)
-            if (item.mComponent->GetRequestedVisibility())
-                height += item.mComponent->getHeight();
-        return std::max(height, 1);
-    }
-    for (const LayoutItem& item : mItems)
-        height = std::max(height, item.mComponent->getHeight());
-    return height;
+    return LayoutSize(false);
 }
 
 int Layout::GetLayoutWidth() const
 {
-    if (mFixedWidth >= 0)
-        return mFixedWidth;
-    int width = 0;
-    if (mHorizontal)
+    return LayoutSize(true);
+}
+
+int Layout::LayoutSize(bool inWidth) const
+{
+    const int32_t fixed = inWidth ? mFixedWidth : mFixedHeight;
+    if (fixed >= 0)
+        return fixed;
+    const auto size = [inWidth](const SmartComponent& inComponent) {
+        return inWidth ? inComponent.getWidth() : inComponent.getHeight();
+    };
+    int total = 0;
+    // Along the axis the items shown follow each other; across it the largest item sets the size.
+    if (inWidth == mHorizontal)
     {
         for (const LayoutItem& item : mItems)
             if (item.mComponent->GetRequestedVisibility())
-                width += item.mComponent->getWidth();
-        return std::max(width, 1);
+                total += size(*item.mComponent);
+        return std::max(total, 1);
     }
     for (const LayoutItem& item : mItems)
-        width = std::max(width, item.mComponent->getWidth());
-    return width;
+        total = std::max(total, size(*item.mComponent));
+    return total;
 }
 
 void Layout::SetLayoutSize(int inWidth, int inHeight)

@@ -101,6 +101,7 @@ private:
     float FixedLength(const LayoutItem& inItem) const;
     int32_t FixedAxisSize() const { return mHorizontal ? mFixedWidth : mFixedHeight; }
     int VisibleLengthSum() const;
+    int LayoutSize(bool inWidth) const;
     void ResizeContainerAlongAxis(int inLength);
     void RecordPlacement(DeclarativeUI::SmartComponent& ioComponent, int inPosition, int inLength, int inCross);
     void Forget(const DeclarativeUI::SmartComponent* inGone);
