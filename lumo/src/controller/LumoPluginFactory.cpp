@@ -2,7 +2,9 @@
 
 #include "basictools/Log.h"
 #include "lumo/src/controller/LumoController.h"
+#include "vodizivudo/src/Macros/ControllerParamMappingMgr.h"
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
+#include "vodizivudo/src/VST3/ControllerServices.h"
 #include "vodizivudo/src/VST3/PluginCompatibility.h"
 #include "vodizivudo/src/VST3/sdk/IPluginCompatibility.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
@@ -94,6 +96,10 @@ Steinberg::IPluginFactory* GetLumoPluginFactory()
 
 Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoController*()>& inMake)
 {
+    // Every controller of the product has its macro and mapping manager (unless a host of tests
+    // gave its own).
+    if (!VodizivUdo::GetControllerServiceFactories().mParamMappingMgr)
+        VodizivUdo::InstallParamMappingManager();
     try
     {
         LumoController* controller = inMake();

@@ -441,6 +441,8 @@ public:
     // The parameter an edit gesture of a mapped parameter is reported for; the id itself when
     // nothing maps it.
     uint32_t RedirectEditId(uint32_t inId) const;
+    // The parameter of the edit gesture in progress (kNoParamId: none).
+    uint32_t GetEditedParamId() const { return mEditedParamId; }
     void RemoveParamListener(uint32_t inId, IControllerParamListener* inListener);
 
     // Parameter rules (message thread). Rules hear the changes of the parameters they are

@@ -379,6 +379,8 @@ def describe_own(p, name):
         return True
     if re.match(r"^Macro\d$", name):
         p.continuous("linear", -100, 100, "%", 0)
+        # Beside its matrix routes, each macro drives up to MACRO_SLOTS parameters directly.
+        p.attrs.update({"mappable": "1", "mapping_param": name + "_Mapped1", "nb_mapping": str(MACRO_SLOTS)})
         return True
     if re.match(r"^(LFO\d|SampleAndHold)_KeyRetrig$", name) or re.match(r"^LFO\d_MonoPoly$", name):
         p.discrete(OFF_ON if "KeyRetrig" in name else MONO_POLY)
@@ -955,6 +957,51 @@ def default_attributes(p, start):
 
 
 DATA_SIZES = {"Display": 512, "Feedback": 8}
+# The direct mappings of the four macros: per macro MACRO_SLOTS mapping slots, each with the
+# target it drives (4 bytes: the target's id, -1 for none), its amount (-100..100 %), its curve
+# (CURVE_POINTS points and the count of segments in use), its range and its two displays. The
+# mapping manager finds them by their roles; presets and the host's state keep them.
+MACRO_SLOTS = 4
+CURVE_POINTS = 3
+
+
+def macro_mapping_params():
+    elements = []
+
+    def role(name, display, attrs, children=""):
+        text = "<param name=%s display_name=%s group_name=\"Modulation\" transmittedtoprocessor=\"0\"%s" % (
+            quoteattr(name), quoteattr(display), "".join(" %s=%s" % (k, quoteattr(v)) for k, v in attrs.items()))
+        elements.append((name, text + (">" + children + "</param>" if children else "/>")))
+
+    for n in range(1, 5):
+        macro = "Macro%d" % n
+        for k in range(1, MACRO_SLOTS + 1):
+            owner = {"mappable_param": macro, "mapping_index": str(k - 1)}
+            percent = {"mapping": "linear", "mapping-min": "0", "mapping-max": "100", "unit": "%",
+                       "mapping-precision": "0"}
+            label = "Macro %d Slot %d" % (n, k)
+            role("%s_Mapped%d" % (macro, k), label + " Target",
+                 {"datasize": "4", "is_mapping_param": "1", "mappable_param": macro})
+            role("%s_Amount%d" % (macro, k), label + " Amount",
+                 dict(owner, is_mapping_amount_param="1", mapping="linear", **{"mapping-min": "-100",
+                      "mapping-max": "100", "unit": "%", "mapping-precision": "0", "defaultvalnorm": "1"}))
+            # The point count is the count of the first curve parameter's items; its value says how
+            # many segments are in use (1 of CURVE_POINTS - 1 at first: a straight line).
+            role("%s_Curve%d_Points" % (macro, k), label + " Curve Points",
+                 dict(owner, is_mapping_amount_env_param="1", default_item="1"),
+                 "".join("<item text=\"%d\"/>" % (i + 1) for i in range(CURVE_POINTS)))
+            for axis in ("X", "Y"):
+                for i in range(1, CURVE_POINTS + 1):
+                    role("%s_Curve%d_%s%d" % (macro, k, axis, i), "%s Curve %s%d" % (label, axis, i),
+                         dict(owner, is_mapping_amount_env_param="1", defaultvalnorm="0" if i == 1 else "1",
+                              **percent))
+            for kind, text, attr, default in (("Min", "Minimum", "is_mapping_minvalue_param", "0"),
+                                              ("Max", "Maximum", "is_mapping_maxvalue_param", "1"),
+                                              ("Base", "Base", "is_mapping_basevalue_param", "0"),
+                                              ("Value", "Value", "is_mapping_totalvalue_param", "0")):
+                role("%s_%s%d" % (macro, kind, k), label + " " + text,
+                     dict(owner, defaultvalnorm=default, **{attr: "1"}, **percent))
+    return elements
 # Switches that keep what a musician set when a preset loads: the master volume, the arpeggiator.
 LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp Lock", "Arpeggiator")]
 # The editor's sizes, one per resolution of the GUI file in its order: kept in the settings file,
@@ -1060,6 +1107,7 @@ def render(params, order):
                                       'group_name="Modulation" transmittedtoprocessor="0" savedinstate="0" '
                                       'savedinpreset="0" notsetmodified="1" default_item="0">%s</param>'
                      % "".join("<item text=%s/>" % quoteattr(t) for t in ["None"] + MOD_SOURCES)))
+    internal += macro_mapping_params()
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")

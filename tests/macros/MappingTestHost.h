@@ -1,0 +1,202 @@
+#pragma once
+// A parameter table for the mapping manager's headless tests: one instrument with one macro of
+// four mapping slots (target, amount, a three-point curve, range and displays per slot) and a
+// few targets, as the product declares them. Writes are stored and heard by listeners the way
+// the controller does it; the manager's own origins (8, 9) travel no further.
+
+#include "vodizivudo/src/Macros/IMappingHost.h"
+#include "vodizivudo/src/Params/IParamListener.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Corvane::VodizivUdo::Testing
+{
+
+constexpr int32_t kInstrument = 7;
+constexpr int32_t kSlots = 4;
+constexpr int32_t kPoints = 3;
+
+class MappingTestHost : public IMappingHost, public IParamListenerHost
+{
+public:
+    // Plain parameters: the macro, then the targets.
+    static constexpr uint32_t kMacro = 0;
+    static constexpr uint32_t kSecondMacro = 1;
+    static constexpr uint32_t kCutoff = 2;     // continuous
+    static constexpr uint32_t kSwitch = 3;     // two items
+    static constexpr uint32_t kLevel = 4;      // continuous
+    static constexpr uint32_t kDetune = 5;     // continuous
+
+    MappingTestHost()
+    {
+        AddPlain("Macro1", MacroDescriptor("Macro1"));
+        AddPlain("Macro2", MacroDescriptor("Macro2"));
+        AddPlain("Cutoff", Plain("Cutoff"));
+        ParamDescriptor onOff = Plain("Switch");
+        onOff.mItemList = mTable.CreateItemList();
+        onOff.mItemList->mTexts = {"Off", "On"};
+        AddPlain("Switch", onOff);
+        AddPlain("Level", Plain("Level"));
+        AddPlain("Detune", Plain("Detune"));
+        for (const char* macro : {"Macro1", "Macro2"})
+            for (int32_t k = 1; k <= kSlots; ++k)
+                AddSlot(macro, k);
+    }
+
+    // --- The test's view ---
+    uint32_t Id(const std::string& inName) const { return mIds.at(inName); }
+    uint32_t SlotParam(const char* inKind, int32_t inSlot, const char* inMacro = "Macro1") const
+    {
+        return Id(std::string(inMacro) + "_" + inKind + std::to_string(inSlot));
+    }
+    uint32_t Curve(int32_t inSlot, const std::string& inPart, const char* inMacro = "Macro1") const
+    {
+        return Id(std::string(inMacro) + "_Curve" + std::to_string(inSlot) + "_" + inPart);
+    }
+    float Float(uint32_t inId) const { return mValues.at(inId).GetFloat(); }
+    void Set(uint32_t inId, float inValue) { mValues[inId] = ParamValue(inValue); }
+    void SetStored(uint32_t inId, int32_t inTarget)
+    {
+        mValues[inId].SetData(&inTarget, sizeof(inTarget));
+    }
+    int32_t Stored(uint32_t inId) const
+    {
+        int32_t target = -1;
+        std::memcpy(&target, mValues.at(inId).GetData(), sizeof(target));
+        return target;
+    }
+    // A change from outside the manager, heard as the controller tells its listeners.
+    void Change(int32_t inOrigin, uint32_t inId, float inValue)
+    {
+        Set(inId, inValue);
+        Notify(inId, inOrigin);
+    }
+    bool IsListened(uint32_t inId) const { return mListeners.count(inId) != 0; }
+
+    std::vector<std::pair<uint32_t, int32_t>> mWrites;   // id, origin
+    std::vector<uint32_t> mGestures;
+
+    // --- IMappingHost ---
+    const ParameterDescriptors* GetInstrumentDescriptors(int32_t inInstrumentId) const override
+    {
+        return inInstrumentId == kInstrument ? &mTable : nullptr;
+    }
+    int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return inSlot == 0 ? kInstrument : 0; }
+    const ParamDescriptor* GetDescriptor(uint32_t inId) const override
+    {
+        const auto it = mDescriptors.find(inId);
+        return it != mDescriptors.end() ? it->second : nullptr;
+    }
+    ParamValue GetValue(uint32_t inId) const override
+    {
+        const auto it = mValues.find(inId);
+        return it != mValues.end() ? it->second : ParamValue(0.0f);
+    }
+    void WriteValue(int32_t inOrigin, uint32_t inId, const ParamValue& inValue) override
+    {
+        if (mDescriptors.count(inId) == 0)
+            return;
+        mValues[inId] = inValue;
+        mWrites.emplace_back(inId, inOrigin);
+        Notify(inId, inOrigin);
+    }
+    void BeginEdit(uint32_t inId) override
+    {
+        mEditing = true;
+        mGestures.push_back(inId);
+    }
+    void EndEdit(uint32_t) override { mEditing = false; }
+    bool IsEditing() const override { return mEditing; }
+    bool Listen(uint32_t inId, IParamListener& inListener) override
+    {
+        if (mDescriptors.count(inId) == 0)
+            return false;
+        mListeners[inId] = &inListener;
+        inListener.mRegistrations[inId] = this;
+        return true;
+    }
+    std::optional<uint32_t> FindReservedParam(const std::string&) const override { return std::nullopt; }
+    void RemoveListener(uint32_t inParamId, IParamListener*) override { mListeners.erase(inParamId); }
+
+private:
+    static ParamDescriptor Plain(const std::string& inName)
+    {
+        ParamDescriptor descriptor;
+        descriptor.mName = inName;
+        descriptor.mDisplayName = inName;
+        return descriptor;
+    }
+    static ParamDescriptor MacroDescriptor(const std::string& inName)
+    {
+        ParamDescriptor descriptor = Plain(inName);
+        descriptor.mMappingRoles = kRoleMappable | kRoleMapAssignable;
+        descriptor.mMappingParam = inName + "_Mapped1";
+        descriptor.mNbMapping = kSlots;
+        return descriptor;
+    }
+    void AddPlain(const std::string& inName, ParamDescriptor inDescriptor)
+    {
+        Add(ParameterDescriptors::List::kVst, inName, std::move(inDescriptor), 0.5f);
+    }
+    void AddRole(const std::string& inName, uint64_t inRole, const char* inMacro, int32_t inSlot, float inDefault,
+                 ItemList* inItems = nullptr)
+    {
+        ParamDescriptor descriptor = Plain(inName);
+        descriptor.mMappingRoles = inRole;
+        descriptor.mMappableParam = inMacro;
+        descriptor.mMappingIndex = inSlot - 1;
+        descriptor.mItemList = inItems;
+        Add(ParameterDescriptors::List::kInternal, inName, std::move(descriptor), inDefault);
+    }
+    void AddSlot(const char* inMacro, int32_t k)
+    {
+        const std::string stem = std::string(inMacro) + "_";
+        ParamDescriptor target = Plain(stem + "Mapped" + std::to_string(k));
+        target.mMappingRoles = kRoleMappingParam;
+        target.mMappableParam = inMacro;
+        const int32_t none = -1;
+        target.mDefaultValue.SetData(&none, sizeof(none));
+        Add(ParameterDescriptors::List::kInternal, target.mName, target, 0.0f);
+        SetStored(Id(target.mName), -1);
+        AddRole(stem + "Amount" + std::to_string(k), kRoleMappingAmount, inMacro, k, 1.0f);
+        ItemList* points = mTable.CreateItemList();
+        points->mTexts = {"1", "2", "3"};
+        const std::string curve = stem + "Curve" + std::to_string(k) + "_";
+        AddRole(curve + "Points", kRoleMappingAmountEnv, inMacro, k, 0.5f, points);
+        for (const char* axis : {"X", "Y"})
+            for (int32_t i = 1; i <= kPoints; ++i)
+                AddRole(curve + axis + std::to_string(i), kRoleMappingAmountEnv, inMacro, k, i == 1 ? 0.0f : 1.0f);
+        AddRole(stem + "Min" + std::to_string(k), kRoleMappingMinValue, inMacro, k, 0.0f);
+        AddRole(stem + "Max" + std::to_string(k), kRoleMappingMaxValue, inMacro, k, 1.0f);
+        AddRole(stem + "Base" + std::to_string(k), kRoleMappingBaseValue, inMacro, k, 0.0f);
+        AddRole(stem + "Value" + std::to_string(k), kRoleMappingTotalValue, inMacro, k, 0.0f);
+    }
+    void Add(ParameterDescriptors::List inList, const std::string& inName, ParamDescriptor inDescriptor, float inValue)
+    {
+        const uint32_t index = mTable.NextIndex(inList);
+        mTable.AddDescriptor(inList, std::move(inDescriptor), index);
+        mIds[inName] = index;
+        mValues[index] = ParamValue(inValue);
+        const auto& list = inList == ParameterDescriptors::List::kVst ? mTable.GetVstDescriptors()
+                                                                      : mTable.GetInternalDescriptors();
+        mDescriptors[index] = &list.back();
+    }
+    void Notify(uint32_t inId, int32_t inOrigin)
+    {
+        const auto it = mListeners.find(inId);
+        if (it != mListeners.end())
+            it->second->OnParamChanged(inId, mValues[inId], inOrigin);
+    }
+
+    ParameterDescriptors mTable;
+    std::map<std::string, uint32_t> mIds;
+    std::map<uint32_t, const ParamDescriptor*> mDescriptors;
+    std::map<uint32_t, ParamValue> mValues;
+    std::map<uint32_t, IParamListener*> mListeners;
+    bool mEditing = false;
+};
+
+} // namespace Corvane::VodizivUdo::Testing

@@ -1,0 +1,331 @@
+// The mapping manager over a table of parameters: slot records built from the descriptors, the
+// arithmetic of amounts, curves and the clamp, mapping edits, stored mappings brought back, and
+// the mapping configuration file.
+
+#include "tests/macros/MappingTestHost.h"
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+
+#include "basictools/CException.h"
+#include "basictools/xml_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Corvane::VodizivUdo::Testing
+{
+namespace
+{
+using Host = MappingTestHost;
+
+// A resources folder of the test's own holding one mapping configuration.
+struct ConfigFolder
+{
+    explicit ConfigFolder(const std::string& inXml)
+        : mPath(std::filesystem::temp_directory_path() /
+                ("lumo-mapping-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+    {
+        std::filesystem::create_directories(mPath);
+        std::ofstream(mPath / "mapping.pref.xml") << inXml;
+    }
+    ~ConfigFolder() { std::filesystem::remove_all(mPath); }
+    std::string Path() const { return mPath.string(); }
+    std::filesystem::path mPath;
+};
+
+struct Fixture : ::testing::Test
+{
+    Host mHost;
+    ParamMappingMgr mManager{mHost};
+
+    void SetUp() override
+    {
+        const ConfigFolder folder("<rootnode/>");
+        mManager.Init(kInstrument, folder.Path());
+        mManager.BuildSlot(0, kInstrument);
+        mManager.ApplyMappingsToAllSlots();
+    }
+    void Map(int32_t inSlot, uint32_t inTarget, uint32_t inMacro = Host::kMacro)
+    {
+        mManager.SetMappedParameterModel(inMacro, int32_t(inTarget), inSlot - 1);
+    }
+    // The macro moved by the musician, as the controller hands it to the manager.
+    void MoveMacro(float inValue, uint32_t inMacro = Host::kMacro)
+    {
+        mHost.Change(3, inMacro, inValue);
+        mManager.UpdateMacroDrivenParams(inMacro);
+    }
+};
+
+TEST_F(Fixture, SlotRecordHoldsTheMacroFamiliesWithTheirParameters)
+{
+    const SlotRecord& record = mManager.GetSlot(0);
+    ASSERT_EQ(record.mMacroParams, (std::vector<int32_t>{int32_t(Host::kMacro), int32_t(Host::kSecondMacro)}));
+    ASSERT_EQ(record.mFamilies.count("Macro1_Mapped"), 1u);
+    const MappingFamily& family = record.mFamilies.at("Macro1_Mapped");
+    ASSERT_EQ(family.mSlotParams.size(), size_t(kSlots));
+    for (int32_t k = 1; k <= kSlots; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(family.mSlotParams[k - 1], int32_t(mHost.SlotParam("Mapped", k)));
+        EXPECT_EQ(family.mSources[k - 1], int32_t(Host::kMacro));
+        EXPECT_EQ(family.mAmounts[k - 1], int32_t(mHost.SlotParam("Amount", k)));
+        EXPECT_EQ(family.mMinimums[k - 1], int32_t(mHost.SlotParam("Min", k)));
+        const MacroEnvelope& curve = family.mCurves[k - 1];
+        EXPECT_EQ(curve.mPointIndexParam, int32_t(mHost.Curve(k, "Points")));
+        EXPECT_EQ(curve.mXParams.size(), size_t(kPoints));
+        EXPECT_EQ(curve.mYParams.back(), int32_t(mHost.Curve(k, "Y3")));
+    }
+    EXPECT_EQ(family.mPointCount, uint64_t(kPoints));
+}
+
+// One mapping slot on a target: base + f(s) x (2a - 1), clamped to [0, 1].
+TEST_F(Fixture, ModulationFollowsAmountCurveAndClamp)
+{
+    struct Case
+    {
+        const char* mWhat;
+        uint32_t mTarget;
+        float mBase, mAmount, mSource;
+        // Curve: segments in use (of 2) and the points.
+        int32_t mSegments;
+        float mX[3], mY[3];
+        float mExpected;
+    };
+    const Case cases[] = {
+        {"A = 0 contributes nothing", Host::kCutoff, 0.3f, 0.5f, 0.9f, 1, {0, 1, 1}, {0, 1, 1}, 0.3f},
+        {"A = 1 adds the source", Host::kCutoff, 0.2f, 1.0f, 0.5f, 1, {0, 1, 1}, {0, 1, 1}, 0.7f},
+        {"A = 2a - 1 scales", Host::kCutoff, 0.2f, 0.75f, 0.8f, 1, {0, 1, 1}, {0, 1, 1}, 0.6f},
+        {"a = 0 subtracts the curve", Host::kCutoff, 0.9f, 0.0f, 0.5f, 1, {0, 1, 1}, {0, 1, 1}, 0.4f},
+        {"clamped at 1", Host::kCutoff, 0.8f, 1.0f, 0.5f, 1, {0, 1, 1}, {0, 1, 1}, 1.0f},
+        {"clamped at 0", Host::kCutoff, 0.2f, 0.0f, 0.5f, 1, {0, 1, 1}, {0, 1, 1}, 0.0f},
+        {"source 1 takes the last point", Host::kCutoff, 0.0f, 1.0f, 1.0f, 1, {0, 1, 1}, {0, 0.6f, 1}, 0.6f},
+        {"bent curve, first segment", Host::kCutoff, 0.0f, 1.0f, 0.25f, 2, {0, 0.5f, 1}, {0, 0.8f, 1}, 0.4f},
+        {"bent curve, second segment", Host::kCutoff, 0.0f, 1.0f, 0.75f, 2, {0, 0.5f, 1}, {0, 0.8f, 1}, 0.9f},
+        {"a switch takes the segment's start", Host::kSwitch, 0.0f, 1.0f, 0.75f, 2, {0, 0.5f, 1}, {0, 0.3f, 1},
+         0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Map(1, c.mTarget);
+        mHost.Set(Host::kMacro, c.mSource);
+        mHost.Set(mHost.SlotParam("Amount", 1), c.mAmount);
+        mHost.Set(mHost.Curve(1, "Points"), float(c.mSegments) / float(kPoints));
+        for (int32_t i = 0; i < kPoints; ++i)
+        {
+            mHost.Set(mHost.Curve(1, "X" + std::to_string(i + 1)), c.mX[i]);
+            mHost.Set(mHost.Curve(1, "Y" + std::to_string(i + 1)), c.mY[i]);
+        }
+        mManager.ApplyModulation(2, int32_t(c.mTarget), c.mBase);
+        EXPECT_NEAR(mHost.Float(c.mTarget), c.mExpected, 1e-5f);
+        // Beside it: minimum = base, maximum = base + A (not clamped), the displays.
+        EXPECT_NEAR(mHost.Float(mHost.SlotParam("Base", 1)), c.mBase, 1e-6f);
+        EXPECT_NEAR(mHost.Float(mHost.SlotParam("Value", 1)), c.mExpected, 1e-5f);
+        EXPECT_NEAR(mHost.Float(mHost.SlotParam("Min", 1)), c.mBase, 1e-6f);
+        EXPECT_EQ(mManager.GetMappingCount(Host::kMacro), uint64_t(kSlots));
+        Map(1, uint32_t(kNoMapping));
+    }
+}
+
+TEST_F(Fixture, OneMacroMovesThreeTargetsEachByItsSlot)
+{
+    mHost.Set(Host::kCutoff, 0.0f);
+    mHost.Set(Host::kLevel, 0.0f);
+    mHost.Set(Host::kDetune, 0.0f);
+    mHost.Set(Host::kMacro, 0.0f);
+    Map(1, Host::kCutoff);
+    Map(2, Host::kLevel);
+    Map(3, Host::kDetune);
+    // Cutoff: the whole range; Level: inverted range from 0.8; Detune: a bent curve.
+    mHost.Change(3, mHost.SlotParam("Min", 2), 0.8f);
+    mManager.UpdateMappingTargets(mHost.SlotParam("Min", 2), 3);
+    mHost.Change(3, mHost.SlotParam("Max", 2), 0.2f);
+    mManager.UpdateMappingTargets(mHost.SlotParam("Max", 2), 3);
+    EXPECT_NEAR(mHost.Float(mHost.SlotParam("Amount", 2)), 0.2f, 1e-6f);   // (0.2 - 0.8) / 2 + 0.5
+    mHost.Set(mHost.Curve(3, "Points"), 2.0f / 3.0f);
+    mHost.Set(mHost.Curve(3, "X2"), 0.5f);
+    mHost.Set(mHost.Curve(3, "Y2"), 0.1f);
+    const struct
+    {
+        float mMacro, mCutoff, mLevel, mDetune;
+    } steps[] = {{0.0f, 0.0f, 0.8f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.1f}, {1.0f, 1.0f, 0.2f, 1.0f},
+                 {0.25f, 0.25f, 0.65f, 0.05f}};
+    mHost.mGestures.clear();
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.mMacro);
+        MoveMacro(step.mMacro);
+        EXPECT_NEAR(mHost.Float(Host::kCutoff), step.mCutoff, 1e-5f);
+        EXPECT_NEAR(mHost.Float(Host::kLevel), step.mLevel, 1e-5f);
+        EXPECT_NEAR(mHost.Float(Host::kDetune), step.mDetune, 1e-5f);
+    }
+    // The targets' values reach the host and the engine (origin 9), none as a gesture.
+    const auto told = std::count(mHost.mWrites.begin(), mHost.mWrites.end(),
+                                 std::pair<uint32_t, int32_t>(Host::kCutoff, ParamMappingMgr::kOriginTold));
+    EXPECT_GE(told, 4);
+    EXPECT_TRUE(mHost.mGestures.empty());
+}
+
+TEST_F(Fixture, AssigningKeepsTheTargetsWhereTheyAre)
+{
+    mHost.Set(Host::kCutoff, 0.6f);
+    mHost.Set(Host::kLevel, 0.3f);
+    Map(1, Host::kCutoff);
+    // The first target places the macro where the straight slot gives its value back.
+    EXPECT_NEAR(mHost.Float(Host::kMacro), 0.6f, 1e-6f);
+    EXPECT_NEAR(mHost.Float(Host::kCutoff), 0.6f, 1e-6f);
+    Map(2, Host::kLevel);
+    // The second bends its curve through (macro, value) instead.
+    EXPECT_NEAR(mHost.Float(Host::kMacro), 0.6f, 1e-6f);
+    EXPECT_NEAR(mHost.Float(Host::kLevel), 0.3f, 1e-5f);
+    EXPECT_NEAR(mHost.Float(mHost.Curve(2, "X2")), 0.6f, 1e-6f);
+    EXPECT_NEAR(mHost.Float(mHost.Curve(2, "Y2")), 0.3f, 1e-6f);
+    EXPECT_TRUE(mHost.IsListened(Host::kCutoff));
+    EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", 1)), int32_t(Host::kCutoff));
+}
+
+TEST_F(Fixture, ATargetBelongsToOneMacroSlotAtMost)
+{
+    Map(2, Host::kCutoff);
+    Map(1, Host::kCutoff, Host::kSecondMacro);
+    EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", 2)), kNoMapping);
+    EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", 1, "Macro2")), int32_t(Host::kCutoff));
+    int32_t target = 0;
+    EXPECT_FALSE(mManager.FindTargetAt(Host::kMacro, 1, target));
+    EXPECT_TRUE(mManager.FindTargetAt(Host::kSecondMacro, 0, target));
+    EXPECT_EQ(target, int32_t(Host::kCutoff));
+    // Clearing a slot gives the target back its value without the slot's modulation.
+    MoveMacro(1.0f, Host::kSecondMacro);
+    const float before = mHost.Float(Host::kCutoff);
+    Map(1, uint32_t(kNoMapping), Host::kSecondMacro);
+    MoveMacro(0.0f, Host::kSecondMacro);
+    EXPECT_FLOAT_EQ(mHost.Float(Host::kCutoff), before);
+}
+
+TEST_F(Fixture, ATargetEditedByHandKeepsItsModulationAndMovesItsBase)
+{
+    mHost.Set(Host::kCutoff, 0.0f);
+    mHost.Set(Host::kMacro, 0.0f);
+    Map(1, Host::kCutoff);
+    mHost.Set(mHost.SlotParam("Amount", 1), 0.75f);   // A = 0.5
+    MoveMacro(0.4f);
+    EXPECT_NEAR(mHost.Float(Host::kCutoff), 0.2f, 1e-6f);
+    // The musician sets the target to 0.9: its base becomes 0.7 and the macro still adds 0.2.
+    mHost.Change(3, Host::kCutoff, 0.9f);
+    EXPECT_NEAR(mManager.FindBaseValue(int32_t(Host::kCutoff)).value_or(-1.0f), 0.7f, 1e-6f);
+    MoveMacro(0.0f);
+    EXPECT_NEAR(mHost.Float(Host::kCutoff), 0.7f, 1e-6f);
+}
+
+TEST_F(Fixture, StoredMappingsComeBackAfterALoad)
+{
+    // A preset or a state brings the mapping-slot parameters (origin 8: the manager hears nothing).
+    mHost.SetStored(mHost.SlotParam("Mapped", 1), int32_t(Host::kLevel));
+    mHost.SetStored(mHost.SlotParam("Mapped", 2), 987654);   // no such parameter
+    mHost.Set(mHost.SlotParam("Amount", 1), 1.0f);
+    mHost.Set(Host::kMacro, 0.5f);
+    mHost.Set(Host::kLevel, 0.8f);
+    mManager.ReloadSlots();
+    int32_t target = kNoMapping;
+    ASSERT_TRUE(mManager.FindTargetAt(Host::kMacro, 0, target));
+    EXPECT_EQ(target, int32_t(Host::kLevel));
+    EXPECT_TRUE(mHost.IsListened(Host::kLevel));
+    EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", 2)), kNoMapping);
+    EXPECT_TRUE(mManager.ConsumeMappingChanged());
+    // The loaded value is kept: the base is what the macro does not add.
+    EXPECT_NEAR(mHost.Float(Host::kLevel), 0.8f, 1e-6f);
+    EXPECT_NEAR(mManager.FindBaseValue(int32_t(Host::kLevel)).value_or(-1.0f), 0.3f, 1e-6f);
+    MoveMacro(0.0f);
+    EXPECT_NEAR(mHost.Float(Host::kLevel), 0.3f, 1e-6f);
+}
+
+TEST_F(Fixture, ClearingASlotUnmapsTheTargetsInIt)
+{
+    Map(1, Host::kCutoff);
+    mManager.ClearSlot(0, false);
+    EXPECT_FALSE(mHost.IsListened(Host::kCutoff));
+    EXPECT_TRUE(mManager.GetSlot(0).mFamilies.empty());
+}
+
+// --- The configuration file ------------------------------------------------------------------
+
+struct ConfigCase
+{
+    const char* mWhat;
+    const char* mXml;
+    bool mLoaded;
+    std::vector<std::string> mFamilies;
+};
+
+class MappingConfigTest : public ::testing::TestWithParam<ConfigCase>
+{
+};
+
+TEST_P(MappingConfigTest, FamiliesOfTheFile)
+{
+    const ConfigCase& c = GetParam();
+    Host host;
+    ParamMappingMgr manager(host);
+    xml_tools::DocumentPtr document = xml_tools::MakeDocumentFromText(c.mXml, false);
+    const auto* root = document->first_node("rootnode");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(manager.LoadMappedParams(*root, std::string(), 0), c.mLoaded);
+    std::vector<std::string> names;
+    for (const MappedParam& family : manager.GetDefinitions())
+        names.push_back(family.mName);
+    EXPECT_EQ(names, c.mFamilies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, MappingConfigTest,
+    ::testing::Values(
+        ConfigCase{"nested blocks chain their prefixes",
+                   "<rootnode><block name=\"A\" nbblock=\"1\"><block name=\"B\" nbblock=\"2\">"
+                   "<param name=\"p\" dest_slot=\"current\"><dest name=\"x\"/></param></block></block>"
+                   "<block name=\"Z\" nbblock=\"0\"><param name=\"q\" dest_slot=\"0\"><dest name=\"x\"/></param>"
+                   "</block></rootnode>",
+                   true, {"A_B1_p", "A_B2_p"}},
+        ConfigCase{"an empty name takes the block's",
+                   "<rootnode><block name=\"Knob\" nbblock=\"2\"><param name=\"\" dest_slot=\"any\">"
+                   "<dest name=\"x\"/></param></block></rootnode>",
+                   true, {"Knob1", "Knob2"}},
+        // A family that fails to read leaves nothing behind; those before it stay.
+        ConfigCase{"a param with two kinds of children",
+                   "<rootnode><param name=\"ok\" dest_slot=\"0\"><dest name=\"x\"/></param>"
+                   "<param name=\"bad\" dest_slot=\"0\"><dest name=\"x\"/><slot id=\"0\"/></param></rootnode>",
+                   false, {"ok"}},
+        ConfigCase{"a slot without destination",
+                   "<rootnode><param name=\"ok\" dest_slot=\"0\"><dest name=\"x\"/></param>"
+                   "<param name=\"bad\" dest_slot=\"0\"><slot id=\"1\"><dest name=\"y\"/></slot><slot id=\"0\"/>"
+                   "</param></rootnode>",
+                   false, {"ok"}}),
+    [](const auto& inInfo) { return "Case" + std::to_string(inInfo.index); });
+
+TEST(MappingConfig, FileGivesFamiliesThenOneFamilyPerMacro)
+{
+    Host host;
+    {
+        const ConfigFolder folder("<rootnode><param name=\"Direct\" dest_slot=\"current\">"
+                                  "<dest name=\"Cutoff\" min=\"0.2\"/></param></rootnode>");
+        ParamMappingMgr manager(host);
+        manager.Init(kInstrument, folder.Path());
+        std::vector<std::string> names;
+        for (const MappedParam& family : manager.GetDefinitions())
+            names.push_back(family.mName + ":" + std::to_string(family.mMacroIndex) + ":" +
+                            std::to_string(family.mDestSlot));
+        EXPECT_EQ(names, (std::vector<std::string>{"Direct:0:-1", "Macro1_Mapped:0:-2", "Macro2_Mapped:1:-2"}));
+        EXPECT_EQ(manager.GetDefinitions()[0].mPages.at(0).at(0).mMin, "0.2");
+    }
+    // No file: no family at all, not even the macros'; a file without "rootnode" stops the start.
+    ParamMappingMgr without(host);
+    EXPECT_TRUE(without.Init(kInstrument, "/nonexistent-folder"));
+    EXPECT_TRUE(without.GetDefinitions().empty());
+    const ConfigFolder folder("<other/>");
+    ParamMappingMgr broken(host);
+    EXPECT_THROW(broken.Init(kInstrument, folder.Path()), CException);
+}
+
+} // namespace
+} // namespace Corvane::VodizivUdo::Testing

@@ -1,0 +1,112 @@
+// The manager's host over the plug-in controller, and its installation.
+
+#include "vodizivudo/src/Macros/ControllerParamMappingMgr.h"
+
+#include "basictools/Log.h"
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/ControllerServices.h"
+
+namespace Corvane::VodizivUdo
+{
+namespace
+{
+class ControllerMappingHost : public IMappingHost
+{
+public:
+    explicit ControllerMappingHost(BaseController& inController) : mController(inController) {}
+
+    const ParameterDescriptors* GetInstrumentDescriptors(int32_t inInstrumentId) const override
+    {
+        return inInstrumentId > 0 ? InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(uint32_t(inInstrumentId))
+                                  : nullptr;
+    }
+    int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return mController.GetSlotInstrumentId(inSlot); }
+    const ParamDescriptor* GetDescriptor(uint32_t inId) const override
+    {
+        return mController.GetParameterInBank(inId, 0) != nullptr ? mController.GetSlotParamDescriptor(inId) : nullptr;
+    }
+    ParamValue GetValue(uint32_t inId) const override
+    {
+        return mController.GetParameterInBank(inId, 0) != nullptr ? mController.GetParamCurrentValue(inId)
+                                                                    : ParamValue(0.0f);
+    }
+    void WriteValue(int32_t inOrigin, uint32_t inId, const ParamValue& inValue) override
+    {
+        mController.ForceParamValue(inOrigin, inId, inValue);
+    }
+    void BeginEdit(uint32_t inId) override { mController.BeginEdit(ParamMappingMgr::kOriginGesture, inId); }
+    void EndEdit(uint32_t inId) override { mController.EndEdit(ParamMappingMgr::kOriginGesture, inId); }
+    bool IsEditing() const override { return mController.GetEditedParamId() != kNoParamId; }
+    bool Listen(uint32_t inId, IParamListener& inListener) override
+    {
+        if (mController.GetParameterInBank(inId, 0) == nullptr)
+            return false;
+        mController.AttachParamAction(inId, static_cast<IParamAction*>(&static_cast<ParamMappingMgr&>(inListener)));
+        return true;
+    }
+    std::optional<uint32_t> FindReservedParam(const std::string& inName) const override
+    {
+        return mController.GetParamIdFromName(inName, 0);
+    }
+
+    BaseController& mController;
+};
+
+struct HostHolder
+{
+    explicit HostHolder(BaseController& inController) : mHostImpl(inController) {}
+    ControllerMappingHost mHostImpl;
+};
+
+class ControllerParamMappingMgr : private HostHolder,
+                                  public ParamMappingMgr,
+                                  public JuceCorvaneLib::IPresetManager::IListener
+{
+public:
+    explicit ControllerParamMappingMgr(BaseController& inController)
+        : HostHolder(inController), ParamMappingMgr(mHostImpl)
+    {
+    }
+    ~ControllerParamMappingMgr() override
+    {
+        if (mListening)
+            mHostImpl.mController.RemovePresetListener(this);
+    }
+
+    bool AcceptsSlotInstrument(uint32_t inSlot, int32_t inInstrumentId) override
+    {
+        if (inSlot != 0)
+            return true;
+        try
+        {
+            Init(inInstrumentId, Resources::GetInstance()->GetResourcesFolder());
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("parameters", 4, "[ParamMappingMgr] ", error.what());
+            return false;
+        }
+        if (!mListening)
+            mHostImpl.mController.AddPresetListener(this);
+        mListening = true;
+        return true;
+    }
+    void OnCurrentPresetChanged() override { ReloadSlots(); }
+
+private:
+    bool mListening = false;
+};
+} // namespace
+
+void InstallParamMappingManager()
+{
+    GetControllerServiceFactories().mParamMappingMgr =
+        [](BaseController& inController) -> std::unique_ptr<IParamMappingManager> {
+        return std::make_unique<ControllerParamMappingMgr>(inController);
+    };
+}
+
+} // namespace Corvane::VodizivUdo

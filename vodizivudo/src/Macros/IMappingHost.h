@@ -1,0 +1,43 @@
+#pragma once
+// What the macro and mapping manager needs of the controller: descriptors, values, writes with
+// an origin code and listening. The controller's adapter implements it (ControllerMappingHost);
+// tests give the manager a table of parameters of their own.
+// Threads: message thread.
+
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParamValue.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Corvane::VodizivUdo
+{
+
+class IParamListener;
+
+class IMappingHost
+{
+public:
+    virtual ~IMappingHost() = default;
+    // The descriptor table of an instrument; null when it has none.
+    virtual const ParameterDescriptors* GetInstrumentDescriptors(int32_t inInstrumentId) const = 0;
+    virtual int32_t GetSlotInstrumentId(uint32_t inSlot) const = 0;
+    // The descriptor of a parameter id; null when no parameter has it.
+    virtual const ParamDescriptor* GetDescriptor(uint32_t inId) const = 0;
+    // The current value (a float 0 for an unknown id).
+    virtual ParamValue GetValue(uint32_t inId) const = 0;
+    // Applies a value with an origin code (the controller's source kinds).
+    virtual void WriteValue(int32_t inOrigin, uint32_t inId, const ParamValue& inValue) = 0;
+    // A host edit gesture around one write; IsEditing tells whether one is open on any parameter.
+    virtual void BeginEdit(uint32_t inId) = 0;
+    virtual void EndEdit(uint32_t inId) = 0;
+    virtual bool IsEditing() const = 0;
+    // Registers the listener with the parameter; false when no parameter has the id.
+    virtual bool Listen(uint32_t inId, IParamListener& inListener) = 0;
+    // The id of a reserved parameter of slot 0 by name.
+    virtual std::optional<uint32_t> FindReservedParam(const std::string& inName) const = 0;
+};
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,15 @@
+# Macros and parameter mapping: the mapping manager (no JUCE) and its host over the controller.
+# jcl_preset is defined later (jucecorvanelib is added after vodizivudo); it is linked by name.
+if(NOT TARGET vodizivudo_controller)
+  message(STATUS "vodizivudo/src/Macros: the controller is not available, vodizivudo_macros not built")
+  return()
+endif()
+add_library(vodizivudo_macros STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingMgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingModulation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerParamMappingMgr.cpp)
+target_include_directories(vodizivudo_macros PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(vodizivudo_macros PUBLIC vodizivudo_controller vodizivudo_params basictools
+  PRIVATE lumo_warnings)

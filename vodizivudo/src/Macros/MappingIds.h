@@ -1,0 +1,33 @@
+#pragma once
+// Parameter ids as the mapping records hold them: int32 (-1 for none), slot x 1,000,000 + index,
+// bit 31 for an internal parameter; a mapping-slot parameter stores its target relative to the
+// family's destination slot (or absolute for -2).
+
+#include "vodizivudo/src/Macros/MappingRecords.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
+
+#include <cstdint>
+
+namespace Corvane::VodizivUdo
+{
+
+inline uint32_t SlotOfId(int32_t inId)
+{
+    return (uint32_t(inId) & ~kInternalParamBit) / kParamIdSlotFactor;
+}
+
+inline int32_t ToAbsolute(int32_t inStored, int32_t inDestSlot)
+{
+    if (inStored == kNoMapping || inDestSlot == kAbsoluteIds)
+        return inStored;
+    return int32_t(uint32_t(inStored) + uint32_t(inDestSlot) * kParamIdSlotFactor);
+}
+
+inline int32_t ToStored(int32_t inTarget, int32_t inDestSlot)
+{
+    if (inTarget == kNoMapping || inDestSlot == kAbsoluteIds)
+        return inTarget;
+    return int32_t(uint32_t(inTarget) - uint32_t(inDestSlot) * kParamIdSlotFactor);
+}
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,169 @@
+// The mapping configuration "mapping.pref.xml": the family definitions with their default
+// destinations, read once when the manager starts; then one macro family per macro.
+//
+//   <rootnode>
+//     <block name="Osc" nbblock="2">               repeated: Osc1_..., Osc2_...
+//       <param name="Cutoff" dest_slot="current">  a family ("current", "any" or a slot)
+//         <dest name="Filter_Freq" display_name="Cutoff" min="0" max="1"/>
+//       </param>
+//     </block>
+//   </rootnode>
+
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/XMLUtils.h"
+#include "basictools/xml_tools.h"
+
+#include <fstream>
+#include <string_view>
+
+namespace Corvane::VodizivUdo
+{
+namespace
+{
+using Node = rapidxml::xml_node<char>;
+using Attribute = rapidxml::xml_attribute<char>;
+
+std::string_view NameOf(const Node& inNode)
+{
+    return std::string_view(inNode.name(), inNode.name_size());
+}
+
+const Attribute* FindAttribute(const Node& inNode, const char* inName)
+{
+    return inNode.first_attribute(inName);
+}
+
+std::string TextOf(const Attribute* inAttribute)
+{
+    return inAttribute != nullptr ? std::string(inAttribute->value(), inAttribute->value_size()) : std::string();
+}
+
+std::string Required(const Node& inNode, const char* inName)
+{
+    const Attribute* attribute = FindAttribute(inNode, inName);
+    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, "");
+    return TextOf(attribute);
+}
+
+// The "dest" children of a mapping node; false when it has none.
+bool LoadDefaultParams(const Node& inNode, std::vector<MappingDest>& outDestinations)
+{
+    outDestinations.clear();
+    for (const Node* dest = inNode.first_node("dest"); dest != nullptr; dest = dest->next_sibling("dest"))
+    {
+        MappingDest entry;
+        entry.mName = Required(*dest, "name");
+        entry.mDisplayName = TextOf(FindAttribute(*dest, "display_name"));
+        entry.mDisplayParamName = TextOf(FindAttribute(*dest, "display_param_name"));
+        if (const Attribute* selectable = FindAttribute(*dest, "selectable"))
+            entry.mSelectable = xml_tools::ParseBool(TextOf(selectable), "dest", "selectable");
+        entry.mMin = TextOf(FindAttribute(*dest, "min"));
+        entry.mMax = TextOf(FindAttribute(*dest, "max"));
+        outDestinations.push_back(std::move(entry));
+    }
+    return !outDestinations.empty();
+}
+} // namespace
+
+bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& inPrefix, int32_t inRepetition)
+{
+    for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const std::string name = Required(*child, "name");
+        const std::string effective = inPrefix.empty() ? name : (name.empty() ? inPrefix : inPrefix + "_" + name);
+        const std::string_view kind = NameOf(*child);
+        if (kind == "block")
+        {
+            const unsigned long count = std::stoul(Required(*child, "nbblock"));
+            for (unsigned long r = 0; r < count; ++r)
+                if (!LoadMappedParams(*child, count == 1 ? effective : effective + std::to_string(r + 1), int32_t(r)))
+                    return false;
+            continue;
+        }
+        if (kind != "param")
+            continue;
+        const Node* slots = child->first_node("slot");
+        const Node* dests = child->first_node("dest");
+        const Node* instruments = child->first_node("instrument");
+        if ((slots != nullptr) + (dests != nullptr) + (instruments != nullptr) != 1)
+        {
+            CLOG("parameters", 4, "mapping file: 'param' node must have either 'instrument' or 'slot' or "
+                                  "'default_param_name' as children");
+            return false;
+        }
+        MappedParam family;
+        family.mName = effective;
+        if (const Attribute* defaults = FindAttribute(*child, "default_mapping"))
+            family.mDefaultMapping = xml_tools::ParseBool(TextOf(defaults), effective, "default_mapping");
+        const std::string destSlot = Required(*child, "dest_slot");
+        family.mDestSlot = destSlot == "current" ? -1 : destSlot == "any" ? kAbsoluteIds : std::stoi(destSlot);
+        for (int k = 0; k < 3; ++k)
+            family.mNames.push_back(TextOf(FindAttribute(*child, ("prefix_slot" + std::to_string(k)).c_str())));
+        // The family is added once it is read whole: a family that fails leaves nothing behind.
+        if (dests != nullptr)
+        {
+            family.mType = 0;
+            family.mDestSlot = -1;
+            family.mMacroIndex = inRepetition;
+            family.mPages.resize(1);
+            if (!LoadDefaultParams(*child, family.mPages[0]))
+                return false;
+        }
+        else if (slots != nullptr)
+        {
+            family.mType = 2;
+            size_t size = 0;
+            for (const Node* slot = slots; slot != nullptr; slot = slot->next_sibling("slot"))
+                size = std::max<size_t>(size, std::stoul(Required(*slot, "id")) + 1);
+            family.mPages.resize(size);
+            for (const Node* slot = slots; slot != nullptr; slot = slot->next_sibling("slot"))
+                if (!LoadDefaultParams(*slot, family.mPages.at(std::stoul(Required(*slot, "id")))))
+                    return false;
+        }
+        else
+        {
+            // Per-instrument pages need the instrument table of a multi-instrument product.
+            CLOG("parameters", 4, "[XML] Mapping : instrument pages are not supported in ", effective);
+            return false;
+        }
+        mMappedParams.push_back(std::move(family));
+    }
+    return true;
+}
+
+void ParamMappingMgr::LoadConfig(const std::string& inResourcesFolder)
+{
+    const std::string path = inResourcesFolder + "/mapping.pref.xml";
+    if (!std::ifstream(path))
+    {
+        CLOG("parameters", 1, " No param mapping file : ", path);
+        return;
+    }
+    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    std::string buffer;
+    const Node* root = xml_tools::LoadRootNode(path, document, buffer, false);
+    if (root == nullptr)
+        throw CException("Error on opening mapping XML file : " + path, __FILE__, __LINE__);
+    if (!LoadMappedParams(*root, std::string(), 0))
+        throw CException("Load mapped parameter failed on file : " + path, __FILE__, __LINE__);
+    const size_t macros = mStagedSlots[mCurrentSlot].mMacroParams.size();
+    for (size_t n = 1; n <= macros; ++n)
+    {
+        MappedParam family;
+        family.mName = MacroFamilyName(n);
+        family.mType = 0;
+        family.mDestSlot = kAbsoluteIds;
+        family.mDefaultMapping = false;
+        family.mNames.assign(3, std::string());
+        family.mMacroIndex = int32_t(n - 1);
+        family.mPages.resize(1);
+        mMappedParams.push_back(std::move(family));
+    }
+}
+
+} // namespace Corvane::VodizivUdo

@@ -1,0 +1,190 @@
+#pragma once
+// The macro and mapping manager: for each of the three instrument slots, which parameters are
+// mapping sources (macros), which target each mapping slot drives, with which amount, range and
+// curve, and the arithmetic that turns a source's value into its targets' values.
+//
+// A target keeps a base value; every mapping slot that drives it adds the source value passed
+// through the slot's curve and scaled by the slot's amount A = 2a - 1; the sum is clamped to
+// [0, 1]. Amounts, ranges, curve points and displays are plug-in parameters themselves, so
+// presets and the host's state carry a mapping without any further file.
+//
+// Records: each slot has a current and a staged SlotRecord; InitializeSlot builds the staged
+// one from the instrument's descriptors, SwapSlotRecords brings it into force.
+// Threads: message thread only (the controller posts other threads' writes there).
+
+#include "vodizivudo/src/Macros/IMappingHost.h"
+#include "vodizivudo/src/Macros/MappingRecords.h"
+#include "vodizivudo/src/VST3/IParamMappingManager.h"
+#include "vodizivudo/src/actions/IParamAction.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rapidxml
+{
+template <class Ch>
+class xml_node;
+}
+
+namespace Corvane::VodizivUdo
+{
+
+class MacroContentPanelHooks;
+
+class ParamMappingMgr : public IParamMappingManager, public IParamAction
+{
+public:
+    static constexpr uint32_t kSlotCount = 3;
+    // Origin codes of the manager's own writes: 8 shown only, 9 also told to the host and the
+    // engine, 11 an edit gesture; 2 the propagation of a change.
+    static constexpr int32_t kOriginPropagate = 2;
+    static constexpr int32_t kOriginShown = 8;
+    static constexpr int32_t kOriginTold = 9;
+    static constexpr int32_t kOriginGesture = 11;
+
+    explicit ParamMappingMgr(IMappingHost& inHost);
+    ~ParamMappingMgr() override;
+
+    // --- Lifecycle ---
+    // Reads the mapping configuration of the resources folder once; true when already done.
+    // Errors of the configuration throw CException.
+    bool Init(int32_t inInstrumentId, const std::string& inResourcesFolder);
+    void Terminate();
+    bool IsInitialised() const { return mInitialised; }
+    // The controller is ready: from now on ReloadSlots works.
+    void SetControllerReady(bool inReady) { mControllerReady = inReady; }
+    bool BuildSlot(uint32_t inSlot, int32_t inInstrumentId);
+    void ClearSlot(uint32_t inSlot, bool inUnmapSlot0Macros);
+    // Brings the stored mappings of every slot into force (after a preset, a state or start-up).
+    void ReloadSlots();
+
+    // --- Configuration (mapping.pref.xml) ---
+    void LoadConfig(const std::string& inResourcesFolder);
+    // The families of a node; false when the load stopped at an error (the family being read
+    // is dropped then, those read before stay).
+    bool LoadMappedParams(const rapidxml::xml_node<char>& inNode, const std::string& inPrefix, int32_t inRepetition);
+    const std::vector<MappedParam>& GetDefinitions() const { return mMappedParams; }
+
+    // --- Records ---
+    const SlotRecord& GetSlot(uint32_t inSlot) const { return mSlots.at(inSlot); }
+    const SlotRecord& GetStagedSlot(uint32_t inSlot) const { return mStagedSlots.at(inSlot); }
+    uint32_t GetEditedSlot() const { return mEditedSlot; }
+    bool ConsumeMappingChanged() { return mMappingChanged.exchange(false); }
+
+    // --- Queries ---
+    // The n-th target of a source (absolute id); false when the slot is empty.
+    bool FindTargetAt(uint32_t inSource, size_t inIndex, int32_t& outTarget) const;
+    // The only target of a source with one mapping slot.
+    bool FindSingleTarget(uint32_t inSource, int32_t& outTarget) const;
+    void CollectMappingsOfParam(int32_t inTarget, SlotMappingList& outList) const;
+    std::vector<int32_t> GetSourcesMappedTo(int32_t inTarget) const;
+    // The mapping slot n of a source: its slot parameter and its entry.
+    bool GetMappingSlot(uint32_t inSource, size_t inIndex, int32_t& outSlotParam, MappingListEntry& outEntry) const;
+    // The mapping-slot parameter of a source's n-th slot (-1 when there is none).
+    int32_t GetMappingSlotParam(uint32_t inSource, size_t inIndex) const;
+    uint64_t GetMappingCount(uint32_t inSource) const;
+
+    // --- Arithmetic ---
+    float EvaluateCurveContribution(const MappingListEntry& inEntry, int32_t inTarget) const;
+    void ApplyModulation(int32_t inOrigin, int32_t inTarget, float inBase);
+    void SetTargetValue(int32_t inOrigin, int32_t inTarget, const ParamValue& inValue);
+    void PropagateSourceValue(uint32_t inSource, const ParamValue& inValue);
+    void SetSourceParamValue(int32_t inOrigin, uint32_t inSource, const ParamValue& inValue);
+    void OnRangeParamChanged(int32_t inOrigin, uint32_t inId, const ParamValue& inValue);
+    void SetBaseValue(int32_t inId, float inBase);
+    float GetOrAddBaseValue(int32_t inId, float inBase);
+    std::optional<float> FindBaseValue(int32_t inId) const;
+    void ResetMappingParams(const MappingListEntry& inEntry);
+    // Makes the curve pass through (x, y); whether it changed.
+    bool InsertCurvePoint(const MacroEnvelope& inCurve, float inX, float inY);
+
+    // --- Edits ---
+    // Maps a target into mapping slot n of a source (-1 clears the slot).
+    void SetMappedParameterModel(uint32_t inSource, int32_t inTarget, int32_t inIndex);
+
+    // --- Editor ---
+    void RecordParamSelector(uint32_t inSource, IParamSelectorLabel* inLabel);
+    void RemoveParamSelector(IParamSelectorLabel* inLabel);
+    void SetPanelHooks(MacroContentPanelHooks* inPanel) { mPanel = inPanel; }
+    std::string GetParamMappingLabel(int32_t inId) const;
+    void UpdateMappingLabel(int32_t inSource, int32_t inTarget, int32_t inIndex);
+
+    // --- IParamListener ---
+    void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) override;
+
+    // --- IParamMappingManager ---
+    std::optional<uint32_t> GetMappedParamId(uint32_t inId) const override;
+    std::optional<uint32_t> GetMappedParamIdAt(const std::string& inMappingName, bool inPartParam) const override;
+    size_t GetMappingsOfParam(uint32_t inId, IParamMappingManager::MappingList& outEntries) const override;
+    void ClearSlot(uint32_t inSlot) override { ClearSlot(inSlot, false); }
+    void SwapSlotRecords(uint32_t inSlot) override;
+    void RefreshMappings(uint32_t inPart, const std::string& inName) override;
+    uint32_t GetCurrentSlot() const override { return mCurrentSlot; }
+    void InitializeSlot(uint32_t inSlot, int32_t inInstrumentId) override { BuildSlot(inSlot, inInstrumentId); }
+    void ApplyMappingsToAllSlots() override;
+    bool IsBusy() const override { return mReloading || mApplying; }
+    void UpdateMacroDrivenParams(uint32_t inId) override;
+    void UpdateMacroDrivenParamsFromSource(uint32_t inId, int32_t inSourceKind) override;
+    void UpdateMappingTargets(uint32_t inId, int32_t inSourceKind) override;
+    std::optional<uint32_t> FindDescriptorTarget(const ParamDescriptor& inDescriptor, uint32_t inId) const override;
+    void UpdateTarget(uint32_t inTargetId, int32_t inSourceKind) override;
+
+private:
+    using FamilyType = std::pair<int32_t, int32_t>;   // family type, destination slot
+
+    float ReadFloat(int32_t inId) const;
+    int32_t ReadStoredId(int32_t inId) const;
+    void Write(int32_t inOrigin, int32_t inId, float inValue);
+    void WriteStoredId(int32_t inId, int32_t inValue);
+    bool IsSwitch(int32_t inId) const;
+    void StopListening(int32_t inId);
+    void ListenTo(int32_t inId);
+    const MappedParam* FindDefinition(const std::string& inName) const;
+    const SourceEntry* FindSource(uint32_t inSource, uint32_t* outSlot = nullptr) const;
+    int32_t DestinationSlotOf(const SourceEntry& inSource) const;
+    bool FindSourceByName(const SlotRecord& inRecord, const std::string& inName, int32_t& outId, int32_t inSlot,
+                          int32_t inDefaultSlot) const;
+    bool FindSourceByTargetName(const SlotRecord& inRecord, const std::string& inName, int32_t& outId,
+                                int32_t inSlot) const;
+    void InitMacroParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
+    void InitMappableParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
+    FamilyType FindMappingFamilyType(const std::string& inName, int32_t inSlot) const;
+    void LoadCurrentSlot(uint32_t inSlot);
+    bool WriteMappedValue(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
+    void UpdateModulationDisplay(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
+    void InitMappingCurve(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget);
+    void TellPanel() const;
+
+    IMappingHost& mHost;
+    std::vector<MappedParam> mMappedParams;
+    std::vector<std::pair<int32_t, float>> mBaseValues;
+    std::array<SlotRecord, kSlotCount> mSlots;
+    std::array<SlotRecord, kSlotCount> mStagedSlots;
+    MacroContentPanelHooks* mPanel = nullptr;
+    uint32_t mEditedSlot = 0;
+    uint32_t mCurrentSlot = 0;
+    bool mInitialised = false;
+    bool mControllerReady = false;
+    bool mReloading = false;
+    bool mApplying = false;
+    bool mValuesChanged = false;
+    std::atomic<bool> mMappingChanged{false};
+};
+
+// What the macro panel of the editor offers the manager: refreshes after mapping changes.
+class MacroContentPanelHooks
+{
+public:
+    virtual ~MacroContentPanelHooks() = default;
+    virtual void OnMappingsChanged() = 0;
+};
+
+// "Macro" + n + "_Mapped": the family of macro n (from 1).
+std::string MacroFamilyName(size_t inMacroNumber);
+// A copy without the run of decimal digits at the end (a name made only of digits stays whole).
+std::string StripTrailingDigits(const std::string& inText);
+
+} // namespace Corvane::VodizivUdo
