@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
 
 #include "basictools/CException.h"
 #include "basictools/XMLUtils.h"
@@ -180,6 +181,19 @@ SParameterAttribute ReadParamAttributes(const rapidxml::xml_node<char>* inNode, 
             XMLUtils::AttributeText(description), std::string_view(inNode->name(), inNode->name_size()),
             "param-tooltip-desc", ioShared.mDoubleConstants);
     return record;
+}
+
+DeclarativeUI::ParamListDescription ReadParamListDescription(const rapidxml::xml_node<char>* inNode,
+                                                             const std::string& inComponentName, SShared& ioShared,
+                                                             std::vector<std::string> inSupportedNames)
+{
+    const SParameterAttribute params = ReadParamAttributes(inNode, inComponentName, ioShared, "param", 5);
+    DeclarativeUI::ParamListDescription description;
+    description.mSupportedNames = std::move(inSupportedNames);
+    description.mTitles = params.mParamNames;
+    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
+    description.mGenerator = ioShared.mParamControllerGenerator;
+    return description;
 }
 
 } // namespace ParametersAttributes

@@ -21,6 +21,7 @@ struct SShared;
 namespace DeclarativeUI
 {
 class IParameterControllerGenerator;
+struct ParamListDescription;
 }
 
 struct SParameterAttribute
@@ -46,6 +47,11 @@ struct ParamNameAndId
 namespace ParametersAttributes
 {
 
+// The element's "param" and multiple-parameter nodes as the parameter list of a widget whose
+// roles are inSupportedNames (IViewControlledWithParamList).
+DeclarativeUI::ParamListDescription ReadParamListDescription(const rapidxml::xml_node<char>* inNode,
+                                                             const std::string& inComponentName, SShared& ioShared,
+                                                             std::vector<std::string> inSupportedNames);
 // Every caller names the attribute "param".
 SParameterAttribute ReadParamAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inComponentName,
                                         SShared& ioShared, const char* inAttributeName, size_t inAttributeNameLength);

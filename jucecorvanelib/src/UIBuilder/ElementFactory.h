@@ -92,6 +92,7 @@ std::vector<ElementRow> CreatorElementRows();   // the builder's own: meters, ab
 std::vector<ElementRow> MeterCompanionElementRows();   // beside the level meters: clip light, peak readout
 std::vector<ElementRow> ModulationElementRows();   // modulation drag destination, modulable button, matrix cells
 std::vector<ElementRow> LayoutElementRows();       // OpenGL-rendered component, flex containers
+std::vector<ElementRow> CurveElementRows();        // curve editors and views, XY pads, envelope and EQ editors
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

@@ -69,7 +69,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetElementRows, &CableElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
                          &ModulationElementRows, &LayoutElementRows,
-                         &PresetMultiLoaderElementRows, &BrowserElementRows})
+                         &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

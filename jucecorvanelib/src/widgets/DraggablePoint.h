@@ -99,6 +99,8 @@ public:
     juce::Point<int> GetCentre() const { return {getX() + getWidth() / 2, getY() + getWidth() / 2}; }
     void SetCentre(juce::Point<int> inCentre);
     int GetIndex() const { return mIndex; }
+    // An editor that keeps its points in order renumbers them after an insertion or a removal.
+    void SetIndex(int inIndex) { mIndex = inIndex; }
     // The proposed centre of a drag: the press centre moved by the mouse travel (a quarter of it
     // with Ctrl), clamped to [0, width] x [0, height] of the owner.
     static juce::Point<int> DraggedCentre(juce::Point<int> inPressCentre, juce::Point<float> inTravel, bool inFine,

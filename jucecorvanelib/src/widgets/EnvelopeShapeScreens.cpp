@@ -30,13 +30,8 @@ enum Param
 DeclarativeUI::ParamListDescription EnvelopeShapeScreen::ReadParams(const rapidxml::xml_node<char>* inNode,
                                                                    const std::string& inName, SShared& ioShared)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    DeclarativeUI::ParamListDescription description;
-    description.mSupportedNames = {"env-type", "env-param", "env-param-cont"};
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
-    return description;
+    return ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared,
+                                                         {"env-type", "env-param", "env-param-cont"});
 }
 
 EnvelopeShapeScreen::EnvelopeShapeScreen(const std::string& inName, DeclarativeUI::ParamListDescription inParams,

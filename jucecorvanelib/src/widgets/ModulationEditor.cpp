@@ -28,13 +28,7 @@ void ForEachNamedDescendant(const DeclarativeUI::SmartComponent& inParent,
 DeclarativeUI::ParamListDescription ReadEditorParams(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                                      SShared& ioShared, std::vector<std::string> inRoles)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    DeclarativeUI::ParamListDescription description;
-    description.mSupportedNames = std::move(inRoles);
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
-    return description;
+    return ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared, std::move(inRoles));
 }
 
 int32_t MatrixCellId(int32_t inFirst, uint32_t inSource, uint32_t inDest, uint32_t inSrcCount, uint32_t inDestCount,

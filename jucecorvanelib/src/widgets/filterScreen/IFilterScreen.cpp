@@ -51,14 +51,9 @@ float IFilterScreen::Range::ToNormalized(float inValue) const
 DeclarativeUI::ParamListDescription IFilterScreen::ReadParams(const Node* inNode, const std::string& inName,
                                                              SShared& ioShared, std::vector<std::string> inOwnNames)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    DeclarativeUI::ParamListDescription description;
-    description.mSupportedNames = kBaseNames;
-    description.mSupportedNames.insert(description.mSupportedNames.end(), inOwnNames.begin(), inOwnNames.end());
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
-    return description;
+    std::vector<std::string> names = kBaseNames;
+    names.insert(names.end(), inOwnNames.begin(), inOwnNames.end());
+    return ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared, std::move(names));
 }
 
 IFilterScreen::IFilterScreen(const std::string& inName, DeclarativeUI::ParamListDescription inParams)

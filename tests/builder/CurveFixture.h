@@ -1,0 +1,109 @@
+#pragma once
+// The curve editors built from XML over fake parameters (tests/widgets/FakeParameterBank.h): a
+// view of 400 x 300 on the private X server, whose mouse input goes through the window's peer.
+// Parameters are named by the test; data parameters hold float blocks.
+
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/widgets/FakeParameterBank.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Corvane::Test
+{
+
+class CurveBuilder : public TestBuilder
+{
+public:
+    CurveBuilder(JuceCorvaneLib::DeclarativeUI::SmartComponent* inView, FakeParameterBank& ioBank,
+                 const std::map<std::string, int32_t>& inIds)
+        : TestBuilder(inView, 0), mBank(ioBank), mIds(inIds)
+    {
+    }
+    std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
+    CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
+                              JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener) override
+    {
+        return mBank.CreateParameterController(inParamId, inComponent, inListener);
+    }
+    int32_t GetParamIdxFromName(const std::string&, const std::string& inName, bool&) override
+    {
+        const auto found = mIds.find(inName);
+        return found == mIds.end() ? -1 : found->second;
+    }
+
+private:
+    FakeParameterBank& mBank;
+    const std::map<std::string, int32_t>& mIds;
+};
+
+class CurveTest : public BuilderTest
+{
+protected:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+    // A float parameter (discrete with inSteps values) of that name; its id.
+    uint32_t Param(const std::string& inName, float inValue, int32_t inSteps = 0)
+    {
+        const auto id = uint32_t(mIds.size() + 1);
+        mIds[inName] = int32_t(id);
+        mBank.mValues[id] = inValue;
+        if (inSteps > 0)
+            mBank.mSteps[id] = inSteps;
+        return id;
+    }
+    uint32_t DataParam(const std::string& inName, const std::vector<float>& inValues)
+    {
+        const uint32_t id = Param(inName, 0.0f);
+        SetData(id, inValues);
+        return id;
+    }
+    void SetData(uint32_t inId, const std::vector<float>& inValues)
+    {
+        std::string bytes(inValues.size() * sizeof(float), '\0');
+        std::memcpy(bytes.data(), inValues.data(), bytes.size());
+        mBank.mData[inId] = bytes;
+    }
+    std::vector<float> Data(uint32_t inId) const
+    {
+        const std::string& bytes = mBank.mData.at(inId);
+        std::vector<float> values(bytes.size() / sizeof(float));
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+        return values;
+    }
+    // Builds the components into a fresh view shown on the desktop.
+    bool BuildCurves(const std::string& inComponents, const std::string& inStyles = {})
+    {
+        mBuilder.reset();
+        mView = std::make_unique<JuceCorvaneLib::DeclarativeUI::SmartComponent>("View Component");
+        mView->setSize(520, 340);
+        mBuilder = std::make_unique<CurveBuilder>(mView.get(), mBank, mIds);
+        if (!mBuilder->BuildUI(Write("gui.xml", "<gui><predefined-styles>" + inStyles +
+                                                    "</predefined-styles><components x=\"0\" y=\"0\" w=\"PW\" "
+                                                    "h=\"PH\">" +
+                                                    inComponents + "</components></gui>"),
+                               ""))
+            return false;
+        mView->setTopLeftPosition(60, 60);
+        mView->addToDesktop(0);
+        mView->setVisible(true);
+        return UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; });
+    }
+    template <class T>
+    T& Get(const std::string& inName)
+    {
+        return dynamic_cast<T&>(*Find(inName));
+    }
+    // Positions in the view of a point of the component.
+    juce::Point<float> At(const std::string& inName, juce::Point<int> inLocal)
+    {
+        return mView->getLocalPoint(Find(inName), inLocal).toFloat();
+    }
+    std::vector<std::string> TakeJournal() { return std::exchange(mBank.mJournal, {}); }
+
+    FakeParameterBank mBank;
+    std::map<std::string, int32_t> mIds;
+};
+
+} // namespace Corvane::Test
