@@ -39,14 +39,6 @@ protected:
     {
         Corvane::Test::MouseDrag(*mView, At(inName, inFrom), At(inName, inTo));
     }
-    // Counts of each kind of journal entry ("begin 3" -> "begin").
-    static std::map<std::string, int> Kinds(const std::vector<std::string>& inJournal)
-    {
-        std::map<std::string, int> kinds;
-        for (const auto& entry : inJournal)
-            ++kinds[entry.substr(0, entry.find(' '))];
-        return kinds;
-    }
 };
 
 const char* kBasic = R"(<basiccurveeditor title="Velo" x="20" y="20" w="300" h="200" fg-color="ff4fc3f7"

@@ -101,6 +101,14 @@ protected:
         return mView->getLocalPoint(Find(inName), inLocal).toFloat();
     }
     std::vector<std::string> TakeJournal() { return std::exchange(mBank.mJournal, {}); }
+    // Counts of each kind of journal entry ("begin 3" -> "begin").
+    static std::map<std::string, int> Kinds(const std::vector<std::string>& inJournal)
+    {
+        std::map<std::string, int> kinds;
+        for (const auto& entry : inJournal)
+            ++kinds[entry.substr(0, entry.find(' '))];
+        return kinds;
+    }
 
     FakeParameterBank mBank;
     std::map<std::string, int32_t> mIds;
