@@ -42,10 +42,22 @@ public:
     }
     const std::string& GetDescription() const override { return mParam.mName; }
     const std::vector<std::string>& GetValueNames() const override { return mParam.mValues; }
-    uint32_t GetDataSize() const override { return 0; }
+    uint32_t GetDataSize() const override { return uint32_t(mParam.mData.size()); }
+    JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override
+    {
+        if (mParam.mData.empty())
+            return {};
+        return {reinterpret_cast<const uint8_t*>(mParam.mData.data()), uint32_t(mParam.mData.size())};
+    }
     bool IsMidiAssignable() const override { return false; }
     void SelectForAssignment(bool, bool) override {}
-    void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock&, bool) override {}
+    void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock& inData, bool inNotify) override
+    {
+        mParam.mData.assign(reinterpret_cast<const char*>(inData.mData), inData.mSize);
+        mJournal.push_back("data " + mParam.mName);
+        if (inNotify && mListener != nullptr)
+            mListener->ParameterValueChanged(int32_t(mId));
+    }
     void SetValue(bool inNotify, float inValue) override
     {
         const size_t n = mParam.mValues.size();

@@ -22,6 +22,8 @@ struct TestParam
     std::vector<std::string> mValues;
     int32_t mIndex = 0;
     float mValue = 0.0f;
+    // The bytes of a data parameter (none: a plain parameter).
+    std::string mData;
 };
 
 class TestBuilder : public JuceCorvaneLib::UIBuilder
@@ -33,7 +35,8 @@ public:
                               JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener) override;
     // Parameters by index; the resolver reads their names and the controllers write them.
     std::map<uint32_t, TestParam> mParams;
-    // "<name> <index>" for each write, "begin <name>" and "end <name>" for the gestures.
+    // "<name> <index>" for each write, "data <name>" for each data write, "begin <name>" and
+    // "end <name>" for the gestures.
     std::vector<std::string> mJournal;
     int32_t GetParamIdxFromName(const std::string& inContext, const std::string& inName, bool& ioFound) override;
     // The last error naming the document by its file name only, without the source location.

@@ -93,6 +93,7 @@ std::vector<ElementRow> MeterCompanionElementRows();   // beside the level meter
 std::vector<ElementRow> ModulationElementRows();   // modulation drag destination, modulable button, matrix cells
 std::vector<ElementRow> LayoutElementRows();       // OpenGL-rendered component, flex containers
 std::vector<ElementRow> CurveElementRows();        // curve editors and views, XY pads, envelope and EQ editors
+std::vector<ElementRow> PatternElementRows();      // step sequencer and the other pattern editors
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

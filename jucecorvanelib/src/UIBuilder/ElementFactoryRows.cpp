@@ -69,7 +69,8 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetElementRows, &CableElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
                          &ModulationElementRows, &LayoutElementRows,
-                         &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows})
+                         &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
+                         &PatternElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
