@@ -3,6 +3,7 @@
 // arpeggiator, switched on with its button, plays a held chord as single notes at the rate its
 // knob shows; the lock switches keep their section through a preset load.
 
+#include "ArpeggioNotes.h"
 #include "PanelInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
@@ -144,31 +145,17 @@ TEST_F(PanelSound, TheArpeggiatorSwitchedOnPlaysAHeldChordNoteByNoteAtTheRateSho
     const double hertz = std::atof(rate->GetParamValueText(-1).c_str());
     ASSERT_TRUE(hertz > 3.0 && hertz < 20.0) << rate->GetParamValueText(-1);
 
-    // The chord held for four seconds, in 20 ms windows: each step of the arpeggio starts a
-    // window louder than the one before it, at the pitch of one of the chord's notes.
-    constexpr int kWindow = 960;
-    std::vector<float> held;
+    // The chord held for four seconds: each step of the arpeggio starts a note at the pitch of one
+    // of the chord's notes.
     std::vector<MidiMessage> chord;
     for (uint8_t note : {uint8_t(48), uint8_t(52), uint8_t(55)})
         chord.push_back({0, {0x90, note, 100}});
-    held = mProduct.Play(750, kBlock, chord);
-    std::vector<double> levels;
-    for (size_t at = 0; at + kWindow <= held.size(); at += kWindow)
-        levels.push_back(Corvane::Test::Rms(held.data() + at, kWindow));
-    const double loudest = *std::max_element(levels.begin(), levels.end());
-    ASSERT_GT(loudest, 1e-3);
-    int onsets = 0;
+    const ProductTest::ArpeggioNotes notes = ProductTest::FindArpeggioNotes(mProduct.Play(750, kBlock, chord), kRate);
+    ASSERT_GT(notes.Onsets(), 0);
     std::set<int> pitches;
-    for (size_t w = 1; w + 2 < levels.size(); ++w)
-        if (levels[w] > 0.3 * loudest && levels[w - 1] < 0.6 * levels[w])
-        {
-            ++onsets;
-            const std::vector<float> note(held.begin() + long(w * kWindow), held.begin() + long((w + 2) * kWindow));
-            const double f = Corvane::Test::FrequencyByZeroCrossings(note, kRate);
-            pitches.insert(int(std::lround(12.0 * std::log2(f / 440.0) + 69.0)) % 12);
-        }
-    const double seconds = double(held.size()) / kRate;
-    EXPECT_NEAR(double(onsets) / seconds, hertz, hertz * 0.3 + 0.5);
+    for (int pitch : notes.mPitches)
+        pitches.insert(pitch % 12);
+    EXPECT_NEAR(notes.mOnsetsPerSecond, hertz, hertz * 0.3 + 0.5);
     EXPECT_GE(pitches.size(), 2u);
 }
 

@@ -1,0 +1,153 @@
+// The arpeggiator's step page on the product's panel as the bundle ships it, with the X server's
+// pointer: the Steps switch shows the step's lane bars, one drag across them writes the lanes'
+// parameters as one undo step (one gesture per parameter for the host), and the arpeggiator
+// plays what was drawn: an octave drawn up raises every note it plays by an octave at the same
+// onsets, a chance drawn to nothing silences it; undo gives the notes back.
+
+#include "ArpeggioNotes.h"
+#include "BoundElements.h"
+#include "GestureChecks.h"
+#include "PanelInProcess.h"
+
+#include "tests/common/AudioTestUtils.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <thread>
+
+using Corvane::Host::MidiMessage;
+using Corvane::Test::UiSession;
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int32_t kBlock = 256;
+constexpr double kRate = 48000.0;
+
+using Notes = ProductTest::ArpeggioNotes;
+
+class PanelArpSteps : public ProductTest::PanelInProcess
+{
+protected:
+    double Value(const std::string& inName) { return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName)); }
+    // A4 held for three seconds after every tail has gone: the arpeggio's notes.
+    Notes Play()
+    {
+        mProduct.Play(750, kBlock);
+        const std::vector<float> held = mProduct.Play(560, kBlock, {{0, {0x90, 69, 100}}});
+        mProduct.Play(1, kBlock, {{0, {0x80, 69, 0}}});
+        return ProductTest::FindArpeggioNotes(held, kRate);
+    }
+    // A press on the first point, moves through the others, a release on the last.
+    void DrawThrough(const std::vector<juce::Point<int>>& inPoints)
+    {
+        const auto move = [](juce::Point<int> inAt) {
+            return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)});
+        };
+        ASSERT_TRUE(move(inPoints.front()));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        for (size_t i = 1; i < inPoints.size(); ++i)
+            for (int step = 1; step <= 8; ++step)
+            {
+                ASSERT_TRUE(move(inPoints[i - 1] + (inPoints[i] - inPoints[i - 1]) * step / 8));
+                UiSession::RunFor(10ms);
+            }
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+        UiSession::RunUntil([&] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging(); }, 10s);
+    }
+    // The screen point of a lane's bar at a height from its bottom (0..1; beyond it outside), in
+    // its middle or just inside its left edge.
+    juce::Point<int> Bar(const std::string& inLane, double inHeight, bool inLeftEdge = false)
+    {
+        juce::Component* bar = Find("Arp Step " + inLane);
+        EXPECT_NE(bar, nullptr) << inLane;
+        if (bar == nullptr)
+            return {};
+        const juce::Rectangle<int> area = bar->getScreenBounds();
+        return {inLeftEdge ? area.getX() + 2 : area.getCentreX(),
+                area.getBottom() - int(std::lround(inHeight * area.getHeight()))};
+    }
+};
+
+} // namespace
+
+TEST_F(PanelArpSteps, ADragAcrossTheStepsWritesTheLanesAsOneUndoStepAndTheArpeggiatorPlaysIt)
+{
+    // The arpeggiator on at a rate of the arpeggio presets, each step two thirds of its length.
+    for (const auto& [name, value] : std::map<std::string, double>{{"ArpSeq_RateUnSynced", 0.69}, {"ArpSeq_ArpSeqMode", 1.0}})
+    {
+        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(name), value), Steinberg::kResultOk);
+        std::vector<float> left(kBlock), right(kBlock);
+        float* outputs[] = {left.data(), right.data()};
+        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(name), 0, value}}, outputs, kBlock));
+    }
+    const Notes before = Play();
+    ASSERT_GT(before.Onsets(), 5);
+
+    // The Steps switch shows the lanes over the arpeggiator's controls.
+    EXPECT_FALSE(Find("Arp Steps")->isShowing());
+    Click("Arp Steps Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Arp Steps")->isShowing(); }, 20s));
+
+    std::this_thread::sleep_until(ProductTest::UndoHistoryOpens());
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    const std::map<std::string, double> lanesBefore = {{"ArpSeq_Octave1", Value("ArpSeq_Octave1")},
+                                                       {"ArpSeq_Velocity1", Value("ArpSeq_Velocity1")},
+                                                       {"ArpSeq_TrigProba1", Value("ArpSeq_TrigProba1")},
+                                                       {"ArpSeq_GateLength1", Value("ArpSeq_GateLength1")}};
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+    // One drag in steps, as a musician draws bars: the octave at 0.8 of its bar (one octave up),
+    // the velocity at 0.9, the chance above its top (all of it), the gate at a third; each height
+    // is changed just inside the next bar.
+    DrawThrough({Bar("Octave", 0.8), Bar("Velocity", 0.8, true), Bar("Velocity", 0.9, true), Bar("Chance", 0.9, true),
+                 Bar("Chance", 1.1, true), Bar("Gate", 1.1, true), Bar("Gate", 0.33, true), Bar("Gate", 0.33)});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(Value("ArpSeq_GateLength1") - 0.33) < 0.03; }, 20s));
+    EXPECT_NEAR(Value("ArpSeq_Octave1"), 0.8, 0.03);
+    EXPECT_NEAR(Value("ArpSeq_TrigProba1"), 1.0, 1e-6);
+    EXPECT_GT(Value("ArpSeq_Velocity1"), 0.8);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    // The host hears one gesture per lane, begun at its first write and ended at the release.
+    std::map<uint32_t, std::vector<Corvane::Host::HostContext::Edit>> edits;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        edits[edit.id].push_back(edit);
+    for (const auto& [name, value] : lanesBefore)
+    {
+        SCOPED_TRACE(name);
+        std::string kinds;
+        for (const auto& edit : edits[Id(name)])
+            kinds += std::string(1, edit.kind) + std::to_string(edit.value).substr(0, 5) + " ";
+        SCOPED_TRACE(kinds);
+        ProductTest::ExpectOneGesture(edits[Id(name)], Id(name), Value(name), 0, 1e-4);
+    }
+
+    // The page as a musician sees it, the pointer off the panel.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    UiSession::RunFor(500ms);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::CaptureScreen(Find("Arpeggiator")->getScreenBounds()),
+                                              "product", "arpeggiator-steps", {16, 0.01}));
+
+    // Played: the same onsets, an octave higher.
+    const Notes drawn = Play();
+    EXPECT_NEAR(drawn.mOnsetsPerSecond, before.mOnsetsPerSecond, before.mOnsetsPerSecond * 0.2 + 0.5);
+    EXPECT_EQ(drawn.MedianPitch(), before.MedianPitch() + 12);
+
+    // The chance drawn to nothing: the arpeggiator plays no note.
+    DrawThrough({Bar("Chance", 0.5), Bar("Chance", -0.1)});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("ArpSeq_TrigProba1") == 0.0; }, 20s));
+    EXPECT_EQ(Play().Onsets(), 0);
+
+    // Undo, the chance's step and then the drag's, gives every lane and the notes back.
+    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.Undo());
+    for (const auto& [name, value] : lanesBefore)
+        EXPECT_NEAR(Value(name), value, 1e-6) << name;
+    EXPECT_EQ(Play().MedianPitch(), before.MedianPitch());
+}
