@@ -36,13 +36,8 @@ bool RhythmLeadingInteger(const std::string& inText, long& outValue)
 RhythmicPatternEditor* RhythmicPatternEditor::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                                      SShared& ioShared)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    ParamListDescription description;
-    description.mSupportedNames = {"pattern", "length"};
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
-    return new RhythmicPatternEditor(inName, std::move(description));
+    return new RhythmicPatternEditor(
+        inName, ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared, {"pattern", "length"}));
 }
 
 RhythmicPatternEditor::RhythmicPatternEditor(const std::string& inName, ParamListDescription inParams)

@@ -65,11 +65,10 @@ const std::vector<std::string>& TranceGateSequencerEditor::RoleNames()
 TranceGateSequencerEditor* TranceGateSequencerEditor::Create(const rapidxml::xml_node<char>* inNode,
                                                              const std::string& inName, SShared& ioShared)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
+    const ParamListDescription params = ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared, RoleNames());
     const SmartComponent named(inName);
-    const std::vector<int32_t> roles = IViewControlledWithParamList::GetParamIdsFromNames(
-        &named, kRoleCount, RoleNames(), std::vector<int32_t>(params.mParamIds.begin(), params.mParamIds.end()),
-        params.mParamNames);
+    const std::vector<int32_t> roles =
+        IViewControlledWithParamList::GetParamIdsFromNames(&named, kRoleCount, params.mSupportedNames, params.mIds, params.mTitles);
     std::vector<uint32_t> ids;
     for (int32_t id : roles)
         ids.push_back(id == -1 ? kNoParam : uint32_t(id));
