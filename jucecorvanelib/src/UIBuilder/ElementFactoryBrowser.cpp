@@ -14,6 +14,8 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistLiveComponent.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistLivePanel.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistsMenu.h"
 #include "jucecorvanelib/src/UserPresets/ui/TagsListComponent.h"
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
@@ -93,6 +95,19 @@ DeclarativeUI::SmartComponent* CreateNewPlaylistButton(const ElementContext& inC
     return NewPlaylistButton::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
                                      *inContext.mBuilder.GetPresetManager());
 }
+
+DeclarativeUI::SmartComponent* CreateStagePanel(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return PlaylistLivePanel::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                     *inContext.mBuilder.GetPresetManager());
+}
+
+DeclarativeUI::SmartComponent* CreateStagePresetColumn(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return PlaylistLiveComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
 } // namespace
 
 std::vector<ElementRow> BrowserElementRows()
@@ -112,6 +127,8 @@ std::vector<ElementRow> BrowserElementRows()
         {"playlistsmenu", &CreatePlaylistsMenu},
         {"newplaylistbutton", &CreateNewPlaylistButton},
         {"playlistcomponent", &CreatePlaylistEditor},
+        {"liveplaylistpanel", &CreateStagePanel},
+        {"liveplaylistcomponent", &CreateStagePresetColumn},
     };
 }
 

@@ -40,6 +40,8 @@ public:
     void SetPlaylistMode(bool on) override;
     const std::vector<PlaylistEntry>& GetEntries() const override { return mEntries; }
     int32_t GetLoadedIndex() const override { return mCurrentElement; }
+    // Moves the current element without telling the views: the stage view's steps pass song rows.
+    void SetLoadedIndex(int32_t index) { mCurrentElement = index; }
     int32_t GetCursorIndex() const override { return mSelectedElement; }
     void SetCursorIndex(int32_t index) override { mSelectedElement = index; }
     const std::vector<std::string>& GetSongs() const override { return mSongNames; }
