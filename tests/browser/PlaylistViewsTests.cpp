@@ -53,9 +53,9 @@ const char* const kPlaylistsPage = R"(<rootnode>
         text-color="FFC3C9D4" text-fontsize="13" rounded-corners-size="3"/>
       <playlistsmenu title="Playlists Menu" x="116" y="34" w="100" h="200" predefined-style="Views"/>
       <label title="Playlist Editor Current Playlist Name" x="222" y="4" w="174" h="20" text-color="FFE6E9EF" text-fontsize="14" text-justify="l"/>
-      <label title="Playlist Editor Current Playlist Info" x="222" y="24" w="174" h="14" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-      <zoomablecomponent title="Playlist Editor Zoomable" x="222" y="40" w="174" h="256" attached_comp="Playlist Editor" zooming="0" scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
-        <playlistcomponent title="Playlist Editor" x="0" y="0" w="174" h="256" predefined-style="Views" item-spacing="0"/>
+      <label title="Playlist Editor Current Playlist Info" x="222" y="23" w="174" h="26" text-color="FF8F98A8" text-fontsize="10" text-justify="tl" text-multiline="1"/>
+      <zoomablecomponent title="Playlist Editor Zoomable" x="222" y="50" w="174" h="246" attached_comp="Playlist Editor" zooming="0" scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
+        <playlistcomponent title="Playlist Editor" x="0" y="0" w="174" h="246" predefined-style="Views" item-spacing="0"/>
       </zoomablecomponent>
     </presetbrowser>
     <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
@@ -159,11 +159,14 @@ TEST_F(PlaylistViews, AButtonMadePlaylistTakesDraggedRowsThatTheEditorShowsAndLo
     EXPECT_LT(file.find("Amber Pad"), file.find("Deep Bass"));
     EXPECT_TRUE(mManager.mLoadedPaths.empty());
 
-    // Opened from the menu, the editor shows the song and its presets; a click loads one.
+    // Opened from the menu, the editor shows the song and its presets; a click loads one. (Its
+    // last change at a fixed time, for the picture.)
+    Sql("UPDATE Playlists_V2 SET last_change = 1766000000");
     ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
     ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 4; }, 20s));
     EXPECT_EQ(ItemNames(*mEditor), (std::vector<std::string>{"Song 1", "Cold Lead", "Amber Pad", "Deep Bass"}));
     EXPECT_EQ(Find("Playlist Editor Current Playlist Name")->GetDrawable().GetText(), "Playlist 1");
+    EXPECT_EQ(Find("Playlist Editor Current Playlist Info")->GetDrawable().GetText(), "1 Song - Last updated on 17/12/2025 - 19:33");
     ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 2)));
     ASSERT_TRUE(UiSession::RunUntil([&] { return mManager.mLoadedPaths.size() == 1; }, 20s));
     EXPECT_NE(mManager.mLoadedPaths[0].find("Amber Pad"), std::string::npos) << mManager.mLoadedPaths[0];

@@ -7,7 +7,9 @@
 // instance of the plug-in hold; saving it again under its name asks before overwriting. A row
 // dragged onto a tag of the tag list is tagged (the tag file and the database agree), and a press
 // on the tag shows only the presets it carries. A playlist made by New takes rows dragged onto it,
-// the database and its file agree, and a click in its editor loads one.
+// the database and its file agree, a click in its editor loads one and a drag there reorders them.
+// The preset menu of the information's "..." button tags the loaded preset and adds it to a
+// playlist, made from the same menu.
 
 #include "EditorHost.h"
 #include "PresetDbTestUtils.h"
@@ -64,6 +66,14 @@ protected:
                 return settled;
             },
             20s);
+    }
+    // The editor, and the browser over it showing its first rows.
+    void OpenBrowser()
+    {
+        OpenEditor();
+        Screenshot();
+        ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+        ASSERT_TRUE(ShowsRows(kShownRows));
     }
     std::string Database()
     {
@@ -267,10 +277,7 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
 TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPresets)
 {
     using namespace Corvane::JuceCorvaneLib::Test;
-    OpenEditor();
-    Screenshot();
-    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
-    ASSERT_TRUE(ShowsRows(kShownRows));
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
     const auto tagged = [&](const std::string& inTag) {
         return TrimLines(RunSqlite3(Database(), "SELECT p.file_path FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = "
                                                 "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE t.name = '" +
@@ -321,10 +328,7 @@ TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPreset
 TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLoads)
 {
     using namespace Corvane::JuceCorvaneLib::Test;
-    OpenEditor();
-    Screenshot();
-    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
-    ASSERT_TRUE(ShowsRows(kShownRows));
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
     const auto sql = [&](const std::string& inQuery) { return TrimLines(RunSqlite3(Database(), inQuery)); };
     const auto inPlaylist = [&] {
         return sql("SELECT p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key JOIN Playlist_Songs s ON "
@@ -347,7 +351,12 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     const juce::Point<int> playlist{menu.getX() + 60, menu.getY() + 12};
     const auto move = [](juce::Point<int> inAt) { return XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}); };
     const auto drag = [&](juce::Point<int> inFrom, juce::Point<int> inTo) {
-        if (!move(inFrom) || !XdoTool({"mousedown", "1"}))
+        // A rest before the press, as a hand makes: the toolkit ends a finished drag on its next
+        // 200 ms tick, and a drag pressed before that is refused as one already running.
+        if (!move(inFrom))
+            return false;
+        std::this_thread::sleep_for(300ms);
+        if (!XdoTool({"mousedown", "1"}))
             return false;
         for (int step = 1; step <= 12; ++step)
         {
@@ -372,12 +381,20 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     // The editor shows Song 1 and the two presets (28 px each); the file holds them in that order.
     const juce::Rectangle<int> editor = PanelBounds("Playlist Editor Zoomable");
     const auto item = [&](int inIndex) { return juce::Point<int>{editor.getX() + 200, editor.getY() + inIndex * 28 + 14}; };
-    std::string file;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
-        if (entry.path().filename() == "Playlist 1.json")
-            file = xml_tools::ReadFileToString(entry.path().string());
-    EXPECT_LT(file.find("\"" + first + "\""), file.find("\"" + second + "\"")) << file;
-    EXPECT_NE(file.find("\"" + second + "\""), std::string::npos) << file;
+    const auto playlistFile = [&] {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
+            if (entry.path().filename() == "Playlist 1.json")
+                return xml_tools::ReadFileToString(entry.path().string());
+        return std::string();
+    };
+    // The file is written once the rows are.
+    const auto fileLists = [&](const std::string& inUpper, const std::string& inLower) {
+        const std::string text = playlistFile();
+        const size_t upper = text.find("\"" + inUpper + "\"");
+        const size_t lower = text.find("\"" + inLower + "\"");
+        return upper != std::string::npos && lower != std::string::npos && upper < lower;
+    };
+    EXPECT_TRUE(WaitFor([&] { return fileLists(first, second); }, 20s)) << playlistFile();
 
     // A click on a preset of the playlist loads it: the preset bar shows its name.
     ASSERT_TRUE(move(item(2) + juce::Point<int>(0, 40)));
@@ -385,6 +402,129 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     EXPECT_TRUE(WaitForPresetLoad());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_playlist_editor",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
+
+    // The second preset dragged onto the upper half of the first goes before it: the database and
+    // the file both hold the new order.
+    ASSERT_TRUE(drag(item(2), item(1) - juce::Point<int>(0, 8)));
+    ASSERT_TRUE(WaitFor([&] { return inPlaylist() == second + "\n" + first; }, 20s)) << inPlaylist();
+    EXPECT_TRUE(WaitFor([&] { return fileLists(second, first); }, 20s)) << playlistFile();
+    // And back: the upper preset dragged onto the lower half of the one under it.
+    ASSERT_TRUE(drag(item(1), item(2) + juce::Point<int>(0, 8)));
+    ASSERT_TRUE(WaitFor([&] { return inPlaylist() == first + "\n" + second; }, 20s)) << inPlaylist();
+    EXPECT_TRUE(WaitFor([&] { return fileLists(first, second); }, 20s)) << playlistFile();
 }
 
 } // namespace
+
+namespace
+{
+using Corvane::Test::CaptureScreen;
+
+// Where the preset menu's Red tag shows its icon (a disc or a ring of E41D1D): the icon's box in
+// the area, empty while no menu shows there.
+juce::Rectangle<int> RedTagIcon(const juce::Image& inArea)
+{
+    juce::Rectangle<int> box;
+    for (int y = 0; y < inArea.getHeight(); ++y)
+        for (int x = 0; x < inArea.getWidth(); ++x)
+        {
+            const juce::Colour c = inArea.getPixelAt(x, y);
+            if (std::abs(int(c.getRed()) - 0xE4) < 24 && c.getGreen() < 0x50 && c.getBlue() < 0x50)
+                box = box.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : box.getUnion({x, y, 1, 1});
+        }
+    return box;
+}
+
+// A press on a menu's item once it shows highlighted (its row's lower edge changes colour), held
+// as a hand holds it: the menu looks at its mouse button on a timer of its own, and misses a
+// press shorter than that.
+bool PressMenuItem(juce::Point<int> inAt)
+{
+    const juce::Rectangle<int> edge{inAt.x - 40, inAt.y + 8, 80, 2};
+    const juce::Image before = CaptureScreen(edge);
+    if (!XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}))
+        return false;
+    if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(edge), before, 12).mShare > 0.5; }, 10s))
+        return false;
+    if (!XdoTool({"mousedown", "1"}))
+        return false;
+    std::this_thread::sleep_for(200ms);
+    return XdoTool({"mouseup", "1"});
+}
+} // namespace
+
+TEST_F(ProductBrowser, ThePresetMenuTagsTheLoadedPresetAndAddsItToAPlaylist)
+{
+    using namespace Corvane::JuceCorvaneLib::Test;
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    const auto sql = [&](const std::string& inQuery) { return TrimLines(RunSqlite3(Database(), inQuery)); };
+    const auto tagged = [&](const std::string& inTag) {
+        return sql("SELECT p.name FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = pt.preset_key JOIN Tags_V2 t ON "
+                   "t.key_id = pt.tag_key WHERE t.name = '" + inTag + "' ORDER BY p.name");
+    };
+    const std::string first = sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1");
+    mPlugin->GetHostContext()->TakeEdits();
+    ASSERT_TRUE(ClickAt(RowCentre(0), 2));
+    ASSERT_TRUE(WaitForPresetLoad());
+
+    // The menu opens at the pointer, beside the information's "..." button; the area it may take.
+    const juce::Point<int> button = PanelBounds("Preset Info Menu Button").getCentre();
+    const juce::Rectangle<int> area{button.x - 320, button.y, 340, 330};
+    const auto openMenu = [&](juce::Rectangle<int>& outIcon) {
+        if (!ClickAt(button))
+            return false;
+        return WaitFor(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                outIcon = RedTagIcon(CaptureScreen(area));
+                return outIcon.getWidth() > 6;
+            },
+            20s);
+    };
+    // A press on Red's row gives the loaded preset the tag.
+    juce::Rectangle<int> icon;
+    ASSERT_TRUE(openMenu(icon));
+    const juce::Point<int> red = area.getTopLeft() + icon.getCentre();
+    // Its icon is a ring while the preset does not carry it: the centre shows the menu behind.
+    EXPECT_TRUE(RedTagIcon(CaptureScreen({red.x, red.y, 1, 1})).isEmpty());
+    ASSERT_TRUE(PressMenuItem(red + juce::Point<int>(60, 0)));
+    ASSERT_TRUE(WaitFor([&] { return tagged("Red") == first; }, 20s)) << tagged("Red");
+
+    // Opened again, Red is a disc; the menu as it shows.
+    ASSERT_TRUE(WaitFor([&] { return RedTagIcon(CaptureScreen(area)).isEmpty(); }, 20s));
+    ASSERT_TRUE(openMenu(icon));
+    EXPECT_TRUE(WaitFor([&] { return RedTagIcon(CaptureScreen({red.x, red.y, 1, 1})).getWidth() == 1; }, 5s));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "browser", "product_preset_menu",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(XdoTool({"key", "Escape"}));
+    ASSERT_TRUE(WaitFor([&] { return RedTagIcon(CaptureScreen(area)).isEmpty(); }, 20s));
+
+    // "+ New Playlist" of "Add To Playlist" names a new playlist that takes the preset (the name
+    // field wants a press before it takes the keys); then that playlist's entry adds the preset
+    // again. The menu's rows are 22 px apart, "Add To Playlist" 32 px under Gray; its sub-menu
+    // opens to the left, its first entry level with it.
+    const auto firstPlaylistEntry = [&] {
+        juce::Rectangle<int> shown;
+        if (!openMenu(shown))
+            return false;
+        const juce::Point<int> add = red + juce::Point<int>(60, 6 * 22 + 32);
+        const juce::Rectangle<int> beside{red.x - 150, add.y - 8, 120, 16};
+        const juce::Image before = CaptureScreen(beside);
+        if (!XdoTool({"mousemove", std::to_string(add.x), std::to_string(add.y)}))
+            return false;
+        if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(beside), before, 12).mShare > 0.2; }, 10s))
+            return false;
+        return PressMenuItem({red.x - 60, add.y});
+    };
+    const auto inPlaylist = [&] { return sql("SELECT p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key"); };
+    ASSERT_TRUE(firstPlaylistEntry());
+    const juce::Rectangle<int> popup = PanelBounds("TextInputPopup");
+    const auto pixel = [](juce::Point<int> inAt) { return CaptureScreen({inAt.x, inAt.y, 1, 1}).getPixelAt(0, 0); };
+    ASSERT_TRUE(WaitFor([&] { return pixel(popup.getTopLeft() + juce::Point<int>(12, 12)) == juce::Colour(0xFF2A2F3Au); }, 20s));
+    ASSERT_TRUE(ClickAt(PanelBounds("TextInputPopup Text Entry").getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlists_V2") == "Playlist 1" && inPlaylist() == first; }, 20s))
+        << inPlaylist();
+    ASSERT_TRUE(firstPlaylistEntry());
+    EXPECT_TRUE(WaitFor([&] { return inPlaylist() == first + "\n" + first; }, 20s)) << inPlaylist();
+}

@@ -5,9 +5,12 @@
 // pointer from the result list onto a tag, which tags their presets. Pictures of the list.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "basictools/CException.h"
+
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
+#include "jucecorvanelib/src/UserPresets/ui/TagIcon.h"
 #include "jucecorvanelib/src/UserPresets/ui/TagsListComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/uitest/Input.h"
@@ -210,6 +213,32 @@ TEST_F(TagsListTest, WithoutABrowserControllerTheListIsRefused)
     EXPECT_FALSE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
       <tagslistcomponent title="Tags List" x="0" y="0" w="100" h="200"/></components></rootnode>)"));
     EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
+}
+
+TEST(TagIcon, IsADiscOfTheTagsColourForACarriedTagAndARingOtherwise)
+{
+    const juce::Colour red(0xFFE41D1Du);
+    const juce::Image disc = MakeTagIcon("E41D1D", true);
+    ASSERT_EQ(disc.getBounds(), juce::Rectangle<int>(0, 0, 100, 100));
+    const juce::Image ring = MakeTagIcon("E41D1D", false);
+    // Where each is the colour (c), clear (-), or partly covered at its edge (blank).
+    const struct
+    {
+        int x, y;
+        char disc, ring;
+    } points[] = {
+        {50, 50, 'c', '-'}, {50, 1, 'c', '-'}, {1, 50, 'c', '-'}, {98, 50, 'c', '-'},   // centre, the disc's edges
+        {50, 15, 'c', 'c'}, {85, 50, 'c', 'c'},                                         // on the ring's stroke
+        {50, 8, 'c', '-'},  {50, 22, 'c', '-'}, {3, 3, '-', '-'},                       // beside it, a corner
+    };
+    for (const auto& p : points)
+    {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        for (const auto& [image, expected] : {std::pair{&disc, p.disc}, std::pair{&ring, p.ring}})
+            EXPECT_EQ(image->getPixelAt(p.x, p.y) == red ? 'c' : image->getPixelAt(p.x, p.y).isTransparent() ? '-' : '?',
+                      expected);
+    }
+    EXPECT_THROW(MakeTagIcon("red-ish", true), CException);
 }
 
 class TagsListOnScreen : public TagsListTest

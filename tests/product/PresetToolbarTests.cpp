@@ -2,13 +2,15 @@
 // previous and next buttons step through the browser's result list and wrap at its ends; a run of
 // steps shows each name and loads only where it stops; a step the browser refuses to load leaves
 // the bar on the loaded preset; the heart likes the loaded preset in the database; the settings
-// menu holds its entries and they act.
+// menu holds its entries and they act; the preset context menu's tag and playlist sections tag the
+// preset (or the selected rows) and add it to a playlist.
 
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/uitest/UiSession.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -33,6 +37,7 @@ class PresetToolbarInProduct : public Corvane::Test::UiTest
 protected:
     void SetUp() override
     {
+        ASSERT_FALSE(mDataFolder.mPath.empty());
         mProduct = std::make_unique<ProductInProcess>(48000.0, 256);
         ASSERT_TRUE(mProduct->mPlugin);
         mManager = mProduct->mController->GetPresetManager();
@@ -72,6 +77,26 @@ protected:
             std::chrono::seconds(20));
     }
 
+    // User data of this test's own (tags, playlists, saved banks), not the account's; it goes
+    // after the product.
+    struct DataFolder
+    {
+        DataFolder()
+        {
+            char folder[] = "/tmp/lumo-toolbar-XXXXXX";
+            if (::mkdtemp(folder) == nullptr)
+                return;
+            mPath = folder;
+            ::setenv("XDG_DATA_HOME", folder, 1);
+        }
+        ~DataFolder()
+        {
+            ::unsetenv("XDG_DATA_HOME");
+            std::error_code ignored;
+            std::filesystem::remove_all(mPath, ignored);
+        }
+        std::string mPath;
+    } mDataFolder;
     std::unique_ptr<ProductInProcess> mProduct;
     PresetManager* mManager = nullptr;
     VuvorViewComp mRoot;
@@ -211,4 +236,76 @@ TEST_F(PresetToolbarInProduct, TheSettingsMenuListsItsEntriesAndTheyAct)
     EXPECT_FALSE(dialog->isVisible());
     FindEntry(menu, "Save Preset As...")->action();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PresetToolbarInProduct, TheContextMenuTagsItsPresetsAndAddsThemToAPlaylist)
+{
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    const PresetDataId id = mManager->GetCurrentPreset().mId;
+    const auto sections = [&](const PresetDataId& inId) {
+        juce::PopupMenu menu;
+        mToolbar->BuildSettingsMenuTags(menu, inId);
+        mToolbar->BuildSettingsMenuPlaylists(menu, inId);
+        return menu;
+    };
+    const auto tagsOf = [&](size_t inRow) {
+        const std::set<std::string> names =
+            mBrowser->GetModel().GetTagNamesOfPresets({mBrowser->GetFilters().mPresetList.at(inRow).filePath});
+        std::string text;
+        for (const std::string& name : names)
+            text += name + ";";
+        return text;
+    };
+    juce::PopupMenu menu = sections(id);
+    EXPECT_EQ(Entries(menu), "Red;Orange;Yellow;Green;Blue;Purple;Gray;|Add To Playlist>[+ New Playlist;];");
+    EXPECT_NE(FindEntry(menu, "Red")->image, nullptr);
+
+    // An unticked tag is given to the preset; the menu then shows it ticked, and choosing it again
+    // takes it away.
+    FindEntry(menu, "Orange")->action();
+    EXPECT_EQ(tagsOf(0), "Orange;");
+    menu = sections(id);
+    EXPECT_EQ(Entries(menu).substr(0, 20), "Red;Orange*;Yellow;G");
+    FindEntry(menu, "Orange")->action();
+    EXPECT_EQ(tagsOf(0), "");
+
+    // With three rows selected the tags act on all three, whatever the current preset; a tag only
+    // one of them carries shows ticked and is taken from all.
+    FindEntry(sections(id), "Blue")->action();
+    mBrowser->GetModel().mSelectedRows = {0, 1, 2};
+    ASSERT_NE(mBrowser->GetBrowserView(), nullptr);
+    mBrowser->GetBrowserView()->GetResultList()->SelectRows({0, 1, 2}, false);
+    menu = sections(id);
+    EXPECT_NE(Entries(menu).find("Blue*"), std::string::npos) << Entries(menu);
+    FindEntry(menu, "Red")->action();
+    for (size_t row : {0u, 1u, 2u})
+        EXPECT_EQ(tagsOf(row), row == 0 ? "Blue;Red;" : "Red;") << row;
+    FindEntry(sections(id), "Blue")->action();
+    EXPECT_EQ(tagsOf(0), "Red;");
+    mBrowser->GetBrowserView()->GetResultList()->SelectRows({0}, false);
+    mBrowser->GetModel().mSelectedRows = {0};
+
+    // The playlists of the product, each adding the preset; "+ New Playlist" asks for a name.
+    auto* playlists = dynamic_cast<PlaylistController*>(mBrowser->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {}));
+    menu = sections(id);
+    EXPECT_NE(Entries(menu).find("Add To Playlist>[Live;|+ New Playlist;]"), std::string::npos) << Entries(menu);
+    FindEntry(menu, "Live")->action();
+    playlists->SetPlaylist(name);
+    ASSERT_EQ(playlists->GetElements().size(), 2u);
+    EXPECT_EQ(playlists->GetElements()[1].preset.name, mListed[0]);
+    auto* popup = dynamic_cast<juce::Component*>(mBuilder->GetSharedComponent("TextInputPopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    FindEntry(menu, "+ New Playlist")->action();
+    EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return popup->isVisible(); }, std::chrono::seconds(20)));
+
+    // A preset of a playlist gets neither section.
+    PresetDataId copy = id;
+    copy.mPlaylistPreset = 1;
+    EXPECT_EQ(Entries(sections(copy)), "");
 }

@@ -281,6 +281,8 @@ public:
     // (success, a file was removed). Never throws.
     virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath);
     void DeleteSelectedPresets();
+    // The files of the result list's selected rows, in the order of the selection.
+    std::vector<std::string> GetSelectedPresetPaths() const;
     static void RemovePathIfExists(const std::string& path);
     void UpdateLastOpenTime(const std::string& path);
     virtual int AddPresetToDatabase(const PresetDataId& id, const std::string& path, uint64_t time, bool ownTransaction);

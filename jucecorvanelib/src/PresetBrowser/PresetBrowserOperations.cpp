@@ -316,13 +316,18 @@ std::pair<bool, bool> PresetBrowserController::DeletePreset(const std::string& k
     }
 }
 
-void PresetBrowserController::DeleteSelectedPresets()
+std::vector<std::string> PresetBrowserController::GetSelectedPresetPaths() const
 {
     std::vector<std::string> paths;
     for (const int32_t index : mModel.mSelectedRows)
         if (index >= 0 && static_cast<size_t>(index) < mFilters.mPresetList.size())
             paths.push_back(mFilters.mPresetList[static_cast<size_t>(index)].filePath);
-    for (const std::string& path : paths)
+    return paths;
+}
+
+void PresetBrowserController::DeleteSelectedPresets()
+{
+    for (const std::string& path : GetSelectedPresetPaths())
         DeletePreset(mModel.GetPresetKeyByPath(path), path);
     int32_t current = mModel.mCurrentIndex;
     filterPresetList(true, true);

@@ -37,6 +37,8 @@ BrowserToolbarPreset* BrowserToolbarPreset::Create(const rapidxml::xml_node<char
     auto toolbar = std::make_unique<BrowserToolbarPreset>(inName, *manager, &ioBuilder);
     toolbar->mEnableSave = flag("enable-save", true);
     toolbar->mUpdateFiltersAfterImport = flag("update-filters-after-import", true);
+    const auto playlists = ioShared.mDoubleConstants.find("IS_USING_PLAYLISTS");
+    toolbar->mPlaylistsEnabled = playlists == ioShared.mDoubleConstants.end() || playlists->second == 1.0;
     toolbar->mPresetLoadDelay = XMLUtils::GetOptionalBoundedAttribute<int>("preset-load-delay", inNode, style,
                                                                            ioShared.mDoubleConstants, INT_MAX)
                                     .value_or(10);

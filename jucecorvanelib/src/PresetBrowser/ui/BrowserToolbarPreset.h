@@ -13,9 +13,8 @@
 // no name or bank); "SaveAs" always asks the dialog. A save that fails says so in the view's
 // "MessagePopup" and leaves the earlier file and rows as they were.
 // The settings menu and the preset context menu are built from the virtual builders below, afresh
-// at each opening; the tag and playlist sections of the context menu are BuildSettingsMenuTags and
-// BuildSettingsMenuPlaylists (empty here). Export and import of presets and banks: see
-// BrowserToolbarExchange.cpp.
+// at each opening; the tag and playlist sections of the context menu: BrowserToolbarUserPresets.cpp.
+// Export and import of presets and banks: see BrowserToolbarExchange.cpp.
 // Menus and file choosers open asynchronously (a plug-in has no modal loop); their answers come
 // on the message thread while the toolbar lives.
 // Threads: the message thread.
@@ -109,10 +108,15 @@ public:
     virtual void BuildSettingsMenuModes(juce::PopupMenu& ioMenu);
     virtual void BuildSettingsMenuCustom(juce::PopupMenu& /*ioMenu*/) {}
     virtual void BuildSettingsMenuRecommendation(juce::PopupMenu& ioMenu);
-    // The context menu's tag and playlist sections, for the preset the menu was opened for. Empty
-    // here: the tag and playlist views fill them.
-    virtual void BuildSettingsMenuTags(juce::PopupMenu& /*ioMenu*/, const PresetDataId& /*inId*/) {}
-    virtual void BuildSettingsMenuPlaylists(juce::PopupMenu& /*ioMenu*/, const PresetDataId& /*inId*/) {}
+    // ---- the context menu's tag and playlist sections (BrowserToolbarUserPresets.cpp) ----
+    // One entry per tag (ticked when a target preset carries it; choosing it takes it from all of
+    // them, else gives it to all), then "Add To Playlist" with the playlists and "+ New Playlist".
+    // Neither for a preset of a playlist; no playlists without "IS_USING_PLAYLISTS" at 1.
+    virtual void BuildSettingsMenuTags(juce::PopupMenu& ioMenu, const PresetDataId& inId);
+    virtual void BuildSettingsMenuPlaylists(juce::PopupMenu& ioMenu, const PresetDataId& inId);
+    // The presets the sections act on: the rows selected in the browser's result list when it has
+    // more than one, else the preset of inId.
+    static std::vector<std::string> GetTargetPresetPaths(PresetBrowserController* inController, const PresetDataId& inId);
     virtual void BeforeNewPreset() {}
     // The menu showing, null while none is.
     bool IsSettingsMenuShowing() const { return mSettingsMenuShowing; }
@@ -186,6 +190,7 @@ protected:
     bool mEnableSave = true;
     bool mUpdateFiltersAfterImport = true;
     bool mAudioSettingsEnabled = false;
+    bool mPlaylistsEnabled = true;
     bool mSettingsMenuShowing = false;
     bool mContextMenuShowing = false;
     juce::File mLastExportFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
