@@ -18,8 +18,8 @@ class CurveBuilder : public TestBuilder
 {
 public:
     CurveBuilder(JuceCorvaneLib::DeclarativeUI::SmartComponent* inView, FakeParameterBank& ioBank,
-                 const std::map<std::string, int32_t>& inIds)
-        : TestBuilder(inView, 0), mBank(ioBank), mIds(inIds)
+                 const std::map<std::string, int32_t>& inIds, int32_t inSlot = 0)
+        : TestBuilder(inView, inSlot), mBank(ioBank), mIds(inIds)
     {
     }
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
@@ -72,18 +72,19 @@ protected:
         std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
         return values;
     }
-    // Builds the components into a fresh view shown on the desktop.
-    bool BuildCurves(const std::string& inComponents, const std::string& inStyles = {})
+    // Builds the components into a fresh view shown on the desktop (for the slot's instrument).
+    bool BuildCurves(const std::string& inComponents, const std::string& inStyles = {}, int32_t inSlot = 0,
+                     const std::string& inInstrument = {})
     {
         mBuilder.reset();
         mView = std::make_unique<JuceCorvaneLib::DeclarativeUI::SmartComponent>("View Component");
         mView->setSize(520, 340);
-        mBuilder = std::make_unique<CurveBuilder>(mView.get(), mBank, mIds);
+        mBuilder = std::make_unique<CurveBuilder>(mView.get(), mBank, mIds, inSlot);
         if (!mBuilder->BuildUI(Write("gui.xml", "<gui><predefined-styles>" + inStyles +
                                                     "</predefined-styles><components x=\"0\" y=\"0\" w=\"PW\" "
                                                     "h=\"PH\">" +
                                                     inComponents + "</components></gui>"),
-                               ""))
+                               inInstrument))
             return false;
         mView->setTopLeftPosition(60, 60);
         mView->addToDesktop(0);

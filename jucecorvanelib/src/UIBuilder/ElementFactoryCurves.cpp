@@ -1,22 +1,27 @@
 // The element factory's rows of the curve editors: the basic curve editor, the curve's small view
 // and its editor, the XY pads, the velocity and note curve editors, the
 // parametric EQ editor, the envelope editor and mixer, the
-// modulation curve, the vocal filter's XY control.
+// modulation curve, the vocal filter's XY control, the
+// browsable velocity editor, the graduation.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/CurveEditor.h"
 #include "jucecorvanelib/src/widgets/CurveSmallView.h"
 #include "jucecorvanelib/src/widgets/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/EnvelopeMixer.h"
+#include "jucecorvanelib/src/widgets/GraduationComponent.h"
 #include "jucecorvanelib/src/widgets/ModulationCurve.h"
 #include "jucecorvanelib/src/widgets/NoteCurveEditor.h"
 #include "jucecorvanelib/src/widgets/ParamEQEditor.h"
 #include "jucecorvanelib/src/widgets/VelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/XYPad.h"
+#include "jucecorvanelib/src/widgets/ivoren1/BrowsableVelocityEditor.h"
+#include "jucecorvanelib/src/widgets/ivoren1/DeprecatedVelocityCurveEditor.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -36,6 +41,29 @@ DeclarativeUI::SmartComponent* CreateVocalFilter(const ElementContext& inContext
     return VocalFilterComponentXY::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
                                           inContext.mBuilder.GetPresetManager());
 }
+// The parts of the "Ivoren" instrument keep the older velocity curve editor.
+DeclarativeUI::SmartComponent* CreateVelocityCurveEditor(const ElementContext& inContext)
+{
+    if (inContext.mShared.mSlotIndex != 0 && inContext.mBuilder.GetInstrumentName() == "Ivoren")
+        return DeprecatedVelocityCurveEditor::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    return VelocityCurveEditor::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+// The browsable velocity editor saves under the name its dialog asks for.
+DeclarativeUI::SmartComponent* CreateBrowsableVelocityEditor(const ElementContext& inContext)
+{
+    auto* editor = BrowsableVelocityEditor::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    editor->mAskName = [](const std::string& inOffered, BrowsableVelocityEditor::Save inSave) {
+        auto* dialog = new OkCancelDialog("Save current velocity curve", "Please choose a new name \nfor this velocity curve",
+                                          [inSave](CorvaneDialog& ioDialog) {
+                                              return inSave(ioDialog.GetAttributeValue("velcurve"));
+                                          });
+        dialog->SetTitle("Save current velocity curve");
+        dialog->SetDescription("Please choose a new name \nfor this velocity curve", 50);
+        dialog->AddTextField("velcurve", "", inOffered);
+        dialog->OpenInWindow([dialog](int) { juce::MessageManager::callAsync([dialog] { delete dialog; }); });
+    };
+    return editor;
+}
 } // namespace
 
 std::vector<ElementRow> CurveElementRows()
@@ -46,7 +74,9 @@ std::vector<ElementRow> CurveElementRows()
         {"curve-editor", &CreateFromXml<CurveEditor>},
         {"xypad", &CreateFromXml<XYPad>},
         {"xyparameterpin", &CreateFromXml<XYParameterPin>},
-        {"velocitycurveeditor", &CreateFromXml<VelocityCurveEditor>},
+        {"velocitycurveeditor", &CreateVelocityCurveEditor},
+        {"browsablevelocityeditor", &CreateBrowsableVelocityEditor},
+        {"graduation", &CreateFromXml<GraduationComponent>},
         {"notecurveeditor", &CreateFromXml<NoteCurveEditor>},
         {"param-eq", &CreateFromXml<ParamEQ>},
         {"envelopeeditor", &OwnContent<EnvelopeEditor>},

@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 
-#include "jucecorvanelib/src/ALookAndFeel.h"
+#include "jucecorvanelib/src/widgets/CurvePaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,54 +138,9 @@ void BasicCurveEditor::UpdateCurve()
     std::vector<juce::Point<float>> centres;
     for (const auto& point : mPoints)
         centres.push_back(point->GetCentre().toFloat());
-    bool drawLine = true;
-    if (mGapSize > 0)
-    {
-        if (centres.size() < 2)
-            return;
-        const float gap = float(mGapSize) * float(getHeight()) / float(std::max(1, mReferenceHeight));
-        juce::Path gapped;
-        bool any = false;
-        for (size_t i = 0; i + 1 < centres.size(); ++i)
-        {
-            const juce::Point<float> a = centres[i], b = centres[i + 1];
-            const float d = a.getDistanceFrom(b);
-            if (d <= 0.0f)
-                continue;
-            const juce::Point<float> step = (b - a) * (gap / d);
-            const juce::Point<float> from = a + step, to = b - step;
-            gapped.startNewSubPath(float(int(from.x)), float(int(from.y)));
-            gapped.lineTo(float(int(to.x)), float(int(to.y)));
-            any = true;
-        }
-        if (!any)
-            return;
-        mLinePath = gapped;
-        drawLine = false;
-    }
-    if (drawLine)
-    {
-        mLinePath.clear();
-        for (size_t i = 0; i < centres.size(); ++i)
-        {
-            if (i == 0)
-                mLinePath.startNewSubPath(centres[i]);
-            else
-                mLinePath.lineTo(centres[i]);
-        }
-    }
-    mFillPath.clear();
-    if (!centres.empty())
-    {
-        const float w = float(getWidth()), h = float(getHeight());
-        mFillPath.startNewSubPath(0.0f, h);
-        mFillPath.lineTo(0.0f, centres.front().y);
-        for (const auto& centre : centres)
-            mFillPath.lineTo(centre);
-        mFillPath.lineTo(w, centres.back().y);
-        mFillPath.lineTo(w, h);
-    }
-    repaint();
+    const float gap = mGapSize > 0 ? float(mGapSize) * float(getHeight()) / float(std::max(1, mReferenceHeight)) : 0.0f;
+    if (CurvePaths::Build(centres, gap, float(getWidth()), float(getHeight()), mLinePath, mFillPath))
+        repaint();
 }
 
 void BasicCurveEditor::ResetPoints()
@@ -248,13 +203,7 @@ void BasicCurveEditor::UpdateLayout()
 void BasicCurveEditor::PaintContent(juce::Graphics& g)
 {
     const float scale = mReferenceHeight > 0 ? float(getHeight()) / float(mReferenceHeight) : 1.0f;
-    const juce::Colour colour = mDrawable.mForeground.GetColour();
-    ALookAndFeel::GetInstance()->StrokePathWithGlow(g, mLinePath, colour, 3.0f * scale, 30.0f * scale);
-    const auto top = juce::uint8(std::min(255, int(std::lround(colour.getAlpha() * 0.5f))));
-    g.setGradientFill(juce::ColourGradient(colour.withAlpha(juce::uint8(0)), 0.0f, float(getHeight()),
-                                           colour.withAlpha(top), 0.0f, 0.0f, false));
-    if (!mFillPath.isEmpty())
-        g.fillPath(mFillPath);
+    CurvePaths::Paint(g, mLinePath, mFillPath, mDrawable.mForeground.GetColour(), scale, float(getHeight()));
 }
 
 void BasicCurveEditor::mouseDown(const juce::MouseEvent& inEvent)
