@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/GridChoices.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
@@ -134,31 +135,15 @@ StepSequencer::StepSequencer(const std::string& inName, const SStepSequencerAttr
     for (uint8_t k = 1; k <= 24; ++k)
         mGridChoicesB.push_back(k);
     if (mIds.size() > mGridChoiceA)
-        mGridChoicesA = ChoicesFrom(GetParameterControllerAtIndex(mGridChoiceA)->GetValueNames());
+        mGridChoicesA = GridChoices::FromValueNames(GetParameterControllerAtIndex(mGridChoiceA)->GetValueNames());
     if (mIds.size() > mGridChoiceB)
-        mGridChoicesB = ChoicesFrom(GetParameterControllerAtIndex(mGridChoiceB)->GetValueNames());
+        mGridChoicesB = GridChoices::FromValueNames(GetParameterControllerAtIndex(mGridChoiceB)->GetValueNames());
 }
 
 StepSequencer::~StepSequencer()
 {
     for (SmartComponent* step : mSteps)
         step->RemoveListener(this);
-}
-
-std::vector<uint8_t> StepSequencer::ChoicesFrom(const std::vector<std::string>& inNames)
-{
-    std::vector<uint8_t> choices;
-    for (const std::string& name : inNames)
-        choices.push_back(uint8_t(std::stoi(name)));
-    return choices;
-}
-
-size_t StepSequencer::Choose(const std::vector<uint8_t>& inChoices, float inValue)
-{
-    if (inChoices.empty())
-        return 1;
-    const auto at = std::clamp<long>(long(inValue * float(inChoices.size())), 0, long(inChoices.size()) - 1);
-    return inChoices[size_t(at)];
 }
 
 uint32_t StepSequencer::IdAt(size_t inIndex) const
@@ -595,13 +580,13 @@ void StepSequencer::ParameterValueChanged(int32_t inParamId)
     const auto id = uint32_t(inParamId);
     if (id != kNoParam && id == IdAt(mGridChoiceA))
     {
-        mHorizontalGrid = Choose(mGridChoicesA, ParamValue(mGridChoiceA));
+        mHorizontalGrid = GridChoices::Choose(mGridChoicesA, ParamValue(mGridChoiceA));
         repaint();
         return;
     }
     if (id != kNoParam && id == IdAt(mGridChoiceB))
     {
-        mVerticalGrid = Choose(mGridChoicesB, ParamValue(mGridChoiceB));
+        mVerticalGrid = GridChoices::Choose(mGridChoicesB, ParamValue(mGridChoiceB));
         repaint();
         return;
     }

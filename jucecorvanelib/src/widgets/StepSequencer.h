@@ -128,8 +128,6 @@ private:
     float ParamValue(size_t inIndex) const;
     // The id at a position of the parameter list (kNoParam outside it).
     uint32_t IdAt(size_t inIndex) const;
-    static std::vector<uint8_t> ChoicesFrom(const std::vector<std::string>& inNames);
-    static size_t Choose(const std::vector<uint8_t>& inChoices, float inValue);
     // A slot's edits: one gesture, closed at once.
     template <class F>
     void AsOneGesture(F&& inEdit)

@@ -1,0 +1,460 @@
+#include "jucecorvanelib/src/widgets/FunctionEditor.h"
+
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/GridChoices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using namespace DeclarativeUI;
+
+namespace
+{
+using Node = rapidxml::xml_node<char>;
+
+} // namespace
+
+FunctionEditorAttributes FunctionEditorAttributes::Read(const Node* inNode, SShared& ioShared)
+{
+    FunctionEditorAttributes record;
+    const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    const auto& constants = ioShared.mDoubleConstants;
+    const auto colour = [&](const char* inName, juce::Colour& ioColour) {
+        if (const auto* attribute = XMLUtils::FindAttribute(inName, inNode, style))
+            ioColour = AColour::GetColourFromAttribute(attribute, ioShared);
+    };
+    record.mEdgeContinuity = XMLUtils::GetBoolAttribute("edge-continuity", inNode, style, true, constants);
+    record.mResetValue = XMLUtils::GetBoundedAttribute<float>("reset-value", inNode, style, 0.0f, constants, 3.4028235e38f);
+    colour("point-color", record.mPointColour);
+    colour("curve-color", record.mCurveColour);
+    colour("grid-color", record.mGridColour);
+    record.mPointSize = XMLUtils::GetBoundedAttribute<int>("point-size", inNode, style, 40, constants, 2147483647);
+    record.mHandleSize = XMLUtils::GetBoundedAttribute<int>("segment-handle-size", inNode, style, 30, constants, 2147483647);
+    // The block holds 72 points.
+    record.mPointsLimit = std::min<uint32_t>(
+        uint32_t(FunctionPoints::kBlockEntries),
+        XMLUtils::GetBoundedAttribute<uint32_t>("points-limit", inNode, style, 32, constants, 4294967295u));
+    record.mMaxTension = XMLUtils::GetBoundedAttribute<float>("max-tension", inNode, style, 1000.0f, constants, 3.4028235e38f);
+    record.mMidiCurve = XMLUtils::GetBoolAttribute("midi-curve", inNode, style, false, constants);
+    const std::string type = XMLUtils::GetStringAttribute("feedback-type", inNode, style, "");
+    static const char* const kTypes[] = {"smooth-scanner", "hard-scanner", "vertical-bar", "point"};
+    if (!type.empty())
+    {
+        const auto found = std::find(std::begin(kTypes), std::end(kTypes), type);
+        if (found == std::end(kTypes))
+            throw CException("[FunctionEditor] Unknown feedback type " + type, "widgets/FunctionEditor", __LINE__);
+        record.mFeedbackType = int(found - std::begin(kTypes));
+    }
+    return record;
+}
+
+std::vector<std::string> FunctionEditor::RoleNames(const std::vector<std::string>& inExtraRoles)
+{
+    std::vector<std::string> names = {"horizontal-grid",
+                                      "vertical-grid",
+                                      "snap-to-grid",
+                                      "sustain-point",
+                                      "loopstart-point",
+                                      "tension-mode",
+                                      "feedback-phase",
+                                      "feedback-next-segment-index",
+                                      "feedback-phase-additional",
+                                      "feedback-next-segment-index-additional",
+                                      "bipolar",
+                                      "draw-mode",
+                                      "current-preset-path"};
+    names.insert(names.end(), inExtraRoles.begin(), inExtraRoles.end());
+    return names;
+}
+
+FunctionEditor::FunctionEditor(const std::string& inName, const FunctionEditorAttributes& inAttributes,
+                               ParamListDescription inParams, size_t inRoleCount)
+    : SmartComponent(inName), IViewControlledWithParamList(this, std::move(inParams), uint32_t(inRoleCount)),
+      mAttributes(inAttributes), mLayer(std::make_unique<FunctionCurveLayer>(inName + "PtsContainer", *this))
+{
+    mFunction.mCyclic = mAttributes.mEdgeContinuity;
+    mFunction.mMaxTension = mAttributes.mMaxTension;
+    for (uint8_t k = 1; k <= 24; ++k)
+        mRowChoices.push_back(k);
+    if (Declared(kHorizontalGrid))
+        mColumnChoices = GridChoices::FromValueNames(GetParameterController(mParamIds[kHorizontalGrid])->GetValueNames());
+    if (Declared(kVerticalGrid))
+        mRowChoices = GridChoices::FromValueNames(GetParameterController(mParamIds[kVerticalGrid])->GetValueNames());
+    // The container lets its points and handles take the mouse; presses between them are ours.
+    mLayer->setInterceptsMouseClicks(false, true);
+    addAndMakeVisible(*mLayer);
+    setMouseCursor(juce::MouseCursor::CrosshairCursor);
+}
+
+FunctionEditor::~FunctionEditor()
+{
+    mPointComponents.clear();
+    mSegments.clear();
+}
+
+float FunctionEditor::RoleValue(Role inRole) const
+{
+    return Declared(inRole) ? GetParameterController(mParamIds[inRole])->GetValue() : 0.0f;
+}
+
+float FunctionEditor::DefaultLevel() const
+{
+    // A bipolar function rests in the middle unless "reset-value" says otherwise.
+    if (mAttributes.mResetValue == 0.0f && Declared(kBipolar) && RoleValue(kBipolar) > 0.5f)
+        return 0.5f;
+    return mAttributes.mResetValue;
+}
+
+void FunctionEditor::ParameterValueChanged(int32_t inParamId)
+{
+    const auto is = [&](Role inRole) { return Declared(inRole) && mParamIds[inRole] == inParamId; };
+    if (is(kHorizontalGrid))
+        mGridColumns = std::max(1, int(GridChoices::Choose(mColumnChoices, RoleValue(kHorizontalGrid))));
+    else if (is(kVerticalGrid))
+        mGridRows = std::max(1, int(GridChoices::Choose(mRowChoices, RoleValue(kVerticalGrid))));
+    else if (is(kTensionMode))
+    {
+        mFunction.mCosine = RoleValue(kTensionMode) > 0.5f;
+        PlacePoints();
+    }
+    else if (is(kBipolar))
+        mBipolar = RoleValue(kBipolar) >= 0.5f;
+    else
+        return;
+    mLayer->repaint();
+}
+
+void FunctionEditor::UpdateAfterChildrenLoading()
+{
+    UpdateLayout();
+}
+
+void FunctionEditor::UpdateLayout()
+{
+    SmartComponent::UpdateLayout();
+    const float margin = float(mAttributes.mPointSize) * GetScale() / 2.0f;
+    mScreen = {float(getWidth()), float(getHeight()), margin};
+    mLayer->setBounds(getLocalBounds());
+    PlacePoints();
+}
+
+juce::Point<int> FunctionEditor::PixelOf(size_t inIndex) const
+{
+    const FunctionPoint& point = mFunction.mPoints[inIndex];
+    return {int(std::lround(mScreen.ToPixelX(point.mX))), int(std::lround(mScreen.ToPixelY(point.mY)))};
+}
+
+void FunctionEditor::RebuildPoints()
+{
+    mPressed = nullptr;
+    mPointComponents.clear();
+    mSegments.clear();
+    const int size = int(float(mAttributes.mPointSize) * GetScale());
+    for (size_t i = 0; i < mFunction.mPoints.size(); ++i)
+    {
+        auto segment = std::make_unique<BendableSegment>("Segment", this, int(i));
+        segment->mColour = mAttributes.mCurveColour;
+        segment->mBend = mFunction.mPoints[i].mTension;
+        mLayer->addAndMakeVisible(*segment);
+        mSegments.push_back(std::move(segment));
+    }
+    for (size_t i = 0; i < mFunction.mPoints.size(); ++i)
+    {
+        auto point = std::make_unique<DraggablePoint>("Point", this, int(i), PixelOf(i), size);
+        point->SetStyle(mPointStyle);
+        point->mPointColour = mAttributes.mPointColour;
+        point->setSize(size, size);
+        mLayer->addAndMakeVisible(*point);
+        mPointComponents.push_back(std::move(point));
+    }
+    PlacePoints();
+}
+
+void FunctionEditor::PlacePoints()
+{
+    const int size = int(float(mAttributes.mPointSize) * GetScale());
+    const int handle = int(float(mAttributes.mHandleSize) * GetScale());
+    const size_t count = std::min(mPointComponents.size(), mFunction.mPoints.size());
+    for (size_t i = 0; i < count; ++i)
+    {
+        mPointComponents[i]->setSize(size, size);
+        mPointComponents[i]->SetCentre(PixelOf(i));
+    }
+    for (size_t i = 0; i < std::min(mSegments.size(), count); ++i)
+    {
+        const bool last = i + 1 == count;
+        // The last segment joins the last point to the first one a period later.
+        const float x0 = float(PixelOf(i).x), y0 = float(PixelOf(i).y);
+        const float x1 = last ? float(PixelOf(0).x) + mScreen.mWidth - 2.0f * mScreen.mMargin : float(PixelOf(i + 1).x);
+        const float y1 = float(PixelOf(last ? 0 : i + 1).y);
+        const float tension = std::clamp(mFunction.mPoints[i].mTension, -mAttributes.mMaxTension, mAttributes.mMaxTension);
+        const float y = x0 == x1 ? (y0 + y1) / 2.0f
+                                 : FunctionPoints::ComputeCurveValue(x0, y0, x1, y1, (x0 + x1) / 2.0f, tension,
+                                                                     mFunction.mCosine, mAttributes.mMaxTension);
+        float x = (x0 + x1) / 2.0f;
+        if (x > mScreen.mWidth - mScreen.mMargin)
+            x -= mScreen.mWidth - 2.0f * mScreen.mMargin;
+        BendableSegment& segment = *mSegments[i];
+        segment.setBounds(int(x - float(handle) / 2.0f), int(y - float(handle) / 2.0f), handle, handle);
+        segment.setVisible(!last || (mFunction.mCyclic && count > 1));
+    }
+    mLayer->repaint();
+}
+
+bool FunctionEditor::Snaps(const juce::MouseEvent& inEvent) const
+{
+    return Declared(kSnapToGrid) && ((RoleValue(kSnapToGrid) >= 0.5f) != inEvent.mods.isShiftDown());
+}
+
+juce::Point<float> FunctionEditor::Magnetised(juce::Point<float> inPixel) const
+{
+    // A point within 1/64 of the plot's width (1/24 of its height) of a grid line jumps onto it.
+    const auto axis = [&](float inP, float inSize, int inDivisions, float inDistance) {
+        const float area = inSize - 2.0f * mScreen.mMargin;
+        if (area <= 0.0f || inDivisions < 1)
+            return inP;
+        const float k = std::round((inP - mScreen.mMargin) * float(inDivisions) / area);
+        const float q = mScreen.mMargin + k * area / float(inDivisions);
+        return std::abs(q - inP) <= inDistance ? q : inP;
+    };
+    return {axis(inPixel.x, mScreen.mWidth, mGridColumns, (mScreen.mWidth - 2.0f * mScreen.mMargin) / 64.0f),
+            axis(inPixel.y, mScreen.mHeight, mGridRows, (mScreen.mHeight - 2.0f * mScreen.mMargin) / 24.0f)};
+}
+
+bool FunctionEditor::AddPointAt(juce::Point<int> inPosition, bool inSnap)
+{
+    if (mFunction.mPoints.size() >= mAttributes.mPointsLimit)
+        return false;
+    juce::Point<float> at{std::clamp(float(inPosition.x), mScreen.mMargin, mScreen.mWidth - mScreen.mMargin),
+                          std::clamp(float(inPosition.y), mScreen.mMargin, mScreen.mHeight - mScreen.mMargin)};
+    if (inSnap && !mApplying)
+        at = Magnetised(at);
+    const size_t index = mFunction.Insert(false, mScreen.FromPixelX(at.x), mScreen.FromPixelY(at.y), 0.0f);
+    RebuildPoints();
+    mPressed = mPointComponents[index].get();
+    WriteFunction();
+    return true;
+}
+
+void FunctionEditor::DeletePoint(size_t inIndex)
+{
+    if (mFunction.mPoints.size() == 1 && mFunction.mCyclic)
+    {
+        Clear(true);
+        return;
+    }
+    if (!mFunction.Delete(inIndex))
+        return;
+    WriteFunction();
+    // The deleted point's own handler may still run: the components go after it.
+    juce::Component::SafePointer<FunctionEditor> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (self != nullptr)
+            self->RebuildPoints();
+    });
+}
+
+void FunctionEditor::Clear(bool inDefault)
+{
+    mFunction.mPoints.clear();
+    if (inDefault)
+    {
+        mFunction.SetDefault(DefaultLevel(), mAttributes.mMidiCurve);
+    }
+    juce::Component::SafePointer<FunctionEditor> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (self != nullptr)
+            self->RebuildPoints();
+    });
+    WriteFunction();
+}
+
+void FunctionEditor::mouseDown(const juce::MouseEvent& inEvent)
+{
+    if (!isEnabled() && !GetReactToMouseWhenDisabled())
+        return;
+    SmartComponent::mouseDown(inEvent);
+    mPressed = nullptr;
+    if (inEvent.mods.isPopupMenu() || inEvent.mods.isCommandDown())
+        return;
+    if (!AddPointAt(inEvent.getPosition(), Snaps(inEvent)) || mPressed == nullptr)
+        return;
+    // The new point takes the press: the drag that follows moves it.
+    mPressed->mouseDown(inEvent.getEventRelativeTo(mPressed));
+}
+
+void FunctionEditor::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDrag(inEvent);
+    if (mPressed != nullptr && !inEvent.mods.isPopupMenu())
+        mPressed->mouseDrag(inEvent.getEventRelativeTo(mPressed));
+}
+
+void FunctionEditor::mouseUp(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseUp(inEvent);
+    if (mPressed != nullptr)
+        mPressed->mouseUp(inEvent.getEventRelativeTo(mPressed));
+    mPressed = nullptr;
+}
+
+void FunctionEditor::OnPointDragged(DraggablePoint& /*ioPoint*/, int inIndex, juce::Point<int> inCentre,
+                                    const juce::MouseEvent& inEvent)
+{
+    if (inEvent.mods.isPopupMenu() || inIndex < 0 || size_t(inIndex) >= mFunction.mPoints.size())
+        return;
+    juce::Point<float> at = inCentre.toFloat();
+    if (Snaps(inEvent))
+        at = Magnetised(at);
+    mFunction.Move(size_t(inIndex), mScreen.FromPixelX(at.x), mScreen.FromPixelY(at.y));
+    PlacePoints();
+    WriteFunction();
+}
+
+void FunctionEditor::OnPointDoubleClicked(DraggablePoint& /*ioPoint*/, int inIndex, const juce::MouseEvent& inEvent)
+{
+    if (!inEvent.mods.isPopupMenu() && inIndex >= 0)
+        DeletePoint(size_t(inIndex));
+}
+
+int FunctionEditor::GetSegmentPointY(int inIndex)
+{
+    if (mFunction.mPoints.empty())
+        return 0;
+    const auto count = int(mFunction.mPoints.size());
+    return int(mScreen.ToPixelY(mFunction.mPoints[size_t(((inIndex % count) + count) % count)].mY));
+}
+
+void FunctionEditor::ApplySegmentBend(int inIndex)
+{
+    if (inIndex < 0 || size_t(inIndex) >= mFunction.mPoints.size() || size_t(inIndex) >= mSegments.size())
+        return;
+    const float tension = std::clamp(mSegments[size_t(inIndex)]->mBend, -mAttributes.mMaxTension, mAttributes.mMaxTension);
+    mFunction.mPoints[size_t(inIndex)].mTension = tension;
+}
+
+void FunctionEditor::OnSegmentBendReset(int inIndex)
+{
+    ApplySegmentBend(inIndex);
+}
+
+void FunctionEditor::UpdateSegment(int /*inIndex*/)
+{
+    PlacePoints();
+}
+
+void FunctionEditor::NotifySegmentChanged(int /*inIndex*/, bool /*inDone*/)
+{
+    WriteFunction();
+}
+
+void FunctionEditor::OnSegmentDragged(BendableSegment& ioSegment, int inIndex, juce::Point<int> /*inPosition*/,
+                                      const juce::MouseEvent& inEvent)
+{
+    ioSegment.BendFromDrag(inEvent.mods.isPopupMenu(), float(std::lround(inEvent.position.y - inEvent.mouseDownPosition.y)));
+    ApplySegmentBend(inIndex);
+    UpdateSegment(inIndex);
+    NotifySegmentChanged(inIndex, false);
+}
+
+// ---- the function in a data parameter --------------------------------------------------------------
+
+ParamDataFunctionEditor* ParamDataFunctionEditor::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
+{
+    auto editor = std::make_unique<ParamDataFunctionEditor>(
+        inName, FunctionEditorAttributes::Read(inNode, ioShared),
+        ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared, RoleNames({"function-data"})));
+    editor->ReadDraggablePointStyle(inNode, ioShared);
+    return editor.release();
+}
+
+ParamDataFunctionEditor::ParamDataFunctionEditor(const std::string& inName, const FunctionEditorAttributes& inAttributes,
+                                                 ParamListDescription inParams)
+    : FunctionEditor(inName, inAttributes, std::move(inParams), kOwnRoleCount + 1)
+{
+    if (!Declared(kFunctionData))
+        throw CException(inName + ": Missing required parameter function-data.", "widgets/FunctionEditor", __LINE__);
+}
+
+void ParamDataFunctionEditor::WriteFunction()
+{
+    if (mApplying || !Declared(kFunctionData))
+        return;
+    const auto id = mParamIds[kFunctionData];
+    const std::vector<uint8_t> block = mFunction.ToBlock(GetParameterController(id)->GetDataSize());
+    SetParamData(id, {block.data(), uint32_t(block.size())}, false);
+}
+
+void ParamDataFunctionEditor::ParameterValueChanged(int32_t inParamId)
+{
+    if (!Declared(kFunctionData) || inParamId != mParamIds[kFunctionData])
+    {
+        FunctionEditor::ParameterValueChanged(inParamId);
+        return;
+    }
+    mApplying = true;
+    const DataBlock data = GetParameterController(inParamId)->GetData();
+    const uint32_t count = mFunction.FromBlock(data.mData, data.mData != nullptr ? data.mSize : 0);
+    if (count == 0)
+    {
+        mFunction.SetDefault(DefaultLevel(), mAttributes.mMidiCurve);
+        mApplying = false;
+        WriteFunction();
+    }
+    RebuildPoints();
+    mApplying = false;
+}
+
+// ---- the point container ----------------------------------------------------------------------------
+
+FunctionCurveLayer::FunctionCurveLayer(const std::string& inName, const FunctionEditor& inEditor)
+    : OpenGLRenderedSmartComponent(inName), mEditor(inEditor)
+{
+}
+
+void FunctionCurveLayer::PaintContent(juce::Graphics& g)
+{
+    const ScreenProperty& screen = mEditor.GetScreen();
+    const FunctionEditorAttributes& look = mEditor.GetAttributes();
+    const float left = screen.mMargin, top = screen.mMargin;
+    const float width = screen.mWidth - 2.0f * screen.mMargin, height = screen.mHeight - 2.0f * screen.mMargin;
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    g.setColour(look.mGridColour.withMultipliedAlpha(0.35f));
+    for (int k = 0; k <= mEditor.GetGridColumns(); ++k)
+        g.drawVerticalLine(int(left + width * float(k) / float(mEditor.GetGridColumns())), top, top + height);
+    for (int k = 0; k <= mEditor.GetGridRows(); ++k)
+        g.drawHorizontalLine(int(top + height * float(k) / float(mEditor.GetGridRows())), left, left + width);
+    if (mEditor.IsBipolar())
+    {
+        g.setColour(look.mGridColour);
+        g.drawHorizontalLine(int(top + height / 2.0f), left, left + width);
+    }
+    const FunctionPoints& function = mEditor.GetFunction();
+    if (function.mPoints.empty())
+        return;
+    // The curve sampled at every pixel column, vertical jumps included.
+    juce::Path curve;
+    const int columns = std::max(1, int(width));
+    for (int c = 0; c <= columns; ++c)
+    {
+        const float x = float(c) / float(columns);
+        const juce::Point<float> at{screen.ToPixelX(x), screen.ToPixelY(function.ValueAt(x))};
+        if (c == 0)
+            curve.startNewSubPath(at);
+        else
+            curve.lineTo(at);
+    }
+    g.setColour(look.mCurveColour);
+    g.strokePath(curve, juce::PathStrokeType(2.0f * GetScale(), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+} // namespace Corvane::JuceCorvaneLib
