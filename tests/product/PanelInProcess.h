@@ -8,6 +8,7 @@
 
 #include "lumo/src/controller/LumoUIBuilder.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 
@@ -63,6 +64,21 @@ protected:
             },
             20s);
         return shown;
+    }
+    // The screen's area once two captures 200 ms apart are the same.
+    static juce::Image SettledPicture(juce::Rectangle<int> inArea)
+    {
+        juce::Image shot, last;
+        Corvane::Test::UiSession::RunUntil(
+            [&] {
+                Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(200));
+                shot = Corvane::Test::CaptureScreen(inArea);
+                const bool settled = last.isValid() && Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
+                last = shot;
+                return settled;
+            },
+            std::chrono::seconds(20));
+        return shot;
     }
     // A click with the X server's pointer in the middle of the component.
     void Click(const std::string& inTitle)

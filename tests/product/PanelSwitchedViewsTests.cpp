@@ -36,21 +36,6 @@ namespace
 class PanelSwitchedViews : public ProductTest::PanelInProcess
 {
 protected:
-    // The screen's area once two captures 200 ms apart are the same.
-    static juce::Image SettledPicture(juce::Rectangle<int> inArea)
-    {
-        juce::Image shot, last;
-        UiSession::RunUntil(
-            [&] {
-                UiSession::RunFor(std::chrono::milliseconds(200));
-                shot = Corvane::Test::CaptureScreen(inArea);
-                const bool settled = last.isValid() && Corvane::Test::ComparePictures(shot, last, 0).mDifferingPixels == 0;
-                last = shot;
-                return settled;
-            },
-            std::chrono::seconds(20));
-        return shot;
-    }
     // The host sets a discrete parameter to its item.
     void SetItem(const std::string& inName, int inItem, int inItems)
     {

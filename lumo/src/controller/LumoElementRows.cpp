@@ -8,6 +8,8 @@
 #include "lumo/src/controller/gui/ModParamDisplay.h"
 #include "lumo/src/controller/gui/PhaseDistortionEditor.h"
 #include "lumo/src/controller/gui/SimpleEnvelopeCopySelector.h"
+#include "vodizivudo/src/Macros/MacroContentPanel.h"
+#include "vodizivudo/src/Macros/ParamSelector.h"
 
 namespace Corvane::Lumo
 {
@@ -21,6 +23,14 @@ Result* Make(const ProductElementContext& inContext)
 }
 using JuceCorvaneLib::DeclarativeUI::ISmartComponentListener;
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+// The macro widgets of the plug-in layer take the builder's controller.
+template <class T>
+SmartComponent* MakeWithController(const ProductElementContext& inContext)
+{
+    auto& builder = dynamic_cast<VodizivUdo::VuvorUIBuilder&>(inContext.mBuilder);
+    return T::Create(inContext.mNode, inContext.mTitle, inContext.mShared, builder.GetController());
+}
 } // namespace
 
 const std::vector<ProductComponentRow>& ProductComponentRows()
@@ -31,6 +41,8 @@ const std::vector<ProductComponentRow>& ProductComponentRows()
         {ProductTags::kWaveformDisplay, &Make<LumoWaveformDisplay, SmartComponent>},
         {ProductTags::kCompressorScreen, &Make<JuceCorvaneLib::Lumo::CompressorScreen, SmartComponent>},
         {ProductTags::kEventListener, &Make<JuceCorvaneLib::Lumo::LumoEventListener, SmartComponent>},
+        {ProductTags::kParamSelector, &MakeWithController<VodizivUdo::ParamSelector>},
+        {ProductTags::kMacroContentPanel, &MakeWithController<VodizivUdo::MacroContentPanel>},
     };
     return rows;
 }

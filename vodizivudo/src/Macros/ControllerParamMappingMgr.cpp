@@ -47,6 +47,14 @@ public:
         mController.AttachParamAction(inId, static_cast<IParamAction*>(&static_cast<ParamMappingMgr&>(inListener)));
         return true;
     }
+    void BeginUndoStep(const std::string& inName) override { mController.GetUndoSystem().BeginNamedTransaction(inName, 1); }
+    void EndUndoStep() override { mController.GetUndoSystem().EndTransaction(false); }
+    void AddUndoableChange(std::function<void()> inRedo, std::function<void()> inUndo, const std::string& inLabel) override
+    {
+        mController.GetUndoSystem().AddFunctionChange([redo = std::move(inRedo)] { redo(); return true; },
+                                                      [undo = std::move(inUndo)] { undo(); return true; }, inLabel);
+    }
+    bool IsUndoReplaying() const override { return mController.GetUndoSystem().IsApplying(); }
     std::optional<uint32_t> FindReservedParam(const std::string& inName) const override
     {
         return mController.GetParamIdFromName(inName, 0);

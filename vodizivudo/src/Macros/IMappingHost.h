@@ -9,6 +9,7 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,15 @@ public:
     virtual bool IsEditing() const = 0;
     // Registers the listener with the parameter; false when no parameter has the id.
     virtual bool Listen(uint32_t inId, IParamListener& inListener) = 0;
+    // The history: a change made of two functions, kept as one step with what the step records
+    // around it; nothing is kept while the history replays its changes.
+    virtual void BeginUndoStep(const std::string& /*inName*/) {}
+    virtual void EndUndoStep() {}
+    virtual void AddUndoableChange(std::function<void()> /*inRedo*/, std::function<void()> /*inUndo*/,
+                                   const std::string& /*inLabel*/)
+    {
+    }
+    virtual bool IsUndoReplaying() const { return false; }
     // The id of a reserved parameter of slot 0 by name.
     virtual std::optional<uint32_t> FindReservedParam(const std::string& inName) const = 0;
 };

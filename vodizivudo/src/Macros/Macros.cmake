@@ -13,3 +13,12 @@ add_library(vodizivudo_macros STATIC
 target_include_directories(vodizivudo_macros PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_macros PUBLIC vodizivudo_controller vodizivudo_params basictools
   PRIVATE lumo_warnings)
+
+# The editor's side: the parameter selector and the macro panel (with the toolkit built).
+if(TARGET vodizivudo_editor)
+  add_library(vodizivudo_macros_gui STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ParamSelector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MacroContentPanel.cpp)
+  target_include_directories(vodizivudo_macros_gui PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(vodizivudo_macros_gui PUBLIC vodizivudo_macros vodizivudo_editor PRIVATE lumo_warnings)
+endif()

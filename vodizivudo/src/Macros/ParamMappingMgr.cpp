@@ -571,6 +571,46 @@ std::string ParamMappingMgr::GetParamMappingLabel(int32_t inId) const
     return descriptor != nullptr ? descriptor->mDisplayName : std::string();
 }
 
+std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandidates(uint32_t inSource) const
+{
+    std::vector<MappingCandidate> candidates;
+    uint32_t slot = 0;
+    const SourceEntry* source = FindSource(inSource, &slot);
+    if (source == nullptr || source->mDefinition == nullptr)
+        return candidates;
+    const int32_t dest = DestinationSlotOf(*source);
+    const uint32_t lookup = dest >= 0 ? uint32_t(dest) : slot;
+    const ParameterDescriptors* descriptors = mHost.GetInstrumentDescriptors(mSlots[lookup].mInstrumentId);
+    if (descriptors == nullptr)
+        return candidates;
+    const uint32_t base = lookup * kParamIdSlotFactor;
+    const auto& pages = source->mDefinition->mPages;
+    if (!pages.empty() && !pages[0].empty())
+    {
+        for (const MappingDest& entry : pages[0])
+        {
+            const auto index = descriptors->FindParamIndexByName(entry.mName);
+            if (!entry.mSelectable || entry.mName == "-" || !index)
+                continue;
+            const ParamDescriptor& descriptor = descriptors->GetDescriptor(*index);
+            candidates.push_back({int32_t(*index + base), descriptor.mGroupName,
+                                  entry.mDisplayName.empty() ? descriptor.mDisplayName : entry.mDisplayName});
+        }
+        return candidates;
+    }
+    const auto& list = descriptors->GetVstDescriptors();
+    for (uint32_t index = 0; index < list.size(); ++index)
+    {
+        const ParamDescriptor& descriptor = list[index];
+        if (!descriptor.IsAutomatable() || !descriptor.mDefaultValue.IsFloat() || descriptor.mMappingRoles != 0 ||
+            descriptor.mGroupName.empty() || descriptor.mDisplayName == "Unused" ||
+            (descriptor.mVstFlags & kVstReadOnly) != 0 || descriptor.mIsMidiControllerParam)
+            continue;
+        candidates.push_back({int32_t(index + base), descriptor.mGroupName, descriptor.mDisplayName});
+    }
+    return candidates;
+}
+
 void ParamMappingMgr::RecordParamSelector(uint32_t inSource, IParamSelectorLabel* inLabel)
 {
     const uint32_t slot = SlotOfId(int32_t(inSource));

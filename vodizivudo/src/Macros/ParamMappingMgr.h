@@ -103,9 +103,24 @@ public:
 
     // --- Edits ---
     // Maps a target into mapping slot n of a source (-1 clears the slot).
+    // One step of the controller's history, made by the edit a gesture of the editor makes; the
+    // mapping itself goes into the history as one change of the step.
     void SetMappedParameterModel(uint32_t inSource, int32_t inTarget, int32_t inIndex);
+    void BeginUndoStep(const std::string& inName) { mHost.BeginUndoStep(inName); }
+    void EndUndoStep() { mHost.EndUndoStep(); }
 
     // --- Editor ---
+    // A parameter a source can be mapped to, with the section it belongs to.
+    struct MappingCandidate
+    {
+        int32_t mId;
+        std::string mGroup;
+        std::string mLabel;
+    };
+    // The destinations of the source's family page, or, for a family without any, every
+    // host-visible automatable parameter of the slot's instrument that is no mapping parameter
+    // itself; in their order.
+    std::vector<MappingCandidate> ListMappingCandidates(uint32_t inSource) const;
     void RecordParamSelector(uint32_t inSource, IParamSelectorLabel* inLabel);
     void RemoveParamSelector(IParamSelectorLabel* inLabel);
     void SetPanelHooks(MacroContentPanelHooks* inPanel) { mPanel = inPanel; }

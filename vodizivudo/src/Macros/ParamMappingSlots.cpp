@@ -136,6 +136,15 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t inSource, int32_t inTarge
         return;
     mValuesChanged = true;
     const int32_t old = ToAbsolute(ReadStoredId(slotParam), dest);
+    if (old != inTarget && !mHost.IsUndoReplaying())
+    {
+        const ParamDescriptor* descriptor = mHost.GetDescriptor(inSource);
+        const std::string label = (descriptor != nullptr ? descriptor->mDisplayName : std::string()) + " : " +
+                                  GetParamMappingLabel(old) + " --> " + GetParamMappingLabel(inTarget);
+        mHost.AddUndoableChange([this, inSource, inTarget, index] { SetMappedParameterModel(inSource, inTarget, int32_t(index)); },
+                                [this, inSource, old, index] { SetMappedParameterModel(inSource, old, int32_t(index)); },
+                                label);
+    }
     if (inTarget != kNoMapping && dest != kAbsoluteIds && dest != 0 && SlotOfId(inTarget) != uint32_t(dest) &&
         SlotOfId(inTarget) != 0)
     {

@@ -32,6 +32,8 @@ inline constexpr std::string_view kPhaseDistortionEditor = "phasedistortionedito
 inline constexpr std::string_view kWaveformDisplay = "lumowaveformdisplay";
 inline constexpr std::string_view kCompressorScreen = "compressorscreen";
 inline constexpr std::string_view kEventListener = "lumoeventlistener";
+inline constexpr std::string_view kParamSelector = "param-selector";
+inline constexpr std::string_view kMacroContentPanel = "macro-content-panel";
 // Non-visual elements of the actions node, made by its action hook.
 inline constexpr std::string_view kLineManager = "linemanager";
 inline constexpr std::string_view kModParamDisplay = "modparamdisplay";

@@ -1,0 +1,155 @@
+// The macros page of the product's panel as the bundle ships it, used with the X server's pointer:
+// a click on a slot's destination opens the menu of the parameters the macro can drive, by
+// section; choosing one maps it (the next slot's row appears), the macro's knob then moves it,
+// and "None" clears the slot again.
+
+#include "PanelInProcess.h"
+
+#include "tests/uitest/Pictures.h"
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+#include "vodizivudo/src/Macros/ParamSelector.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using Corvane::Test::UiSession;
+using Corvane::Test::XdoTool;
+using Corvane::VodizivUdo::ParamMappingMgr;
+using Corvane::VodizivUdo::ParamSelector;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class PanelMacros : public ProductTest::PanelInProcess
+{
+protected:
+    ParamMappingMgr& Manager() { return dynamic_cast<ParamMappingMgr&>(*mProduct.mController->GetParamMappingMgr()); }
+    double Value(const std::string& inParam)
+    {
+        return mProduct.mPlugin->GetController()->getParamNormalized(Id(inParam));
+    }
+    // The menus open on the screen, the first opened first.
+    static std::vector<juce::Component*> MenuWindows(const juce::Component& inRoot)
+    {
+        std::vector<juce::Component*> menus;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (juce::Component* window = juce::Desktop::getInstance().getComponent(i);
+                window != &inRoot && window->isShowing() && window->getNumChildComponents() > 0)
+                menus.push_back(window);
+        return menus;
+    }
+    // The position of the entry among the menu's items (separators count, as the menu's item
+    // components stand in its window in this order).
+    static int EntryIndex(const juce::PopupMenu& inMenu, const std::string& inText)
+    {
+        int index = 0;
+        for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next(); ++index)
+            if (it.getItem().text.toStdString() == inText)
+                return index;
+        return -1;
+    }
+    static const juce::PopupMenu* SubMenu(const juce::PopupMenu& inMenu, const std::string& inText)
+    {
+        for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
+            if (it.getItem().text.toStdString() == inText)
+                return it.getItem().subMenu.get();
+        return nullptr;
+    }
+    void PointAt(juce::Point<int> inAt)
+    {
+        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));
+    }
+    // A menu takes an item once the press it sees has been released (it looks at the button now
+    // and then, and not at all in its first moments): pressed until it is seen, then released,
+    // again while the menu stays open.
+    void ClickMenuItem()
+    {
+        for (int attempt = 0; attempt < 5 && !MenuWindows(mRoot).empty(); ++attempt)
+        {
+            ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+            UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
+                                5s);
+            ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+            UiSession::RunUntil([&] { return MenuWindows(mRoot).empty(); }, 2s);
+        }
+        EXPECT_TRUE(MenuWindows(mRoot).empty()) << "the menu stayed open";
+    }
+    // Opens the selector's menu with a click, rests on the section's entry until its submenu
+    // shows and clicks the parameter in it ("None" of the menu itself without a section).
+    void ChooseInMenu(const std::string& inSelector, const std::string& inSection, const std::string& inEntry)
+    {
+        auto* selector = dynamic_cast<ParamSelector*>(Find(inSelector));
+        ASSERT_NE(selector, nullptr) << inSelector;
+        const juce::PopupMenu menu = selector->BuildMenu();
+        Click(inSelector);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 1; }, 20s));
+        juce::Component* window = MenuWindows(mRoot).front();
+        if (inSection.empty())
+        {
+            const int index = EntryIndex(menu, inEntry);
+            ASSERT_GE(index, 0) << inEntry;
+            PointAt(window->getChildComponent(index)->getScreenBounds().getCentre());
+            ClickMenuItem();
+            return;
+        }
+        const int section = EntryIndex(menu, inSection);
+        const juce::PopupMenu* submenu = SubMenu(menu, inSection);
+        ASSERT_TRUE(section >= 0 && submenu != nullptr) << inSection;
+        const int entry = EntryIndex(*submenu, inEntry);
+        ASSERT_GE(entry, 0) << inEntry;
+        PointAt(window->getChildComponent(section)->getScreenBounds().getCentre());
+        ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 2; }, 20s));
+        juce::Component* items = MenuWindows(mRoot).back();
+        const juce::Point<int> at = items->getChildComponent(entry)->getScreenBounds().getCentre();
+        // Along the section's row first, so that the submenu stays open on the way.
+        PointAt({at.x, window->getChildComponent(section)->getScreenBounds().getCentreY()});
+        PointAt(at);
+        ClickMenuItem();
+    }
+};
+
+} // namespace
+
+TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndNoneClearsIt)
+{
+    Click("Modulation Macros Tab");
+    ASSERT_EQ(Shown({"Modulation Macros", "Macro 1 Row 1", "Macro 1 Row 2"}, {"Modulation Macros", "Macro 1 Row 1"}),
+              (std::vector<std::string>{"Modulation Macros", "Macro 1 Row 1"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-empty", {16, 0.01}));
+
+    ChooseInMenu("Macro 1 Destination 1", "Lines", "Line 1 DCW Base");
+    const uint32_t macro = Id("Macro1");
+    int32_t target = -1;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_EQ(target, int32_t(Id("Osc1_DCWBase")));
+    EXPECT_EQ(Shown({"Macro 1 Row 1", "Macro 1 Row 2", "Macro 1 Row 3"}, {"Macro 1 Row 1", "Macro 1 Row 2"}),
+              (std::vector<std::string>{"Macro 1 Row 1", "Macro 1 Row 2"}));
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), "Line 1 DCW Base");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-one-destination", {16, 0.01}));
+
+    // The choice is one step of the history: undone, the slot is free again; redone, it drives the
+    // parameter again.
+    auto& history = mProduct.mController->GetUndoSystem();
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), ParamSelector::kNoTargetText);
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_EQ(target, int32_t(Id("Osc1_DCWBase")));
+
+    // The macro's knob dragged up moves the destination with it.
+    const double before = Value("Osc1_DCWBase");
+    const juce::Point<int> knob = Find("Macro 1 Knob")->getScreenBounds().getCentre();
+    Drag(knob, knob + juce::Point<int>(0, -20));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("Osc1_DCWBase") > before + 0.05; }, 20s))
+        << Value("Osc1_DCWBase");
+
+    ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), ParamSelector::kNoTargetText);
+    EXPECT_EQ(Shown({"Macro 1 Row 1", "Macro 1 Row 2"}, {"Macro 1 Row 1"}), (std::vector<std::string>{"Macro 1 Row 1"}));
+}
