@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace Corvane::VodizivUdo;
 using ProductTest::ProductInProcess;
 
@@ -154,7 +156,7 @@ TEST(ProductMacros, TheHostStateKeepsTheAssignmentAndAPresetBringsItsOwn)
     }
 
     // A factory preset holds no mapping: its values leave Macro 1 without targets.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumo-macro-preset-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lumo-macro-preset-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     Corvane::JuceCorvaneLib::PresetData record;
     ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile(ProductTest::FactoryPresetPath("Bell Tower"), record, 0));
@@ -170,12 +172,14 @@ TEST(ProductMacros, TheHostStateKeepsTheAssignmentAndAPresetBringsItsOwn)
         request.mAsync = 1;
         presets.RequestLoad(request);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do
+        while ((presets.GetCurrentPreset().mId.mName != inRecord.mId.mName || presets.IsRequestInProgress() ||
+                presets.IsPresetLoading()) &&
+               std::chrono::steady_clock::now() < deadline)
         {
             Play(restored);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while ((presets.IsRequestInProgress() || presets.IsPresetLoading()) &&
-                 std::chrono::steady_clock::now() < deadline);
+        }
+        ASSERT_EQ(presets.GetCurrentPreset().mId.mName, inRecord.mId.mName);
         Play(restored);
     };
     record.mId.mName = "Without Macros";
