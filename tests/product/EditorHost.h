@@ -269,4 +269,20 @@ protected:
     Steinberg::ViewRect mSize;
 };
 
+// The editor host with a settings file of the test's own: the size chosen is kept there.
+class EditorHostOwnSettings : public EditorHost
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", (mDataFolder + "/config").c_str(), 1);
+        EditorHost::SetUp();
+    }
+    void TearDown() override
+    {
+        EditorHost::TearDown();
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+};
+
 } // namespace ProductTest

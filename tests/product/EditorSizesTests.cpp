@@ -26,21 +26,10 @@ double EdgeEnergy(const juce::Image& inImage)
     return energy;
 }
 
-class EditorSizes : public EditorHost
+class EditorSizes : public EditorHostOwnSettings
 {
 protected:
     static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2560, 1600); }
-    // A settings file of the test's own: the size chosen is kept there.
-    void SetUp() override
-    {
-        ::setenv("XDG_CONFIG_HOME", (mDataFolder + "/config").c_str(), 1);
-        EditorHost::SetUp();
-    }
-    void TearDown() override
-    {
-        EditorHost::TearDown();
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
 
     // The host follows the view's last request: the window takes it, then the panel's picture
     // at that size once it is painted and still.

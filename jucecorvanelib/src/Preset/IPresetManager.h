@@ -28,6 +28,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class IOutputHWManager;
+class IUndoSystemGetter;
 class UIBuilder;
 
 // Runs preset notifications on the message thread. The user-interface library installs one
@@ -247,6 +248,8 @@ public:
     virtual void SendTextToPreview(const std::string& text) {}
     virtual void ResetReservedParam56() {}
     virtual IPresetUndoTransactions* GetUndoSystem() { return nullptr; }
+    // The controller's undo history as views read it; null without a controller.
+    virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
     virtual void* GetControllerInterface() { return nullptr; }
     virtual void BeginPresetUndoStep(int32_t part) {}
     virtual void EndPresetUndoStep() {}

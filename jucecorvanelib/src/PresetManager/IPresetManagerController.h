@@ -27,6 +27,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class IPresetUndoTransactions;
+class IUndoSystemGetter;
 class VersionnedPresetConverter;
 
 // The controller's three tables of reserved parameters, addressed by (table, index, part).
@@ -112,6 +113,7 @@ public:
 
     // Undo of preset changes.
     virtual IPresetUndoTransactions* GetUndoSystem() { return nullptr; }
+    virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
     virtual void BeginPresetChangeUndo(uint32_t slot) {}
     virtual void EndPresetChangeUndo() {}
     virtual void DiscardPresetChangeUndo() {}

@@ -257,6 +257,11 @@ IPresetUndoTransactions* PresetManager::GetUndoSystem()
     return mController != nullptr ? mController->GetUndoSystem() : nullptr;
 }
 
+IUndoSystemGetter* PresetManager::GetUndoSystemGetter()
+{
+    return mController != nullptr ? mController->GetUndoSystemGetter() : nullptr;
+}
+
 void PresetManager::BeginPresetUndoStep(int32_t part)
 {
     if (mController != nullptr)

@@ -127,6 +127,7 @@ public:
     std::string GetParamDisplayNameByName(InstrumentId instrument, const std::string& name) override;
     void ResetReservedParam56() override;
     IPresetUndoTransactions* GetUndoSystem() override;
+    IUndoSystemGetter* GetUndoSystemGetter() override;
     void* GetControllerInterface() override { return mController; }
     void BeginPresetUndoStep(int32_t part) override;
     void EndPresetUndoStep() override;

@@ -94,6 +94,9 @@ std::vector<ElementRow> ModulationElementRows();   // modulation drag destinatio
 std::vector<ElementRow> LayoutElementRows();       // OpenGL-rendered component, flex containers
 std::vector<ElementRow> CurveElementRows();        // curve editors and views, XY pads, envelope and EQ editors
 std::vector<ElementRow> PatternElementRows();      // step sequencer and the other pattern editors
+std::vector<ElementRow> ListAndMeterElementRows();   // the undo history's buttons and list, file drop target
+std::vector<ElementRow> ResizerElementRows();        // the window resizer buttons
+std::vector<ElementRow> SmallWidgetElementRows();    // lamp
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

@@ -70,7 +70,8 @@ std::vector<ElementRow> BuiltInElementRows()
                          &MeterCompanionElementRows,
                          &ModulationElementRows, &LayoutElementRows,
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
-                         &PatternElementRows})
+                         &PatternElementRows,
+                         &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -47,6 +47,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ControllerMidiAssignments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerPresetBinding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerUndoHistory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostBlockSlices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProcessedHostValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostDetection.cpp

@@ -48,6 +48,11 @@ void ControllerPresetBinding::SetApplyingPresetValues(bool inApplying)
     mApplyingPresetValues.store(inApplying);
 }
 
+ControllerPresetBinding::ControllerPresetBinding(BaseController& inController)
+    : mController(inController), mUndoHistory(inController.GetUndoSystem())
+{
+}
+
 bool ControllerPresetBinding::IsMessageThread() const
 {
     return mController.IsMessageThread();

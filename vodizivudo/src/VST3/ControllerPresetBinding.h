@@ -7,6 +7,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetManager/IPresetManagerController.h"
+#include "vodizivudo/src/VST3/ControllerUndoHistory.h"
 
 #include <array>
 #include <atomic>
@@ -21,7 +22,7 @@ class ControllerPresetBinding : public JuceCorvaneLib::IPresetManagerController,
                                 private JuceCorvaneLib::IPresetUndoTransactions
 {
 public:
-    explicit ControllerPresetBinding(BaseController& inController) : mController(inController) {}
+    explicit ControllerPresetBinding(BaseController& inController);
 
     bool IsMessageThread() const override;
     void PostToMessageThread(std::function<void()> inTask) override;
@@ -62,6 +63,7 @@ public:
     void RequestHostParamRestart() override;
 
     JuceCorvaneLib::IPresetUndoTransactions* GetUndoSystem() override { return this; }
+    JuceCorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override { return &mUndoHistory; }
     void BeginPresetChangeUndo(uint32_t inSlot) override;
     void EndPresetChangeUndo() override;
     void DiscardPresetChangeUndo() override;
@@ -93,6 +95,7 @@ private:
     // by the commit on the message thread (the loader waits for that commit before its next load).
     std::array<std::atomic<bool>, 3> mStandbyPrepared{};
     int mOpenTransactions = 0;
+    ControllerUndoHistory mUndoHistory;
 };
 
 } // namespace Corvane::VodizivUdo
