@@ -1,7 +1,9 @@
 // The element factory's rows of the lists and meters: the undo history's buttons and list (they
-// read the builder's preset manager for the controller's history), the file drop target.
+// read the builder's preset manager for the controller's history), the file drop target, the
+// mini file browser.
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+#include "jucecorvanelib/src/UIBuilder/MiniFileBrowser.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/widgets/FileDropTarget.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplay.h"
@@ -19,6 +21,13 @@ IUndoSystemGetter* UndoHistory(const ElementContext& inContext)
     return manager != nullptr ? manager->GetUndoSystemGetter() : nullptr;
 }
 
+// The browser reads its sub-nodes as its menu's entries, not as components.
+DeclarativeUI::SmartComponent* CreateMiniFileBrowser(const ElementContext& inContext)
+{
+    inContext.mBuildChildren = false;
+    return MiniFileBrowser::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+
 template <class T>
 DeclarativeUI::SmartComponent* CreateWithUndoHistory(const ElementContext& inContext)
 {
@@ -32,6 +41,7 @@ std::vector<ElementRow> ListAndMeterElementRows()
         {"undosystemdisplay", &CreateWithUndoHistory<UndoSystemDisplay>},
         {"undosystemdisplaylist", &CreateWithUndoHistory<UndoSystemDisplayList>},
         {"filedroptarget", &CreateFromXml<FileDropTarget>},
+        {"mini_file_browser", &CreateMiniFileBrowser},
     };
 }
 
