@@ -96,7 +96,7 @@ std::vector<ElementRow> CurveElementRows();        // curve editors and views, X
 std::vector<ElementRow> PatternElementRows();      // step sequencer and the other pattern editors
 std::vector<ElementRow> ListAndMeterElementRows();   // undo buttons and list, file drop target, mini file browser
 std::vector<ElementRow> ResizerElementRows();        // the window resizer buttons
-std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock
+std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext
