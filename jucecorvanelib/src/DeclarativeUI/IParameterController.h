@@ -72,6 +72,12 @@ public:
     // The parameter's value curve with its range and display precisions (linear 0..1 for a
     // controller without one).
     virtual MappingTools::MappingVariant GetMapping() const { return {}; }
+    // False for a parameter that is part of no setting: neither the state nor a preset keeps it and
+    // a change of it marks nothing modified (also false for an id with no parameter).
+    virtual bool PassesFlagMaskTest() const { return true; }
+    // True for a parameter that only carries messages (the host's MIDI helpers) or shows an output.
+    virtual bool GetOptionBit() const { return false; }
+    bool IsDataParameter() const { return GetDataSize() > 0; }
 
     // The MIDI-learn state that shows this parameter's assignment (null when none).
     void SetMidiAssignable(MidiAssignable* inAssignable) { mMidiAssignable = inAssignable; }
@@ -93,6 +99,12 @@ public:
     // A step of its own whose redo and undo run the functions (false: try again later).
     virtual void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo,
                                    const std::string& inName) = 0;
+    // Whether changes are recorded now; an action that writes many parameters as one step of its
+    // own suspends the recording meanwhile.
+    virtual bool IsRecording() const { return true; }
+    virtual void SetRecording(bool /*inRecording*/) {}
+    // True while an undo or redo is being applied.
+    virtual bool IsApplyingChange() const { return false; }
 };
 
 class IParameterControllerGenerator

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
+#include "jucecorvanelib/src/actions/ABComparison.h"
 #include "jucecorvanelib/src/actions/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
@@ -150,6 +151,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"discrete_constant_converter", &CreateOtherConverter},
         {"discrete_signal_converter", &CreateOtherConverter},
         {"param_changed_notifier", &CreateActionFromXml<ParamChangedNotifier>},
+        {"abcomparison", &CreateActionFromXml<ABComparison>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
     };

@@ -167,6 +167,22 @@ MappingTools::MappingVariant VuvorGuiParamController::GetMapping() const
     return descriptor != nullptr ? descriptor->mMapping : MappingTools::MappingVariant();
 }
 
+bool VuvorGuiParamController::PassesFlagMaskTest() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    constexpr uint64_t kKept = kFlagSavedInState | kFlagSavedInPreset | kFlagNotSetModified;
+    return descriptor != nullptr && (descriptor->mFlags & kKept) != kFlagNotSetModified;
+}
+
+bool VuvorGuiParamController::GetOptionBit() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    if (descriptor == nullptr)
+        return false;
+    const int32_t flags = descriptor->mVstFlags;
+    return (flags & (kVstProgramChange | kVstMidiCCHelper)) != 0 || (flags & kVstMeterValue) == kVstMeterValue;
+}
+
 void VuvorGuiParamController::OnParamChanged(const ParamValue& /*inValue*/)
 {
     NotifyListener();

@@ -47,6 +47,8 @@ public:
     float ToPlain(float inNormalised) const override;
     float ToNormalised(float inPlain) const override;
     MappingTools::MappingVariant GetMapping() const override;
+    bool PassesFlagMaskTest() const override;
+    bool GetOptionBit() const override;
 
     void OnParamChanged(const ParamValue& inValue) override;
     void OnParamChangedFromSource6(const ParamValue& inValue) override;
@@ -72,6 +74,9 @@ public:
     {
         mUndo.AddFunctionChange(std::move(inRedo), std::move(inUndo), inName);
     }
+    bool IsRecording() const override { return mUndo.IsRecordingEnabled(); }
+    void SetRecording(bool inRecording) override { mUndo.SetRecordingEnabled(inRecording); }
+    bool IsApplyingChange() const override { return mUndo.IsApplying(); }
 
 private:
     UndoSystem& mUndo;

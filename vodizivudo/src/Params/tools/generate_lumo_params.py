@@ -1108,6 +1108,10 @@ def render(params, order):
                                       'savedinpreset="0" notsetmodified="1" default_item="0">%s</param>'
                      % "".join("<item text=%s/>" % quoteattr(t) for t in ["None"] + MOD_SOURCES)))
     internal += macro_mapping_params()
+    # Which of the panel's two compared versions (A/B) is shown: the editor's own, kept nowhere.
+    internal.append(("ABView", '<param name="ABView" display_name="A/B" group_name="Master" '
+                               'transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" notsetmodified="1" '
+                               'default_item="0"><item text="A"/><item text="B"/></param>'))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")
