@@ -78,6 +78,8 @@ public:
     // True for a parameter that only carries messages (the host's MIDI helpers) or shows an output.
     virtual bool GetOptionBit() const { return false; }
     bool IsDataParameter() const { return GetDataSize() > 0; }
+    // True while the controller applies a preset or the plug-in's state.
+    virtual bool IsLoadingPreset() const { return false; }
 
     // The MIDI-learn state that shows this parameter's assignment (null when none).
     void SetMidiAssignable(MidiAssignable* inAssignable) { mMidiAssignable = inAssignable; }

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/actions/ABComparison.h"
 #include "jucecorvanelib/src/actions/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
+#include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/DistortionScreen.h"
@@ -152,6 +153,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"discrete_signal_converter", &CreateOtherConverter},
         {"param_changed_notifier", &CreateActionFromXml<ParamChangedNotifier>},
         {"abcomparison", &CreateActionFromXml<ABComparison>},
+        {"unisonpolyconstrainer", &CreateActionFromXml<UnisonPolyConstrainer>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
     };

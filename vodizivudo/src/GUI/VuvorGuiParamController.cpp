@@ -174,6 +174,11 @@ bool VuvorGuiParamController::PassesFlagMaskTest() const
     return descriptor != nullptr && (descriptor->mFlags & kKept) != kFlagNotSetModified;
 }
 
+bool VuvorGuiParamController::IsLoadingPreset() const
+{
+    return GetParamManager()->IsLoadingPresetForUI();
+}
+
 bool VuvorGuiParamController::GetOptionBit() const
 {
     const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());

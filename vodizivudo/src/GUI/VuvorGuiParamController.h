@@ -49,6 +49,7 @@ public:
     MappingTools::MappingVariant GetMapping() const override;
     bool PassesFlagMaskTest() const override;
     bool GetOptionBit() const override;
+    bool IsLoadingPreset() const override;
 
     void OnParamChanged(const ParamValue& inValue) override;
     void OnParamChangedFromSource6(const ParamValue& inValue) override;

@@ -492,6 +492,7 @@ public:
     void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldId, uint32_t inNewId) override;
     const ParamInterface* GetParamForUI(uint32_t inParamId) const override;
     const ParamDescriptor* GetParamDescriptorForUI(uint32_t inParamId) const override;
+    bool IsLoadingPresetForUI() const override { return IsLoadingPreset(); }
     std::string GetParamValueTextForUI(uint32_t inParamId, float inNormalized) const override;
     const std::vector<std::string>* GetParamItemNamesForUI(uint32_t inParamId) const override;
     void SelectParamForAssignment(uint32_t inParamId, bool inUnselect, bool inNotify) override;

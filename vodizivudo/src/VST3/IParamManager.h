@@ -36,6 +36,8 @@ public:
     // that managers without parameter objects need not implement them.
     virtual const ParamInterface* GetParamForUI(uint32_t /*inParamId*/) const { return nullptr; }
     virtual const ParamDescriptor* GetParamDescriptorForUI(uint32_t /*inParamId*/) const { return nullptr; }
+    // True while a preset or the plug-in's state is being applied.
+    virtual bool IsLoadingPresetForUI() const { return false; }
     // The text the host shows for the normalized value: the item name, or the value with its unit.
     virtual std::string GetParamValueTextForUI(uint32_t /*inParamId*/, float /*inNormalized*/) const { return {}; }
     virtual const std::vector<std::string>* GetParamItemNamesForUI(uint32_t /*inParamId*/) const { return nullptr; }
