@@ -259,15 +259,19 @@ TEST_F(ControllerUndoRecording, EditGesturesTellTheHostAndGroupTheirChanges)
     EXPECT_GE(mInstance.mLog.Find("[EndEdit] Trying to end parameter " + std::to_string(a) +
                                   " while the edited parameter is " + std::to_string(b)),
               0);
-    Controller().EndEdit(SourceKind::kGui, b);   // no gesture open any more: the host hears nothing
+    Controller().EndEdit(SourceKind::kGui, b);
+    Controller().EndEdit(SourceKind::kGui, b);   // ended already: the host hears nothing more
+    // Two gestures open together each end: a host never keeps a parameter touched.
     const auto edits = mInstance.mHost->TakeEdits();
-    ASSERT_EQ(edits.size(), 3u);
+    ASSERT_EQ(edits.size(), 4u);
     EXPECT_EQ(edits[0].kind, 'b');
     EXPECT_EQ(edits[0].id, a);
     EXPECT_EQ(edits[1].kind, 'b');
     EXPECT_EQ(edits[1].id, b);
     EXPECT_EQ(edits[2].kind, 'e');
     EXPECT_EQ(edits[2].id, a);
+    EXPECT_EQ(edits[3].kind, 'e');
+    EXPECT_EQ(edits[3].id, b);
 
     // A GUI gesture keeps its changes in one transaction however long it lasts; a framework
     // gesture does not group. Controls edit through the parameter manager interface.

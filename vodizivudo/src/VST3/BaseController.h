@@ -55,6 +55,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -442,7 +443,12 @@ public:
     // nothing maps it.
     uint32_t RedirectEditId(uint32_t inId) const;
     // The parameter of the edit gesture in progress (kNoParamId: none).
-    uint32_t GetEditedParamId() const { return mEditedParamId; }
+    // The host parameter whose edit began last of those still open (kNoParamId when none is).
+    uint32_t GetEditedParamId() const { return mOpenHostEdits.empty() ? kNoParamId : mOpenHostEdits.back(); }
+    bool IsHostEditOpen(uint32_t inId) const
+    {
+        return std::find(mOpenHostEdits.begin(), mOpenHostEdits.end(), inId) != mOpenHostEdits.end();
+    }
     void RemoveParamListener(uint32_t inId, IControllerParamListener* inListener);
 
     // Parameter rules (message thread). Rules hear the changes of the parameters they are
@@ -950,7 +956,8 @@ private:
     bool mPresetModified = false;
     bool mApplyingUndo = false;
     uint32_t mParamIdAutomation = kNoParamId;
-    uint32_t mEditedParamId = kNoParamId;
+    // The host parameters whose edit gesture is open, in the order they began.
+    std::vector<uint32_t> mOpenHostEdits;
     uint32_t mPerformEditParamId = kNoParamId;
 
     // Bank 0 plays; bank 1 is the preset loader's (GetLoadingBankIndex).

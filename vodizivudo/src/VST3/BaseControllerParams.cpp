@@ -347,14 +347,16 @@ bool IsHostVisibleOfSlot0(uint32_t inId)
 
 void BaseController::BeginEdit(int32_t inSourceKind, uint32_t inId)
 {
-    // Parameters of the parts (slots 1 and 2) are never reported to the host.
+    // Parameters of the parts (slots 1 and 2) are never reported to the host. A gesture may edit
+    // several host parameters at once (a pad's two axes): each gets its own begin and end.
     const uint32_t reported = RedirectEditId(inId);
-    if (IsHostVisibleOfSlot0(reported) && reported != mEditedParamId)
+    if (IsHostVisibleOfSlot0(reported) &&
+        std::find(mOpenHostEdits.begin(), mOpenHostEdits.end(), reported) == mOpenHostEdits.end())
     {
-        if (mEditedParamId != kNoParamId)
-            CLOG("parameters", 4, "[BeginEdit] Currently editing param ", mEditedParamId,
+        if (!mOpenHostEdits.empty())
+            CLOG("parameters", 4, "[BeginEdit] Currently editing param ", mOpenHostEdits.back(),
                  " while receiving another param ", reported);
-        mEditedParamId = reported;
+        mOpenHostEdits.push_back(reported);
         CLOG("parameters", 2, "[BeginEdit] ", reported);
         beginEdit(reported);
     }
@@ -365,14 +367,15 @@ void BaseController::BeginEdit(int32_t inSourceKind, uint32_t inId)
 void BaseController::EndEdit(int32_t inSourceKind, uint32_t inId)
 {
     const uint32_t reported = RedirectEditId(inId);
-    if (IsHostVisibleOfSlot0(reported) && mEditedParamId != kNoParamId)
+    const auto open = std::find(mOpenHostEdits.begin(), mOpenHostEdits.end(), reported);
+    if (IsHostVisibleOfSlot0(reported) && open != mOpenHostEdits.end())
     {
-        if (reported != mEditedParamId)
+        if (reported != mOpenHostEdits.back())
             CLOG("parameters", 4, "[EndEdit] Trying to end parameter ", reported, " while the edited parameter is ",
-                 mEditedParamId);
+                 mOpenHostEdits.back());
         CLOG("parameters", 2, "[EndEdit] ", reported);
+        mOpenHostEdits.erase(open);
         endEdit(reported);
-        mEditedParamId = kNoParamId;
     }
     if (ShouldGroupEditForUndo(mUndoSystem, mStateBeingApplied, GetSlotParamDescriptor(inId), inSourceKind))
         mUndoSystem.EndParamEdit(inId);
@@ -597,7 +600,7 @@ Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id
             CLOG("parameters", 1, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
             return Steinberg::kResultOk;
         }
-        if (id == mEditedParamId)
+        if (IsHostEditOpen(id))
         {
             CLOG("parameters", 1, " setParamNormalized ", id, "] IGNORED (param under edition) ");
             return Steinberg::kResultOk;
@@ -633,7 +636,7 @@ void BaseController::TakeProcessedHostValues()
     }
     mProcessedHostValues.Take([this](uint32_t inId, float inValue) {
         BaseParameter* param = GetParameterInBank(inId, 0);
-        if (param == nullptr || inId == mEditedParamId || !param->GetValue().IsFloat() ||
+        if (param == nullptr || IsHostEditOpen(inId) || !param->GetValue().IsFloat() ||
             param->GetValue().GetFloat() == inValue)
             return;
         // A program change loads its preset on the host's own call, once.
