@@ -25,19 +25,6 @@ constexpr int32_t kBlock = 256;
 class PanelABComparison : public ProductTest::PanelInProcess
 {
 protected:
-    double Value(const std::string& inName)
-    {
-        return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName));
-    }
-    // The host automates the parameter: the controller, the panel and the engine take it.
-    void HostSets(const std::string& inName, double inValue)
-    {
-        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), inValue), Steinberg::kResultOk);
-        std::vector<float> left(kBlock), right(kBlock);
-        float* outputs[] = {left.data(), right.data()};
-        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inName), 0, inValue}}, outputs, kBlock));
-        UiSession::RunFor(200ms);
-    }
     bool Shows(const char* inVersion)
     {
         auto& button = dynamic_cast<Corvane::JuceCorvaneLib::ButtonBase&>(*Find("AB Switch"));
@@ -45,7 +32,7 @@ protected:
     }
     bool VolumeBecomes(double inValue)
     {
-        return UiSession::RunUntil([&] { return std::abs(Value("MasterVolume") - inValue) < 1e-6; }, 20s);
+        return UiSession::RunUntil([&] { return std::abs(HostValue("MasterVolume") - inValue) < 1e-6; }, 20s);
     }
 };
 
@@ -54,7 +41,7 @@ protected:
 TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
-    const double initVolume = Value("MasterVolume"), initLevel = Value("Osc1_AMPEGLevel");
+    const double initVolume = HostValue("MasterVolume"), initLevel = HostValue("Osc1_AMPEGLevel");
     ASSERT_TRUE(Shows("A"));
     const double loud = mProduct.NoteLevel(kBlock);
     ASSERT_GT(loud, 1e-3);
@@ -63,6 +50,7 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     // opened with.
     HostSets("MasterVolume", initVolume * 0.3);
     HostSets("Osc1_AMPEGLevel", initLevel * 0.5);
+    UiSession::RunFor(200ms);
     const double quiet = mProduct.NoteLevel(kBlock);
     ASSERT_LT(quiet, loud * 0.1);
 
@@ -74,7 +62,7 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     // The switch: B plays (the host hears an edit of each value that differs), the caption says B.
     Click("AB Switch");
     ASSERT_TRUE(VolumeBecomes(initVolume));
-    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), initLevel, 1e-6);
+    EXPECT_NEAR(HostValue("Osc1_AMPEGLevel"), initLevel, 1e-6);
     EXPECT_TRUE(Shows("B"));
     std::vector<Corvane::Host::HostContext::Edit> volumeEdits;
     for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
@@ -117,8 +105,8 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     Click("AB Switch");
     EXPECT_TRUE(Shows("B"));
     UiSession::RunFor(300ms);
-    EXPECT_NEAR(Value("MasterVolume"), initVolume * 0.3, 1e-6);
-    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), initLevel * 0.5, 1e-6);
+    EXPECT_NEAR(HostValue("MasterVolume"), initVolume * 0.3, 1e-6);
+    EXPECT_NEAR(HostValue("Osc1_AMPEGLevel"), initLevel * 0.5, 1e-6);
     EXPECT_LT(mProduct.NoteLevel(kBlock), loud * 0.1);
 }
 

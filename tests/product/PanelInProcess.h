@@ -48,6 +48,19 @@ protected:
         return id.value_or(0);
     }
     juce::Component* Find(const std::string& inTitle) { return mRoot.FindChild(inTitle, true); }
+    // The value the host reads.
+    double HostValue(const std::string& inName)
+    {
+        return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName));
+    }
+    // The host automates the parameter: the controller, the panel and the engine (one block) take it.
+    void HostSets(const std::string& inName, double inValue)
+    {
+        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), inValue), Steinberg::kResultOk);
+        std::vector<float> left(256), right(256);
+        float* outputs[] = {left.data(), right.data()};
+        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inName), 0, inValue}}, outputs, 256));
+    }
     // The titles of the components among these that are visible, once the panel has taken in the
     // change.
     std::vector<std::string> Shown(const std::vector<std::string>& inTitles, const std::vector<std::string>& inExpected)

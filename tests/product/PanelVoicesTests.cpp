@@ -16,29 +16,16 @@ using namespace std::chrono_literals;
 namespace
 {
 
-constexpr int32_t kBlock = 256;
 constexpr double kPolyItems = 10.0;   // 1 to 8, 16, 32
 constexpr double kUnisonItems = 8.0;  // 1 to 8
 
 class PanelVoices : public ProductTest::PanelInProcess
 {
 protected:
-    double Value(const std::string& inName)
-    {
-        return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName));
-    }
-    // The host automates the parameter: the controller, the panel and the engine take it.
-    void HostSets(const std::string& inName, double inValue)
-    {
-        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), inValue), Steinberg::kResultOk);
-        std::vector<float> left(kBlock), right(kBlock);
-        float* outputs[] = {left.data(), right.data()};
-        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inName), 0, inValue}}, outputs, kBlock));
-    }
     bool PolyBecomes(int inItem)
     {
         return UiSession::RunUntil(
-            [&] { return std::abs(Value("PolyVoices") - inItem / (kPolyItems - 1)) < 1e-6; }, 20s);
+            [&] { return std::abs(HostValue("PolyVoices") - inItem / (kPolyItems - 1)) < 1e-6; }, 20s);
     }
     // The polyphony items greyed out, as a string of '.' (offered) and 'x' (greyed).
     std::string Greyed()
