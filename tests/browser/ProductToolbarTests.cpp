@@ -13,12 +13,14 @@
 #include "ziptool/src/ZipFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace ProductTest;
 namespace fs = std::filesystem;
@@ -331,6 +333,9 @@ protected:
 
 TEST_F(ProductToolbar, StepsThroughTheListWrapsAtItsEndsAndLikesTheLoadedPreset)
 {
+    // The edit history takes changes from 3 s after the instance started: from then on each load is
+    // a step of it, so the bar's Undo shows the same after the loads however fast they come.
+    const auto historyOpens = std::chrono::steady_clock::now() + 3100ms;
     OpenEditor();
     ASSERT_TRUE(DatabaseReady());
     const juce::Image panel = Screenshot();
@@ -343,6 +348,7 @@ TEST_F(ProductToolbar, StepsThroughTheListWrapsAtItsEndsAndLikesTheLoadedPreset)
         EXPECT_TRUE(WaitForPresetLoad()) << inButton << " loaded nothing";
         return SettledPicture(name);
     };
+    std::this_thread::sleep_until(historyOpens);
     // The initial sound is in no list: Next goes to the first row, Previous from there to the last
     // row (another preset), Next from the last back to the first.
     const juce::Image first = nameAfter("Toolbar_Preset_Next");
