@@ -97,8 +97,10 @@ void DraggableSlot::EndGesture()
 
 void DraggableSlot::onSmartComponentMouseEnter(SmartComponent* inComponent, const juce::MouseEvent& /*inEvent*/)
 {
+    // The pointing hand (the toolkit's dragging hand is decoded from an image whose decoder reads
+    // out of its bounds on this platform).
     if (std::find(mDragHandles.begin(), mDragHandles.end(), inComponent) != mDragHandles.end())
-        inComponent->setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+        inComponent->setMouseCursor(juce::MouseCursor::PointingHandCursor);
 }
 
 void DraggableSlot::onSmartComponentMouseExit(SmartComponent* inComponent, const juce::MouseEvent& /*inEvent*/)
@@ -111,7 +113,7 @@ void DraggableSlot::onSmartComponentMouseDrag(SmartComponent* inComponent, const
 {
     if (std::find(mDragHandles.begin(), mDragHandles.end(), inComponent) == mDragHandles.end())
         return;
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(juce::MouseCursor::PointingHandCursor);
     StartDrag();
 }
 
@@ -125,7 +127,7 @@ void DraggableSlot::mouseDrag(const juce::MouseEvent& /*inEvent*/)
     if (mDragging || mContainer == nullptr || !mDragHandles.empty())
         return;
     StartDrag();
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(juce::MouseCursor::PointingHandCursor);
 }
 
 void DraggableSlot::mouseUp(const juce::MouseEvent& /*inEvent*/)

@@ -89,7 +89,7 @@ void ModulationDragSource::InitAfterAllGUILoaded(SShared& ioShared)
 
 void ModulationDragSource::SetCursor(bool inDragging)
 {
-    setMouseCursor(inDragging ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor(inDragging ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
 }
 
 void ModulationDragSource::EmitFocused(int inSource)
