@@ -123,6 +123,14 @@ public:
     virtual std::string DescribeParameters() const { return {}; }
     // The undo history of the controller behind the parameters; null when there is none.
     virtual IUndoTransactions* GetUndoTransactions() { return nullptr; }
+    // Whether the parameter is part of a setting (what the A/B comparison exchanges): its
+    // controller passes the flag test and carries more than messages. Generators that know the
+    // descriptors answer without making a controller.
+    virtual bool IsSettingParameter(uint32_t inParamId)
+    {
+        const std::unique_ptr<IParameterController> controller = CreateParameterController(inParamId, nullptr, nullptr);
+        return controller != nullptr && controller->PassesFlagMaskTest() && !controller->GetOptionBit();
+    }
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -16,13 +16,6 @@ using DeclarativeUI::IParameterControllerGenerator;
 namespace
 {
 constexpr uint32_t kFirstInternal = 0x80000000u;
-
-bool IsCompared(IParameterControllerGenerator& inGenerator, uint32_t inParamId)
-{
-    const std::unique_ptr<IParameterController> controller =
-        inGenerator.CreateParameterController(inParamId, nullptr, nullptr);
-    return controller != nullptr && controller->PassesFlagMaskTest() && !controller->GetOptionBit();
-}
 } // namespace
 
 ABComparison* ABComparison::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared)
@@ -52,11 +45,11 @@ std::vector<uint32_t> ABComparison::ComparedIds(IParameterControllerGenerator& i
     std::vector<uint32_t> ids;
     if (inLastHost < kFirstInternal)
         for (uint32_t id = 0; id <= inLastHost; ++id)
-            if (id != inView && IsCompared(inGenerator, id))
+            if (id != inView && inGenerator.IsSettingParameter(id))
                 ids.push_back(id);
     if (inLastInternal >= kFirstInternal)
         for (uint32_t id = kFirstInternal; id <= inLastInternal && id != 0; ++id)
-            if (id != inView && IsCompared(inGenerator, id))
+            if (id != inView && inGenerator.IsSettingParameter(id))
                 ids.push_back(id);
     ids.push_back(inView);
     return ids;

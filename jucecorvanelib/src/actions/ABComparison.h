@@ -7,7 +7,7 @@
 // them: "LastVSTParam", the last host parameter compared (host ids 0 up to it), "LastInternalParam",
 // the last internal one (internal ids from the first up to it), and "ABView", the parameter that
 // tells which of the two versions is shown. Only the parameters that are part of a setting take
-// part (IParameterController::PassesFlagMaskTest true, GetOptionBit false); data parameters keep
+// part (IParameterControllerGenerator::IsSettingParameter); data parameters keep
 // their blocks (at most kMaxDataSize bytes each).
 //
 // The slot "SwitchStates" leaves "ABView" as it is (the button bound to it shows the version);

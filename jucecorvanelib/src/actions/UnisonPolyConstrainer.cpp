@@ -28,6 +28,13 @@ size_t DiscreteIndex(float inValue, size_t inCount)
     const auto index = int64_t(std::trunc(double(inValue) * double(inCount)));
     return size_t(std::clamp<int64_t>(index, 0, int64_t(inCount) - 1));
 }
+// The ids bound: a unison without a switch, named twice, is heard once (its second place binds none).
+std::vector<uint32_t> BoundIds(std::vector<uint32_t> inIds)
+{
+    if (inIds.size() == 4 && inIds[3] == inIds[1])
+        inIds[3] = DeclarativeUI::IViewControlled::kNoParam;
+    return inIds;
+}
 } // namespace
 
 UnisonPolyConstrainer* UnisonPolyConstrainer::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -79,7 +86,7 @@ UnisonPolyConstrainer* UnisonPolyConstrainer::Create(const rapidxml::xml_node<ch
 UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& inName,
                                              DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                              const std::vector<uint32_t>& inParamIds)
-    : ISmartComponentListener(inName), IViewControlled(inGenerator, inParamIds, nullptr), mIds(inParamIds)
+    : ISmartComponentListener(inName), IViewControlled(inGenerator, BoundIds(inParamIds), nullptr), mIds(inParamIds)
 {
     RegisterSignal("DisableItem", DeclarativeUI::e_void_int_int, &mDisableItem);
 }

@@ -190,14 +190,9 @@ void XYPad::WriteFromMouse(juce::Point<int> inPosition)
 void XYPad::mouseMove(const juce::MouseEvent& inEvent)
 {
     const bool hits = HitsPin(inEvent.getPosition());
+    // The pin hears its enter and exit from SetPinHovered.
     if (hits != mPinHovered && mPin != nullptr)
-    {
         SetPinHovered(hits);
-        if (hits)
-            mPin->mouseEnter(inEvent);
-        else
-            mPin->mouseExit(inEvent);
-    }
     SmartComponent::mouseMove(inEvent);
 }
 

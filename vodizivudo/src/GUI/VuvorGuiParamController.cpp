@@ -13,6 +13,21 @@ namespace
 {
 const std::string kNoText;
 const std::vector<std::string> kNoNames;
+// Part of a setting: kept by the state or a preset, or marking it modified (no parameter: none).
+bool IsPartOfSetting(const ParamDescriptor* inDescriptor)
+{
+    constexpr uint64_t kKept = kFlagSavedInState | kFlagSavedInPreset | kFlagNotSetModified;
+    return inDescriptor != nullptr && (inDescriptor->mFlags & kKept) != kFlagNotSetModified;
+}
+
+// The host's MIDI helpers (program change, controllers) and meter outputs.
+bool CarriesMessagesOnly(const ParamDescriptor* inDescriptor)
+{
+    if (inDescriptor == nullptr)
+        return false;
+    const int32_t flags = inDescriptor->mVstFlags;
+    return (flags & (kVstProgramChange | kVstMidiCCHelper)) != 0 || (flags & kVstMeterValue) == kVstMeterValue;
+}
 } // namespace
 
 using JuceCorvaneLib::DeclarativeUI::DataBlock;
@@ -169,9 +184,7 @@ MappingTools::MappingVariant VuvorGuiParamController::GetMapping() const
 
 bool VuvorGuiParamController::PassesFlagMaskTest() const
 {
-    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
-    constexpr uint64_t kKept = kFlagSavedInState | kFlagSavedInPreset | kFlagNotSetModified;
-    return descriptor != nullptr && (descriptor->mFlags & kKept) != kFlagNotSetModified;
+    return IsPartOfSetting(GetParamManager()->GetParamDescriptorForUI(GetParamId()));
 }
 
 bool VuvorGuiParamController::IsLoadingPreset() const
@@ -181,11 +194,7 @@ bool VuvorGuiParamController::IsLoadingPreset() const
 
 bool VuvorGuiParamController::GetOptionBit() const
 {
-    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
-    if (descriptor == nullptr)
-        return false;
-    const int32_t flags = descriptor->mVstFlags;
-    return (flags & (kVstProgramChange | kVstMidiCCHelper)) != 0 || (flags & kVstMeterValue) == kVstMeterValue;
+    return CarriesMessagesOnly(GetParamManager()->GetParamDescriptorForUI(GetParamId()));
 }
 
 void VuvorGuiParamController::OnParamChanged(const ParamValue& /*inValue*/)
@@ -211,6 +220,12 @@ std::unique_ptr<IParameterController> VuvorGuiParamControllerGenerator::CreatePa
     uint32_t inParamId, SmartComponent* /*inComponent*/, IViewControlled* inListener)
 {
     return std::make_unique<VuvorGuiParamController>(mManager, inParamId, inListener);
+}
+
+bool VuvorGuiParamControllerGenerator::IsSettingParameter(uint32_t inParamId)
+{
+    const ParamDescriptor* descriptor = mManager->GetParamDescriptorForUI(inParamId);
+    return IsPartOfSetting(descriptor) && !CarriesMessagesOnly(descriptor);
 }
 
 void VuvorGuiParamControllerGenerator::ReassignParameter(IParameterController& ioController, uint32_t inParamId)

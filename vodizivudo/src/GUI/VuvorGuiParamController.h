@@ -102,6 +102,7 @@ public:
     void ReassignParameter(JuceCorvaneLib::DeclarativeUI::IParameterController& ioController,
                            uint32_t inParamId) override;
     JuceCorvaneLib::DeclarativeUI::IUndoTransactions* GetUndoTransactions() override { return mUndo.get(); }
+    bool IsSettingParameter(uint32_t inParamId) override;
 
 private:
     IParamManager* mManager;

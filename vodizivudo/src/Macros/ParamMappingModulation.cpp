@@ -175,15 +175,7 @@ void ParamMappingMgr::SetTargetValue(int32_t inOrigin, int32_t inTarget, const P
     const float clamped = std::max(0.0f, std::min(base, 1.0f));
     SetBaseValue(inTarget, base);
     // The target keeps the value it was given; its mapping slots show the new base.
-    for (const MappingListEntry& entry : list)
-    {
-        if (entry.mSource == kNoMapping || entry.mAmount == kNoMapping)
-            continue;
-        Write(kOriginShown, entry.mBaseDisplay, base);
-        Write(kOriginShown, entry.mValueDisplay, value);
-        Write(kOriginShown, entry.mMinimum, base);
-        Write(kOriginShown, entry.mMaximum, base + (2.0f * ReadFloat(entry.mAmount) - 1.0f));
-    }
+    UpdateModulationDisplay(list, inTarget, base, value);
     if (!mReloading && mSlots[mEditedSlot].mMappedTargets.count(inTarget) == 0)
         return;
     if (!list.empty() && (inOrigin < 1 || inOrigin > 10))

@@ -442,7 +442,6 @@ public:
     // The parameter an edit gesture of a mapped parameter is reported for; the id itself when
     // nothing maps it.
     uint32_t RedirectEditId(uint32_t inId) const;
-    // The parameter of the edit gesture in progress (kNoParamId: none).
     // The host parameter whose edit began last of those still open (kNoParamId when none is).
     uint32_t GetEditedParamId() const { return mOpenHostEdits.empty() ? kNoParamId : mOpenHostEdits.back(); }
     bool IsHostEditOpen(uint32_t inId) const

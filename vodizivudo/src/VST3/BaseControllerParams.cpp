@@ -350,8 +350,7 @@ void BaseController::BeginEdit(int32_t inSourceKind, uint32_t inId)
     // Parameters of the parts (slots 1 and 2) are never reported to the host. A gesture may edit
     // several host parameters at once (a pad's two axes): each gets its own begin and end.
     const uint32_t reported = RedirectEditId(inId);
-    if (IsHostVisibleOfSlot0(reported) &&
-        std::find(mOpenHostEdits.begin(), mOpenHostEdits.end(), reported) == mOpenHostEdits.end())
+    if (IsHostVisibleOfSlot0(reported) && !IsHostEditOpen(reported))
     {
         if (!mOpenHostEdits.empty())
             CLOG("parameters", 4, "[BeginEdit] Currently editing param ", mOpenHostEdits.back(),
