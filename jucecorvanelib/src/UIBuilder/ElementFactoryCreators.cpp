@@ -11,6 +11,8 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
 #include "jucecorvanelib/src/actions/ABComparison.h"
+#include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
+#include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
@@ -154,6 +156,8 @@ std::vector<ActionRow> CreatorActionRows()
         {"param_changed_notifier", &CreateActionFromXml<ParamChangedNotifier>},
         {"abcomparison", &CreateActionFromXml<ABComparison>},
         {"unisonpolyconstrainer", &CreateActionFromXml<UnisonPolyConstrainer>},
+        {"exclusive_combobox", &CreateActionFromXml<ExclusiveComboboxValue>},
+        {"multienvautozoom", &CreateActionFromXml<MultiEnvAutoZoom>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
     };

@@ -57,6 +57,9 @@ public:
     virtual void BuildParamIndexLists();
     virtual void SetStatus(int inStatus);
     virtual void SendLastPointPosition();
+    // Where the last point's right edge lies, as a part of the editor's width; 0 while the
+    // editor or a parent is hidden, or while it is only drawn (status 0 or 1).
+    float GetLastPointPosition() override;
 
     // ---- values ------------------------------------------------------------------------------
     int GetActivePointCount() override;
@@ -161,6 +164,8 @@ protected:
     void ResendEditedPoint();
     int PointSize() const { return ScaledSize(64.0f); }
     float SnapToGrid(float inPixel, float inExtent, int inCells) const;
+    // The last point component's right edge; there is a point.
+    int LastPointRight() const;
 
     DeclarativeUI::Signal<void(double)> mSendLastPtPositionSignal;
     DeclarativeUI::Signal<void(int)> mIsFirstPointSelectedSignal;

@@ -223,12 +223,29 @@ void BasicMultiPointEnvelopEditor::SetStatus(int inStatus)
     repaint();
 }
 
+float BasicMultiPointEnvelopEditor::GetLastPointPosition()
+{
+    // Only an editor its view shows sets a shared time scale (the window itself may not be on
+    // screen yet while the view is being opened).
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (!c->isVisible())
+            return 0.0f;
+    if ((mStatus != 2 && mStatus != 3) || mPointComponents.empty() || getWidth() <= 0)
+        return 0.0f;
+    return float(double(LastPointRight()) / double(getWidth()));
+}
+
 void BasicMultiPointEnvelopEditor::SendLastPointPosition()
 {
     if ((mStatus != 2 && mStatus != 3) || !isVisible() || mPointComponents.empty() || getWidth() <= 0)
         return;
+    mSendLastPtPositionSignal(double(LastPointRight()) / double(getWidth()));
+}
+
+int BasicMultiPointEnvelopEditor::LastPointRight() const
+{
     const DraggablePoint& last = *mPointComponents.back();
-    mSendLastPtPositionSignal(double(last.getX() + last.getWidth()) / double(getWidth()));
+    return last.getX() + last.getWidth();
 }
 
 // ---- painting ------------------------------------------------------------------------------------

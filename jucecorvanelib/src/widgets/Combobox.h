@@ -62,6 +62,9 @@ public:
 
     int32_t GetDisplayValue() const { return mDisplayValue; }
     const ComboboxItemOrder& GetItemOrder() const { return mOrder; }
+    // The order whose disabled marks an action of the view sets; the menu and the item buttons
+    // read them the next time they are built.
+    ComboboxItemOrder& GetItemOrderForMarks() { return mOrder; }
     int32_t GetTextCount() const;
     // The text of an entry in the menu: the slot's item text, else the parameter's.
     std::string GetMenuText(int32_t inTextIndex) const;

@@ -80,6 +80,8 @@ ZoomableComponent::ZoomableComponent(const std::string& inName, std::string inAt
     });
     RegisterSlot<void(double, double)>("ScrollToProportion", DeclarativeUI::SignatureIndexOf<void(double, double)>,
                                        [this](double inX, double inY) { ScrollToProportion(inX, inY); });
+    RegisterSlot<void(double)>("ZoomToFit", DeclarativeUI::SignatureIndexOf<void(double)>,
+                               [this](double inPart) { ZoomToFit(inPart); });
 }
 
 ZoomableComponent::~ZoomableComponent()
@@ -390,6 +392,17 @@ void ZoomableComponent::Zoom(float inFactor, int inAnchorX)
     const int x = mAttached->getX() - int(float(anchor) * (inFactor - 1.0f));
     const int width = std::max(getWidth(), int(float(mAttached->getWidth()) * inFactor));
     mAttached->setBounds(x, mAttached->getY(), width, mAttached->getHeight());
+}
+
+void ZoomableComponent::ZoomToFit(double inPart)
+{
+    if (mAttached == nullptr)
+        return;
+    // Nothing to fit (or a length past the end): the whole child shows again.
+    const double part = inPart > 0.0 && inPart < 1.0 ? std::max(inPart, kSmallestFitPart) : 1.0;
+    const int width = std::max(getWidth(), Nearest(double(getWidth()) / part));
+    mAttached->setBounds(0, mAttached->getY(), width, mAttached->getHeight());
+    ScrollTo({0, mViewport.getViewPosition().y});
 }
 
 void ZoomableComponent::onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent& inEvent)

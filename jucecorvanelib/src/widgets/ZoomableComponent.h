@@ -3,7 +3,9 @@
 // component ("attached_comp"), inside a viewport with styled scrollbars. Dragging scrolls
 // horizontally; with Command held (or without "button-combos") dragging zooms the child's width
 // around the pressed point, with Shift+Command its height; Command+double-click fits the child
-// again; the buttons "h_zoom_in" and "h_zoom_out" zoom by a tenth. "IsScrolling" tells 1 at each
+// again; the buttons "h_zoom_in" and "h_zoom_out" zoom by a tenth; the slot "ZoomToFit" (double p)
+// widens the child so that its first part p (0 < p < 1, at least 1/64) fills the container, and
+// shows the whole child for any other p. "IsScrolling" tells 1 at each
 // scroll and 0 half a second after the last. The container can follow the child's height or
 // width ("adapt-to-children-height"/"-width", capped by "max-height"/"max-width"), keeps the
 // scroll proportion across layouts, and scrolls by itself while a dragged child rests near its
@@ -38,6 +40,7 @@ public:
     static constexpr int kScrollEndTimer = 0;
     static constexpr int kAutoScrollTimer = 1;
     static constexpr int kScrollEndMs = 500;
+    static constexpr double kSmallestFitPart = 1.0 / 64.0;
 
     // The viewport that tells its owner of every change of the visible area.
     class Viewport : public juce::Viewport
@@ -78,6 +81,7 @@ public:
     // The container's height (or width) follows the attached component, within its cap.
     void AdaptToChildren();
     void OnChildDraggedY(int inY);
+    void ZoomToFit(double inPart);
     // A view position through the viewport's clamping, the content keeping its size.
     void ScrollTo(juce::Point<int> inPosition);
     void ScrollToProportion(double inX, double inY);
