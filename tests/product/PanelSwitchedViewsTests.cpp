@@ -141,13 +141,14 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
     for (const auto& e : envelopes)
     {
         SCOPED_TRACE(e.mEnvelope);
+        // The multi-point editor shows inside its zoom box.
         const std::vector<std::string> editors = {e.mEnvelope + " Stages", e.mEnvelope + " Envelope",
-                                                  e.mEnvelope + " Multi Point"};
+                                                  e.mEnvelope + " Multi Zoom"};
         auto* stages = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find(editors[0]));
         ASSERT_NE(stages, nullptr);
         EXPECT_EQ(stages->GetParamIdFromIdx(0), Id(e.mFirstRate));
         // The multi-point editor: the points, curves and point count of the envelope's function.
-        auto* multi = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find(editors[2]));
+        auto* multi = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find(e.mEnvelope + " Multi Point"));
         ASSERT_NE(multi, nullptr);
         EXPECT_EQ(multi->GetParamIdFromIdx(0), Id(e.mFunction + "PointX0"));
         EXPECT_EQ(multi->GetParamIdFromIdx(multi->GetPointParamIndices().back()), Id(e.mFunction + "PointY15"));
@@ -217,15 +218,23 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
         if (edit.id == mode)
             edits.push_back(edit);
     ProductTest::ExpectOneGesture(edits, mode, 1.0, 1);
-    const std::vector<std::string> editors = {"Line 1 Amp Stages", "Line 1 Amp Envelope", "Line 1 Amp Multi Point"};
+    const std::vector<std::string> editors = {"Line 1 Amp Stages", "Line 1 Amp Envelope", "Line 1 Amp Multi Zoom"};
     EXPECT_EQ(Shown(editors, {editors[2]}), std::vector<std::string>{editors[2]});
     ASSERT_EQ(editor->GetActiveCount(), 4);
+    // The envelope ends at 45 % of the function's range: the editor is widened so that it fills
+    // the box, its release point near the right edge.
+    juce::Component* box = Find("Line 1 Amp Multi Zoom");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor->getWidth() > box->getWidth() * 2; }, 20s))
+        << editor->getWidth();
+    EXPECT_GT(editor->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
+    EXPECT_LT(editor->GetPoint(3).getBounds().getCentreX(), box->getWidth());
+    EXPECT_EQ(editor->getX(), 0);
     EXPECT_EQ(editor->GetLoopEnd(), 2);
     EXPECT_TRUE(editor->GetPoint(2).mSustainMark);
 
     // The envelope as a musician sees it, the pointer off the panel.
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
-    const juce::Rectangle<int> area = editor->getScreenBounds().getUnion(Find("Line 1 Amp Env Caption")->getScreenBounds());
+    const juce::Rectangle<int> area = box->getScreenBounds().getUnion(Find("Line 1 Amp Env Caption")->getScreenBounds());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelope-multi", {16, 0.01}));
 
     // The engine plays the envelope: a note's first 100 ms rise through the attack (then every
@@ -260,6 +269,46 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
     ASSERT_TRUE(undo.Undo());
     EXPECT_NEAR(param("PointX1")->GetValue(), attackX, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return editor->GetPoint(1).getScreenBounds().getCentre() == from; }, 5s));
+}
+
+TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToTheLongest)
+{
+    constexpr int kModes = 3;
+    auto* amp = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find("Line 2 Amp Multi Point"));
+    auto* dcw = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find("Line 2 DCW Multi Point"));
+    ASSERT_TRUE(amp != nullptr && dcw != nullptr);
+    // Two short envelopes of four points: the amplitude's ends at 20 % of the range, the DCW's at 12 %.
+    const auto shape = [&](LoopableMultipointEnvelopEditor& ioEditor, const std::string& inFunction, float inEnd) {
+        const std::pair<const char*, float> points[] = {
+            {"LastActivePointIndex", 3.0f / 15.0f}, {"PointX0", 0.0f}, {"PointY0", 0.0f}, {"PointX1", inEnd * 0.1f},
+            {"PointY1", 1.0f}, {"PointX2", inEnd * 0.6f}, {"PointY2", 0.5f}, {"PointX3", inEnd}, {"PointY3", 0.0f}};
+        for (const auto& [name, value] : points)
+            ioEditor.GetParameterController(int32_t(Id(inFunction + name)))->SetValue(true, value);
+    };
+    shape(*amp, "Osc2_Function3_", 0.2f);
+    shape(*dcw, "Osc2_Function2_", 0.12f);
+    SetItem("Osc2_DCWEGMode", 2, kModes);
+    SetItem("Osc2_AMPEGMode", 2, kModes);
+
+    // Both editors on the amplitude envelope's scale: the same width, its release point near the
+    // box's right edge, the DCW envelope ending where its 12 % lie on that scale.
+    juce::Component* box = Find("Line 2 Amp Multi Zoom");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > box->getWidth() * 3; }, 20s)) << amp->getWidth();
+    EXPECT_EQ(dcw->getWidth(), amp->getWidth());
+    EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
+    EXPECT_LT(amp->GetPoint(3).getBounds().getCentreX(), box->getWidth());
+    EXPECT_NEAR(dcw->GetPoint(3).getBounds().getCentreX(), amp->GetPoint(3).getBounds().getCentreX() * 0.6, 3.0);
+
+    // The envelopes as a musician sees them, the pointer off the panel.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    const juce::Rectangle<int> area = Find("Line 2 Amp Env Caption")->getScreenBounds().getUnion(
+        Find("Line 2 DCW Env Panel")->getScreenBounds());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelopes-auto-zoom", {16, 0.01}));
+
+    // Back to ADSR for the DCW envelope: the amplitude's editor keeps its scale, alone.
+    SetItem("Osc2_DCWEGMode", 1, kModes);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("Line 2 DCW Multi Zoom")->isVisible(); }, 20s));
+    EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
 }
 
 TEST_F(PanelSwitchedViews, TheMatrixSourceTabsSwitchTheGridToTheirRoutesAndTheWheelReachesTheLastRows)

@@ -21,7 +21,7 @@ MultiEnvAutoZoom* MultiEnvAutoZoom::Create(const rapidxml::xml_node<char>* inNod
         if (element != "comp" || name == nullptr)
             throw CException("[MultiEnvAutoZoom] Unknown node " + element + ", or missing name attribute", "Create",
                              __LINE__);
-        const std::string componentName(name->value(), name->value_size());
+        const std::string componentName = ioShared.ResolveText(std::string_view(name->value(), name->value_size()));
         const auto found = ioShared.mSharedComponents.find(componentName);
         if (found == ioShared.mSharedComponents.end())
             throw CException("The component " + componentName + " has not been found.", "Create", __LINE__);
