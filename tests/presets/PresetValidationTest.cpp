@@ -387,3 +387,44 @@ TEST(PresetPlayerRules, ReportingRules)
     EXPECT_EQ(RunRules(kestrane).warnings.Count(17), 1u);
     EXPECT_EQ(RunRules(Instrument(5)).warnings.Count(17), 1u);   // empty ADSR amounts
 }
+
+// A fixed finding leaves the report; the preset's findings under other numbers take the fixed
+// preset and its path; a second finding of the same preset under the same number stays.
+TEST(PresetValidationReport, ResolvingAFinding)
+{
+    PresetValidationReport report;
+    report.mBaseFolder = "/packs";
+    PresetData broken = ValidPreset();
+    broken.mId.mComment = "typo";
+    PresetData other = ValidPreset();
+    other.mId.mName = "Cold Pad";
+    AddValidationEntry(report, 7, "first", broken);
+    AddValidationEntry(report, 7, "again", broken);
+    AddValidationEntry(report, 8, "other check", broken);
+    AddValidationEntry(report, 8, "other preset", other);
+    AddValidationMessage(report, 9, "no preset");
+
+    PresetValidationFinding fixed = report.mFindings[7].front();
+    fixed.preset = ValidPreset();
+    fixed.path = "/packs/renamed";
+    ResolveValidationEntry(report, fixed);
+    ASSERT_EQ(report.Count(7), 1u);
+    EXPECT_EQ(report.mFindings[7].front().message, "again");
+    const auto& eight = report.mFindings[8];
+    EXPECT_EQ(eight.front().path, "/packs/renamed");
+    EXPECT_EQ(eight.front().fullPath, "/packs/renamed");
+    EXPECT_EQ(eight.front().preset.mId.mComment, ValidPreset().mId.mComment);
+    EXPECT_EQ(eight.back().preset.mId.mName, "Cold Pad");
+
+    // The last finding of a number takes the number with it; a finding of a number the report
+    // no longer holds only refreshes the others.
+    ResolveValidationEntry(report, report.mFindings[9].front());
+    EXPECT_EQ(report.mFindings.count(9), 0u);
+    PresetValidationFinding gone;
+    gone.errorType = 40;
+    gone.fullPath = eight.back().fullPath;
+    gone.path = "/packs/cold";
+    ResolveValidationEntry(report, gone);
+    EXPECT_EQ(report.mFindings[8].back().path, "/packs/cold");
+    EXPECT_EQ(report.Count(8), 2u);
+}

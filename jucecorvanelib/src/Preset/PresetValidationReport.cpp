@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -47,6 +49,35 @@ PresetValidationFinding& AddValidationMessage(PresetValidationReport& report, in
     auto& list = report.mFindings[errorType];
     list.push_back(std::move(finding));
     return list.back();
+}
+
+void ResolveValidationEntry(PresetValidationReport& report, const PresetValidationFinding& finding)
+{
+    // The finding may be one of the report's own: keep what the others take before it goes.
+    const PresetValidationFinding fixed = finding;
+    if (const auto list = report.mFindings.find(fixed.errorType); list != report.mFindings.end())
+    {
+        auto& findings = list->second;
+        const auto same = std::find_if(findings.begin(), findings.end(),
+                                       [&](const PresetValidationFinding& f) { return f.fullPath == fixed.fullPath; });
+        if (same != findings.end())
+            findings.erase(same);
+        if (findings.empty())
+            report.mFindings.erase(list);
+    }
+    for (auto& [errorType, findings] : report.mFindings)
+    {
+        if (errorType == fixed.errorType)
+            continue;
+        for (auto& other : findings)
+            if (other.fullPath == fixed.fullPath)
+            {
+                other.preset = fixed.preset;
+                other.hasPreset = fixed.hasPreset;
+                other.path = fixed.path;
+                other.fullPath = fixed.path;
+            }
+    }
 }
 
 std::string GetValidationErrorLabel(int32_t errorType)

@@ -38,6 +38,10 @@ PresetValidationFinding& AddValidationEntry(PresetValidationReport& report, int3
                                             const std::string& message, const PresetData& preset);
 PresetValidationFinding& AddValidationMessage(PresetValidationReport& report, int32_t errorType,
                                               const std::string& message);
+// A finding fixed: the first finding of its number with its full path leaves the report (and the
+// number with its last finding); the findings of the same preset under other numbers take its
+// preset and its path. Paths are compared byte for byte.
+void ResolveValidationEntry(PresetValidationReport& report, const PresetValidationFinding& finding);
 
 // Label shown for a problem number; the empty text for a number without a label.
 std::string GetValidationErrorLabel(int32_t errorType);

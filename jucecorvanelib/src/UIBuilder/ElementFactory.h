@@ -53,6 +53,14 @@ DeclarativeUI::SmartComponent* CreateFromXml(const ElementContext& inContext)
     return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
 }
 
+// The creator of a widget that reads its element's children itself (they are no components).
+template <class T>
+DeclarativeUI::SmartComponent* CreateOwnContentFromXml(const ElementContext& inContext)
+{
+    inContext.mBuildChildren = false;
+    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+
 // 5381, then hash * 33 + byte for every byte of the tag as written, the byte taken as a signed
 // 8-bit value, modulo 2^64.
 constexpr uint64_t ElementTagHash(std::string_view inTag)
@@ -97,6 +105,7 @@ std::vector<ElementRow> PatternElementRows();      // step sequencer and the oth
 std::vector<ElementRow> ListAndMeterElementRows();   // undo buttons and list, file drop target, mini file browser
 std::vector<ElementRow> ResizerElementRows();        // the window resizer buttons
 std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor
+std::vector<ElementRow> TutorialElementRows();       // the tutorial overlay, list and text display
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext
@@ -138,5 +147,6 @@ std::vector<ActionRow> BuiltInActionRows();
 std::vector<ActionRow> CreatorActionRows();   // converters, notifier, sliding and resizable tabbed groups
 std::vector<ActionRow> PresetActionRows();    // the local preset manager
 std::vector<ActionRow> LayoutActionRows();    // the component flasher
+std::vector<ActionRow> TutorialActionRows();  // the tutorial player
 
 } // namespace Corvane::JuceCorvaneLib

@@ -53,12 +53,6 @@ SmartComponent* CreateCpuMeter(const ElementContext& inContext)
     return new CpuMeter(inContext.mTitle, inContext.mShared.mParamControllerGenerator, uint32_t(parameters.mParamId));
 }
 
-// The soft meter's children configure it: they are no components.
-SmartComponent* CreateSoftVuMeter(const ElementContext& inContext)
-{
-    inContext.mBuildChildren = false;
-    return SoftVuMeter::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-}
 
 SmartComponent* CreateAboutPanel(const ElementContext& inContext)
 {
@@ -123,7 +117,7 @@ std::vector<ElementRow> CreatorElementRows()
 {
     return {
         {"cpumeter", &CreateCpuMeter},
-        {"softvumeter", &CreateSoftVuMeter},
+        {"softvumeter", &CreateOwnContentFromXml<SoftVuMeter>},
         {"imagevumeter", &CreateFromXml<ImageVuMeter>},
         {"aboutpanel", &CreateAboutPanel},
         {"lfoscreen", &CreateFromXml<LfoShapeScreen>},

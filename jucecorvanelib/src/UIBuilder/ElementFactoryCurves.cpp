@@ -28,13 +28,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-// A widget that draws its whole content itself: the builder builds no children inside it.
-template <class T>
-DeclarativeUI::SmartComponent* OwnContent(const ElementContext& inContext)
-{
-    inContext.mBuildChildren = false;
-    return T::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-}
 // The vocal filter asks the builder's preset manager whether a preset is being applied.
 DeclarativeUI::SmartComponent* CreateVocalFilter(const ElementContext& inContext)
 {
@@ -79,9 +72,9 @@ std::vector<ElementRow> CurveElementRows()
         {"graduation", &CreateFromXml<GraduationComponent>},
         {"notecurveeditor", &CreateFromXml<NoteCurveEditor>},
         {"param-eq", &CreateFromXml<ParamEQ>},
-        {"envelopeeditor", &OwnContent<EnvelopeEditor>},
+        {"envelopeeditor", &CreateOwnContentFromXml<EnvelopeEditor>},
         {"envelopemixer", &CreateFromXml<EnvelopeMixer>},
-        {"modulation-curve", &OwnContent<ModulationCurve>},
+        {"modulation-curve", &CreateOwnContentFromXml<ModulationCurve>},
         {"vocalfilter", &CreateVocalFilter},
     };
 }

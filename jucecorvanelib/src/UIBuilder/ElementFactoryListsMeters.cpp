@@ -21,12 +21,6 @@ IUndoSystemGetter* UndoHistory(const ElementContext& inContext)
     return manager != nullptr ? manager->GetUndoSystemGetter() : nullptr;
 }
 
-// The browser reads its sub-nodes as its menu's entries, not as components.
-DeclarativeUI::SmartComponent* CreateMiniFileBrowser(const ElementContext& inContext)
-{
-    inContext.mBuildChildren = false;
-    return MiniFileBrowser::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
-}
 
 template <class T>
 DeclarativeUI::SmartComponent* CreateWithUndoHistory(const ElementContext& inContext)
@@ -41,7 +35,7 @@ std::vector<ElementRow> ListAndMeterElementRows()
         {"undosystemdisplay", &CreateWithUndoHistory<UndoSystemDisplay>},
         {"undosystemdisplaylist", &CreateWithUndoHistory<UndoSystemDisplayList>},
         {"filedroptarget", &CreateFromXml<FileDropTarget>},
-        {"mini_file_browser", &CreateMiniFileBrowser},
+        {"mini_file_browser", &CreateOwnContentFromXml<MiniFileBrowser>},
     };
 }
 

@@ -71,7 +71,8 @@ std::vector<ElementRow> BuiltInElementRows()
                          &ModulationElementRows, &LayoutElementRows,
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
                          &PatternElementRows,
-                         &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows})
+                         &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
+                         &TutorialElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
@@ -88,7 +89,7 @@ std::vector<ActionRow> BuiltInActionRows()
         {"signal_dispatcher", &CreateActionFromXml<SignalDispatcher>},
         {"modulationmanager", &CreateActionFromXml<ModulationManager>},
     };
-    for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows})
+    for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows, &TutorialActionRows})
     {
         const std::vector<ActionRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -1,0 +1,374 @@
+// The tutorial action, its list, text display and focus overlay built from a GUI document and
+// shown on the private X server: a tutorial started from the list with a real click, its steps
+// (parameters, signals, focus, counter), what the overlay lets through, and the refusals.
+
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
+#include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
+#include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
+#include "jucecorvanelib/src/Tutorials/TutorialAction.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/common/LogCapture.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Test::UiSession;
+
+namespace
+{
+using DeclarativeUI::SmartComponent;
+
+// A component with slots of several signatures that records what reaches them.
+class SlotRecorder : public SmartComponent
+{
+public:
+    explicit SlotRecorder(const std::string& inName) : SmartComponent(inName)
+    {
+        using namespace DeclarativeUI;
+        RegisterSlot("Pair", e_void_int_int, std::function<void(int, int)>([this](int a, int b) {
+                         mCalls.push_back("Pair " + std::to_string(a) + " " + std::to_string(b));
+                     }));
+        RegisterSlot("Int", e_void_int, std::function<void(int)>([this](int a) {
+                         mCalls.push_back("Int " + std::to_string(a));
+                     }));
+        RegisterSlot("Text", e_void_string, std::function<void(const std::string&)>([this](const std::string& a) {
+                         mCalls.push_back("Text " + a);
+                     }));
+    }
+    std::vector<std::string> mCalls;
+};
+
+const std::string kStyles = R"(
+    <maintitle font="Inter-SemiBold.ttf" fontsize="16" text-color="FFF2F4F8" text-y="6" text-x="0"/>
+    <header font="Inter-SemiBold.ttf" fontsize="13" text-color="FF8F98A8" text-y="4" text-x="0"/>
+    <body font="Inter-Regular.ttf" fontsize="13" text-color="FFE6E9EF" text-y="4" text-x="8"/>)";
+
+// A view of two knobs, a recorder, the tutorial's widgets and its action.
+std::string Document(const std::string& inStepBox)
+{
+    return R"(<rootnode><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
+      <smartcomponent title="Knob A" x="20" y="20" w="60" h="60" bg-color="FF6FB7FF" rounded-corners-size="30"/>
+      <smartcomponent title="Knob B" x="100" y="20" w="60" h="60" bg-color="FFFF6F91" rounded-corners-size="30"/>
+      <recorder title="Recorder" x="20" y="240" w="10" h="10"/>
+      <tuto-list title="Tuto_List" x="10" y="100" w="190" h="120" bg-color="FF262B35">)" +
+           kStyles + R"(</tuto-list>
+      <tuto_focus_component title="Tutorial_Focus" x="0" y="0" w="400" h="300" hide="1" focus-color="FFFFD24A"/>
+      <smartcomponent title="Tutorial_Main" x="220" y="10" w="170" h="280" hide="1" bg-color="FF2A2F3A">
+        <label title="Tutorial_Title" x="10" y="6" w="150" h="20" text-color="FFF2F4F8" text-fontsize="14"/>
+        <zoomablecomponent title="Tuto Text Viewport" x="10" y="30" w="150" h="200" attached_comp="Tutorial_TextDisplay" zooming="0">
+          <tuto_text_display title="Tutorial_TextDisplay" x="0" y="0" w="150" h="10">
+            <title font="Inter-SemiBold.ttf" fontsize="14" text-color="FFF2F4F8" text-y="6"/>
+            <body font="Inter-Regular.ttf" fontsize="12" text-color="FFC3C9D4" text-y="4"/>
+          </tuto_text_display>
+        </zoomablecomponent>)" +
+           inStepBox + R"(
+      </smartcomponent>
+    </components><actions><tuto_action title="Tutorial"/></actions></rootnode>)";
+}
+
+const std::string kStepBox = R"(
+        <smartcomponent title="tuto_TextBox" x="0" y="240" w="170" h="40">
+          <label title="tuto_TextBox_Steps" x="60" y="10" w="50" h="20" text-color="FFC3C9D4" text-fontsize="12"/>
+          <button title="tuto_TextBox_Prev" x="6" y="8" w="50" h="24" text="Back" monostable="true" bg-color="FF323845" text-color="FFE6E9EF"/>
+          <button title="tuto_TextBox_Next" x="114" y="8" w="50" h="24" text="Next" monostable="true" bg-color="FF2E6AB0" text-color="FFFFFFFF"/>
+          <button title="tuto_TextBox_Close" x="150" y="0" w="20" h="20" text="x" monostable="true" bg-color="FF323845" text-color="FFE6E9EF"/>
+        </smartcomponent>)";
+
+class TutorialPlayer : public Corvane::Test::BuilderTest
+{
+public:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+
+protected:
+    TutorialPlayer()
+    {
+        Corvane::Test::UseBuiltContent();
+        mResources = Corvane::Resources::GetInstance()->GetResourcesFolder();
+        // The tutorials are read from the resources: this test's folder.
+        Corvane::Resources::GetInstance()->SetResourcesFolder(mFolder + "/");
+        mParams[1] = {"Cutoff", {}, 0, 0.0f};
+        mParams[2] = {"Shape", {"Saw", "Square", "Pulse", "Double", "Resonant"}, 0};
+        mCustomComponents = [](const rapidxml::xml_node<char>& inNode, const std::string& inTitle) -> SmartComponent* {
+            return std::string(inNode.name()) == "recorder" ? new SlotRecorder(inTitle) : nullptr;
+        };
+        Write("gui_xml/tutorials/01_Basics.xml", R"(<rootnode>
+            <category title="Basics"/>
+            <screen cond="next" title="The knobs" components="Knob A">
+              <body style="body" text="Knob A is the one that counts."/>
+            </screen>
+            <set>
+              <multiple_params param="Cutoff" title="SetNormalised:0.5"/>
+              <multiple_params param="Shape" title="SetToMapped:2"/>
+              <signal dest="Recorder" slot="Text" value="a|b"/>
+            </set>
+            <screen cond="next" title="Zones">
+              <zone id="1" x="100" y="20" w="60" h="60"/>
+              <tooltip id="1" text="The other knob"/>
+            </screen>
+            <screen cond="next" title="Done"/>
+          </rootnode>)");
+        Write("gui_xml/tutorials/02_Signals.xml", R"(<rootnode>
+            <screen cond="next" title="Start"/>
+            <screen cond="next" title="Bad"><signal dest="Recorder" slot="Pair" value="5"/></screen>
+          </rootnode>)");
+    }
+    ~TutorialPlayer() override
+    {
+        juce::Desktop::setMousePosition(mPointer);
+        mBuilder.reset();
+        mView.reset();
+        Corvane::Resources::GetInstance()->SetResourcesFolder(mResources);
+    }
+
+    void Show()
+    {
+        ASSERT_TRUE(Build(Document(kStepBox))) << mBuilder->GetLastError();
+        mView->setTopLeftPosition(0, 0);
+        mView->addToDesktop(0);
+        mView->setVisible(true);
+        UiSession::RunFor(std::chrono::milliseconds(50));
+    }
+    TutorialAction& Action() const { return dynamic_cast<TutorialAction&>(*mBuilder->GetAction("Tutorial")); }
+    TutoFocusComponent& Focus() const { return dynamic_cast<TutoFocusComponent&>(*Find("Tutorial_Focus")); }
+    TutoListComponent& List() const { return dynamic_cast<TutoListComponent&>(*Find("Tuto_List")); }
+    std::string Counter() const { return Find("tuto_TextBox_Steps")->GetText(); }
+    // A real click (through the window's peer) in the middle of the component, the X server's
+    // pointer over it first: a button takes a release as a click only while the pointer is on it.
+    void Click(juce::Component& inComponent)
+    {
+        const auto centre = mView->getLocalArea(&inComponent, inComponent.getLocalBounds()).getCentre().toFloat();
+        juce::Desktop::setMousePosition(mView->localPointToGlobal(centre).roundToInt());
+        UiSession::RunFor(std::chrono::milliseconds(20));
+        Corvane::Test::MouseClick(*mView, centre);
+        UiSession::RunFor(std::chrono::milliseconds(20));
+    }
+    void Click(const std::string& inName) { Click(*Find(inName)); }
+
+    std::string mResources;
+    juce::Point<int> mPointer = juce::Desktop::getMousePosition();
+};
+} // namespace
+
+TEST_F(TutorialPlayer, TheListStartsATutorialThatStepsToItsEnd)
+{
+    Show();
+    // The second file has no category: it joins the first one's.
+    EXPECT_EQ(List().GetCategories(), (std::vector<std::string>{"Basics"}));
+    Button* entry = List().FindEntry("01_Basics");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetText(), "Basics");
+    EXPECT_EQ(List().GetTitle()->GetText(), "Explore The Instrument");
+
+    std::vector<std::string> signals;
+    DeclarativeUI::Slots listener;
+    listener.RegisterSlot("Launched", DeclarativeUI::e_void_int,
+                          std::function<void(int)>([&](int v) { signals.push_back("launched " + std::to_string(v)); }));
+    listener.RegisterSlot("Closed", DeclarativeUI::e_void_void,
+                          std::function<void()>([&] { signals.push_back("closed"); }));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(Action(), listener).Connect("TutoLaunched", "Launched"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(Action(), listener).Connect("TutoClosedVoid", "Closed"));
+
+    Click(*entry);
+    ASSERT_EQ(Action().GetCurrentTutorialIndex(), 0);
+    EXPECT_TRUE(Focus().isVisible());
+    EXPECT_TRUE(Find("Tutorial_Main")->isVisible());
+    EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Basics");
+    EXPECT_EQ(Counter(), "1/3");
+    EXPECT_FALSE(Find("tuto_TextBox_Prev")->isVisible());
+    EXPECT_NE(Find("Tutorial_TextDisplay")->FindChild("TutoTextDisplay_title_0", false), nullptr);
+    // Knob A is in focus: not darkened, outlined, and it takes the click; Knob B is darkened and
+    // the overlay takes its click.
+    EXPECT_TRUE(Focus().GetFocusRects().containsRectangle({20, 20, 60, 60}));
+    EXPECT_FALSE(Focus().GetDarkRects().intersectsRectangle({20, 20, 60, 60}));
+    EXPECT_TRUE(Focus().GetDarkRects().containsRectangle({100, 20, 60, 60}));
+    EXPECT_EQ(Focus().GetOutline().size(), 4u);
+    EXPECT_EQ(mView->getComponentAt(50, 50), Find("Knob A"));
+    EXPECT_EQ(mView->getComponentAt(130, 50), &Focus());
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "tutorials", "focus-on-knob"));
+
+    // The second step sets its parameters as edits and sends its signal, and puts a zone in focus.
+    mBuilder->mJournal.clear();
+    Click("tuto_TextBox_Next");
+    EXPECT_EQ(Counter(), "2/3");
+    EXPECT_TRUE(Find("tuto_TextBox_Prev")->isVisible());
+    EXPECT_EQ(mBuilder->mJournal,
+              (std::vector<std::string>{"begin Cutoff", "Cutoff 0.5", "end Cutoff", "begin Shape", "Shape 2", "end Shape"}));
+    EXPECT_EQ(dynamic_cast<SlotRecorder&>(*Find("Recorder")).mCalls, (std::vector<std::string>{"Text a|b"}));
+    EXPECT_TRUE(Focus().GetFocusRects().containsRectangle({100, 20, 60, 60}));
+    EXPECT_EQ(mView->getComponentAt(50, 50), &Focus());
+    // The pointer over the zone shows its tooltip.
+    Corvane::Test::MouseMove(*mView, {130.0f, 50.0f});
+    UiSession::RunUntil([&] { return Focus().AreTooltipsShown(); });
+    EXPECT_EQ(Focus().GetHoveredZone(), "1");
+
+    Click("tuto_TextBox_Next");
+    EXPECT_EQ(Counter(), "3/3");
+    EXPECT_EQ(Find("tuto_TextBox_Next")->GetText(), "Close");
+    Click("tuto_TextBox_Prev");
+    EXPECT_EQ(Counter(), "2/3");
+    EXPECT_EQ(Find("tuto_TextBox_Next")->GetText(), "Next");
+    Click("tuto_TextBox_Next");
+    Click("tuto_TextBox_Next");
+    EXPECT_EQ(Action().GetCurrentTutorialIndex(), -1);
+    EXPECT_FALSE(Focus().isVisible());
+    EXPECT_FALSE(Find("Tutorial_Main")->isVisible());
+    EXPECT_EQ(signals, (std::vector<std::string>{"launched 0", "closed", "launched 1", "launched 0", "closed"}));
+}
+
+TEST_F(TutorialPlayer, AFailingSignalKeepsTheTutorialWhereItWas)
+{
+    Show();
+    Corvane::Test::LogCapture log({"gui"}, "tutorial-player");
+    ASSERT_TRUE(Action().LoadTuto(Action().GetTutoIdFromName("02_Signals")));
+    EXPECT_EQ(Counter(), "1/2");
+    EXPECT_FALSE(Action().GotoStep(1));
+    EXPECT_TRUE(log.Contains("Tutorials - [SendPreSignal] Couldn't send signal toRecorder")) << log.All();
+    EXPECT_EQ(Counter(), "1/2");
+
+    // Each bad signal is refused with its message; the tutorial stays where it was.
+    struct Case
+    {
+        Tutorials::SignalSend signal;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"Recorder", "Int", "abc"}, "Tutorials - [SendPreSignal] Slot destination doesn't exist Not an integer: abc"},
+        {{"Nobody", "Int", "1"},
+         "Tutorials - [SendPreSignal] Slot destination doesn't exist 'Nobody' not found in components and actions."},
+        {{"Recorder", "Missing", ""}, "Tutorials - [SendPreSignal] slot doesn't exist : Missing"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        TutorialAction::Action step;
+        step.signals = {c.signal};
+        EXPECT_FALSE(Action().ExecuteAction(&step));
+        EXPECT_TRUE(log.Contains(c.message)) << log.All();
+    }
+    TutorialAction::Action good;
+    good.signals = {{"Recorder", "Pair", "5|6"}, {"Recorder", "Int", " -7x"}};
+    EXPECT_TRUE(Action().ExecuteAction(&good));
+    EXPECT_EQ(dynamic_cast<SlotRecorder&>(*Find("Recorder")).mCalls, (std::vector<std::string>{"Pair 5 6", "Int -7"}));
+    EXPECT_FALSE(Action().ExecuteAction(nullptr));
+    EXPECT_TRUE(log.Contains("Tutorials - [ExecuteAction] Action is null "));
+
+    EXPECT_TRUE(Action().CloseTuto());
+    EXPECT_EQ(Action().GetTutoIdFromName("03_Missing"), -1);
+    EXPECT_TRUE(log.Contains("Tutorials - [GetTutoIdFromName] Couldn't load Tutorial 03_Missing"));
+}
+
+TEST_F(TutorialPlayer, TheTextDisplayStacksItsParagraphsAcrossItsWidth)
+{
+    Show();
+    juce::Image picture(juce::Image::ARGB, 400, 200, true);
+    juce::Graphics(picture).fillAll(juce::Colours::orange);
+    {
+        juce::File file(mFolder + "/bitmap/tutorials/wide.png");
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream stream(file);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, stream));
+    }
+    auto& display = dynamic_cast<TutoTextDisplay&>(*Find("Tutorial_TextDisplay"));
+    display.setSize(300, 10);
+    display.SetTexts({{Tutorials::TextKind::Image, "wide.png"}, {Tutorials::TextKind::Body, "A short line."}});
+    ASSERT_EQ(display.GetNamedChildren().size(), 2u);
+    const SmartComponent* image = display.FindChild("TutoTextDisplay_image_0", false);
+    const SmartComponent* body = display.FindChild("TutoTextDisplay_body_1", false);
+    ASSERT_TRUE(image != nullptr && body != nullptr);
+    EXPECT_EQ(image->getBounds(), juce::Rectangle<int>(0, 0, 300, 150));
+    EXPECT_EQ(body->getY(), 150);
+    EXPECT_EQ(body->getWidth(), 300);
+    EXPECT_EQ(display.getHeight(), 150 + body->getHeight() + 4);
+
+    // Narrower, the text wraps to more lines and the display grows with it.
+    const std::string long_text = "A longer paragraph that needs several lines once the display is narrow.";
+    display.SetTexts({{Tutorials::TextKind::Body, long_text}});
+    const int wide = display.getHeight();
+    display.setSize(80, display.getHeight());
+    EXPECT_GT(display.getHeight(), wide);
+    EXPECT_NE(display.FindChild("TutoTextDisplay_body_0", false), nullptr);
+    // An empty list keeps what is shown.
+    display.SetTexts({});
+    EXPECT_NE(display.FindChild("TutoTextDisplay_body_0", false), nullptr);
+}
+
+TEST_F(TutorialPlayer, MalformedWidgetsFailTheBuild)
+{
+    struct Case
+    {
+        std::string document;
+        const char* message;
+    };
+    std::string noFontSize = Document(kStepBox);
+    noFontSize.replace(noFontSize.find(R"(fontsize="13" text-color="FFE6E9EF")"), 14, "");
+    std::string noNext = Document(kStepBox);
+    noNext.replace(noNext.find("tuto_TextBox_Next"), 17, "tuto_TextBox_Nest");
+    std::string noFocus = Document(kStepBox);
+    noFocus.replace(noFocus.find("Tutorial_Focus"), 14, "Tutorial_Flous");
+    const std::vector<Case> cases = {
+        {noFontSize, "Attribute (fontsize) required not defined"},
+        {noNext, "mTuto_TextBox_Next in gui-tuto.xml not found ."},
+        {Document(""), "tuto_TextBox in gui-tuto.xml not found ."},
+        {noFocus, "TutoFocusComponent Tutorial_Focus not found ."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_FALSE(Build(c.document));
+        EXPECT_NE(mBuilder->GetLastError().find(c.message), std::string::npos) << mBuilder->GetLastError();
+    }
+}
+
+TEST(TutorialNames, TitlesAndGroups)
+{
+    const std::vector<std::pair<std::string, std::string>> titles = {
+        {"12_Filters", "Filters"}, {"Filters", "Filters"}, {"A_B", "A"}, {"12_A_B", "A"}, {"-3_Down", "Down"}};
+    for (const auto& [name, title] : titles)
+        EXPECT_EQ(TutorialAction::TitleFromName(name), title) << name;
+    std::vector<Tutorials::Tutorial> tutorials(3);
+    tutorials[0] = {"a", "X", "", "", {}, {}};
+    tutorials[1] = {"b", "Y", "", "", {}, {}};
+    tutorials[2] = {"c", "X", "", "", {}, {}};
+    const auto groups = TutorialAction::GroupByCategory(tutorials);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].category, "X");
+    EXPECT_EQ(groups[0].names, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(groups[1].names, (std::vector<std::string>{"b"}));
+}
+
+TEST(TutorialFocusGeometry, OutlinesAndEdges)
+{
+    // Two squares that touch at a corner: one outline of eight sides; an L of two rectangles: six.
+    juce::RectangleList<int> corner;
+    corner.add({0, 0, 10, 10});
+    corner.add({10, 10, 10, 10});
+    EXPECT_EQ(TutoFocusComponent::TraceOutline(corner).size(), 8u);
+    juce::RectangleList<int> ell;
+    ell.add({0, 0, 10, 20});
+    ell.add({10, 10, 10, 10});
+    const auto lines = TutoFocusComponent::TraceOutline(ell);
+    float length = 0.0f;
+    for (const auto& line : lines)
+        length += line.getLength();
+    EXPECT_FLOAT_EQ(length, 80.0f);
+
+    struct Case
+    {
+        juce::Rectangle<int> rect, expected;
+    };
+    const std::vector<Case> cases = {
+        {{4, 50, 10, 10}, {4, 50, 10, 10}},
+        {{3, 50, 10, 10}, {4, 50, 9, 10}},
+        {{0, 0, 100, 100}, {4, 4, 92, 92}},
+        {{50, 50, 46, 10}, {50, 50, 42, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TutoFocusComponent::InsetAtEdges(c.rect, 100, 100), c.expected) << c.rect.toString();
+}
