@@ -145,8 +145,8 @@ TEST_F(ActionsNode, RefusalsHaveTheirExactTexts)
         EXPECT_FALSE(BuildActions(c.actions)) << c.actions;
         EXPECT_EQ(Error(), c.error) << c.actions;
     }
-    // A tutorial action that is not made is no error; an accessibility layer registers nothing.
-    EXPECT_TRUE(BuildActions(R"(<tuto_action title="T"/><accessibilitylayer title="L"/><accessibilitylayer title="L"/>)"))
+    // An accessibility layer registers nothing.
+    EXPECT_TRUE(BuildActions(R"(<accessibilitylayer title="L"/><accessibilitylayer title="L"/>)"))
         << mBuilder->GetLastError();
     EXPECT_EQ(mBuilder->GetAction("L"), nullptr);
 }

@@ -175,22 +175,28 @@ void TutoListComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent* i
 {
     if (mAction == nullptr)
         return;
-    for (const Group& group : mGroups)
-        for (const auto& entry : group.mEntries)
-            if (entry.get() == inComponent)
-            {
-                // The action may close this list's tutorial and rebuild nothing of it; the name is
-                // copied before the entry could go.
-                const std::string name = inComponent->getName().toStdString();
-                mAction->ShouldOverrideCurrentPresetAndLoadTuto(name);
-                return;
-            }
-    if (inComponent == mCloseButton)
-        mAction->CloseTuto();
-    else if (inComponent == mNextButton)
-        mAction->GotoStep(1);
-    else if (inComponent == mPrevButton)
-        mAction->GotoStep(0);
+    // A click is handled inside the toolkit's mouse dispatch: what goes wrong (a missing popup, no
+    // preset browser yet) is logged here, never thrown into the host's event loop.
+    try
+    {
+        for (const Group& group : mGroups)
+            for (const auto& entry : group.mEntries)
+                if (entry.get() == inComponent)
+                {
+                    mAction->ShouldOverrideCurrentPresetAndLoadTuto(inComponent->getName().toStdString());
+                    return;
+                }
+        if (inComponent == mCloseButton)
+            mAction->CloseTuto();
+        else if (inComponent == mNextButton)
+            mAction->GotoStep(1);
+        else if (inComponent == mPrevButton)
+            mAction->GotoStep(0);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [onSmartComponentClicked] Tutorials - ", e.what());
+    }
 }
 
 void TutoListComponent::onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent)

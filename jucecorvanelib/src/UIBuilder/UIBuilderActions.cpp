@@ -179,11 +179,7 @@ bool UIBuilder::BuildAction(const Node& inChild, const std::string& inTag)
     else
         action.reset(CreateCustomAction(inChild, title));
     if (action == nullptr)
-    {
-        if (inTag == "tuto_action")
-            return true;
         throw CException("Actions - Node not existing " + inTag + " title = " + title, __FILE__, __LINE__);
-    }
     if (inTag == "tabbed_group" || inTag == "sliding_tabbed_group" || inTag == "resizable_tabbed_group")
         BuildTabbedGroupActions(action.get(), inChild, title);
     if (mShared.mSharedComponents.count(title) != 0)
