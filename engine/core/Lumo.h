@@ -50,6 +50,8 @@ public:
     static constexpr uint32_t kFirstFeedbackParameter = LumoParams::kFirstFeedback;
     static constexpr uint32_t kNumFeedbackParameters = LumoParams::kNumFeedbacks;
     static constexpr uint32_t kFeedbackBytes = LumoParams::kFeedbackBytes;
+    // Audio-rate output streams: 0, the output (the mean of both channels) while the editor shows.
+    static constexpr uint32_t kNumFeedbackStreams = 1;
 
     static constexpr uint32_t kNumVoices = 32;
     static constexpr uint32_t kSources = 28;
@@ -147,6 +149,8 @@ private:
     void SetGeneratorRateType(dsp::UnitModule& generator, float plain);
     void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
     void RunDisplayStep();
+    // The output into stream 0 (the mean of both channels).
+    void WriteOutputStream(const dsp::ProcessArgs& args);
     void ShedOneVoice();
     OutputStageResult RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
                                          const EventQueue& events);

@@ -104,9 +104,23 @@ void Lumo::Process(const dsp::ProcessArgs& args)
 
     if (args.mOffline != 1 && !mPresetLoading && mReady && mGuiVisible)
         RunDisplayStep();
+    if (args.mOffline != 1 && mGuiVisible)
+        WriteOutputStream(args);
 
     if (mLimiter.EndBlockAndCheckShedding())
         ShedOneVoice();
+}
+
+void Lumo::WriteOutputStream(const dsp::ProcessArgs& args)
+{
+    if (args.mNumFeedbackStreams < 1 || args.mFeedbackStreams == nullptr || args.mFeedbackStreams[0] == nullptr ||
+        !HasStereoOutputs(args))
+        return;
+    float* stream = args.mFeedbackStreams[0];
+    const float* left = args.mOutputs[0];
+    const float* right = args.mOutputs[1];
+    for (uint32_t i = 0; i < args.mNumSamples; ++i)
+        stream[i] = 0.5f * (left[i] + right[i]);
 }
 
 void Lumo::RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, EventQueue& events)

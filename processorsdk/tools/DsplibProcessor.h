@@ -8,6 +8,7 @@
 //   static constexpr uint32_t kParameterCount;               // engine indices 0 .. count-1
 //   static constexpr uint32_t kFirstDisplayParameter, kNumDisplayParameters, kDisplayBytes;
 //   static constexpr uint32_t kFirstFeedbackParameter, kNumFeedbackParameters, kFeedbackBytes;
+//   static constexpr uint32_t kNumFeedbackStreams;            // optional: audio-rate output streams
 //   const void* GetDisplayData(uint32_t k);                   // display buffer k
 //   const void* GetFeedbackData(uint32_t k);                  // record k, current display bank
 //   OutputParameterList& GetOutputParameterList();
@@ -382,6 +383,18 @@ public:
     }
 
 private:
+    // The engine's audio-rate output streams: its kNumFeedbackStreams, 0 when it declares none.
+    template <typename E>
+    static constexpr auto FeedbackStreamCount(int) -> decltype(E::kNumFeedbackStreams, uint32_t())
+    {
+        return E::kNumFeedbackStreams;
+    }
+    template <typename E>
+    static constexpr uint32_t FeedbackStreamCount(long)
+    {
+        return 0;
+    }
+
     DsplibProcessor()
     {
         mInfoV6 = new Info_V6();
@@ -389,6 +402,7 @@ private:
         mInfoV6->mMaxSampleRate = kMaxSampleRate;
         mInfoV6->mVersion = kEngineInterfaceVersion;
         mInfoV6->mOutputChannelNumber = 2;
+        mInfoV6->mFeedbackStreamNumber = FeedbackStreamCount<Engine>(0);
         mInfoV6->mBlockSize = kDefaultBlockSize;
         SetImage(mInfo, 3);
         SetImage(mInfoV4, 4);

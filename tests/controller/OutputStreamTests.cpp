@@ -101,6 +101,7 @@ TEST(EngineOutputStreams, StreamParametersOfAnOccupiedSlotReachTheirStreams)
 
     // What the engine writes into a stream is read through the parameter.
     const float written[4] = {0.5f, -0.25f, 0.125f, 1.0f};
+    queues.mFeedback[1].AddReader();
     ASSERT_EQ(queues.mFeedback[1].Write(written, 4), 4u);
     FeedbackStream* scope = StreamOf(controller, Slot1InternalId(0));
     ASSERT_NE(scope, nullptr);

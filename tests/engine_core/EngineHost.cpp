@@ -91,6 +91,13 @@ void EngineHost::RenderFrames(uint32_t frames)
     mData.mNumOutputs = 2;
     mData.mNumSamples = frames;
     mData.mSampleRate = mSampleRate;
+    mBlockStream.resize(mBlockSize);
+    float* streams[1] = {mBlockStream.data()};
+    if (mWithStream)
+    {
+        mData.mFeedbackStreams = streams;
+        mData.mNumFeedbackStreams = 1;
+    }
     mData.mTempo = 120.0f;
     OutputParameter* params = nullptr;
     int32_t paramCount = 0;
@@ -125,6 +132,7 @@ void EngineHost::RenderFrames(uint32_t frames)
     mPendingParameters.clear();
     mPendingMidi.clear();
     mData.mOutputs = nullptr;
+    mData.mFeedbackStreams = nullptr;
 
     if (mData.mOutputMidiEvents != nullptr)
         mOutputMidi.assign(mData.mOutputMidiEvents, mData.mOutputMidiEvents + std::min<uint32_t>(mData.mNumOutputMidiEvents, 1024));
@@ -144,6 +152,8 @@ void EngineHost::RenderFrames(uint32_t frames)
         return;
     mLeft.insert(mLeft.end(), mBlockLeft.begin(), mBlockLeft.begin() + frames);
     mRight.insert(mRight.end(), mBlockRight.begin(), mBlockRight.begin() + frames);
+    if (mWithStream)
+        mStream.insert(mStream.end(), mBlockStream.begin(), mBlockStream.begin() + frames);
 }
 
 void EngineHost::RenderBlocks(uint32_t count)
@@ -229,6 +239,7 @@ void EngineHost::ClearAudio()
 {
     mLeft.clear();
     mRight.clear();
+    mStream.clear();
 }
 
 } // namespace Corvane::Test

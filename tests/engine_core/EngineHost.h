@@ -108,6 +108,9 @@ public:
     // When set, allocations made by the processor's calls in RenderBlock are counted.
     bool mCountAllocations = false;
     size_t mAllocationsInProcess = 0;
+    // When set, each block hands the engine its output stream and keeps what it wrote there.
+    bool mWithStream = false;
+    std::vector<float> mStream;
 
     // The last block's process record (fields the engine writes can be checked).
     Processor::CorvaneProcessData mData{};
@@ -121,6 +124,7 @@ private:
     std::vector<HostMidi> mPendingMidi;
     std::vector<float> mBlockLeft;
     std::vector<float> mBlockRight;
+    std::vector<float> mBlockStream;
     std::vector<float> mLeft;
     std::vector<float> mRight;
 };

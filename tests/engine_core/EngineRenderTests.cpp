@@ -80,6 +80,28 @@ TEST_F(EngineRender, GuiVisibleMakesFeedbackPacketsAppearEvery32Blocks)
     EXPECT_EQ(mHost->mOutputData.size(), pictures + 12u);
 }
 
+TEST_F(EngineRender, TheOutputStreamCarriesTheOutputWhileTheInterfaceShows)
+{
+    mHost->LoadPreset(InitPatch());
+    mHost->mWithStream = true;
+    mHost->Midi(0x90, 57, 100);
+    mHost->RenderBlocks(20);
+    const auto sounding = [](const std::vector<float>& inSamples) {
+        return std::any_of(inSamples.begin(), inSamples.end(), [](float v) { return v != 0.0f; });
+    };
+    ASSERT_TRUE(sounding(mHost->Left()));
+    EXPECT_FALSE(sounding(mHost->mStream)) << "nothing while the interface is hidden";
+
+    mHost->SetParameter(EngineIndex::kGuiVisible, 1.0f);
+    mHost->RenderBlock();
+    mHost->ClearAudio();
+    mHost->RenderBlocks(20);
+    ASSERT_EQ(mHost->mStream.size(), mHost->Left().size());
+    ASSERT_TRUE(sounding(mHost->mStream));
+    for (size_t i = 0; i < mHost->mStream.size(); ++i)
+        ASSERT_EQ(mHost->mStream[i], 0.5f * (mHost->Left()[i] + mHost->Right()[i])) << i;
+}
+
 TEST_F(EngineRender, NoFeedbackBeforeTheFirstPresetLoad)
 {
     mHost->SetParameter(EngineIndex::kGuiVisible, 1.0f);
@@ -97,6 +119,7 @@ TEST_F(EngineRender, PerBlockCallsAllocateNothingAfterWarmUp)
     // The CPU limiter measures too (limit 50 %), and the GUI is open.
     mHost->LoadPreset(InitPatch({{9, 0.5f}}));
     mHost->SetParameter(EngineIndex::kGuiVisible, 1.0f);
+    mHost->mWithStream = true;
     mHost->RenderBlocks(40);
 
     mHost->mCountAllocations = true;

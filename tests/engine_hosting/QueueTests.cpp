@@ -164,6 +164,7 @@ TEST(ProcessDataManagerSetUp, RefusesPushesBeforeSetUpAndReportsASecondSetUp)
 TEST(FeedbackStream, RingIsSizedFromTheSampleRateAndKeepsOrder)
 {
     FeedbackStream stream;
+    stream.AddReader();
     EXPECT_EQ(stream.Write(nullptr, 0), 0u);
     stream.SetSampleRate(48000.0f);
     EXPECT_EQ(stream.GetCapacity(), 9601u);
@@ -176,4 +177,29 @@ TEST(FeedbackStream, RingIsSizedFromTheSampleRateAndKeepsOrder)
     EXPECT_EQ(stream.Write(in.data(), 150), 100u);
     stream.SetSampleRate(0.0f);
     EXPECT_EQ(stream.GetCapacity(), 1u);
+}
+
+TEST(FeedbackStream, NothingIsWrittenWhileNoOneReads)
+{
+    FeedbackStream stream;
+    stream.SetSampleRate(1000.0f);
+    const std::vector<float> in = {1.0f, 2.0f, 3.0f};
+    std::vector<float> out(8);
+    EXPECT_EQ(stream.Write(in.data(), in.size()), 0u);
+    // Two views read; the stream stops only when both have gone.
+    stream.AddReader();
+    stream.AddReader();
+    EXPECT_EQ(stream.Write(in.data(), in.size()), 3u);
+    stream.RemoveReader();
+    EXPECT_EQ(stream.Write(in.data(), 1), 1u);
+    stream.RemoveReader();
+    stream.RemoveReader();   // one too many leaves the count at 0
+    EXPECT_FALSE(stream.HasReaders());
+    EXPECT_EQ(stream.Write(in.data(), in.size()), 0u);
+    // A new reader starts from what is written after it came, not from what an earlier one left.
+    stream.AddReader();
+    EXPECT_EQ(stream.Read(out.data(), out.size()), 0u);
+    EXPECT_EQ(stream.Write(in.data() + 2, 1), 1u);
+    ASSERT_EQ(stream.Read(out.data(), out.size()), 1u);
+    EXPECT_EQ(out[0], 3.0f);
 }

@@ -333,7 +333,7 @@ TEST(Rebufferizer, RefusesMismatchedHostRecordsAndAcceptsEmptyBlocks)
     d.mNumFeedbackStreams = 1;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(host.Run(r, engine));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Data feedback (1) not equal to rebufferizer init (0)\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Data feedback (1) bigger than rebufferizer init (0)\n");
     EXPECT_EQ(r.GetFill(), 0u);
     d.mNumFeedbackStreams = 0;
     d.mNumOutputs = 2;

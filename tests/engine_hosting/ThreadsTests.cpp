@@ -89,6 +89,7 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
     manager.InitSlot(0);
     manager.ResizeFeedbackStreams(0, 1);
     manager.SetFeedbackSampleRate(0, 0, 44100.0f);
+    manager.Queues(0).mFeedback[0].AddReader();
 
     PlugInHandler handler("Lumo", 37, pair.mProcessorFactory, nullptr);
     ASSERT_TRUE(handler.Initialize(false));

@@ -305,3 +305,78 @@ TEST_F(EditorHost, AScaledPanelIsDrawnWholeAtItsScale)
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPictureShowing(scaled, "editor-panel", {16, 0.01}), "product",
                                               "editor-panel", {16, 0.01}));
 }
+
+TEST_F(EditorHost, TheScopePageShowsTheWaveformAndSpectrumOfAHeldNote)
+{
+    // Played as a live host plays, with the editor open: the Scope switch of the master section
+    // shows the page, and a held A draws its waveform and its partials there.
+    std::string error;
+    mPlugin->Unprepare();
+    mPlugin->SetRealtime(true);
+    ASSERT_TRUE(mPlugin->Prepare(kThreadsRate, kThreadsBlock, &error)) << error;
+    const juce::Rectangle<int> tab = PanelBounds("Output Scope Tab");
+    const juce::Rectangle<int> scope = PanelBounds("Output Scope");
+    const juce::Rectangle<int> spectrum = PanelBounds("Output Spectrum");
+    const juce::Rectangle<int> page = PanelBounds("Output Scope Page");
+    ASSERT_FALSE(tab.isEmpty() || scope.isEmpty() || spectrum.isEmpty() || page.isEmpty());
+    OpenEditor();
+    Screenshot();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(tab.getCentreX()), std::to_string(tab.getCentreY())}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
+    const juce::Image quiet = SettledPicture(page);
+
+    std::vector<float> left(kThreadsBlock), right(kThreadsBlock);
+    float* outputs[] = {left.data(), right.data()};
+    // The note holds its level, loud enough to fill the scope's height.
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    std::vector<Corvane::Host::ParameterChange> loud;
+    for (const auto& [title, value] : {std::pair<const char*, double>{"Line 1 Amp EG Sustain", 1.0}, {"Master Volume", 0.7}})
+    {
+        const Steinberg::Vst::ParamID id = FindParamByTitle(controller, title);
+        ASSERT_NE(id, Steinberg::Vst::kNoParamId) << title;
+        ASSERT_EQ(controller.setParamNormalized(id, value), Steinberg::kResultOk);
+        loud.push_back({id, 0, value});
+    }
+    ASSERT_TRUE(mPlugin->Process({}, loud, outputs, kThreadsBlock));
+    // Rows of the area that hold a pixel brighter in green than in red by much: the trace's and
+    // the spectrum's colour over the dark screens.
+    const auto greenRows = [](const juce::Image& inImage, juce::Rectangle<int> inArea) {
+        int rows = 0;
+        for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+            for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+                if (const juce::Colour c = inImage.getPixelAt(x, y); c.getGreen() > 150 && c.getGreen() > c.getRed() + 80)
+                {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const juce::Rectangle<int> scopeInPage = scope - page.getPosition();
+    const juce::Rectangle<int> spectrumInPage = spectrum - page.getPosition();
+    const int quietScopeRows = greenRows(quiet, scopeInPage);
+    juce::Image playing;
+    const auto start = std::chrono::steady_clock::now();
+    int64_t played = 0;
+    bool first = true;
+    const bool shown = WaitFor(
+        [&] {
+            const double due = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * kThreadsRate;
+            for (; double(played) < due; played += kThreadsBlock)
+            {
+                std::vector<Corvane::Host::MidiMessage> midi;
+                if (first)
+                    midi.push_back({0, {0x90, 57, 100}});
+                first = false;
+                if (!mPlugin->Process(midi, {}, outputs, kThreadsBlock))
+                    return false;
+            }
+            playing = Corvane::Test::CaptureScreen(page);
+            return greenRows(playing, scopeInPage) > quietScopeRows + 20 && greenRows(playing, spectrumInPage) > 30;
+        },
+        30s);
+    EXPECT_FALSE(Corvane::Test::SavePicture(playing, "product", "editor-output-scope").empty());
+    EXPECT_TRUE(shown) << "scope rows " << greenRows(playing, scopeInPage) << " (quiet " << quietScopeRows
+                       << "), spectrum rows " << greenRows(playing, spectrumInPage);
+}

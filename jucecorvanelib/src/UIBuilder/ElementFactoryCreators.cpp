@@ -22,6 +22,8 @@
 #include "jucecorvanelib/src/widgets/EnvelopeShapeScreens.h"
 #include "jucecorvanelib/src/widgets/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
+#include "jucecorvanelib/src/widgets/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/Spectrum.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
 #include "jucecorvanelib/src/widgets/ReverbScreen.h"
@@ -121,6 +123,9 @@ std::vector<ElementRow> CreatorElementRows()
         {"imagevumeter", &CreateFromXml<ImageVuMeter>},
         {"aboutpanel", &CreateAboutPanel},
         {"lfoscreen", &CreateFromXml<LfoShapeScreen>},
+        {"oscilloscope", &CreateFromXml<Oscilloscope>},
+        {"opengl_oscilloscope", &CreateFromXml<OpenGLOscilloscope>},
+        {"spectrum", &CreateFromXml<Spectrum>},
         {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
         {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
         {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},

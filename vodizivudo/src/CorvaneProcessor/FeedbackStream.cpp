@@ -53,8 +53,27 @@ std::size_t FeedbackStream::GetCapacity() const
     return ring != nullptr ? ring->mSlots - 1 : 0;
 }
 
+void FeedbackStream::AddReader()
+{
+    if (mReaders.fetch_add(1, std::memory_order_relaxed) != 0)
+        return;
+    // The writer is idle while no one reads, so the read index may move to the write index.
+    if (Ring* ring = mRing.load(std::memory_order_acquire))
+        ring->mRead.store(ring->mWrite.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+void FeedbackStream::RemoveReader()
+{
+    uint32_t readers = mReaders.load(std::memory_order_relaxed);
+    while (readers != 0 && !mReaders.compare_exchange_weak(readers, readers - 1, std::memory_order_relaxed))
+    {
+    }
+}
+
 std::size_t FeedbackStream::Write(const float* inSamples, std::size_t inCount)
 {
+    if (mReaders.load(std::memory_order_relaxed) == 0)
+        return 0;
     if (mLock.exchange(1, std::memory_order_acquire) == 1)
         return 0;
     std::size_t written = 0;

@@ -2,6 +2,10 @@
 // One feedback stream of an engine slot: a float ring written by the audio thread after each
 // block and read by the user interface's feedback views.
 //
+// Nothing is written while no reader listens (AddReader/RemoveReader, message thread): a view
+// that shows a stream counts itself in while it shows, so a closed editor costs the audio
+// thread one relaxed load per block.
+//
 // The ring is replaced when the sample rate changes. The audio thread writes only while it
 // holds the stream's flag (it never waits: a held flag skips that block's samples), and the
 // message thread swaps and frees the ring only while it holds the same flag, so a ring is never
@@ -32,6 +36,11 @@ public:
     // Message thread (the thread that swaps rings): takes up to inCount samples.
     std::size_t Read(float* outSamples, std::size_t inCount);
     float GetSampleRate() const { return mSampleRate; }
+    // Message thread: a view starts or stops reading. The first reader starts from an empty ring
+    // (what was left from an earlier reader is dropped).
+    void AddReader();
+    void RemoveReader();
+    bool HasReaders() const { return mReaders.load(std::memory_order_relaxed) != 0; }
     std::size_t GetCapacity() const;
 
 private:
@@ -48,6 +57,7 @@ private:
     void Swap(Ring* inRing);
 
     std::atomic<uint8_t> mLock{0};
+    std::atomic<uint32_t> mReaders{0};
     std::atomic<Ring*> mRing{nullptr};
     float mSampleRate = -1.0f;
 };

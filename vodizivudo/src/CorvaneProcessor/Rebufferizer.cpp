@@ -424,9 +424,10 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         std::printf("Data output (%u) bigger than rebufferizer init (%u)\n", ioHost.mNumOutputs, mInfo.mOutputChannelNumber);
         return false;
     }
-    if (ioHost.mNumFeedbackStreams != mInfo.mFeedbackStreamNumber)
+    // A host that takes fewer of the engine's output streams gets those it takes.
+    if (ioHost.mNumFeedbackStreams > mInfo.mFeedbackStreamNumber)
     {
-        std::printf("Data feedback (%u) not equal to rebufferizer init (%u)\n", ioHost.mNumFeedbackStreams,
+        std::printf("Data feedback (%u) bigger than rebufferizer init (%u)\n", ioHost.mNumFeedbackStreams,
                     mInfo.mFeedbackStreamNumber);
         return false;
     }

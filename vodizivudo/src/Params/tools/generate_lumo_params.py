@@ -1112,6 +1112,11 @@ def render(params, order):
     internal.append(("ABView", '<param name="ABView" display_name="A/B" group_name="Master" '
                                'transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" notsetmodified="1" '
                                'default_item="0"><item text="A"/><item text="B"/></param>'))
+    # The engine's output as audio (its stream 0) for the editor's scope and spectrum: the stream's
+    # address in the process, kept nowhere.
+    internal.append(("Master_OutputStream", '<param name="Master_OutputStream" display_name="Output Stream" '
+                                            'group_name="Master" datasize="8" stream="0" transmittedtoprocessor="0" '
+                                            'savedinstate="0" savedinpreset="0" notsetmodified="1"/>'))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")
