@@ -69,6 +69,11 @@ public:
         if (inNotify && mListener != nullptr)
             mListener->ParameterValueChanged(int32_t(mId));
     }
+    float ToPlain(float inNormalised) const override { return mParam.mMin + inNormalised * (mParam.mMax - mParam.mMin); }
+    float ToNormalised(float inPlain) const override
+    {
+        return mParam.mMax != mParam.mMin ? (inPlain - mParam.mMin) / (mParam.mMax - mParam.mMin) : inPlain;
+    }
     void BeginGesture() override { mJournal.push_back("begin " + mParam.mName); }
     void EndGesture() override { mJournal.push_back("end " + mParam.mName); }
 

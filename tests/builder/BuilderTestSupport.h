@@ -24,6 +24,9 @@ struct TestParam
     float mValue = 0.0f;
     // The bytes of a data parameter (none: a plain parameter).
     std::string mData;
+    // The plain range a continuous parameter's normalised value is scaled into.
+    float mMin = 0.0f;
+    float mMax = 1.0f;
 };
 
 class TestBuilder : public JuceCorvaneLib::UIBuilder

@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/widgets/EnvelopeShapeScreens.h"
 #include "jucecorvanelib/src/widgets/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
+#include "jucecorvanelib/src/widgets/EQSpectrum.h"
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/Spectrum.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
@@ -126,6 +127,7 @@ std::vector<ElementRow> CreatorElementRows()
         {"oscilloscope", &CreateFromXml<Oscilloscope>},
         {"opengl_oscilloscope", &CreateFromXml<OpenGLOscilloscope>},
         {"spectrum", &CreateFromXml<Spectrum>},
+        {"eq_spectrum", &CreateFromXml<EQSpectrum>},
         {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
         {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
         {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},

@@ -50,10 +50,19 @@ Spectrum* Spectrum::Create(const Node* inNode, const std::string& inName, SShare
     return new Spectrum(inName, ioShared.mParamControllerGenerator, streams, order);
 }
 
+namespace
+{
+std::vector<uint32_t> Joined(std::vector<uint32_t> inFirst, const std::vector<uint32_t>& inSecond)
+{
+    inFirst.insert(inFirst.end(), inSecond.begin(), inSecond.end());
+    return inFirst;
+}
+} // namespace
+
 Spectrum::Spectrum(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                   const std::vector<uint32_t>& inStreamIds, float inAlphaOrder)
-    : SmartComponent(inName), IViewControlled(inGenerator, inStreamIds, this), mCurves(inStreamIds.size()),
-      mAlphaOrder(inAlphaOrder)
+                   const std::vector<uint32_t>& inStreamIds, float inAlphaOrder, const std::vector<uint32_t>& inOtherIds)
+    : SmartComponent(inName), IViewControlled(inGenerator, Joined(inStreamIds, inOtherIds), this),
+      mCurves(inStreamIds.size()), mAlphaOrder(inAlphaOrder)
 {
     SetOpenGLRendered(true);
     for (std::size_t i = 0; i < inStreamIds.size(); ++i)

@@ -65,8 +65,9 @@ public:
 
     // CException "Spectrum : <parameter name> param must be a stream data." for a stream parameter
     // that is not a data parameter.
+    // inOtherIds: parameters of a derived display, bound after the streams.
     Spectrum(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-             const std::vector<uint32_t>& inStreamIds, float inAlphaOrder);
+             const std::vector<uint32_t>& inStreamIds, float inAlphaOrder, const std::vector<uint32_t>& inOtherIds = {});
     ~Spectrum() override;
 
     // The attributes of the element and of its style. CException, the message beginning with the
@@ -105,6 +106,9 @@ public:
     std::vector<float> GetShownLevels(std::size_t inIndex) const;
 
 protected:
+    const SpectrumAnalysis::Settings& GetSettings() const { return mSettings; }
+    float GetPaddingRatio() const { return mPaddingRatio; }
+    int GetDbInterval() const { return mDbInterval; }
     // The grid lines for the point count and the analysis's frequency range.
     void BuildGrid();
     // Position (in points) of a frequency on the axis.
