@@ -3,6 +3,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,14 @@ std::string BuilderTest::Error() const
         text = text.substr(colon + 3);
     const size_t location = text.rfind('(');
     return location == std::string::npos ? text : text.substr(0, location);
+}
+
+void BuilderTest::ShowOnScreen()
+{
+    mView->setTopLeftPosition(40, 40);
+    mView->addToDesktop(0);
+    mView->setVisible(true);
+    UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, std::chrono::seconds(5));
 }
 
 JuceCorvaneLib::DeclarativeUI::SmartComponent* BuilderTest::Find(const std::string& inName) const

@@ -74,6 +74,8 @@ protected:
     // The message of the last error, without the document and the source location.
     std::string Error() const;
     JuceCorvaneLib::DeclarativeUI::SmartComponent* Find(const std::string& inName) const;
+    // Puts the built view on the desktop at (40, 40) and waits until it shows (display tests).
+    void ShowOnScreen();
 
     std::string mFolder;
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent> mView;

@@ -1,7 +1,7 @@
-// Parameter application with parameters the shipped instrument lacks: the transfer twins of a
-// parameter for parts 1 and 2, the 128 keyboard-note parameters and the three mono-configuration
-// parameters. The process-wide descriptor table of the instrument is extended once, so these
-// tests have a binary of their own.
+// Parameter application with parameters the shipped instrument lacks (the transfer twins of a
+// parameter for parts 1 and 2 and the three mono-configuration parameters) and with its
+// keyboard-note parameters. The process-wide descriptor table of the instrument is extended once,
+// so these tests have a binary of their own.
 
 #include "ApplyTestDoubles.h"
 #include "ControllerTestUtils.h"
@@ -27,8 +27,6 @@ void ExtendInstrumentOnce()
         std::vector<std::string> names;
         for (int part = 1; part <= 2; ++part)
             names.push_back("SlotTransfer" + std::to_string(part) + "_" + kTransferred);
-        for (int note = 1; note <= 128; ++note)
-            names.push_back("KeyboardNote" + std::to_string(note));
         for (const char* name : {"Mono", "MonoInput", "MonoOutput"})
             names.emplace_back(name);
         AddInstrumentParameters(names);

@@ -1,9 +1,8 @@
-// The computer keyboard of the editor inside the standalone application, over a controller whose
-// instrument has the keyboard-note parameters (the shipped one lacks them): the letters play
-// notes through those parameters (the host sees each as one edit), the octave keys move the notes
-// and release the held ones, a repeating key sends no second note, modifiers and a plug-in's
-// editor leave the keys alone, and notes end when their key goes up or all at once. The
-// keyboard-note parameters extend the process-wide descriptor table: a binary of its own.
+// The computer keyboard of the editor inside the standalone application, over the instrument's
+// keyboard-note parameters: the letters play notes through those parameters (the host sees each
+// as one edit), the octave keys move the notes and release the held ones, a repeating key sends
+// no second note, modifiers and a plug-in's editor leave the keys alone, and notes end when their
+// key goes up or all at once.
 
 #include "ControllerTestUtils.h"
 
@@ -28,14 +27,6 @@ class ComputerKeys : public Corvane::Test::UiTest
 protected:
     void SetUp() override
     {
-        static const bool extended = [] {
-            std::vector<std::string> names;
-            for (int note = 1; note <= 128; ++note)
-                names.push_back("KeyboardNote" + std::to_string(note));
-            AddInstrumentParameters(names);
-            return true;
-        }();
-        (void)extended;
         ASSERT_EQ(mInstance.Initialize(), Steinberg::kResultOk);
         const auto first = Controller().GetReservedSlotParamId(ReservedSlot::kKeyboardNote1, 0);
         ASSERT_TRUE(first);

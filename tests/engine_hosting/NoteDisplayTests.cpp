@@ -78,6 +78,27 @@ TEST_F(NoteDisplayFixture, ANoteOfSlotOneShowsOnItsOwnAndOnSlotZerosKeyboard)
     EXPECT_EQ(mOutput.mWakes, 1);
 }
 
+// The note-display parameters of a product are internal ones: their ids have the top bit set.
+TEST_F(NoteDisplayFixture, InternalNoteDisplayParametersShowTheNotesToo)
+{
+    constexpr uint32_t kInternalFirst = 0x80000000u + 7000u;
+    mController.mNoteDisplayFirst[0] = kInternalFirst;
+    ProcessDataManager manager;
+    manager.SetUp(&mController, &mController);
+    AddInput(0x90, 0, 64);
+    AddInput(0x90, 69, 127);
+    ASSERT_TRUE(manager.TearDownCorvaneProcessData(0, mRecord, mHandler, true));
+    std::vector<ProcessDataManager::ParamOutputEntry> shown;
+    ProcessDataManager::ParamOutputEntry entry{};
+    while (manager.Queues(0).mParamOutputQueue.Pop(entry))
+        shown.push_back(entry);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(uint32_t(shown[0].mParamId), kInternalFirst);
+    EXPECT_NEAR(shown[0].mValue, 64.0f / 127.0f, 1e-6f);
+    EXPECT_EQ(uint32_t(shown[1].mParamId), kInternalFirst + 69);
+    EXPECT_EQ(shown[1].mValue, 1.0f);
+}
+
 TEST_F(NoteDisplayFixture, NoteOffsShowZeroAndTheLastEventOfANoteWins)
 {
     AddInput(0x90, 64, 100);

@@ -176,10 +176,12 @@ TEST(ProductPresets, ALoadedPresetSoundsAsItsValuesRestoredAndReachesTheHost)
         Idle(restored, 3);
         ASSERT_TRUE(restored.mPlugin->SetState(StateOfPreset(name)));
         Idle(restored, kSettleBlocks);
+        // Read before the note: a note played shows on its keyboard-note parameter.
+        const std::vector<double> restoredValues = HostValues(restored);
         const std::vector<float> restoredAudio = PlayNote(restored);
 
         EXPECT_GT(CountDifferent(loadedValues, initValues), 10u);
-        EXPECT_EQ(CountDifferent(loadedValues, HostValues(restored)), 0u);
+        EXPECT_EQ(CountDifferent(loadedValues, restoredValues), 0u);
         EXPECT_GT(LargestDifference(loadedAudio, initAudio), 0.01);
         EXPECT_GT(Corvane::Test::Rms(loadedAudio), 0.001);
         EXPECT_EQ(LargestDifference(loadedAudio, restoredAudio), 0.0);

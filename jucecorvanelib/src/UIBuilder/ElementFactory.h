@@ -93,6 +93,7 @@ std::vector<ElementRow> ButtonElementRows();   // buttons and envelope editors
 std::vector<ElementRow> SliderElementRows();   // sliders and knobs
 std::vector<ElementRow> EnvelopeElementRows();   // multi-point envelopes, histogram, voice modulator
 std::vector<ElementRow> CableElementRows();      // patch-panel jacks, plain and stackable
+std::vector<ElementRow> KeyboardElementRows();   // on-screen keyboards and the range over them
 std::vector<ElementRow> PresetMultiLoaderElementRows();   // the multi-part preset loader
 std::vector<ElementRow> PresetElementRows();   // preset loaders (they need the builder's preset manager)
 std::vector<ElementRow> BrowserElementRows();   // the preset browser page and its lists, panels and search bar

@@ -66,7 +66,7 @@ std::vector<ElementRow> BuiltInElementRows()
         {"combobox-popup", &Plain<BrowserComboboxMessagePopup>},
     };
     for (auto* family : {&TextControlElementRows, &ButtonElementRows, &SliderElementRows, &EnvelopeElementRows,
-                         &PresetElementRows, &CableElementRows, &CreatorElementRows,
+                         &PresetElementRows, &CableElementRows, &KeyboardElementRows, &CreatorElementRows,
                          &MeterCompanionElementRows,
                          &ModulationElementRows, &LayoutElementRows,
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,

@@ -57,7 +57,8 @@ void ProcessDataManager::ShowNotes(uint32_t inSlot, const ProcessDataWithBuffers
     for (uint32_t note = 0; note < table.size(); ++note)
     {
         const NoteDisplayEntry& entry = table[note];
-        if (entry.mId < 0)
+        // -1: no event for the note; the ids of internal parameters are negative as well.
+        if (entry.mId == -1)
             continue;
         bool pushed = queues.mParamOutputQueue.Push(ParamOutputEntry{entry.mId, 0, entry.mValue});
         // Slot 0's keyboard shows the notes of every slot.

@@ -295,8 +295,12 @@ void BaseController::TellHost(uint32_t inId, const ParamValue& inValue, int32_t 
         if (result != Steinberg::kResultOk && !mReinitialisingMappings)
             CLOG("message", 3, "could not send vst param perform edit : id ", inId, " name ", name, " value ", value);
     }
-    // The engine hears of the value at once, whether or not the host hands it back in a block.
-    SendToEngine(inId, inValue);
+    // The engine hears of the value at once, whether or not the host hands it back in a block; of
+    // a parameter it does not bind only when it handles it itself (keyboard notes).
+    if (descriptor != nullptr && descriptor->mTransmission == kNotTransmitted)
+        ProcessInternalParamData(inId, inValue);
+    else
+        SendToEngine(inId, inValue);
 }
 
 void BaseController::HandToSlotEngine(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind)

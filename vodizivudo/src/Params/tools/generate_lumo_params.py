@@ -1088,6 +1088,15 @@ def render(params, order):
             vst_auto.append((p.name, element))
         else:
             vst_fixed.append((p.name, element))
+    # The on-screen keyboard's notes, one per MIDI note (KeyboardNote1 is note 0): velocity / 127
+    # while a key holds it, told to the host as an edit and played by the engine, which shows every
+    # note it plays on them. Never automated, kept nowhere and never a step of the edit history.
+    for n in range(1, 129):
+        vst_fixed.append(("KeyboardNote%d" % n,
+                          '<param name="KeyboardNote%d" display_name="Keyboard Note %d" group_name="Master" '
+                          'automatable="0" transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" '
+                          'notsetmodified="1" historyignorefromUI="1" historyignorefromprocessor="1" '
+                          'defaultvalnorm="0"/>' % (n, n - 1)))
     vst = vst_auto + [("VST3_CtrlAllSoundsOff",
                        '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Master" '
                        'short_display_name="SndsOff" automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
