@@ -12,7 +12,10 @@
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
 #include "jucecorvanelib/src/actions/ABComparison.h"
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
+#include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
+#include "jucecorvanelib/src/actions/Positionner.h"
+#include "jucecorvanelib/src/actions/RelativePositionner.h"
 #include "jucecorvanelib/src/actions/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
@@ -159,6 +162,9 @@ std::vector<ActionRow> CreatorActionRows()
         {"unisonpolyconstrainer", &CreateActionFromXml<UnisonPolyConstrainer>},
         {"exclusive_combobox", &CreateActionFromXml<ExclusiveComboboxValue>},
         {"multienvautozoom", &CreateActionFromXml<MultiEnvAutoZoom>},
+        {"positionner", &CreateActionFromXml<Positionner>},
+        {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
+        {"relative-positionner", &CreateActionFromXml<RelativePositionner>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
     };
