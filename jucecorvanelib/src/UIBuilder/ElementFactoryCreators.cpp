@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
 #include "jucecorvanelib/src/actions/ABComparison.h"
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
+#include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
@@ -164,6 +165,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"multienvautozoom", &CreateActionFromXml<MultiEnvAutoZoom>},
         {"positionner", &CreateActionFromXml<Positionner>},
         {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
+        {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},
         {"relative-positionner", &CreateActionFromXml<RelativePositionner>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},

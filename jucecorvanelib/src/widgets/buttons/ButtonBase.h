@@ -20,12 +20,13 @@ public:
     static constexpr juce::uint32 kUnsetArgb = 0x00FFFFFFu;
     static bool IsUnset(juce::Colour inColour) { return inColour.getARGB() == kUnsetArgb; }
 
-protected:
     // A click with the right button or the ctrl key: the popup-menu click.
     static bool IsPopupClick(const juce::MouseEvent& inEvent)
     {
         return inEvent.mods.isPopupMenu() || inEvent.mods.isCtrlDown();
     }
+
+protected:
     // Creates (once) and registers a signal of the button's own.
     template <class Sig>
     void MakeSignal(std::unique_ptr<DeclarativeUI::Signal<Sig>>& ioSignal, const std::string& inName)
