@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/actions/ParamChangedNotifier.h"
 #include "jucecorvanelib/src/actions/ABComparison.h"
+#include "jucecorvanelib/src/actions/EnvelopePanelManager.h"
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
@@ -166,6 +167,8 @@ std::vector<ActionRow> CreatorActionRows()
         {"positionner", &CreateActionFromXml<Positionner>},
         {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
         {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},
+        {"envelopepanelmanager", &CreateActionFromXml<EnvelopePanelManager>},
+        {"env_tabbed_group", &CreateActionFromXml<EnvelopeTabbedGroup>},
         {"relative-positionner", &CreateActionFromXml<RelativePositionner>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
