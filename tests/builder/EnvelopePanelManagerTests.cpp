@@ -23,10 +23,12 @@ protected:
         mParams[3] = {"DcwMode", modes, 2, 0.0f};
         mParams[4] = {"Tab", {"Amp", "Filter", "Mod"}, 0, 0.0f};
         mParams[5] = {"Sync", {"Free", "Sync"}, 0, 0.0f};
+        mParams[6] = {"AmpLoop", {"Off", "On"}, 0, 0.0f};
+        mParams[7] = {"DcwLoop", {"Off", "On"}, 0, 0.0f};
     }
-    bool BuildWith(const std::string& inAction)
+    bool BuildWith(const std::string& inAction, const std::string& inStyles = {})
     {
-        return Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+        return Build(R"(<gui>)" + inStyles + R"(<components x="0" y="0" w="PW" h="PH">
               <smartcomponent title="Stages" x="0" y="0" w="10" h="10"/><smartcomponent title="ADSR" x="0" y="0" w="10" h="10"/>
               <smartcomponent title="Multi" x="0" y="0" w="10" h="10"/><smartcomponent title="Extra" x="0" y="0" w="10" h="10"/>
             </components><actions>)" +
@@ -56,9 +58,6 @@ const char* const kManager = R"(<envelopepanelmanager title="Area" nb-env="2">
 TEST_F(EnvelopePanels, TheSelectedEnvelopesModeOpensItsPanel)
 {
     // The view built, the amplitude envelope (ADSR) selected: its panel alone is open.
-    mParams[1].mValue = 0.5f;
-    mParams[2].mValue = 0.5f;
-    mParams[3].mValue = 1.0f;
     ASSERT_TRUE(BuildWith(kManager)) << Error();
     auto& manager = *dynamic_cast<EnvelopePanelManager*>(mBuilder->GetAction("Area"));
     EXPECT_EQ(Open(), (std::vector<std::string>{"ADSR", "Extra"}));
@@ -76,6 +75,31 @@ TEST_F(EnvelopePanels, TheSelectedEnvelopesModeOpensItsPanel)
     EXPECT_EQ(Open(), (std::vector<std::string>{"Stages", "Extra"}));
     Set(manager, 2, 2, 3);
     EXPECT_EQ(Open(), (std::vector<std::string>{"Stages", "Extra"}));
+}
+
+TEST_F(EnvelopePanels, TheTwoPanelManagerFollowsTheSelectedEnvelopesSwitchWithItsPresets)
+{
+    mParams[1].mIndex = 2;   // DCW selected
+    ASSERT_TRUE(BuildWith(R"(<msegpanelmanager title="Area" predefined-style="Two Envelopes">
+          <multiple_params param="Edited"/><multiple_params param="AmpLoop"/><multiple_params param="DcwLoop"/>
+          <panel name="Stages"/><panel name="Multi"/><presets name="ADSR"/></msegpanelmanager>)",
+                          R"(<predefined-styles><predefined-style title="Two Envelopes" nb-envs="2"/></predefined-styles>)"))
+        << Error();
+    auto& manager = *dynamic_cast<MsegPanelManager*>(mBuilder->GetAction("Area"));
+    // Off: the first panel and the one preset component; on: the second panel alone.
+    EXPECT_EQ(Open(), (std::vector<std::string>{"Stages", "ADSR", "Extra"}));
+    Set(manager, 7, 1, 2);
+    EXPECT_TRUE(manager.IsOn());
+    EXPECT_EQ(Open(), (std::vector<std::string>{"Multi", "Extra"}));
+    // The amplitude envelope's switch, not selected: nothing moves.
+    Set(manager, 6, 0, 2);
+    EXPECT_EQ(Open(), (std::vector<std::string>{"Multi", "Extra"}));
+    Set(manager, 1, 1, 3);
+    EXPECT_EQ(Open(), (std::vector<std::string>{"Stages", "ADSR", "Extra"}));
+
+    EXPECT_FALSE(BuildWith(R"(<msegpanelmanager title="Area" param="Edited"><presets name="ADSR"/><presets name="Multi"/>
+          <presets name="Extra"/></msegpanelmanager>)"));
+    EXPECT_NE(Error().find("[Envelope Panel Manager] Trying to have more than 2 presets."), std::string::npos) << Error();
 }
 
 TEST_F(EnvelopePanels, TheTabbedGroupsLastTabShowsItsFreeOrSynchronisedVariant)

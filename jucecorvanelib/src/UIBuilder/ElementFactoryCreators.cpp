@@ -169,6 +169,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},
         {"envelopepanelmanager", &CreateActionFromXml<EnvelopePanelManager>},
         {"env_tabbed_group", &CreateActionFromXml<EnvelopeTabbedGroup>},
+        {"msegpanelmanager", &CreateActionFromXml<MsegPanelManager>},
         {"relative-positionner", &CreateActionFromXml<RelativePositionner>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -45,6 +46,28 @@ void SetOpen(SmartComponent* ioComponent, bool inOpen)
         ioComponent->Open();
     else
         ioComponent->Close();
+}
+
+// The parameter whose value a change of inId makes the panels follow: for the selector (entry 0)
+// the mode of the envelope it selects (itself for index 0, none past the list), for an envelope's
+// own parameter that parameter while its envelope is selected.
+std::optional<uint32_t> FollowedParameter(const std::vector<uint32_t>& inIds, int32_t& ioSelected, int32_t inId,
+                                          int32_t inSelectorIndex)
+{
+    const auto position = std::find(inIds.begin(), inIds.end(), uint32_t(inId));
+    if (position == inIds.end())
+        return std::nullopt;
+    const auto p = size_t(position - inIds.begin());
+    if (p == 0)
+    {
+        if (inSelectorIndex < 0 || size_t(inSelectorIndex) >= inIds.size())
+            return std::nullopt;
+        ioSelected = inSelectorIndex - 1;
+        return inIds[size_t(inSelectorIndex)];
+    }
+    if (int32_t(p) - 1 != ioSelected)
+        return std::nullopt;
+    return uint32_t(inId);
 }
 
 // The item a discrete parameter's controller holds.
@@ -92,23 +115,11 @@ EnvelopePanelManager::EnvelopePanelManager(const std::string& inName,
 
 void EnvelopePanelManager::ParameterValueChanged(int32_t inParamId)
 {
-    const auto position = std::find(mParamIds.begin(), mParamIds.end(), uint32_t(inParamId));
-    if (position == mParamIds.end())
+    const std::optional<uint32_t> mode = FollowedParameter(mParamIds, mSelectedEnvelope, inParamId,
+                                                           mParamIds.empty() ? -1 : ValueIndex(GetParameterController(int32_t(mParamIds[0]))));
+    if (!mode)
         return;
-    const auto p = size_t(position - mParamIds.begin());
-    uint32_t mode = uint32_t(inParamId);
-    if (p == 0)
-    {
-        const int32_t k = ValueIndex(GetParameterController(inParamId));
-        // A selector with more values than envelopes selects none.
-        if (k < 0 || size_t(k) >= mParamIds.size())
-            return;
-        mSelectedEnvelope = k - 1;
-        mode = mParamIds[size_t(k)];
-    }
-    else if (int32_t(p) - 1 != mSelectedEnvelope)
-        return;
-    const int32_t m = ValueIndex(GetParameterController(int32_t(mode)));
+    const int32_t m = ValueIndex(GetParameterController(int32_t(*mode)));
     if (mPanels.size() != 3)
         return;
     for (int32_t i = 0; i < 3; ++i)
@@ -117,6 +128,73 @@ void EnvelopePanelManager::ParameterValueChanged(int32_t inParamId)
 }
 
 void EnvelopePanelManager::onAllGUILoaded()
+{
+    if (!mParamIds.empty())
+        ParameterValueChanged(int32_t(mParamIds[0]));
+}
+
+// ---- the two-panel manager ----------------------------------------------------------------------
+
+MsegPanelManager* MsegPanelManager::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                           SShared& ioShared)
+{
+    const std::vector<uint32_t> ids = ReadIds(inNode, inName, ioShared);
+    const auto* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    const auto* count = XMLUtils::FindAttribute("nb-envs", inNode, style);
+    const int32_t envelopes = count != nullptr ? std::atoi(std::string(XMLUtils::AttributeText(count)).c_str()) : 0;
+    auto manager = std::make_unique<MsegPanelManager>(inName, ioShared.mParamControllerGenerator, ids, envelopes);
+    if (int64_t(ids.size()) != int64_t(envelopes) + 1)
+        throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : " +
+                             std::to_string(int64_t(envelopes) + 1) + ", actual : " + std::to_string(ids.size()),
+                         kSource, __LINE__);
+    for (const auto* child = inNode->first_node(); child != nullptr; child = child->next_sibling())
+    {
+        const std::string_view element(child->name(), child->name_size());
+        std::vector<SmartComponent*>* list = element == "panel"     ? &manager->mPanels
+                                             : element == "presets" ? &manager->mPresets
+                                                                    : nullptr;
+        if (list == nullptr)
+            continue;
+        const std::string name = xml_tools::GetAttribute(child, "name");
+        SmartComponent* component = FindComponent(ioShared, name);
+        if (component == nullptr)
+            throw CException("[Mseg Panel Manager] Component " + name + " does not exist.", kSource, __LINE__);
+        if (list->size() == 2)
+            throw CException(std::string("[Envelope Panel Manager] Trying to have more than 2 ") +
+                                 (element == "panel" ? "panels." : "presets."),
+                             kSource, __LINE__);
+        list->push_back(component);
+    }
+    return manager.release();
+}
+
+MsegPanelManager::MsegPanelManager(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                   const std::vector<uint32_t>& inParamIds, int32_t inEnvelopes)
+    : IViewControlled(inGenerator, inParamIds, nullptr), ISmartComponentListener(inName), mNbEnv(inEnvelopes),
+      mParamIds(inParamIds)
+{
+}
+
+void MsegPanelManager::ParameterValueChanged(int32_t inParamId)
+{
+    const std::optional<uint32_t> followed = FollowedParameter(
+        mParamIds, mSelectedEnvelope, inParamId, mParamIds.empty() ? -1 : ValueIndex(GetParameterController(int32_t(mParamIds[0]))));
+    if (!followed)
+        return;
+    const DeclarativeUI::IParameterController* controller = GetParameterController(int32_t(*followed));
+    const bool on = controller != nullptr && controller->GetValue() > 0.0f;
+    if (mPanels.size() != 2)
+        return;
+    SetOpen(mPanels[0], !on);
+    if (!mPresets.empty())
+        SetOpen(mPresets[0], !on);
+    SetOpen(mPanels[1], on);
+    if (mPresets.size() == 2)
+        SetOpen(mPresets[1], on);
+    mIsOn = on ? 1 : 0;
+}
+
+void MsegPanelManager::onAllGUILoaded()
 {
     if (!mParamIds.empty())
         ParameterValueChanged(int32_t(mParamIds[0]));

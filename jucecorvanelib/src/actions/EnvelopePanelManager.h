@@ -7,6 +7,9 @@
 // the mode parameter of each of the "nb-env" envelopes; the panel of the selected envelope's mode
 // is the one open. A mode change of an envelope not selected is kept for when it is.
 //
+// MsegPanelManager ("msegpanelmanager"): its two-state twin. Each of the "nb-envs" envelopes has a
+// switch: off opens the first panel (and the first "presets" component), on the second.
+//
 // EnvelopeTabbedGroup ("env_tabbed_group"): a tab parameter opens one of three envelope
 // components; with "synced-param" (the default) a second, two-state parameter chooses between
 // a free (third) and a synchronised (fourth) variant of the last tab.
@@ -47,6 +50,31 @@ private:
     int32_t mSelectedEnvelope = 0;
     int32_t mShownPanel = 0;
     std::vector<DeclarativeUI::SmartComponent*> mPanels;
+    std::vector<uint32_t> mParamIds;
+};
+
+class MsegPanelManager : public DeclarativeUI::IViewControlled, public DeclarativeUI::ISmartComponentListener
+{
+public:
+    // CException for a parameter list that is not nb-envs + 1 long, an unknown panel or preset
+    // component, or a third of either.
+    static MsegPanelManager* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
+    MsegPanelManager(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                     const std::vector<uint32_t>& inParamIds, int32_t inEnvelopes);
+
+    void ParameterValueChanged(int32_t inParamId) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
+    void onAllGUILoaded() override;
+
+    int32_t GetSelectedEnvelope() const { return mSelectedEnvelope; }
+    bool IsOn() const { return mIsOn != 0; }
+
+private:
+    int32_t mIsOn = 0;
+    int32_t mSelectedEnvelope = 0;
+    int32_t mNbEnv;
+    std::vector<DeclarativeUI::SmartComponent*> mPanels;
+    std::vector<DeclarativeUI::SmartComponent*> mPresets;
     std::vector<uint32_t> mParamIds;
 };
 
