@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/actions/ABComparison.h"
 #include "jucecorvanelib/src/actions/EnvelopePanelManager.h"
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
+#include "jucecorvanelib/src/actions/FunctionGenerator.h"
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
@@ -170,6 +171,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"envelopepanelmanager", &CreateActionFromXml<EnvelopePanelManager>},
         {"env_tabbed_group", &CreateActionFromXml<EnvelopeTabbedGroup>},
         {"msegpanelmanager", &CreateActionFromXml<MsegPanelManager>},
+        {"function-generator", &CreateActionFromXml<FunctionGenerator>},
         {"relative-positionner", &CreateActionFromXml<RelativePositionner>},
         {"sliding_tabbed_group", &CreateActionFromXml<SlidingTabbedGroupControlled>},
         {"resizable_tabbed_group", &CreateActionFromXml<ResizableTabbedGroupBase>},
