@@ -187,12 +187,18 @@ DeclarativeUI::ParamListDescription ReadParamListDescription(const rapidxml::xml
                                                              const std::string& inComponentName, SShared& ioShared,
                                                              std::vector<std::string> inSupportedNames)
 {
-    const SParameterAttribute params = ReadParamAttributes(inNode, inComponentName, ioShared, "param", 5);
+    return ParamListDescriptionOf(ReadParamAttributes(inNode, inComponentName, ioShared, "param", 5),
+                                  std::move(inSupportedNames));
+}
+
+DeclarativeUI::ParamListDescription ParamListDescriptionOf(const SParameterAttribute& inParams,
+                                                           std::vector<std::string> inSupportedNames)
+{
     DeclarativeUI::ParamListDescription description;
     description.mSupportedNames = std::move(inSupportedNames);
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
+    description.mTitles = inParams.mParamNames;
+    description.mIds.assign(inParams.mParamIds.begin(), inParams.mParamIds.end());
+    description.mGenerator = inParams.mGenerator;
     return description;
 }
 

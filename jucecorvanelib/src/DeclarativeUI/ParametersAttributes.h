@@ -49,6 +49,10 @@ namespace ParametersAttributes
 
 // The element's "param" and multiple-parameter nodes as the parameter list of a widget whose
 // roles are inSupportedNames (IViewControlledWithParamList).
+// The parameters already read as the parameter list of a widget whose roles are inSupportedNames,
+// bound through the record's generator.
+DeclarativeUI::ParamListDescription ParamListDescriptionOf(const SParameterAttribute& inParams,
+                                                           std::vector<std::string> inSupportedNames);
 DeclarativeUI::ParamListDescription ReadParamListDescription(const rapidxml::xml_node<char>* inNode,
                                                              const std::string& inComponentName, SShared& ioShared,
                                                              std::vector<std::string> inSupportedNames);

@@ -298,11 +298,7 @@ ModulationManager* ModulationManager::Create(const Node* inNode, const std::stri
                           "node. (the order would be ambiguous)");
     }
 
-    ParamListDescription description;
-    description.mSupportedNames = ExpectedParamNames();
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
+    ParamListDescription description = ParametersAttributes::ParamListDescriptionOf(params, ExpectedParamNames());
     auto manager = std::make_unique<ModulationManager>(inName, std::move(description), std::move(a));
     ReadTransfers(*inNode, *manager, inName, ioShared);
     return manager.release();

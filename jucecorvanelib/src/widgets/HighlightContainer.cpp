@@ -73,11 +73,7 @@ HighlightContainer* HighlightContainer::Create(const rapidxml::xml_node<char>* i
     const std::string comp = XMLUtils::GetResolvedStringAttribute(ioShared, "comp", inNode, style, defaultComp);
     const std::string label = XMLUtils::GetResolvedStringAttribute(ioShared, "label", inNode, style, comp + " Text");
 
-    DeclarativeUI::ParamListDescription description;
-    description.mSupportedNames = kParamNames;
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = params.mGenerator;
+    DeclarativeUI::ParamListDescription description = ParametersAttributes::ParamListDescriptionOf(params, kParamNames);
     auto container = std::make_unique<HighlightContainer>(inName, std::move(description));
     container->mCompName = comp;
     container->mLabelName = label;

@@ -131,11 +131,7 @@ KeyboardSelector* KeyboardSelector::Create(const Node* inNode, const std::string
     a.mSelectorMouseInteraction = read.Flag("selector-mouse-interaction", true);
     a.mConstantSpacedNotes = read.Flag("constant-spaced-notes", false);
 
-    DeclarativeUI::ParamListDescription description;
-    description.mSupportedNames = kRoleNames;
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
+    DeclarativeUI::ParamListDescription description = ParametersAttributes::ParamListDescriptionOf(params, kRoleNames);
     return new KeyboardSelector(inName, std::move(description), a, params.mParamNames);
 }
 

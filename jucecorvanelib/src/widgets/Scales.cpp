@@ -28,12 +28,8 @@ constexpr float kMaskStep = 1.0f / 4095.0f;
 
 Scales* Scales::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared)
 {
-    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    DeclarativeUI::ParamListDescription description;
-    description.mSupportedNames = {"user-scale-data", "scale-preset"};
-    description.mTitles = params.mParamNames;
-    description.mIds.assign(params.mParamIds.begin(), params.mParamIds.end());
-    description.mGenerator = ioShared.mParamControllerGenerator;
+    DeclarativeUI::ParamListDescription description =
+        ParametersAttributes::ReadParamListDescription(inNode, inName, ioShared, {"user-scale-data", "scale-preset"});
     const auto* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     auto scales = std::make_unique<Scales>(inName, std::move(description),
                                            GetAttributeStringList(ioShared, "scales-to-use", inNode, style, ","));
