@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/widgets/HoverableSlider.h"
 #include "jucecorvanelib/src/widgets/Joystick.h"
 #include "jucecorvanelib/src/widgets/KeyboardSelector.h"
+#include "jucecorvanelib/src/widgets/OpenGLSlider.h"
 #include "jucecorvanelib/src/widgets/Slider.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderFactory.h"
 
@@ -47,6 +48,7 @@ std::vector<ElementRow> SliderElementRows()
     rows.push_back({"joystick", &MakeWithoutChildren<Joystick>});
     rows.push_back({"hoverable_knob", &MakeWithoutChildren<HoverableSlider>});
     rows.push_back({"keyboardselector", &MakeWithoutChildren<KeyboardSelector>});
+    rows.push_back({"opengl_knob", &MakeWithoutChildren<OpenGLSlider>});
     return rows;
 }
 
