@@ -150,6 +150,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::st
     mBuilder = std::make_unique<TestBuilder>(mView.get(), inSlot);
     mBuilder->mParams = mParams;
     mBuilder->mPresetManager = mPresetManager;
+    mBuilder->mMidiManager = mMidiManager;
     mBuilder->mCustomComponents = mCustomComponents;
     return mBuilder->BuildUI(Write("gui.xml", inText), inInstrument);
 }

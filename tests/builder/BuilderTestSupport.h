@@ -48,6 +48,8 @@ public:
     std::string GetResourcesUrl() const override { return mResourcesUrl; }
     std::string mResourcesUrl;
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
+    JuceCorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override { return mMidiManager; }
+    JuceCorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
     // The test's own elements (a widget of a library the builder does not link): the component of
     // an element the factory does not know, or null.
     using CustomComponents = std::function<JuceCorvaneLib::DeclarativeUI::SmartComponent*(
@@ -83,6 +85,8 @@ protected:
     std::map<uint32_t, TestParam> mParams;
     // What the builders of Build hand to the preset widgets (none by default).
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
+    // What the builders of Build hand to the MIDI assignment widgets (none by default).
+    JuceCorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
     // Handed to the builders of Build.
     TestBuilder::CustomComponents mCustomComponents;
 };

@@ -215,6 +215,59 @@ TEST(MidiConfigFiles, ImportRenamesClashesAndExportWritesTheCurrentConfiguration
     EXPECT_EQ(manager.GetCurrentMidiConfig(false).GetName(), "Piano_1");
 }
 
+// Names are kept as 127 bytes: an imported or renamed configuration whose kept name another user
+// configuration holds takes a free name instead of replacing it, however long, and a cut never
+// ends inside a UTF-8 character.
+TEST(MidiConfigFiles, LongNamesNeverTakeTheNameOfAnotherUserConfiguration)
+{
+    Corvane::Test::MidiFolders folders("long_names");
+    TestManager manager;
+    const std::string longName(120, 'a');
+    MidiAssignmentConfig held;
+    held.SetName(longName);
+    manager.StoreMidiConfig({longName, false}, held, false);
+
+    const std::string file = folders.Root() + "/long.xml";
+    WriteTextFile(file, MidiDocument(Config(longName, "<assignment controller=\"3\" paramid=\"1\" channel=\"0\"/>")));
+    std::string name;
+    ASSERT_TRUE(manager.ImportMIDIConfigFromFile(file, name));
+    EXPECT_EQ(name, longName + "_1");
+    EXPECT_TRUE(manager.GetMidiConfig({longName, false}).ccAssignments.empty()) << "the held one was replaced";
+
+    const std::string full(127, 'b');
+    MidiAssignmentConfig other;
+    other.SetName(full);
+    manager.StoreMidiConfig({full, false}, other, false);
+    EXPECT_EQ(manager.FreeUserConfigName(full + "tail"), std::string(125, 'b') + "_1");
+    EXPECT_EQ(manager.FreeUserConfigName("free"), "free");
+    // Two-byte characters: 63 of them and a half would be 127 bytes.
+    std::string accents;
+    for (int i = 0; i < 70; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_EQ(MidiConfigManager::CutConfigName(accents).size(), 126u);
+}
+
+// Reading the user's file again before a save keeps the configuration being edited: its name,
+// its assignments and its modified flag.
+TEST(MidiConfigFiles, ReadingTheUserFileAgainKeepsTheConfigurationBeingEdited)
+{
+    Corvane::Test::MidiFolders folders("reload_user");
+    WriteTextFile(folders.Tmp() + "/plugin.prefmidi.xml",
+                  MidiDocument("<defaultmidiconfig name=\"\" factory=\"0\"/>" + Config("Saved Elsewhere")));
+    TestManager manager;
+    MidiAssignmentConfig mine;
+    mine.SetName("Mine");
+    manager.StoreMidiConfig({"Mine", false}, mine, false);
+    manager.SetCurrentMidiConfigName({"Mine", false});
+    ASSERT_TRUE(manager.SetMIDICCAssigned(5, 7, 0, false));
+    ASSERT_TRUE(manager.ReloadUserMidiConfigs());
+    EXPECT_TRUE(manager.HasMidiConfig({"Saved Elsewhere", false}));
+    EXPECT_EQ(manager.GetCurrentMidiConfigName(), "Mine");
+    EXPECT_TRUE(manager.GetCurrentMidiConfig(false).modified);
+    EXPECT_EQ(manager.GetCurrentMidiConfig(false).GetCCAssignmentInfo(7, 0).paramId, 5);
+    EXPECT_EQ(manager.LookUpCCAssignment(0, 7, 0).paramId, 5);
+}
+
 TEST(MidiConfigFiles, FilesThatCannotBeReadStoreNothing)
 {
     Corvane::Test::MidiFolders folders("broken");

@@ -4,6 +4,7 @@
 // and "None" clears the slot again.
 
 #include "PanelInProcess.h"
+#include "PanelMenus.h"
 
 #include "tests/uitest/Pictures.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
@@ -14,9 +15,13 @@
 #include <chrono>
 
 using Corvane::Test::UiSession;
-using Corvane::Test::XdoTool;
 using Corvane::VodizivUdo::ParamMappingMgr;
 using Corvane::VodizivUdo::ParamSelector;
+using ProductTest::ChooseMenuEntry;
+using ProductTest::ClickMenuItem;
+using ProductTest::MenuEntryIndex;
+using ProductTest::MenuWindows;
+using ProductTest::PointAt;
 using namespace std::chrono_literals;
 
 namespace
@@ -30,51 +35,12 @@ protected:
     {
         return mProduct.mPlugin->GetController()->getParamNormalized(Id(inParam));
     }
-    // The menus open on the screen, the first opened first.
-    static std::vector<juce::Component*> MenuWindows(const juce::Component& inRoot)
-    {
-        std::vector<juce::Component*> menus;
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (juce::Component* window = juce::Desktop::getInstance().getComponent(i);
-                window != &inRoot && window->isShowing() && window->getNumChildComponents() > 0)
-                menus.push_back(window);
-        return menus;
-    }
-    // The position of the entry among the menu's items (separators count, as the menu's item
-    // components stand in its window in this order).
-    static int EntryIndex(const juce::PopupMenu& inMenu, const std::string& inText)
-    {
-        int index = 0;
-        for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next(); ++index)
-            if (it.getItem().text.toStdString() == inText)
-                return index;
-        return -1;
-    }
     static const juce::PopupMenu* SubMenu(const juce::PopupMenu& inMenu, const std::string& inText)
     {
         for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
             if (it.getItem().text.toStdString() == inText)
                 return it.getItem().subMenu.get();
         return nullptr;
-    }
-    void PointAt(juce::Point<int> inAt)
-    {
-        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));
-    }
-    // A menu takes an item once the press it sees has been released (it looks at the button now
-    // and then, and not at all in its first moments): pressed until it is seen, then released,
-    // again while the menu stays open.
-    void ClickMenuItem()
-    {
-        for (int attempt = 0; attempt < 5 && !MenuWindows(mRoot).empty(); ++attempt)
-        {
-            ASSERT_TRUE(XdoTool({"mousedown", "1"}));
-            UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
-                                5s);
-            ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-            UiSession::RunUntil([&] { return MenuWindows(mRoot).empty(); }, 2s);
-        }
-        EXPECT_TRUE(MenuWindows(mRoot).empty()) << "the menu stayed open";
     }
     // Opens the selector's menu with a click, rests on the section's entry until its submenu
     // shows and clicks the parameter in it ("None" of the menu itself without a section).
@@ -84,20 +50,17 @@ protected:
         ASSERT_NE(selector, nullptr) << inSelector;
         const juce::PopupMenu menu = selector->BuildMenu();
         Click(inSelector);
-        ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 1; }, 20s));
-        juce::Component* window = MenuWindows(mRoot).front();
         if (inSection.empty())
         {
-            const int index = EntryIndex(menu, inEntry);
-            ASSERT_GE(index, 0) << inEntry;
-            PointAt(window->getChildComponent(index)->getScreenBounds().getCentre());
-            ClickMenuItem();
+            ChooseMenuEntry(mRoot, menu, inEntry);
             return;
         }
-        const int section = EntryIndex(menu, inSection);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 1; }, 20s));
+        juce::Component* window = MenuWindows(mRoot).front();
+        const int section = MenuEntryIndex(menu, inSection);
         const juce::PopupMenu* submenu = SubMenu(menu, inSection);
         ASSERT_TRUE(section >= 0 && submenu != nullptr) << inSection;
-        const int entry = EntryIndex(*submenu, inEntry);
+        const int entry = MenuEntryIndex(*submenu, inEntry);
         ASSERT_GE(entry, 0) << inEntry;
         PointAt(window->getChildComponent(section)->getScreenBounds().getCentre());
         ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 2; }, 20s));
@@ -106,7 +69,7 @@ protected:
         // Along the section's row first, so that the submenu stays open on the way.
         PointAt({at.x, window->getChildComponent(section)->getScreenBounds().getCentreY()});
         PointAt(at);
-        ClickMenuItem();
+        ClickMenuItem(mRoot);
     }
 };
 

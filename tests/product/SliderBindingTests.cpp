@@ -17,11 +17,13 @@
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/VST3/ReservedParams.h"
 
 #include <gtest/gtest.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -328,4 +330,47 @@ TEST_F(SliderBinding, InMidiLearnModeADragChoosesTheKnobForLearningAndLeavesItsV
     EXPECT_TRUE(later->GetMidiAssignable(int32_t(*volume)).IsLearnMode());
     EXPECT_EQ(later->GetMidiAssignable(int32_t(*volume)).GetController(), 74);
     controller.SetMidiLearnMode(false);
+}
+
+// The knob shows what the configuration manager itself changes (the assignment list's edits go
+// there), and refuses an assignment record whose controller or channel lies outside their
+// ranges instead of showing it as another controller.
+TEST_F(SliderBinding, TheKnobFollowsTheManagersEditsAndRefusesRecordsOutOfRange)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    const auto volume = controller.GetParamIdFromName("MasterVolume");
+    const auto record = controller.GetReservedInternalParamId(
+        Corvane::VodizivUdo::ReservedInternal::kParamIdMidiAssignmentChanged, 0);
+    ASSERT_TRUE(volume && record);
+    EditorBinding binding(product);
+    ElementXml xml;
+    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, xml,
+                     {200, 200, 80, 80});
+    const DeclarativeUI::MidiAssignable& state = knob->GetMidiAssignable(int32_t(*volume));
+    auto& configs = controller.GetMidiConfigs();
+    ASSERT_TRUE(configs.SetMIDICCAssigned(int32_t(*volume), 40, 3, false));
+    EXPECT_EQ(state.GetController(), 40);
+    EXPECT_EQ(state.GetChannel(), 3);
+
+    struct Case
+    {
+        int32_t controller, channel;
+    };
+    for (const Case& c : {Case{130, 3}, Case{-2, 3}, Case{40, 16}, Case{40, -5}, Case{-1, 3}})
+    {
+        SCOPED_TRACE(std::to_string(c.controller) + " " + std::to_string(c.channel));
+        uint8_t bytes[24] = {};
+        const int32_t fields[3] = {int32_t(*volume), c.controller, c.channel};
+        std::memcpy(bytes, fields, sizeof(fields));
+        Corvane::VodizivUdo::ParamValue value;
+        value.SetData(bytes, sizeof(bytes));
+        controller.ForceParamValue(Corvane::VodizivUdo::SourceKind::kFramework, *record, value);
+        EXPECT_EQ(state.GetController(), 40);
+        EXPECT_EQ(state.GetChannel(), 3);
+    }
+    // Taken away by the manager: the knob shows no controller.
+    ASSERT_TRUE(configs.SetMIDICCAssigned(int32_t(*volume), -1, -1, false));
+    EXPECT_EQ(state.GetController(), -1);
 }

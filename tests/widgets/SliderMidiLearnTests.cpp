@@ -100,6 +100,48 @@ TEST_F(SliderMidiLearn, OverlayColourFollowsTheLearnState)
     EXPECT_TRUE(StateOf(*reacting).PaintAssignOverlay(g));
 }
 
+// The macros' map-assign mode and the parameter-transfer mode tint the widgets that take part:
+// the target or a parameter a macro drives in the assigned colour, the others in the hover
+// colour; learn mode's colour wins over map-assign's and transfer's over both; a widget that
+// takes no part stays clear and keeps its presses.
+TEST_F(SliderMidiLearn, MapAssignAndTransferModesTintTheWidgetsThatTakePart)
+{
+    const auto& colours = MidiAssignable::GetOverlayColours();
+    struct Case
+    {
+        const char* mName;
+        bool mMappable, mTransferable, mMapMode, mTarget, mMacro, mLearn, mTransferMode, mTransferTarget;
+        juce::Colour mColour;
+    };
+    const std::vector<Case> cases = {
+        {"map mode, mappable", true, false, true, false, false, false, false, false, At80(colours.mHover)},
+        {"map mode, target", true, false, true, true, false, false, false, false, At80(colours.mAssigned)},
+        {"map mode, driven by a macro", true, false, true, false, true, false, false, false, At80(colours.mAssigned)},
+        {"map mode, not mappable", false, false, true, true, true, false, false, false, {}},
+        {"learn wins", true, false, true, true, false, true, false, false, {}},
+        {"transfer mode", false, true, false, false, false, false, true, false, At80(colours.mHover)},
+        {"transfer target wins", true, true, true, false, false, true, true, true, At80(colours.mAssigned)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Param(7).mMidiAssignable = true;
+        Param(7).mMapAssignable = c.mMappable;
+        Param(7).mTransferAssignable = c.mTransferable;
+        auto knob = Build(kKnob, {0, 0, 40, 40});
+        MidiAssignable& state = StateOf(*knob);
+        state.SetMapAssignModeOn(c.mMapMode);
+        state.SetMapAssignModeOnForTarget(c.mMapMode);
+        state.SetMapAssignTarget(c.mTarget);
+        state.SetMacroAssigned(c.mMacro);
+        state.SetLearnMode(c.mLearn);
+        state.SetTransferModeOn(c.mTransferMode);
+        state.SetTransferTarget(c.mTransferTarget);
+        EXPECT_EQ(state.GetOverlayColour().getARGB(), c.mColour.getARGB());
+        EXPECT_EQ(state.TakesMouse(), c.mColour.getAlpha() != 0 || c.mLearn);
+    }
+}
+
 TEST_F(SliderMidiLearn, BindingReadsTheAssignmentAndTheControllersLearnState)
 {
     OneAssignment lookup;

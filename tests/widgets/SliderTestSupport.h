@@ -45,6 +45,8 @@ struct FakeParameter
     std::vector<std::string> mNames;   // the value names of a discrete parameter
     std::string mUnit;                 // the unit the host's text of the value ends with
     bool mMidiAssignable = false;      // MIDI learn may assign it (learn mode and choice below)
+    bool mMapAssignable = false;       // a macro may map it
+    bool mTransferAssignable = false;  // a parameter transfer may target it
     bool mLearnMode = false;
     bool mSelectedForLearn = false;
 };
@@ -73,6 +75,8 @@ struct FakeParam : IParameterController
     uint32_t GetDataSize() const override { return uint32_t(mParameter.mData.size()); }
     DataBlock GetData() const override { return {mParameter.mData.data(), uint32_t(mParameter.mData.size())}; }
     bool IsMidiAssignable() const override { return mParameter.mMidiAssignable; }
+    bool IsMapAssignable() const override { return mParameter.mMapAssignable; }
+    bool IsTransferAssignable() const override { return mParameter.mTransferAssignable; }
     bool IsMidiLearnModeOn() const override { return mParameter.mLearnMode; }
     bool IsSelectedForMidiAssignment() const override { return mParameter.mSelectedForLearn; }
     void SelectForAssignment(bool inUnselect, bool inNotify) override

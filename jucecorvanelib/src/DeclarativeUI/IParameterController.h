@@ -8,6 +8,7 @@
 #include "basictools/math/mapping/MappingVariant.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,14 @@ public:
     virtual std::string GetDisplayName() const = 0;
     // The current value as the host shows it: item name, or the value with its unit.
     virtual std::string GetValueText() const = 0;
+    // Another normalised value as the host would show it (the plain value with two decimals for
+    // a controller that cannot say).
+    virtual std::string GetValueTextOf(float inNormalised) const
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.2f", double(ToPlain(inNormalised)));
+        return text;
+    }
     virtual const std::string& GetDescription() const = 0;
     virtual const std::vector<std::string>& GetValueNames() const = 0;
     // Byte size of a data parameter; 0 for a float parameter.
@@ -52,6 +61,13 @@ public:
     // The bytes of a data parameter, valid until its next change; none for a float parameter.
     virtual DataBlock GetData() const { return {}; }
     virtual bool IsMidiAssignable() const = 0;
+    // The macros' map-assign mode shows on the widget (a macro's own control), the parameter can
+    // be a macro's mapping target, it can receive a parameter transfer, and it is the transfer's
+    // current target (false each without those modes).
+    virtual bool ShowsMapAssignMode() const { return false; }
+    virtual bool IsMapAssignable() const { return false; }
+    virtual bool IsTransferAssignable() const { return false; }
+    virtual bool IsTransferTarget() const { return false; }
     // MIDI learn as the controller has it: learn mode on, and this parameter the one chosen for
     // learning (false each without MIDI learn).
     virtual bool IsMidiLearnModeOn() const { return false; }

@@ -65,11 +65,16 @@ void MidiAssignable::RefreshAssignment(IParameterController* inController)
     mSelected = false;
     mController = -1;
     mChannel = -1;
+    mShowsMapAssignMode = mMapAssignable = mTransferAssignable = false;
+    mIsMapAssignTarget = false;
     if (inController == nullptr)
         return;
     mLinked = inController;
     inController->SetMidiAssignable(this);
     mAssignable = inController->IsMidiAssignable();
+    mShowsMapAssignMode = inController->ShowsMapAssignMode();
+    mMapAssignable = inController->IsMapAssignable();
+    mTransferAssignable = inController->IsTransferAssignable();
     ReadAssignment();
     if (!mAssignable)
         return;
@@ -115,6 +120,54 @@ void MidiAssignable::SetAssignment(int32_t inController, int32_t inChannel)
     Repaint();
 }
 
+void MidiAssignable::SetMapAssignModeOn(bool inOn)
+{
+    if (!mShowsMapAssignMode && !mMapAssignable)
+        return;
+    mMapAssignModeOn = inOn;
+    Repaint();
+}
+
+void MidiAssignable::SetMapAssignModeOnForTarget(bool inOn)
+{
+    if (!mMapAssignable)
+        return;
+    mMapAssignModeOnForTarget = inOn;
+    Repaint();
+}
+
+void MidiAssignable::SetMapAssignTarget(bool inIsTarget)
+{
+    if (!mMapAssignable)
+        return;
+    mIsMapAssignTarget = inIsTarget;
+    Repaint();
+}
+
+void MidiAssignable::SetMacroAssigned(bool inAssigned)
+{
+    if (!mMapAssignable)
+        return;
+    mIsMacroAssigned = inAssigned;
+    Repaint();
+}
+
+void MidiAssignable::SetTransferModeOn(bool inOn)
+{
+    if (!mTransferAssignable)
+        return;
+    mTransferModeOn = inOn;
+    Repaint();
+}
+
+void MidiAssignable::SetTransferTarget(bool inIsTarget)
+{
+    if (!mTransferAssignable)
+        return;
+    mIsTransferTarget = inIsTarget;
+    Repaint();
+}
+
 bool MidiAssignable::HandlePress(const juce::MouseEvent& inEvent)
 {
     if (!TakesMouse())
@@ -129,15 +182,22 @@ juce::Colour MidiAssignable::GetOverlayColour() const
     if (!TakesMouse())
         return juce::Colour();
     const OverlayColours& colours = Colours();
+    if (mTransferAssignable && mTransferModeOn)
+        return (mIsTransferTarget ? colours.mAssigned : colours.mHover).withAlpha(kOverlayAlpha);
     juce::Colour colour;
-    if (mSelected)
-        colour = colours.mSelected;
-    else if (IsHovered())
-        colour = colours.mHover;
-    else if (mController != -1)
-        colour = colours.mAssigned;
+    if (mAssignable && mLearnMode)
+    {
+        if (mSelected)
+            colour = colours.mSelected;
+        else if (IsHovered())
+            colour = colours.mHover;
+        else if (mController != -1)
+            colour = colours.mAssigned;
+        else
+            return juce::Colour();
+    }
     else
-        return juce::Colour();
+        colour = mIsMacroAssigned || mIsMapAssignTarget ? colours.mAssigned : colours.mHover;
     return colour.withAlpha(kOverlayAlpha);
 }
 

@@ -2,7 +2,10 @@
 // The MIDI-learn state of one bound parameter of a widget: whether the parameter can be learned,
 // the controller assigned to it in the current MIDI configuration, and what MIDI learn shows on
 // the widget (learn mode on, the parameter chosen for learning), so that the widget can tint
-// itself and leave presses to MIDI learn. Held by value in each parameter entry of an
+// itself and leave presses to MIDI learn. The same for the macros' map-assign mode (the parameter
+// can be mapped, is the mapping's target, is driven by a macro) and the parameter-transfer mode
+// (the parameter can receive a transfer, is its target); learn mode's colour wins over
+// map-assign's, transfer's over both. Held by value in each parameter entry of an
 // IViewControlled; the parameter controller keeps the learn flags in step with the controller.
 // Threads: the message thread.
 
@@ -55,6 +58,10 @@ public:
     void RefreshAssignment(IParameterController* inController);
 
     bool IsAssignable() const { return mAssignable; }
+    bool IsMapAssignable() const { return mMapAssignable; }
+    bool IsTransferAssignable() const { return mTransferAssignable; }
+    bool IsMapAssignModeOn() const { return mMapAssignModeOn || mMapAssignModeOnForTarget; }
+    bool IsTransferModeOn() const { return mTransferModeOn; }
     int32_t GetController() const { return mController; }
     int32_t GetChannel() const { return mChannel; }
     bool IsLearnMode() const { return mLearnMode; }
@@ -67,16 +74,31 @@ public:
     void SetAssignment(int32_t inController, int32_t inChannel);
     // Reads the assignment again from the lookup.
     void ReadAssignment();
+    // The map-assign and transfer modes as the controller tells them; each stores only for a
+    // parameter that shows that mode and repaints the parent.
+    void SetMapAssignModeOn(bool inOn);
+    void SetMapAssignModeOnForTarget(bool inOn);
+    void SetMapAssignTarget(bool inIsTarget);
+    void SetMacroAssigned(bool inAssigned);
+    void SetTransferModeOn(bool inOn);
+    void SetTransferTarget(bool inIsTarget);
 
-    // True while learn mode shows this parameter: presses, drags and double clicks on the widget
-    // belong to MIDI learn then, not to the value.
-    bool TakesMouse() const { return mAssignable && mLearnMode; }
+    // True while learn mode (or the map-assign or transfer mode) shows this parameter: presses,
+    // drags and double clicks on the widget choose it then, not its value.
+    bool TakesMouse() const
+    {
+        return (mAssignable && mLearnMode) || (mMapAssignable && IsMapAssignModeOn()) ||
+               (mTransferAssignable && mTransferModeOn);
+    }
     // A press that MIDI learn takes chooses the parameter for learning (a pop-up press, Ctrl or
     // the right button, removes its assignment); false when the press is the widget's.
     bool HandlePress(const juce::MouseEvent& inEvent);
 
-    // Transparent outside learn mode and for a parameter neither under the pointer, chosen nor
-    // assigned; else the colour of the first of these states, with alpha 0x80.
+    // Transparent outside the modes and for a parameter neither under the pointer, chosen nor
+    // assigned; else the colour of the first of these states, with alpha 0x80. In map-assign
+    // mode a mappable parameter shows the assigned colour as the target or while a macro drives
+    // it, the hover colour otherwise; learn mode overrides that, and transfer mode (the assigned
+    // colour for its target) overrides both.
     juce::Colour GetOverlayColour() const;
     // While learn mode shows the parameter on an enabled widget (or one that reacts to the mouse
     // when disabled): frames the widget, leaves the overlay colour as the current colour and
@@ -108,6 +130,15 @@ private:
     IParameterController* mLinked = nullptr;
     HoverWatcher mHoverWatcher;
     bool mAssignable = false;
+    bool mShowsMapAssignMode = false;
+    bool mMapAssignable = false;
+    bool mIsMapAssignTarget = false;
+    bool mIsMacroAssigned = false;
+    bool mTransferAssignable = false;
+    bool mIsTransferTarget = false;
+    bool mMapAssignModeOn = false;
+    bool mMapAssignModeOnForTarget = false;
+    bool mTransferModeOn = false;
     bool mLearnMode = false;
     bool mSelected = false;
     int32_t mController = -1;

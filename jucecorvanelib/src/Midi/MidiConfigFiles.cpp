@@ -240,6 +240,19 @@ bool MidiConfigManager::LoadAllMIDIConfigs(bool inLoadFactory)
     return factoryOk && userOk;
 }
 
+bool MidiConfigManager::ReloadUserMidiConfigs()
+{
+    const MidiAssignmentConfig editing = mCurrentConfig;
+    const std::string name = mCurrentConfigName;
+    const bool ok = LoadAllMIDIConfigs(false);
+    if (name != mCurrentConfigName)
+        ResetTakeoverStates();
+    mCurrentConfig = editing;
+    mCurrentConfigName = name;
+    PublishLookup();
+    return ok;
+}
+
 bool MidiConfigManager::SaveMIDIConfigs(const std::string& inPath, bool inControllers)
 {
     try
@@ -410,10 +423,10 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& inPath, std:
         for (MidiAssignmentConfig& config : read)
         {
             std::string name = config.GetName();
-            // Nor may it take the place of a user configuration of that name.
-            while ((HasMidiConfig({name, config.factory}) || HasMidiConfig({name, false})) && name.size() <= 99)
+            while (HasMidiConfig({name, config.factory}) && name.size() <= 99)
                 name += "_1";
-            config.SetName(name);
+            // Nor may it take the place of a user configuration of that name, however long.
+            config.SetName(FreeUserConfigName(name));
             config.factory = false;
             MidiConfigKey key{config.GetName(), false};
             StoreMidiConfigInList(key, config, mConfigs);

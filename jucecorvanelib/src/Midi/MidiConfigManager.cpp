@@ -262,10 +262,7 @@ void MidiConfigManager::MarkCurrentConfigModified(bool inFallback)
     {
         // An edited factory configuration becomes a user configuration under a name no user
         // configuration has: storing it must not overwrite one.
-        std::string candidate = mCurrentConfigName;
-        for (int32_t i = 1; HasMidiConfig({candidate, false}); ++i)
-            candidate = mCurrentConfigName + "_" + std::to_string(i);
-        mCurrentConfig.SetName(candidate);
+        mCurrentConfig.SetName(FreeUserConfigName(mCurrentConfigName));
         mCurrentConfigName = mCurrentConfig.GetName();
         mCurrentConfig.factory = false;
     }
@@ -598,6 +595,31 @@ void MidiConfigManager::SelectControllerDefaultConfig(const std::string& inContr
     else
         SetCurrentMidiConfigName({kFactoryLayouts[GetFactoryLayoutIndex(inControllerName)], true});
     NotifyMidiConfigChanged();
+}
+
+std::string MidiConfigManager::CutConfigName(std::string_view inName)
+{
+    size_t size = std::min(inName.size(), MidiAssignmentConfig::kNameSize - 1);
+    // Back to the first byte of a character the cut would split.
+    if (size < inName.size())
+        while (size > 0 && (static_cast<unsigned char>(inName[size]) & 0xC0) == 0x80)
+            --size;
+    return std::string(inName.substr(0, size));
+}
+
+std::string MidiConfigManager::FreeUserConfigName(std::string_view inName) const
+{
+    const std::string cut = CutConfigName(inName);
+    if (!HasMidiConfig({cut, false}))
+        return cut;
+    for (int32_t i = 1;; ++i)
+    {
+        const std::string suffix = "_" + std::to_string(i);
+        const std::string candidate =
+            CutConfigName(inName.substr(0, MidiAssignmentConfig::kNameSize - 1 - suffix.size())) + suffix;
+        if (!HasMidiConfig({candidate, false}))
+            return candidate;
+    }
 }
 
 bool MidiConfigManager::IsGenericMidiConfigName(const std::string& inName)

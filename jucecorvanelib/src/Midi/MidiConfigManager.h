@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     virtual bool SaveMidiConfigToFile(MidiAssignmentConfig inConfig, const std::string& inPath, bool inToFallbackList);
     virtual bool SaveMidiConfig(const MidiAssignmentConfig& inConfig, bool inToResources);
     virtual bool LoadAllMIDIConfigs(bool inLoadFactory);
+    // Reads the user's file again (another instance may have saved since) and keeps the
+    // configuration being edited, its name and its flags as they are.
+    bool ReloadUserMidiConfigs();
     virtual bool LoadMIDIConfigs(const std::string& inPath, bool inIsFactory);
     virtual std::string GetCurrentMidiConfigAsXmlString();
     virtual bool SetCurrentMidiConfigFromXmlString(const std::string& inText);
@@ -143,6 +147,12 @@ public:
     static int32_t GetFactoryLayoutIndex(const std::string& inName);
     void SelectControllerDefaultConfig(const std::string& inControllerName);
     static bool IsGenericMidiConfigName(const std::string& inName);
+    // The name as a configuration keeps it: at most 127 bytes, never ending inside a UTF-8
+    // character.
+    static std::string CutConfigName(std::string_view inName);
+    // The name cut to fit when no user configuration has it, else the first free one of
+    // name_1, name_2 ... (the name cut so that its number fits): never another's name.
+    std::string FreeUserConfigName(std::string_view inName) const;
 
     // Only None, Hook and Scale are taken (other values are ignored): Global is never stored.
     void SetGlobalTakeoverMode(int32_t inMode);

@@ -107,6 +107,7 @@ std::vector<ElementRow> ListAndMeterElementRows();   // undo buttons and list, f
 std::vector<ElementRow> ResizerElementRows();        // the window resizer buttons
 std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor
 std::vector<ElementRow> TutorialElementRows();       // the tutorial overlay, list and text display
+std::vector<ElementRow> MidiElementRows();           // MIDI assignment list and header, MIDI configuration toolbar
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

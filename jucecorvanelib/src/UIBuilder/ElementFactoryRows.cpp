@@ -72,7 +72,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
                          &PatternElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
-                         &TutorialElementRows})
+                         &TutorialElementRows, &MidiElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

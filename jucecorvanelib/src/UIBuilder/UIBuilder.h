@@ -38,6 +38,7 @@ namespace Corvane::JuceCorvaneLib
 class AccessibilityLayersManager;
 class BaseView;
 class ColorSelector;
+class IMidiAssignmentManager;
 class IPresetManager;
 class SampleMissingPopup;
 class ViewTooltips;
@@ -222,6 +223,9 @@ public:
     virtual bool IsSoundDesignMode() const { return false; }
     // The preset manager the preset widgets work with; null: the view has none (they refuse to build).
     virtual IPresetManager* GetPresetManager() const { return nullptr; }
+    // The MIDI configurations the MIDI assignment widgets edit; null: the view has none (they
+    // refuse to build).
+    virtual IMidiAssignmentManager* GetMidiAssignmentManager() const { return nullptr; }
 
     // IParameterControllerGenerator: derived builders bind to the controller's parameters.
     void ReassignParameter(DeclarativeUI::IParameterController& /*ioController*/, uint32_t /*inParamId*/) override {}

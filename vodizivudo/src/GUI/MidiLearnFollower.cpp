@@ -1,6 +1,7 @@
 #include "vodizivudo/src/GUI/MidiLearnFollower.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/Midi/MidiAssignmentConfig.h"
 #include "vodizivudo/src/GUI/VuvorGuiParamController.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
@@ -28,7 +29,12 @@ MidiLearnFollower::MidiLearnFollower(IParamManager* inManager, const VuvorGuiPar
     mLearnModeId = ids.mLearnMode;
     mSelectionId = ids.mSelection;
     mAssignmentChangedId = ids.mAssignmentChanged;
-    for (const uint32_t id : {mLearnModeId, mSelectionId, mAssignmentChangedId})
+    mMapAssignModeId = ids.mMapAssignMode;
+    mMapAssignTargetId = ids.mMapAssignTarget;
+    mMacroAssignedId = ids.mMacroAssigned;
+    mTransferModeId = ids.mTransferMode;
+    for (const uint32_t id : {mLearnModeId, mSelectionId, mAssignmentChangedId, mMapAssignModeId, mMapAssignTargetId,
+                              mMacroAssignedId, mTransferModeId})
         if (id != kNone)
             inManager->RegisterController(id, this);
 }
@@ -45,6 +51,36 @@ void MidiLearnFollower::OnParamChanged(uint32_t inParamId, const ParamValue& inV
         const float selected = inValue.IsFloat() ? inValue.GetFloat() : -1.0f;
         state->SetSelected(selected != -1.0f && uint32_t(int64_t(selected)) == mOwner.GetParamId());
     }
+    else if (inParamId == mMapAssignModeId)
+    {
+        const bool on = inValue.IsFloat() && inValue.GetFloat() > 0.0f;
+        state->SetMapAssignModeOn(on);
+        state->SetMapAssignModeOnForTarget(on);
+    }
+    else if (inParamId == mMapAssignTargetId)
+    {
+        const float target = inValue.IsFloat() ? inValue.GetFloat() : -1.0f;
+        state->SetMapAssignTarget(target >= 0.0f && uint32_t(int64_t(target)) == mOwner.GetParamId());
+    }
+    else if (inParamId == mMacroAssignedId)
+    {
+        // {parameter id, assigned flag}; an id of -1 clears every widget.
+        constexpr uint64_t kMacroRecordSize = 8;
+        if (inValue.IsFloat() || inValue.GetSize() < kMacroRecordSize)
+            return;
+        int32_t id = -1, assigned = 0;
+        std::memcpy(&id, inValue.GetData(), 4);
+        std::memcpy(&assigned, inValue.GetData() + 4, 4);
+        if (id == -1)
+            state->SetMacroAssigned(false);
+        else if (uint32_t(id) == mOwner.GetParamId())
+            state->SetMacroAssigned(assigned != 0);
+    }
+    else if (inParamId == mTransferModeId)
+    {
+        state->SetTransferModeOn(inValue.IsFloat() && inValue.GetFloat() > 0.0f);
+        state->SetTransferTarget(mOwner.IsTransferTarget());
+    }
     else if (inParamId == mAssignmentChangedId)
     {
         if (inValue.IsFloat() || inValue.GetSize() != kAssignmentRecordSize)
@@ -57,6 +93,15 @@ void MidiLearnFollower::OnParamChanged(uint32_t inParamId, const ParamValue& inV
         std::memcpy(&id, inValue.GetData(), 4);
         std::memcpy(&controller, inValue.GetData() + 4, 4);
         std::memcpy(&channel, inValue.GetData() + 8, 4);
+        // A controller or channel out of their ranges is refused, never shown as another.
+        const bool assigned = controller != -1 || channel != -1;
+        if (assigned && (controller < 0 || controller >= JuceCorvaneLib::MidiAssignmentConfig::kNbControllersPerChannel ||
+                         channel < 0 || channel >= JuceCorvaneLib::MidiAssignmentConfig::kNbChannels))
+        {
+            CLOG("gui", CLog::kError, "ParamIdMidiAssignmentChanged record out of range: controller ", controller,
+                 ", channel ", channel);
+            return;
+        }
         if (id == mOwner.GetParamId())
             state->SetAssignment(controller, channel);
         else if (id == kNone)

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a widget parameter's MIDI-learn state in step with the controller: a listener of the
-// reserved parameters that carry learn mode, the parameter chosen for learning and the record of
-// each assignment change, writing what they say into the MIDI-learn state its parameter
+// reserved parameters that carry learn mode, the parameter chosen for learning, the record of
+// each assignment change, the macros' map-assign mode, its target and macro assignments, and the
+// parameter-transfer mode, writing what they say into the MIDI-learn state its parameter
 // controller links. Also the lookup of a parameter's assignment in the controller's current MIDI
 // configuration that the widgets' states read when they are bound.
 // Threads: the message thread.
@@ -27,6 +28,10 @@ private:
     uint32_t mLearnModeId;
     uint32_t mSelectionId;
     uint32_t mAssignmentChangedId;
+    uint32_t mMapAssignModeId;
+    uint32_t mMapAssignTargetId;
+    uint32_t mMacroAssignedId;
+    uint32_t mTransferModeId;
 };
 
 class ControllerMidiAssignmentLookup : public JuceCorvaneLib::DeclarativeUI::IMidiAssignmentLookup

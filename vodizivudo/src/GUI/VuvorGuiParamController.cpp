@@ -86,7 +86,31 @@ std::string VuvorGuiParamController::GetDisplayName() const
 
 std::string VuvorGuiParamController::GetValueText() const
 {
-    return GetParamManager()->GetParamValueTextForUI(GetParamId(), GetValue());
+    return GetValueTextOf(GetValue());
+}
+
+std::string VuvorGuiParamController::GetValueTextOf(float inNormalised) const
+{
+    return GetParamManager()->GetParamValueTextForUI(GetParamId(), inNormalised);
+}
+
+bool VuvorGuiParamController::ShowsMapAssignMode() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr && (descriptor->mMappingRoles & kRoleMapAssignable) != 0;
+}
+
+bool VuvorGuiParamController::IsMapAssignable() const
+{
+    // What the mapping manager takes as a target: a mappable parameter of one mapping at most.
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr && (descriptor->mMappingRoles & kRoleMappable) != 0 && descriptor->mNbMapping <= 1;
+}
+
+bool VuvorGuiParamController::IsTransferAssignable() const
+{
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr && descriptor->HasFlag(kFlagParamTransferTarget);
 }
 
 const std::string& VuvorGuiParamController::GetDescription() const

@@ -32,6 +32,11 @@ public:
     std::string GetName() const override;
     std::string GetDisplayName() const override;
     std::string GetValueText() const override;
+    std::string GetValueTextOf(float inNormalised) const override;
+    // From the descriptor: a macro's own control, a mappable parameter, a transfer target.
+    bool ShowsMapAssignMode() const override;
+    bool IsMapAssignable() const override;
+    bool IsTransferAssignable() const override;
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetValueNames() const override;
     uint32_t GetDataSize() const override;

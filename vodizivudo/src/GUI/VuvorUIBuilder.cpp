@@ -55,4 +55,9 @@ JuceCorvaneLib::IPresetManager* VuvorUIBuilder::GetPresetManager() const
     return mController.GetPresetManager();
 }
 
+JuceCorvaneLib::IMidiAssignmentManager* VuvorUIBuilder::GetMidiAssignmentManager() const
+{
+    return &mController.GetMidiConfigs();
+}
+
 } // namespace Corvane::VodizivUdo

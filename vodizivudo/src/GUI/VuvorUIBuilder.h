@@ -36,6 +36,8 @@ public:
     }
     // The controller's preset manager.
     JuceCorvaneLib::IPresetManager* GetPresetManager() const override;
+    // The controller's MIDI configurations.
+    JuceCorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override;
 
     BaseController& GetController() const { return mController; }
 

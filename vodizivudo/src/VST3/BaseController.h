@@ -534,6 +534,10 @@ public:
     void SetMidiLearnMode(bool inOn);
     // The assignment listeners hear (id, flag).
     void SelectParamForMidiLearn(uint32_t inId, bool inFlag = false);
+    // Writes the record of an assignment change that the widgets show ("ParamIdMidiAssignmentChanged"):
+    // a removal names the parameter with controller and channel -1; a record of no parameter
+    // makes every widget read its assignment again.
+    void WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind);
     void SetLastSelectedParameterId(uint32_t inId, bool inRemove, bool inSwitch);
     uint32_t MIDICCAssignmentParamChanged() const;
     bool AssignMidiController(uint32_t inId, int32_t inController, int32_t inChannel, bool inNotifyHost);
@@ -1193,7 +1197,6 @@ public:
 private:
     // Step 3 of the selection: the macro-mapping editor takes the selected parameter.
     void SelectForMacroMapping(uint32_t inId, const ParamDescriptor& inDescriptor);
-    void WriteAssignmentRecord(uint32_t inId, int32_t inNumber, int32_t inChannel, int32_t inKind);
     bool IsMidiConfigurationAvailable(int32_t inKind, const char* inOperation) const;
     // The instrument's MPE table entry for a controller of a channel, while MPE is on.
     std::optional<uint32_t> FindMpeControllerParam(const ParameterDescriptors& inDescriptors, int32_t inChannel,

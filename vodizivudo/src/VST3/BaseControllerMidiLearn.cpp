@@ -72,6 +72,8 @@ void BaseController::SelectParamForMidiLearn(uint32_t inId, bool inFlag)
     const auto listeners = mMidiAssignmentListeners;   // a listener may leave while told
     for (IMidiAssignmentListener* listener : listeners)
         listener->OnMidiLearnSelection(inId, inFlag);
+    if (mMidiConfigs)
+        mMidiConfigs->NotifyMidiLearnParamChanged(inId == kNoParamId ? -1 : int32_t(inId), inFlag);
 }
 
 void BaseController::ClearMidiLearnSelection()
@@ -107,6 +109,10 @@ IParamManager::MidiLearnParamIds BaseController::GetMidiLearnParamIds() const
     ids.mSelection = GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0).value_or(kNoParamId);
     ids.mAssignmentChanged =
         GetReservedInternalParamId(ReservedInternal::kParamIdMidiAssignmentChanged, 0).value_or(kNoParamId);
+    ids.mMapAssignMode = GetReservedSlotParamId(ReservedSlot::kMapAssignModeOn, 0).value_or(kNoParamId);
+    ids.mMapAssignTarget = GetReservedSlotParamId(ReservedSlot::kCurrentMapAssignTarget, 0).value_or(kNoParamId);
+    ids.mMacroAssigned = GetReservedSlotParamId(ReservedSlot::kMacroAssignedChanged, 0).value_or(kNoParamId);
+    ids.mTransferMode = GetReservedSlotParamId(ReservedSlot::kParamTransferAssignModeOn, 0).value_or(kNoParamId);
     return ids;
 }
 

@@ -27,7 +27,13 @@ int32_t ControllerMidiAssignments::GetMidiLearnParam() const
 
 void ControllerMidiAssignments::SetMidiLearnParam(int32_t inParamId, bool inFallback)
 {
+    // The controller tells the listeners (NotifyMidiLearnParamChanged), as it does for a learn
+    // target chosen on a widget.
     mController.SelectParamForMidiLearn(inParamId < 0 ? kNoParamId : uint32_t(inParamId), inFallback);
+}
+
+void ControllerMidiAssignments::NotifyMidiLearnParamChanged(int32_t inParamId, bool inFallback)
+{
     ForEachListener([&](IListener& inListener) { inListener.OnMidiLearnParamChanged(inParamId, inFallback); });
 }
 
@@ -89,6 +95,10 @@ void ControllerMidiAssignments::NotifyMidiCCAssigned(int32_t inParamId, int32_t 
                                                      bool inFallback, float inMin, float inMax)
 {
     IMidiAssignmentManager::NotifyMidiCCAssigned(inParamId, inCC, inChannel, inFallback, inMin, inMax);
+    // The widgets show it too: a removal names no parameter, so every widget reads its own again.
+    if (!inFallback)
+        mController.WriteAssignmentRecord(inParamId < 0 ? kNoParamId : uint32_t(inParamId), inParamId < 0 ? -1 : inCC,
+                                          inChannel, 0);
     mController.NotifyMidiAssignmentChanged(inParamId < 0 ? kNoParamId : uint32_t(inParamId), inCC, inChannel,
                                             inFallback ? 1 : 0, inMin, inMax);
 }

@@ -33,6 +33,8 @@ public:
     void SetMidiLearnActive(bool inOn) override;
     int32_t GetMidiLearnParam() const override;
     void SetMidiLearnParam(int32_t inParamId, bool inFallback) override;
+    // The learn target changed (from a widget or from SetMidiLearnParam): the listeners hear it.
+    void NotifyMidiLearnParamChanged(int32_t inParamId, bool inFallback);
     int32_t GetMidiLearnActiveParamId() const override;
     int32_t GetMidiAssignmentParamId() const override;
     std::string GetParamName(int32_t inParamId) const override;

@@ -52,7 +52,14 @@ public:
         uint32_t mLearnMode = 0xFFFFFFFFu;
         uint32_t mSelection = 0xFFFFFFFFu;
         uint32_t mAssignmentChanged = 0xFFFFFFFFu;
+        // The macros' map-assign mode, its target, the record of a macro assignment, and the
+        // parameter-transfer mode.
+        uint32_t mMapAssignMode = 0xFFFFFFFFu;
+        uint32_t mMapAssignTarget = 0xFFFFFFFFu;
+        uint32_t mMacroAssigned = 0xFFFFFFFFu;
+        uint32_t mTransferMode = 0xFFFFFFFFu;
     };
+
     virtual MidiLearnParamIds GetMidiLearnParamIds() const { return {}; }
     virtual bool IsMidiLearnModeOnForUI() const { return false; }
     virtual uint32_t GetMidiLearnSelectionForUI() const { return 0xFFFFFFFFu; }

@@ -1,0 +1,76 @@
+#pragma once
+// The panel's pop-up menus as a person uses them with the X server's pointer: the menu windows
+// on the screen, where an entry stands in its window, and a click on the entry under the pointer.
+
+#include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace ProductTest
+{
+
+// The menus open on the screen, the first opened first.
+inline std::vector<juce::Component*> MenuWindows(const juce::Component& inRoot)
+{
+    std::vector<juce::Component*> menus;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (juce::Component* window = juce::Desktop::getInstance().getComponent(i);
+            window != &inRoot && window->isShowing() && window->getNumChildComponents() > 0)
+            menus.push_back(window);
+    return menus;
+}
+
+// The position of the entry among the menu's items (separators count, as the menu's item
+// components stand in its window in this order); -1 when the menu has none of that text.
+inline int MenuEntryIndex(const juce::PopupMenu& inMenu, const std::string& inText)
+{
+    int index = 0;
+    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next(); ++index)
+        if (it.getItem().text.toStdString() == inText)
+            return index;
+    return -1;
+}
+
+inline void PointAt(juce::Point<int> inAt)
+{
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));
+}
+
+// A menu takes an item once the press it sees has been released (it looks at the button now and
+// then, and not at all in its first moments): pressed until it is seen, then released, again
+// while the menu stays open.
+inline void ClickMenuItem(const juce::Component& inRoot)
+{
+    using namespace std::chrono_literals;
+    using Corvane::Test::UiSession;
+    for (int attempt = 0; attempt < 5 && !MenuWindows(inRoot).empty(); ++attempt)
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
+                            5s);
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+        UiSession::RunUntil([&] { return MenuWindows(inRoot).empty(); }, 2s);
+    }
+    EXPECT_TRUE(MenuWindows(inRoot).empty()) << "the menu stayed open";
+}
+
+// Once the menu shows (it is the only one), clicks its entry of that text.
+inline void ChooseMenuEntry(const juce::Component& inRoot, const juce::PopupMenu& inMenu, const std::string& inText)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return MenuWindows(inRoot).size() == 1; }, 20s));
+    const int index = MenuEntryIndex(inMenu, inText);
+    ASSERT_GE(index, 0) << inText;
+    juce::Component* window = MenuWindows(inRoot).front();
+    ASSERT_LT(index, window->getNumChildComponents());
+    PointAt(window->getChildComponent(index)->getScreenBounds().getCentre());
+    ClickMenuItem(inRoot);
+}
+
+} // namespace ProductTest

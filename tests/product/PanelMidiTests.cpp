@@ -1,0 +1,230 @@
+// The MIDI page of the product's panel as the bundle ships it, used with the X server's pointer and
+// keys while the host sends the controllers: a knob learned shows as a row of the assignment list,
+// the row's range narrows what its controller does to the parameter, deleting the row stops the
+// controller, and a configuration saved under a name comes back with the same rows in a fresh
+// instance.
+
+#include "PanelInProcess.h"
+#include "PanelMenus.h"
+
+#include "jucecorvanelib/src/Midi/ui/CorvaneToolbarMidiConfig.h"
+#include "jucecorvanelib/src/Midi/ui/MidiAssignmentResultList.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+using Corvane::JuceCorvaneLib::CorvaneToolbarMidiConfig;
+using Corvane::JuceCorvaneLib::MidiAssignmentResultList;
+using Corvane::Test::UiSession;
+using Corvane::Test::XdoTool;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The user's MIDI configurations of this test's own, before any instance looks for its folders.
+class PrivateUserFolders : public ::testing::Environment
+{
+public:
+    PrivateUserFolders()
+    {
+        char folder[] = "/tmp/lumo-panel-midi-XXXXXX";
+        if (::mkdtemp(folder) != nullptr)
+            mFolder = folder;
+        ::setenv("XDG_DATA_HOME", mFolder.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (mFolder + "/config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+
+private:
+    std::string mFolder;
+};
+::testing::Environment* const kFolders = ::testing::AddGlobalTestEnvironment(new PrivateUserFolders);
+
+constexpr uint8_t kFirstController = 30;
+constexpr uint8_t kSecondController = 31;
+
+class PanelMidi : public ProductTest::PanelInProcess
+{
+protected:
+    MidiAssignmentResultList& List(juce::Component& inRoot)
+    {
+        auto* list = dynamic_cast<MidiAssignmentResultList*>(
+            dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent&>(inRoot).FindChild("MIDI Assignments",
+                                                                                                   true));
+        EXPECT_NE(list, nullptr);
+        return *list;
+    }
+    // The host sends the controller in a block (after a tick of the timer that hands learn mode
+    // to the audio path, as a host's run loop gives it).
+    void SendController(ProductTest::ProductInProcess& ioProduct, uint8_t inController, uint8_t inValue)
+    {
+        ioProduct.RunMessageTimers();
+        ioProduct.Play(2, 256, {{0, {0xB0, inController, inValue}}});
+        UiSession::RunFor(50ms);
+    }
+    // Where the controller moves the parameter from where it stands (in an offline render a
+    // controller takes its parameter over at once).
+    double Drive(ProductTest::ProductInProcess& ioProduct, const std::string& inParam, uint8_t inController,
+                 uint8_t inValue)
+    {
+        SendController(ioProduct, inController, inValue);
+        return ioProduct.mPlugin->GetController()->getParamNormalized(Id(inParam));
+    }
+    // Learn mode on, a click on the knob, the controller moved: the list shows its row.
+    void Learn(const std::string& inKnob, const std::string& inParam, uint8_t inController)
+    {
+        auto& controller = *mProduct.mController;
+        if (!controller.IsMidiLearnModeOn())
+            Click("MIDI Learn Switch");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return controller.IsMidiLearnModeOn(); }, 20s));
+        Click(inKnob);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return controller.MIDICCAssignmentParamChanged() == Id(inParam); }, 20s));
+        SendController(mProduct, inController, 64);
+        ASSERT_TRUE(UiSession::RunUntil(
+            [&] { return controller.GetParamAssignedToController(inController, 0) == Id(inParam); }, 20s));
+    }
+    // Each row as it reads: channel, controller, parameter, minimum and maximum.
+    static std::vector<std::string> Rows(MidiAssignmentResultList& inList)
+    {
+        inList.RefreshPendingRow();
+        std::vector<std::string> rows;
+        for (int row = 0; row < inList.GetRowCount(); ++row)
+        {
+            const auto& entry = inList.mRows[size_t(row)];
+            rows.push_back(inList.GetCellText(row, 0) + " | " +
+                           (entry.ccEditor ? entry.ccEditor->GetText() : inList.GetCellText(row, 1)) + " | " +
+                           inList.GetCellText(row, 2) + " | " + (entry.minSlider ? entry.minSlider->GetText() : "") +
+                           " | " + (entry.maxSlider ? entry.maxSlider->GetText() : ""));
+        }
+        return rows;
+    }
+    void OpenMidiPage(juce::Component& inRoot)
+    {
+        ClickIn(inRoot, "MIDI Page Button");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return FindIn(inRoot, "MIDI Page")->isShowing(); }, 20s));
+    }
+    juce::Component* FindIn(juce::Component& inRoot, const std::string& inTitle)
+    {
+        return dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent&>(inRoot).FindChild(inTitle, true);
+    }
+    void ClickIn(juce::Component& inRoot, const std::string& inTitle)
+    {
+        juce::Component* component = FindIn(inRoot, inTitle);
+        ASSERT_NE(component, nullptr) << inTitle;
+        ProductTest::PointAt(component->getScreenBounds().getCentre());
+        ASSERT_TRUE(XdoTool({"click", "1"}));
+    }
+    // Opens the toolbar's menu and clicks the entry.
+    void ChooseConfigMenuEntry(juce::Component& inRoot, const std::string& inEntry)
+    {
+        auto* toolbar = dynamic_cast<CorvaneToolbarMidiConfig*>(FindIn(inRoot, "MIDI Config Toolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        const juce::PopupMenu menu = toolbar->BuildMenu();
+        ClickIn(inRoot, "Toolbar_MidiConfig_MidiMenu");
+        ProductTest::ChooseMenuEntry(inRoot, menu, inEntry);
+    }
+};
+
+} // namespace
+
+TEST_F(PanelMidi, ALearnedKnobIsARowWhoseRangeAndDeletionTheControllerFollowsAndItsConfigurationComesBack)
+{
+    OpenMidiPage(mRoot);
+    MidiAssignmentResultList& list = List(mRoot);
+    // The generic layout's rows, then none with the empty configuration chosen.
+    EXPECT_EQ(Rows(list).front(), "1 | 1 | Vibrato Depth | 0 st | 12.00 st");
+    ChooseConfigMenuEntry(mRoot, "Empty");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).empty(); }, 20s)) << Rows(list).size();
+
+    Learn("Line 1 DCW", "Osc1_DCWBase", kFirstController);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1; }, 20s));
+    EXPECT_EQ(list.GetCellText(0, 0), "1");
+    EXPECT_EQ(list.mRows[0].cc, kFirstController);
+    EXPECT_EQ(list.mRows[0].paramId, int32_t(Id("Osc1_DCWBase")));
+    Click("MIDI Learn Switch");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !mProduct.mController->IsMidiLearnModeOn(); }, 20s));
+
+    // The whole range first; then the maximum dragged half-way down: the top of the controller
+    // reaches half the parameter's range (in steps of 1/127).
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", kFirstController, 127), 1.0, 1e-6);
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", kFirstController, 0), 0.0, 1e-6);
+    const juce::Point<int> max = list.mRows[0].maxSlider->getScreenBounds().getCentre();
+    Drag(max, max + juce::Point<int>(0, 50));
+    const auto range = [&] {
+        return mProduct.mController->GetMidiConfigs().GetCCAssignment(kFirstController, 0, false);
+    };
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::fabs(range().max - 64.0f / 127.0f) < 1e-4f; }, 20s))
+        << range().max;
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", kFirstController, 127), 64.0 / 127.0, 1e-4);
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", kFirstController, 64), 64.0 / 127.0 * 64.0 / 127.0, 1e-4);
+
+    Learn("Line 1 Level", "Osc1_AMPEGLevel", kSecondController);
+    Click("MIDI Learn Switch");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 2; }, 20s));
+    const std::vector<std::string> saved = Rows(list);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("MIDI Page")->getScreenBounds()), "product",
+                                              "panel-midi-rows", {16, 0.01}));
+
+    // Saved under a name of its own.
+    ChooseConfigMenuEntry(mRoot, "Save Current Config As... ");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MidiSavePopup")->isShowing(); }, 20s));
+    // The name field takes the keys once it is being edited.
+    auto& nameEditor = dynamic_cast<Corvane::JuceCorvaneLib::TextBox&>(*Find("Save MidiConfig Name Editor"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return nameEditor.IsEditing(); }, 20s));
+    Click("Save MidiConfig Name Editor");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return nameEditor.GetEditor().hasKeyboardFocus(true); }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "Live Set"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    auto& configs = mProduct.mController->GetMidiConfigs();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return configs.GetCurrentMidiConfigName() == "Live Set"; }, 20s))
+        << configs.GetCurrentMidiConfigName() << " [" << nameEditor.GetEntryText() << "]";
+    EXPECT_TRUE(configs.HasMidiConfig({"Live Set", false}));
+    EXPECT_FALSE(Find("MidiSavePopup")->isVisible());
+
+    // The row deleted (selected, then the delete key): its controller no longer moves the knob.
+    const juce::Rectangle<int> first = list.getScreenBounds().withHeight(list.GetRowHeight());
+    ProductTest::PointAt({first.getX() + first.getWidth() / 2, first.getCentreY()});
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return list.GetSelectedRows() == std::vector<int>{0}; }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Delete"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1; }, 20s));
+    EXPECT_EQ(list.mRows[0].paramId, int32_t(Id("Osc1_AMPEGLevel")));
+    const double before = HostValue("Osc1_DCWBase");
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", kFirstController, 127), before, 1e-6);
+
+    // A fresh instance loads the saved configuration with the same rows, and its controller
+    // drives the knob over the saved range.
+    mRoot.removeFromDesktop();
+    ProductTest::ProductInProcess fresh(48000.0, 256);
+    ASSERT_TRUE(fresh.mPlugin);
+    Corvane::VodizivUdo::VuvorViewComp root;
+    Corvane::Lumo::LumoUIBuilder builder(*fresh.mController, &root, 0);
+    ASSERT_TRUE(builder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", ""))
+        << builder.GetLastError();
+    root.setTopLeftPosition(0, 0);
+    root.addToDesktop(0);
+    root.setVisible(true);
+    UiSession::RunFor(300ms);
+    OpenMidiPage(root);
+    EXPECT_NE(fresh.mController->GetMidiConfigs().GetCurrentMidiConfigName(), "Live Set");
+    ChooseConfigMenuEntry(root, "Live Set");
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return fresh.mController->GetMidiConfigs().GetCurrentMidiConfigName() == "Live Set"; }, 20s));
+    EXPECT_EQ(Rows(List(root)), saved);
+    SendController(fresh, kFirstController, 0);
+    SendController(fresh, kFirstController, 127);
+    EXPECT_NEAR(fresh.mPlugin->GetController()->getParamNormalized(Id("Osc1_DCWBase")), 64.0 / 127.0, 1e-4);
+    root.removeFromDesktop();
+}
