@@ -305,6 +305,17 @@ TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToThe
         Find("Line 2 DCW Env Panel")->getScreenBounds());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelopes-auto-zoom", {16, 0.01}));
 
+    // The release point dragged halfway in by the X server's pointer: on release the scale closes in,
+    // the shortened envelope fills the box again.
+    const int widthBefore = amp->getWidth();
+    const float endBefore = amp->GetParameterController(int32_t(Id("Osc2_Function3_PointX3")))->GetValue();
+    const juce::Point<int> from = amp->GetPoint(3).getScreenBounds().getCentre();
+    Drag(from, from - juce::Point<int>(from.x - amp->GetPoint(2).getScreenBounds().getCentreX(), 0) / 2);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > widthBefore; }, 20s)) << amp->getWidth();
+    EXPECT_LT(amp->GetParameterController(int32_t(Id("Osc2_Function3_PointX3")))->GetValue(), endBefore);
+    EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
+    EXPECT_LT(amp->GetPoint(3).getBounds().getCentreX(), box->getWidth());
+
     // Back to ADSR for the DCW envelope: the amplitude's editor keeps its scale, alone.
     SetItem("Osc2_DCWEGMode", 1, kModes);
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("Line 2 DCW Multi Zoom")->isVisible(); }, 20s));

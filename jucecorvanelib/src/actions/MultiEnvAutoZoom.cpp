@@ -29,7 +29,8 @@ MultiEnvAutoZoom* MultiEnvAutoZoom::Create(const rapidxml::xml_node<char>* inNod
         if (owner == nullptr)
             throw CException("[MultiEnvAutoZoom] Node " + element + " is not a DraggablePoint::Owner", "Create",
                              __LINE__);
-        // An editor that goes before the action is dropped from the list (see onSmartComponentDestroyed).
+        // An editor that goes before the action is dropped from the list (see onSmartComponentDestroyed);
+        // its releases ask for the scale again.
         found->second->AddListener(action.get());
         action->mOwners.push_back(owner);
         action->mComponents.push_back(found->second);

@@ -4,7 +4,9 @@
 // children, each naming an editor built earlier in the view) where that editor's last point
 // lies, as a part of the editor's width, and sends the largest through "SendLastPtPosition"
 // (double; 0 when no editor answers). The view connects the signal to what fits the editors to
-// that length. It binds no parameter and keeps nothing between requests.
+// that length. A point of a listed editor released (a drag or an added point ends) asks again,
+// so the scale follows the musician's edits. It binds no parameter and keeps nothing between
+// requests.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -35,6 +37,10 @@ public:
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override
+    {
+        LastPtPositionAsked();
+    }
     // Sends the largest last-point position of the editors.
     void LastPtPositionAsked();
 
