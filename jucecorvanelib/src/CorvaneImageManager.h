@@ -58,6 +58,8 @@ public:
     void ReloadImage(const std::string& inName);
     void ReloadImageStrip(const std::string& inName);
     void SetSizeConstant(const std::string& inValue);
+    // The size folder that "__SIZE__" stands for now.
+    const std::string& GetSizeConstant() const { return mSizeValue; }
     void RefreshImages();
     void UpdateSharedFolder();
     void ClearCaches();

@@ -1,7 +1,10 @@
 #include "tests/builder/BuilderTestSupport.h"
 
 #include "basictools/Resources.h"
+#include "tests/uitest/Input.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -172,6 +175,35 @@ void BuilderTest::ShowOnScreen()
     mView->addToDesktop(0);
     mView->setVisible(true);
     UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, std::chrono::seconds(5));
+}
+
+std::vector<std::string> BuilderTest::PointerGesture(const std::vector<juce::Point<int>>& inScreenPoints)
+{
+    const auto move = [](juce::Point<int> inAt) {
+        return XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)});
+    };
+    mBuilder->mJournal.clear();
+    EXPECT_TRUE(move(inScreenPoints.front()));
+    EXPECT_TRUE(XdoTool({"mousedown", "1"}));
+    for (size_t i = 1; i < inScreenPoints.size(); ++i)
+    {
+        EXPECT_TRUE(move(inScreenPoints[i]));
+        UiSession::RunFor(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(XdoTool({"mouseup", "1"}));
+    UiSession::RunUntil([] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging(); },
+                        std::chrono::seconds(5));
+    UiSession::RunFor(std::chrono::milliseconds(20));
+    return mBuilder->mJournal;
+}
+
+std::vector<juce::Point<int>> BuilderTest::DragPoints(const juce::Component& inComponent, juce::Point<int> inFrom,
+                                                      juce::Point<int> inTo)
+{
+    std::vector<juce::Point<int>> points;
+    for (int step = 0; step <= 8; ++step)
+        points.push_back(inComponent.localPointToGlobal(inFrom + (inTo - inFrom) * step / 8));
+    return points;
 }
 
 JuceCorvaneLib::DeclarativeUI::SmartComponent* BuilderTest::Find(const std::string& inName) const

@@ -78,6 +78,12 @@ protected:
     JuceCorvaneLib::DeclarativeUI::SmartComponent* Find(const std::string& inName) const;
     // Puts the built view on the desktop at (40, 40) and waits until it shows (display tests).
     void ShowOnScreen();
+    // With the X server's pointer: a press at the first screen point, moves through the others
+    // (each given time to arrive), the release; the builder's journal of what it did.
+    std::vector<std::string> PointerGesture(const std::vector<juce::Point<int>>& inScreenPoints);
+    // The points of a straight drag in eight steps, from a point of the component to another.
+    static std::vector<juce::Point<int>> DragPoints(const juce::Component& inComponent, juce::Point<int> inFrom,
+                                                    juce::Point<int> inTo);
 
     std::string mFolder;
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent> mView;

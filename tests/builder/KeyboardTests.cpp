@@ -65,10 +65,6 @@ protected:
             text += Keyboard().GetKey(i)->GetToggleState() ? '1' : '.';
         return text;
     }
-    static bool Move(juce::Point<int> inAt)
-    {
-        return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)});
-    }
     // The screen point at (x, y) of key i.
     juce::Point<int> On(int inKey, int inX, int inY)
     {
@@ -77,18 +73,8 @@ protected:
     // Presses at the first point, moves through the others, releases; what the parameters heard.
     Strings Gesture(const std::vector<juce::Point<int>>& inPoints)
     {
-        mBuilder->mJournal.clear();
-        EXPECT_TRUE(Move(inPoints.front()));
-        EXPECT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-        for (size_t i = 1; i < inPoints.size(); ++i)
-        {
-            EXPECT_TRUE(Move(inPoints[i]));
-            Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(20));
-        }
-        EXPECT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-        Corvane::Test::UiSession::RunUntil(
-            [&] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging() && Lit().find('1') == std::string::npos; },
-            std::chrono::seconds(5));
+        PointerGesture(inPoints);
+        Corvane::Test::UiSession::RunUntil([&] { return Lit().find('1') == std::string::npos; }, std::chrono::seconds(5));
         Strings journal;
         for (const std::string& line : mBuilder->mJournal)
             if (line.rfind("begin", 0) != 0 && line.rfind("end", 0) != 0)

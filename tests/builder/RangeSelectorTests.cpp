@@ -46,21 +46,7 @@ protected:
     // writes to the range's parameters.
     Strings Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
     {
-        const auto move = [&](juce::Point<int> inAt) {
-            const juce::Point<int> at = Range().localPointToGlobal(inAt);
-            return Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
-        };
-        mBuilder->mJournal.clear();
-        EXPECT_TRUE(move(inFrom));
-        EXPECT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-        for (int step = 1; step <= 8; ++step)
-        {
-            EXPECT_TRUE(move(inFrom + (inTo - inFrom) * step / 8));
-            Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(10));
-        }
-        EXPECT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-        Corvane::Test::UiSession::RunUntil([&] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging(); },
-                                           std::chrono::seconds(5));
+        PointerGesture(DragPoints(Range(), inFrom, inTo));
         Strings writes;
         for (const std::string& line : mBuilder->mJournal)
             if (line.rfind("K", 0) != 0 && line.find(" K") == std::string::npos)

@@ -62,7 +62,10 @@ public:
     void Step(int64_t inNowMs);
 
     CableStyle& GetView() { return mView; }
+    const CableStyle& GetView() const { return mView; }
     const std::vector<CableNode>& GetNodes() const { return mNodes; }
+    // The nodes for a caller that moves the loose end of a dragged cable by hand.
+    std::vector<CableNode>& GetNodes() { return mNodes; }
     // While set (a mouse button down on the dragged cable), the cable does not fade.
     void SetHold(bool inHold) { mHold = inHold; }
     bool GetHold() const { return mHold; }
