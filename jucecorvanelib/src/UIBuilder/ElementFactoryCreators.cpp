@@ -28,6 +28,7 @@
 #include "jucecorvanelib/src/widgets/EnvelopeShapeScreens.h"
 #include "jucecorvanelib/src/widgets/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
+#include "jucecorvanelib/src/widgets/CircularBandsViewer.h"
 #include "jucecorvanelib/src/widgets/EQSpectrum.h"
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/Spectrum.h"
@@ -134,6 +135,7 @@ std::vector<ElementRow> CreatorElementRows()
         {"opengl_oscilloscope", &CreateFromXml<OpenGLOscilloscope>},
         {"spectrum", &CreateFromXml<Spectrum>},
         {"eq_spectrum", &CreateFromXml<EQSpectrum>},
+        {"circular-bands-view", &CreateFromXml<CircularBandsViewer>},
         {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
         {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
         {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},
