@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 
+#include "jucecorvanelib/src/widgets/OpenGLPixelFrame.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
@@ -156,12 +158,7 @@ void CircularBandsViewer::RenderOpenGLWithinParentContext()
         return;
     const float w = float(getWidth());
     const float h = float(getHeight());
-    context->SetComponentViewport();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, double(w), 0, double(h), -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetPixelFrame(*context, w, h);
     const std::lock_guard<std::mutex> lock(mDrawLock);
     if (mOutline.size() < 3)
         return;
@@ -178,11 +175,7 @@ void CircularBandsViewer::RenderOpenGLWithinParentContext()
         },
         GL_TRIANGLE_FAN);
     OpenGLGraphicalUtility::StrokePolyline(mOutline, 2.0f * GetScale(), strip);
-    OpenGLGraphicalUtility::SetColour(mColour.withAlpha(std::clamp(mLevel, 0.0f, 1.0f)).getARGB());
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, strip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(strip.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawStrip(strip, mColour.withAlpha(std::clamp(mLevel, 0.0f, 1.0f)).getARGB());
 }
 
 } // namespace Corvane::JuceCorvaneLib

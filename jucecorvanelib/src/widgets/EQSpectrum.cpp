@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 
+#include "jucecorvanelib/src/widgets/OpenGLPixelFrame.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
@@ -520,11 +522,7 @@ void EQSpectrum::RenderOpenGLWithinParentContext()
             continue;
         mStrip.clear();
         OpenGLGraphicalUtility::StrokePolyline(mLines[i], GetScale() * mLineWidths[i], mStrip);
-        OpenGLGraphicalUtility::SetColour(mLineColours[i].getARGB());
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, mStrip.data());
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mStrip.size() / 2));
-        glDisableClientState(GL_VERTEX_ARRAY);
+        DrawStrip(mStrip, mLineColours[i].getARGB());
     }
 }
 

@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 
+#include "jucecorvanelib/src/widgets/OpenGLPixelFrame.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
@@ -161,13 +163,8 @@ void OpenGLSlider::RenderOpenGLWithinParentContext()
         return;
     const float w = float(getWidth());
     const float h = float(getHeight());
-    context->SetComponentViewport();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
     // y down, as the sectors are given: the gap and the end dots at the bottom.
-    glOrtho(0, double(w), double(h), 0, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetPixelFrame(*context, w, h, 10.0, true);
     for (const Sector& s : Sectors())
         OpenGLGraphicalUtility::DrawGradientRing(s.mSegments, s.mInner.getARGB(), s.mOuter.getARGB(), s.mCentre,
                                                  s.mInnerRadius, s.mOuterRadius, s.mStart, s.mEnd);

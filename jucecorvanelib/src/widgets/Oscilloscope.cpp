@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/widgets/StreamParams.h"
 #include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"
 
+#include "jucecorvanelib/src/widgets/OpenGLPixelFrame.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
@@ -266,12 +268,7 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
     CopyDisplay(mDrawn);
     const int w = int(mDrawn.size());
     const float height = float(getHeight());
-    context->SetComponentViewport();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, double(getWidth()), 0, double(height), -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetPixelFrame(*context, float(getWidth()), height, 10.0);
 
     const float mid = float(getHeight() / 2);
     const float l = std::max(3.4f * context->mScale, 1.5f);

@@ -11,6 +11,8 @@
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 #include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"
 
+#include "jucecorvanelib/src/widgets/OpenGLPixelFrame.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
@@ -588,12 +590,7 @@ void Spectrum::RenderOpenGLWithinParentContext()
     const float w = float(getWidth());
     const float h = float(getHeight());
     const float s = GetScale();
-    context->SetComponentViewport();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, double(w), 0, double(h), -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetPixelFrame(*context, w, h);
 
     GridRectangles(mDrawGrid);
     for (const GridRectangle& rectangle : mDrawGrid)
@@ -634,11 +631,7 @@ void Spectrum::RenderOpenGLWithinParentContext()
         const auto strip = [&](juce::Colour inColour) {
             mStrip.clear();
             OpenGLGraphicalUtility::StrokePolyline(line, s * mCurveThickness, mStrip);
-            GlColour(inColour);
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(2, GL_FLOAT, 0, mStrip.data());
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(mStrip.size() / 2));
-            glDisableClientState(GL_VERTEX_ARRAY);
+            DrawStrip(mStrip, inColour.getARGB());
         };
         const auto columns = [&] {
             for (std::size_t j = 0; j < curve.mShown.size(); ++j)
