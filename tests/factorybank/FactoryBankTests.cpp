@@ -18,6 +18,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 using namespace Corvane;
@@ -52,22 +54,32 @@ const VodizivUdo::ParamDescriptor& Descriptor(const std::string& inName)
 }
 } // namespace
 
+// The factory bank and the tutorials' starting sounds, each checked in as its description gives it.
 TEST(FactoryBank, CheckedInFilesAreWhatTheDescriptionGives)
 {
-    const fs::path folder = fs::path(LUMO_BINARY_DIR) / "factory-bank-check";
-    fs::remove_all(folder);
-    const auto written = Lumo::WriteFactoryBank(Lumo::ReadFactoryBank(kDescription, Descriptors()), folder.string());
+    const std::vector<std::pair<std::string, std::string>> banks = {
+        {kDescription, kBankFolder},
+        {std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/TutorialPresets.json",
+         std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Tutorials"},
+    };
+    for (const auto& [description, shippedFolder] : banks)
+    {
+        SCOPED_TRACE(description);
+        const fs::path folder = fs::path(LUMO_BINARY_DIR) / "factory-bank-check";
+        fs::remove_all(folder);
+        const auto written = Lumo::WriteFactoryBank(Lumo::ReadFactoryBank(description, Descriptors()), folder.string());
 
-    std::set<std::string> expected;
-    for (const auto& path : written)
-        expected.insert(fs::path(path).filename().string());
-    std::set<std::string> shipped;
-    for (const auto& entry : fs::directory_iterator(kBankFolder))
-        shipped.insert(entry.path().filename().string());
-    ASSERT_EQ(shipped, expected) << "run lumo-make-factory-bank to rewrite " << kBankFolder;
-    for (const auto& name : expected)
-        EXPECT_EQ(ReadAll(folder / name), ReadAll(fs::path(kBankFolder) / name))
-            << name << ": run lumo-make-factory-bank to rewrite " << kBankFolder;
+        std::set<std::string> expected;
+        for (const auto& path : written)
+            expected.insert(fs::path(path).filename().string());
+        std::set<std::string> shipped;
+        for (const auto& entry : fs::directory_iterator(shippedFolder))
+            shipped.insert(entry.path().filename().string());
+        ASSERT_EQ(shipped, expected) << "run lumo-make-factory-bank to rewrite " << shippedFolder;
+        for (const auto& name : expected)
+            EXPECT_EQ(ReadAll(folder / name), ReadAll(fs::path(shippedFolder) / name))
+                << name << ": run lumo-make-factory-bank to rewrite " << shippedFolder;
+    }
 }
 
 // A fresh instance starts on the Init preset: it holds every parameter's default, as the tool

@@ -309,6 +309,8 @@ public:
     // the two apart when both hold; then this answers false).
     bool IsDisabledItself() const;
     void SetClickOnMouseDown(bool inValue) { mClickOnMouseDown = inValue; }
+    // "alpha-hit-test": off, the whole rectangle takes clicks, whatever its look.
+    void SetAlphaHitTest(bool inOn) { mIgnoreAlphaInHitTest = !inOn; }
     // The title that messages name the component by.
     std::string GetTitle() const { return getName().toStdString(); }
 

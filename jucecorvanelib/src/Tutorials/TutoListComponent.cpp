@@ -131,6 +131,7 @@ void TutoListComponent::AddEntry(Group& ioGroup, const std::string& inName)
     const juce::Colour fill = GetDrawable().mBackground.GetColour();
     entry->SetBackgroundColourInactive(fill);
     entry->SetBackgroundColourActive(fill);
+    entry->SetAlphaHitTest(false);
     addAndMakeVisible(entry.get());
     ioGroup.mEntries.push_back(std::move(entry));
 }

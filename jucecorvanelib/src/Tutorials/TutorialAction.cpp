@@ -83,6 +83,26 @@ double ToDouble(const std::string& inText)
     return value;
 }
 
+// Tells when the watched component leaves its window.
+class WindowWatcher : public juce::ComponentMovementWatcher
+{
+public:
+    WindowWatcher(juce::Component& inComponent, std::function<void()> inOnWindowGone)
+        : ComponentMovementWatcher(&inComponent), mOnWindowGone(std::move(inOnWindowGone))
+    {
+    }
+    void componentMovedOrResized(bool, bool) override {}
+    void componentVisibilityChanged() override {}
+    void componentPeerChanged() override
+    {
+        if (getComponent() != nullptr && getComponent()->getPeer() == nullptr)
+            mOnWindowGone();
+    }
+
+private:
+    std::function<void()> mOnWindowGone;
+};
+
 // Calls the slot with the values converted to its signature; false for a count that does not fit.
 bool CallSlot(const DeclarativeUI::SignalInfo& inSlot, const std::string& inValue)
 {
@@ -181,6 +201,7 @@ TutorialAction::TutorialAction(const std::string& inName, std::string inListTitl
 
 TutorialAction::~TutorialAction()
 {
+    mWindowWatcher.reset();
     DisconnectIncoming();
 }
 
@@ -200,6 +221,11 @@ void TutorialAction::onAllGUILoaded()
     mTitleLabel = Required<SmartComponent>(mShared, mName + "_Title", "TutoTitle " + mName + "_Title not found.");
     mTextViewport = Required<ZoomableComponent>(mShared, "Tuto Text Viewport",
                                                 "Tuto Text Viewport from tuto-gui-generated not found.");
+    if (mMainPanel != nullptr)
+        mWindowWatcher = std::make_unique<WindowWatcher>(*mMainPanel, [this] {
+            if (mCurrentTutorialIndex != -1)
+                CloseTuto();
+        });
     ReloadTutorials();
     if (SmartComponent* root = FindComponent(std::string(UIStrings::kRootView)); mFocus != nullptr && root != nullptr)
     {
@@ -462,9 +488,21 @@ void TutorialAction::ShowStepBox(const Action& inStep)
 
 void TutorialAction::SetParameter(const Tutorials::ParamValue& inValue)
 {
-    DeclarativeUI::IParameterController* controller = GetParameterController(int32_t(inValue.paramId));
+    // Only the parameters bound as the action was made can be set (a tutorial file added since
+    // names others).
+    DeclarativeUI::IParameterController* controller = nullptr;
+    try
+    {
+        controller = GetParameterController(int32_t(inValue.paramId));
+    }
+    catch (const CException&)
+    {
+    }
     if (controller == nullptr)
+    {
+        TUTO_LOG("ExecuteAction", "Parameter not bound ", inValue.paramId);
         return;
+    }
     float value = inValue.value;
     if (inValue.valueIsMapped)
     {

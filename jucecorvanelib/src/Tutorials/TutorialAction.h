@@ -14,10 +14,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucecorvanelib/src/Tutorials/TutorialFiles.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +128,9 @@ private:
     std::string mTutorialsFolder;
     std::string mHostTutorialName;
     bool mHasCategories = false;
+    // Ends a running tour when the editor's window goes (the host closes the editor and may keep
+    // the view for the next opening).
+    std::unique_ptr<juce::ComponentMovementWatcher> mWindowWatcher;
 };
 
 } // namespace Corvane::JuceCorvaneLib
