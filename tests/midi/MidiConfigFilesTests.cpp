@@ -240,6 +240,7 @@ TEST(MidiConfigFiles, LongNamesNeverTakeTheNameOfAnotherUserConfiguration)
     manager.StoreMidiConfig({full, false}, other, false);
     EXPECT_EQ(manager.FreeUserConfigName(full + "tail"), std::string(125, 'b') + "_1");
     EXPECT_EQ(manager.FreeUserConfigName("free"), "free");
+    EXPECT_EQ(manager.FreeUserConfigName("Empty"), "Empty_1");
     // Two-byte characters: 63 of them and a half would be 127 bytes.
     std::string accents;
     for (int i = 0; i < 70; ++i)

@@ -65,11 +65,9 @@ protected:
         EXPECT_NE(list, nullptr);
         return *list;
     }
-    // The host sends the controller in a block (after a tick of the timer that hands learn mode
-    // to the audio path, as a host's run loop gives it).
+    // The host sends the controller in a block.
     void SendController(ProductTest::ProductInProcess& ioProduct, uint8_t inController, uint8_t inValue)
     {
-        ioProduct.RunMessageTimers();
         ioProduct.Play(2, 256, {{0, {0xB0, inController, inValue}}});
         UiSession::RunFor(50ms);
     }

@@ -609,15 +609,19 @@ std::string MidiConfigManager::CutConfigName(std::string_view inName)
 
 std::string MidiConfigManager::FreeUserConfigName(std::string_view inName) const
 {
+    // A user configuration named "Empty" would never be read back from the user's file.
+    const auto taken = [this](const std::string& inCandidate) {
+        return inCandidate == kEmptyConfigKey.name || HasMidiConfig({inCandidate, false});
+    };
     const std::string cut = CutConfigName(inName);
-    if (!HasMidiConfig({cut, false}))
+    if (!taken(cut))
         return cut;
     for (int32_t i = 1;; ++i)
     {
         const std::string suffix = "_" + std::to_string(i);
         const std::string candidate =
             CutConfigName(inName.substr(0, MidiAssignmentConfig::kNameSize - 1 - suffix.size())) + suffix;
-        if (!HasMidiConfig({candidate, false}))
+        if (!taken(candidate))
             return candidate;
     }
 }

@@ -151,7 +151,8 @@ public:
     // character.
     static std::string CutConfigName(std::string_view inName);
     // The name cut to fit when no user configuration has it, else the first free one of
-    // name_1, name_2 ... (the name cut so that its number fits): never another's name.
+    // name_1, name_2 ... (the name cut so that its number fits): never another's name, nor
+    // "Empty", which the user's file does not keep.
     std::string FreeUserConfigName(std::string_view inName) const;
 
     // Only None, Hook and Scale are taken (other values are ignored): Global is never stored.

@@ -241,6 +241,10 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
         WriteAccessibilityState(value > 0.5f);
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiTakeOverMode, 0))
         ApplyMidiTakeOverMode(inId, value);
+    // Learn mode switched on the panel: the next block already learns (as SetMidiLearnMode does).
+    if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiAssign, 0) &&
+        mProcessDataManager && IsMessageThread())
+        mProcessDataManager->RefreshMidiSettings();
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiController, 0))
         OnMidiControllerChosen(inId, value, inSourceKind);
     // A size chosen on the panel (the GUI, or one of its widgets: their sources count from 11):
