@@ -4,7 +4,7 @@
 // rising crossing, the spectrum the note's level at its frequency, and both refuse bad elements.
 
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
-#include "jucecorvanelib/src/widgets/Spectrum.h"
+#include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/uitest/UiSession.h"
 #include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"

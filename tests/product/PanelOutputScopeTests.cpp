@@ -8,7 +8,7 @@
 #include "PanelInProcess.h"
 
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
-#include "jucecorvanelib/src/widgets/Spectrum.h"
+#include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/common/LockCounter.h"
 #include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"

@@ -4,7 +4,7 @@
 // its band's frequency and gain and selects the band, a double click gives the band its defaults
 // back, the simple band's handles never pass each other, and bad elements are refused.
 
-#include "jucecorvanelib/src/widgets/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/EQFrequencyDisplay.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
@@ -130,7 +130,7 @@ TEST_F(EQSpectrumElements, TheEqualiserCurveAndItsHandles)
     EXPECT_EQ(eq.GetSelectedHandle(), 0);
     // The curve over the grid, its three handles (the low shelf's selected), the dB labels.
     UiSession::RunFor(200ms);
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(eq), "builder", "eq-spectrum-force-eq"));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(eq), "builder", "eq-display-force-eq"));
 
     // A drag of the bell's handle 60 px right and 50 px up: one gesture of its frequency and gain.
     mBuilder->mJournal.clear();

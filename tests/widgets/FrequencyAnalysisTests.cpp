@@ -3,7 +3,7 @@
 // nothing beyond; a tone half-way between two bins reads (2/pi) / (3/4) of its amplitude), levels
 // in dB of a full-scale sine at 0 dB, and the frame and axis set-up.
 
-#include "jucecorvanelib/src/widgets/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 

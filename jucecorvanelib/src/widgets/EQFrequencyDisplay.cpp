@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/EQFrequencyDisplay.h"
 
 #include "basictools/CException.h"
 #include "basictools/stlutils/StringUtils.h"

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/Spectrum.h"
+#include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"

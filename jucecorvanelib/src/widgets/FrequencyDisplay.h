@@ -21,7 +21,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/FrequencyAnalysis.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

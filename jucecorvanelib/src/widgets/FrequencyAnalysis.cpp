@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/FrequencyAnalysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 // painting built, under their lock).
 
 #include "jucecorvanelib/src/widgets/EQResponseCurves.h"
-#include "jucecorvanelib/src/widgets/Spectrum.h"
+#include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 
 #include <array>
 #include <cstdint>
