@@ -47,8 +47,7 @@ ExclusiveComboboxValue* ExclusiveComboboxValue::Create(const rapidxml::xml_node<
             continue;
         if (element != "combobox")
             throw CException("[ExclusiveComboboxValue] Unknown node " + std::string(element), "Create", __LINE__);
-        const auto* title = child->first_attribute("title");
-        XMLUtils::CheckRequiredAttribute(title, kSource, __LINE__, "title", "");
+        const auto* title = XMLUtils::GetRequiredAttribute("title", child, nullptr);
         const std::string name(XMLUtils::AttributeText(title));
         const auto found = ioShared.mSharedComponents.find(name);
         if (found == ioShared.mSharedComponents.end())

@@ -18,13 +18,6 @@ namespace
 constexpr const char* kSource = "jucecorvanelib/src/actions/FunctionGenerator";
 constexpr float kTwoPi = 6.2831853f;
 
-std::string RequiredText(const rapidxml::xml_node<char>* inNode, const char* inName)
-{
-    const auto* attribute = inNode->first_attribute(inName);
-    XMLUtils::CheckRequiredAttribute(attribute, kSource, __LINE__, inName, "");
-    return std::string(XMLUtils::AttributeText(attribute));
-}
-
 // One generator of the toolkit for every function generator, seeded once.
 juce::Random& SharedRandom()
 {
@@ -41,11 +34,11 @@ FunctionGenerator* FunctionGenerator::Create(const rapidxml::xml_node<char>* inN
     if (ids.empty() && parameters.mParamId >= 0)
         ids.push_back(uint32_t(parameters.mParamId));
     Settings settings;
-    settings.mIncrementMs = std::atoi(RequiredText(inNode, "increment-time").c_str());
-    settings.mFunctionMs = std::atoi(RequiredText(inNode, "function-time").c_str());
+    settings.mIncrementMs = std::atoi(xml_tools::GetAttribute(inNode, "increment-time").c_str());
+    settings.mFunctionMs = std::atoi(xml_tools::GetAttribute(inNode, "function-time").c_str());
     if (settings.mIncrementMs >= settings.mFunctionMs / 2)
         throw CException("Invalid increment time for this action", kSource, __LINE__);
-    const std::string type = RequiredText(inNode, "function-type");
+    const std::string type = xml_tools::GetAttribute(inNode, "function-type");
     const char* const names[] = {"square", "sine", "cosine", "linear", "exponential", "pure-sine", "pure-cosine", "random"};
     const Shape shapes[] = {kSquare, kSine, kCosine, kLinear, kExponential, kPureSine, kPureCosine, kRandom};
     const auto known = std::find(std::begin(names), std::end(names), type);
@@ -59,7 +52,7 @@ FunctionGenerator* FunctionGenerator::Create(const rapidxml::xml_node<char>* inN
     if (const auto* minimum = inNode->first_attribute("min-val"))
     {
         const float low = float(std::atof(std::string(XMLUtils::AttributeText(minimum)).c_str()));
-        const float high = float(std::atof(RequiredText(inNode, "max-val").c_str()));
+        const float high = float(std::atof(xml_tools::GetAttribute(inNode, "max-val").c_str()));
         if (!(high >= low))
             throw CException("Invalid range : min is higher than max", kSource, __LINE__);
         settings.mMinimum = std::max(low, 0.0f);

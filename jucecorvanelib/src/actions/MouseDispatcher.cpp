@@ -21,8 +21,7 @@ constexpr const char* kSource = "jucecorvanelib/src/actions/MouseDispatcher";
 MouseDispatcher* MouseDispatcher::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                          SShared& ioShared)
 {
-    const auto* maskName = inNode->first_attribute("mask-name");
-    XMLUtils::CheckRequiredAttribute(maskName, kSource, __LINE__, "mask-name", "");
+    const auto* maskName = XMLUtils::GetRequiredAttribute("mask-name", inNode, nullptr);
     const std::string name = ioShared.ResolveText(XMLUtils::AttributeText(maskName));
     const auto found = ioShared.mSharedComponents.find(name);
     if (found == ioShared.mSharedComponents.end() || found->second == nullptr)
@@ -51,14 +50,12 @@ void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<char>* inNod
         const std::string element(child->name(), child->name_size());
         if (element != "smartcomponent")
             throw CException("[MOUSE DISPATCHER] Unknown node " + element, "GetDispatcherTargets", __LINE__);
-        const auto* title = child->first_attribute("title");
-        XMLUtils::CheckRequiredAttribute(title, kSource, __LINE__, "title", "");
+        const auto* title = XMLUtils::GetRequiredAttribute("title", child, nullptr);
         const std::string name = ioShared.ResolveText(XMLUtils::AttributeText(title));
         const auto found = ioShared.mSharedComponents.find(name);
         if (found == ioShared.mSharedComponents.end() || found->second == nullptr)
             throw CException("The MouseDispatcher target component " + name + " has not been found.", kSource, __LINE__);
-        const auto* type = child->first_attribute("event_type");
-        XMLUtils::CheckRequiredAttribute(type, kSource, __LINE__, "event_type", "");
+        const auto* type = XMLUtils::GetRequiredAttribute("event_type", child, nullptr);
         mTargets.push_back({found->second, XMLUtils::AttributeText(type) == "right_click" ? 0 : 1});
     }
 }

@@ -27,9 +27,7 @@ MultiComponentListener* MultiComponentListener::Create(const rapidxml::xml_node<
                 const std::string element(inChild.name(), inChild.name_size());
                 if (element != "smartcomponent")
                     throw CException("[MultiComponentListener] Unknown node " + element, "Create", __LINE__);
-                const auto* title = inChild.first_attribute("title");
-                XMLUtils::CheckRequiredAttribute(title, "jucecorvanelib/src/actions/MultiComponentListener", __LINE__,
-                                                 "title", "");
+                const auto* title = XMLUtils::GetRequiredAttribute("title", &inChild, nullptr);
                 const std::string name = ioShared.ResolveText(XMLUtils::AttributeText(title));
                 const auto found = ioShared.mSharedComponents.find(name);
                 if (found == ioShared.mSharedComponents.end() || found->second == nullptr)

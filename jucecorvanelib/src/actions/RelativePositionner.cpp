@@ -16,7 +16,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/RelativePositionner";
 
 SmartComponent* FindComponent(const std::string& inComponent, const std::string& inAction, const SShared& inShared,
                               const char* inOrigin, int inLine)
@@ -36,8 +35,7 @@ int OffsetPixels(int inSize, float inOffset)
 RelativePositionner* RelativePositionner::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                                  SShared& ioShared)
 {
-    const auto* comp = inNode->first_attribute("comp");
-    XMLUtils::CheckRequiredAttribute(comp, kSource, __LINE__, "comp", "");
+    const auto* comp = XMLUtils::GetRequiredAttribute("comp", inNode, nullptr);
     SmartComponent* component =
         FindComponent(ioShared.ResolveText(XMLUtils::AttributeText(comp)), inName, ioShared, "Create", __LINE__);
     std::vector<SRelativePositionnerInfo> infos;
