@@ -102,6 +102,34 @@ protected:
         return mView->getLocalPoint(Find(inName), inLocal).toFloat();
     }
     std::vector<std::string> TakeJournal() { return std::exchange(mBank.mJournal, {}); }
+    // Two left clicks 60 ms apart at the view's point, through the window's peer.
+    void DoubleClick(juce::Point<float> inAt)
+    {
+        auto* peer = mView->getPeer();
+        const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+        const auto time = juce::Time::getMillisecondCounter();
+        for (juce::uint32 click = 0; click < 2; ++click)
+        {
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inAt, left, 1.0f, 0.0f, time + click * 60);
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inAt, {}, 1.0f, 0.0f,
+                                   time + click * 60 + 30);
+        }
+        UiSession::RunFor(std::chrono::milliseconds(5));
+    }
+    // A drag with the right button from the view's point down by inDown pixels in that many steps.
+    void RightDrag(juce::Point<float> inFrom, float inDown, int inSteps)
+    {
+        auto* peer = mView->getPeer();
+        const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
+        const auto time = juce::Time::getMillisecondCounter();
+        for (int step = 0; step <= inSteps; ++step)
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                                   inFrom + juce::Point<float>(0.0f, inDown * float(step) / float(inSteps)), right, 1.0f,
+                                   0.0f, time + juce::uint32(20 * step));
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inFrom + juce::Point<float>(0.0f, inDown),
+                               {}, 1.0f, 0.0f, time + juce::uint32(20 * inSteps + 20));
+        UiSession::RunFor(std::chrono::milliseconds(5));
+    }
     // Counts of each kind of journal entry ("begin 3" -> "begin").
     static std::map<std::string, int> Kinds(const std::vector<std::string>& inJournal)
     {

@@ -148,19 +148,7 @@ TEST_F(ParamEQEditor, PointsEditFrequencyGainAndQAsOneGestureAndTheCurveFollows)
     const float gain = mBank.mValues[mIdAt[8]];
     Corvane::Test::MouseClick(*mView, PointAt(2));   // selects; no drag, no write
     TakeJournal();
-    {
-        auto* peer = mView->getPeer();
-        ASSERT_NE(peer, nullptr);
-        const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
-        const juce::Point<float> p = PointAt(2);
-        const auto time = juce::Time::getMillisecondCounter();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, right, 1.0f, 0.0f, time);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p + juce::Point<float>(0, 20), right,
-                               1.0f, 0.0f, time + 20);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p + juce::Point<float>(0, 20), {}, 1.0f,
-                               0.0f, time + 40);
-        Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(5));
-    }
+    RightDrag(PointAt(2), 20.0f, 1);
     EXPECT_NEAR(mBank.mValues[mIdAt[9]], std::clamp(q - 0.1f, 0.0f, 1.0f), 1e-6f);
     EXPECT_FLOAT_EQ(mBank.mValues[mIdAt[8]], gain);
     journal = TakeJournal();
@@ -174,16 +162,7 @@ TEST_F(ParamEQEditor, PointsEditFrequencyGainAndQAsOneGestureAndTheCurveFollows)
     EXPECT_EQ(journal.back(), "end " + std::to_string(mIdAt[9]));
 
     // A double click puts the band back to 0 dB.
-    auto* peer = mView->getPeer();
-    const juce::Point<float> p = PointAt(2);
-    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-    const auto time = juce::Time::getMillisecondCounter();
-    for (int click = 0; click < 2; ++click)
-    {
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, left, 1.0f, 0.0f, time + click * 60);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, {}, 1.0f, 0.0f, time + click * 60 + 30);
-    }
-    Corvane::Test::UiSession::RunFor(std::chrono::milliseconds(5));
+    DoubleClick(PointAt(2));
     EXPECT_FLOAT_EQ(mBank.mValues[mIdAt[8]], 0.5f);
 
     // The host selects band 4; a disabled band hides its point.

@@ -2,6 +2,7 @@
 // element (its creator chooses the icon form and, for "ibutton", the class of "type").
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/widgets/HighlightMenu.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
@@ -19,6 +20,7 @@ std::vector<ElementRow> ButtonElementRows()
         {"buttoncontrolled", &CreateFromXml<ButtonControlled>},
         {"icon-buttoncontrolled", &CreateFromXml<ButtonControlled>},
         {"circularbutton", &CreateFromXml<CircularButton>},
+        {"highlightmenu", &CreateFromXml<HighlightMenu>},
         {"ibutton", &CreateFromXml<IButton>},
         {"adsrenvelope", &CreateFromXml<ADSREnvelope>},
     };

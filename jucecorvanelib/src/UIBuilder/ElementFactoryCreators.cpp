@@ -30,6 +30,8 @@
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
 #include "jucecorvanelib/src/widgets/CircularBandsViewer.h"
 #include "jucecorvanelib/src/widgets/EQFrequencyDisplay.h"
+#include "jucecorvanelib/src/widgets/FeedbackTracer.h"
+#include "jucecorvanelib/src/widgets/MultiBandEQ.h"
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
@@ -136,6 +138,8 @@ std::vector<ElementRow> CreatorElementRows()
         {"spectrum", &CreateFromXml<Spectrum>},
         {"eq_spectrum", &CreateFromXml<EQSpectrum>},
         {"circular-bands-view", &CreateFromXml<CircularBandsViewer>},
+        {"multibandeq", &CreateFromXml<MultiBandEQ>},
+        {"feedbacktracer", &CreateFromXml<FeedbackTracer>},
         {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
         {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
         {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},

@@ -23,9 +23,9 @@ using Node = rapidxml::xml_node<char>;
 using Clock = std::chrono::system_clock;
 
 // Children of widget elements that the widgets read themselves.
-constexpr std::array<std::string_view, 10> kSkippedTags = {
-    "graphics", "multiple_params", "input-submenu", "output-submenu", "submenu",
-    "signals",  "point",           "lookandfeel",   "content",        "project-save-popup"};
+constexpr std::array<std::string_view, 11> kSkippedTags = {
+    "graphics", "multiple_params", "input-submenu", "output-submenu", "submenu",           "signals",
+    "point",    "lookandfeel",     "content",       "project-save-popup", "band"};
 
 // GUI files the plug-in generates for its own view; slot views show a placeholder.
 constexpr std::array<std::string_view, 2> kGeneratedFiles = {"gui_xml/gui-macro-generated.xml",

@@ -153,12 +153,10 @@ void CircularBandsViewer::PaintContent(juce::Graphics& g)
 void CircularBandsViewer::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    CorvaneContext* context = GetDrawableContext();
-    if (context == nullptr || context->mOpenGLContext == nullptr)
+    if (BeginPixelFrame(*this) == nullptr)
         return;
     const float w = float(getWidth());
     const float h = float(getHeight());
-    SetPixelFrame(*context, w, h);
     const std::lock_guard<std::mutex> lock(mDrawLock);
     if (mOutline.size() < 3)
         return;

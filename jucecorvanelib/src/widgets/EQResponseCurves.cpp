@@ -14,14 +14,25 @@ float Exponential(float inNormalised, float inOrder, float inMinimum, float inMa
     const float x = std::clamp(inNormalised, 0.0f, 1.0f);
     return inMinimum + (inMaximum - inMinimum) * std::expm1(inOrder * x) / std::expm1(inOrder);
 }
+} // namespace
 
-// A bell of amplitude a (gain = 40 log10 a dB at its centre) and 1/Q^2 at w = (f / f0)^2.
-float Bell(float w, float a, float inverseQ2)
+float BellPower(float w, float a, float inverseQ2)
 {
     const float d = (1.0f - w) * (1.0f - w);
     return (d + inverseQ2 * w * a * a) / (d + inverseQ2 * w / (a * a));
 }
-} // namespace
+
+float LowShelfPower(float w, float a, float inverseQ2)
+{
+    const float k = a * w * inverseQ2;
+    return a * a * ((a - w) * (a - w) + k) / ((1.0f - a * w) * (1.0f - a * w) + k);
+}
+
+float HighShelfPower(float w, float a, float inverseQ2)
+{
+    const float k = a * w * inverseQ2;
+    return a * a * ((1.0f - a * w) * (1.0f - a * w) + k) / ((a - w) * (a - w) + k);
+}
 
 float BellQ(float inNormalised)
 {
@@ -51,13 +62,11 @@ void EqualiserCurve(const Equaliser& s, const float* inFrequencies, std::size_t 
         const float w1 = (f / s.mLowFrequency) * (f / s.mLowFrequency);
         const float w2 = (f / s.mBellFrequency) * (f / s.mBellFrequency);
         const float w3 = (f / s.mHighFrequency) * (f / s.mHighFrequency);
-        const float k1 = a1 * w1 / (q1 * q1);
-        const float low = a1 * a1 * ((a1 - w1) * (a1 - w1) + k1) / ((1.0f - a1 * w1) * (1.0f - a1 * w1) + k1);
-        const float k3 = a3 * w3 / (q3 * q3);
-        const float high = a3 * a3 * ((1.0f - a3 * w3) * (1.0f - a3 * w3) + k3) / ((a3 - w3) * (a3 - w3) + k3);
-        const float bell = Bell(w2, a2, inverseQ2Bell);
-        const float lowCorner = Bell(w1, d1, kCornerInverseQ2);
-        const float highCorner = Bell(w3, d3, kCornerInverseQ2);
+        const float low = LowShelfPower(w1, a1, 1.0f / (q1 * q1));
+        const float high = HighShelfPower(w3, a3, 1.0f / (q3 * q3));
+        const float bell = BellPower(w2, a2, inverseQ2Bell);
+        const float lowCorner = BellPower(w1, d1, kCornerInverseQ2);
+        const float highCorner = BellPower(w3, d3, kCornerInverseQ2);
         outDb[i] = 10.0f * (std::log10(low) + std::log10(high) + std::log10(bell) + std::log10(lowCorner) +
                             std::log10(highCorner));
     }

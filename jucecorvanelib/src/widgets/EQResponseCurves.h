@@ -40,6 +40,12 @@ struct FilterPair
 float BellQ(float inNormalised);
 float Resonance(float inNormalised);
 
+// |H|^2 of the analogue prototypes at w = (f / f0)^2, with the amplitude a = 10^(gain / 40) and
+// 1 / Q^2: a shelf reaches its gain far from f0 on its side, a bell at f0.
+float LowShelfPower(float w, float a, float inverseQ2);
+float HighShelfPower(float w, float a, float inverseQ2);
+float BellPower(float w, float a, float inverseQ2);
+
 // One value in dB per frequency (Hz).
 void EqualiserCurve(const Equaliser& inSettings, const float* inFrequencies, std::size_t inCount, float* outDb);
 void FilterCurve(const FilterPair& inSettings, const float* inFrequencies, std::size_t inCount, float* outDb);

@@ -583,14 +583,12 @@ void Spectrum::PaintCurves(juce::Graphics& g)
 void Spectrum::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    CorvaneContext* context = GetDrawableContext();
-    if (context == nullptr || context->mOpenGLContext == nullptr)
+    if (BeginPixelFrame(*this) == nullptr)
         return;
     const std::lock_guard<std::mutex> lock(mDrawLock);
     const float w = float(getWidth());
     const float h = float(getHeight());
     const float s = GetScale();
-    SetPixelFrame(*context, w, h);
 
     GridRectangles(mDrawGrid);
     for (const GridRectangle& rectangle : mDrawGrid)

@@ -4,6 +4,7 @@
 // Threads: the view's OpenGL render thread (a context current).
 
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -24,6 +25,18 @@ inline void SetPixelFrame(CorvaneContext& ioContext, float inWidth, float inHeig
     glOrtho(0, double(inWidth), inYDown ? double(inHeight) : 0.0, inYDown ? 0.0 : double(inHeight), -inDepth, inDepth);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+// The component's context with the pixel frame of its size set; null (nothing set) while the
+// component draws without an OpenGL context.
+inline CorvaneContext* BeginPixelFrame(DeclarativeUI::SmartComponent& inComponent, double inDepth = 1.0,
+                                       bool inYDown = false)
+{
+    CorvaneContext* context = inComponent.GetDrawableContext();
+    if (context == nullptr || context->mOpenGLContext == nullptr)
+        return nullptr;
+    SetPixelFrame(*context, float(inComponent.getWidth()), float(inComponent.getHeight()), inDepth, inYDown);
+    return context;
 }
 
 // x, y pairs of a GL_TRIANGLE_STRIP in the colour.

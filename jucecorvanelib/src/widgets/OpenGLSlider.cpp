@@ -158,13 +158,11 @@ void OpenGLSlider::PaintContent(juce::Graphics& g)
 void OpenGLSlider::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    CorvaneContext* context = GetDrawableContext();
-    if (context == nullptr || context->mOpenGLContext == nullptr)
+    // y down, as the sectors are given: the gap and the end dots at the bottom.
+    if (BeginPixelFrame(*this, 10.0, true) == nullptr)
         return;
     const float w = float(getWidth());
     const float h = float(getHeight());
-    // y down, as the sectors are given: the gap and the end dots at the bottom.
-    SetPixelFrame(*context, w, h, 10.0, true);
     for (const Sector& s : Sectors())
         OpenGLGraphicalUtility::DrawGradientRing(s.mSegments, s.mInner.getARGB(), s.mOuter.getARGB(), s.mCentre,
                                                  s.mInnerRadius, s.mOuterRadius, s.mStart, s.mEnd);

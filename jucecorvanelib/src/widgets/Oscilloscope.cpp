@@ -262,13 +262,12 @@ void OpenGLOscilloscope::PaintContent(juce::Graphics& g)
 void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    CorvaneContext* context = GetDrawableContext();
-    if (context == nullptr || context->mOpenGLContext == nullptr)
+    CorvaneContext* context = BeginPixelFrame(*this, 10.0);
+    if (context == nullptr)
         return;
     CopyDisplay(mDrawn);
     const int w = int(mDrawn.size());
     const float height = float(getHeight());
-    SetPixelFrame(*context, float(getWidth()), height, 10.0);
 
     const float mid = float(getHeight() / 2);
     const float l = std::max(3.4f * context->mScale, 1.5f);
