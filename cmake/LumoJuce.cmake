@@ -1,24 +1,31 @@
 # JUCE 7 from Debian's juce-modules-source, compiled once into one static library.
 # Every target that needs JUCE links lumo_juce; nothing else compiles JUCE modules.
+# Builds without the GUI get only what reads the user's MIDI files, JUCE's core and audio basics,
+# as lumo_juce_midi (never both in one build).
 
 set(LUMO_JUCE_MODULES_DIR "/usr/share/juce/modules" CACHE PATH "Folder of the JUCE modules")
 if(NOT EXISTS "${LUMO_JUCE_MODULES_DIR}/juce_core/juce_core.h")
   message(FATAL_ERROR "JUCE modules not found in ${LUMO_JUCE_MODULES_DIR}: run scripts/setup")
 endif()
 
-set(LUMO_JUCE_MODULE_LIST
-  juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
-  juce_opengl juce_audio_basics juce_audio_devices juce_audio_formats)
-
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(LUMO_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(LUMO_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-pkg_check_modules(LUMO_ALSA REQUIRED IMPORTED_TARGET alsa)
 find_package(ZLIB REQUIRED)
-find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
-find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
+if(LUMO_BUILD_GUI)
+  set(_juce_target lumo_juce)
+  set(LUMO_JUCE_MODULE_LIST
+    juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+    juce_opengl juce_audio_basics juce_audio_devices juce_audio_formats)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LUMO_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+  pkg_check_modules(LUMO_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  pkg_check_modules(LUMO_ALSA REQUIRED IMPORTED_TARGET alsa)
+  find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
+  find_package(OpenGL REQUIRED)
+else()
+  set(_juce_target lumo_juce_midi)
+  set(LUMO_JUCE_MODULE_LIST juce_core juce_audio_basics)
+endif()
 
 set(_juce_sources "")
 set(_juce_defs
@@ -44,16 +51,18 @@ foreach(m IN LISTS LUMO_JUCE_MODULE_LIST)
   list(APPEND _juce_defs JUCE_MODULE_AVAILABLE_${m}=1)
 endforeach()
 
-add_library(lumo_juce STATIC ${_juce_sources})
-target_include_directories(lumo_juce SYSTEM PUBLIC "${LUMO_JUCE_MODULES_DIR}")
-target_compile_definitions(lumo_juce PUBLIC ${_juce_defs})
-target_compile_options(lumo_juce PRIVATE -w)
+add_library(${_juce_target} STATIC ${_juce_sources})
+target_include_directories(${_juce_target} SYSTEM PUBLIC "${LUMO_JUCE_MODULES_DIR}")
+target_compile_definitions(${_juce_target} PUBLIC ${_juce_defs})
+target_compile_options(${_juce_target} PRIVATE -w)
 # Line tables only for JUCE's own modules (enough for a stack trace through them): full debug info
 # costs a fifth more compile time and three times the object size. The sanitizer builds have no
 # more than that anyway.
 if(LUMO_SANITIZE STREQUAL "")
-  target_compile_options(lumo_juce PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  target_compile_options(${_juce_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 endif()
-target_link_libraries(lumo_juce PUBLIC
-  PkgConfig::LUMO_FREETYPE PkgConfig::LUMO_FONTCONFIG PkgConfig::LUMO_ALSA
-  ZLIB::ZLIB PNG::PNG JPEG::JPEG OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(${_juce_target} PUBLIC ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS} rt)
+if(LUMO_BUILD_GUI)
+  target_link_libraries(lumo_juce PUBLIC
+    PkgConfig::LUMO_FREETYPE PkgConfig::LUMO_FONTCONFIG PkgConfig::LUMO_ALSA PNG::PNG JPEG::JPEG OpenGL::GL)
+endif()

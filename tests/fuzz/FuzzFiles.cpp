@@ -1,5 +1,5 @@
-// Files from elsewhere: SysEx dumps of the hardware, MIDI files for the render command, concert
-// files of the older player, tag and playlist files.
+// Files from elsewhere: SysEx dumps of the hardware, MIDI files for the render command and the
+// free piano roll, concert files of the older player, tag and playlist files.
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
@@ -8,6 +8,8 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
 #include "jucecorvanelib/src/UserPresets/JsonFile.h"
+#include "jucecorvanelib/src/widgets/FreePianoRoll/model/FreePianoRollMidiImport.h"
+#include "jucecorvanelib/src/widgets/FreePianoRoll/model/FreePianoRollModel.h"
 #include "lumo/src/controller/LumoSysexConvertor.h"
 #include "tools/render/MidiFile.h"
 
@@ -39,6 +41,29 @@ int MidiFile(const uint8_t* inData, size_t inSize)
     Render::MidiSequence sequence;
     std::string error;
     Render::ParseMidiFile(std::vector<uint8_t>(inData, inData + inSize), sequence, &error);
+    return 0;
+}
+
+int PianoRollMidi(const uint8_t* inData, size_t inSize)
+{
+    // The whole pitch range, then a small roll whose octave fit and track end drop notes; the
+    // notes then go through the roll's model and its stored blob.
+    for (const JuceCorvaneLib::FreePianoRollGeometry& roll :
+         {JuceCorvaneLib::FreePianoRollGeometry{128, 0, 1024}, JuceCorvaneLib::FreePianoRollGeometry{24, 48, 8}})
+    {
+        const JuceCorvaneLib::FreePianoRollImport imported = JuceCorvaneLib::ImportMidiBytes(inData, inSize, "fuzz.mid", roll);
+        imported.Report();
+        JuceCorvaneLib::FreePianoRollModel model(roll.mRows, roll.mMinMidiNote, roll.mTrackMaxLength);
+        std::vector<uint8_t> blob;
+        model.mOnCommit = [&](const JuceCorvaneLib::FreePianoRollNoteList& inNotes) {
+            blob = JuceCorvaneLib::WriteNoteBlob(inNotes);
+        };
+        model.ReplaceNotes(imported.mNotes);
+        model.mTrackLength = roll.mTrackMaxLength / 2;
+        model.Legato();
+        model.Duplicate();
+        JuceCorvaneLib::ReadNoteBlob(blob.data(), blob.size());
+    }
     return 0;
 }
 

@@ -21,6 +21,7 @@ int Expression(const uint8_t* inData, size_t inSize);     // a formula of the de
 int Preferences(const uint8_t* inData, size_t inSize);    // the settings file
 int ActionsXml(const uint8_t* inData, size_t inSize);     // a parameter-actions document
 int MidiFile(const uint8_t* inData, size_t inSize);       // a MIDI file of the render command
+int PianoRollMidi(const uint8_t* inData, size_t inSize);  // a MIDI file imported into the free piano roll
 int LegacyPlaylist(const uint8_t* inData, size_t inSize); // an older player's concert file
 int EngineAutomation(const uint8_t* inData, size_t inSize); // parameter changes and notes into the engine
 int TagFile(const uint8_t* inData, size_t inSize);        // a tag file read and written back
@@ -47,6 +48,7 @@ inline constexpr Target kTargets[] = {
     {"preset_file", &PresetFile},   {"bank_archive", &BankArchive}, {"zip_archive", &ZipArchive},
     {"host_state", &HostState},     {"sysex_dump", &SysexDump},     {"expression", &Expression},
     {"preferences", &Preferences},  {"actions_xml", &ActionsXml},   {"midi_file", &MidiFile},
+    {"piano_roll_midi", &PianoRollMidi},
     {"legacy_playlist", &LegacyPlaylist}, {"engine_automation", &EngineAutomation},
     {"tag_file", &TagFile},         {"playlist_file", &PlaylistFile}, {"browser_catalogue", &BrowserCatalogue},
     // documents
