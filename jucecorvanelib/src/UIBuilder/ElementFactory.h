@@ -103,6 +103,7 @@ std::vector<ElementRow> ModulationElementRows();   // modulation drag destinatio
 std::vector<ElementRow> LayoutElementRows();       // OpenGL-rendered component, flex containers
 std::vector<ElementRow> CurveElementRows();        // curve editors and views, XY pads, envelope and EQ editors
 std::vector<ElementRow> PatternElementRows();      // step sequencer and the other pattern editors
+std::vector<ElementRow> PianoRollElementRows();    // the piano rolls, their velocity lanes, range strip and ruler
 std::vector<ElementRow> ListAndMeterElementRows();   // undo buttons and list, file drop target, mini file browser
 std::vector<ElementRow> ResizerElementRows();        // the window resizer buttons
 std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor

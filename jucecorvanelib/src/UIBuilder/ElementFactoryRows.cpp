@@ -70,7 +70,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &MeterCompanionElementRows,
                          &ModulationElementRows, &LayoutElementRows,
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
-                         &PatternElementRows,
+                         &PatternElementRows, &PianoRollElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
                          &TutorialElementRows, &MidiElementRows})
     {

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -36,6 +37,41 @@ public:
 
 private:
     std::vector<DeclarativeUI::IParameterController*> mOpen;
+};
+
+// The edits of one user action of a widget (a gesture, a key, a slot) as one step of the undo
+// history: the step opens with the first write (unless a step is open already) and closes with
+// the action, together with every controller's edit gesture.
+class UndoableEdit
+{
+public:
+    explicit UndoableEdit(std::string inName) : mName(std::move(inName)) {}
+    ~UndoableEdit() { Close(); }
+    void Open(DeclarativeUI::IParameterController* inController, DeclarativeUI::IParameterControllerGenerator* inGenerator)
+    {
+        if (!mTransactionOpen && inGenerator != nullptr)
+            if (DeclarativeUI::IUndoTransactions* undo = inGenerator->GetUndoTransactions();
+                undo != nullptr && !undo->IsTransactionOpen())
+            {
+                undo->BeginTransaction(mName);
+                mUndo = undo;
+                mTransactionOpen = true;
+            }
+        mGestures.Open(inController);
+    }
+    void Close()
+    {
+        mGestures.CloseAll();
+        if (mTransactionOpen)
+            mUndo->EndTransaction();
+        mTransactionOpen = false;
+    }
+
+private:
+    std::string mName;
+    EditGestureGroup mGestures;
+    DeclarativeUI::IUndoTransactions* mUndo = nullptr;
+    bool mTransactionOpen = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib
