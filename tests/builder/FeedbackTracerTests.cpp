@@ -7,15 +7,12 @@
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/ViewTestSupport.h"
 #include "tests/common/LogCapture.h"
-#include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace std::chrono_literals;
@@ -179,40 +176,23 @@ TEST_F(FeedbackTracers, BytesSlotsAndTheirRefusal)
 
 // A view of an envelope's level falling and rising over four blocks: the software painting and the
 // OpenGL pass of the same state.
-class FeedbackTracerDisplay : public Corvane::Test::DisplayTest
+class FeedbackTracerDisplay : public Corvane::Test::EditorPathsTest
 {
 protected:
     void SetUp() override
     {
-        Corvane::Test::UseBuiltContent();
-        char pattern[] = "/tmp/feedback-tracer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-        std::ofstream(mFolder + "/gui.xml") << R"(<gui><components x="0" y="0" w="PW" h="PH" bg-color="FF15181E">
+        EditorPathsTest::SetUp();
+        WriteGui(R"(<gui><components x="0" y="0" w="PW" h="PH" bg-color="FF15181E">
           <feedbacktracer title="Trace" x="20" y="20" w="360" h="120" param="Env" bg-color="FF1E2127"
             feedback-color="FF4FC3F7" grid-color="40FFFFFF" graduation-color="60FFFFFF" center-color="A0FFFFFF"
             horizontal-grid="16" vertical-grid="4" line-thickness="3" line-thickness-relative-to-width="0"
-            glow-size="6" with-alpha="1" feedback-history-size="1600"/></components></gui>)";
-    }
-    void TearDown() override
-    {
-        mEditors.clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
+            glow-size="6" with-alpha="1" feedback-history-size="1600"/></components></gui>)");
     }
     Corvane::Test::TestEditor& Open(bool inOpenGL)
     {
         std::map<uint32_t, Corvane::Test::TestParam> params;
         params[1] = {"Env", {}, 0, 0.0f, std::string(400 * sizeof(float), '\0')};
-        mEditors.push_back(std::make_unique<Corvane::Test::TestEditor>(mFolder + "/gui.xml", nullptr, params));
-        auto& editor = *mEditors.back();
-        if (inOpenGL)
-        {
-            editor.setTopLeftPosition(30, 30);
-            editor.addToDesktop(0);
-            editor.setVisible(true);
-            editor.mView->CreateOpenGLContext();
-        }
+        auto& editor = OpenEditor(params, inOpenGL, {30, 30});
         auto& tracer = dynamic_cast<FeedbackTracer&>(*editor.mTestBuilder->GetSharedComponent("Trace"));
         // Four blocks of a decaying and retriggered envelope.
         for (int block = 0; block < 4; ++block)
@@ -230,9 +210,6 @@ protected:
         }
         return editor;
     }
-
-    std::string mFolder;
-    std::vector<std::unique_ptr<Corvane::Test::TestEditor>> mEditors;
 };
 
 TEST_F(FeedbackTracerDisplay, TheTraceDrawsWithAndWithoutOpenGL)
@@ -242,14 +219,10 @@ TEST_F(FeedbackTracerDisplay, TheTraceDrawsWithAndWithoutOpenGL)
     ASSERT_TRUE(software.mTestBuilder->GetLastError().empty()) << software.mTestBuilder->GetLastError();
     const juce::Image painted = Corvane::Test::RenderComponent(software);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(painted, "builder", "feedback-tracer"));
+    software.removeFromDesktop();
 
     auto& opengl = Open(true);
-    const int64_t frames = opengl.mView->GetFrameCount();
-    if (juce::OpenGLContext* context = opengl.mView->GetDrawingState().mOpenGLContext)
-        context->triggerRepaint();
-    ASSERT_TRUE(UiSession::RunUntil([&] { return opengl.mView->GetFrameCount() > frames; }, 20000ms));
-    UiSession::RunFor(200ms);
-    const juce::Image screen = Corvane::Test::CaptureScreen(opengl.getScreenBounds());
+    const juce::Image screen = ScreenAfterFrame(opengl);
     EXPECT_FALSE(log.Contains("[CorvaneContext] Shader program")) << log.All();   // found and compiled
     EXPECT_FALSE(log.Contains("[OpenGL Error]")) << log.All();
     // The two paths draw the same trace: the line's pixels lie where the software painting has them.

@@ -1,5 +1,12 @@
 #include "tests/builder/ViewTestSupport.h"
 
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+
 namespace Corvane::Test
 {
 
@@ -71,6 +78,50 @@ void TestEditor::Rebuild()
     mView->SetBaseView(this);
     if (mWithOpenGL)
         mView->CreateOpenGLContext();
+}
+
+void EditorPathsTest::SetUp()
+{
+    UseBuiltContent();
+    char pattern[] = "/tmp/editor-paths-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mFolder = pattern;
+}
+
+void EditorPathsTest::TearDown()
+{
+    mEditors.clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+}
+
+void EditorPathsTest::WriteGui(const std::string& inDocument)
+{
+    std::ofstream(mFolder + "/gui.xml") << inDocument;
+}
+
+TestEditor& EditorPathsTest::OpenEditor(const std::map<uint32_t, TestParam>& inParams, bool inOpenGL,
+                                        juce::Point<int> inAt)
+{
+    mEditors.push_back(std::make_unique<TestEditor>(mFolder + "/gui.xml", nullptr, inParams));
+    TestEditor& editor = *mEditors.back();
+    editor.setTopLeftPosition(inAt);
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    if (inOpenGL)
+        editor.mView->CreateOpenGLContext();
+    return editor;
+}
+
+juce::Image EditorPathsTest::ScreenAfterFrame(TestEditor& inEditor)
+{
+    const int64_t frames = inEditor.mView->GetFrameCount();
+    if (juce::OpenGLContext* context = inEditor.mView->GetDrawingState().mOpenGLContext)
+        context->triggerRepaint();
+    EXPECT_TRUE(UiSession::RunUntil([&] { return inEditor.mView->GetFrameCount() > frames; }, std::chrono::seconds(20)))
+        << "no OpenGL frames: is Mesa's GLX installed? context " << inEditor.mView->HasOpenGLContext();
+    UiSession::RunFor(std::chrono::milliseconds(200));
+    return CaptureScreen(inEditor.getScreenBounds());
 }
 
 } // namespace Corvane::Test

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::Test
 {
@@ -40,6 +41,24 @@ private:
     std::map<uint32_t, TestParam> mParams;
     std::function<std::unique_ptr<JuceCorvaneLib::ViewComp>()> mMakeView;
     TestBuilder::CustomComponents mCustom;
+};
+
+// Editors of one GUI document written to a private folder, each on the desktop at its position,
+// drawing through the view's OpenGL context or painting in software (display tests that compare
+// the two paths).
+class EditorPathsTest : public DisplayTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the document the editors build.
+    void WriteGui(const std::string& inDocument);
+    TestEditor& OpenEditor(const std::map<uint32_t, TestParam>& inParams, bool inOpenGL, juce::Point<int> inAt);
+    // The screen of the editor once its OpenGL pass has drawn a frame asked for now.
+    static juce::Image ScreenAfterFrame(TestEditor& inEditor);
+
+    std::string mFolder;
+    std::vector<std::unique_ptr<TestEditor>> mEditors;
 };
 
 } // namespace Corvane::Test

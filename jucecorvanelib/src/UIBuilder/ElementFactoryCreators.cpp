@@ -33,6 +33,7 @@
 #include "jucecorvanelib/src/widgets/FeedbackTracer.h"
 #include "jucecorvanelib/src/widgets/MultiBandEQ.h"
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/StreamFeedbackTracer.h"
 #include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSourceDisplay.h"
 #include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
@@ -140,6 +141,8 @@ std::vector<ElementRow> CreatorElementRows()
         {"circular-bands-view", &CreateFromXml<CircularBandsViewer>},
         {"multibandeq", &CreateFromXml<MultiBandEQ>},
         {"feedbacktracer", &CreateFromXml<FeedbackTracer>},
+        {"streamfeedbacktracer", &CreateFromXml<StreamFeedbackTracer>},
+        {"env-follower-visualizer", &CreateFromXml<EnvFollowerVisualizer>},
         {"filterscreen_multimode", &CreateFromXml<MultiModeBiquadScreen>},
         {"filterscreen_phaser", &CreateFromXml<PhaserFilterScreen>},
         {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},
