@@ -3,6 +3,10 @@
 #include "basictools/Log.h"
 #include "lumo/src/controller/LumoController.h"
 #include "vodizivudo/src/Macros/ControllerParamMappingMgr.h"
+#include "vodizivudo/src/Midi/ControllerOutputMidi.h"
+#if LUMO_JUCE_MIDI_PORTS
+#include "vodizivudo/src/Midi/JuceMidiOutputPorts.h"
+#endif
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
 #include "vodizivudo/src/VST3/PluginCompatibility.h"
@@ -100,6 +104,14 @@ Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoCo
     // gave its own).
     if (!VodizivUdo::GetControllerServiceFactories().mParamMappingMgr)
         VodizivUdo::InstallParamMappingManager();
+    // And its MIDI output to hardware controllers, over the system's MIDI outputs where the
+    // toolkit is built (without it no device is ever found).
+    if (!VodizivUdo::GetControllerServiceFactories().mOutputMidiManager)
+#if LUMO_JUCE_MIDI_PORTS
+        VodizivUdo::InstallOutputMidiManager(VodizivUdo::MakeJuceMidiOutputPortFactory);
+#else
+        VodizivUdo::InstallOutputMidiManager(nullptr);
+#endif
     try
     {
         LumoController* controller = inMake();

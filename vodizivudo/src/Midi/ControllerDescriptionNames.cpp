@@ -30,8 +30,15 @@ void AppendNew(std::vector<std::string>& ioNames, const std::vector<std::string>
             ioNames.push_back(name);
 }
 
-// The product's own controller file; empty when there is no shared folder (an installation
-// without one simply has no such file).
+std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, IncludeChain& ioReading);
+} // namespace
+
+std::vector<std::string> ParseControllerNames(const std::string& inPath, bool inTopFile)
+{
+    IncludeChain reading;
+    return ParseNames(inPath, inTopFile, reading);
+}
+
 std::string ProductControllerFile()
 {
     try
@@ -45,34 +52,36 @@ std::string ProductControllerFile()
     }
 }
 
-std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, std::vector<std::string>& ioReading);
-} // namespace
-
-std::vector<std::string> ParseControllerNames(const std::string& inPath, bool inTopFile)
+bool IncludeChain::Enter(const std::string& inPath, const char* inOrigin)
 {
-    std::vector<std::string> reading;
-    return ParseNames(inPath, inTopFile, reading);
+    std::error_code error;
+    std::string path = std::filesystem::weakly_canonical(inPath, error).string();
+    if (error || path.empty())
+        path = inPath;
+    if (std::find(mFiles.begin(), mFiles.end(), path) != mFiles.end())
+    {
+        CLOG_ERROR("midi", CLogFileName(__FILE__), ":", __LINE__, " [", inOrigin, "] ", inPath,
+                   " includes itself: read once");
+        return false;
+    }
+    mFiles.push_back(std::move(path));
+    return true;
 }
 
 namespace
 {
 // ioReading: the files being read, so that a file including itself (or one of its includers)
 // ends the chain instead of the stack.
-std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, std::vector<std::string>& ioReading)
+std::vector<std::string> ParseNames(const std::string& inPath, bool inTopFile, IncludeChain& ioReading)
 {
     std::vector<std::string> names;
-    if (std::find(ioReading.begin(), ioReading.end(), inPath) != ioReading.end())
-    {
-        CLOG_ERROR("midi", CLogFileName(__FILE__), ":", __LINE__, " [ParseControllerNames] ", inPath,
-                   " includes itself");
+    if (!ioReading.Enter(inPath, "ParseControllerNames"))
         return names;
-    }
     struct Reading
     {
-        std::vector<std::string>& mFiles;
-        Reading(std::vector<std::string>& ioFiles, const std::string& inPath) : mFiles(ioFiles) { mFiles.push_back(inPath); }
-        ~Reading() { mFiles.pop_back(); }
-    } reading(ioReading, inPath);
+        IncludeChain& mChain;
+        ~Reading() { mChain.Leave(); }
+    } reading{ioReading};
     xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
     std::string buffer;
     const xml_tools::Node* root = xml_tools::LoadRootNode(inPath, document, buffer, false);

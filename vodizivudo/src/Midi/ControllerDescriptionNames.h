@@ -18,4 +18,22 @@ namespace Corvane::VodizivUdo
 // or a missing required attribute throws CException.
 std::vector<std::string> ParseControllerNames(const std::string& inPath, bool inTopFile);
 
+// The product's own controller file in the shared folder ("controllers/<instrument>.xml"); empty
+// when there is no shared folder.
+std::string ProductControllerFile();
+
+// The files being read along one chain of includes, so that a file that includes itself
+// (directly or through others) is read once. Paths are compared in their canonical form.
+class IncludeChain
+{
+public:
+    // False, with a log line naming inOrigin, when the file is already being read; else the file
+    // joins the chain until the matching Leave.
+    bool Enter(const std::string& inPath, const char* inOrigin);
+    void Leave() { mFiles.pop_back(); }
+
+private:
+    std::vector<std::string> mFiles;
+};
+
 } // namespace Corvane::VodizivUdo

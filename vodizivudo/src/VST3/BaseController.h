@@ -297,6 +297,10 @@ public:
     bool IsProcessing() const override { return mProcessStarted.load(); }
     // The MIDI-CC helpers' assignments as the audio thread reads them.
     IAudioMidiAssignments* GetAudioMidiAssignments() override { return mMidiConfigs.get(); }
+    IAudioMidiOutput* GetAudioMidiOutput() override
+    {
+        return mOutputMidiManager ? mOutputMidiManager->GetAudioMidiOutput() : nullptr;
+    }
 
     // IParametersModifier as the engine host sees it
     std::optional<float> GetParamFloatValue(uint32_t inSlot, uint32_t inParamId) const override;
@@ -644,6 +648,8 @@ public:
     // (when one of its items matches) and the preset browser's controller name.
     void SelectMidiControllerByName(const std::string& inName);
     bool IsMessageThread() const;
+    // Whether a change from the host is being applied now (its echoes are not sent back out).
+    bool IsApplyingHostChange() const { return mParamIdAutomation != kNoParamId; }
     // The module's message loop runs this controller's posted work and timers from now on (the
     // factory's instances); the host calls hold it. Before initialize.
     void AttachMessageLoop(std::shared_ptr<MessageLoop> inLoop);

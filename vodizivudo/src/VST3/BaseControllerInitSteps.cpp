@@ -307,6 +307,8 @@ void BaseController::LoadMidiConfigurations()
         devices, preferred, !preferred.empty() && known,
         mOutputMidiManager ? mOutputMidiManager->GetCurrentDeviceName() : std::string());
     SelectMidiControllerConfigurations(mMidiControllerName);
+    if (mOutputMidiManager && mOutputMidiManager->GetCurrentDeviceName() != mMidiControllerName)
+        mOutputMidiManager->SelectControllerByName(mMidiControllerName);
     const auto id = mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kMidiController, 0);
     BaseParameter* param = id ? GetParameterInBank(*id, 0) : nullptr;
     if (param == nullptr)

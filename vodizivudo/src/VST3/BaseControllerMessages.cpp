@@ -277,6 +277,9 @@ void BaseController::OnMidiControllerChosen(uint32_t inId, float inValue, int32_
         return;
     CLOG("midi", 2, "MIDI controller chosen: ", name);
     mMidiControllerName = name;
+    // The hardware controller's description becomes current and its port is opened.
+    if (mOutputMidiManager)
+        mOutputMidiManager->SelectControllerByName(name);
     // A restore settles the configurations and keeps the saved name once its choice is made.
     if (mRestoringHostState)
         return;

@@ -35,7 +35,11 @@ namespace Corvane::VodizivUdo
 {
 
 class BaseController;
+class IAudioMidiOutput;
 
+// One MIDI output port towards a hardware controller. Messages are whole MIDI messages (a status
+// byte and its data, or a complete system-exclusive message). The sends answer whether the port
+// has a device; the manager that owns the port keeps its writers apart.
 class IMidiOutputPort
 {
 public:
@@ -43,14 +47,37 @@ public:
     // Exclusive use of the hardware controller's port.
     virtual bool LockPort() = 0;
     virtual bool UnlockPort() = 0;
+    // Writes one message now.
+    virtual bool SendMessageNow(const uint8_t* /*inBytes*/, size_t /*inSize*/) { return false; }
+    // Writes the messages in order, stopping at the first that fails; true for none.
+    virtual bool SendBlockOfMessagesNow(const std::vector<std::vector<uint8_t>>& inMessages)
+    {
+        for (const std::vector<uint8_t>& message : inMessages)
+            if (!SendMessageNow(message.data(), message.size()))
+                return false;
+        return true;
+    }
+    // Tells the hardware that this instance stops using it.
+    virtual bool SendSoftDisconnect() { return false; }
+    // 0 when this instance does not hold the port.
+    virtual int32_t GetLockState() const { return 0; }
+    // Whether the hardware may be addressed now.
+    virtual bool CanSpeak() const { return false; }
 };
 
+// Opens the output ports of the MIDI output devices it lists.
 class IMidiOutputPortFactory
 {
 public:
     virtual ~IMidiOutputPortFactory() = default;
     // The text that tells the user why the named port could not be opened.
     virtual std::string GetOpenFailureMessage(const std::string& inPortName) const = 0;
+    // The MIDI output devices present now, in the order their indexes count.
+    virtual std::vector<std::string> GetDeviceNames() const { return {}; }
+    // The open port of the device at that index of GetDeviceNames, or of that device identifier;
+    // null (logged) when it cannot be opened.
+    virtual std::unique_ptr<IMidiOutputPort> CreatePort(int32_t /*inDeviceIndex*/) { return nullptr; }
+    virtual std::unique_ptr<IMidiOutputPort> CreatePortByName(const std::string& /*inIdentifier*/) { return nullptr; }
 };
 
 class IOutputMidiManager
@@ -89,6 +116,11 @@ public:
     // Start-up: the names of the hardware-controller descriptions of a controllers file; none
     // from a manager that cannot read them.
     virtual std::vector<std::string> ReadControllerFiles(const std::string& /*inPath*/, bool /*inFlag*/) { return {}; }
+    // The user or the hardware chose another hardware controller: its description becomes the
+    // current one and its port is opened; false when no port is open afterwards.
+    virtual bool SelectControllerByName(const std::string& /*inName*/) { return false; }
+    // What engine hosting queues for the hardware on the audio thread; null without it.
+    virtual IAudioMidiOutput* GetAudioMidiOutput() { return nullptr; }
 };
 
 class IOutputHWManager

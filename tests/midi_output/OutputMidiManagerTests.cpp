@@ -1,0 +1,227 @@
+// The manager's choice of controller and port, and what parameter changes send: origins and the
+// 50 ms window after the hardware moved a control, pacing by the 1 ms tick, merged and skipped
+// repeats, init and close actions, RPN actions from the MIDI configuration, and a port that goes.
+
+#include "MidiOutputDoubles.h"
+#include "basictools/CException.h"
+#include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
+#include "tests/common/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Corvane::VodizivUdo;
+using namespace MidiOutputTest;
+
+namespace
+{
+constexpr uint32_t kCutoff = 100, kLevel = 101, kMode = 102;
+
+class Manager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHost.mNames = {{"Cutoff", kCutoff}, {"Level", kLevel}, {"Mode", kMode}};
+        mRecord.mDevices = {"Midi Through Port-0", "Keys 49 MIDI 1", "Keys 49 MIDI 2", "Pads"};
+    }
+    void Load(const std::string& inControllers, const std::string& inDefault = "Keys")
+    {
+        ASSERT_TRUE(mManager.LoadMIDIControllersFile(
+            mFolder.Write("main.xml", "<defaultcontroller name=\"" + inDefault + "\"/>" + inControllers)));
+        mManager.RegisterParamListeners();
+        mRecord.Clear();
+    }
+    void Change(uint32_t inId, float inValue, int32_t inOrigin = 3)
+    {
+        mManager.OnParamChanged(inId, ParamValue(inValue), inOrigin);
+    }
+    // Ticks until the manager's timer stops; how many ticks ran.
+    int TickAll()
+    {
+        int ticks = 0;
+        while (mManager.IsTimerRunning() && ticks < 100 && mHost.Tick() > 0)
+            ++ticks;
+        return ticks;
+    }
+
+    Folder mFolder;
+    HostDouble mHost;
+    PortRecord mRecord;
+    OutputMidiManager mManager{&mHost, std::make_unique<RecordingFactory>(mRecord)};
+};
+
+const std::string kKeys = "<controller name=\"Keys\" midiname=\"Keys 49\" substr=\"1\" patchid_setvalues=\"0x21\">"
+                          "<action type=\"set_value\" version=\"2\" param=\"Cutoff\" itemid=\"14\"/>"
+                          "<action type=\"set_value\" version=\"1\" param=\"Level\" itemid=\"15\" onlyifchanged=\"1\"/>"
+                          "<action type=\"set_value\" version=\"1\" param=\"Mode\" itemid=\"16\" async=\"1\"/>"
+                          "<action type=\"connect\" version=\"3\" subcommandid=\"2\" itemid=\"1\" init=\"1\"/>"
+                          "<action type=\"connect\" version=\"3\" subcommandid=\"2\" itemid=\"0\" on_close=\"1\"/>"
+                          "</controller>";
+
+Bytes CutoffMessage(uint8_t inValue)
+{
+    return Sysex({0x7F, 0x42, 0x02, 0x21, 0x00, 14, inValue});
+}
+} // namespace
+
+TEST_F(Manager, SelectingAControllerOpensTheLastMatchingDeviceAndSendsItsInitActions)
+{
+    Load(kKeys + "<controller name=\"Pads\" midiname=\"Pads\" openoutput=\"0\"/>");
+    // Substring names: both Keys devices match, the later one is opened; it lists the controller twice.
+    EXPECT_EQ(mManager.FindDevices(), (std::vector<std::string>{"Keys", "Keys", "Pads"}));
+    EXPECT_EQ(mRecord.mOpened, std::vector<int32_t>{2});
+    EXPECT_EQ(mManager.GetOutputPortName(), "Keys 49 MIDI 2");
+    ASSERT_NE(mManager.GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mHost.mPortStates.back(), 1u);
+    EXPECT_EQ(mHost.mListened, (std::set<uint32_t>{kCutoff, kLevel, kMode}));
+
+    // Another controller: the close actions of the first go out on its port before it closes.
+    EXPECT_FALSE(mManager.SelectControllerByName("Pads"));
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{Sysex({0x7F, 0x42, 0x00, 0x00, 2, 0})});
+    EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mRecord.mClosed, 1);
+    EXPECT_EQ(mHost.mControllers.back(), "Pads");
+
+    mRecord.Clear();
+    EXPECT_TRUE(mManager.SelectControllerByName("Keys"));
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{Sysex({0x7F, 0x42, 0x00, 0x00, 2, 1})});
+    // A name no description has: the fallback, no port.
+    EXPECT_FALSE(mManager.SelectControllerByName("Nobody"));
+    EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
+}
+
+TEST_F(Manager, ChangesAreSentOnTheTickWithTheirOriginsAndWindow)
+{
+    Load(kKeys);
+    Change(kCutoff, 1.0f, OutputMidiManager::kOriginHost);
+    Change(kCutoff, 1.0f, OutputMidiManager::kOriginQueued);
+    EXPECT_FALSE(mManager.IsTimerRunning());
+
+    Change(kCutoff, 1.0f);
+    EXPECT_TRUE(mRecord.Sent().empty());   // waits for the tick
+    // The tick that sends, and one that finds nothing left and stops the timer.
+    EXPECT_EQ(TickAll(), 2);
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{CutoffMessage(127)});
+
+    // The hardware moved the knob: not echoed, and the user's change right after is not sent.
+    mRecord.Clear();
+    Change(kCutoff, 0.5f, OutputMidiManager::kOriginMidiCC);
+    Change(kCutoff, 0.25f);
+    EXPECT_EQ(TickAll(), 0);
+    EXPECT_TRUE(mRecord.Sent().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Change(kCutoff, 0.25f);
+    TickAll();
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{CutoffMessage(32)});
+
+    // A host change being applied is not echoed either.
+    mRecord.Clear();
+    mHost.mHostChange = true;
+    Change(kCutoff, 0.0f);
+    mHost.mHostChange = false;
+    EXPECT_FALSE(mManager.IsTimerRunning());
+}
+
+TEST_F(Manager, PacingMergingAndSkippingRepeats)
+{
+    Load(kKeys);
+    Change(kCutoff, 1.0f);
+    Change(kLevel, 1.0f);
+    Change(kMode, 1.0f);
+    // One parameter a tick, then one more tick that finds nothing.
+    EXPECT_EQ(TickAll(), 4);
+    EXPECT_EQ(mRecord.Sent().size(), 3u);
+
+    // An async action keeps one pending entry with the last value.
+    mRecord.Clear();
+    Change(kMode, 0.1f);
+    Change(kMode, 0.2f);
+    Change(kMode, 0.0f);
+    EXPECT_EQ(mManager.GetPendingCount(), 1u);
+    TickAll();
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{Sysex({0x02, 0x02, 0x03, 16, 0})});
+
+    // Only if changed: the value the hardware just sent is not sent back.
+    mRecord.Clear();
+    Change(kLevel, 0.5f, OutputMidiManager::kOriginMidiCC);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Change(kLevel, 0.5f);
+    TickAll();
+    EXPECT_TRUE(mRecord.Sent().empty());
+}
+
+TEST_F(Manager, WithoutSleepBetweenMessagesOneTickSendsEverything)
+{
+    Load("<controller name=\"Keys\" midiname=\"Keys 49\" substr=\"1\" sleep_between_messages=\"0\">"
+         "<action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"14\"/>"
+         "<action type=\"set_value\" version=\"1\" param=\"Level\" itemid=\"15\"/></controller>");
+    Change(kCutoff, 1.0f);
+    Change(kLevel, 1.0f);
+    EXPECT_EQ(TickAll(), 1);
+    EXPECT_EQ(mRecord.Sent().size(), 2u);
+}
+
+TEST_F(Manager, CurrentValuesAndRpnActionsFromTheConfiguration)
+{
+    Load(kKeys);
+    mHost.mValues = {{kCutoff, 0.5f}, {kLevel, 1.0f}, {kMode, 0.0f}};
+    mManager.ResendCurrentValues();
+    EXPECT_EQ(TickAll(), 4);
+    const std::vector<Bytes> sent = mRecord.Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], CutoffMessage(64));
+
+    // An RPN assignment of the controller's configuration that asks to be sent gets its action.
+    Corvane::JuceCorvaneLib::BasicMidiAssignmentManager& assignments =
+        *Corvane::JuceCorvaneLib::BasicMidiAssignmentManager::GetInstance();
+    Corvane::JuceCorvaneLib::MidiAssignmentConfig& config = assignments.GetCurrentMidiConfig(true);
+    config.SetName("Keys");
+    Corvane::JuceCorvaneLib::MidiRPNAssignment rpn;
+    rpn.sendRpnByAction = true;
+    rpn.paramId = 300;
+    config.rpnAssignments[1 * 16384 + 7] = rpn;
+    mManager.AddMidiConfigRpnActions(assignments);
+    mHost.mNames["Other"] = 300;
+    mManager.RegisterParamListeners();
+    EXPECT_EQ(mHost.mListened.count(300), 1u);
+    mRecord.Clear();
+    Change(300, 1.0f);
+    TickAll();
+    EXPECT_EQ(mRecord.Sent(), (std::vector<Bytes>{{0xB1, 101, 0}, {0xB1, 100, 7}, {0xB1, 6, 0x7F}, {0xB1, 38, 0x7F}}));
+    config.rpnAssignments.clear();
+}
+
+TEST_F(Manager, APortThatGoesIsReportedAndNothingIsSentAfterIt)
+{
+    Corvane::Test::LogCapture log({"midi"}, "manager-port-lost");
+    Load(kKeys);
+    EXPECT_FALSE(mManager.CheckPortPresent());
+    mRecord.mDevices = {"Midi Through Port-0"};
+    EXPECT_TRUE(mManager.CheckPortPresent());
+    EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mHost.mPortStates.back(), 0u);
+    EXPECT_TRUE(log.Contains("went away")) << log.All();
+    Change(kCutoff, 1.0f);
+    EXPECT_FALSE(mManager.IsTimerRunning());
+
+    // A write the device refuses counts as its going too.
+    mRecord.mDevices = {"Keys 49"};
+    ASSERT_TRUE(mManager.SelectControllerByName("Keys"));
+    mRecord.mFailSends = true;
+    Change(kCutoff, 0.0f);
+    TickAll();
+    EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mHost.mPortStates.back(), 0u);
+}
+
+TEST_F(Manager, AFailedReadingEmptiesTheListAndThrowsOn)
+{
+    EXPECT_THROW(mManager.LoadMIDIControllersFile(mFolder.Write(
+                     "main.xml", "<defaultcontroller name=\"Keys\"/><controller name=\"Keys\" midiname=\"K\"/>"
+                                 "<controller name=\"Bad\"/>")),
+                 Corvane::CException);
+    EXPECT_TRUE(mManager.GetDescriptions().empty());
+    EXPECT_FALSE(mManager.LoadMIDIControllersFile(mFolder.Write("none.xml", "<midiconfig name=\"A\"/>")));
+}
