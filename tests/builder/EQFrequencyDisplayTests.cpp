@@ -71,7 +71,7 @@ protected:
     bool BuildOne(const std::string& inAttributes, const std::string& inParams)
     {
         if (!Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><eq_spectrum title="EQ" x="0" y="0" w="400" h="200" )"
-                   R"(nb-spectrum-streams="1" min-frequency="20" max-frequency="20000" frequency-axis="lin" )"
+                   R"(nb-spectrum-streams="1" min-frequency="20" max-frequency="20000" )"
                    R"(bg-color="FF15181E" display-amplitude-labels="0" filter-color="FF46FFC6" )" +
                    inAttributes + ">" + inParams + "</eq_spectrum></components></gui>"))
             return false;
@@ -109,16 +109,19 @@ TEST_F(EQSpectrumElements, TheEqualiserCurveAndItsHandles)
     ASSERT_EQ(eq.GetMode(), EQSpectrum::kForceEq);
     ASSERT_TRUE(UiSession::RunUntil([&] { return eq.GetCurve(0).size() == 400u; }, 5s));
     // The low shelf of +12 dB with its corner on a column's frequency: the corner reads half its
-    // gain, 0 Hz (the first column's) all of it, far above it nothing.
+    // gain, far below it nearly all of it, far above it nothing.
     const auto& edges = eq.GetAnalysis(0).GetBandEdges();
-    const size_t corner = 4;
+    size_t corner = 0;
+    while (corner + 1 < edges.size() && edges[corner] <= 150.0f)
+        ++corner;
     ASSERT_GT(edges[corner], 150.0f);
     eq.GetParameterController(1)->SetValue(true, (edges[corner] - 20.0f) / 19980.0f);
     ASSERT_TRUE(UiSession::RunUntil([&] { return std::fabs(eq.GetCurve(0)[corner] - 6.0f) < 0.01f; }, 5s))
         << eq.GetCurve(0)[corner];
     const std::vector<float>& curve = eq.GetCurve(0);
-    EXPECT_EQ(edges[0], 0.0f);
-    EXPECT_NEAR(curve[0], 12.0f, 0.01f);
+    // The first column, near 20 Hz on the logarithmic axis, almost three octaves below the corner.
+    EXPECT_NEAR(edges[0], 20.0f, 0.5f);
+    EXPECT_NEAR(curve[0], 12.0f, 0.5f);
     EXPECT_NEAR(curve[ColumnOf(15000.0f)], 0.0f, 0.05f);
 
     // The handles: the low shelf at its frequency and at the top (+12 dB is its highest gain), the

@@ -43,6 +43,7 @@
 #include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/LoFiFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/SurgeonFilterScreen.h"
@@ -148,6 +149,7 @@ std::vector<ElementRow> CreatorElementRows()
         {"filterscreen_comb", &CreateFromXml<CombFilterScreen>},
         {"filterscreen_cluster", &CreateFromXml<ClusterFilterScreen>},
         {"filterscreen_formant", &CreateFromXml<FormantFilterScreen>},
+        {"filterscreen_lofi", &CreateFromXml<LoFiFilterScreen>},
         {"filterscreen_tessavar", &CreateFromXml<TessavarFilterScreen>},
         {"filterscreen_surgeon", &CreateFromXml<SurgeonFilterScreen>},
         {"filterscreen_vantrel", &CreateFromXml<VantrelFilterScreen>},

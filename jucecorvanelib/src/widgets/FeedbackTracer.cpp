@@ -32,10 +32,6 @@ constexpr float kFlatTolerance = 0.001f;
 // Spare zeros after the vertices: a strip of 64 points can always be read whole.
 constexpr size_t kSpareFloats = 128;
 
-juce::Colour TimesAlpha(juce::Colour inColour, float inFactor)
-{
-    return inColour.withAlpha(juce::uint8(std::min(255L, std::lround(float(inColour.getAlpha()) * inFactor))));
-}
 } // namespace
 
 FeedbackTracer* FeedbackTracer::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -383,24 +379,24 @@ void FeedbackTracer::PaintContent(juce::Graphics& g)
     juce::Colour last = mGridColour;
     for (unsigned i = 0; i <= mColumns && mColumns > 0; ++i)
     {
-        last = TimesAlpha(mGridColour, GridLineAlpha(i, mColumns));
+        last = mGridColour.withMultipliedAlpha(GridLineAlpha(i, mColumns));
         g.setColour(last);
         g.drawRect(juce::Rectangle<float>(1.0f + float(i) * (w - 2.0f) / float(mColumns), 1.0f, 2.0f, h - 2.0f), 1.0f);
     }
     g.setColour(last);
     g.drawRect(juce::Rectangle<float>(1.0f, 1.0f, w - 2.0f, 2.0f), 1.0f);
     g.drawRect(juce::Rectangle<float>(1.0f, h - 1.0f, w - 2.0f, 2.0f), 1.0f);
-    g.setColour(TimesAlpha(mGridColour, 0.35f));
+    g.setColour(mGridColour.withMultipliedAlpha(0.35f));
     for (unsigned j = 1; j < mRows; ++j)
         g.drawRect(juce::Rectangle<float>(1.0f, 1.0f + float(j) * (h - 2.0f) / float(mRows), w - 2.0f, 2.0f), 1.0f);
     if (mGraduationColour.getAlpha() != 0)
     {
-        const juce::Colour c = TimesAlpha(mGraduationColour, mShown ? 1.0f : 0.1f);
+        const juce::Colour c = mGraduationColour.withMultipliedAlpha(mShown ? 1.0f : 0.1f);
         for (const float f : mBipolar ? std::vector<float>{1.0f, 0.75f, 0.25f, 0.0f} : std::vector<float>{0.75f, 0.5f, 0.25f, 0.0f})
             PaintBar(g, f, c, mGraduationColour, mGraduationGradient);
     }
     const juce::Colour centre = mCentreColour == kUnsetColour ? mGraduationColour : mCentreColour;
-    PaintBar(g, mBipolar ? 0.5f : 1.0f, TimesAlpha(centre, mShown ? 1.0f : 0.5f), centre, mGraduationGradient);
+    PaintBar(g, mBipolar ? 0.5f : 1.0f, centre.withMultipliedAlpha(mShown ? 1.0f : 0.5f), centre, mGraduationGradient);
     if (!openGL)
         PaintTrace(g);
 }
@@ -430,7 +426,7 @@ void FeedbackTracer::PaintTrace(juce::Graphics& g) const
         area.lineTo(right, base);
         area.lineTo(left, base);
         area.closeSubPath();
-        const juce::Colour fill = TimesAlpha(colour, 0.25f);
+        const juce::Colour fill = colour.withMultipliedAlpha(0.25f);
         juce::ColourGradient gradient(mWithAlphaDoubleGradient ? fill.withAlpha(juce::uint8(0)) : fill, left, 0.0f, fill,
                                       std::max(right, left + 1.0f), 0.0f, false);
         g.setGradientFill(gradient);
@@ -438,7 +434,7 @@ void FeedbackTracer::PaintTrace(juce::Graphics& g) const
     }
     if (glow > 0.0f)
     {
-        g.setColour(TimesAlpha(colour, 0.2f));
+        g.setColour(colour.withMultipliedAlpha(0.2f));
         g.strokePath(line, juce::PathStrokeType(thickness + 2.0f * glow, juce::PathStrokeType::curved,
                                                 juce::PathStrokeType::rounded));
     }

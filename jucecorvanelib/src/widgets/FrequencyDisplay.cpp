@@ -449,14 +449,18 @@ void Spectrum::PaintContent(juce::Graphics& g)
     if (mShowFrequencyLabels)
     {
         g.setColour(mGridHighlightColour);
-        g.setFont(mDrawable.mText.GetFont());
+        const juce::Font font = mDrawable.mText.GetFont();
+        g.setFont(font);
+        const float w = float(getWidth());
         for (const GridLine& line : mBoldLines)
-            if (mLabelsOnTop)
-                g.drawText(line.mLabel, juce::Rectangle<int>(int(line.mX - 50.0f), 0, 100, int(text)),
-                           juce::Justification::centred, false);
-            else
-                g.drawText(line.mLabel, juce::Rectangle<int>(int(line.mX - 50.0f), int(h - 0.8f * text), 100, int(text)),
-                           juce::Justification::centredBottom, false);
+        {
+            // Centred on its line, but kept inside the screen: the labels of the edges lean inwards.
+            const float width = std::ceil(font.getStringWidthFloat(line.mLabel)) + 2.0f;
+            const float left = std::max(0.0f, std::min(line.mX - width / 2.0f, w - width));
+            const juce::Rectangle<float> area(left, mLabelsOnTop ? 0.0f : h - 0.8f * text, width, text);
+            g.drawText(line.mLabel, area, mLabelsOnTop ? juce::Justification::centred : juce::Justification::centredBottom,
+                       false);
+        }
     }
     if (mMode == kGradient || !mShowAmplitudeLabels)
         return;

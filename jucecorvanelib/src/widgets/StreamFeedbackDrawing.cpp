@@ -41,10 +41,6 @@ std::vector<GradientRow> ValueGradient(bool inBipolar, float inHeight, float inA
     return {{0.0f, inAlpha, inAlpha}, {inHeight, 0.0f, 0.0f}};
 }
 
-juce::Colour TimesAlpha(juce::Colour inColour, float inFactor)
-{
-    return inColour.withAlpha(juce::uint8(std::min(255L, std::lround(float(inColour.getAlpha()) * inFactor))));
-}
 
 // One GL_QUAD_STRIP over the widget with the rows' colours.
 void DrawGradientCover(const std::vector<GradientRow>& inRows, juce::Colour inColour, float inWidth)
@@ -53,9 +49,9 @@ void DrawGradientCover(const std::vector<GradientRow>& inRows, juce::Colour inCo
     glBegin(GL_QUAD_STRIP);
     for (const GradientRow& row : inRows)
     {
-        OpenGLGraphicalUtility::SetColour(TimesAlpha(inColour, row.mLeft).getARGB());
+        OpenGLGraphicalUtility::SetColour(inColour.withMultipliedAlpha(row.mLeft).getARGB());
         glVertex2f(0.0f, row.mY);
-        OpenGLGraphicalUtility::SetColour(TimesAlpha(inColour, row.mRight).getARGB());
+        OpenGLGraphicalUtility::SetColour(inColour.withMultipliedAlpha(row.mRight).getARGB());
         glVertex2f(inWidth, row.mY);
     }
     glEnd();
@@ -70,7 +66,7 @@ juce::ColourGradient SoftwareGradient(const std::vector<GradientRow>& inRows, ju
     gradient.point2 = {0.0f, 0.0f};
     for (const GradientRow& row : inRows)
         gradient.addColour(inHeight > 0.0f ? row.mY / inHeight : 0.0,
-                           TimesAlpha(inColour, (row.mLeft + row.mRight) / 2.0f));
+                           inColour.withMultipliedAlpha((row.mLeft + row.mRight) / 2.0f));
     return gradient;
 }
 
