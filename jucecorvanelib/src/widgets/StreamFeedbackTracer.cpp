@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
