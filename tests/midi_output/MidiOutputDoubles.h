@@ -29,6 +29,7 @@ struct PortRecord
     int mClosed = 0;
     int mUnlocks = 0;
     bool mFailSends = false;
+    bool mRefuseOpen = false;   // the devices are listed but none opens
 
     std::vector<Bytes> Sent() const
     {
@@ -74,7 +75,7 @@ public:
     std::vector<std::string> GetDeviceNames() const override { return mRecord.mDevices; }
     std::unique_ptr<Corvane::VodizivUdo::IMidiOutputPort> CreatePort(int32_t inIndex) override
     {
-        if (inIndex < 0 || size_t(inIndex) >= mRecord.mDevices.size())
+        if (inIndex < 0 || size_t(inIndex) >= mRecord.mDevices.size() || mRecord.mRefuseOpen)
             return nullptr;
         mRecord.mOpened.push_back(inIndex);
         return std::make_unique<RecordingPort>(mRecord);
@@ -112,6 +113,7 @@ struct HostDouble : Corvane::VodizivUdo::IOutputMidiHost
     void OnPortStateChanged(uint32_t inState) override { mPortStates.push_back(inState); }
     void OnControllerChanged(const std::string& inName) override { mControllers.push_back(inName); }
     std::string GetSavedControllerName() const override { return mSaved; }
+    void OnPortOpenFailed(const std::string& inName) override { mFailedPorts.push_back(inName); }
 
     // Runs the 1 ms ticks scheduled so far (not those they schedule); how many ran.
     size_t Tick()
@@ -138,6 +140,7 @@ struct HostDouble : Corvane::VodizivUdo::IOutputMidiHost
     std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> mScheduled;
     std::vector<uint32_t> mPortStates;
     std::vector<std::string> mControllers;
+    std::vector<std::string> mFailedPorts;
     std::string mSaved;
 };
 

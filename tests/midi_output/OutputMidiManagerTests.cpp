@@ -216,6 +216,21 @@ TEST_F(Manager, APortThatGoesIsReportedAndNothingIsSentAfterIt)
     EXPECT_EQ(mHost.mPortStates.back(), 0u);
 }
 
+TEST_F(Manager, APortThatDoesNotOpenIsToldOnceAndOpenPortLeavesTheNoticeToItsCaller)
+{
+    mRecord.mRefuseOpen = true;
+    Load(kKeys);
+    EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mHost.mFailedPorts, std::vector<std::string>{"Keys 49 MIDI 2"});
+    EXPECT_EQ(mManager.GetPortName(), "Keys 49 MIDI 2");
+    EXPECT_TRUE(mManager.WantsPortFailureNotice());
+    EXPECT_FALSE(mManager.OpenPort("Keys 49 MIDI 2"));
+    EXPECT_EQ(mHost.mFailedPorts.size(), 1u);
+    mRecord.mRefuseOpen = false;
+    EXPECT_TRUE(mManager.OpenPort("Keys 49 MIDI 2"));
+    EXPECT_NE(mManager.GetCurrentOutputPort(), nullptr);
+}
+
 TEST_F(Manager, AFailedReadingEmptiesTheListAndThrowsOn)
 {
     EXPECT_THROW(mManager.LoadMIDIControllersFile(mFolder.Write(

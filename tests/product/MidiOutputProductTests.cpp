@@ -120,6 +120,18 @@ TEST_F(ProductMidiOutput, APortThatGoesIsReportedAndNothingBreaks)
     EXPECT_TRUE(mRecord.Sent().empty());
 }
 
+TEST_F(ProductMidiOutput, APortThatCannotBeOpenedLeavesItsNoticeForTheEditor)
+{
+    mRecord.mRefuseOpen = true;
+    const size_t before = mProduct->mController->GetDeferredPopupCount();
+    Choose("Tastra mk3");
+    EXPECT_EQ(mManager->GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mProduct->mController->GetDeferredPopupCount(), before + 1);
+    // The controller without a port of its own asks for nothing.
+    Choose("Generic MIDI Controller");
+    EXPECT_EQ(mProduct->mController->GetDeferredPopupCount(), before + 1);
+}
+
 TEST_F(ProductMidiOutput, NotesQueuedForAControllerThatPlaysThemAllocateNothingOnTheAudioThread)
 {
     Choose("Pipit");

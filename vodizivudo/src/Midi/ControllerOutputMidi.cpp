@@ -36,6 +36,7 @@ public:
     bool IsMessageThread() const override { return mController.IsMessageThread(); }
     void OnPortStateChanged(uint32_t inState) override { mController.SetMidiControllerLockState(inState); }
     void OnControllerChanged(const std::string& inName) override { mController.SetCurrentMidiControllerName(inName); }
+    void OnPortOpenFailed(const std::string& inPortName) override { mController.NoticeMidiPortFailure(inPortName); }
     std::string GetSavedControllerName() const override
     {
         const auto& settings = mController.GetSettings();

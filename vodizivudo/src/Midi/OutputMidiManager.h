@@ -53,6 +53,8 @@ public:
     // 0 the port is not held (or was lost), 1 it is open, 2 it is locked for this instance.
     virtual void OnPortStateChanged(uint32_t inState) = 0;
     virtual void OnControllerChanged(const std::string& inName) = 0;
+    // The output port of that name could not be opened (the user may be asked to free it).
+    virtual void OnPortOpenFailed(const std::string& /*inPortName*/) {}
     // The hardware controller chosen last ("MidiController" of the preferences); empty for none.
     virtual std::string GetSavedControllerName() const = 0;
 };
@@ -205,6 +207,7 @@ private:
     int32_t mRpnFormat;
     JuceCorvaneLib::IMidiAssignmentManager* mAssignments = nullptr;
     bool mTimerRunning = false;
+    bool mOpeningOnRequest = false;
     uint64_t mTimerGeneration = 0;
     uint64_t mPortCheckGeneration = 0;
     // Tasks the host runs later find out through it whether the manager still exists.

@@ -184,6 +184,8 @@ int32_t OutputMidiManager::SetMidiOutput(const ControllerDescription& inDescript
     if (mPort == nullptr)
     {
         CLOG_ERROR("midi", "OutputMidiManager::SetMidiOutput ", inOutputName, " Failed to open device");
+        if (mHost != nullptr && !mOpeningOnRequest)
+            mHost->OnPortOpenFailed(inOutputName);
         return 0;
     }
     CLOG("midi", 2, "OutputMidiManager::SetMidiOutput ", inOutputName, " open device");
@@ -203,7 +205,11 @@ bool OutputMidiManager::OpenPort(const std::string& inPortName)
     const auto found = std::find(devices.begin(), devices.end(), inPortName);
     mRequestedPortName = inPortName;
     const int32_t index = found == devices.end() ? -1 : int32_t(found - devices.begin());
-    return SetMidiOutput(FindController(mCurrentControllerName), mInputPortName, inPortName, index) == 1;
+    // The caller of OpenPort tells the user of a failure itself.
+    mOpeningOnRequest = true;
+    const bool opened = SetMidiOutput(FindController(mCurrentControllerName), mInputPortName, inPortName, index) == 1;
+    mOpeningOnRequest = false;
+    return opened;
 }
 
 void OutputMidiManager::SchedulePortCheck()

@@ -722,6 +722,8 @@ public:
     // Opens the hardware controller's port; a failure the controller asks to hear of is shown
     // (at once with the editor open, else when it opens) with a Retry button.
     void TryOpenMidiPort(const std::string& inPortName);
+    // The same notice for a port the MIDI output failed to open itself (no second attempt).
+    void NoticeMidiPortFailure(const std::string& inPortName);
     // Gives the port back 50 ms later.
     void ReleaseMidiController();
     // The product's SysEx patch convertor (owned by the product controller); null when the

@@ -157,8 +157,14 @@ void BaseController::RunDeferredPopups()
 
 void BaseController::TryOpenMidiPort(const std::string& inPortName)
 {
-    if (!mOutputMidiManager || mOutputMidiManager->OpenPort(inPortName) ||
-        !mOutputMidiManager->WantsPortFailureNotice())
+    if (!mOutputMidiManager || mOutputMidiManager->OpenPort(inPortName))
+        return;
+    NoticeMidiPortFailure(inPortName);
+}
+
+void BaseController::NoticeMidiPortFailure(const std::string& inPortName)
+{
+    if (!mOutputMidiManager || !mOutputMidiManager->WantsPortFailureNotice())
         return;
     for (const int32_t family : kNoPortNoticeFamilies)
         if (mPluginHostType == family)
