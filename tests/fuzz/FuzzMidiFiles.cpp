@@ -6,6 +6,10 @@
 
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "vodizivudo/src/Midi/ControllerDescriptionNames.h"
+#if LUMO_FUZZ_MIDI_OUTPUT
+#include "vodizivudo/src/Midi/ActionSenders.h"
+#include "vodizivudo/src/Midi/ControllerDescriptionReader.h"
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +36,60 @@ std::string WriteConfigurationFolder(const uint8_t* inData, size_t inSize, const
 class Manager : public JuceCorvaneLib::BasicMidiAssignmentManager
 {
 };
+
+#if LUMO_FUZZ_MIDI_OUTPUT
+// A port that takes every message.
+class SinkPort : public VodizivUdo::IMidiOutputPort
+{
+public:
+    bool LockPort() override { return true; }
+    bool UnlockPort() override { return true; }
+    bool SendMessageNow(const uint8_t*, size_t) override { return true; }
+};
+
+// The MIDI output's reading of the descriptions (every parameter name known, some discrete), then
+// each action read sent with a few values.
+void ReadAndSendDescriptions(const std::string& inPath)
+{
+    VodizivUdo::ControllerFileReading reading;
+    reading.mMainPath = inPath;
+    reading.mResolver = [](const std::string& inName) { return uint32_t(inName.size() % 7); };
+    reading.mDiscreteCount = [](uint32_t inId) { return int32_t(inId % 4); };
+    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
+    std::string buffer;
+    const xml_tools::Node* root = xml_tools::LoadRootNode(inPath, document, buffer, false);
+    std::vector<VodizivUdo::ControllerDescription> descriptions;
+    VodizivUdo::StandalonePortConfig standalone;
+    std::string defaultName;
+    try
+    {
+        VodizivUdo::ReadControllerDescriptions(root, reading, descriptions, standalone, defaultName);
+    }
+    catch (const std::exception&)
+    {
+    }
+    SinkPort port;
+    for (const VodizivUdo::ControllerDescription& description : descriptions)
+    {
+        const VodizivUdo::SenderContext context{description.patchIdSetValues, description.patchIdGlobal};
+        std::vector<const VodizivUdo::ControllerAction*> actions;
+        for (const auto& entry : description.paramActions)
+            actions.push_back(&entry.second);
+        for (const VodizivUdo::ControllerAction& action : description.initActions)
+            actions.push_back(&action);
+        for (const VodizivUdo::ControllerAction* action : actions)
+            if (const VodizivUdo::ActionSender sender = VodizivUdo::FindActionSender(action->kind, action->version))
+                for (const float value : {0.0f, 0.5f, 1.0f})
+                    try
+                    {
+                        sender(port, *action, VodizivUdo::ParamValue(value), context);
+                    }
+                    catch (const std::exception&)
+                    {
+                    }
+    }
+}
+#endif
 } // namespace
 
 int MidiConfiguration(const uint8_t* inData, size_t inSize)
@@ -81,6 +139,15 @@ int ControllerDescription(const uint8_t* inData, size_t inSize)
     catch (const std::exception&)
     {
     }
+#if LUMO_FUZZ_MIDI_OUTPUT
+    try
+    {
+        ReadAndSendDescriptions(path);
+    }
+    catch (const std::exception&)
+    {
+    }
+#endif
     return 0;
 }
 
