@@ -25,70 +25,83 @@ public:
     // listener of notified writes and the journal of writes and gestures.
     TestController(uint32_t inId, TestParam* inParam, JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener,
                    std::vector<std::string>& ioJournal)
-        : mId(inId), mParam(inParam != nullptr ? *inParam : mOwn), mListener(inListener), mJournal(ioJournal)
+        : mId(inId), mParamAt(inParam != nullptr ? inParam : &mOwn), mListener(inListener), mJournal(ioJournal)
     {
     }
     uint32_t GetParamId() const override { return mId; }
+    // Binds the controller to another parameter (its own empty one for an unknown id).
+    void Reassign(uint32_t inId, TestParam* inParam)
+    {
+        mId = inId;
+        mParamAt = inParam != nullptr ? inParam : &mOwn;
+    }
     float GetValue() const override
     {
-        const size_t n = mParam.mValues.size();
-        return n > 1 ? float(mParam.mIndex) / float(n - 1) : mParam.mValue;
+        const size_t n = mParamAt->mValues.size();
+        return n > 1 ? float(mParamAt->mIndex) / float(n - 1) : mParamAt->mValue;
     }
-    bool IsDiscrete() const override { return !mParam.mValues.empty(); }
-    int32_t GetDiscreteValueCount() const override { return int32_t(mParam.mValues.size()); }
+    bool IsDiscrete() const override { return !mParamAt->mValues.empty(); }
+    int32_t GetDiscreteValueCount() const override { return int32_t(mParamAt->mValues.size()); }
     float GetDefaultValue() const override { return 0.0f; }
     int32_t GetIntAttribute() const override { return 0; }
-    std::string GetName() const override { return mParam.mName; }
-    std::string GetDisplayName() const override { return mParam.mName; }
+    std::string GetName() const override { return mParamAt->mName; }
+    std::string GetDisplayName() const override { return mParamAt->mName; }
     std::string GetValueText() const override
     {
-        return mParam.mValues.empty() ? std::string() : mParam.mValues[size_t(mParam.mIndex)];
+        return mParamAt->mValues.empty() ? std::string() : mParamAt->mValues[size_t(mParamAt->mIndex)];
     }
-    const std::string& GetDescription() const override { return mParam.mName; }
-    const std::vector<std::string>& GetValueNames() const override { return mParam.mValues; }
-    uint32_t GetDataSize() const override { return uint32_t(mParam.mData.size()); }
+    const std::string& GetDescription() const override { return mParamAt->mName; }
+    const std::vector<std::string>& GetValueNames() const override { return mParamAt->mValues; }
+    uint32_t GetDataSize() const override { return uint32_t(mParamAt->mData.size()); }
     JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override
     {
-        if (mParam.mData.empty())
+        if (mParamAt->mData.empty())
             return {};
-        return {reinterpret_cast<const uint8_t*>(mParam.mData.data()), uint32_t(mParam.mData.size())};
+        return {reinterpret_cast<const uint8_t*>(mParamAt->mData.data()), uint32_t(mParamAt->mData.size())};
     }
     bool IsMidiAssignable() const override { return false; }
     void SelectForAssignment(bool, bool) override {}
     void SetData(const JuceCorvaneLib::DeclarativeUI::DataBlock& inData, bool inNotify) override
     {
-        mParam.mData.assign(reinterpret_cast<const char*>(inData.mData), inData.mSize);
-        mJournal.push_back("data " + mParam.mName);
+        mParamAt->mData.assign(reinterpret_cast<const char*>(inData.mData), inData.mSize);
+        mJournal.push_back("data " + mParamAt->mName);
         if (inNotify && mListener != nullptr)
             mListener->ParameterValueChanged(int32_t(mId));
     }
     void SetValue(bool inNotify, float inValue) override
     {
-        const size_t n = mParam.mValues.size();
-        mParam.mIndex = n > 1 ? int32_t(inValue * float(n - 1) + 0.5f) : 0;
-        mParam.mValue = n > 1 ? 0.0f : inValue;
+        const size_t n = mParamAt->mValues.size();
+        mParamAt->mIndex = n > 1 ? int32_t(inValue * float(n - 1) + 0.5f) : 0;
+        mParamAt->mValue = n > 1 ? 0.0f : inValue;
         char text[16];
         std::snprintf(text, sizeof text, "%.3g", double(inValue));
-        mJournal.push_back(mParam.mName + " " + (n > 1 ? std::to_string(mParam.mIndex) : std::string(text)));
+        mJournal.push_back(mParamAt->mName + " " + (n > 1 ? std::to_string(mParamAt->mIndex) : std::string(text)));
         if (inNotify && mListener != nullptr)
             mListener->ParameterValueChanged(int32_t(mId));
     }
-    float ToPlain(float inNormalised) const override { return mParam.mMin + inNormalised * (mParam.mMax - mParam.mMin); }
+    float ToPlain(float inNormalised) const override { return mParamAt->mMin + inNormalised * (mParamAt->mMax - mParamAt->mMin); }
     float ToNormalised(float inPlain) const override
     {
-        return mParam.mMax != mParam.mMin ? (inPlain - mParam.mMin) / (mParam.mMax - mParam.mMin) : inPlain;
+        return mParamAt->mMax != mParamAt->mMin ? (inPlain - mParamAt->mMin) / (mParamAt->mMax - mParamAt->mMin) : inPlain;
     }
-    void BeginGesture() override { mJournal.push_back("begin " + mParam.mName); }
-    void EndGesture() override { mJournal.push_back("end " + mParam.mName); }
+    void BeginGesture() override { mJournal.push_back("begin " + mParamAt->mName); }
+    void EndGesture() override { mJournal.push_back("end " + mParamAt->mName); }
 
 private:
     uint32_t mId;
     TestParam mOwn;
-    TestParam& mParam;
+    TestParam* mParamAt;
     JuceCorvaneLib::DeclarativeUI::IViewControlled* mListener;
     std::vector<std::string>& mJournal;
 };
 } // namespace
+
+void TestBuilder::ReassignParameter(JuceCorvaneLib::DeclarativeUI::IParameterController& ioController, uint32_t inParamId)
+{
+    const auto found = mParams.find(inParamId);
+    if (auto* controller = dynamic_cast<TestController*>(&ioController))
+        controller->Reassign(inParamId, found == mParams.end() ? nullptr : &found->second);
+}
 
 std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
 TestBuilder::CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent*,
@@ -155,6 +168,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::st
     mBuilder->mPresetManager = mPresetManager;
     mBuilder->mMidiManager = mMidiManager;
     mBuilder->mCustomComponents = mCustomComponents;
+    mBuilder->mWithUndo = mWithUndo;
     return mBuilder->BuildUI(Write("gui.xml", inText), inInstrument);
 }
 

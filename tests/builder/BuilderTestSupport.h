@@ -36,6 +36,8 @@ public:
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::IParameterController>
     CreateParameterController(uint32_t inParamId, JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
                               JuceCorvaneLib::DeclarativeUI::IViewControlled* inListener) override;
+    // The controller then reads and writes the other parameter.
+    void ReassignParameter(JuceCorvaneLib::DeclarativeUI::IParameterController& ioController, uint32_t inParamId) override;
     // Parameters by index; the resolver reads their names and the controllers write them.
     std::map<uint32_t, TestParam> mParams;
     // "<name> <index>" for each write, "data <name>" for each data write, "begin <name>" and
@@ -48,6 +50,31 @@ public:
     std::string GetResourcesUrl() const override { return mResourcesUrl; }
     std::string mResourcesUrl;
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
+    // With mWithUndo, an undo history that writes "undo begin <name>" and "undo end" in the journal.
+    struct UndoJournal : JuceCorvaneLib::DeclarativeUI::IUndoTransactions
+    {
+        explicit UndoJournal(std::vector<std::string>& ioJournal) : mJournal(ioJournal) {}
+        bool IsTransactionOpen() const override { return mOpen; }
+        void BeginTransaction(const std::string& inName) override
+        {
+            mJournal.push_back("undo begin " + inName);
+            mOpen = true;
+        }
+        void EndTransaction() override
+        {
+            mJournal.push_back("undo end");
+            mOpen = false;
+        }
+        void AddFunctionChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
+        std::vector<std::string>& mJournal;
+        bool mOpen = false;
+    };
+    JuceCorvaneLib::DeclarativeUI::IUndoTransactions* GetUndoTransactions() override
+    {
+        return mWithUndo ? &mUndo : nullptr;
+    }
+    bool mWithUndo = false;
+    UndoJournal mUndo{mJournal};
     JuceCorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override { return mMidiManager; }
     JuceCorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
     // The test's own elements (a widget of a library the builder does not link): the component of
@@ -95,6 +122,7 @@ protected:
     JuceCorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
     // Handed to the builders of Build.
     TestBuilder::CustomComponents mCustomComponents;
+    bool mWithUndo = false;
 };
 
 } // namespace Corvane::Test

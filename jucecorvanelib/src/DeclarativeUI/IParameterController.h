@@ -139,6 +139,13 @@ public:
     virtual std::string DescribeParameters() const { return {}; }
     // The undo history of the controller behind the parameters; null when there is none.
     virtual IUndoTransactions* GetUndoTransactions() { return nullptr; }
+    // The parameter's own name, as the descriptions name it (a controller's name may be the one
+    // shown to the host); generators that know the descriptors answer without making a controller.
+    virtual std::string ParamNameOf(uint32_t inParamId)
+    {
+        const std::unique_ptr<IParameterController> controller = CreateParameterController(inParamId, nullptr, nullptr);
+        return controller != nullptr ? controller->GetName() : std::string();
+    }
     // Whether the parameter is part of a setting (what the A/B comparison exchanges): its
     // controller passes the flag test and carries more than messages. Generators that know the
     // descriptors answer without making a controller.

@@ -202,6 +202,13 @@ DeclarativeUI::ParamListDescription ParamListDescriptionOf(const SParameterAttri
     return description;
 }
 
+std::vector<uint32_t> ListedParamIds(const SParameterAttribute& inAttributes)
+{
+    if (!inAttributes.mParamIds.empty() || inAttributes.mParamId == -1)
+        return inAttributes.mParamIds;
+    return {uint32_t(inAttributes.mParamId)};
+}
+
 } // namespace ParametersAttributes
 
 void AddMultipleParameterNodes(const rapidxml::xml_node<char>* inNode, const std::string& inComponentName,

@@ -59,6 +59,9 @@ DeclarativeUI::ParamListDescription ReadParamListDescription(const rapidxml::xml
 // Every caller names the attribute "param".
 SParameterAttribute ReadParamAttributes(const rapidxml::xml_node<char>* inNode, const std::string& inComponentName,
                                         SShared& ioShared, const char* inAttributeName, size_t inAttributeNameLength);
+// The ids of the record's list, else its single parameter (an internal one too, whose id reads
+// negative as a signed number), else none.
+std::vector<uint32_t> ListedParamIds(const SParameterAttribute& inAttributes);
 // The resolved name of the attribute and its id; CException "No parameter attribute for node
 // <component>" without the attribute.
 ParamNameAndId GetParamNode(const rapidxml::xml_node<char>* inNode, const std::string& inComponentName,

@@ -109,6 +109,7 @@ std::vector<ElementRow> ResizerElementRows();        // the window resizer butto
 std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor
 std::vector<ElementRow> TutorialElementRows();       // the tutorial overlay, list and text display
 std::vector<ElementRow> MidiElementRows();           // MIDI assignment list and header, MIDI configuration toolbar
+std::vector<ElementRow> BlockElementRows();          // the copy button and copy icons of parameter blocks
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext
@@ -151,5 +152,6 @@ std::vector<ActionRow> CreatorActionRows();   // converters, notifier, sliding a
 std::vector<ActionRow> PresetActionRows();    // the local preset manager
 std::vector<ActionRow> LayoutActionRows();    // the component flasher
 std::vector<ActionRow> TutorialActionRows();  // the tutorial player
+std::vector<ActionRow> BlockActionRows();     // parameter blocks: selection, copy, linked views and groups
 
 } // namespace Corvane::JuceCorvaneLib

@@ -72,7 +72,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
                          &PatternElementRows, &PianoRollElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
-                         &TutorialElementRows, &MidiElementRows})
+                         &TutorialElementRows, &MidiElementRows, &BlockElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
@@ -89,7 +89,7 @@ std::vector<ActionRow> BuiltInActionRows()
         {"signal_dispatcher", &CreateActionFromXml<SignalDispatcher>},
         {"modulationmanager", &CreateActionFromXml<ModulationManager>},
     };
-    for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows, &TutorialActionRows})
+    for (auto* family : {&CreatorActionRows, &PresetActionRows, &LayoutActionRows, &TutorialActionRows, &BlockActionRows})
     {
         const std::vector<ActionRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

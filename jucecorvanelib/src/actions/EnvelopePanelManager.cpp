@@ -26,9 +26,7 @@ constexpr const char* kSource = "jucecorvanelib/src/actions/EnvelopePanelManager
 std::vector<uint32_t> ReadIds(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared)
 {
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    std::vector<uint32_t> ids = parameters.mParamIds;
-    if (ids.empty() && parameters.mParamId >= 0)
-        ids.push_back(uint32_t(parameters.mParamId));
+    std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     return ids;
 }
 

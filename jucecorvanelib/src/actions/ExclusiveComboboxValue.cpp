@@ -22,9 +22,7 @@ ExclusiveComboboxValue* ExclusiveComboboxValue::Create(const rapidxml::xml_node<
                                                        SShared& ioShared)
 {
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    std::vector<uint32_t> ids = parameters.mParamIds;
-    if (ids.empty() && parameters.mParamId >= 0)
-        ids.push_back(uint32_t(parameters.mParamId));
+    std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     if (ids.empty())
         throw CException("[ExclusiveComboboxValue] No parameter given", "Create", __LINE__);
     auto action = std::make_unique<ExclusiveComboboxValue>(inName, ioShared.mParamControllerGenerator, ids);

@@ -30,9 +30,7 @@ FunctionGenerator* FunctionGenerator::Create(const rapidxml::xml_node<char>* inN
                                              SShared& ioShared)
 {
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    std::vector<uint32_t> ids = parameters.mParamIds;
-    if (ids.empty() && parameters.mParamId >= 0)
-        ids.push_back(uint32_t(parameters.mParamId));
+    std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     Settings settings;
     settings.mIncrementMs = std::atoi(xml_tools::GetAttribute(inNode, "increment-time").c_str());
     settings.mFunctionMs = std::atoi(xml_tools::GetAttribute(inNode, "function-time").c_str());

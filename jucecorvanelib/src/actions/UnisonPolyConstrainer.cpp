@@ -41,9 +41,7 @@ UnisonPolyConstrainer* UnisonPolyConstrainer::Create(const rapidxml::xml_node<ch
                                                      SShared& ioShared)
 {
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    std::vector<uint32_t> ids = parameters.mParamIds;
-    if (ids.empty() && parameters.mParamId >= 0)
-        ids.push_back(uint32_t(parameters.mParamId));
+    std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     if (ids.size() != 4)
         throw CException("[UnisonPolyConstrainer] The poly mode, unison voices, poly voices and unison parameters must be given.",
                          kSource, __LINE__);

@@ -252,6 +252,12 @@ bool VuvorGuiParamControllerGenerator::IsSettingParameter(uint32_t inParamId)
     return IsPartOfSetting(descriptor) && !CarriesMessagesOnly(descriptor);
 }
 
+std::string VuvorGuiParamControllerGenerator::ParamNameOf(uint32_t inParamId)
+{
+    const ParamDescriptor* descriptor = mManager->GetParamDescriptorForUI(inParamId);
+    return descriptor != nullptr ? descriptor->mName : std::string();
+}
+
 void VuvorGuiParamControllerGenerator::ReassignParameter(IParameterController& ioController, uint32_t inParamId)
 {
     if (auto* controller = dynamic_cast<VuvorGuiParamController*>(&ioController))

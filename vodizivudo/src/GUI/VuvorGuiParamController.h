@@ -108,6 +108,7 @@ public:
                            uint32_t inParamId) override;
     JuceCorvaneLib::DeclarativeUI::IUndoTransactions* GetUndoTransactions() override { return mUndo.get(); }
     bool IsSettingParameter(uint32_t inParamId) override;
+    std::string ParamNameOf(uint32_t inParamId) override;
 
 private:
     IParamManager* mManager;

@@ -34,6 +34,7 @@ public:
     {
         return mGenerator.GetUndoTransactions();
     }
+    std::string ParamNameOf(uint32_t inParamId) override { return mGenerator.ParamNameOf(inParamId); }
     // The controller's preset manager.
     JuceCorvaneLib::IPresetManager* GetPresetManager() const override;
     // The controller's MIDI configurations.

@@ -1,0 +1,301 @@
+// Linked parameters built from GUI documents: the linked views ("view_linked",
+// "view_linked_controlled"), the linked component parameter dispatcher
+// ("linkedcompparamdispatcher"), the group dispatcher ("group_dispatcher") and the linked view
+// group ("view_linked_group"), and the faults each refuses.
+#include "jucecorvanelib/src/actions/GroupDispatcher.h"
+#include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
+#include "jucecorvanelib/src/actions/ViewLinked.h"
+#include "jucecorvanelib/src/actions/ViewLinkedGroup.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "tests/builder/BuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Corvane::JuceCorvaneLib;
+
+namespace
+{
+
+class LinkedParams : public Corvane::Test::BuilderTest
+{
+protected:
+    LinkedParams()
+    {
+        for (uint32_t i = 1; i <= 3; ++i)
+            mParams[i] = {"Osc" + std::to_string(i) + "_Level", {}, 0, 0.0f};
+        for (uint32_t i = 4; i <= 6; ++i)
+            mParams[i] = {"Item" + std::to_string(i - 3), {"a", "b", "c", "d"}, 0, 0.0f};
+        mParams[7] = {"Link", {}, 0, 0.0f};
+        for (uint32_t i = 10; i <= 12; ++i)
+            mParams[i] = {"Group" + std::to_string(i - 9), {"None", "G1", "G2", "G3", "G4"}, 0, 0.0f};
+    }
+    bool BuildActions(const std::string& inActions)
+    {
+        return Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+            <button title="Pad 1" x="0" y="0" w="40" h="20"/><button title="Pad 2" x="50" y="0" w="40" h="20"/>
+            <button title="Pad 3" x="100" y="0" w="40" h="20"/>
+          </components><actions>)" +
+                     inActions + "</actions></gui>");
+    }
+    template <class T>
+    T& Action(const std::string& inTitle) const
+    {
+        return dynamic_cast<T&>(*mBuilder->GetAction(inTitle));
+    }
+    // The parameter moves as a host would move it, its listener told.
+    void Move(const std::string& inAction, uint32_t inId, float inValue) const
+    {
+        auto& action = dynamic_cast<DeclarativeUI::IViewControlled&>(*mBuilder->GetAction(inAction));
+        for (const auto& entry : action.GetEntries())
+            if (entry.mParamId == inId)
+            {
+                entry.mController->SetValue(true, inValue);
+                return;
+            }
+        FAIL() << "no parameter " << inId;
+    }
+    void Set(uint32_t inId, float inValue) { mBuilder->mParams.at(inId).mValue = inValue; }
+    void SetIndex(uint32_t inId, int inIndex) { mBuilder->mParams.at(inId).mIndex = inIndex; }
+    float Value(uint32_t inId) const { return mBuilder->mParams.at(inId).mValue; }
+    int Index(uint32_t inId) const { return mBuilder->mParams.at(inId).mIndex; }
+    std::string Levels() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f %.2f %.2f", double(Value(1)), double(Value(2)), double(Value(3)));
+        return text;
+    }
+    static std::string Levels(const char* inAttributes)
+    {
+        return std::string("<multiple_params param=\"Osc1_Level\"/><multiple_params param=\"Osc2_Level\"/>"
+                           "<multiple_params param=\"Osc3_Level\"/>") +
+               inAttributes;
+    }
+};
+
+} // namespace
+
+TEST_F(LinkedParams, ALinkedViewPassesAChangeOnByItsMode)
+{
+    const struct
+    {
+        std::string mMode;
+        uint32_t mMoved;
+        float mValue;
+        std::string mExpected;
+    } cases[] = {
+        {"notified", 2, 0.6f, "0.60 0.60 0.60"},
+        {"increasing", 1, 0.7f, "0.70 0.70 0.90"},
+        {"increasing", 3, 0.1f, "0.10 0.10 0.10"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMode + " " + std::to_string(c.mMoved));
+        mParams[1].mValue = 0.2f, mParams[2].mValue = 0.5f, mParams[3].mValue = 0.9f;
+        ASSERT_TRUE(BuildActions(R"(<view_linked title="VL" mode=")" + c.mMode + R"(">)" + Levels("") + "</view_linked>"))
+            << Error();
+        Move("VL", c.mMoved, c.mValue);
+        EXPECT_EQ(Levels(), c.mExpected);
+    }
+    // The discrete mode works on item indices: index 2 of four items is 2 / 4 for the others.
+    ASSERT_TRUE(BuildActions(R"(<view_linked title="VL" mode="discrete-increasing"><multiple_params param="Item1"/>
+        <multiple_params param="Item2"/><multiple_params param="Item3"/></view_linked>)"))
+        << Error();
+    SetIndex(5, 1), SetIndex(6, 3);
+    Move("VL", 4, 2.0f / 3.0f);
+    EXPECT_EQ(Index(5), 2);
+    EXPECT_EQ(Index(6), 3);
+}
+
+TEST_F(LinkedParams, ALinkedViewIsGatedSwitchedAndMutedBySlotsAndItsControlParameter)
+{
+    mParams[1].mValue = 0.3f, mParams[2].mValue = 0.8f;
+    ASSERT_TRUE(BuildActions(R"(<view_linked title="VL" link-affinity="min" ignore-updates-condition="1" idx="4">
+        <multiple_params param="Osc1_Level"/><multiple_params param="Osc2_Level"/></view_linked>)"))
+        << Error();
+    auto& linked = Action<ViewLinked>("VL");
+    std::vector<int> told;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int)>("Told", DeclarativeUI::e_void_int, [&](int inIdx) { told.push_back(inIdx); });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(linked, receiver).Connect("IsLinkedAlready", "Told"));
+    // Off and on again with the min affinity: both take the smaller value.
+    linked.ToggleLinkedViewActive(0);
+    Move("VL", 1, 0.3f);
+    EXPECT_FLOAT_EQ(Value(2), 0.8f);
+    linked.ToggleLinkedViewActive(1);
+    EXPECT_FLOAT_EQ(Value(2), 0.3f);
+    EXPECT_EQ(told, (std::vector<int>{4, 4}));
+    linked.ToggleLinkedViewActive(1);   // on already: nothing
+    EXPECT_EQ(told.size(), 2u);
+    // The gate closed by "CheckLink" for its key stops the passing on.
+    DeclarativeUI::Signal<void(int, int)> check;
+    DeclarativeUI::Signals source;
+    source.RegisterSignal("Check", DeclarativeUI::e_void_int_int, &check);
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(source, linked).Connect("Check", "CheckLink"));
+    check(4, 1);
+    Move("VL", 1, 0.9f);
+    EXPECT_FLOAT_EQ(Value(2), 0.3f);
+    check(4, 0);
+    Move("VL", 1, 0.5f);
+    EXPECT_FLOAT_EQ(Value(2), 0.5f);
+
+    // The controlled form follows its control parameter, which is never propagated.
+    ASSERT_TRUE(BuildActions(R"(<view_linked_controlled title="VLC" param="Link" start-as-unlinked="true" rst-on-unlink="0">
+        <multiple_params param="Osc1_Level"/><multiple_params param="Osc2_Level"/></view_linked_controlled>)"))
+        << Error();
+    Set(1, 0.4f), Set(2, 0.7f);
+    Move("VLC", 1, 0.2f);
+    EXPECT_FLOAT_EQ(Value(2), 0.7f);
+    Move("VLC", 7, 0.4f);
+    EXPECT_TRUE(Action<ViewLinkedControlled>("VLC").IsActive());
+    EXPECT_FLOAT_EQ(Value(2), 0.2f);
+    Move("VLC", 7, 0.0f);
+    EXPECT_FALSE(Action<ViewLinkedControlled>("VLC").IsActive());
+    EXPECT_FLOAT_EQ(Value(1), 0.0f);   // reset on unlink
+    EXPECT_FLOAT_EQ(Value(7), 0.0f);
+}
+
+TEST_F(LinkedParams, TheLinkedViewsRefuseTheFaultsOfTheirElements)
+{
+    const struct
+    {
+        std::string mAction;
+        std::string mError;
+    } cases[] = {
+        {R"(<view_linked title="VL" mode="sideways">)" + Levels("") + "</view_linked>", "Unknown mode sideways for ViewLinked"},
+        {R"(<view_linked title="VL" link-affinity="all">)" + Levels("") + "</view_linked>", "Unknown affinity all for ViewLinked"},
+        {R"(<view_linked title="VL" mode="discrete-increasing">)" + Levels("") + "</view_linked>",
+         "Trying to use the discrete inscreasing mode with non discrete parameters"},
+        {R"(<view_linked title="VL" rst-on-unlink="0;3">)" + Levels("") + "</view_linked>",
+         "[ViewLinked] Resettable idx bigger than param list size."},
+        {R"(<view_linked title="VL" ignore-updates-condition="1">)" + Levels("") + "</view_linked>",
+         "[ViewLinked] VL have ignore-updates-condition attribute set to 1 but no idx is set. "},
+        {R"(<view_linked_controlled title="VLC">)" + Levels("") + "</view_linked_controlled>",
+         "ViewLinkedControlled requires a paramId"},
+        {R"(<linkedcompparamdispatcher title="D" params_count="3"/>)",
+         "[LINKED COMPONENT PARAM DISPATCHER] Missing attribute param_prefix"},
+        {R"(<linkedcompparamdispatcher title="D" param_prefix="Osc"/>)",
+         "[LINKED COMPONENT PARAM DISPATCHER] Missing attribute params_count"},
+        {R"(<group_dispatcher title="G"><node name="One"/></group_dispatcher>)",
+         "[Group Dispatcher] G : The node One does not have a parameter "},
+        {R"(<group_dispatcher title="G"><node name="One" param="Group1"><component name="Pad 9"/></node></group_dispatcher>)",
+         "[Group Dispatcher] G : Child component Pad 9 of node One does not exist."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mError);
+        EXPECT_FALSE(BuildActions(c.mAction));
+        EXPECT_NE(mBuilder->GetLastError().find(c.mError), std::string::npos) << mBuilder->GetLastError();
+    }
+}
+
+TEST_F(LinkedParams, TheDispatcherMovesTheLinkedParametersWithTheReference)
+{
+    const struct
+    {
+        std::string mAttributes;
+        float mReference, mLinked, mMovedTo, mExpected;
+    } cases[] = {
+        {R"(keep_diff="1")", 0.5f, 0.2f, 0.8f, 0.5f},
+        {R"(keep_diff="1")", 0.5f, 0.2f, 0.1f, 0.0f},
+        {"", 0.5f, 0.9f, 0.7f, 1.0f},                     // relative, clamped
+        {R"(absolute_link="01" keep_diff="1")", 0.5f, 0.2f, 0.8f, 0.8f},
+        {R"(absolute_link="true")", 0.5f, 0.2f, 0.8f, 0.5f},   // only the integer 1 counts
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes + " to " + std::to_string(c.mMovedTo));
+        mParams[1].mValue = c.mReference, mParams[2].mValue = c.mLinked;
+        ASSERT_TRUE(BuildActions(R"(<linkedcompparamdispatcher title="D" param_prefix="Osc" param_suffix="_Level" params_count="3" )" +
+                                 c.mAttributes + "/>"))
+            << Error();
+        auto& dispatcher = Action<LinkedComponentParamDispatcher>("D");
+        dispatcher.ReferenceChanged(1, 0.9f);   // before a reference: nothing
+        EXPECT_FLOAT_EQ(Value(2), c.mLinked);
+        dispatcher.UpdateParam(0, 3);
+        dispatcher.UpdateParam(1, 1);
+        dispatcher.UpdateParam(2, 2);   // not an action
+        Set(1, c.mMovedTo);
+        dispatcher.ReferenceChanged(1, c.mMovedTo);
+        EXPECT_FLOAT_EQ(Value(2), c.mExpected);
+        EXPECT_EQ(dispatcher.GetLinks().size(), 1u);
+    }
+    // The signal mode asks for the move instead of making it.
+    mParams[1].mValue = 0.5f, mParams[2].mValue = 0.2f, mParams[3].mValue = 0.3f;
+    ASSERT_TRUE(BuildActions(R"(<linkedcompparamdispatcher title="D" update-mode="signal" param_prefix="Osc" param_suffix="_Level" params_count="3"/>)"))
+        << Error();
+    auto& dispatcher = Action<LinkedComponentParamDispatcher>("D");
+    std::vector<std::pair<int, float>> asked;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int, float)>("Asked", DeclarativeUI::e_void_int_float,
+                                            [&](int inId, float inValue) { asked.emplace_back(inId, inValue); });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(dispatcher, receiver).Connect("LinkedComponentParamDispatcherStatus", "Asked"));
+    dispatcher.UpdateParam(0, 3);
+    dispatcher.UpdateParam(1, 1);
+    dispatcher.UpdateParam(2, 1);
+    dispatcher.ReferenceChanged(1, 0.6f);
+    EXPECT_FLOAT_EQ(Value(2), 0.2f);
+    std::sort(asked.begin(), asked.end());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].first, 2);
+    EXPECT_NEAR(asked[0].second, 0.3f, 1e-6);
+    EXPECT_NEAR(asked[1].second, 0.4f, 1e-6);
+}
+
+TEST_F(LinkedParams, TheGroupDispatchersClicksGroupItemsAndTheLinkedGroupMovesThemTogether)
+{
+    ASSERT_TRUE(BuildActions(R"(<group_dispatcher title="G">
+          <node name="One" param="Group1"><component name="Pad 1"/></node>
+          <node name="Two" param="Group2"><component name="Pad 2"/></node>
+          <node name="Three" param="Group3"><component name="Pad 3"/></node></group_dispatcher>
+        <view_linked_group title="VLG" mode="offset">)" +
+                             Levels("") + R"(</view_linked_group>
+        <connect src="G" signal="GroupChanged" dest="VLG" slot="ChangeGroupValue"/>)"))
+        << Error();
+    auto& groups = Action<GroupDispatcher>("G");
+    std::vector<std::string> emptiness;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int)>("Empty", DeclarativeUI::e_void_int, [&](int inGroup) { emptiness.push_back("empty " + std::to_string(inGroup)); });
+    receiver.RegisterSlot<void(int)>("Full", DeclarativeUI::e_void_int, [&](int inGroup) { emptiness.push_back("full " + std::to_string(inGroup)); });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(groups, receiver).Connect("GroupIsEmpty", "Empty"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(groups, receiver).Connect("GroupIsNonEmpty", "Full"));
+    groups.SetEditMode(true);
+    groups.SetCurrentGroup(2);
+    // A click as the pad's listeners hear it.
+    const auto click = [&](const char* inPad) {
+        auto* pad = dynamic_cast<DeclarativeUI::SmartComponent*>(Find(inPad));
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, pad, pad, juce::Time(), {}, juce::Time(), 1, false);
+        groups.onSmartComponentClicked(pad, event);
+    };
+    click("Pad 1");
+    click("Pad 3");
+    EXPECT_EQ(Index(10), 2);
+    EXPECT_EQ(Index(12), 2);
+    auto& border = dynamic_cast<DeclarativeUI::SmartComponent*>(Find("Pad 1"))->GetDrawable().mBorder;
+    EXPECT_EQ(border.GetColour(), GroupDispatcher::kGroupColours[2]);
+    // A second click takes the item out; the linked group heard both changes.
+    click("Pad 3");
+    EXPECT_EQ(Index(12), 0);
+    EXPECT_EQ(dynamic_cast<DeclarativeUI::SmartComponent*>(Find("Pad 3"))->GetDrawable().mBorder.GetColour(),
+              juce::Colour(0xFFFFFFFFu));
+
+    // Offset mode: Osc1 (group 2) and Osc3 (out again) keep their distances to their own.
+    mParams[1].mValue = 0.9f, mParams[2].mValue = 0.5f, mParams[3].mValue = 0.2f;
+    ASSERT_TRUE(BuildActions(R"(<view_linked_group title="VLG" mode="offset">)" + Levels("") + "</view_linked_group>")) << Error();
+    auto& linked = Action<ViewLinkedGroup>("VLG");
+    linked.ChangeGroupValue(0, 1);
+    linked.ChangeGroupValue(1, 1);
+    Move("VLG", 1, 1.0f);
+    EXPECT_NEAR(Value(2), 0.6f, 1e-6);
+    Move("VLG", 2, 0.9f);
+    EXPECT_FLOAT_EQ(Value(1), 1.0f);
+    EXPECT_NEAR(linked.RecordedValue(1), 1.3f, 1e-6);
+    Move("VLG", 2, 0.6f);
+    EXPECT_NEAR(linked.RecordedValue(1), 1.0f, 1e-6);
+    EXPECT_FLOAT_EQ(Value(3), 0.2f);   // group 0 moves alone
+    // Suspended: a move goes alone.
+    linked.SuspendLinks(1);
+    Move("VLG", 1, 0.5f);
+    EXPECT_NEAR(Value(2), 0.6f, 1e-6);
+}

@@ -1,0 +1,202 @@
+// Parameter blocks on the product's panel as the bundle ships it, with the X server's pointer:
+// the LFO view's tabs switch its controls between LFO 1 and LFO 2 (each knob then edits the LFO
+// shown), and the Copy buttons copy the LFO shown onto the other and a line's amp envelope onto
+// the other line's, each copy one undo step after which every parameter of the block matches.
+
+#include "BoundElements.h"
+#include "PanelInProcess.h"
+#include "PanelMenus.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using Corvane::Test::UiSession;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class PanelParamBlocks : public ProductTest::PanelInProcess
+{
+protected:
+    uint32_t BoundId(const std::string& inWidget)
+    {
+        return dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled&>(*Find(inWidget))
+            .GetEntries()
+            .front()
+            .mParamId;
+    }
+    // Until the widget edits the parameter.
+    bool Binds(const std::string& inWidget, const std::string& inParam)
+    {
+        return UiSession::RunUntil([&] { return BoundId(inWidget) == Id(inParam); }, 20s);
+    }
+    // A drag of the knob from its centre by dy pixels (up is negative).
+    void DragKnob(const std::string& inTitle, int inDy)
+    {
+        const juce::Point<int> centre = Find(inTitle)->getScreenBounds().getCentre();
+        Drag(centre, centre + juce::Point<int>(0, inDy));
+    }
+    bool Becomes(const std::string& inParam, double inFrom)
+    {
+        return UiSession::RunUntil([&] { return std::abs(HostValue(inParam) - inFrom) > 1e-6; }, 20s);
+    }
+    // The copy button's menu opened with the pointer and its entry chosen.
+    void CopyWith(const std::string& inButton, const std::string& inEntry)
+    {
+        Click(inButton);
+        auto& button = dynamic_cast<Corvane::JuceCorvaneLib::CopyBlockComponent&>(*Find(inButton));
+        ProductTest::ChooseMenuEntry(mRoot, button.GetMenu(), inEntry);
+    }
+    // The names of a family's two members: prefix + 1/2 + suffix.
+    std::vector<std::pair<std::string, std::string>> Pairs(const std::string& inPrefix,
+                                                           const std::vector<std::string>& inSuffixes)
+    {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const std::string& suffix : inSuffixes)
+            pairs.emplace_back(inPrefix + "1" + suffix, inPrefix + "2" + suffix);
+        return pairs;
+    }
+    // The value the controller holds (the multi-point envelopes' parameters are internal: the host
+    // does not see them).
+    double Value(const std::string& inParam)
+    {
+        return mProduct.mController->GetParamInterface(Id(inParam)).GetValue().GetFloat();
+    }
+    // An internal parameter set through the widget that edits it.
+    void SetThrough(const std::string& inWidget, const std::string& inParam, float inValue)
+    {
+        auto& widget = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled&>(*Find(inWidget));
+        widget.GetParameterController(int32_t(Id(inParam)))->SetValue(true, inValue);
+    }
+    // One undo step of that name follows the action.
+    void ExpectOneStep(int inStepsBefore, const std::string& inName)
+    {
+        auto& undo = mProduct.mController->GetUndoSystem();
+        ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > inStepsBefore; }, 20s));
+        UiSession::RunFor(300ms);
+        EXPECT_EQ(undo.GetTransactionCount(), inStepsBefore + 1);
+        EXPECT_EQ(undo.GetTransactionName(undo.GetCurrentTransactionNumber()), inName);
+    }
+};
+
+const std::vector<std::string> kLfoSettings = {"_Mode",        "_MidiSync",     "_RateUnSynced",  "_RateSynced",
+                                               "_AllRateSynced", "_PhaseInit",  "_KbTracking",    "_Waveform",
+                                               "_Amp",         "_Smooth",       "_Fade",          "_Stereo",
+                                               "_Unipolar",    "_KeyRetrig",    "_MonoPoly",      "_RateType"};
+
+} // namespace
+
+TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSame)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    const struct
+    {
+        const char* mWidget;
+        const char* mSuffix;
+    } widgets[] = {{"LFO Rate", "_RateUnSynced"}, {"LFO Amount", "_Amp"},      {"LFO Waveform", "_Waveform"},
+                   {"LFO Retrigger", "_KeyRetrig"}, {"LFO Phase", "_PhaseInit"}, {"LFO Fade", "_Fade"},
+                   {"LFO Smooth", "_Smooth"}};
+    for (const auto& widget : widgets)
+        EXPECT_TRUE(Binds(widget.mWidget, std::string("LFO1") + widget.mSuffix)) << widget.mWidget;
+
+    // LFO 1's rate knob dragged up by half its height: LFO 1 moves, LFO 2 stays.
+    HostSets("LFO1_RateUnSynced", 0.0);
+    HostSets("LFO2_RateUnSynced", 0.0);
+    UiSession::RunFor(200ms);
+    DragKnob("LFO Rate", -24);
+    ASSERT_TRUE(Becomes("LFO1_RateUnSynced", 0.0));
+    EXPECT_NEAR(HostValue("LFO1_RateUnSynced"), 0.5, 0.08);
+    EXPECT_EQ(HostValue("LFO2_RateUnSynced"), 0.0);
+
+    // The LFO 2 tab: every control of the view edits LFO 2, and shows its values.
+    Click("LFO View 2 Tab");
+    for (const auto& widget : widgets)
+        EXPECT_TRUE(Binds(widget.mWidget, std::string("LFO2") + widget.mSuffix)) << widget.mWidget;
+    const double amount1 = HostValue("LFO1_Amp");
+    HostSets("LFO2_Amp", 0.0);
+    UiSession::RunFor(200ms);
+    DragKnob("LFO Amount", -24);
+    ASSERT_TRUE(Becomes("LFO2_Amp", 0.0));
+    EXPECT_NEAR(HostValue("LFO2_Amp"), 0.5, 0.08);
+    EXPECT_EQ(HostValue("LFO1_Amp"), amount1);
+    EXPECT_EQ(HostValue("LFO2_RateUnSynced"), 0.0);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "modulation-lfo-2-shown", {16, 0.01}));
+
+    // LFO 2, shown, copied onto LFO 1: one undo step, and every setting of LFO 1 is LFO 2's.
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    CopyWith("LFO Copy", "Copy to LFO 1");
+    ExpectOneStep(stepsBefore, "Copy LFO 2 into LFO 1");
+    for (const auto& [first, second] : Pairs("LFO", kLfoSettings))
+        EXPECT_EQ(HostValue(first), HostValue(second)) << first;
+    // Undone, LFO 1 has its own rate again.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(HostValue("LFO1_RateUnSynced") - 0.5) < 0.08; }, 20s));
+
+    // Back on LFO 1, the knobs edit LFO 1 again.
+    Click("LFO View 1 Tab");
+    for (const auto& widget : widgets)
+        EXPECT_TRUE(Binds(widget.mWidget, std::string("LFO1") + widget.mSuffix)) << widget.mWidget;
+}
+
+TEST_F(PanelParamBlocks, CopyingLineOnesAmpEnvelopeOntoLineTwosIsOneUndoStep)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    std::vector<std::pair<std::string, std::string>> block =
+        Pairs("Osc", {"_AMPEGVelocity", "_AMPEGKeyFollow", "_AMPEGRateMult", "_AMPEGMode", "_AMPEGADSRDelay",
+                      "_AMPEGADSRAttack", "_AMPEGADSRPeak", "_AMPEGADSRDecay", "_AMPEGADSRSustain", "_AMPEGADSRRelease",
+                      "_AMPEGEndStage", "_AMPEGSustainStage", "_MSEGAMPStage8_Rate", "_Function3_SyncMode",
+                      "_Function3_LastActivePointIndex", "_Function3_SustainPoint", "_Function3_LoopStartPoint",
+                      "_Function3_LoopOn", "_SyncFunction3_LastActivePointIndex"});
+    for (int stage = 1; stage <= 7; ++stage)
+        for (const char* part : {"_Level", "_Rate"})
+            block.emplace_back("Osc1_MSEGAMPStage" + std::to_string(stage) + part,
+                               "Osc2_MSEGAMPStage" + std::to_string(stage) + part);
+    for (int point = 0; point < 16; ++point)
+        for (const char* axis : {"_PointX", "_PointY"})
+            block.emplace_back("Osc1_Function3" + std::string(axis) + std::to_string(point),
+                               "Osc2_Function3" + std::string(axis) + std::to_string(point));
+    // Line 1's envelope made unlike line 2's.
+    const double attack2 = HostValue("Osc2_AMPEGADSRAttack");
+    const double point2 = Value("Osc2_Function3_PointY2");
+    HostSets("Osc1_AMPEGADSRAttack", 0.42);
+    HostSets("Osc1_AMPEGADSRSustain", 0.3);
+    HostSets("Osc1_AMPEGADSRRelease", 0.61);
+    HostSets("Osc1_MSEGAMPStage3_Level", 0.25);
+    SetThrough("Line 1 Amp Multi Point", "Osc1_Function3_PointY2", 0.8f);
+    UiSession::RunFor(200ms);
+    size_t differing = 0;
+    for (const auto& [first, second] : block)
+        differing += Value(first) != Value(second) ? 1 : 0;
+    ASSERT_GE(differing, 5u);
+
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    CopyWith("Line 1 Amp Env Copy", "Copy to line 2's amp envelope");
+    ExpectOneStep(stepsBefore, "Copy Line 1 into Line 2");
+    for (const auto& [first, second] : block)
+        EXPECT_EQ(Value(first), Value(second)) << first;
+    // The line's level is not the envelope's: it stays.
+    EXPECT_NE(HostValue("Osc1_AMPEGLevel"), HostValue("Osc2_AMPEGLevel"));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(
+        SettledPicture(Find("Line 2 Amp Envelope")->getScreenBounds().getUnion(Find("Line 2 Amp Env Caption")->getScreenBounds())),
+        "product", "line-2-amp-envelope-copied", {16, 0.01}));
+
+    // The one step undone gives line 2 its whole envelope back.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_AMPEGADSRAttack") == attack2; }, 20s));
+    EXPECT_NE(HostValue("Osc2_AMPEGADSRSustain"), 0.3);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Value("Osc2_Function3_PointY2") == point2; }, 20s));
+}
