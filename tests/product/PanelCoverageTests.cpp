@@ -4,6 +4,8 @@
 
 #include "PanelInProcess.h"
 
+#include "jucecorvanelib/src/actions/ParamBlockSelector.h"
+
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
@@ -49,6 +51,10 @@ protected:
                 walk(*child);
         };
         walk(mRoot);
+        // The LFO view edits the LFO its tabs choose.
+        if (auto* selector = dynamic_cast<Corvane::JuceCorvaneLib::ParamBlockSelector*>(mBuilder.GetAction("LFO View Selector")))
+            for (const uint32_t id : selector->GetReachableParamIds())
+                names.insert(mProduct.mController->GetParamName(id));
         return names;
     }
 };

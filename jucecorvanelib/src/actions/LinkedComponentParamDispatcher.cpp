@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParameterEdits.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/actions/ParamBlockPattern.h"
 
 #include <algorithm>
 
@@ -25,9 +26,7 @@ LinkedComponentParamDispatcher* LinkedComponentParamDispatcher::Create(const rap
     std::vector<uint32_t> ids;
     for (int32_t n = 1; n <= count; ++n)
     {
-        bool internal = false;
-        const int32_t id = ioShared.mParamResolver ? ioShared.mParamResolver("", *prefix + std::to_string(n) + suffix, internal) : -1;
-        ids.push_back(uint32_t(id));
+        ids.push_back(uint32_t(ParamBlockPattern::ParamId(ioShared, "", *prefix + std::to_string(n) + suffix)));
     }
     return new LinkedComponentParamDispatcher(inName, ioShared.mParamControllerGenerator, ids, mode,
                                               ParameterEdits::RawFlag(inNode, "absolute_link"),

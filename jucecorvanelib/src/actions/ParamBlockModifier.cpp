@@ -20,12 +20,6 @@ constexpr const char* kSource = "jucecorvanelib/src/actions/ParamBlockModifier";
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 using Node = rapidxml::xml_node<char>;
 
-int32_t ResolveId(SShared& ioShared, const std::string& inContext, const std::string& inName)
-{
-    bool internal = false;
-    return ioShared.mParamResolver ? ioShared.mParamResolver(inContext, inName, internal) : -1;
-}
-
 // The ids of an ignore list: its "multiple_params" children, named with the first block's index.
 std::vector<uint32_t> ReadIgnoreList(const Node& inList, const std::string& inName, SShared& ioShared, char inFirstIndex)
 {
@@ -37,7 +31,7 @@ std::vector<uint32_t> ReadIgnoreList(const Node& inList, const std::string& inNa
              entry = entry->next_sibling("multiple_params"))
         {
             const auto* param = XMLUtils::GetRequiredAttribute("param", entry, nullptr, inName);
-            ids.push_back(uint32_t(ResolveId(ioShared, inName, ioShared.ResolveText(XMLUtils::AttributeText(param)))));
+            ids.push_back(uint32_t(ParamBlockPattern::ParamId(ioShared, inName, ioShared.ResolveText(XMLUtils::AttributeText(param)))));
         }
     }
     catch (...)
@@ -129,7 +123,7 @@ ParamBlockModifier* ParamBlockModifier::Create(const Node* inNode, const std::st
                 if (n > blocks.size())
                     fail(": a group names more first parameters than there are blocks");
                 Block block = blocks[n - 1];
-                const uint32_t moved = uint32_t(ResolveId(ioShared, inName, first));
+                const uint32_t moved = uint32_t(ParamBlockPattern::ParamId(ioShared, inName, first));
                 for (auto* list : {&block.mCopyIgnore, &block.mSwapIgnore})
                     for (uint32_t& id : *list)
                         id += moved - block.mFirst;
@@ -235,6 +229,22 @@ void ParamBlockModifier::Reset(uint32_t inParamId)
         ParameterEdits::WriteValue(*this, inParamId, true, controller->GetDefaultValue());
 }
 
+bool ParamBlockModifier::AreTwoBlocks(int32_t inFirst, int32_t inSecond, const char* inSame, const char* inDifferent) const
+{
+    for (const int32_t index : {inFirst, inSecond})
+        if (!IsValid(index))
+        {
+            CLOG("gui", 4, "Trying to reset slot: ", index, " whereas mMaxIndex=", mMaxIndex);
+            return false;
+        }
+    if (inFirst == inSecond)
+    {
+        CLOG("gui", 4, inSame, inFirst, inDifferent, inFirst);
+        return false;
+    }
+    return true;
+}
+
 void ParamBlockModifier::ResetBlock(int32_t inIndex)
 {
     if (!IsValid(inIndex))
@@ -251,17 +261,8 @@ void ParamBlockModifier::ResetBlock(int32_t inIndex)
 
 void ParamBlockModifier::PasteBlock(int32_t inSource, int32_t inDestination, bool inCut)
 {
-    for (const int32_t index : {inSource, inDestination})
-        if (!IsValid(index))
-        {
-            CLOG("gui", 4, "Trying to reset slot: ", index, " whereas mMaxIndex=", mMaxIndex);
-            return;
-        }
-    if (inSource == inDestination)
-    {
-        CLOG("gui", 4, "inSrcIdx: ", inSource, "must be different than inDestIdx:", inSource);
+    if (!AreTwoBlocks(inSource, inDestination, "inSrcIdx: ", "must be different than inDestIdx:"))
         return;
-    }
     const ParameterEdits::UndoStep step(mParameterControllerGenerator, mName);
     if (!inCut)
         Emit(mBeforePaste);
@@ -293,17 +294,8 @@ void ParamBlockModifier::PasteBlock(int32_t inSource, int32_t inDestination, boo
 
 void ParamBlockModifier::SwapBlock(int32_t inLeft, int32_t inRight)
 {
-    for (const int32_t index : {inLeft, inRight})
-        if (!IsValid(index))
-        {
-            CLOG("gui", 4, "Trying to reset slot: ", index, " whereas mMaxIndex=", mMaxIndex);
-            return;
-        }
-    if (inLeft == inRight)
-    {
-        CLOG("gui", 4, "inLIdx: ", inLeft, "must be different than inRIdx:", inLeft);
+    if (!AreTwoBlocks(inLeft, inRight, "inLIdx: ", "must be different than inRIdx:"))
         return;
-    }
     const ParameterEdits::UndoStep step(mParameterControllerGenerator, mName);
     Emit(mBeforeSwap);
     uint32_t l = 0, r = 0;

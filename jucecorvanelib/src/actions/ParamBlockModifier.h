@@ -57,6 +57,8 @@ private:
     // The parameters of a block an operation handles.
     uint32_t CountOf(const Block& inBlock) const;
     bool IsValid(int32_t inIndex) const;
+    // Both indices valid and not the same block; logs why not.
+    bool AreTwoBlocks(int32_t inFirst, int32_t inSecond, const char* inSame, const char* inDifferent) const;
     // The block families of an index and the index of the block within them.
     const Group& WorkingList(int32_t inIndex, uint32_t& outBlockIndex) const;
     DeclarativeUI::IParameterController* Controller(uint32_t inParamId) const;

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/actions/ParamBlockPattern.h"
 
 #include "basictools/CException.h"
+#include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
@@ -13,19 +14,13 @@ namespace
 constexpr const char* kSource = "jucecorvanelib/src/actions/ParamBlockPattern";
 // Stands for the macro while the rest of the text is resolved: no constant name holds it.
 constexpr const char* kHeld = "\x01\x02\x01";
+} // namespace
 
-void ReplaceAll(std::string& ioText, const std::string& inWhat, const std::string& inBy)
-{
-    for (size_t at = ioText.find(inWhat); at != std::string::npos; at = ioText.find(inWhat, at + inBy.size()))
-        ioText.replace(at, inWhat.size(), inBy);
-}
-
-int32_t IdOf(SShared& ioShared, const std::string& inContext, const std::string& inName)
+int32_t ParamId(SShared& ioShared, const std::string& inContext, const std::string& inName)
 {
     bool internal = false;
     return ioShared.mParamResolver ? ioShared.mParamResolver(inContext, inName, internal) : -1;
 }
-} // namespace
 
 std::string WrittenMacro(const SShared& inShared)
 {
@@ -36,9 +31,9 @@ std::string ResolveLeavingMacro(const std::string& inText, const SShared& inShar
 {
     const std::string macro = WrittenMacro(inShared);
     std::string held = inText;
-    ReplaceAll(held, macro, kHeld);
+    StringReplaceAll(held, macro, kHeld);
     std::string resolved = inShared.ResolveText(held);
-    ReplaceAll(resolved, kHeld, macro);
+    StringReplaceAll(resolved, kHeld, macro);
     return resolved;
 }
 
@@ -97,8 +92,8 @@ Block Read(const std::string& inPattern, const std::string& inActionName, SShare
     constants.erase(kMacro);
     const std::string partly = ResolveLeavingMacro(inPattern, ioShared);
 
-    const int32_t a = IdOf(ioShared, inActionName, nameA);
-    const int32_t b = IdOf(ioShared, inActionName, nameB);
+    const int32_t a = ParamId(ioShared, inActionName, nameA);
+    const int32_t b = ParamId(ioShared, inActionName, nameB);
     if (a == -1 || b == -1)
         throw CException(prefix + "block-start-param '" + inPattern + "' names no parameter ('" +
                              (a == -1 ? nameA : nameB) + "').",

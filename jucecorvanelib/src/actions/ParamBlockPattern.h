@@ -38,6 +38,9 @@ struct Block
 // pattern that does not name a block's first parameter.
 Block Read(const std::string& inPattern, const std::string& inActionName, SShared& ioShared, const Options& inOptions);
 
+// The id the build's resolver gives the name (-1 for a name it does not know; an internal
+// parameter's id reads negative too).
+int32_t ParamId(SShared& ioShared, const std::string& inContext, const std::string& inName);
 // The written form of the macro in the build's texts.
 std::string WrittenMacro(const SShared& inShared);
 // The text resolved through the build's constants, the macro left as written.

@@ -218,6 +218,28 @@ void ParamBlockSelector::SelectBlockIndex(int32_t inIndex)
     mBlockUpdated();
 }
 
+std::vector<uint32_t> ParamBlockSelector::GetReachableParamIds() const
+{
+    const DeclarativeUI::IParameterController* selector = ParameterEdits::ControllerAt(*this, 0);
+    int32_t blocks = selector != nullptr ? selector->GetDiscreteValueCount() - (mFirstItemNone ? 1 : 0) : 1;
+    if (mMaxIndex >= 0)
+        blocks = std::min(blocks, mMaxIndex + 1);
+    std::vector<uint32_t> ids;
+    for (const Target& target : mTargets)
+    {
+        const auto& entries = target.mTarget->GetEntries();
+        for (size_t i = 0; i < entries.size() && i < target.mBlockOfIndex.size(); ++i)
+        {
+            const int32_t block = target.mBlockOfIndex[i];
+            if (block < 0 || entries[i].mParamId == kNoParam)
+                continue;
+            for (int32_t k = 0; k < blocks; ++k)
+                ids.push_back(entries[i].mParamId + uint32_t(k - mCurrentIndex) * mBlocks[size_t(block)].mSize);
+        }
+    }
+    return ids;
+}
+
 void ParamBlockSelector::onAllGUILoaded()
 {
     for (const Target& target : mTargets)

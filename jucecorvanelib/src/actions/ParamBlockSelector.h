@@ -56,6 +56,8 @@ public:
     void SelectBlockIndex(int32_t inIndex);
 
     int32_t GetCurrentBlockIndex() const { return mCurrentIndex; }
+    // Every parameter the targets edit at one of the selectable blocks.
+    std::vector<uint32_t> GetReachableParamIds() const;
     const std::vector<Target>& GetTargets() const { return mTargets; }
 
 private:

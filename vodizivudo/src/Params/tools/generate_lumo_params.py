@@ -1126,6 +1126,12 @@ def render(params, order):
     internal.append(("Master_OutputStream", '<param name="Master_OutputStream" display_name="Output Stream" '
                                             'group_name="Master" datasize="8" stream="0" transmittedtoprocessor="0" '
                                             'savedinstate="0" savedinpreset="0" notsetmodified="1"/>'))
+    # The LFO the modulation section's LFO view shows (its block selector's choice): the editor's
+    # own, kept nowhere and no step of the edit history.
+    internal.append(("LFOView", '<param name="LFOView" display_name="LFO Shown" group_name="Modulation" '
+                                'automatable="0" transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" '
+                                'notsetmodified="1" historyignorefromUI="1" default_item="0">'
+                                '<item text="LFO 1"/><item text="LFO 2"/></param>'))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")
