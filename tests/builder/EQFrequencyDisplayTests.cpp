@@ -180,6 +180,49 @@ TEST_F(EQSpectrumElements, TheSimpleBandsHandlesNeverPassEachOther)
     ASSERT_TRUE(Mouse({"mouseup", "1"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return !mBuilder->mJournal.empty() && mBuilder->mJournal.back() == "end High Pass Frequency"; }, 5s));
     EXPECT_NEAR(Value(11), Value(12), 1e-4f);
+    // The tooltip shows the frequency of the handle pressed last: the high-pass's.
+    std::vector<DeclarativeUI::ParamDisplayInfo> infos;
+    eq.GetParamsToDisplay(infos);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].mParamId, 11);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.0f", double(20.0f + Value(11) * 19980.0f));
+    EXPECT_EQ(infos[0].mText, expected);
+}
+
+TEST_F(EQSpectrumElements, AShownCurveFadesInOverItsTime)
+{
+    // A fade-in of 40 ms: 4 steps of the 10 ms pull, eased in.
+    ASSERT_TRUE(BuildOne(R"(filter-curve-type="force-eq" fill-between-filters-fadein="40" pull-period-ms="10")",
+                         Params(EqNames())))
+        << Error();
+    EQSpectrum& eq = Display();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return eq.GetCurve(0).size() == 400u; }, 5s));
+    const auto display = [&](int inShow) {
+        ASSERT_TRUE(eq.RegisterSlotImpl("DisplayFilter") || eq.FindSlot("DisplayFilter") != nullptr);
+        boost::any_cast<std::function<void(int, int)>>(eq.FindSlot("DisplayFilter")->value)(1, inShow);
+    };
+    // Hidden at once, transparent; shown again, it fades in over 5 drawings to its colour.
+    display(0);
+    EXPECT_FALSE(eq.GetCurveFade(0).IsRunning());
+    EXPECT_EQ(eq.GetCurveFade(0).mCurrent.getAlpha(), 0);
+    display(1);
+    ASSERT_TRUE(eq.GetCurveFade(0).IsRunning());
+    std::vector<int> alphas;
+    for (int drawing = 0; drawing < 5; ++drawing)
+    {
+        (void)Corvane::Test::RenderComponent(eq);
+        alphas.push_back(eq.GetCurveFade(0).mCurrent.getAlpha());
+    }
+    // Eased in (t squared): 0, 1/16, 1/4, 9/16 of the way, then the colour itself.
+    const std::vector<int> expected = {0, 16, 64, 143, 255};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(alphas[i], expected[i], 1) << i;
+    EXPECT_FALSE(eq.GetCurveFade(0).IsRunning());
+    EXPECT_EQ(eq.GetCurveFade(0).mCurrent, juce::Colour(0xFF46FFC6));   // the document's filter colour
+    // Shown while shown: nothing starts.
+    display(1);
+    EXPECT_FALSE(eq.GetCurveFade(0).IsRunning());
 }
 
 TEST_F(EQSpectrumElements, BadElementsAreRefused)

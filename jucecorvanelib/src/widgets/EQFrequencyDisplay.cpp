@@ -15,6 +15,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -137,8 +138,15 @@ EQSpectrum* EQSpectrum::Create(const Node* inNode, const std::string& inName, SS
         if (!edited)
             editedBand = -1;
     }
-    return new EQSpectrum(inName, ioShared.mParamControllerGenerator, streamIds, mode, modeIds, feedbackIds, resolution,
-                          editedBand);
+    auto display = std::make_unique<EQSpectrum>(inName, ioShared.mParamControllerGenerator, streamIds, mode, modeIds,
+                                                feedbackIds, resolution, editedBand);
+    // The simple bands show the selected handle's frequency in the parameter tooltip.
+    if (mode == kSimpleHpLp)
+    {
+        display->IViewControlled::mTooltipEnabled = true;
+        IViewControlled::RegisterParamTooltip(display.get(), *display, ioShared.mParamTooltipManager, parameters);
+    }
+    return display.release();
 }
 
 EQSpectrum::EQSpectrum(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
@@ -190,9 +198,58 @@ void EQSpectrum::InitSpecificFromXML(const Node* inNode, const Node* inStyle, SS
         if (const auto pair = ReadPair(std::string(fill->value(), fill->value_size()));
             pair && pair->first < mCurves.size() && pair->second < mCurves.size())
             mFills.push_back(*pair);
+    // Shown curves and added fills fade in over that time (one step a pull), eased in.
+    const float fadeIn = number("fill-between-filters-fadein", 0.0f);
+    const int steps = std::max(1, int(fadeIn / float(std::max(GetPullPeriod(), 1))));
+    for (Curve& curve : mCurves)
+    {
+        curve.mFade.mSteps = steps;
+        curve.mFade.mEasing = 1;
+        curve.mFade.Set(curve.mColour);
+    }
+    mFillFade.mSteps = steps;
+    mFillFade.mEasing = 1;
+    mFillFade.Set(mFills.empty() ? mFillColour.withAlpha(juce::uint8(0)) : mFillColour);
     mSimpleCircle = XMLUtils::GetResolvedStringAttribute(ioShared, "point-style", inNode, inStyle, "double-circle") ==
                     "simple-circle";
     mResetFrequency = XMLUtils::GetBoolAttribute("reset-frequency", inNode, inStyle, true, ioShared.mDoubleConstants);
+}
+
+void EQSpectrum::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    ioInfos.clear();
+    if (mMode != kSimpleHpLp || mSelected < 0 || mSelected > 1)
+        return;
+    const auto id = int32_t(mModeIds[std::size_t(mSelected)]);
+    const DeclarativeUI::IParameterController* controller = GetParameterController(id);
+    // The unit is what follows the number in the parameter's own value text ("300 Hz").
+    const std::string valueText = controller->GetValueText();
+    const auto space = valueText.rfind(' ');
+    const std::string unit = space == std::string::npos ? std::string() : valueText.substr(space + 1);
+    char text[64];
+    std::snprintf(text, sizeof text, unit.empty() ? "%.0f" : "%.0f %s", double(Displayed(id)), unit.c_str());
+    DeclarativeUI::ParamDisplayInfo info;
+    info.mParamId = id;
+    info.mTitle = GetParamDisplayName(-1);
+    info.mText = std::string(text).substr(0, 29);
+    info.mColour = mTooltipColour;
+    info.mValueNumber = std::to_string(controller->GetValue());
+    info.mParamName = GetParamName(id);
+    ioInfos.push_back(std::move(info));
+}
+
+void EQSpectrum::GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    ioInfos.clear();
+    if (mMode != kSimpleHpLp || mSelected < 0 || mSelected > 1)
+        return;
+    const auto id = int32_t(mModeIds[std::size_t(mSelected)]);
+    DeclarativeUI::ParamDisplayInfo info;
+    info.mParamId = id;
+    info.mTitle = GetParamDisplayName(id);
+    info.mText = GetParamValueText(id);
+    info.mColour = mTooltipColour;
+    ioInfos.push_back(std::move(info));
 }
 
 int EQSpectrum::GetHandleCount() const
@@ -388,21 +445,23 @@ void EQSpectrum::BuildLayer()
             continue;
         for (std::size_t j = 0; j < width; ++j)
             points[k].push_back({float(j), h * (curve.mValues[j] - mScaleBottom) / span});
-        if (!curve.mShown)
+        if (!curve.mShown && !curve.mFade.IsRunning())
             continue;
+        mCurves[k].mFade.Advance();
         mLines.push_back(points[k]);
-        mLineColours.push_back(curve.mColour);
+        mLineColours.push_back(curve.mFade.mCurrent);
         mLineWidths.push_back(curve.mThickness);
     }
     // The fills: closed outlines along one curve and back along the other.
     for (const auto& [a, b] : mFills)
         if (a < points.size() && b < points.size() && !points[a].empty() && points[a].size() == points[b].size() &&
-            mCurves[a].mShown && mCurves[b].mShown)
+            ((mCurves[a].mShown && mCurves[b].mShown) || mFillFade.IsRunning()))
         {
+            mFillFade.Advance();
             std::vector<juce::Point<float>> outline = points[a];
             outline.insert(outline.end(), points[b].rbegin(), points[b].rend());
             mLines.push_back(outline);
-            mLineColours.push_back(mFillColour);
+            mLineColours.push_back(mFillFade.mCurrent);
             mLineWidths.push_back(0.0f);   // a fill
         }
     if (mMode != kSimpleHpLp)
@@ -434,6 +493,10 @@ void EQSpectrum::PaintContent(juce::Graphics& g)
     const float s = GetScale();
     const std::lock_guard<std::mutex> lock(mLayerLock);
     BuildLayer();
+    // A fade takes one step a drawing: the next drawing follows while one runs.
+    if (mFillFade.IsRunning() ||
+        std::any_of(mCurves.begin(), mCurves.end(), [](const Curve& inCurve) { return inCurve.mFade.IsRunning(); }))
+        repaint();
     for (std::size_t i = 0; i < mLines.size(); ++i)
     {
         juce::Path path;
@@ -665,7 +728,14 @@ bool EQSpectrum::RegisterSlotImpl(const std::string& inName)
     if (inName == "DisplayFilter")
         RegisterSlot<void(int, int)>(inName, DeclarativeUI::e_void_int_int, [this, curveAt](int inCurve, int inShow) {
             if (Curve* curve = curveAt(inCurve))
+            {
+                // Hidden at once, shown by fading in.
                 curve->mShown = inShow >= 1;
+                if (curve->mShown)
+                    curve->mFade.StartTowards(curve->mColour);
+                else
+                    curve->mFade.Set(curve->mColour.withAlpha(juce::uint8(0)));
+            }
             repaint();
         });
     else if (inName == "SetFilterMindB" || inName == "SetFilterMaxdB")
@@ -685,9 +755,15 @@ bool EQSpectrum::RegisterSlotImpl(const std::string& inName)
                 return inFill == *pair || inFill == std::make_pair(pair->second, pair->first);
             });
             if (inOn != 0 && found == mFills.end())
+            {
                 mFills.push_back(*pair);
+                mFillFade.StartTowards(mFillColour);
+            }
             else if (inOn == 0 && found != mFills.end())
+            {
                 mFills.erase(found);
+                mFillFade.Set(mFillColour.withAlpha(juce::uint8(0)));
+            }
             repaint();
         });
     else if (inName == "SetFillBetweenFiltersColor" || inName == "SetControlPointsColor" ||
@@ -698,6 +774,8 @@ bool EQSpectrum::RegisterSlotImpl(const std::string& inName)
                                                                       : mSelectedRing;
         RegisterSlot<void(Text)>(inName, DeclarativeUI::SignatureIndexOf<void(Text)>, [this, &target](Text inText) {
             target = AColour::ParseSlotColour(inText);
+            if (&target == &mFillColour)
+                mFillFade.StartTowards(mFillColour);
             repaint();
         });
     }
@@ -705,7 +783,10 @@ bool EQSpectrum::RegisterSlotImpl(const std::string& inName)
         RegisterSlot<void(Text, int)>(inName, DeclarativeUI::SignatureIndexOf<void(Text, int)>,
                                       [this, curveAt](Text inText, int inCurve) {
                                           if (Curve* curve = curveAt(inCurve))
+                                          {
                                               curve->mColour = AColour::ParseSlotColour(inText);
+                                              curve->mFade.StartTowards(curve->mColour);
+                                          }
                                           repaint();
                                       });
     else

@@ -19,6 +19,7 @@
 // painting built, under their lock).
 
 #include "jucecorvanelib/src/widgets/EQResponseCurves.h"
+#include "jucecorvanelib/src/widgets/ColourFade.h"
 #include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
 
 #include <array>
@@ -75,6 +76,13 @@ public:
     std::size_t GetCurveCount() const { return mCurves.size(); }
     // The curve's values in dB, one per pixel column.
     const std::vector<float>& GetCurve(std::size_t inIndex) const { return mCurves.at(inIndex).mValues; }
+    const ColourFade& GetCurveFade(std::size_t inIndex) const { return mCurves.at(inIndex).mFade; }
+    const ColourFade& GetFillFade() const { return mFillFade; }
+    // The simple bands' parameter tooltip: the selected handle's frequency ("%.0f <unit>", at most
+    // 29 characters) and, for the texts, its value text; empty in the other modes or with no
+    // handle selected.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
     int GetHandleCount() const;
     // The handle's centre in component coordinates (y down).
     juce::Point<float> GetHandlePosition(int inHandle) const;
@@ -93,6 +101,7 @@ private:
         float mThickness = 4.0f;
         bool mShown = true;
         bool mActive = true;
+        ColourFade mFade;   // the colour drawn
     };
 
     // The handle's parameters: frequency, vertical (-1: none), third (-1: none).
@@ -114,6 +123,7 @@ private:
     std::vector<Curve> mCurves;
     std::vector<std::pair<std::size_t, std::size_t>> mFills;
     juce::Colour mFillColour{0xFFFFE4C4};
+    ColourFade mFillFade;
     juce::Colour mLegendColour{0xFFFFE4C4};
     juce::Colour mHandleColour{0xFFFFFFFF};
     juce::Colour mSelectedFill{0xFF555555};
