@@ -1,5 +1,5 @@
-// The rows of the piano rolls: the step piano roll (data or float parameters) and its ruler, the
-// free piano roll with its velocity lane and range strip.
+// The rows of the piano rolls: the step piano roll (data or float parameters), its velocity lane
+// and its ruler, the free piano roll with its velocity lane and range strip.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/FreePianoRoll/FreePianoRoll.h"
@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/FreePianoRoll/FreeVelocityRoll.h"
 #include "jucecorvanelib/src/widgets/PianoRoll.h"
 #include "jucecorvanelib/src/widgets/PianoRuler.h"
+#include "jucecorvanelib/src/widgets/VelocityRollWithFloatParams.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -16,6 +17,7 @@ std::vector<ElementRow> PianoRollElementRows()
     return {
         {"pianoroll", &CreateFromXml<PianoRoll>},
         {"pianoruler", &CreateFromXml<PianoRuler>},
+        {"velocityroll", &CreateFromXml<VelocityRollWithFloatParams>},
         {"freepianoroll", &CreateFromXml<FreePianoRoll>},
         {"freevelocityroll", &CreateFromXml<FreeVelocityRoll>},
         {"freepianoroll-rangedisplay", &CreateFromXml<FreePianoRollRangeDisplay>},

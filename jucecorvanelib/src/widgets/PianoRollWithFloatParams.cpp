@@ -279,10 +279,14 @@ bool PianoRollWithFloatParams::ChangeNoteParam(int32_t inRow, int32_t inStep, fl
     return changed;
 }
 
+juce::Colour PianoRollWithFloatParams::VelocityColour(juce::Colour inNotes, float inVelocity)
+{
+    return inNotes.withSaturation(std::min(1.0f, (0.4f + 0.6f * inVelocity) * inNotes.getSaturation()));
+}
+
 juce::Colour PianoRollWithFloatParams::GetNoteColour(float inVelocity) const
 {
-    const juce::Colour base = mLook.mSteps;
-    return base.withSaturation(std::min(1.0f, (0.4f + 0.6f * inVelocity) * base.getSaturation()));
+    return VelocityColour(mLook.mSteps, inVelocity);
 }
 
 } // namespace Corvane::JuceCorvaneLib

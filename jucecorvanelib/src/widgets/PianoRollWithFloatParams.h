@@ -38,6 +38,9 @@ public:
     int32_t GetNoteCount() const override { return 128; }
     bool ChangeNoteParam(int32_t inRow, int32_t inStep, float inDelta) override;
     juce::Colour GetNoteColour(float inVelocity) const override;
+    // The note colour's saturation scaled by 0.4 + 0.6 x velocity (at most 1); hue, brightness and
+    // alpha kept.
+    static juce::Colour VelocityColour(juce::Colour inNotes, float inVelocity);
     virtual void ReadColumnFromParameters(uint32_t inStep);
     void SetEditedNote(int32_t inStep, int32_t inVoice);
 
