@@ -65,10 +65,8 @@ protected:
     }
     // The value the controller holds (the multi-point envelopes' parameters are internal: the host
     // does not see them).
-    double Value(const std::string& inParam)
-    {
-        return mProduct.mController->GetParamInterface(Id(inParam)).GetValue().GetFloat();
-    }
+    double Value(const std::string& inParam) { return ValueOf(Id(inParam)); }
+    double ValueOf(uint32_t inId) { return mProduct.mController->GetParamInterface(inId).GetValue().GetFloat(); }
     // An internal parameter set through the widget that edits it.
     void SetThrough(const std::string& inWidget, const std::string& inParam, float inValue)
     {
@@ -184,7 +182,7 @@ TEST_F(PanelParamBlocks, CopyingLineOnesAmpEnvelopeOntoLineTwosIsOneUndoStep)
     auto& undo = mProduct.mController->GetUndoSystem();
     const int stepsBefore = undo.GetTransactionCount();
     CopyWith("Line 1 Amp Env Copy", "Copy to line 2's amp envelope");
-    ExpectOneStep(stepsBefore, "Copy Line 1 into Line 2");
+    ExpectOneStep(stepsBefore, "Copy Amp Env 1 into Amp Env 2");
     for (const auto& [first, second] : block)
         EXPECT_EQ(Value(first), Value(second)) << first;
     // The line's level is not the envelope's: it stays.
@@ -199,4 +197,60 @@ TEST_F(PanelParamBlocks, CopyingLineOnesAmpEnvelopeOntoLineTwosIsOneUndoStep)
     EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_AMPEGADSRAttack") == attack2; }, 20s));
     EXPECT_NE(HostValue("Osc2_AMPEGADSRSustain"), 0.3);
     EXPECT_TRUE(UiSession::RunUntil([&] { return Value("Osc2_Function3_PointY2") == point2; }, 20s));
+}
+
+TEST_F(PanelParamBlocks, CopyingLineOneOntoLineTwoIsOneUndoStepAfterWhichTheLinesAreAlike)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    // The families of a line's settings: (first parameter of line 1, distance to line 2's, count).
+    struct Family
+    {
+        std::string mFirst;
+        uint32_t mCount;
+    };
+    std::vector<Family> families = {{"Osc1_WaveA", 117}, {"Osc1_MODEGDepth", 1},
+                                    {"PhaseDistortionLine1_WaveA_ALastActivePointIndex", 192}};
+    for (const char* kind : {"Function", "SyncFunction"})
+        for (int n = 1; n <= 4; ++n)
+            families.push_back({"Osc1_" + std::string(kind) + std::to_string(n) + "_Mode", 111});
+    const auto second = [&](const Family& inFamily) {
+        std::string name = inFamily.mFirst;
+        name.replace(name.find('1'), 1, "2");
+        return Id(name);
+    };
+    // What the engine reports back is no setting.
+    const auto reported = [&](uint32_t inId) {
+        const std::string name = mProduct.mController->GetParamName(inId);
+        return name.find("Feedback") != std::string::npos || name.find("Output Value") != std::string::npos;
+    };
+    HostSets("Osc1_WaveA", 0.4);
+    HostSets("Osc1_DCWBase", 0.8);
+    HostSets("Osc1_Pan", 0.2);
+    HostSets("Osc1_DCWEGADSRAttack", 0.55);
+    SetThrough("Line 1 Amp Multi Point", "Osc1_Function3_PointY2", 0.7f);
+    UiSession::RunFor(200ms);
+
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    CopyWith("Line 1 Copy", "Copy to Line 2");
+    ExpectOneStep(stepsBefore, "Copy Line 1 into Line 2");
+    size_t compared = 0;
+    for (const Family& family : families)
+        for (uint32_t k = 0; k < family.mCount; ++k)
+        {
+            const uint32_t one = Id(family.mFirst) + k, two = second(family) + k;
+            if (reported(one))
+                continue;
+            EXPECT_EQ(ValueOf(one), ValueOf(two)) << mProduct.mController->GetParamName(one);
+            ++compared;
+        }
+    EXPECT_GT(compared, 1000u);
+    EXPECT_EQ(HostValue("Osc2_DCWBase"), HostValue("Osc1_DCWBase"));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Line 2")->getScreenBounds()), "product",
+                                              "line-2-copied-from-line-1", {16, 0.01}));
+    // One undo gives line 2 back its own settings.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_DCWBase") != 0.8; }, 20s));
 }
