@@ -56,6 +56,8 @@ protected:
     {
         mParams[0] = {"Wave", {"Sine", "Saw", "Square"}, 1};
         mParams[1] = {"Level", {}, 0, 0.25f};
+        // An internal parameter: its id has the top bit set.
+        mParams[0x80000002u] = {"Inner Wave", {"Sine", "Saw"}, 0};
     }
     // The document's actions after a recorder "Rec"; a label "Label" and the constant FIVE exist.
     bool BuildActions(const std::string& inActions)
@@ -201,6 +203,8 @@ TEST_F(ExpressionActions, RefusedDeclarations)
         {R"x(<expression title="E" type="int" evaluate="1" dest="Label" slot="Nope"/>)x",
          "Cannot connect expression (E) to slot Nope for component (Label)"},
         {R"x(<file-path-formatter title="F" param="Wave"/>)x", "[FilePathFormatter] Parameter Wave is not a data."},
+        {R"x(<file-path-formatter title="F" param="Inner Wave"/>)x",
+         "[FilePathFormatter] Parameter Inner Wave is not a data."},
     };
     for (const auto& c : cases)
     {

@@ -25,7 +25,7 @@ ABComparison* ABComparison::Create(const rapidxml::xml_node<char>* inNode, const
     std::map<std::string, uint32_t> named;
     for (size_t i = 0; i < parameters.mParamNames.size() && i < parameters.mParamIds.size(); ++i)
         named[parameters.mParamNames[i]] = parameters.mParamIds[i];
-    if (!parameters.mName.empty() && parameters.mParamId >= 0)
+    if (!parameters.mName.empty() && parameters.mParamId != -1)
         named[parameters.mName] = uint32_t(parameters.mParamId);
     const auto lastHost = named.find("LastVSTParam");
     const auto lastInternal = named.find("LastInternalParam");

@@ -18,7 +18,7 @@ FilePathFormatter* FilePathFormatter::Create(const rapidxml::xml_node<char>* inN
 {
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     std::vector<uint32_t> ids;
-    if (parameters.mParamId >= 0)
+    if (parameters.mParamId != -1)
         ids.push_back(uint32_t(parameters.mParamId));
     auto formatter = std::make_unique<FilePathFormatter>(inName, ids.empty() ? nullptr : ioShared.mParamControllerGenerator,
                                                          ids);

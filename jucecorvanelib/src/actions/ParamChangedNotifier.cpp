@@ -16,7 +16,7 @@ ParamChangedNotifier* ParamChangedNotifier::Create(const rapidxml::xml_node<char
 {
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     std::vector<uint32_t> ids = parameters.mParamIds;
-    if (parameters.mParamId >= 0 && std::find(ids.begin(), ids.end(), uint32_t(parameters.mParamId)) == ids.end())
+    if (parameters.mParamId != -1 && std::find(ids.begin(), ids.end(), uint32_t(parameters.mParamId)) == ids.end())
         ids.insert(ids.begin(), uint32_t(parameters.mParamId));
     auto notifier = std::make_unique<ParamChangedNotifier>(inName, ioShared.mParamControllerGenerator, ids);
     const double interval = XMLUtils::GetDoubleAttribute("timer-interval", inNode, nullptr, ioShared.mDoubleConstants,

@@ -45,9 +45,7 @@ MessageManager* MessageManager::Create(const rapidxml::xml_node<char>* inNode, c
     {
         const SParameterAttribute parameters =
             ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-        std::vector<uint32_t> ids = parameters.mParamIds;
-        if (ids.empty() && parameters.mParamId >= 0)
-            ids.push_back(uint32_t(parameters.mParamId));
+        std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
         bar = std::make_unique<MessageManagerControlled>(inName, ioShared.mParamControllerGenerator, ids);
     }
     else

@@ -285,9 +285,7 @@ DeclarativeUI::SmartComponent* CreateBar(const Node* inNode, const std::string& 
 {
     const SParameterAttribute parameters =
         ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    std::vector<uint32_t> ids = parameters.mParamIds;
-    if (ids.empty() && parameters.mParamId >= 0)
-        ids.push_back(uint32_t(parameters.mParamId));
+    std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     const auto& constants = ioShared.mDoubleConstants;
     if (ids.empty())
     {
