@@ -4,6 +4,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace Corvane::VodizivUdo
@@ -11,6 +13,14 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
+// The toolkit's MIDI outputs are ALSA sequencer ports. Without the sequencer's device there are
+// none, and asking the toolkit would only load ALSA's configuration into the process (a global
+// cache that stays behind when the plug-in is unloaded) to find that out.
+bool HasSequencer()
+{
+    return ::access("/dev/snd/seq", F_OK) == 0;
+}
+
 class JuceMidiOutputPort : public IMidiOutputPort
 {
 public:
@@ -56,12 +66,16 @@ public:
     std::vector<std::string> GetDeviceNames() const override
     {
         std::vector<std::string> names;
+        if (!HasSequencer())
+            return names;
         for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
             names.push_back(device.name.toStdString());
         return names;
     }
     std::unique_ptr<IMidiOutputPort> CreatePort(int32_t inDeviceIndex) override
     {
+        if (!HasSequencer())
+            return Open(juce::String());
         const auto devices = juce::MidiOutput::getAvailableDevices();
         if (inDeviceIndex < 0 || inDeviceIndex >= devices.size())
             return Open(juce::String());
@@ -78,7 +92,7 @@ private:
         try
         {
             std::unique_ptr<juce::MidiOutput> device =
-                inIdentifier.isEmpty() ? nullptr : juce::MidiOutput::openDevice(inIdentifier);
+                inIdentifier.isEmpty() || !HasSequencer() ? nullptr : juce::MidiOutput::openDevice(inIdentifier);
             if (device == nullptr)
                 throw std::runtime_error("Couldn't open port");
             return std::make_unique<JuceMidiOutputPort>(std::move(device));
