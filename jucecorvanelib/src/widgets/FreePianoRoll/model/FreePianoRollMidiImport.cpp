@@ -84,7 +84,8 @@ std::vector<Pair> PairNotes(const juce::MidiFile& inFile)
         for (int i = 0; i < track.getNumEvents(); ++i)
         {
             const juce::MidiMessage& message = track.getEventPointer(i)->message;
-            if (!message.isNoteOnOrOff())
+            // A damaged file may carry a note number with its top bit set: no such note exists.
+            if (!message.isNoteOnOrOff() || message.getNoteNumber() > 127)
                 continue;
             const int slot = (message.getChannel() - 1) * 128 + message.getNoteNumber();
             const double time = message.getTimeStamp();
