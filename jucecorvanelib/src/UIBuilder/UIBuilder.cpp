@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -223,6 +224,23 @@ std::string UIBuilder::RelativeToResources(const std::string& inPath) const
     return std::filesystem::path(inPath).lexically_relative(mShared.mResourcesFolder).string();
 }
 
+void UIBuilder::AddSampleMemory(const Node& inElement, bool inSwappable)
+{
+    std::unique_ptr<MultiSampleMemory> memory =
+        inSwappable ? MultiSampleMemory::CreateSwappableSampleMemory(inElement, mShared, mViewComponent)
+                    : MultiSampleMemory::CreateMultiSampleMemory(inElement, mShared, mViewComponent);
+    mShared.mSignalSources[memory->GetName()] = memory.get();
+    mSampleMemories.push_back(std::move(memory));
+}
+
+MultiSampleMemory* UIBuilder::FindSampleMemory(int32_t inMemoryIndex) const
+{
+    for (auto memory = mSampleMemories.rbegin(); memory != mSampleMemories.rend(); ++memory)
+        if ((*memory)->GetMemoryIndex() == inMemoryIndex)
+            return memory->get();
+    return nullptr;
+}
+
 void UIBuilder::BuildSharedComponentsNode(const Node& inNode)
 {
     ForEachChildNode(inNode, mShared, {}, [this](Node& inElement) {
@@ -246,6 +264,8 @@ void UIBuilder::BuildSharedComponentsNode(const Node& inNode)
             else
                 mTooltips->AddMessageManager(inElement, mShared);
         }
+        else if (name == "multi_sample_memory" || name == "swappable_sample_memory")
+            AddSampleMemory(inElement, name == "swappable_sample_memory");
         else if (name != "dialog_midi_assign" && !CreateCustomSharedComponent(inElement))
             throw CException("sharedcomponent - Node not existing " + name, __FILE__, __LINE__);
     }, 0);

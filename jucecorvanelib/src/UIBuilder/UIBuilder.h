@@ -40,6 +40,8 @@ class BaseView;
 class ColorSelector;
 class IMidiAssignmentManager;
 class IPresetManager;
+class ISamplesManager;
+class MultiSampleMemory;
 class SampleMissingPopup;
 class ViewTooltips;
 
@@ -148,6 +150,9 @@ public:
     // The view's missing-sample popup (the last "sample-missing-popup" built); null when none.
     SampleMissingPopup* GetSampleMissingPopup() const { return mSampleMissingPopup; }
     void SetSampleMissingPopup(SampleMissingPopup* inPopup) { mSampleMissingPopup = inPopup; }
+    // The sample memory of that "memory-index" ("multi_sample_memory", "swappable_sample_memory";
+    // the last one built when several share it); null when none has it.
+    MultiSampleMemory* FindSampleMemory(int32_t inMemoryIndex) const;
     // The view's message bar and tooltip managers ("messagemanager", "text_tooltip"); null until
     // one is declared.
     ViewTooltips* GetTooltips() const { return mTooltips.get(); }
@@ -279,6 +284,9 @@ protected:
     std::unique_ptr<DeclarativeUI::IParameterController> mSizeController;
     std::unique_ptr<ColorSelector> mColorSelector;
     SampleMissingPopup* mSampleMissingPopup = nullptr;   // a component of the view
+    void AddSampleMemory(const Node& inElement, bool inSwappable);
+    // The shared objects of the view: its sample memories, in creation order.
+    std::vector<std::unique_ptr<MultiSampleMemory>> mSampleMemories;
 
     std::vector<Skin> mSkins;
     std::string mCurrentSkin;
