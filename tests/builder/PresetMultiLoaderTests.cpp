@@ -6,6 +6,7 @@
 #include "BuilderTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "tests/builder/FakeMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
@@ -163,27 +164,7 @@ public:
     int mShown = 0;
 };
 
-class FakeMessagePopup : public DeclarativeUI::SmartComponent, public IMessagePopup
-{
-public:
-    using SmartComponent::SmartComponent;
-    void SetType(int32_t inType) override { mType = inType; }
-    void SetTitle(const std::string& inTitle) override { mTitle = inTitle; }
-    std::string GetTitle() const override { return mTitle; }
-    void SetMessage(const std::string& inText) override { mMessage = inText; }
-    void FitToMessage(const std::string&) override {}
-    void SetButton(int32_t inIndex, const std::string& inLabel, std::function<bool()> inAction, bool, bool) override
-    {
-        mButtons[inIndex] = {inLabel, std::move(inAction)};
-    }
-    void Open() override { ++mOpened; }
-    void Close() override {}
-    int32_t mType = -1;
-    std::string mTitle;
-    std::string mMessage;
-    std::map<int32_t, std::pair<std::string, std::function<bool()>>> mButtons;
-    int mOpened = 0;
-};
+using Corvane::Test::FakeMessagePopup;
 
 // Records what the component's signals carry.
 class Recorder : public DeclarativeUI::Slots

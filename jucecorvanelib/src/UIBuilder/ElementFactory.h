@@ -110,6 +110,7 @@ std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor
 std::vector<ElementRow> TutorialElementRows();       // the tutorial overlay, list and text display
 std::vector<ElementRow> MidiElementRows();           // MIDI assignment list and header, MIDI configuration toolbar
 std::vector<ElementRow> BlockElementRows();          // the copy button and copy icons of parameter blocks
+std::vector<ElementRow> MultiColumnBrowserElementRows();   // the column browsers, their columns, rows and separators
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

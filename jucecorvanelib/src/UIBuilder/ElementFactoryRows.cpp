@@ -72,7 +72,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
                          &PatternElementRows, &PianoRollElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
-                         &TutorialElementRows, &MidiElementRows, &BlockElementRows})
+                         &TutorialElementRows, &MidiElementRows, &BlockElementRows, &MultiColumnBrowserElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());
