@@ -6,7 +6,7 @@
 #include "BuilderTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
-#include "tests/builder/FakeMessagePopup.h"
+#include "tests/builder/FakePopups.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"

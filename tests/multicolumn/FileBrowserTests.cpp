@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "tests/builder/BuilderTestSupport.h"
-#include "tests/builder/FakeMessagePopup.h"
+#include "tests/builder/FakePopups.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
@@ -30,24 +30,7 @@ namespace
 
 using Corvane::Test::FakeMessagePopup;
 
-class FakeTextInput : public DeclarativeUI::SmartComponent, public ITextInputPopup
-{
-public:
-    using SmartComponent::SmartComponent;
-    void Setup(Callback inCallback, const std::string& inTitle, const std::string&, const std::string& inText,
-               int32_t inMaxLength) override
-    {
-        mCallback = std::move(inCallback);
-        mTitleShown = inTitle;
-        mInitial = inText;
-        mMaxLength = inMaxLength;
-    }
-    void Open() override { ++mOpened; }
-    Callback mCallback;
-    std::string mTitleShown, mInitial;
-    int32_t mMaxLength = 0;
-    int mOpened = 0;
-};
+using Corvane::Test::FakeTextInput;
 
 class Heard : public DeclarativeUI::Slots
 {
@@ -85,14 +68,7 @@ protected:
         fs::create_directories(mFolder + "/Presets/User/Empty/Inner");
         mParams[0] = {"Path", {}, 0, 0.0f, std::string(512, '\0')};
         mParams[1] = {"Name", {}, 0, 0.0f, std::string(64, '\0')};
-        mCustomComponents = [](const rapidxml::xml_node<char>& inNode, const std::string& inTitle) -> DeclarativeUI::SmartComponent* {
-            const std::string tag(inNode.name(), inNode.name_size());
-            if (tag == "test-message-popup")
-                return new FakeMessagePopup(inTitle);
-            if (tag == "test-text-input")
-                return new FakeTextInput(inTitle);
-            return nullptr;
-        };
+        mCustomComponents = &Corvane::Test::CreateFakePopup;
     }
     void Touch(const std::string& inRelative)
     {

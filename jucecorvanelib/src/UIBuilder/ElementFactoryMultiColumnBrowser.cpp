@@ -1,9 +1,10 @@
-// The element factory's rows of the multi-column browsers: the file browser, its columns, rows
-// and separators (the templates are children of the browser element). The browsers learn the
-// view's top component and the sound-design mode from the builder.
+// The element factory's rows of the multi-column browsers: the file browser, the dispatcher of
+// several browsers, the columns, rows and separators (the templates are children of the browser
+// element). The browsers learn the view's top component and the sound-design mode from the builder.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBDispatcher.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
@@ -28,6 +29,7 @@ std::vector<ElementRow> MultiColumnBrowserElementRows()
 {
     return {
         {"MCBFileBrowser", &CreateFileBrowser},
+        {"MCBDispatcher", &CreateFromXml<MCBDispatcher>},
         {"MCBBrowserlistcontainer", &CreateFromXml<MCBBrowserListContainer>},
         {"MCBItemseparator", &CreateFromXml<MCBSeparator>},
         {"MCBBrowsertextitem", &CreateFromXml<MCBBrowserItem>},
