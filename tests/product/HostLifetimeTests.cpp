@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +201,15 @@ enum class ExitCase
 
 [[noreturn]] void ExitWithInstanceAlive(ExitCase inCase)
 {
+    // A user folder of its own, new at each run: the browser's first population of the database
+    // is still running when the process ends.
+    if (const char* data = std::getenv("XDG_DATA_HOME"))
+    {
+        const std::filesystem::path fresh = std::filesystem::path(data) / ("exit-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(fresh);
+        std::filesystem::create_directories(fresh);
+        setenv("XDG_DATA_HOME", fresh.c_str(), 1);
+    }
     static HeldUntilExit held;
     std::string error;
     held.mModule = Vst3Module::Load(ProductTest::ProductBundle(), &error);
@@ -255,6 +267,15 @@ TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
         SCOPED_TRACE(int(exitCase));
         EXPECT_EXIT(ExitWithInstanceAlive(exitCase), testing::ExitedWithCode(0), "");
     }
+    // The children's folders go once their processes have (runs side by side share the folder).
+    std::error_code ignored;
+    if (const char* data = std::getenv("XDG_DATA_HOME"))
+        for (const auto& entry : std::filesystem::directory_iterator(data, ignored))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("exit-", 0) == 0 && ::kill(pid_t(std::atoi(name.c_str() + 5)), 0) == -1 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ignored);
+        }
 }
 
 // In a process of its own: the instance is left to it, and a thread left running in the unloaded

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/BackgroundWork.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -120,6 +121,13 @@ void PresetBrowserController::StopPopulation()
     if (!mPopulationTask.valid())
         return;
     mStopRequest.exchange(true);
+    // The module's end has begun (a host exiting with the instance alive): the population may be
+    // parked for good, and waiting for it, even through the future's release, would never end.
+    if (ModuleEnding())
+    {
+        static_cast<void>(new std::future<void>(std::move(mPopulationTask)));
+        return;
+    }
     try
     {
         mPopulationTask.get();
@@ -251,6 +259,10 @@ int PresetBrowserController::PopulationDecision(bool, bool, std::string& previou
 
 void PresetBrowserController::RunPopulationTask()
 {
+    // The module's end waits for this work, which gives way to it at each of its steps.
+    const BackgroundWorkScope work;
+    if (!work.Entered())
+        ParkForModuleEnd();
     Database& database = mModel.GetDatabase();
     database.OpenThreadConnection();
     try

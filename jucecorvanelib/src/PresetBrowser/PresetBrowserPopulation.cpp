@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/BackgroundWork.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "basictools/XMLReader.h"
@@ -117,16 +118,23 @@ public:
     // Phases 3 to 12; false when the presets root is unknown.
     bool ScanFiles()
     {
+        // Between phases (and at each file) the population gives way to the module's end.
         ImportLegacyProjects();
+        YieldToModuleEnd();
         RemoveMissingPlaylists();
+        YieldToModuleEnd();
         mController.RemoveMissingPresets();
         if (mModel.GetDatabaseFolder().empty())
             return false;
+        YieldToModuleEnd();
         AddAllVariationRows();
         mModel.FillPathsAndStamps(mPaths, kAllInstruments);
+        YieldToModuleEnd();
         ScanOwnFolder();
+        YieldToModuleEnd();
         SaveLegacyPlaylists();
         ScanOtherFolders();
+        YieldToModuleEnd();
         MarkRenamedInstruments();
         CompleteUntypedPresets();
         return true;
@@ -134,9 +142,13 @@ public:
 
     void MergeCatalogue()
     {
+        YieldToModuleEnd();
         ReadFeaturedPresets();
+        YieldToModuleEnd();
         mController.UpdatePresetVariations();
+        YieldToModuleEnd();
         ReadDescriptions();
+        YieldToModuleEnd();
         RefreshDefaultTags();
         mDatabase.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
         mController.OnDatabaseUpdated();
@@ -245,6 +257,7 @@ private:
         bool anyChanged = false;
         for (fs::directory_iterator entry(Root()), end; entry != end; ++entry)
         {
+            YieldToModuleEnd();
             if (mStop.load())
                 break;
             const std::string name = entry->path().filename().string();
@@ -514,6 +527,7 @@ void PresetBrowserController::UpdatePresetVariations()
                          {int64_t(instrument)}, &Database::CollectFirstColumn, &paths);
         for (const std::string& path : paths)
         {
+            YieldToModuleEnd();
             PresetData preset;
             if (!ReadPresetFile(path, preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
                 continue;

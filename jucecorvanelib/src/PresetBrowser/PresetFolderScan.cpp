@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include "basictools/BackgroundWork.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
@@ -101,6 +102,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> additions;
     auto scanFile = [&](const fs::directory_entry& entry, bool fromPlaylists) {
+        YieldToModuleEnd();
         if (!fs::is_regular_file(entry.status()))
             return false;
         const std::string name = entry.path().filename().string();

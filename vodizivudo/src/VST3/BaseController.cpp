@@ -1,5 +1,6 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include "basictools/BackgroundWork.h"
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -77,6 +78,7 @@ BaseController::BaseController()
 {
     CLog::Acquire();
     Steinberg::SetInstancesExit(&EndLiveControllersForModuleExit);
+    SetBackgroundWorkGate({&Steinberg::EnterModuleWork, &Steinberg::LeaveModuleWork, &Steinberg::ModuleTeardownBegun});
     CLOG("init", 0, "In : BaseController:", __LINE__, " [BaseController] ", Address(this));
     std::string name = GetFileNameFromPath(GetDyLibFullPath());
     if (name.rfind("lib", 0) == 0)

@@ -54,19 +54,24 @@ void WatchModuleTeardown()
         __cxa_atexit(&MarkTeardownBegun, nullptr, &__dso_handle);
 }
 
-ModuleWorkScope::ModuleWorkScope()
+bool EnterModuleWork()
 {
     // Counted before the flag is read: the teardown either sees this work or this work sees it.
     gWorking.fetch_add(1);
-    mEntered = !gTeardownBegun.load();
-    if (!mEntered)
-        gWorking.fetch_sub(1);
+    if (!gTeardownBegun.load())
+        return true;
+    gWorking.fetch_sub(1);
+    return false;
 }
+
+void LeaveModuleWork() { gWorking.fetch_sub(1); }
+
+ModuleWorkScope::ModuleWorkScope() : mEntered(EnterModuleWork()) {}
 
 ModuleWorkScope::~ModuleWorkScope()
 {
     if (mEntered)
-        gWorking.fetch_sub(1);
+        LeaveModuleWork();
 }
 
 } // namespace Steinberg

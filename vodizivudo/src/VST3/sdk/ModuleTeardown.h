@@ -33,6 +33,11 @@ void RunInstancesExit();
 // scope is entered only while the teardown has not begun, and the teardown waits (a bounded time)
 // for the scopes entered before it. Entered() is false once the teardown has begun: the thread
 // then stops touching the module.
+// The scope's two halves, for work gated from outside this layer: each true EnterModuleWork is
+// matched by one LeaveModuleWork.
+bool EnterModuleWork();
+void LeaveModuleWork();
+
 class ModuleWorkScope
 {
 public:

@@ -1,0 +1,69 @@
+// Background tasks and the teardown of the module's static objects (a host's process ending with
+// an instance alive).
+
+#include "basictools/BackgroundWork.h"
+#include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
+
+#include "tests/common/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+using Corvane::Test::WaitFor;
+
+// A task between two of its steps when the teardown begins: the teardown ends without waiting
+// for the task's work, the task runs no step after the teardown began, and its owner learns not to
+// wait for it. Without this, the browser's population went on reading the parameter tables the
+// teardown was destroying. In a process of its own: the teardown cannot be undone.
+TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        const auto fail = [](const char* inWhat) {
+            std::fprintf(stderr, "%s\n", inWhat);
+            std::fflush(stderr);
+            std::_Exit(1);
+        };
+        Corvane::SetBackgroundWorkGate(
+            {&Steinberg::EnterModuleWork, &Steinberg::LeaveModuleWork, &Steinberg::ModuleTeardownBegun});
+        static std::atomic<int> steps{0};
+        static std::atomic<bool> stepAfterTeardown{false};
+        std::thread([] {
+            const Corvane::BackgroundWorkScope work;
+            if (!work.Entered())
+                return;
+            for (;;)
+            {
+                Corvane::YieldToModuleEnd();
+                if (Steinberg::ModuleTeardownBegun())
+                    stepAfterTeardown = true;
+                ++steps;
+            }
+        }).detach();
+        if (!WaitFor([] { return steps.load() > 0; }))
+            fail("the task ran no step");
+        if (Corvane::ModuleEnding())
+            fail("ending before the teardown");
+        // Had the task not given way, it would have run steps for the whole of the teardown's wait.
+        Steinberg::BeginModuleTeardown();
+        if (stepAfterTeardown.load())
+            fail("a step ran after the teardown began");
+        if (!Corvane::ModuleEnding())
+            fail("the owner is not told of the end");
+        const Corvane::BackgroundWorkScope late;
+        if (late.Entered())
+            fail("work entered after the teardown");
+        std::fprintf(stderr, "gave way\n");
+        std::fflush(stderr);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "gave way");
+}
+
+} // namespace
