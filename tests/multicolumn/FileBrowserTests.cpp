@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/FakePopups.h"
 #include "tests/uitest/Input.h"
@@ -78,7 +79,7 @@ protected:
     // The browser of three columns of 130 pixels in a view 300 wide, scrolling at once.
     MCBFileBrowser* BuildBrowser(const std::string& inAttributes = {})
     {
-        const std::string xml =
+        std::string xml =
             R"(<gui><components x="0" y="0" w="400" h="300"><test-message-popup title="MessagePopup" x="0" y="0" w="1" h="1"/>)"
             R"(<test-text-input title="TextInputPopup" x="0" y="0" w="1" h="1"/>)"
             R"(<MCBFileBrowser title="Files" x="0" y="0" w="300" h="200" bg-color="FF15171C" root-folder="Presets" extensions=".json" )"
@@ -93,6 +94,12 @@ protected:
             R"(text-color-active="FFFFFFFF" bg-active-color="FF3D6FD9" bg-color-pre-selected="FF2D3A55" text-fontsize="13" text-justify="l">)"
             R"(<smartcomponent title="ItemT_DeleteIcon" x="108" y="5" w="16" h="16" bg-color="FFD9534F"/></MCBBrowsertextitem>)"
             R"(</MCBFileBrowser></components></gui>)";
+        if (!mBuildEdit.first.empty())
+        {
+            const size_t at = xml.find(mBuildEdit.first);
+            EXPECT_NE(at, std::string::npos) << mBuildEdit.first;
+            xml.replace(at, mBuildEdit.first.size(), mBuildEdit.second);
+        }
         if (!Build(xml))
             return nullptr;
         auto* browser = dynamic_cast<MCBFileBrowser*>(Find("Files"));
@@ -148,6 +155,8 @@ protected:
     FakeMessagePopup& Popup() { return dynamic_cast<FakeMessagePopup&>(*Find("MessagePopup")); }
     std::vector<std::string> Said() { return std::exchange(mHeard.mHeard, {}); }
     Heard mHeard;
+    // Replaces the first text by the second in the document BuildBrowser builds.
+    std::pair<std::string, std::string> mBuildEdit;
 };
 
 } // namespace
@@ -336,4 +345,55 @@ TEST_F(FileBrowserDisplay, SaveAsTakesOneCheckedNameInTheUserDirectory)
     EXPECT_EQ(Said(), std::vector<std::string>{"Save " + userDirectory + "/Taken.json"});
     EXPECT_FALSE(fs::exists(Path("Evil.json")));
     EXPECT_FALSE(fs::exists(Path("Presets/User/Evil.json")));
+}
+
+TEST_F(FileBrowserDisplay, ItsElementRefusesWhatCannotWork)
+{
+    struct Case
+    {
+        const char* mFind;
+        const char* mReplace;
+        const char* mError;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(root-folder="Presets")", "", "Attribute (root-folder) required not defined"},
+             {R"(extensions=".json")", R"(extensions=".json" wildcards="*.json")",
+              "[MCBFileBrowser] cannot use both attributes 'wildcards' and 'extensions' together, prefer using attribute extensions"},
+             {R"(item-template="ItemT")", R"(item-template="Missing")", "The declared item template Missing could not be found !"},
+             {R"(list-template="ColumnT")", R"(list-template="Nowhere")", "The declared list template Nowhere could not be found !"},
+             {R"(zoomable-component="Scroll")", R"(zoomable-component="Columns")",
+              "[SmartComponent] Mandatory child Columns was found but didn't have the expected type"},
+             {R"(close-on-click="0")", R"(close-on-click="0" reorder-unlisted-content="listed.txt")",
+              "Attribute (unlisted-content-category) required not defined"},
+         })
+    {
+        mBuildEdit = {c.mFind, c.mReplace};
+        EXPECT_EQ(BuildBrowser(), nullptr) << c.mFind;
+        EXPECT_NE(Error().find(c.mError), std::string::npos) << Error();
+    }
+}
+
+TEST_F(FileBrowserDisplay, TheViewEasesToTheDeepestColumnAndDropsTheColumnsLeftBehind)
+{
+    Touch("Presets/Factory/Bass/Sub/Low/Deepest.json");
+    const std::string piano = Path("Presets/Factory/Keys/Piano 2.json");
+    mParams[0].mData.replace(0, piano.size(), piano);
+    mBuildEdit = {R"(animation-duration-ms="0")", R"(animation-duration-ms="120" easing="OutQuad")"};
+    MCBFileBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    Open(*browser);
+    EXPECT_EQ(Column(*browser, 1), "Piano 2*^, Piano 10");
+    auto& scroll = dynamic_cast<ZoomableComponent&>(*Find("Scroll"));
+    // Over to Bass, then down its folders Sub and Low: four columns of 130 in a view of 300 ease
+    // to the last.
+    Keys({"Left", "Up", "Right", "Right", "Right"});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return browser->GetLists().size() == 4 && !browser->IsAnimating(); }));
+    EXPECT_EQ(Column(*browser, 3), "Deepest^");
+    EXPECT_EQ(scroll.GetViewport().getViewPositionX(), 4 * 130 - 300);
+    // Back in the first column: the columns behind go once the view has eased back.
+    Keys({"Left", "Left", "Left"});
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !browser->IsAnimating(); }));
+    EXPECT_EQ(browser->GetLists().size(), 2u);
+    EXPECT_EQ(scroll.GetViewport().getViewPositionX(), 0);
+    EXPECT_EQ(Find("Columns")->getNumChildComponents(), 2);
 }
