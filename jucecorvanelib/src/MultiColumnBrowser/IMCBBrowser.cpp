@@ -105,8 +105,8 @@ IMCBBrowser::IMCBBrowser(const Node* inNode, const std::string& inName, SShared&
 IMCBBrowser::~IMCBBrowser()
 {
     stopTimer();
-    if (mEnvironment.mRootComponent != nullptr)
-        mEnvironment.mRootComponent->RemoveListener(this);
+    // The view's top component is usually gone by now (it destroys its children last); the
+    // listener registrations undo themselves on either side.
     for (auto& list : mCreatedLists)
         if (auto* parent = list->getParentComponent())
             parent->removeChildComponent(list.get());
