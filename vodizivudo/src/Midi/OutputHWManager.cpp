@@ -1,0 +1,595 @@
+#include "vodizivudo/src/Midi/OutputHWManager.h"
+
+#include "basictools/CException.h"
+#include "basictools/Log.h"
+#include "basictools/XMLReader.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "vodizivudo/src/Midi/Controllers/SysexUIBuilder.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/ReservedParams.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+constexpr size_t kTextLineBytes = 16;
+constexpr int32_t kMultiPresetKind = 60, kMultiPresetKindOld = 1;
+// Controllers a performer moves while playing (modulation, expression, pedals, pitch bend): their
+// parameters are never put on display.
+constexpr std::array<int32_t, 7> kPerformanceControllers = {1, 11, 64, 66, 67, 68, 129};
+constexpr const char* kStandaloneHost = "Standalone Corvane";
+
+bool IsMulti(const JuceCorvaneLib::PresetDataId& inId)
+{
+    return inId.mMode == JuceCorvaneLib::eMode_Multi &&
+           (inId.mInstrument == kMultiPresetKind || inId.mInstrument == kMultiPresetKindOld) &&
+           inId.mInstrumentPart1 != 0 && inId.mInstrumentPart2 != 0;
+}
+
+// The reserved tables searched by name, in the order the controller resolves them.
+constexpr std::array<ReservedTable, 3> kTables = {ReservedTable::kInternal, ReservedTable::kSlot, ReservedTable::kHost};
+} // namespace
+
+OutputHWManager::OutputHWManager(BaseController& ioController) : mController(&ioController)
+{
+    if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
+        mCurrentPreset = presets->GetCurrentPresetData();
+    mBrowsedPreset = mCurrentPreset;
+}
+
+OutputHWManager::~OutputHWManager()
+{
+    stopTimer(kParamDisplayEnd);
+    stopTimer(kParamRefresh);
+    stopTimer(kParamRefreshAgain);
+    stopTimer(kLoadBrowsedPreset);
+    stopTimer(kParamHold);
+    mSysexBrowser = nullptr;
+    mBuilder.reset();
+    mRootComponent.reset();
+}
+
+// ---- reserved parameters -------------------------------------------------------------------------
+
+std::optional<uint32_t> OutputHWManager::FindReserved(std::string_view inName) const
+{
+    for (const ReservedTable table : kTables)
+        for (uint32_t index = 0; index < GetReservedCount(table); ++index)
+            if (GetReservedName(table, index) == inName)
+            {
+                switch (table)
+                {
+                case ReservedTable::kInternal: return mController->GetReservedInternalParamId(index, 0);
+                case ReservedTable::kSlot: return mController->GetReservedSlotParamId(index, 0);
+                case ReservedTable::kHost: return mController->GetReservedHostParamId(index, 0);
+                }
+            }
+    return std::nullopt;
+}
+
+void OutputHWManager::SetReservedFloat(std::string_view inName, float inValue)
+{
+    if (const auto id = FindReserved(inName))
+        mController->SetParamValue(SourceKind::kFramework, *id, ParamValue(inValue));
+}
+
+void OutputHWManager::WriteHardwareDisplay(const std::vector<uint8_t>& inBytes)
+{
+    const auto id = FindReserved("Hardware Display");
+    if (!id)
+        return;
+    const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(*id);
+    const size_t size = descriptor != nullptr ? size_t(descriptor->mDefaultValue.GetSize()) : inBytes.size();
+    ParamValue value;
+    value.SetData(inBytes.data(), std::min(inBytes.size(), size));
+    mController->ForceParamValue(SourceKind::kFramework, *id, value);
+}
+
+void OutputHWManager::SetHardwareDisplayText(const std::string& inMessage, bool inRemember)
+{
+    if (inRemember)
+        mDisplayText = inMessage;
+    WriteHardwareDisplay(std::vector<uint8_t>(inMessage.begin(), inMessage.end()));
+}
+
+std::string OutputHWManager::EncodeScreenLines(const std::map<uint8_t, std::string>& inLines)
+{
+    std::string message;
+    for (const auto& [key, text] : inLines)
+    {
+        message.push_back(char(key));
+        message += key == 1 || key == 2 ? text.substr(0, kTextLineBytes) : text;
+        message.push_back('\0');
+    }
+    return message;
+}
+
+std::string OutputHWManager::NoteName(int32_t inNote)
+{
+    static constexpr std::array<const char*, 12> kNames = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                           "F#", "G",  "G#", "A",  "A#", "B"};
+    if (inNote < 0)
+        return {};
+    return std::string(kNames[size_t(inNote % 12)]) + std::to_string(inNote / 12 - 2);
+}
+
+// ---- the screen tree ---------------------------------------------------------------------------
+
+bool OutputHWManager::BuildSysexBrowser(const std::string& inControllerName, bool inForceRebuild)
+{
+    if (!inForceRebuild && mRootComponent && inControllerName == mSysexControllerName)
+        return mSysexBrowser != nullptr;
+    mSysexBrowser = nullptr;
+    mBuilder.reset();
+    mRootComponent.reset();
+    mSysexControllerName = inControllerName;
+    const std::string& controllers = mController->GetControllersXMLPath();
+    if (controllers.empty())
+        return false;
+    const std::filesystem::path path =
+        std::filesystem::path(controllers).parent_path() / "browser" / (inControllerName + "-generated.xml");
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return false;
+    return BuildSysexBrowserFromXML(path.string());
+}
+
+bool OutputHWManager::BuildSysexBrowserFromXML(const std::string& inPath)
+{
+    mSysexBrowser = nullptr;
+    mBuilder.reset();
+    mRootComponent.reset();
+    try
+    {
+        XMLReader reader(inPath);
+        if (reader.root == nullptr)
+            throw CException("no root node", "OutputHWManager", __LINE__);
+        mRootComponent = std::make_unique<SysexComponent>("root");
+        mBuilder = std::make_unique<SysexUIBuilder>(*this, mController, *mRootComponent);
+        SysexShared& shared = mBuilder->GetShared();
+        shared.mDocumentPath = inPath;
+        if (const auto* constants = reader.root->first_node("constants"))
+            SysexUIBuilderUtils::ReadConstants(*constants, shared);
+        const auto* components = reader.root->first_node("syxcomponents");
+        if (components == nullptr)
+            throw CException("Node syxcomponents required not defined", "OutputHWManager", __LINE__);
+        mRootComponent->ReadAttributes(*components, shared);
+        mBuilder->BuildSysexComponentsNode(*components, *mRootComponent, 0);
+        if (const auto* actions = reader.root->first_node("actions"))
+            mBuilder->BuildActionsNode(*actions);
+        mBuilder->NotifyTreeBuilt();
+        return mSysexBrowser != nullptr;
+    }
+    catch (const CException& inError)
+    {
+        CLOG_ERROR("controllers", "OutputHWManager.cpp:", __LINE__, " [BuildSysexBrowserFromXML]",
+                   ": [SYXML] Error on parse file ", inPath, " : ", inError.what());
+    }
+    catch (const std::exception& inError)
+    {
+        CLOG_ERROR("controllers", "OutputHWManager.cpp:", __LINE__, " [BuildSysexBrowserFromXML]",
+                   ": [SYXML] File error: ", inError.what());
+    }
+    // A tree the document could not finish is not kept half-built.
+    mSysexBrowser = nullptr;
+    mBuilder.reset();
+    mRootComponent.reset();
+    return false;
+}
+
+bool OutputHWManager::DispatchHardwareEvent(const HardwareEvent& inEvent)
+{
+    return mSysexBrowser != nullptr && mSysexBrowser->DispatchEvent(inEvent);
+}
+
+void OutputHWManager::RefreshBrowser(bool inFull)
+{
+    if (mSysexBrowser == nullptr)
+        return;
+    RefreshFromPreset(false);
+    if (inFull)
+        mSysexBrowser->Display(true);
+}
+
+void OutputHWManager::RefreshParts()
+{
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->OnControlledSlotSet(GetSelectedPart());
+}
+
+void OutputHWManager::RefreshScreen()
+{
+    if (mSysexBrowser != nullptr)
+    {
+        mSysexBrowser->mPresetModifiedChanged();
+        return;
+    }
+    SetHardwareDisplayText(EncodeScreenLines({{1, GetPresetDisplayName(mCurrentPreset) + (mPresetModified ? "*" : "")},
+                                              {2, mCurrentPreset.mId.mTypeText}}),
+                           true);
+}
+
+void OutputHWManager::SetSaveIndicator(bool inModified)
+{
+    mPresetModified = inModified;
+}
+
+void OutputHWManager::ShowScreenMessage(const std::string& inText)
+{
+    SetHardwareDisplayText(inText, true);
+}
+
+void OutputHWManager::NotifyPluginStops()
+{
+    if (mController->GetMidiControllerName() == "Kibo 3")
+        SetHardwareDisplayText("_Q", true);
+}
+
+bool OutputHWManager::IsTastra3() const
+{
+    return mController->GetMidiControllerName() == "Tastra mk3";
+}
+
+void OutputHWManager::SendSoftConnect(bool inActive)
+{
+    CLOG_DEBUG("controllers", "OutputHWManager.cpp:", __LINE__, " [SendSoftConnect] active=", inActive ? 1 : 0);
+    const auto id = FindReserved("HardwareSendSoftConnect");
+    if (!id)
+        return;
+    mController->SetParamValue(SourceKind::kFramework, *id, ParamValue(inActive ? 1.0f : 0.0f));
+    if (inActive || mController->GetHostName() == kStandaloneHost)
+        return;
+    if (IOutputMidiManager* output = mController->GetOutputMidiManager())
+        if (IMidiOutputPort* port = output->GetCurrentOutputPort(); port != nullptr && port->GetLockState() == 0)
+            port->SendSoftDisconnect();
+}
+
+// ---- presets -----------------------------------------------------------------------------------
+
+JuceCorvaneLib::PresetBrowserController& OutputHWManager::GetBrowserController() const
+{
+    JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager();
+    auto* browser = presets != nullptr && presets->HasPresetBrowserController()
+                        ? dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&presets->GetPresetBrowserController())
+                        : nullptr;
+    if (browser == nullptr)
+        throw std::runtime_error(BaseController::kNoBrowserController);
+    return *browser;
+}
+
+bool OutputHWManager::IsMultiPreset() const
+{
+    return IsMulti(mBrowsedPreset.mId);
+}
+
+bool OutputHWManager::IsLoadedPresetMulti() const
+{
+    return IsMulti(mCurrentPreset.mId);
+}
+
+int32_t OutputHWManager::GetSelectedPart() const
+{
+    return mSelectedPart;
+}
+
+std::string OutputHWManager::GetPresetDisplayName(const JuceCorvaneLib::PresetData& inPreset) const
+{
+    return inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName;
+}
+
+void OutputHWManager::ShowCurrentPreset(bool)
+{
+    if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
+    {
+        mCurrentPreset = presets->GetCurrentPresetData();
+        mPresetModified = presets->IsModified();
+    }
+    mBrowsedPreset = mCurrentPreset;
+    mBrowsingOtherPreset = false;
+    if (mSysexBrowser != nullptr)
+        RefreshFromPreset(false);
+    else
+        RefreshScreen();
+}
+
+void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
+{
+    mBrowsedPreset = inPreset;
+    mBrowsingOtherPreset = !(inPreset.mId == mCurrentPreset.mId);
+    if (mSysexBrowser != nullptr)
+        RefreshFromPreset(false);
+    else
+        SetHardwareDisplayText(EncodeScreenLines({{1, GetPresetDisplayName(inPreset)}, {2, inPreset.mId.mTypeText}}),
+                               false);
+}
+
+void OutputHWManager::ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& inTexts)
+{
+    if (mSysexBrowser == nullptr)
+        SetHardwareDisplayText(EncodeScreenLines({{1, inTexts.itemText}, {2, inTexts.contextText}, {3, inTexts.extraText}}), true);
+}
+
+void OutputHWManager::NotifyPartAction(int32_t inPart)
+{
+    mSelectedPart = std::clamp(inPart, 0, 2);
+    RefreshParts();
+}
+
+void OutputHWManager::NotifyPartsChanged()
+{
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->OnPartsChanged();
+}
+
+void OutputHWManager::SetLikedMode(bool inLiked)
+{
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->mLikedModeChanged(inLiked ? 1 : 0);
+}
+
+void OutputHWManager::NotifyFilterListsChanged()
+{
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->mRefreshFilters();
+}
+
+void OutputHWManager::RefreshFromPreset(bool inShowBrowsing)
+{
+    if (mSysexBrowser == nullptr || !mSysexBrowser->IsReady())
+        return;
+    MidiControllerBrowser& browser = *mSysexBrowser;
+    browser.mPresetUpdated();
+    browser.mLikeChanged(mBrowsedPreset.mId.mIsFavorite ? 1 : 0);
+    browser.mIsCurrentPresetHighlighted(mBrowsingOtherPreset ? 1 : 0);
+    browser.mLoadedPresetName(mCurrentPreset.mId.mName);
+    browser.mPresetMultiChanged(IsMultiPreset() ? 1 : 0);
+    browser.mShowSlotControls(IsLoadedPresetMulti() ? 1 : 0);
+    browser.OnControlledSlotSet(GetSelectedPart());
+    browser.OnPartsChanged();
+    browser.UpdateAddPartButtonText();
+    if (inShowBrowsing)
+        browser.ShowPresetBrowsing();
+}
+
+void OutputHWManager::BrowsePreset(int32_t inStep, bool inLoad)
+{
+    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    const std::vector<JuceCorvaneLib::PresetDataId> presets = browser.GetResultListPresets();
+    if (presets.empty())
+        return;
+    const auto found = std::find(presets.begin(), presets.end(), mBrowsedPreset.mId);
+    const int64_t current = found == presets.end() ? 0 : found - presets.begin();
+    const int64_t next = std::clamp<int64_t>(current + inStep, 0, int64_t(presets.size()) - 1);
+    if (inStep != 0 || found == presets.end())
+    {
+        mBrowsedPreset = JuceCorvaneLib::PresetData();
+        mBrowsedPreset.mId = presets[size_t(next)];
+        mBrowsingOtherPreset = !(mBrowsedPreset.mId == mCurrentPreset.mId);
+        mBrowsedIndex = int32_t(next);
+        if (mSysexBrowser != nullptr)
+            RefreshFromPreset(false);
+        else
+            SetHardwareDisplayText(
+                EncodeScreenLines({{1, GetPresetDisplayName(mBrowsedPreset)}, {2, mBrowsedPreset.mId.mTypeText}}), false);
+    }
+    else
+        mBrowsedIndex = int32_t(current);
+    if (inLoad)
+    {
+        stopTimer(kLoadBrowsedPreset);
+        startTimer(kLoadBrowsedPreset, kLoadDelayMs);
+    }
+}
+
+void OutputHWManager::OnBrowserEncoderPress(bool inPressed)
+{
+    if (!inPressed)
+        LoadHighlightedPreset();
+}
+
+void OutputHWManager::LoadHighlightedPreset()
+{
+    if (mBrowsingOtherPreset)
+        GetBrowserController().LoadPresetAtIndex(mBrowsedIndex);
+}
+
+void OutputHWManager::ValidateHighlightedPreset()
+{
+    LoadHighlightedPreset();
+}
+
+void OutputHWManager::ShowLoadedPresetAgain()
+{
+    mBrowsedPreset = mCurrentPreset;
+    mBrowsingOtherPreset = false;
+    RefreshFromPreset(false);
+}
+
+void OutputHWManager::CopyPresetModifiedFlag()
+{
+    if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
+        mPresetModified = presets->IsModified();
+}
+
+void OutputHWManager::LikeHighlightedPreset()
+{
+    // Liking needs the preset database's favourite flag of the highlighted row; the screens show
+    // the flag the browser reports afterwards (LikeChanged).
+    GetBrowserController();
+}
+
+void OutputHWManager::SetLikedFilter(int) {}
+
+void OutputHWManager::OpenFilterMode(int inMode)
+{
+    GetBrowserController();
+    mFilterMode = inMode;
+}
+
+void OutputHWManager::SetInBrowser(bool inInBrowser)
+{
+    if (mInBrowser == inInBrowser)
+        return;
+    mInBrowser = inInBrowser;
+    if (inInBrowser || mSysexBrowser == nullptr)
+        return;
+    GetBrowserController();
+    if (GetSelectedPart() != 0)
+        mSysexBrowser->ShowAddOrReplacePart();
+    else
+        mSysexBrowser->ShowPresetBrowsing();
+}
+
+void OutputHWManager::SetFilterCategory(int inCategory)
+{
+    if (inCategory < 0 || inCategory > 3)
+    {
+        CLOG_WARNING("controllers", "OutputHWManager - Filter category not implemented : ", inCategory);
+        return;
+    }
+    GetBrowserController();
+    mFilterCategory = uint32_t(inCategory);
+}
+
+void OutputHWManager::SelectControlledPart(int inPart)
+{
+    GetBrowserController();
+    mSelectedPart = std::clamp(inPart, 0, 2);
+}
+
+void OutputHWManager::SelectMappingSlotFromHardware(int inSlot)
+{
+    mSelectedPart = std::clamp(inSlot, 0, 2);
+}
+
+void OutputHWManager::ResetPartSelection()
+{
+    SelectMappingSlotFromHardware(0);
+    RefreshParts();
+}
+
+void OutputHWManager::RemoveSlotOnCurrentPreset(int inPart)
+{
+    if (inPart != 1 && inPart != 2)
+    {
+        CLOG_ERROR("controllers", "OutputHWManager.cpp:", __LINE__, " [RemoveSlotOnCurrentPreset] ",
+                   "OutputHWManager - Trying to remove a slot that does not exists : ", inPart);
+        return;
+    }
+    GetBrowserController().LoadPresetIntoPart(JuceCorvaneLib::PresetDataId(), inPart);
+}
+
+void OutputHWManager::LoadPresetFile(const std::string& inPath)
+{
+    GetBrowserController().LoadPresetFromPath(0, 0, inPath, 0);
+}
+
+std::string OutputHWManager::SaveTemporaryPreset()
+{
+    return {};
+}
+
+void OutputHWManager::OnSplitShortcut(bool inPressed)
+{
+    SetReservedFloat("SplitOnOff", inPressed ? 1.0f : 0.0f);
+}
+
+void OutputHWManager::OnPartShortcut(int inPart, bool inPressed)
+{
+    SetReservedFloat("ControlPartShortcuts", inPressed ? 1.0f : 0.0f);
+    if (inPressed && (inPart == 0 || inPart == 1))
+        mSelectedPart = inPart + 1;
+    RefreshParts();
+}
+
+// ---- parameter display -------------------------------------------------------------------------
+
+void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool,
+                                            float inValue)
+{
+    if (std::find(kPerformanceControllers.begin(), kPerformanceControllers.end(), inController) !=
+        kPerformanceControllers.end())
+        return;
+    // Another parameter waits until the one on display has been there 200 ms.
+    if (isTimerRunning(kParamHold) && inParamId != mParamId)
+        return;
+    const BaseParameter* param = mController->GetParameterInBank(inParamId, 0);
+    const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(inParamId);
+    if (param == nullptr || descriptor == nullptr)
+        return;
+    mParamId = inParamId;
+    mParamController = inController;
+    mParamStyle = inKnob;
+    mParamValue = inValue;
+    mParamName = param->GetName();
+    mParamValueText = DescriptorValueText(*descriptor, inValue);
+    startTimer(kParamHold, kParamHoldMs);
+    startTimer(kParamDisplayEnd, kParamDisplayMs);
+    if (!isTimerRunning(kParamRefresh) && !isTimerRunning(kParamRefreshAgain))
+    {
+        SendParameterDisplay();
+        startTimer(kParamRefresh, kRefreshMs);
+    }
+}
+
+void OutputHWManager::SendParameterDisplay()
+{
+    mParamShown = true;
+    if (mSysexBrowser != nullptr)
+    {
+        HardwareEvent event;
+        event.type = HardwareEvent::kParameter;
+        event.styleFlag = mParamStyle;
+        event.paramName = mParamName;
+        event.valueText = mParamValueText;
+        event.value127 = uint8_t(std::clamp(mParamValue, 0.0f, 1.0f) * 127.0f);
+        DispatchHardwareEvent(event);
+        return;
+    }
+    SetHardwareDisplayText(EncodeScreenLines({{1, mParamName}, {2, mParamValueText}}), false);
+}
+
+void OutputHWManager::timerCallback(int inTimerId)
+{
+    stopTimer(inTimerId);
+    switch (inTimerId)
+    {
+    case kParamDisplayEnd:
+        mParamShown = false;
+        if (mSysexBrowser != nullptr)
+            mSysexBrowser->Display(true);
+        else
+            SetHardwareDisplayText(mDisplayText, true);
+        break;
+    case kParamRefresh:
+    case kParamRefreshAgain:
+        if (!mParamShown)
+            break;
+        if (const auto value = mController->TryGetParamFloat(mParamId))
+            if (const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(mParamId))
+                mParamValueText = DescriptorValueText(*descriptor, *value);
+        SendParameterDisplay();
+        if (inTimerId == kParamRefresh)
+            startTimer(kParamRefreshAgain, kRefreshMs);
+        break;
+    case kLoadBrowsedPreset: LoadHighlightedPreset(); break;
+    default: break;
+    }
+}
+
+void InstallOutputHWManager()
+{
+    GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
+        return std::make_unique<OutputHWManager>(ioController);
+    };
+}
+
+} // namespace Corvane::VodizivUdo
