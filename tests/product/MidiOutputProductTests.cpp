@@ -73,7 +73,8 @@ protected:
 TEST_F(ProductMidiOutput, ChoosingAControllerOpensItsPortAndAChangeSendsItsMessage)
 {
     const ControllerDescription& tastra = mManager->FindController("Tastra mk3");
-    EXPECT_EQ(tastra.paramActions.size(), 10u);
+    // Its knobs, lights and order encoder, its display and its soft connection.
+    EXPECT_EQ(tastra.paramActions.size(), 12u);
     EXPECT_EQ(tastra.paramActions.at(*mProduct->mController->GetParamIdFromName("ArpSeq_ArpMode")).discreteValueCount, 7);
     EXPECT_EQ(mManager->FindController("Kibo 3").paramActions.size(), 8u);
 

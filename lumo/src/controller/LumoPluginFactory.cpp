@@ -4,6 +4,9 @@
 #include "lumo/src/controller/LumoController.h"
 #include "vodizivudo/src/Macros/ControllerParamMappingMgr.h"
 #include "vodizivudo/src/Midi/ControllerOutputMidi.h"
+#if LUMO_HW_CONTROLLERS
+#include "vodizivudo/src/Midi/OutputHWManager.h"
+#endif
 #if LUMO_JUCE_MIDI_PORTS
 #include "vodizivudo/src/Midi/JuceMidiOutputPorts.h"
 #endif
@@ -111,6 +114,11 @@ Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoCo
         VodizivUdo::InstallOutputMidiManager(VodizivUdo::MakeJuceMidiOutputPortFactory);
 #else
         VodizivUdo::InstallOutputMidiManager(nullptr);
+#endif
+#if LUMO_HW_CONTROLLERS
+    // And the manager of the hardware controllers' screens and events.
+    if (!VodizivUdo::GetControllerServiceFactories().mOutputHWManager)
+        VodizivUdo::InstallOutputHWManager();
 #endif
     try
     {

@@ -29,7 +29,7 @@ public:
     virtual void RefreshAfterDrain() = 0;
     // Message thread: a MIDI controller of a block drove the parameter to the value (normalised),
     // which the engine has already; the controller's parameter and the host follow.
-    virtual void FollowMidiControllerValue(uint32_t /*inParamId*/, float /*inValue*/) {}
+    virtual void FollowMidiControllerValue(uint32_t /*inParamId*/, float /*inValue*/, int32_t /*inController*/) {}
     // Message thread: where a block's controller stands (normalised) while a takeover keeps its
     // parameter where it is; shown only, neither the engine nor the host hears it.
     virtual void ShowMidiControllerGhost(uint32_t /*inParamId*/, float /*inValue*/) {}

@@ -538,7 +538,8 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
         else if (controller.mGhost)
             mController->ShowMidiControllerGhost(static_cast<uint32_t>(controller.mParamId), controller.mValue);
         else
-            mController->FollowMidiControllerValue(static_cast<uint32_t>(controller.mParamId), controller.mValue);
+            mController->FollowMidiControllerValue(static_cast<uint32_t>(controller.mParamId), controller.mValue,
+                                                  controller.mController);
     }
 }
 

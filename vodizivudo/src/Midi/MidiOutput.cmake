@@ -24,11 +24,9 @@ if(TARGET lumo_juce)
 endif()
 
 # The hardware-controller manager and the screen trees of controllers with a display, built from
-# their SysEx UI XML (the tree's timers need the toolkit's message loop).
-if(TARGET lumo_juce)
-  file(GLOB_RECURSE _hw_controller_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Controllers/*.cpp")
-  add_library(vodizivudo_hw_controllers STATIC ${CMAKE_CURRENT_LIST_DIR}/OutputHWManager.cpp ${_hw_controller_sources})
-  target_include_directories(vodizivudo_hw_controllers PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(vodizivudo_hw_controllers PUBLIC vodizivudo_midi_output jcl_signals jcl_declarative_core
-    lumo_juce PRIVATE lumo_warnings)
-endif()
+# their SysEx UI XML.
+file(GLOB_RECURSE _hw_controller_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Controllers/*.cpp")
+add_library(vodizivudo_hw_controllers STATIC ${CMAKE_CURRENT_LIST_DIR}/OutputHWManager.cpp ${_hw_controller_sources})
+target_include_directories(vodizivudo_hw_controllers PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(vodizivudo_hw_controllers PUBLIC vodizivudo_midi_output jcl_signals jcl_declarative_core
+  PRIVATE lumo_warnings)

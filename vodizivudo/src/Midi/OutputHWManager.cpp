@@ -34,11 +34,25 @@ bool IsMulti(const JuceCorvaneLib::PresetDataId& inId)
            inId.mInstrumentPart1 != 0 && inId.mInstrumentPart2 != 0;
 }
 
+class ControllerScheduler : public ITimerScheduler
+{
+public:
+    explicit ControllerScheduler(BaseController& ioController) : mController(ioController) {}
+    void Post(std::chrono::milliseconds inDelay, std::function<void()> inTask) override
+    {
+        mController.PostDelayedTask(inDelay, std::move(inTask));
+    }
+
+private:
+    BaseController& mController;
+};
+
 // The reserved tables searched by name, in the order the controller resolves them.
 constexpr std::array<ReservedTable, 3> kTables = {ReservedTable::kInternal, ReservedTable::kSlot, ReservedTable::kHost};
 } // namespace
 
-OutputHWManager::OutputHWManager(BaseController& ioController) : mController(&ioController)
+OutputHWManager::OutputHWManager(BaseController& ioController)
+    : mController(&ioController), mScheduler(std::make_shared<ControllerScheduler>(ioController))
 {
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
         mCurrentPreset = presets->GetCurrentPresetData();
@@ -153,6 +167,7 @@ bool OutputHWManager::BuildSysexBrowserFromXML(const std::string& inPath)
         if (reader.root == nullptr)
             throw CException("no root node", "OutputHWManager", __LINE__);
         mRootComponent = std::make_unique<SysexComponent>("root");
+        mRootComponent->SetTimerScheduler(mScheduler);
         mBuilder = std::make_unique<SysexUIBuilder>(*this, mController, *mRootComponent);
         SysexShared& shared = mBuilder->GetShared();
         shared.mDocumentPath = inPath;

@@ -11,15 +11,14 @@
 //
 // Limits what reaches the controller: a parameter stays on display 2 s and is re-sent at most
 // once per 33 ms; browsing shows a preset at once and loads it 300 ms after the last step.
-// Threads: the message thread (the controller calls it from there, its timers fire there).
+// Threads: the message thread (the controller calls it from there; its timers are the
+// controller's delayed tasks, which run there).
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
 #include "vodizivudo/src/Midi/Controllers/HardwareEvent.h"
 #include "vodizivudo/src/Midi/Controllers/SysexComponent.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
-
-#include <juce_events/juce_events.h>
 
 #include <array>
 #include <memory>
@@ -39,7 +38,7 @@ class SysexUIBuilder;
 
 class OutputHWManager : public IOutputHWManager,
                         public JuceCorvaneLib::IOutputHWManager,
-                        public juce::MultiTimer,
+                        public SysexTimers,
                         public UndoSystem::Listener
 {
 public:
@@ -139,6 +138,9 @@ public:
     void OnSplitShortcut(bool inPressed);
     void OnPartShortcut(int inPart, bool inPressed);
 
+protected:
+    ITimerScheduler* GetTimerScheduler() const override { return mScheduler.get(); }
+
 private:
     JuceCorvaneLib::PresetBrowserController& GetBrowserController() const;
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
@@ -147,6 +149,8 @@ private:
     void ShowLikeChange();
 
     BaseController* mController;
+    // The controller's delayed tasks run the timers of the manager and of its screen tree.
+    std::shared_ptr<ITimerScheduler> mScheduler;
     std::string mDisplayText;
     std::string mParamName;
     std::string mParamValueText;

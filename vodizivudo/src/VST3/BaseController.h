@@ -288,7 +288,7 @@ public:
     void SetParamFromOrigin(int32_t inOrigin, uint32_t inParamId, float inValue) override;
     void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) override;
     void RefreshAfterDrain() override {}
-    void FollowMidiControllerValue(uint32_t inParamId, float inValue) override;
+    void FollowMidiControllerValue(uint32_t inParamId, float inValue, int32_t inController) override;
     void ShowMidiControllerGhost(uint32_t inParamId, float inValue) override;
     void LearnMidiControllerOfBlock(int32_t inController, int32_t inChannel) override;
     uint32_t GetSlotCount() const override { return kControllerSlotCount; }

@@ -163,12 +163,15 @@ Steinberg::tresult BaseController::ApplyMidiControllerValue(uint32_t inHelperId,
     return Steinberg::kResultOk;
 }
 
-void BaseController::FollowMidiControllerValue(uint32_t inParamId, float inValue)
+void BaseController::FollowMidiControllerValue(uint32_t inParamId, float inValue, int32_t inController)
 {
     const BaseParameter* param = FindParameter(inParamId);
     if (param == nullptr || !param->GetValue().IsFloat())
         return;
     ForceParamValue(SourceKind::kMidi, inParamId, ParamValue(inValue));
+    // The hardware controller shows what its knob moved (the engine's path took the value).
+    if (mOutputHWManager)
+        mOutputHWManager->OnMidiControllerValue(inParamId, inController, false, true, inValue);
     // The engine has the value already; the host hears it as an edit, so that it shows, records
     // and saves what is heard. Hosts that are told of MIDI changes anyway heard it just now.
     if (IsSentOn(SourceKind::kMidi, inParamId, param->GetDescriptor()) || IsInternalIndex(inParamId) ||

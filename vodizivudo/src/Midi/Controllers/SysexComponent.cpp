@@ -221,6 +221,14 @@ bool SysexComponent::DispatchEvent(const HardwareEvent& inEvent)
     return false;
 }
 
+ITimerScheduler* SysexComponent::GetTimerScheduler() const
+{
+    const SysexComponent* root = this;
+    while (root->mParent != nullptr)
+        root = root->mParent;
+    return root->mScheduler.get();
+}
+
 void SysexComponent::AddChild(std::unique_ptr<SysexComponent> inChild)
 {
     inChild->mParent = this;

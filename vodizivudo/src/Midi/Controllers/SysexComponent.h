@@ -8,13 +8,13 @@
 // Rendering is throttled per component: a display renders at once and starts the 66 ms refresh
 // timer; displays while it runs only mark a refresh, rendered once when it fires.
 // Components and actions carry named signals and slots, which the controller's XML wires.
-// Threads: the message thread (timers fire there); nothing is locked.
+// Threads: the message thread (timers fire there, see SysexTimers.h); nothing is locked.
 
 #include "jucecorvanelib/src/DeclarativeUI/BasicShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 #include "vodizivudo/src/Midi/Controllers/HardwareEvent.h"
+#include "vodizivudo/src/Midi/Controllers/SysexTimers.h"
 
-#include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
@@ -52,7 +52,7 @@ public:
 // hexadecimal ARGB or RGB number; anything else throws "Attribute color malformed <text>".
 uint32_t ParseSysexColour(const SysexShared* inShared, const std::string& inText);
 
-class SysexComponent : public juce::MultiTimer,
+class SysexComponent : public SysexTimers,
                        public JuceCorvaneLib::DeclarativeUI::Signals,
                        public JuceCorvaneLib::DeclarativeUI::Slots
 {
@@ -86,6 +86,8 @@ public:
     bool DispatchEvent(const HardwareEvent& inEvent);
 
     void AddChild(std::unique_ptr<SysexComponent> inChild);
+    // The root's scheduler runs the timers of the whole tree.
+    void SetTimerScheduler(std::shared_ptr<ITimerScheduler> inScheduler) { mScheduler = std::move(inScheduler); }
     bool IsEffectivelyVisible() const;
 
     const std::string& GetName() const { return mName; }
@@ -98,6 +100,8 @@ public:
     const std::vector<std::unique_ptr<SysexComponent>>& GetChildren() const { return mChildren; }
 
 protected:
+    ITimerScheduler* GetTimerScheduler() const override;
+
     std::string mName;
     std::string mText;
     std::optional<uint32_t> mColour;
@@ -111,6 +115,7 @@ protected:
     bool mDisplayOnRequest = false;
     // The colour parser of the build, kept for the "SetColor" slot.
     const SysexShared* mShared = nullptr;
+    std::shared_ptr<ITimerScheduler> mScheduler;
 
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mShown;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mHidden;

@@ -1,0 +1,142 @@
+// The screens of a hardware controller with a display through the product, its port a recording
+// double: choosing the controller builds the shipped screens and shows the preset on them, a
+// knob it moves shows the parameter's popup, and browsing from the hardware walks the preset
+// database. Each screen message reaches the port as the body of the controller's display message.
+
+#include "ProductInProcess.h"
+
+#include "tests/common/LogCapture.h"
+#include "tests/common/WaitFor.h"
+#include "tests/midi_output/MidiOutputDoubles.h"
+#include "vodizivudo/src/Midi/ControllerOutputMidi.h"
+#include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "vodizivudo/src/Midi/OutputHWManager.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Corvane::VodizivUdo;
+using namespace MidiOutputTest;
+using ProductTest::ProductInProcess;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 256;
+// The display action of the controller's description: protocol 3, its global patch id, 0x60.
+const Bytes kDisplayHeader = {0x7F, 0x42, 0x00, 0x40, 0x60};
+
+class ProductHardwareScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = GetControllerServiceFactories();
+        mRecord.mDevices = {"Midi Through Port-0", "Tastra mk3"};
+        GetControllerServiceFactories().mOutputMidiManager = [this](BaseController& ioController) {
+            return MakeControllerOutputMidiManager(ioController, std::make_unique<RecordingFactory>(mRecord));
+        };
+        mProduct = std::make_unique<ProductInProcess>(kRate, kBlock);
+        ASSERT_TRUE(mProduct->mPlugin);
+        mManager = dynamic_cast<OutputHWManager*>(mProduct->mController->GetOutputHWManager());
+        ASSERT_NE(mManager, nullptr);
+        Corvane::Test::LogCapture log({"controllers"}, "product-hw-screens", true);
+        mProduct->mController->SelectMidiControllerByName("Tastra mk3");
+        ASSERT_NE(mManager->GetSysexBrowser(), nullptr) << log.All() << mProduct->mController->GetControllersXMLPath();
+    }
+    void TearDown() override
+    {
+        mProduct.reset();
+        GetControllerServiceFactories() = mSaved;
+    }
+    // The display messages the port received, as screen message bodies.
+    std::vector<Bytes> Screens() const
+    {
+        std::vector<Bytes> screens;
+        for (const Bytes& message : mRecord.Sent())
+        {
+            const Bytes header = Sysex(kDisplayHeader);
+            if (message.size() > header.size() && std::equal(header.begin(), header.end() - 1, message.begin()))
+                screens.emplace_back(message.begin() + long(header.size() - 1), message.end() - 1);
+        }
+        return screens;
+    }
+    // Runs the message thread's work (the screens' timers are part of it).
+    bool ScreenArrives(const std::function<bool(const Bytes&)>& inMatch)
+    {
+        return Corvane::Test::WaitFor([&] {
+            mProduct->RunMessageTimers();
+            const std::vector<Bytes> screens = Screens();
+            return std::any_of(screens.begin(), screens.end(), inMatch);
+        });
+    }
+
+    ControllerServiceFactories mSaved;
+    PortRecord mRecord;
+    std::unique_ptr<ProductInProcess> mProduct;
+    OutputHWManager* mManager = nullptr;
+};
+
+std::string Dump(const std::vector<Bytes>& inMessages)
+{
+    std::string text;
+    char hex[4];
+    for (const Bytes& message : inMessages)
+    {
+        for (const uint8_t byte : message)
+        {
+            std::snprintf(hex, sizeof(hex), "%02X ", byte);
+            text += hex;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string TextField(const Bytes& inBody, uint8_t inId)
+{
+    for (size_t i = 1; i + 1 < inBody.size(); ++i)
+        if (inBody[i] == inId && (i == 1 || inBody[i - 1] == 0))
+        {
+            std::string text;
+            for (size_t k = i + 1; k < inBody.size() && inBody[k] != 0; ++k)
+                text.push_back(char(inBody[k]));
+            return text;
+        }
+    return {};
+}
+} // namespace
+
+TEST_F(ProductHardwareScreens, TheShippedScreensShowThePresetAndAMovedKnob)
+{
+    // The preset screen: the loaded preset's name on its first line, the instrument's icon left.
+    const std::string name = mManager->GetLoadedPresetId().mName;
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) {
+        return (inBody[0] == 16 || inBody[0] == 17) && TextField(inBody, 0) == (name.empty() ? "Browse to load" : name);
+    }));
+
+    // A knob of the controller moves the master volume: the popup shows its value and name.
+    const uint32_t volume = *mProduct->mController->GetParamIdFromName("MasterVolume");
+    const auto at = uint8_t(std::lround(mProduct->mController->GetParamValue(volume) * 127.0));
+    mProduct->Play(1, kBlock, {{0, {0xB0, 21, at}}});
+    mRecord.Clear();
+    mProduct->Play(1, kBlock, {{0, {0xB0, 21, 127}}});
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->RunMessageTimers();
+        return mProduct->mController->GetParamValue(volume) == 1.0f;
+    }));
+    const ParamDescriptor& descriptor = *mProduct->mController->GetSlotParamDescriptor(volume);
+    const std::string valueText = DescriptorValueText(descriptor, 1.0f);
+    const std::string paramName = mProduct->mController->GetParameterInBank(volume, 0)->GetName();
+    Bytes popup = {28, 0};
+    popup.insert(popup.end(), valueText.begin(), valueText.end());
+    popup.insert(popup.end(), {0, 1});
+    popup.insert(popup.end(), paramName.begin(), paramName.end());
+    // Value 127, colour set: the browser's colour of no part (the blue of a single preset).
+    popup.insert(popup.end(), {0, 2, 127, 0, 3, 1, 0, 4, 0x01, 0x5D, 0x7C, 0});
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return inBody == popup; })) << Dump(Screens()) << "\nwanted\n"
+                                                                                  << Dump({popup});
+}
