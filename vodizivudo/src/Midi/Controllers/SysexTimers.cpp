@@ -7,18 +7,17 @@ void SysexTimers::startTimer(int inTimerId, int inIntervalMs)
 {
     Entry& entry = mTimers[inTimerId];
     entry.mRunning = true;
-    ++entry.mGeneration;
     entry.mIntervalMs = inIntervalMs;
-    Arm(inTimerId);
+    entry.mDeadline = Clock::now() + std::chrono::milliseconds(inIntervalMs);
+    if (!entry.mPending)
+        Arm(inTimerId, std::chrono::milliseconds(inIntervalMs));
 }
 
 void SysexTimers::stopTimer(int inTimerId)
 {
     const auto found = mTimers.find(inTimerId);
-    if (found == mTimers.end())
-        return;
-    found->second.mRunning = false;
-    ++found->second.mGeneration;
+    if (found != mTimers.end())
+        found->second.mRunning = false;
 }
 
 bool SysexTimers::isTimerRunning(int inTimerId) const
@@ -27,28 +26,36 @@ bool SysexTimers::isTimerRunning(int inTimerId) const
     return found != mTimers.end() && found->second.mRunning;
 }
 
-void SysexTimers::Arm(int inTimerId)
+void SysexTimers::Arm(int inTimerId, std::chrono::milliseconds inDelay)
 {
     ITimerScheduler* scheduler = GetTimerScheduler();
     if (scheduler == nullptr)
         return;
-    const Entry& entry = mTimers[inTimerId];
-    const uint64_t generation = entry.mGeneration;
-    scheduler->Post(std::chrono::milliseconds(entry.mIntervalMs),
-                    [this, alive = std::weak_ptr<char>(mAlive), inTimerId, generation] {
-                        if (alive.expired())
-                            return;
-                        const auto found = mTimers.find(inTimerId);
-                        if (found == mTimers.end() || !found->second.mRunning || found->second.mGeneration != generation)
-                            return;
-                        timerCallback(inTimerId);
-                        // The callback may have destroyed its owner.
-                        if (alive.expired())
-                            return;
-                        const auto after = mTimers.find(inTimerId);
-                        if (after != mTimers.end() && after->second.mRunning && after->second.mGeneration == generation)
-                            Arm(inTimerId);
-                    });
+    mTimers[inTimerId].mPending = true;
+    scheduler->Post(inDelay, [this, alive = std::weak_ptr<char>(mAlive), inTimerId] {
+        if (alive.expired())
+            return;
+        Entry& entry = mTimers[inTimerId];
+        entry.mPending = false;
+        if (!entry.mRunning)
+            return;
+        // Started again since this task was posted: it waits for the new deadline.
+        const auto now = Clock::now();
+        if (now < entry.mDeadline)
+        {
+            Arm(inTimerId, std::chrono::ceil<std::chrono::milliseconds>(entry.mDeadline - now));
+            return;
+        }
+        timerCallback(inTimerId);
+        // The callback may have destroyed its owner, stopped the timer or started it again.
+        if (alive.expired())
+            return;
+        Entry& after = mTimers[inTimerId];
+        if (!after.mRunning || after.mPending)
+            return;
+        after.mDeadline = Clock::now() + std::chrono::milliseconds(after.mIntervalMs);
+        Arm(inTimerId, std::chrono::milliseconds(after.mIntervalMs));
+    });
 }
 
 } // namespace Corvane::VodizivUdo

@@ -1,9 +1,10 @@
 #pragma once
-// Numbered one-shot or repeating timers for the hardware-controller manager and its screen
-// components, run by the controller's own delayed tasks on the message thread: the screens must
-// keep their pace while no editor (and so no toolkit message loop) is open, as the MIDI output
-// beside them does. A timer that is stopped or started again before its task runs is not called;
-// a callback that leaves its timer running has it run again after its interval.
+// Numbered repeating timers for the hardware-controller manager and its screen components, run
+// by the controller's own delayed tasks on the message thread: the screens must keep their pace
+// while no editor (and so no toolkit message loop) is open, as the MIDI output beside them does.
+// A timer fires its interval after it was last started; a callback that leaves it running has it
+// fire again an interval later. Each timer has at most one task waiting, however often it is
+// started again (a knob turned for a while restarts the display timers at every value).
 // Threads: the message thread.
 
 #include <chrono>
@@ -40,13 +41,15 @@ protected:
     virtual ITimerScheduler* GetTimerScheduler() const = 0;
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Entry
     {
         bool mRunning = false;
-        uint64_t mGeneration = 0;
+        bool mPending = false;   // a task of this timer waits in the scheduler
         int mIntervalMs = 0;
+        Clock::time_point mDeadline;
     };
-    void Arm(int inTimerId);
+    void Arm(int inTimerId, std::chrono::milliseconds inDelay);
 
     std::map<int, Entry> mTimers;
     // Tasks of a destroyed owner find it expired.
