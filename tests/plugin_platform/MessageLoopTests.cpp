@@ -9,6 +9,7 @@
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
+#include "tests/common/DeathTestChild.h"
 #include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@
 #include <vector>
 
 using namespace Corvane::VodizivUdo;
+using Corvane::Test::ChildFail;
+using Corvane::Test::ChildPass;
 using Corvane::Test::WaitFor;
 using Corvane::Host::HostRunLoop;
 
@@ -375,11 +378,6 @@ TEST(MessageLoopDeathTest, ACycleStopsTouchingTheModuleOnceItsTeardownBegins)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        const auto fail = [](const char* inWhat) {
-            std::fprintf(stderr, "%s\n", inWhat);
-            std::fflush(stderr);
-            std::_Exit(1);
-        };
         std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
         std::atomic<int> last{0}, firstRuns{0}, secondRuns{0};
         std::atomic<bool> armed{false}, teardownDone{false}, doneDuringCycle{false};
@@ -392,7 +390,7 @@ TEST(MessageLoopDeathTest, ACycleStopsTouchingTheModuleOnceItsTeardownBegins)
                 teardownDone = true;
             });
             if (!WaitFor([] { return Steinberg::ModuleTeardownBegun(); }))
-                fail("the teardown did not begin");
+                ChildFail("the teardown did not begin");
             doneDuringCycle = teardownDone.load();
         });
         loop->AddClient([&] {
@@ -409,31 +407,29 @@ TEST(MessageLoopDeathTest, ACycleStopsTouchingTheModuleOnceItsTeardownBegins)
                 loop->Wake();
                 return secondRuns > 0;
             }))
-            fail("no cycle ran");
+            ChildFail("no cycle ran");
         armed = true;
         const int secondBefore = secondRuns;
         if (!WaitFor([&] {
                 loop->Wake();
                 return teardownDone.load();
             }))
-            fail("the teardown did not end");
+            ChildFail("the teardown did not end");
         teardown.join();
         if (secondRuns != secondBefore)
-            fail("a client ran after the teardown began");
+            ChildFail("a client ran after the teardown began");
         if (doneDuringCycle)
-            fail("the teardown did not wait for the cycle");
+            ChildFail("the teardown did not wait for the cycle");
         const int firstAfter = firstRuns;
         loop->Wake();
         if (!WaitFor([] {
                 const std::vector<std::string> names = ThreadNames();
                 return std::find(names.begin(), names.end(), MessageLoop::kOwnThreadName) == names.end();
             }))
-            fail("the loop's thread goes on after the teardown");
+            ChildFail("the loop's thread goes on after the teardown");
         if (firstRuns != firstAfter)
-            fail("a cycle ran after the teardown");
-        std::fprintf(stderr, "teardown checked\n");
-        std::fflush(stderr);
-        std::_Exit(0);
+            ChildFail("a cycle ran after the teardown");
+        ChildPass("teardown checked");
     };
     EXPECT_EXIT(check(), testing::ExitedWithCode(0), "teardown checked");
 }

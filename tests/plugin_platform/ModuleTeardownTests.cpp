@@ -4,17 +4,18 @@
 #include "basictools/BackgroundWork.h"
 #include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
+#include "tests/common/DeathTestChild.h"
 #include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 namespace
 {
+using Corvane::Test::ChildFail;
+using Corvane::Test::ChildPass;
 using Corvane::Test::WaitFor;
 
 // A task between two of its steps when the teardown begins: the teardown ends without waiting
@@ -25,11 +26,6 @@ TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        const auto fail = [](const char* inWhat) {
-            std::fprintf(stderr, "%s\n", inWhat);
-            std::fflush(stderr);
-            std::_Exit(1);
-        };
         Corvane::SetBackgroundWorkGate(
             {&Steinberg::EnterModuleWork, &Steinberg::LeaveModuleWork, &Steinberg::ModuleTeardownBegun});
         static std::atomic<int> steps{0};
@@ -47,21 +43,19 @@ TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
             }
         }).detach();
         if (!WaitFor([] { return steps.load() > 0; }))
-            fail("the task ran no step");
+            ChildFail("the task ran no step");
         if (Corvane::ModuleEnding())
-            fail("ending before the teardown");
+            ChildFail("ending before the teardown");
         // Had the task not given way, it would have run steps for the whole of the teardown's wait.
         Steinberg::BeginModuleTeardown();
         if (stepAfterTeardown.load())
-            fail("a step ran after the teardown began");
+            ChildFail("a step ran after the teardown began");
         if (!Corvane::ModuleEnding())
-            fail("the owner is not told of the end");
+            ChildFail("the owner is not told of the end");
         const Corvane::BackgroundWorkScope late;
         if (late.Entered())
-            fail("work entered after the teardown");
-        std::fprintf(stderr, "gave way\n");
-        std::fflush(stderr);
-        std::_Exit(0);
+            ChildFail("work entered after the teardown");
+        ChildPass("gave way");
     };
     EXPECT_EXIT(check(), testing::ExitedWithCode(0), "gave way");
 }

@@ -8,6 +8,7 @@
 #include "RunProgram.h"
 
 #include "tests/common/AudioTestUtils.h"
+#include "tests/common/DeathTestChild.h"
 #include "tests/common/WaitFor.h"
 #include "tools/host/Vst3Module.h"
 
@@ -31,6 +32,8 @@ using namespace Steinberg::Vst;
 using Corvane::Host::HostContext;
 using Corvane::Host::Vst3Module;
 using Corvane::Host::Vst3Plugin;
+using Corvane::Test::ChildFail;
+using Corvane::Test::ChildPass;
 
 namespace
 {
@@ -113,13 +116,6 @@ std::string ThreadName(const std::string& inId)
     return name;
 }
 
-[[noreturn]] void Fail(const std::string& inWhat)
-{
-    std::fprintf(stderr, "%s\n", inWhat.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
 // A host that ends the module while an instance plays: ModuleExit, then dlclose, the instance
 // never released.
 [[noreturn]] void ExitTheModuleUnderAPlayingInstance()
@@ -130,27 +126,27 @@ std::string ThreadName(const std::string& inId)
     std::string error;
     std::unique_ptr<Vst3Module> module = Vst3Module::Load(ProductTest::ProductBundle(), &error);
     if (!module)
-        Fail(error);
+        ChildFail(error);
     std::unique_ptr<Vst3Plugin> plugin = Vst3Plugin::Create(*module, nullptr, &error);
     if (!plugin || !plugin->Prepare(kRate, kBlock, &error))
-        Fail(error);
+        ChildFail(error);
     if (NoteLevel(*plugin) <= 0.003)
-        Fail("the instance is silent");
+        ChildFail("the instance is silent");
     std::set<std::string> started;
     for (const std::string& id : ThreadIds())
         if (before.count(id) == 0)
             started.insert(ThreadName(id));
     for (const char* name : {"lumo-msg-loop", "AsyncPresetLoad", "PerfLogger"})
         if (started.count(name) == 0)
-            Fail(std::string("no thread ") + name + " before ModuleExit");
+            ChildFail(std::string("no thread ") + name + " before ModuleExit");
 
     void* handle = dlopen(module->GetModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr)
-        Fail("the module is not loaded");
+        ChildFail("the module is not loaded");
     auto moduleExit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
     dlclose(handle);
     if (moduleExit == nullptr || !moduleExit())
-        Fail("ModuleExit failed");
+        ChildFail("ModuleExit failed");
 
     // Every thread the module started has ended.
     std::string left;
@@ -162,35 +158,33 @@ std::string ThreadName(const std::string& inId)
         return left.empty();
     });
     if (!ended)
-        Fail("threads left after ModuleExit:" + left);
+        ChildFail("threads left after ModuleExit:" + left);
 
     // The instance refuses what the host still calls.
     IComponent* component = plugin->GetComponent();
     std::vector<uint8_t> state;
     if (plugin->GetState(state))
-        Fail("getState answered after ModuleExit");
+        ChildFail("getState answered after ModuleExit");
     std::vector<float> leftOut(kBlock), right(kBlock);
     float* outputs[] = {leftOut.data(), right.data()};
     if (plugin->Process({}, {}, outputs, kBlock))
-        Fail("process answered after ModuleExit");
+        ChildFail("process answered after ModuleExit");
     if (component->setActive(true) == kResultOk)
-        Fail("setActive answered after ModuleExit");
+        ChildFail("setActive answered after ModuleExit");
     if (component->initialize(static_cast<IHostApplication*>(plugin->GetHostContext())) == kResultOk)
-        Fail("initialize answered after ModuleExit");
+        ChildFail("initialize answered after ModuleExit");
     if (plugin->GetController()->createView("editor") != nullptr)
-        Fail("createView answered after ModuleExit");
+        ChildFail("createView answered after ModuleExit");
 
     // The host unloads the module, the instance still held: the module and its engine go.
     (void)plugin.release();
     const std::string modulePath = module->GetModulePath();
     module.reset();
     if (Mapped(modulePath))
-        Fail("the module stays mapped after dlclose");
+        ChildFail("the module stays mapped after dlclose");
     if (Mapped(EngineLibrary()))
-        Fail("the engine stays mapped after dlclose");
-    std::fprintf(stderr, "the module went\n");
-    std::fflush(stderr);
-    std::_Exit(0);
+        ChildFail("the engine stays mapped after dlclose");
+    ChildPass("the module went");
 }
 
 enum class ExitCase
