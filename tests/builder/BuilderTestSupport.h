@@ -122,6 +122,8 @@ protected:
     JuceCorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
     // Handed to the builders of Build.
     TestBuilder::CustomComponents mCustomComponents;
+    // The samples manager the builders of Build give their sample loaders (none by default).
+    JuceCorvaneLib::ISamplesManager* mSamplesManager = nullptr;
     bool mWithUndo = false;
 };
 

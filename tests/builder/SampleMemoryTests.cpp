@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 #include "libsndfile/include/sndfile_wrapper.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/builder/MessagePopupXml.h"
 #include "tests/common/SoundFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,6 @@ using JuceCorvaneLib::MessagePopup;
 using JuceCorvaneLib::MultiSampleMemory;
 using JuceCorvaneLib::SampleData;
 using JuceCorvaneLib::SwappableSampleMemory;
-
-constexpr const char* kPopup = R"(
-  <message-popup title="MessagePopup" x="80" y="60" w="240" h="130">
-    <label title="MessagePopup Title" x="34" y="8" w="196" h="22"/>
-    <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-multiline="1"/>
-    <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24"/>
-  </message-popup>)";
 
 struct Listening : MultiSampleMemory::Listener
 {
@@ -52,7 +46,7 @@ protected:
     bool BuildMemory(const std::string& inMemory)
     {
         return Build("<gui><sharedcomponents>" + inMemory + R"(</sharedcomponents>
-            <components x="0" y="0" w="PW" h="PH">)" + kPopup + "</components></gui>");
+            <components x="0" y="0" w="PW" h="PH">)" + kMessagePopupXml + "</components></gui>");
     }
     static std::string Memory(const std::string& inTag, const std::string& inParams, const std::string& inMore = {})
     {

@@ -17,6 +17,7 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+class ISamplesManager;
 
 namespace DeclarativeUI
 {
@@ -89,6 +90,9 @@ struct SShared : BasicShared
     const DeclarativeUI::IMidiAssignmentLookup* mMidiAssignmentLookup = nullptr;
     std::function<int32_t(const std::string&, const std::string&, bool&)> mParamResolver;
     bool mStrictParams = false;
+    // The samples manager of the view's instrument, which the sample loaders use (none: a view
+    // without sample loaders).
+    ISamplesManager* mSamplesManager = nullptr;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -204,6 +205,22 @@ AudioSample AudioSample::Deserialize(const std::string& inBytes)
 std::string AudioSample::GetText() const
 {
     return std::string(text.data(), std::find(text.begin(), text.end(), '\0'));
+}
+
+std::string SampleStatusText(int64_t inCode)
+{
+    static const char* const texts[] = {"Success",
+                                        "Internal error",
+                                        "Indexer not found",
+                                        "Path not found in indexer",
+                                        "Path doesn't exist on filesystem",
+                                        "Invalid folder path format",
+                                        "File not found on filesystem",
+                                        "Invalid filename format",
+                                        "Invalid node dependency",
+                                        "Empty sample",
+                                        "Path to sample file is too long"};
+    return inCode >= 0 && inCode < int64_t(std::size(texts)) ? texts[inCode] : std::string();
 }
 
 std::string GetSamplesFolder(const std::string& inSubfolder)

@@ -42,6 +42,9 @@ struct AudioSample
     int32_t rootIndex = -1;   // the root folder text is relative to; -1 none
 };
 
+// The text of a samples manager's status code (0 "Success" ... 10); empty for other codes.
+std::string SampleStatusText(int64_t inCode);
+
 // <program data>/Corvane/Samples/<subfolder>, or the plug-in's own "data/sample/<subfolder>" when
 // that one is missing, empty or unreadable and the plug-in's exists.
 std::string GetSamplesFolder(const std::string& inSubfolder);

@@ -72,7 +72,8 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PresetMultiLoaderElementRows, &BrowserElementRows, &CurveElementRows,
                          &PatternElementRows, &PianoRollElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
-                         &TutorialElementRows, &MidiElementRows, &BlockElementRows, &MultiColumnBrowserElementRows})
+                         &TutorialElementRows, &MidiElementRows, &BlockElementRows, &MultiColumnBrowserElementRows,
+                         &SampleElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -6,6 +6,8 @@
 // the listeners still registered, so none keeps a pointer to it.
 // Threads: the message thread.
 
+#include "jucecorvanelib/src/Preset/AudioSample.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -46,6 +48,17 @@ public:
     virtual int32_t SetSamplePath(const std::string& inPath, int32_t inSampleId, bool inStore) = 0;
     // Tells the listeners the status of every sample it handles.
     virtual void ReportSampleStatuses() = 0;
+    // The reference a sample holds (the empty one for an id it does not handle), and the file it
+    // names with its status (kNoSample for the empty reference).
+    virtual AudioSample GetSample(int32_t /*inSampleId*/) const { return {}; }
+    virtual int32_t ResolveSamplePath(const AudioSample& /*inSample*/, std::string& outPath)
+    {
+        outPath.clear();
+        return kNoSample;
+    }
+
+    void AddListener(IListener* inListener) { mListeners.insert(inListener); }
+    void RemoveListener(IListener* inListener) { mListeners.erase(inListener); }
 
     std::set<IListener*> mListeners;
 };

@@ -11,6 +11,7 @@
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/actions/ISamplesManager.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 
 #include <stdexcept>
@@ -74,6 +75,9 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
     CreateViewComponent();
     CreateUIBuilder(0);
     VuvorUIBuilder& builder = *mBuilders[0];
+    // The sample loaders of the view store their files through slot 0's samples manager.
+    builder.GetShared().mSamplesManager =
+        dynamic_cast<JuceCorvaneLib::ISamplesManager*>(mController.GetSlotData(0, 0).mSamplesManager);
     const std::string file = FindGuiFile();
     bool built = builder.BuildUI(file, "");
     if (built && !builder.GetResolutions().empty())

@@ -10,6 +10,7 @@
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Midi/ControllerDescriptionNames.h"
 #include "vodizivudo/src/actions/PolyLimiter.h"
+#include "vodizivudo/src/actions/SamplesManager.h"
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "vodizivudo/src/Remote/InstallCheckStatistics.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -79,6 +80,7 @@ BaseController::BaseController()
     CLog::Acquire();
     Steinberg::SetInstancesExit(&EndLiveControllersForModuleExit);
     SetBackgroundWorkGate({&Steinberg::EnterModuleWork, &Steinberg::LeaveModuleWork, &Steinberg::ModuleTeardownBegun});
+    RegisterSamplesRuleCreator();
     CLOG("init", 0, "In : BaseController:", __LINE__, " [BaseController] ", Address(this));
     std::string name = GetFileNameFromPath(GetDyLibFullPath());
     if (name.rfind("lib", 0) == 0)
