@@ -111,7 +111,7 @@ std::vector<ElementRow> TutorialElementRows();       // the tutorial overlay, li
 std::vector<ElementRow> MidiElementRows();           // MIDI assignment list and header, MIDI configuration toolbar
 std::vector<ElementRow> BlockElementRows();          // the copy button and copy icons of parameter blocks
 std::vector<ElementRow> MultiColumnBrowserElementRows();   // the column browsers, their columns, rows and separators
-std::vector<ElementRow> SampleElementRows();         // the sample loader
+std::vector<ElementRow> SampleElementRows();         // the sample loader, viewer and marker, the zoom ruler
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext
