@@ -8,6 +8,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/common/WaitFor.h"
 #include "tests/midi_output/MidiOutputDoubles.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Midi/ControllerOutputMidi.h"
 #include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "vodizivudo/src/Midi/OutputHWManager.h"
@@ -139,4 +141,44 @@ TEST_F(ProductHardwareScreens, TheShippedScreensShowThePresetAndAMovedKnob)
     popup.insert(popup.end(), {0, 2, 127, 0, 3, 1, 0, 4, 0x01, 0x5D, 0x7C, 0});
     EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return inBody == popup; })) << Dump(Screens()) << "\nwanted\n"
                                                                                   << Dump({popup});
+}
+
+TEST_F(ProductHardwareScreens, TheBrowseEncoderWalksThePresetDatabaseAndItsPressLoads)
+{
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
+    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(presets.GetPresetBrowserController());
+    // The start-up population of the database runs on its own thread, then the list is queried.
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            mProduct->RunMessageTimers();
+            return !browser.IsDatabaseBusy();
+        },
+        std::chrono::seconds(30)));
+    browser.filterPresetList(true, false);
+    const std::vector<Corvane::JuceCorvaneLib::PresetDataId> list = browser.GetResultListPresets();
+    ASSERT_GE(list.size(), 2u);
+    const auto loaded = std::find(list.begin(), list.end(), presets.GetCurrentPresetData().mId);
+    const size_t next = loaded == list.end() ? 1 : std::min<size_t>(size_t(loaded - list.begin()) + 1, list.size() - 1);
+    const std::string nextName = list[next].mName;
+    ASSERT_NE(nextName, presets.GetCurrentPresetData().mId.mName);
+
+    // One detent clockwise of the relative encoder (65/127): the next preset of the database is
+    // on the screen, not loaded, and the encoder's parameter is back at its rest value.
+    const uint32_t browse = *mProduct->mController->GetReservedHostParamId(5, 0);
+    const uint32_t validate = *mProduct->mController->GetReservedHostParamId(6, 0);
+    mRecord.Clear();
+    mProduct->mController->SetParamValue(SourceKind::kMidi, browse, ParamValue(65.0f / 127.0f));
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) {
+        return (inBody[0] == 16 || inBody[0] == 17) && TextField(inBody, 0) == nextName;
+    })) << Dump(Screens());
+    EXPECT_FLOAT_EQ(mProduct->mController->GetParamValue(browse), 64.0f / 127.0f);
+    EXPECT_NE(presets.GetCurrentPresetData().mId.mName, nextName);
+
+    // The encoder pressed and released: the highlighted preset loads once the browse delay passed.
+    mProduct->mController->SetParamValue(SourceKind::kMidi, validate, ParamValue(1.0f));
+    mProduct->mController->SetParamValue(SourceKind::kMidi, validate, ParamValue(0.0f));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->RunMessageTimers();
+        return presets.GetCurrentPresetData().mId.mName == nextName;
+    }));
 }

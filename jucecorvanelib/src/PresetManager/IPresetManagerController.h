@@ -26,6 +26,7 @@ class ISysexConvertor;
 namespace Corvane::JuceCorvaneLib
 {
 
+class IOutputHWManager;
 class IPresetUndoTransactions;
 class IUndoSystemGetter;
 class VersionnedPresetConverter;
@@ -108,6 +109,8 @@ public:
     virtual void ApplyPresetMappings(uint32_t slot) {}
     virtual void MarkSlotChanged(uint32_t slot, int32_t reason) {}
     virtual void SendCurrentPresetToHardware() {}
+    // The manager of the connected hardware controller's screens; null without one.
+    virtual IOutputHWManager* GetOutputHWManager() { return nullptr; }
     // The host's restart request for changed parameter values, when the host gave a handler.
     virtual void RequestHostParamRestart() {}
 

@@ -129,6 +129,10 @@ public:
     IPresetUndoTransactions* GetUndoSystem() override;
     IUndoSystemGetter* GetUndoSystemGetter() override;
     void* GetControllerInterface() override { return mController; }
+    IOutputHWManager* GetOutputHWManager() override
+    {
+        return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
+    }
     void BeginPresetUndoStep(int32_t part) override;
     void EndPresetUndoStep() override;
     void CommitUndoStep() override;

@@ -267,6 +267,53 @@ void OutputHWManager::SendSoftConnect(bool inActive)
             port->SendSoftDisconnect();
 }
 
+// ---- hardware events --------------------------------------------------------------------------
+
+void OutputHWManager::BrowsePresetsFromHardware(int32_t inSteps)
+{
+    HardwareEvent event;
+    event.type = HardwareEvent::kEncoderTurn;
+    event.step = inSteps;
+    event.value = float(inSteps);
+    if (!DispatchHardwareEvent(event))
+        BrowsePreset(inSteps, false);
+}
+
+void OutputHWManager::ValidatePresetFromHardware(bool inPressed)
+{
+    HardwareEvent event;
+    event.type = HardwareEvent::kEncoderPress;
+    event.pressed = inPressed;
+    if (!DispatchHardwareEvent(event) && !inPressed)
+        LoadHighlightedPreset();
+}
+
+void OutputHWManager::OnContextButton(int32_t inIndex, bool inPressed)
+{
+    HardwareEvent event;
+    event.type = HardwareEvent::kButton;
+    event.index = inIndex;
+    event.pressed = inPressed;
+    DispatchHardwareEvent(event);
+}
+
+void OutputHWManager::OnBackButton(bool inPressed)
+{
+    HardwareEvent event;
+    event.type = HardwareEvent::kBack;
+    event.pressed = inPressed;
+    DispatchHardwareEvent(event);
+}
+
+void OutputHWManager::OnSoftConnect()
+{
+    CLOG_DEBUG("controllers", "OutputHWManager.cpp:", __LINE__, " [OnSoftConnect] Received soft connect event");
+    SendSoftConnect(true);
+    HardwareEvent event;
+    event.type = HardwareEvent::kRefresh;
+    DispatchHardwareEvent(event);
+}
+
 // ---- presets -----------------------------------------------------------------------------------
 
 JuceCorvaneLib::PresetBrowserController& OutputHWManager::GetBrowserController() const

@@ -69,6 +69,12 @@ public:
     void OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool inAccepted,
                                float inValue) override;
     void ShowScreenMessage(const std::string& inText) override;
+    // With screens, each becomes their hardware event (turn, press, button, Back, refresh).
+    void BrowsePresetsFromHardware(int32_t inSteps) override;
+    void ValidatePresetFromHardware(bool inPressed) override;
+    void OnContextButton(int32_t inIndex, bool inPressed) override;
+    void OnBackButton(bool inPressed) override;
+    void OnSoftConnect() override;
 
     // ---- what the preset browser asks (JuceCorvaneLib::IOutputHWManager) -------------------------
     void ShowCurrentPreset(bool inResetBrowsing) override;

@@ -289,6 +289,17 @@ public:
     void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) override;
     void RefreshAfterDrain() override {}
     void FollowMidiControllerValue(uint32_t inParamId, float inValue, int32_t inController) override;
+    // Hardware controllers. A change of a source that must not act on the hardware: the
+    // controller's own and the GUI's (1 to 4), the engine's and the rules' (6 to 10), and any above
+    // 11; the host's (0), MIDI (5) and 11 act.
+    virtual bool IsSourceIgnoredByHardware(int32_t inSourceKind) const;
+    // The steps an encoder-driven parameter's received value stands for: from an absolute knob
+    // of a generic controller the direction it moved, from a relative encoder the distance from
+    // its rest value 64/127 (to which the parameter is set back), accelerated.
+    int32_t GetEncoderSteps(uint32_t inParamId, float inValue);
+    // One step per detent in the direction turned; the controller whose detents are finer needs
+    // five of them in one direction for a step.
+    virtual int32_t AccelerateEncoderSteps(int32_t inSteps);
     void ShowMidiControllerGhost(uint32_t inParamId, float inValue) override;
     void LearnMidiControllerOfBlock(int32_t inController, int32_t inChannel) override;
     uint32_t GetSlotCount() const override { return kControllerSlotCount; }
@@ -879,6 +890,10 @@ private:
     void ListenToReservedParams();
     void StopListeningToReservedParams();
     void OnReservedParamChanged(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    // The hardware controller's buttons and encoders, which arrive as reserved parameters: preset
+    // browsing and validation, the display buttons, Back and the soft-connect request. Whether
+    // the change was one of them.
+    bool OnHardwareParamChanged(uint32_t inId, float inValue, int32_t inSourceKind);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
     // The chosen hardware controller's own configuration becomes the fallback configuration (none
@@ -1048,6 +1063,8 @@ private:
     std::map<std::string, std::string> mSettings;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
+    // The detents of the fine encoder turned so far in one direction (a fifth of a step each).
+    float mEncoderAccumulator = 0.0f;
     std::unique_ptr<PerformanceManagerImpl> mPerformanceManager = std::make_unique<PerformanceManagerImpl>();
 
     std::unique_ptr<ControllerPresetBinding> mPresetBinding;

@@ -235,6 +235,8 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
     if (inSourceKind == SourceKind::kGhost)
         return;
     const float value = inValue.IsFloat() ? inValue.GetFloat() : 0.0f;
+    if (OnHardwareParamChanged(inId, value, inSourceKind))
+        return;
     // The controller's own start-up sets it from the file: only other changes are written back.
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kEnableAccessibility, 0) &&
         inSourceKind != SourceKind::kFramework)

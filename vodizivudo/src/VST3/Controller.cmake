@@ -17,6 +17,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerEngineExchange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHostEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerInitSteps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHardware.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiLearn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiInput.cpp

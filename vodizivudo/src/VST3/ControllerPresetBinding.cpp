@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/ControllerPresetBinding.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
@@ -438,6 +439,12 @@ void BaseController::ShutDownPresetManager()
     mPresetManager->FlushSessionStatistics();
     mPresetManager.reset();
     mPresetBinding.reset();
+}
+
+JuceCorvaneLib::IOutputHWManager* ControllerPresetBinding::GetOutputHWManager()
+{
+    // The controller's hardware-controller manager answers the preset browser too.
+    return dynamic_cast<JuceCorvaneLib::IOutputHWManager*>(mController.GetOutputHWManager());
 }
 
 } // namespace Corvane::VodizivUdo

@@ -25,6 +25,7 @@ public:
     explicit ControllerPresetBinding(BaseController& inController);
 
     bool IsMessageThread() const override;
+    JuceCorvaneLib::IOutputHWManager* GetOutputHWManager() override;
     void PostToMessageThread(std::function<void()> inTask) override;
 
     bool IsInitialised() const override;

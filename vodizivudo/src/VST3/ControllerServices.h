@@ -162,6 +162,14 @@ public:
     }
     // The entry-level controller's split-point prompt (part button held on a two-part preset).
     virtual void ShowSplitPointPrompt() {}
+    // What the controller's hardware hook hands over: the browse encoder turned by steps and
+    // pressed, a display button (0-7) or Back pressed or released, and the hardware's request to
+    // connect again.
+    virtual void BrowsePresetsFromHardware(int32_t /*inSteps*/) {}
+    virtual void ValidatePresetFromHardware(bool /*inPressed*/) {}
+    virtual void OnContextButton(int32_t /*inIndex*/, bool /*inPressed*/) {}
+    virtual void OnBackButton(bool /*inPressed*/) {}
+    virtual void OnSoftConnect() {}
 };
 
 // What the controller tells the open editor view; the editor library implements it.
