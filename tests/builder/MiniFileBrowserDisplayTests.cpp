@@ -7,12 +7,11 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/UIBuilder/MiniFileBrowser.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
-
-#include <boost/any.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
+using Corvane::Test::CallSlot;
 
 class Chosen : public DeclarativeUI::Slots
 {
@@ -37,17 +37,6 @@ public:
     }
     std::vector<std::string> mHeard;
 };
-
-// Calls the component's slot by name, registering it as a connection would.
-template <class Sig, class... Args>
-bool CallSlot(DeclarativeUI::Slots& ioSlots, const std::string& inName, Args... inArgs)
-{
-    DeclarativeUI::SignalInfo info;
-    if (!DeclarativeUI::SignalConnector::GetSlot(ioSlots, inName, info))
-        return false;
-    boost::any_cast<const std::function<Sig>&>(info.value)(inArgs...);
-    return true;
-}
 
 // The menu's entries, separators as "|".
 std::string Entries(const juce::PopupMenu& inMenu)

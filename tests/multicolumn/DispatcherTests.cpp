@@ -7,12 +7,11 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/FakePopups.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
-
-#include <boost/any.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
+using Corvane::Test::CallSlot;
 
 class Relayed : public DeclarativeUI::Slots
 {
@@ -36,14 +36,6 @@ public:
     }
     std::vector<std::string> mHeard;
 };
-
-template <class Sig, class... Args>
-void CallSlot(DeclarativeUI::Slots& ioSlots, const std::string& inName, Args... inArgs)
-{
-    DeclarativeUI::SignalInfo info;
-    ASSERT_TRUE(DeclarativeUI::SignalConnector::GetSlot(ioSlots, inName, info)) << inName;
-    boost::any_cast<const std::function<Sig>&>(info.value)(inArgs...);
-}
 
 class DispatcherDisplay : public Corvane::Test::BuilderTest
 {

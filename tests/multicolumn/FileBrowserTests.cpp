@@ -11,12 +11,11 @@
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/FakePopups.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
-
-#include <boost/any.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
+using Corvane::Test::CallSlot;
 
 using Corvane::Test::FakeMessagePopup;
 
@@ -46,14 +46,6 @@ public:
     }
     std::vector<std::string> mHeard;
 };
-
-template <class Sig, class... Args>
-void CallSlot(DeclarativeUI::Slots& ioSlots, const std::string& inName, Args... inArgs)
-{
-    DeclarativeUI::SignalInfo info;
-    ASSERT_TRUE(DeclarativeUI::SignalConnector::GetSlot(ioSlots, inName, info)) << inName;
-    boost::any_cast<const std::function<Sig>&>(info.value)(inArgs...);
-}
 
 class FileBrowserDisplay : public Corvane::Test::BuilderTest
 {
