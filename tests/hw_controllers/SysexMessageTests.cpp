@@ -136,12 +136,15 @@ struct ListFixture
             for (size_t i = 1; i < message.size();)
             {
                 const uint8_t id = message[i++];
+                // Read within the message: a field this summary does not know (the title's 14-bit
+                // row count) leaves it out of step.
                 if (id == 0)
-                    while (message[i] != 0)
+                    while (i < message.size() && message[i] != 0)
                         text.push_back(char(message[i++]));
                 else if (id == 3)
                 {
-                    selected = message[i] * 128 + message[i + 1];
+                    if (i + 1 < message.size())
+                        selected = message[i] * 128 + message[i + 1];
                     i += 2;
                 }
                 else
