@@ -14,42 +14,21 @@ std::string SampleResultToString(uint32_t inCode)
     return JuceCorvaneLib::SampleStatusText(inCode);
 }
 
+namespace
+{
+// A folder's text and its form with a separator at the end compare alike: the root keeps its own.
+std::string WithoutTrailingSeparator(const fs::path& inPath)
+{
+    std::string text = inPath.string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+} // namespace
+
 std::string NormalizePathLexically(const std::string& inPath)
 {
-    fs::path rest(inPath);
-    fs::path result;
-    size_t pending = 0;
-    while (!rest.empty())
-    {
-        const fs::path element = rest.filename();
-        const fs::path parent = rest.parent_path();
-        // A root alone has itself as parent; take it as the last element.
-        const bool last = parent == rest;
-        const std::string text = last ? rest.string() : element.string();
-        rest = last ? fs::path() : parent;
-        if (text == ".")
-        {
-            if (result.empty() && rest.empty())
-                result = ".";
-            continue;
-        }
-        if (text.empty())
-            continue;
-        if (text == "..")
-        {
-            ++pending;
-            continue;
-        }
-        if (pending > 0)
-        {
-            --pending;
-            continue;
-        }
-        result = result.empty() ? fs::path(text) : fs::path(text) / result;
-    }
-    for (; pending > 0; --pending)
-        result = result.empty() ? fs::path("..") : fs::path("..") / result;
-    return result.string();
+    return WithoutTrailingSeparator(fs::path(inPath).lexically_normal());
 }
 
 std::string NormalizeFolderPath(const std::string& inPath)
@@ -59,36 +38,11 @@ std::string NormalizeFolderPath(const std::string& inPath)
 
 std::string WeaklyCanonicalPath(const std::string& inPath)
 {
-    fs::path head(inPath);
-    fs::path tail;
+    if (inPath.empty())
+        return std::string();
     std::error_code error;
-    while (!head.empty() && !fs::exists(head, error))
-    {
-        const fs::path parent = head.parent_path();
-        tail = tail.empty() ? head.filename() : head.filename() / tail;
-        head = parent == head ? fs::path() : parent;
-    }
-    const std::string normalTail = NormalizePathLexically(tail.string());
-    if (!head.empty())
-    {
-        const fs::path canonical = fs::canonical(head);
-        return normalTail.empty() ? canonical.string() : (canonical / normalTail).string();
-    }
-    if (normalTail.empty() || fs::path(normalTail).has_root_directory())
-        return normalTail;
-    return (fs::canonical(".") / normalTail).string();
-}
-
-bool IsInsideFolder(const std::string& inPath, const std::string& inFolder)
-{
-    const fs::path folder(WeaklyCanonicalPath(inFolder));
-    const fs::path path(WeaklyCanonicalPath(inPath));
-    auto f = folder.begin();
-    auto p = path.begin();
-    for (; f != folder.end(); ++f, ++p)
-        if (p == path.end() || *p != *f)
-            return false;
-    return true;
+    const fs::path canonical = fs::weakly_canonical(fs::path(inPath), error);
+    return error ? NormalizePathLexically(inPath) : WithoutTrailingSeparator(canonical);
 }
 
 bool FilePathIndexer::Add(const std::string& inPath, int32_t& outIndex)

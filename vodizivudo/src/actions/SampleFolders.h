@@ -39,8 +39,6 @@ std::string NormalizePathLexically(const std::string& inPath);
 std::string NormalizeFolderPath(const std::string& inPath);
 // The canonical form of the longest existing head joined with the rest, normalised lexically.
 std::string WeaklyCanonicalPath(const std::string& inPath);
-// Whether the path names a place inside the folder (both made weakly canonical first).
-bool IsInsideFolder(const std::string& inPath, const std::string& inFolder);
 
 class FilePathIndexer
 {

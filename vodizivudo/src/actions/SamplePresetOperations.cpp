@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/AudioSample.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "vodizivudo/src/actions/SampleFolders.h"
 
 #include <algorithm>
@@ -90,7 +91,8 @@ bool IsSafeRelative(const std::string& inText)
 // Where an imported file would be written, when that place lies inside the samples folder.
 bool IsSafeDestination(const std::string& inSamplesFolder, const fs::path& inDestination)
 {
-    return IsInsideFolder(inDestination.string(), inSamplesFolder);
+    return JuceCorvaneLib::IsInsideFolder(boost::filesystem::path(inSamplesFolder),
+                                          boost::filesystem::path(inDestination.string()));
 }
 } // namespace
 
