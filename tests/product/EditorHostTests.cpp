@@ -287,11 +287,15 @@ TEST_F(EditorHost, AScaledPanelIsDrawnWholeAtItsScale)
         {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
 
     // The whole panel, smaller (the layout keeps no transform of its own, so the scale stays
-    // through it), not its top left corner at full size.
-    const juce::Image scaled = Screenshot();
-    EXPECT_FALSE(Corvane::Test::SavePicture(scaled, "product", "editor-panel-scaled").empty());
+    // through it), not its top left corner at full size. A loaded machine may pause while it
+    // paints the panel: the picture is taken once the panel shows, or when the wait gives up.
     const juce::Image expected =
         reference.rescaled(mSize.getWidth(), mSize.getHeight(), juce::Graphics::highResamplingQuality);
+    const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
+    WaitFor([&] { return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(all), expected, 48).mShare < 0.05; },
+            30s);
+    const juce::Image scaled = Screenshot();
+    EXPECT_FALSE(Corvane::Test::SavePicture(scaled, "product", "editor-panel-scaled").empty());
     const Corvane::Test::PictureDifference difference = Corvane::Test::ComparePictures(scaled, expected, 48);
     EXPECT_TRUE(difference.mDifference.isValid());
     EXPECT_LT(difference.mShare, 0.05) << difference.mDifferingPixels << " pixels differ";

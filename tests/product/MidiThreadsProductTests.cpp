@@ -55,12 +55,23 @@ TEST(ProductMidiThreads, AudioLookupsWhileTheMessageThreadLearnsEditsAndSwitches
     }
 
     std::atomic<bool> stop{false};
-    std::atomic<int> blocks{0};
+    std::atomic<int> blocks{0}, messageTurns{0};
+    // The audio thread runs ahead of the message thread by a bounded number of blocks: each block's
+    // controller changes leave work for the message thread, and an audio thread left unpaced on a
+    // loaded machine queues it faster than the message thread can take it.
+    constexpr int kBlocksAheadPerTurn = 4, kBlocksAhead = 64;
+    const auto turn = [&] {
+        product.RunMessageTimers();
+        ++messageTurns;
+        std::this_thread::yield();
+    };
     std::thread audio([&] {
         std::vector<float> left(kBlock), right(kBlock);
         float* outputs[] = {left.data(), right.data()};
         for (int i = 0; !stop; ++i)
         {
+            while (!stop && blocks.load() > messageTurns.load() * kBlocksAheadPerTurn + kBlocksAhead)
+                std::this_thread::yield();
             std::vector<Corvane::Host::ParameterChange> controllers;
             for (int32_t k = 0; k < kControllers; ++k)
                 controllers.push_back({helpers[size_t(k)], k, double((i * 5 + k * 17) % 128) / 127.0});
@@ -83,10 +94,7 @@ TEST(ProductMidiThreads, AudioLookupsWhileTheMessageThreadLearnsEditsAndSwitches
             // Learn: the next controller value the host delivers assigns it.
             controller.SetLastSelectedParameterId(param, false, true);
             for (int wait = 0; wait < 200 && !Learned(configs, param); ++wait)
-            {
-                product.RunMessageTimers();
-                std::this_thread::yield();
-            }
+                turn();
             learned += Learned(configs, param) ? 1 : 0;
             controller.SetMidiLearnMode(false);
             break;
@@ -100,8 +108,7 @@ TEST(ProductMidiThreads, AudioLookupsWhileTheMessageThreadLearnsEditsAndSwitches
         case 4: EXPECT_TRUE(product.mPlugin->SetState(states[size_t(round / 6) % 2])); break;
         default: controller.AssignMidiController(param, -1, -1, false); break;
         }
-        product.RunMessageTimers();
-        std::this_thread::yield();
+        turn();
     }
     stop = true;
     audio.join();
