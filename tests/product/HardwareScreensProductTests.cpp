@@ -182,3 +182,26 @@ TEST_F(ProductHardwareScreens, TheBrowseEncoderWalksThePresetDatabaseAndItsPress
         return presets.GetCurrentPresetData().mId.mName == nextName;
     }));
 }
+
+TEST_F(ProductHardwareScreens, AnotherControllerClosesTheBrowsingAndTheBrowserShowsItsNameAndPort)
+{
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
+    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(presets.GetPresetBrowserController());
+    EXPECT_EQ(browser.GetMidiControllerName(), "Tastra mk3");
+    EXPECT_EQ(mProduct->mController->GetSettings().at("MidiController"), "Tastra mk3");
+
+    // The controller browses the categories when the user chooses another one: its browsing ends.
+    browser.HardwareBrowseStart();
+    ASSERT_TRUE(browser.IsBrowsing());
+    mProduct->mController->SelectMidiControllerByName("Kibo 3");
+    EXPECT_FALSE(browser.IsBrowsing());
+    EXPECT_EQ(browser.GetMidiControllerName(), "Kibo 3");
+    EXPECT_EQ(mProduct->mController->GetSettings().at("MidiController"), "Kibo 3");
+
+    // Every state the port reports reaches the browser's focus button.
+    for (const uint32_t state : {2u, 0u, 5u, 1u})
+    {
+        mProduct->mController->SetMidiControllerLockState(state);
+        EXPECT_EQ(browser.GetMidiFocusButtonState(), int32_t(state));
+    }
+}

@@ -387,6 +387,10 @@ public:
     virtual void HardwareBrowseBack();
     // Leaves browsing; the preset the browser then points at.
     virtual PresetDataId HardwareBrowseExit(bool showInView);
+    // Closes the browse context the hardware controller opened (another controller takes over):
+    // nothing highlighted, the playlist menu's highlight cleared, the lists as the filters make
+    // them; unlike the exit, no preset is stepped to or shown.
+    void ResetControllerBrowsing();
     // Positions the browse tree on the root's category of that kind (logged when it has none).
     void SetCurrentFilterCategory(BrowseNodeKind kind, bool resetLibraryFilter);
     virtual void BrowseSoundBanks() { SetCurrentFilterCategory(BrowseNodeKind::SoundBanks, false); }

@@ -170,6 +170,24 @@ PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
     return result;
 }
 
+void PresetBrowserController::ResetControllerBrowsing()
+{
+    mBrowsing = false;
+    mStepRemainder = 0.0f;
+    if (mCurrentBrowseNode != nullptr)
+    {
+        mCurrentBrowseNode->mCurrentIndex = -1;
+        RefreshBrowseHighlight();
+        mCurrentBrowseNode = nullptr;
+    }
+    if (mPlaylistController != nullptr && mPlaylistController->HasMenu())
+        mPlaylistController->SetMenuHighlight(-1);
+    if (mPresetManager != nullptr)
+        mPresetManager->SetBrowseState(1.0f);
+    if (mBrowserView != nullptr)
+        mBrowserView->RefreshBrowseState();
+}
+
 void PresetBrowserController::SetCurrentFilterCategory(BrowseNodeKind kind, bool resetLibraryFilter)
 {
     mBrowsing = false;

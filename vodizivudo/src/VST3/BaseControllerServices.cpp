@@ -8,6 +8,8 @@
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include <stdexcept>
 
@@ -104,14 +106,22 @@ std::unique_ptr<IRemoteController> BaseController::CreateRemoteController()
 void BaseController::SetCurrentMidiControllerName(const std::string& inName)
 {
     mSettings["MidiController"] = inName;
-    // The preset browser's hardware browse context and controller label belong to the preset
-    // manager's browser controller, which this controller does not hold.
+    // What the previous controller was browsing is closed before the new one's screens exist.
+    JuceCorvaneLib::PresetBrowserController* browser = mPresetManager ? BrowserOf(*mPresetManager) : nullptr;
+    if (browser != nullptr && browser->IsBrowsing())
+        browser->ResetControllerBrowsing();
     if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(inName, false))
         mOutputHWManager->RefreshBrowser(true);
+    if (browser != nullptr)
+        browser->SetMidiControllerName(inName);
 }
 
 void BaseController::SetMidiControllerLockState(uint32_t inState)
 {
+    // The browser shows every state the port reports; the parameter only held or not.
+    if (mPresetManager)
+        if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager))
+            browser->SetMidiFocusButtonState(int32_t(inState));
     const auto id = GetReservedSlotParamId(kMidiControllerLockIndex, 0);
     if (!id || inState > kLockHeld)
         return;
