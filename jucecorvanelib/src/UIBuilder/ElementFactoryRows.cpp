@@ -73,7 +73,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PatternElementRows, &PianoRollElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
                          &TutorialElementRows, &MidiElementRows, &BlockElementRows, &MultiColumnBrowserElementRows,
-                         &SampleElementRows})
+                         &SampleElementRows, &SampleBrowserElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -43,6 +43,12 @@ public:
     virtual std::vector<std::string> GetSupportedExtensions() const = 0;
     // The folders a copied sample may go to.
     virtual std::vector<std::string> GetSampleFolders() const = 0;
+    // The instrument's samples folder, where the sample browser keeps its banks (empty: none).
+    virtual std::string GetRootFolder() const
+    {
+        const std::vector<std::string> folders = GetSampleFolders();
+        return folders.empty() ? std::string() : folders.front();
+    }
     // The sample's new path (kept with the instrument when inStore); its status. It may tell the
     // listeners during the call.
     virtual int32_t SetSamplePath(const std::string& inPath, int32_t inSampleId, bool inStore) = 0;

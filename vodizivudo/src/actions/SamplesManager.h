@@ -62,6 +62,7 @@ public:
     std::vector<int32_t> GetSampleIds() const override;
     std::vector<std::string> GetSupportedExtensions() const override { return mExtensions; }
     std::vector<std::string> GetSampleFolders() const override;
+    std::string GetRootFolder() const override { return mSamplesFolder; }
     int32_t SetSamplePath(const std::string& inPath, int32_t inSampleId, bool inStore) override;
     void ReportSampleStatuses() override { NotifyAllSamples(); }
     AudioSample GetSample(int32_t inSampleId) const override { return GetSample(uint32_t(inSampleId)); }

@@ -1,0 +1,340 @@
+// The sample browser ("newsamplebrowser" with "newsamplebanklist", "newsamplelist" and
+// "samplefolderexplorer") built from a test GUI document over a samples folder the test writes, on
+// a private X server: banks and samples chosen with the X server's pointer and keys (the path
+// parameter written), stepping across banks, a real WAV file imported into the user bank, a user
+// sample and a user bank deleted through the confirmation popup, hostile names refused, and the
+// folder explorer listing, opening and closing folders.
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
+#include "jucecorvanelib/src/dialogs/ISamplesManager.h"
+#include "libsndfile/include/sndfile_wrapper.h"
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/builder/FakePopups.h"
+#include "tests/builder/SlotCalls.h"
+#include "tests/common/SoundFiles.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Test::CallSlot;
+using Corvane::Test::FakeMessagePopup;
+using Corvane::Test::UiSession;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class FolderSamplesManager : public ISamplesManager
+{
+public:
+    std::vector<int32_t> GetSampleIds() const override { return {0}; }
+    std::vector<std::string> GetSupportedExtensions() const override { return {".wav"}; }
+    std::vector<std::string> GetSampleFolders() const override { return {mRoot}; }
+    int32_t SetSamplePath(const std::string&, int32_t, bool) override { return kFound; }
+    void ReportSampleStatuses() override {}
+    std::string mRoot;
+};
+
+class Heard : public DeclarativeUI::Slots
+{
+public:
+    Heard()
+    {
+        for (const char* name : {"FileName", "Path", "RemovedSample", "RemovedFolder"})
+            RegisterSlot<void(const std::string&)>(name, DeclarativeUI::e_void_string,
+                                                   [this, name](const std::string& inText) {
+                                                       mHeard.push_back(std::string(name) + " " + inText);
+                                                   });
+        RegisterSlot<void(int)>("Switched", DeclarativeUI::e_void_int,
+                                [this](int inValue) { mHeard.push_back("Switched " + std::to_string(inValue)); });
+    }
+    std::vector<std::string> mHeard;
+};
+
+// The lists of a browser: banks on the left, samples on the right, each in its scrolling container.
+std::string Document(const std::string& inSampleList)
+{
+    const std::string rowLook = R"(text-color="FFC8CDD6" text-color-selected="FFFFFFFF" bg-color-selected="FF3D6FD9" )"
+                                R"(text-justify="l" text-x="14" hover-color="FF2A2F3A" item-height="26" item-padding-x="4" item-padding-y="2" fontsize="13" )";
+    return R"(<gui><components x="0" y="0" w="400" h="300">)"
+           R"(<test-message-popup title="MessagePopup" x="0" y="0" w="1" h="1"/>)"
+           R"(<newsamplebrowser title="SB" x="0" y="0" w="400" h="300" bg-color="FF15171C" default-bank="Drums" )"
+           R"(default-sample="Init" default-user-bank="Default"><multiple_params param="Path" title="sample-path-1"/>)"
+           R"(<zoomablecomponent title="SB_Banks" attached_comp="SB_FactoryBankList" x="10" y="10" w="150" h="250">)"
+           R"(<newsamplebanklist title="SB_FactoryBankList" x="0" y="0" w="150" h="250" )" + rowLook +
+           R"(/></zoomablecomponent>)"
+           R"(<zoomablecomponent title="SB_Folders" attached_comp="SB_UserBankList" x="10" y="10" w="150" h="250">)"
+           R"(<newsamplebanklist title="SB_UserBankList" x="0" y="0" w="150" h="250" )" + rowLook +
+           R"(/></zoomablecomponent>)"
+           R"(<zoomablecomponent title="SB_Samples" attached_comp="SB_SampleList" x="170" y="10" w="220" h="250">)" +
+           inSampleList.substr(0, inSampleList.size() - 2) + " " + rowLook + "/>" +
+           R"(</zoomablecomponent>)"
+           R"(<smartcomponent title="SB_Close" x="370" y="270" w="20" h="20" bg-color="FF444A55"/>)"
+           R"(<smartcomponent title="SB_ImportFolder" x="10" y="270" w="60" h="20" bg-color="FF444A55"/>)"
+           R"(<smartcomponent title="SB_ImportSample" x="80" y="270" w="60" h="20" bg-color="FF444A55"/>)"
+           R"(</newsamplebrowser></components></gui>)";
+}
+
+class SampleBrowserDisplay : public Corvane::Test::BuilderTest
+{
+protected:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+    SampleBrowserDisplay()
+    {
+        for (const char* file : {"Samples/Factory/Drums/Kick.wav", "Samples/Factory/Drums/Snare.wav",
+                                 "Samples/Factory/Drums/notes.txt", "Samples/Factory/Pads/Airy.wav",
+                                 "Samples/Factory/Pads/Warm.wav", "Elsewhere/Loops/loop1.wav",
+                                 "Elsewhere/Loops/readme.txt", "Elsewhere/Loops/Inner/deep.wav",
+                                 "Elsewhere/Tree/top.wav", "Elsewhere/Tree/Kicks/hard.wav",
+                                 "Elsewhere/Tree/Kicks/soft.wav", "Elsewhere/Tree/Snares/rim.wav"})
+            Touch(file);
+        Corvane::Test::WriteSoundFile(Path("Elsewhere/Import.wav"), Corvane::Sndfile::kFormatWav | Corvane::Sndfile::kFormatPcm16, 1,
+                                      8000, 800);
+        mManager.mRoot = Path("Samples");
+        mSamplesManager = &mManager;
+        mParams[0] = {"Path", {}, 0, 0.0f, std::string(512, '\0')};
+        mCustomComponents = &Corvane::Test::CreateFakePopup;
+        // The icon font of the installed content.
+        Corvane::Resources::GetInstance()->AddNewResourcesPath(std::string(LUMO_BINARY_DIR) + "/content/resources/");
+    }
+    void Touch(const std::string& inRelative)
+    {
+        fs::create_directories(fs::path(Path(inRelative)).parent_path());
+        std::ofstream(Path(inRelative)) << "RIFF";
+    }
+    std::string Path(const std::string& inRelative) const { return mFolder + "/" + inRelative; }
+    NewSampleBrowser* BuildBrowser(const std::string& inSampleList = R"(<newsamplelist title="SB_SampleList" x="0" y="0" w="220" h="250"/>)")
+    {
+        if (!Build(Document(inSampleList)))
+            return nullptr;
+        auto* browser = dynamic_cast<NewSampleBrowser*>(Find("SB"));
+        if (browser == nullptr)
+            return nullptr;
+        for (const auto& [signal, slot] : std::vector<std::pair<const char*, const char*>>{
+                 {"FileNameChanged", "FileName"}, {"SamplePathChanged", "Path"}, {"RemovedSample", "RemovedSample"},
+                 {"RemovedFolder", "RemovedFolder"}, {"SwitchedToFactoryBankList", "Switched"}})
+            EXPECT_TRUE(DeclarativeUI::SignalConnector(*browser, mHeard).Connect(signal, slot)) << signal;
+        // The explorer folders' list waits under the banks until the user list is shown.
+        Find("SB_Folders")->setVisible(false);
+        ShowOnScreen();
+        browser->Open();
+        UiSession::RunUntil([&] { return browser->GetFactoryBankList()->GetItemCount() > 0; });
+        return browser;
+    }
+    // The rows' texts, deeper rows after a ">" a level, the selected one marked "*" (unless not
+    // asked: the folder explorer keeps its selected index as rows come and go).
+    static std::string Rows(const NewSampleBrowserList& inList, bool inMarkSelected = true)
+    {
+        std::string text;
+        for (size_t i = 0; i < inList.GetItemCount(); ++i)
+        {
+            const NewSampleBrowserItem& row = *inList.GetItem(i);
+            text += (text.empty() ? "" : ", ") + std::string(row.mDepth, '>') + row.GetText() +
+                    (inMarkSelected && int64_t(i) == inList.GetSelectedIndex(true) ? "*" : "");
+        }
+        return text;
+    }
+    // At the centre of the component, or that far left of it (a row's text, not its button).
+    void Click(const juce::Component& inComponent, int inLeft = 20)
+    {
+        const juce::Point<int> at = inComponent.getScreenBounds().getCentre().translated(-inLeft, 0);
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+        UiSession::RunUntil([] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
+        UiSession::RunFor(80ms);
+    }
+    void Keys(const std::vector<std::string>& inKeys)
+    {
+        std::vector<std::string> arguments = {"key", "--delay", "60"};
+        arguments.insert(arguments.end(), inKeys.begin(), inKeys.end());
+        ASSERT_TRUE(Corvane::Test::XdoTool(arguments));
+        UiSession::RunFor(150ms);
+    }
+    std::string Text() { return mBuilder->mParams[0].mData.c_str(); }
+    FakeMessagePopup& Popup() { return dynamic_cast<FakeMessagePopup&>(*Find("MessagePopup")); }
+    std::vector<std::string> Said() { return std::exchange(mHeard.mHeard, {}); }
+    FolderSamplesManager mManager;
+    Heard mHeard;
+};
+
+} // namespace
+
+TEST_F(SampleBrowserDisplay, BanksAndSamplesAreBrowsedWithThePointerAndTheKeysAndSteppedAcrossBanks)
+{
+    NewSampleBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    NewSampleBankList& banks = *browser->GetFactoryBankList();
+    NewSampleList& samples = *browser->GetSampleList();
+    // The factory banks, then the default user bank the list created; the default bank's
+    // samples headed by the default sample, which is loaded (the parameter is empty).
+    EXPECT_TRUE(fs::is_directory(Path("Samples/User/Default")));
+    EXPECT_EQ(Rows(banks), "Drums*, Pads, Default");
+    EXPECT_EQ(Rows(samples), "Init*, Kick, Snare");
+
+    // A click on a bank shows its samples; a click on a sample writes its path.
+    Click(*banks.GetItem(1));
+    EXPECT_EQ(Rows(samples), "Airy, Warm");
+    Said();
+    Click(*samples.GetItem(0));
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Airy.wav"));
+    EXPECT_EQ(Rows(samples), "Airy*, Warm");
+    EXPECT_EQ(Said(), (std::vector<std::string>{"FileName Airy", "Path " + Path("Samples/Factory/Pads/Airy.wav")}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*browser), "samplebrowser", "browser"));
+
+    // The keys of the focused sample list: down loads the next sample (from the first row, as no
+    // key moved yet), left goes back to the banks and down there shows the next bank.
+    Keys({"Down", "Down"});
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
+    EXPECT_EQ(Rows(samples), "Airy, Warm*");
+    Keys({"Left", "Down"});
+    EXPECT_EQ(Rows(banks), "Drums, Pads, Default*");
+    EXPECT_EQ(Rows(samples), "");
+
+    // Stepping on from the last sample passes over the empty user bank and wraps to the first
+    // bank, whose first row is the default sample (an empty parameter).
+    Said();
+    ASSERT_TRUE(CallSlot<void()>(*browser, "LoadNext"));
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Rows(banks), "Drums*, Pads, Default");
+    EXPECT_EQ(Rows(samples), "Init*, Kick, Snare");
+    EXPECT_EQ(Said().front(), "FileName Init");
+    ASSERT_TRUE(CallSlot<void()>(*browser, "LoadPrevious"));
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
+
+    // The host sets the parameter: the browser follows it to its bank.
+    const std::string kick = Path("Samples/Factory/Drums/Kick.wav");
+    mBuilder->mParams[0].mData.replace(0, kick.size() + 1, kick.c_str(), kick.size() + 1);
+    browser->ParameterValueChanged(0);
+    browser->Open();
+    EXPECT_EQ(Rows(banks), "Drums*, Pads, Default");
+    EXPECT_EQ(Rows(samples), "Init, Kick*, Snare");
+}
+
+TEST_F(SampleBrowserDisplay, AnImportedWavLandsInTheUserBankAndAUserSampleIsDeletedThroughThePopup)
+{
+    NewSampleBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    NewSampleList& samples = *browser->GetSampleList();
+    Said();
+    // A factory bank is browsed: the import goes to the default user bank, which is then shown
+    // and the copy loaded; a second import of the same name gets a number.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    EXPECT_TRUE(fs::is_regular_file(Path("Samples/User/Default/Import.wav")));
+    EXPECT_EQ(fs::file_size(Path("Samples/User/Default/Import.wav")), fs::file_size(Path("Elsewhere/Import.wav")));
+    EXPECT_EQ(Text(), Path("Samples/User/Default/Import(1).wav"));
+    EXPECT_EQ(Rows(*browser->GetFactoryBankList()), "Drums, Pads, Default*");
+    EXPECT_EQ(Rows(samples), "Import(1)*, Import");
+    EXPECT_EQ(Said().front(), "Switched 0");
+
+    // The remove button shows under the pointer; "Cancel" keeps the file, "Ok" deletes it and the
+    // list follows once the browser's message arrives.
+    NewSampleBrowserItem& row = *samples.GetItem(1);
+    Click(row);
+    ASSERT_NE(row.GetRemoveButton(), nullptr);
+    UiSession::RunUntil([&] { return row.GetRemoveButton()->isVisible(); });
+    UiSession::RunFor(100ms);
+    EXPECT_FALSE(Corvane::Test::SavePicture(Corvane::Test::CaptureScreen(browser->getScreenBounds()), "samplebrowser",
+                                            "remove-button-on-hover")
+                     .empty());
+    Click(*row.GetRemoveButton(), 0);
+    ASSERT_EQ(Popup().mOpened, 1);
+    EXPECT_EQ(Popup().mMessage, "Are you sure you want to delete sample Import? This will affect all presets using "
+                                "this sample.\nIf this sample was used in the current preset, it will be removed as well.");
+    EXPECT_TRUE(Popup().Press(1));
+    EXPECT_TRUE(fs::exists(Path("Samples/User/Default/Import.wav")));
+    Said();
+    EXPECT_TRUE(Popup().Press(0));
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Default/Import.wav")));
+    EXPECT_EQ(Said(), std::vector<std::string>{"RemovedSample " + Path("Samples/User/Default/Import.wav")});
+    UiSession::RunUntil([&] { return samples.GetItemCount() == 1; });
+    EXPECT_EQ(Rows(samples), "Import(1)");
+    // Factory rows carry no remove button outside the sound-design mode.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", "Drums/Kick.wav"));
+    EXPECT_EQ(samples.GetItem(1)->GetRemoveButton(), nullptr);
+}
+
+TEST_F(SampleBrowserDisplay, AFolderBecomesAUserBankAndOnlyAUserBankNamedPlainlyIsDeleted)
+{
+    NewSampleBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    NewSampleBankList& banks = *browser->GetFactoryBankList();
+    // The folder's sample files, not its other files or sub-folders, become a new user bank.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddFolder", Path("Elsewhere/Loops")));
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddFolder", Path("Elsewhere/Loops")));
+    EXPECT_EQ(Rows(banks), "Drums, Pads, Default, Loops, Loops(1)*");
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "loop1");
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Loops/readme.txt")));
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Loops/Inner")));
+
+    // Names that are not one user bank's name are refused: nothing leaves the user folder.
+    Said();
+    for (const char* hostile : {"", ".", "..", "../Factory/Drums", "../../Elsewhere", "/tmp", "Loops/../../Factory",
+                                "Nowhere"})
+    {
+        browser->OnBankRemoved(hostile);
+        EXPECT_EQ(Said(), std::vector<std::string>{}) << hostile;
+    }
+    browser->OnSampleRemoved(Path("Elsewhere/Tree/top.wav"));
+    browser->OnSampleRemoved(Path("Samples/User/Loops/../../Factory/Drums/Kick.wav"));
+    for (const char* kept : {"Samples/Factory/Drums/Kick.wav", "Samples/User/Loops/loop1.wav", "Elsewhere/Tree/top.wav",
+                             "Elsewhere/Loops/loop1.wav"})
+        EXPECT_TRUE(fs::exists(Path(kept))) << kept;
+
+    // The remove button of a user bank asks, then deletes the folder with its content.
+    NewSampleBrowserItem& loops = *banks.GetItem(3);
+    ASSERT_EQ(banks.GetItem(0)->GetRemoveButton(), nullptr);
+    Click(loops);
+    UiSession::RunUntil([&] { return loops.GetRemoveButton()->isVisible(); });
+    Click(*loops.GetRemoveButton(), 0);
+    ASSERT_EQ(Popup().mOpened, 1);
+    EXPECT_EQ(Popup().mMessage.substr(0, 40), "Are you sure you want to delete bank Loo");
+    EXPECT_TRUE(Popup().Press(0));
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Loops")));
+    // The browsed bank is gone: the default factory bank is shown.
+    EXPECT_EQ(Said(), (std::vector<std::string>{"Switched 1", "RemovedFolder " + Path("Samples/User/Loops")}));
+    UiSession::RunUntil([&] { return banks.GetItemCount() == 4; });
+    EXPECT_EQ(Rows(banks), "Drums*, Pads, Default, Loops(1)");
+}
+
+TEST_F(SampleBrowserDisplay, TheFolderExplorerListsOpensAndClosesFolders)
+{
+    NewSampleBrowser* browser = BuildBrowser(
+        R"(<samplefolderexplorer title="SB_SampleList" x="0" y="0" w="220" h="250" folder-item-offsetx="16"/>)");
+    ASSERT_NE(browser, nullptr) << Error();
+    auto& explorer = dynamic_cast<SampleFolderExplorer&>(*browser->GetSampleList());
+    Find("SB_Banks")->setVisible(false);
+    Find("SB_Folders")->setVisible(true);
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "ViewFactoryBankList", 0));
+    // A folder of the disk added to the explorer: its entry is kept in the samples folder and the
+    // tree shows its folders before its files.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddFolder", Path("Elsewhere/Tree")));
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddFolder", Path("Elsewhere/Tree")));
+    EXPECT_EQ(ReadExplorerFolders(Path("Samples/folder_explorer_path.xml")), std::vector<std::string>{Path("Elsewhere/Tree")});
+    EXPECT_EQ(Rows(*browser->GetUserBankList()), "Tree*");
+    EXPECT_EQ(Rows(explorer), "Kicks, Snares, top");
+
+    // A click opens a folder in place, one level deeper; a click on a file loads it.
+    Click(*explorer.GetItem(0));
+    EXPECT_EQ(Rows(explorer), "Kicks, >hard, >soft, Snares, top");
+    EXPECT_EQ(explorer.GetOpenPath(), std::vector<std::string>{"Kicks"});
+    Click(*explorer.GetItem(2));
+    EXPECT_EQ(Text(), Path("Elsewhere/Tree/Kicks/soft.wav"));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*browser), "samplebrowser", "explorer"));
+    // Keys: up moves the row, return on a folder closes it, right opens it again.
+    Keys({"Up", "Up", "Return"});
+    EXPECT_EQ(Rows(explorer, false), "Kicks, Snares, top");
+    Keys({"Right"});
+    EXPECT_EQ(Rows(explorer, false), "Kicks, >hard, >soft, Snares, top");
+    // The explorer entry's removal forgets it and leaves the folder on disk.
+    browser->OnBankRemoved(Path("Elsewhere/Tree"));
+    EXPECT_EQ(ReadExplorerFolders(Path("Samples/folder_explorer_path.xml")), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_directory(Path("Elsewhere/Tree/Kicks")));
+}
