@@ -1,11 +1,12 @@
 // Parameter application with parameters the shipped instrument lacks (the transfer twins of a
-// parameter for parts 1 and 2 and the three mono-configuration parameters) and with its
-// keyboard-note parameters. The process-wide descriptor table of the instrument is extended once,
+// parameter for parts 1 and 2, the three mono-configuration parameters and the two parts'
+// settings that the hardware's buttons shift) and with its keyboard-note parameters. The process-wide descriptor table of the instrument is extended once,
 // so these tests have a binary of their own.
 
 #include "ApplyTestDoubles.h"
 #include "ControllerTestUtils.h"
 
+#include "vodizivudo/src/Midi/OutputHWManager.h"
 #include "vodizivudo/src/VST3/ComputerKeyboardNotes.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,22 @@ void ExtendInstrumentOnce()
         std::vector<std::string> names;
         for (int part = 1; part <= 2; ++part)
             names.push_back("SlotTransfer" + std::to_string(part) + "_" + kTransferred);
-        for (const char* name : {"Mono", "MonoInput", "MonoOutput"})
+        for (const char* name : {"Mono", "MonoInput", "MonoOutput", "TransposeMinus", "TransposePlus", "ControlPartShortcuts"})
             names.emplace_back(name);
         AddInstrumentParameters(names);
+        AddInstrumentParameters({"Slot1_TransposeOctave", "Slot2_TransposeOctave", "Slot1_Transpose", "Slot2_Transpose"},
+                                {"-2", "-1", "0", "+1", "+2"});
+        std::vector<std::string> channels, notes;
+        for (int k = 1; k <= 16; ++k)
+            channels.push_back(std::to_string(k));
+        for (int k = 0; k < 128; ++k)
+            notes.push_back(std::to_string(k));
+        AddInstrumentParameters({"Slot1_MidiChannel", "Slot2_MidiChannel"}, channels);
+        // Off and lit, in the colours of parts 1 and 2.
+        AddInstrumentParameters({"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor",
+                                 "HWTransposePlusLEDColor"},
+                                {"Off 1", "Off 2", "Lit 1", "Lit 2"});
+        AddInstrumentParameters({"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"}, notes);
         return true;
     }();
     (void)extended;
@@ -177,5 +191,186 @@ TEST_F(ApplyTransfer, MonoConfigurationSetsItsThreeParameters)
         EXPECT_EQ(Param("Mono").GetValue(), ParamValue(c.mMono));
         EXPECT_EQ(Param("MonoInput").GetValue(), ParamValue(c.mMonoInput));
         EXPECT_EQ(Param("MonoOutput").GetValue(), ParamValue(c.mMonoOutput));
+    }
+}
+
+namespace
+{
+// What the controller asks the hardware to show of the parts' settings.
+struct PartsHardware : HardwareManagerDouble
+{
+    void ShowPartOctaveOrTranspose(int32_t inPart, const std::string& inText, bool inTranspose, int32_t inSteps) override
+    {
+        mShown->push_back("part " + std::to_string(inPart) + (inTranspose ? " transpose " : " octave ") + inText +
+                          " by " + std::to_string(inSteps));
+    }
+    void ShowEditingPart(int32_t inPart, const std::string& inText) override
+    {
+        mShown->push_back("part " + std::to_string(inPart) + " channel " + inText);
+    }
+    int32_t GetRangeEditField() const override { return *mRangeField; }
+    void ShowPartRanges() override { mShown->push_back("ranges"); }
+    int32_t GetEditedPartOnScreen() const override { return *mPartOnScreen; }
+
+    std::vector<std::string>* mShown = nullptr;
+    const int32_t* mRangeField = nullptr;
+    const int32_t* mPartOnScreen = nullptr;
+};
+} // namespace
+
+// The octave and transpose buttons, pressed on the hardware, shift the selected parts (or the
+// part its part-edit screen shows) one value, within the values, and show and announce it.
+TEST_F(ApplyTransfer, TheOctaveAndTransposeButtonsShiftTheSelectedParts)
+{
+    std::vector<std::string> shown;
+    int32_t rangeField = -1, partOnScreen = -1;
+    GetControllerServiceFactories().mOutputHWManager = [&](BaseController&) {
+        auto hardware = std::make_unique<PartsHardware>();
+        hardware->mShown = &shown;
+        hardware->mRangeField = &rangeField;
+        hardware->mPartOnScreen = &partOnScreen;
+        return hardware;
+    };
+    Controller().CreateOutputHWManager();
+    EditorViewDouble editor;
+    Controller().SetEditorView(&editor);
+    Controller().WriteAccessibilityState(true);
+    auto mapping = std::make_unique<MappingManagerDouble>();
+    MappingManagerDouble& manager = *mapping;
+    Controller().SetParamMappingManager(std::move(mapping));
+
+    const auto host = [&](uint32_t inIndex) { return *Controller().GetReservedHostParamId(inIndex, 0); };
+    const uint32_t octMinus = host(18), octPlus = host(19);
+    const auto transposeMinus = Controller().GetReservedSlotParamId(65, 0);
+    const auto transposePlus = Controller().GetReservedSlotParamId(66, 0);
+    const BaseParameter& octave1 = Param("Slot1_TransposeOctave");
+    const BaseParameter& octave2 = Param("Slot2_TransposeOctave");
+    const BaseParameter& transpose1 = Param("Slot1_Transpose");
+    const BaseParameter& transpose2 = Param("Slot2_Transpose");
+    for (const BaseParameter* param : {&octave1, &octave2, &transpose1, &transpose2})
+        Controller().ForceParamValue(SourceKind::kFramework, param->GetId(), ParamValue(0.5f));   // "0"
+    const auto text = [](const BaseParameter& inParam) {
+        return (*inParam.GetItemNames())[StepIndexOf(inParam.GetItemCount(), inParam.GetValue().GetFloat())];
+    };
+
+    struct Case
+    {
+        const char* mName;
+        uint32_t mButton;
+        int32_t mSource;
+        float mValue;
+        std::array<bool, 2> mSelected;
+        int32_t mOnScreen;
+        std::array<const char*, 4> mTexts;   // octave 1, octave 2, transpose 1, transpose 2 afterwards
+        std::vector<std::string> mShown;
+    };
+    const Case cases[] = {
+        {"octave up, part 1", octPlus, SourceKind::kMidi, 1.0f, {true, false}, -1, {"+1", "0", "0", "0"},
+         {"part 1 octave +1 by 1"}},
+        {"from the editor: nothing", octPlus, SourceKind::kGui, 1.0f, {true, false}, -1, {"+1", "0", "0", "0"}, {}},
+        {"released: nothing", octMinus, SourceKind::kMidi, 0.0f, {true, false}, -1, {"+1", "0", "0", "0"}, {}},
+        {"no part: nothing", octMinus, SourceKind::kMidi, 1.0f, {false, false}, -1, {"+1", "0", "0", "0"}, {}},
+        {"part 2 on the screen", octMinus, SourceKind::kMidi, 1.0f, {false, false}, 1, {"+1", "-1", "0", "0"},
+         {"part 2 octave -1 by -1"}},
+        {"up to the top", octPlus, SourceKind::kMidi, 1.0f, {true, false}, -1, {"+2", "-1", "0", "0"},
+         {"part 1 octave +2 by 1"}},
+        {"at the top it stays", octPlus, SourceKind::kMidi, 1.0f, {true, false}, -1, {"+2", "-1", "0", "0"},
+         {"part 1 octave +2 by 1"}},
+        {"transpose down, both parts", transposeMinus.value_or(0), SourceKind::kMidi, 1.0f, {true, true}, -1,
+         {"+2", "-1", "-1", "-1"}, {"part 1 transpose -1 by -1", "part 2 transpose -1 by -1"}},
+        {"transpose up, part 2", transposePlus.value_or(0), SourceKind::kMidi, 1.0f, {false, true}, -1,
+         {"+2", "-1", "-1", "0"}, {"part 2 transpose 0 by 1"}},
+    };
+    ASSERT_TRUE(transposeMinus && transposePlus);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        manager.mSelected = {false, c.mSelected[0], c.mSelected[1]};
+        partOnScreen = c.mOnScreen;
+        shown.clear();
+        editor.mAnnounced.clear();
+        Controller().ApplyParamValue(c.mSource, c.mButton, ParamValue(c.mValue));
+        EXPECT_EQ(text(octave1), c.mTexts[0]);
+        EXPECT_EQ(text(octave2), c.mTexts[1]);
+        EXPECT_EQ(text(transpose1), c.mTexts[2]);
+        EXPECT_EQ(text(transpose2), c.mTexts[3]);
+        EXPECT_EQ(shown, c.mShown);
+        EXPECT_EQ(editor.mAnnounced.size(), c.mShown.size());
+    }
+    EXPECT_EQ(octave1.GetValue().GetFloat(), 1.0f);
+    // One announcement in full: the kind, the part, the value.
+    manager.mSelected = {false, true, false};
+    editor.mAnnounced.clear();
+    Controller().ApplyParamValue(SourceKind::kMidi, octMinus, ParamValue(1.0f));
+    EXPECT_EQ(editor.mAnnounced, std::vector<std::string>{"Octave Part 1 +1"});
+
+    // A part's MIDI channel and the key-range end the range editor moves, within their values.
+    const BaseParameter& channel1 = Param("Slot1_MidiChannel");
+    shown.clear();
+    Controller().ShiftPartMidiChannel(1, 1);
+    Controller().ShiftPartMidiChannel(1, 100);
+    Controller().ShiftPartMidiChannel(3, 1);
+    EXPECT_EQ(channel1.GetValue().GetFloat(), 1.0f);
+    Controller().ShiftPartMidiChannel(1, -100);
+    EXPECT_EQ(channel1.GetValue().GetFloat(), 0.0f);
+    EXPECT_EQ(shown, (std::vector<std::string>{"part 1 channel 2", "part 1 channel 16", "part 1 channel 1"}));
+    const BaseParameter& high2 = Param("Slot2_HighNote");
+    shown.clear();
+    Controller().ShiftSplitNote(5);   // no range end being edited
+    rangeField = 3;
+    Controller().ShiftSplitNote(5);
+    EXPECT_EQ(text(high2), "5");
+    EXPECT_FLOAT_EQ(high2.GetValue().GetFloat(), 5.0f / 127.0f);
+    EXPECT_EQ(shown, std::vector<std::string>{"ranges"});
+    Controller().SetEditorView(nullptr);
+}
+
+// With the part shortcuts on, the octave and transpose LEDs light on the side of zero where the
+// shortcut part's setting lies, in that part's colour (the third-generation controller's part
+// shortcuts).
+TEST_F(ApplyTransfer, ThePartShortcutLedsShowWhereThePartsSettingsLie)
+{
+    // The manager as it is with the third-generation controller (this instrument has no
+    // controller descriptions to choose it from).
+    struct ThirdGeneration : OutputHWManager
+    {
+        using OutputHWManager::OutputHWManager;
+        bool IsTastra3() const override { return true; }
+    };
+    GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
+        return std::make_unique<ThirdGeneration>(ioController);
+    };
+    Controller().CreateOutputHWManager();
+    auto& hardware = dynamic_cast<OutputHWManager&>(*Controller().GetOutputHWManager());
+    const auto set = [&](const char* inName, float inValue) {
+        Controller().ForceParamValue(SourceKind::kFramework, Param(inName).GetId(), ParamValue(inValue));
+    };
+    const auto item = [&](const char* inName) {
+        const BaseParameter& led = Param(inName);
+        return (*led.GetItemNames())[StepIndexOf(led.GetItemCount(), led.GetValue().GetFloat())];
+    };
+    set("Slot1_TransposeOctave", 0.1f);   // "-2"
+    set("Slot1_Transpose", 0.5f);         // "0"
+    set("Slot2_TransposeOctave", 0.7f);   // "+1"
+    set("Slot2_Transpose", 0.5f);
+    struct Case
+    {
+        int mPart;
+        bool mOn;
+        std::array<const char*, 4> mLeds;   // octave minus, octave plus, transpose minus, transpose plus
+    };
+    const Case cases[] = {
+        {0, true, {"Lit 1", "Off 1", "Off 1", "Off 1"}},
+        {1, true, {"Off 2", "Lit 2", "Off 2", "Off 2"}},
+        {0, false, {"Off 2", "Lit 2", "Off 2", "Off 2"}},   // shortcuts off: the LEDs stay
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mPart);
+        hardware.OnPartShortcut(c.mPart, c.mOn);
+        EXPECT_EQ(item("HWOctaveMinusLEDColor"), std::string(c.mLeds[0]));
+        EXPECT_EQ(item("HWOctavePlusLEDColor"), std::string(c.mLeds[1]));
+        EXPECT_EQ(item("HWTransposeMinusLEDColor"), std::string(c.mLeds[2]));
+        EXPECT_EQ(item("HWTransposePlusLEDColor"), std::string(c.mLeds[3]));
     }
 }

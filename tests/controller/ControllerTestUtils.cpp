@@ -152,7 +152,7 @@ std::string UpgradedStateBytes(const std::string& inBytes)
     return out.str();
 }
 
-void AddInstrumentParameters(const std::vector<std::string>& inNames)
+void AddInstrumentParameters(const std::vector<std::string>& inNames, const std::vector<std::string>& inItems)
 {
     {
         // The first initialisation reads the parameter XML into the table.
@@ -169,6 +169,12 @@ void AddInstrumentParameters(const std::vector<std::string>& inNames)
         descriptor.mDefaultValue = ParamValue(0.0f);
         descriptor.mFlags = kFlagNotSetModified;
         descriptor.mTransmission = kNotTransmitted;
+        if (!inItems.empty())
+        {
+            descriptor.mItemList = table.CreateItemList();
+            descriptor.mItemList->mTexts = inItems;
+            descriptor.mHasItems = true;
+        }
         table.AddDescriptor(ParameterDescriptors::List::kVst, descriptor, table.NextIndex(ParameterDescriptors::List::kVst));
     }
 }

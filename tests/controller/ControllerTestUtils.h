@@ -38,9 +38,10 @@ struct ControllerInstance
 
 // Adds host-visible float parameters of the names (not marking the preset modified, not sent to
 // the engine) to the instrument's process-wide descriptor table, after a first controller has
-// read the shipped parameter XML into it. Every controller made afterwards has them: a test that
-// adds parameters has a binary of its own.
-void AddInstrumentParameters(const std::vector<std::string>& inNames);
+// read the shipped parameter XML into it (with inItems, stepped parameters with those value
+// names). Every controller made afterwards has them: a test that adds parameters has a binary of
+// its own.
+void AddInstrumentParameters(const std::vector<std::string>& inNames, const std::vector<std::string>& inItems = {});
 
 // The first parameter of slot 0 whose descriptor satisfies the predicate.
 template <class Predicate>

@@ -205,3 +205,30 @@ TEST_F(ProductHardwareScreens, AnotherControllerClosesTheBrowsingAndTheBrowserSh
         EXPECT_EQ(browser.GetMidiFocusButtonState(), int32_t(state));
     }
 }
+
+TEST_F(ProductHardwareScreens, APartsOctaveOrTranspositionShowsOnThePartPopupOrAsText)
+{
+    // With the screens: the part popup, its direction in byte 6 (81 down, 82 none, 83 up).
+    for (const auto& [part, text, transpose, steps, line1, direction] :
+         {std::tuple{1, "+1", false, 1, "Part 1 - Oct", 83}, std::tuple{2, "-3", true, -1, "Part 2 - Transp", 81}})
+    {
+        mRecord.Clear();
+        mManager->ShowPartOctaveOrTranspose(part, text, transpose, steps);
+        EXPECT_TRUE(ScreenArrives([&, line1 = line1, text = text, direction = direction](const Bytes& inBody) {
+            const Bytes tail = {0, 6, uint8_t(direction), 0};
+            return inBody[0] == 27 && TextField(inBody, 0) == line1 && TextField(inBody, 3) == text &&
+                   inBody.size() > tail.size() && std::equal(tail.begin(), tail.end(), inBody.end() - long(tail.size()));
+        })) << Dump(Screens());
+    }
+    // A controller without screens gets the two lines as text on its display parameter.
+    mProduct->mController->SelectMidiControllerByName("Kibo 3");
+    ASSERT_EQ(mManager->GetSysexBrowser(), nullptr);
+    mManager->ShowPartOctaveOrTranspose(1, "+2", false, 1);
+    const auto display = mProduct->mController->GetReservedInternalParamId(9, 0);
+    ASSERT_TRUE(display);
+    const auto bytes = mProduct->mController->GetParamValueView(*display);
+    ASSERT_TRUE(bytes);
+    const std::string shown(reinterpret_cast<const char*>(bytes->first),
+                            strnlen(reinterpret_cast<const char*>(bytes->first), size_t(bytes->second)));
+    EXPECT_EQ(shown, "Part 1 Oct:\n+2");
+}

@@ -569,7 +569,74 @@ void OutputHWManager::OnPartShortcut(int inPart, bool inPressed)
     SetReservedFloat("ControlPartShortcuts", inPressed ? 1.0f : 0.0f);
     if (inPressed && (inPart == 0 || inPart == 1))
         mSelectedPart = inPart + 1;
+    if (inPart == 0 || inPart == 1)
+        mShortcutPart = inPart;
     RefreshParts();
+    UpdatePartShortcutLEDs();
+}
+
+void OutputHWManager::ShowPartOctaveOrTranspose(int32_t inPart, const std::string& inValueText, bool inTranspose,
+                                                int32_t inSteps)
+{
+    if (mSysexBrowser != nullptr)
+    {
+        HardwareEvent event;
+        event.type = HardwareEvent::kPartShift;
+        event.part = inPart;
+        event.text = inValueText;
+        event.transposition = inTranspose;
+        event.amount = inSteps;
+        DispatchHardwareEvent(event);
+        UpdatePartShortcutLEDs();
+        return;
+    }
+    SetHardwareDisplayText("Part " + std::to_string(inPart) + (inTranspose ? " Transp" : " Oct") + ":\n" + inValueText,
+                           true);
+}
+
+void OutputHWManager::UpdatePartShortcutLEDs()
+{
+    if (!IsTastra3())
+        return;
+    const auto shortcuts = FindReserved("ControlPartShortcuts");
+    const BaseParameter* param = shortcuts ? mController->FindParameter(*shortcuts) : nullptr;
+    if (param == nullptr || !param->GetValue().IsFloat() || param->GetValue().GetFloat() <= 0.5f)
+        return;
+    const std::string_view octave = mShortcutPart == 0 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave";
+    const std::string_view transpose = mShortcutPart == 0 ? "Slot1_Transpose" : "Slot2_Transpose";
+    SetShortcutLEDColour(octave, "HWOctaveMinusLEDColor");
+    SetShortcutLEDColour(octave, "HWOctavePlusLEDColor");
+    SetShortcutLEDColour(transpose, "HWTransposeMinusLEDColor");
+    SetShortcutLEDColour(transpose, "HWTransposePlusLEDColor");
+}
+
+void OutputHWManager::SetShortcutLEDColour(std::string_view inSource, std::string_view inLed)
+{
+    const auto led = FindReserved(inLed);
+    const BaseParameter* ledParam = led ? mController->FindParameter(*led) : nullptr;
+    if (ledParam == nullptr)
+        return;
+    const bool plus = inLed == "HWOctavePlusLEDColor" || inLed == "HWTransposePlusLEDColor";
+    // Lit (items 2 and 3) while the setting lies on the button's side of its "0" item; the part's
+    // colour picks the item of each pair.
+    int32_t lit = 0;
+    const auto source = FindReserved(inSource);
+    if (const BaseParameter* param = source ? mController->FindParameter(*source) : nullptr)
+        if (const std::vector<std::string>* names = param->GetItemNames(); names != nullptr && !names->empty())
+        {
+            const float value = param->GetValue().IsFloat() ? param->GetValue().GetFloat() : 0.0f;
+            const auto current = StepIndexOf(names->size(), value);
+            const auto zero = std::find(names->begin(), names->end(), "0");
+            if (zero != names->end())
+            {
+                const auto zeroIndex = uint32_t(zero - names->begin());
+                lit = (plus && current > zeroIndex) || (!plus && current < zeroIndex) ? 2 : 0;
+            }
+        }
+    const size_t items = ledParam->GetItemCount();
+    if (items == 0)
+        return;
+    mController->SetParamValue(SourceKind::kFramework, *led, ParamValue(float(lit + mShortcutPart) / float(items)));
 }
 
 // ---- parameter display -------------------------------------------------------------------------

@@ -75,6 +75,8 @@ public:
     void OnContextButton(int32_t inIndex, bool inPressed) override;
     void OnBackButton(bool inPressed) override;
     void OnSoftConnect() override;
+    void ShowPartOctaveOrTranspose(int32_t inPart, const std::string& inValueText, bool inTranspose,
+                                   int32_t inSteps) override;
 
     // ---- what the preset browser asks (JuceCorvaneLib::IOutputHWManager) -------------------------
     void ShowCurrentPreset(bool inResetBrowsing) override;
@@ -143,6 +145,9 @@ public:
     std::string SaveTemporaryPreset();
     void OnSplitShortcut(bool inPressed);
     void OnPartShortcut(int inPart, bool inPressed);
+    // With the part shortcuts on, the octave and transpose buttons' LEDs show on which side of zero
+    // the shortcut part's settings are, in that part's colour.
+    void UpdatePartShortcutLEDs();
 
 protected:
     ITimerScheduler* GetTimerScheduler() const override { return mScheduler.get(); }
@@ -153,6 +158,7 @@ private:
     void SetReservedFloat(std::string_view inName, float inValue);
     void SendParameterDisplay();
     void ShowLikeChange();
+    void SetShortcutLEDColour(std::string_view inSource, std::string_view inLed);
 
     BaseController* mController;
     // The controller's delayed tasks run the timers of the manager and of its screen tree.
@@ -174,6 +180,8 @@ private:
     int mFilterMode = 0;
     uint32_t mFilterCategory = 5;
     int32_t mSelectedPart = 0;
+    // The part (0 or 1) whose settings the octave and transpose shortcuts move.
+    int32_t mShortcutPart = 0;
     int32_t mBrowsedIndex = -1;
     std::string mSysexControllerName;
 

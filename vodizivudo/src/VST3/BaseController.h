@@ -821,6 +821,14 @@ public:
     // The part button's part-settings action (cycling the edited part); not available in this
     // controller, which only logs.
     virtual void CyclePartSelection();
+    // Moves the parameter by whole steps and a fraction, each 1/127 of its range and at least one
+    // value of a stepped parameter, within 0..1.
+    void MoveParamBySteps(uint32_t inId, int32_t inWhole, float inFraction);
+    // Part 1 or 2's octave (inKind 0) or transposition (other kinds), MIDI channel, and the
+    // key-range end the hardware edits, moved by inDelta values; the hardware shows the result.
+    void ShiftPartTransposition(int32_t inPart, int32_t inDelta, int32_t inKind);
+    void ShiftPartMidiChannel(int32_t inPart, int32_t inDelta);
+    void ShiftSplitNote(int32_t inDelta);
 
 protected:
     virtual bool InitProcessing();
@@ -894,6 +902,9 @@ private:
     // browsing and validation, the display buttons, Back and the soft-connect request. Whether
     // the change was one of them.
     bool OnHardwareParamChanged(uint32_t inId, float inValue, int32_t inSourceKind);
+    // The octave and transpose buttons shift the parts selected for editing (or the part the
+    // hardware's part-edit screen shows) by one value.
+    void ShiftSelectedParts(int32_t inDelta, int32_t inKind);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
     // The chosen hardware controller's own configuration becomes the fallback configuration (none

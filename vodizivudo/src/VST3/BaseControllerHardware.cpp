@@ -1,14 +1,18 @@
 // The hardware controller's buttons and encoders: they arrive as reserved parameters (mapped by
 // the controller's MIDI configuration), and the hook hands them to the hardware-controller
 // manager: the browse encoder and its press, the eight display buttons, Back, and the hardware's
-// request to connect again. Also the step counts of encoder-driven parameters.
+// request to connect again; the octave and transpose buttons, which shift the parts' settings.
+// Also the step counts of encoder-driven parameters.
 
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
+#include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -19,6 +23,12 @@ namespace
 {
 constexpr uint32_t kValidatePreset = 6, kDisplayControl1 = 25, kDisplayControlCount = 8, kBackControl = 33;
 constexpr uint32_t kReceiveSoftConnect = 21;
+constexpr uint32_t kOctMinus = 18, kOctPlus = 19, kTransposeMinus = 65, kTransposePlus = 66;
+// The parts' settings among slot 0's reserved parameters.
+constexpr uint32_t kPart1LowNote = 29, kPart1HighNote = 30, kPart1Channel = 31, kPart1Transpose = 32,
+                   kPart1Octave = 33, kPart2LowNote = 34, kPart2HighNote = 35, kPart2Channel = 36,
+                   kPart2Transpose = 37, kPart2Octave = 38;
+constexpr int32_t kOctaveKind = 0, kTransposeKind = 1;
 // The sources that do not act on the hardware, one bit each (0, 5 and 11 act).
 constexpr uint32_t kIgnoredSources = 0x7DE;
 constexpr float kEncoderRest = 64.0f / 127.0f;
@@ -101,6 +111,17 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
             mOutputHWManager->OnBackButton(inValue > 0.5f);
         return true;
     }
+    // The octave and transpose buttons act when pressed on the hardware.
+    for (const auto& [id, delta, kind] :
+         {std::tuple{host(kOctMinus), -1, kOctaveKind}, std::tuple{host(kOctPlus), +1, kOctaveKind},
+          std::tuple{GetReservedSlotParamId(kTransposeMinus, 0), -1, kTransposeKind},
+          std::tuple{GetReservedSlotParamId(kTransposePlus, 0), +1, kTransposeKind}})
+        if (id && inId == *id)
+        {
+            if (inSourceKind == SourceKind::kMidi && inValue > 0.0f)
+                ShiftSelectedParts(delta, kind);
+            return true;
+        }
     if (inId == GetReservedInternalParamId(kReceiveSoftConnect, 0))
     {
         // The hardware asks for the plug-in again: its port is taken and it hears the answer.
@@ -109,6 +130,119 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
         return true;
     }
     return false;
+}
+
+void BaseController::ShiftSelectedParts(int32_t inDelta, int32_t inKind)
+{
+    const IParamMappingManager* mapping = mParamMappingMgr.get();
+    const int32_t onScreen = mOutputHWManager ? mOutputHWManager->GetEditedPartOnScreen() : -1;
+    for (const int32_t part : {1, 2})
+        if ((mapping != nullptr && mapping->IsPartSelected(uint32_t(part))) || onScreen == part - 1)
+            ShiftPartTransposition(part, inDelta, inKind);
+}
+
+void BaseController::MoveParamBySteps(uint32_t inId, int32_t inWhole, float inFraction)
+{
+    const BaseParameter* param = inId == kNoParamId ? nullptr : FindParameter(inId);
+    if (param == nullptr)
+        return;
+    float delta = (float(inWhole) + inFraction) / 127.0f;
+    if (delta == 0.0f)
+        return;
+    const float current = param->GetValue().IsFloat() ? param->GetValue().GetFloat() : 0.0f;
+    float next = std::clamp(current + delta, 0.0f, 1.0f);
+    // A stepped parameter moves by one value at least, in the direction of the steps (a fraction
+    // alone moves the way its sign says). From the top of the range (1.0, inside the last value's
+    // span) a span's width down stays on the last value: it then goes to the next value's start.
+    if (const size_t count = param->GetItemCount(); count > 0)
+    {
+        const float step = 1.0f / float(count);
+        const bool up = inWhole > 0 || (inWhole == 0 && inFraction > 0.0f);
+        next = std::clamp(current + (up ? std::max(delta, step) : std::min(delta, -step)), 0.0f, 1.0f);
+        const uint32_t from = StepIndexOf(count, current);
+        if (StepIndexOf(count, next) == from && (up ? from + 1 < count : from > 0))
+            next = float(up ? from + 1 : from - 1) * step;
+    }
+    ForceParamValue(SourceKind::kFramework, inId, ParamValue(next));
+}
+
+namespace
+{
+// The text of the parameter's value: the name of its step, empty without names.
+std::string StepText(const BaseParameter& inParam)
+{
+    const std::vector<std::string>* names = inParam.GetItemNames();
+    if (names == nullptr || names->empty())
+        return {};
+    const float value = inParam.GetValue().IsFloat() ? inParam.GetValue().GetFloat() : 0.0f;
+    return (*names)[StepIndexOf(names->size(), value)];
+}
+} // namespace
+
+void BaseController::ShiftPartTransposition(int32_t inPart, int32_t inDelta, int32_t inKind)
+{
+    const uint32_t index = inPart == 1 ? (inKind != kOctaveKind ? kPart1Transpose : kPart1Octave)
+                                       : (inKind != kOctaveKind ? kPart2Transpose : kPart2Octave);
+    const auto id = GetReservedSlotParamId(index, 0);
+    if (!id)
+        return;
+    MoveParamBySteps(*id, inDelta, 0.0f);
+    const BaseParameter* param = FindParameter(*id);
+    if (param == nullptr)
+        return;
+    // A parameter without value names shows an empty text rather than reading past its names.
+    const std::string text = StepText(*param);
+    if (mOutputHWManager)
+        mOutputHWManager->ShowPartOctaveOrTranspose(inPart, text, inKind != kOctaveKind, inDelta);
+    AnnounceForAccessibility(std::string(inKind != kOctaveKind ? "Transpose" : "Octave") + " Part " +
+                             std::to_string(inPart) + " " + text);
+}
+
+namespace
+{
+// The step inDelta values from the parameter's, within its names; and its normalised value.
+std::pair<size_t, float> ShiftedStep(const BaseParameter& inParam, int32_t inDelta)
+{
+    const size_t count = inParam.GetItemCount();
+    const float value = inParam.GetValue().IsFloat() ? inParam.GetValue().GetFloat() : 0.0f;
+    const auto current = int64_t(count > 0 ? StepIndexOf(count, value) : 0);
+    const int64_t last = std::max<int64_t>(int64_t(count) - 1, 0);
+    const auto step = size_t(std::clamp<int64_t>(current + inDelta, 0, last));
+    return {step, last > 0 ? float(step) / float(last) : 0.0f};
+}
+} // namespace
+
+void BaseController::ShiftPartMidiChannel(int32_t inPart, int32_t inDelta)
+{
+    if (inPart != 1 && inPart != 2)
+        return;
+    const auto id = GetReservedSlotParamId(inPart == 1 ? kPart1Channel : kPart2Channel, 0);
+    const BaseParameter* param = id ? FindParameter(*id) : nullptr;
+    if (param == nullptr)
+        return;
+    const auto [step, value] = ShiftedStep(*param, inDelta);
+    ForceParamValue(SourceKind::kFramework, *id, ParamValue(value));
+    if (!mOutputHWManager)
+        return;
+    const std::vector<std::string>* names = param->GetItemNames();
+    mOutputHWManager->ShowEditingPart(inPart, names != nullptr && step < names->size() ? (*names)[step]
+                                                                                        : std::to_string(step));
+}
+
+void BaseController::ShiftSplitNote(int32_t inDelta)
+{
+    if (!mOutputHWManager)
+        return;
+    static constexpr uint32_t kRangeEnds[] = {kPart1LowNote, kPart1HighNote, kPart2LowNote, kPart2HighNote};
+    const int32_t field = mOutputHWManager->GetRangeEditField();
+    if (field < 0 || field > 3)
+        return;
+    const auto id = GetReservedSlotParamId(kRangeEnds[field], 0);
+    const BaseParameter* param = id ? FindParameter(*id) : nullptr;
+    if (param == nullptr)
+        return;
+    ForceParamValue(SourceKind::kFramework, *id, ParamValue(ShiftedStep(*param, inDelta).second));
+    mOutputHWManager->ShowPartRanges();
 }
 
 } // namespace Corvane::VodizivUdo

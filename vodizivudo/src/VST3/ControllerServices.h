@@ -170,6 +170,19 @@ public:
     virtual void OnContextButton(int32_t /*inIndex*/, bool /*inPressed*/) {}
     virtual void OnBackButton(bool /*inPressed*/) {}
     virtual void OnSoftConnect() {}
+    // A part's octave or transposition moved from the hardware: its new value's text.
+    virtual void ShowPartOctaveOrTranspose(int32_t /*inPart*/, const std::string& /*inValueText*/,
+                                           bool /*inTranspose*/, int32_t /*inSteps*/)
+    {
+    }
+    // A part's MIDI channel moved from the hardware: the part-editing screen with the channel's text.
+    virtual void ShowEditingPart(int32_t /*inPart*/, const std::string& /*inText*/) {}
+    // The key-range end the range editor moves (0 part 1 low, 1 part 1 high, 2 part 2 low,
+    // 3 part 2 high; -1 none), and its display after a move.
+    virtual int32_t GetRangeEditField() const { return -1; }
+    virtual void ShowPartRanges() {}
+    // The part-edit screen of a two-part controller: the part it edits (0 or 1), -1 when none shows.
+    virtual int32_t GetEditedPartOnScreen() const { return -1; }
 };
 
 // What the controller tells the open editor view; the editor library implements it.
