@@ -390,6 +390,11 @@ public:
     void OnAttributeMemberChanged() override { RepaintPaintedBounds(); }
 
     uint64_t mViewFlags = 0;   // written by the controller on the views it builds; not read here
+    // The debug tools' marks: listened to by an open debug window (an Alt-click then selects
+    // instead of toggling), selected in it (a Shift-click or Shift-drag then moves instead of
+    // operating the widget), and highlighted (PaintOverlay).
+    bool mDebugInspected = false;
+    bool mDebugSelected = false;
     bool mHighlight = false;
     bool mTooltipDisplayOnlyParamName = false;
     bool mTooltipEnabled = true;

@@ -42,6 +42,8 @@ public:
     int32_t GetMidiLearnActiveParamId() const override { return -1; }
     int32_t GetMidiAssignmentParamId() const override { return -1; }
     std::string GetParamName(int32_t) const override { return {}; }
+    // Deletes the process-wide instance; the next GetInstance makes a fresh one.
+    static void Release() { DestroyInstance(); }
 
 protected:
     // Tools use the process-wide instance; tests make their own.

@@ -11,10 +11,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
+namespace DeclarativeUI
+{
+class IViewControlled;
+}
 
 struct BasicParameterDescriptor
 {
@@ -25,13 +31,23 @@ struct BasicParameterDescriptor
     float value = 0.0f;
     std::unique_ptr<uint8_t[]> data;
     uint32_t dataLength = 0;
+    bool isDiscrete = false;
+    float defaultValue = 0.5f;
+    std::string unit;
+    std::vector<std::string> itemNames;
+    // The widgets bound to the parameter, told of its changes.
+    std::set<DeclarativeUI::IViewControlled*> listeners;
 };
 
 class BasicParametersDescriptors : public CSingleton<BasicParametersDescriptors>
 {
 public:
+    BasicParametersDescriptors() { mDefault.value = 0.5f; }
     std::map<uint32_t, BasicParameterDescriptor> mDescriptors;
+    // What a lookup of an id outside the table reads: no name, the value 0.5.
+    BasicParameterDescriptor mDefault;
     BasicParameterDescriptor* Find(uint32_t id);
+    const BasicParameterDescriptor& Get(uint32_t id) { return Find(id) != nullptr ? *Find(id) : mDefault; }
 };
 
 class BasicPresetParamWrapper : public IPresetParamWrapper
@@ -63,6 +79,8 @@ class BasicPresetManager : public IPresetManager, public CSingleton<BasicPresetM
 public:
     BasicPresetManager();
     bool IsSoundDesignMode() override { return mSoundDesignMode; }
+    // Deletes the process-wide instance; the next GetInstance makes a fresh one.
+    static void Release() { DestroyInstance(); }
 
 private:
     bool mSoundDesignMode = false;

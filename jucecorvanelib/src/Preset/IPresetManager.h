@@ -30,6 +30,10 @@ namespace Corvane::JuceCorvaneLib
 class IOutputHWManager;
 class IUndoSystemGetter;
 class UIBuilder;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
 
 // Runs preset notifications on the message thread. The user-interface library installs one
 // over its message loop; without one, notifications run at once on the calling thread.
@@ -145,9 +149,20 @@ public:
     void SetPresetRootFolder(const std::string& folder) { mPresetRootFolder = folder; }
 
     // Virtual operations; the plug-in's manager replaces many of the neutral bodies.
-    virtual UIBuilder* GetUIBuilder() { return nullptr; }
-    // A new builder for a slot, owned by the caller.
-    virtual UIBuilder* CreateUIBuilder(int32_t slot) { return nullptr; }
+    // The builder of the plug-in's current view, and a new builder of the plug-in for a slot and a
+    // root component (owned by the caller): what the plug-in's editor hands over while it exists
+    // (SetUIBuilderSources); none for a manager without an editor.
+    virtual UIBuilder* GetUIBuilder() { return mCurrentUIBuilder ? mCurrentUIBuilder() : nullptr; }
+    virtual UIBuilder* CreateUIBuilder(int32_t slot, DeclarativeUI::SmartComponent* root)
+    {
+        return mUIBuilderFactory ? mUIBuilderFactory(slot, root) : nullptr;
+    }
+    void SetUIBuilderSources(std::function<UIBuilder*()> current,
+                             std::function<UIBuilder*(int32_t, DeclarativeUI::SmartComponent*)> factory)
+    {
+        mCurrentUIBuilder = std::move(current);
+        mUIBuilderFactory = std::move(factory);
+    }
     virtual bool CanOverwritePreset(const PresetDataId& id);
     virtual void MergeUsageData(const nlohmann::json& data) {}
     virtual void SendUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content) {}
@@ -281,6 +296,8 @@ protected:
     bool mPresetInfoEdited = false;
     bool mLocalPresetLoading = false;
     BankArchiveFolders mBankArchiveFolders = BankArchiveFolders::Defaults();
+    std::function<UIBuilder*()> mCurrentUIBuilder;
+    std::function<UIBuilder*(int32_t, DeclarativeUI::SmartComponent*)> mUIBuilderFactory;
 
 private:
     void HandleMessage(int32_t kind);

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/UIBuilder/ModeMarker.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
+#include "jucecorvanelib/src/debug/DebugWindow.h"
 
 #include <filesystem>
 #include <fstream>
@@ -99,7 +100,17 @@ void BaseView::RequestRebuild()
 void BaseView::RebuildHelper::timerCallback()
 {
     stopTimer();
+    // An open debug window listens to the old view's components: it closes around the rebuild
+    // and opens again, where it was, over the new view.
+    const std::optional<juce::Rectangle<int>> debugWindow =
+        mOwner.GetBuilder() != nullptr ? mOwner.GetBuilder()->CloseDebugWindow() : std::nullopt;
     mOwner.Rebuild();
+    if (!debugWindow || mOwner.GetBuilder() == nullptr)
+        return;
+    mOwner.GetBuilder()->OpenDebugWindow(false);
+    if (Debug::DebugWindow* window = mOwner.GetBuilder()->GetDebugWindow())
+        window->setBounds(*debugWindow);
+    mOwner.grabKeyboardFocus();
 }
 
 void BaseView::SetBuilder(UIBuilder* inBuilder)

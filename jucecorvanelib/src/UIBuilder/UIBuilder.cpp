@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/UIBuilder/ColorSelector.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/debug/DebugWindow.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 
@@ -66,7 +67,10 @@ UIBuilder::UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex) : mVi
     mShared.mSharedComponents[std::string(UIStrings::kRootView)] = mViewComponent;
 }
 
-UIBuilder::~UIBuilder() = default;
+UIBuilder::~UIBuilder()
+{
+    CloseDebugWindow();
+}
 
 bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstrumentName,
                         const std::string& inAlternativePath, bool inAddResourcePaths, const Node* inComponentsNode)

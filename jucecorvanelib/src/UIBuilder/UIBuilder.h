@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 
+#include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ namespace DeclarativeUI
 {
 class ISmartComponentListener;
 class SmartComponent;
+}
+namespace Debug
+{
+class DebugWindow;
 }
 
 class UIBuilder : public DeclarativeUI::IParameterControllerGenerator
@@ -93,6 +98,8 @@ public:
     // document's components, and the actions and the message manager are left out.
     virtual bool BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode);
     const std::string& GetLastError() const { return mLastError; }
+    // The GUI file last given to BuildUI.
+    const std::string& GetGuiFilePath() const { return mGuiFilePath; }
     // The accessibility layers of the view built (made once the whole view exists).
     AccessibilityLayersManager& GetAccessibilityLayers() const { return *mAccessibilityLayers; }
 
@@ -170,6 +177,17 @@ public:
     BaseView* GetBaseView() const { return mBaseView; }
     // The product's resources page ("ResourcesUrl" of the product information); empty when none.
     virtual std::string GetResourcesUrl() const { return {}; }
+
+    // ---- debug window ----------------------------------------------------------------------------
+    // Opens the debug window over this view unless it is open: its controller listens to every
+    // component registered by name; with inOpenWidgetEditor the widget editor opens with it.
+    void OpenDebugWindow(bool inOpenWidgetEditor);
+    // Opens the window when it is closed, else closes it.
+    void ToggleDebugWindow(bool inOpenWidgetEditor);
+    // Detaches the window's controller from the components and deletes the window; the bounds it
+    // had (none when no window was open).
+    std::optional<juce::Rectangle<int>> CloseDebugWindow();
+    Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
 
     // ---- auxiliary files -------------------------------------------------------------------------
     // A GUI document of the same syntax version as the main one (the resource search paths find
@@ -301,6 +319,7 @@ protected:
     std::vector<xml_tools::DocumentPtr> mAuxiliaryDocuments;
     // The auxiliary files being read, outermost first.
     std::vector<std::string> mOpenFiles;
+    std::unique_ptr<Debug::DebugWindow> mDebugWindow;
     // Last: its managers leave the view's widgets before anything else goes.
     std::unique_ptr<ViewTooltips> mTooltips;
 };

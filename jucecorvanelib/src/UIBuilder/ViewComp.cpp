@@ -256,4 +256,20 @@ void ViewComp::renderOpenGL()
     ++mFrameCount;
 }
 
+void ViewComp::SetShowRepaintZones(bool inOn)
+{
+    if (!inOn && mShowRepaintZones)
+        repaint();
+    mShowRepaintZones = inOn;
+}
+
+void ViewComp::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    if (!mShowRepaintZones)
+        return;
+    g.setColour(juce::Colour::fromHSV(mRepaintZoneHues.nextFloat(), 1.0f, 1.0f, 0.25f));
+    g.fillRect(g.getClipBounds());
+}
+
 } // namespace Corvane::JuceCorvaneLib

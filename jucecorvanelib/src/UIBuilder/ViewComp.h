@@ -52,6 +52,11 @@ public:
     int64_t GetFrameCount() const { return mFrameCount; }
     void FitBaseView();
     void EmitGuiWillRebuild() { mGuiWillRebuild(); }
+    // While on, every repainted area is covered in a translucent colour of random hue (the debug
+    // window's "Show Repaint Zones"); switching it off repaints the whole view.
+    void SetShowRepaintZones(bool inOn);
+    bool GetShowRepaintZones() const { return mShowRepaintZones; }
+    void PaintOverlay(juce::Graphics& g) override;
     CorvaneContext& GetDrawingState() { return *mDrawingState; }
     // The popup that showed the last build error (null when none).
     IMessagePopup* GetErrorPopup() const { return mErrorPopup; }
@@ -101,6 +106,8 @@ private:
     std::mutex mVersionLock;
     std::string mFoundVersion;
     DeclarativeUI::Signal<void()> mGuiWillRebuild;
+    bool mShowRepaintZones = false;
+    juce::Random mRepaintZoneHues;
 };
 
 } // namespace Corvane::JuceCorvaneLib

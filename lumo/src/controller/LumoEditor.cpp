@@ -7,9 +7,10 @@
 namespace Corvane::Lumo
 {
 
-std::unique_ptr<VodizivUdo::VuvorUIBuilder> LumoControllerEditor::MakeUIBuilder(uint32_t inSlot)
+std::unique_ptr<VodizivUdo::VuvorUIBuilder> LumoControllerEditor::MakeUIBuilder(
+    uint32_t inSlot, JuceCorvaneLib::DeclarativeUI::SmartComponent* inRoot)
 {
-    return std::make_unique<LumoUIBuilder>(mController, GetRoot(), int32_t(inSlot));
+    return std::make_unique<LumoUIBuilder>(mController, inRoot, int32_t(inSlot));
 }
 
 void InstallLumoEditor()

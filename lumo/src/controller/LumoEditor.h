@@ -16,7 +16,8 @@ public:
         : ControllerEditor(inController), mController(inController)
     {
     }
-    std::unique_ptr<VodizivUdo::VuvorUIBuilder> MakeUIBuilder(uint32_t inSlot) override;
+    std::unique_ptr<VodizivUdo::VuvorUIBuilder> MakeUIBuilder(uint32_t inSlot,
+                                                           JuceCorvaneLib::DeclarativeUI::SmartComponent* inRoot) override;
 
 private:
     VodizivUdo::BaseController& mController;

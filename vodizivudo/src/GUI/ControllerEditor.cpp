@@ -6,7 +6,9 @@
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -19,10 +21,21 @@
 namespace Corvane::VodizivUdo
 {
 
-ControllerEditor::ControllerEditor(BaseController& inController) : mController(inController) {}
+ControllerEditor::ControllerEditor(BaseController& inController) : mController(inController)
+{
+    // The widget editor previews widgets with the plug-in's own builders.
+    if (JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager())
+        presets->SetUIBuilderSources(
+            [this]() -> JuceCorvaneLib::UIBuilder* { return mBuilders[0].get(); },
+            [this](int32_t inSlot, JuceCorvaneLib::DeclarativeUI::SmartComponent* inRoot) -> JuceCorvaneLib::UIBuilder* {
+                return MakeUIBuilder(uint32_t(inSlot), inRoot).release();
+            });
+}
 
 ControllerEditor::~ControllerEditor()
 {
+    if (JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager())
+        presets->SetUIBuilderSources({}, {});
     ReleaseGui();
 }
 
@@ -37,9 +50,10 @@ void ControllerEditor::CreateViewComponent()
     mRoot = std::make_unique<VuvorViewComp>();
 }
 
-std::unique_ptr<VuvorUIBuilder> ControllerEditor::MakeUIBuilder(uint32_t inSlot)
+std::unique_ptr<VuvorUIBuilder> ControllerEditor::MakeUIBuilder(uint32_t inSlot,
+                                                                JuceCorvaneLib::DeclarativeUI::SmartComponent* inRoot)
 {
-    auto builder = std::make_unique<VuvorUIBuilder>(mController, mRoot.get(), int32_t(inSlot));
+    auto builder = std::make_unique<VuvorUIBuilder>(mController, inRoot, int32_t(inSlot));
     return builder;
 }
 
@@ -47,7 +61,7 @@ void ControllerEditor::CreateUIBuilder(uint32_t inSlot)
 {
     if (inSlot >= kSlotCount)
         throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(inSlot));
-    mBuilders[inSlot] = MakeUIBuilder(inSlot);
+    mBuilders[inSlot] = MakeUIBuilder(inSlot, mRoot.get());
 }
 
 VuvorUIBuilder& ControllerEditor::GetUIBuilder(uint32_t inSlot) const

@@ -70,8 +70,9 @@ public:
 
     // A new root component (the previous one goes).
     void CreateViewComponent();
-    // A builder of the slot on the root component, for the caller (a product's own builder).
-    virtual std::unique_ptr<VuvorUIBuilder> MakeUIBuilder(uint32_t inSlot);
+    // A builder of the slot on that root component (the editor's root for its own builders), for
+    // the caller (a product's own builder).
+    virtual std::unique_ptr<VuvorUIBuilder> MakeUIBuilder(uint32_t inSlot, JuceCorvaneLib::DeclarativeUI::SmartComponent* inRoot);
     // Installs a new builder of the slot (the previous one goes).
     void CreateUIBuilder(uint32_t inSlot);
     // Throws std::runtime_error "No UI builder available for this slot idx: <slot>".

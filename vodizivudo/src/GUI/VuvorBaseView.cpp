@@ -50,10 +50,10 @@ public:
             editor->RebuildEditor();
     }
 
-    // Keys no widget took: the preset browser's and the log keys, shift with R rebuilds the GUI
-    // in debug mode, escape (the root's "KeyPressedEchap"), undo and redo, the computer
-    // keyboard's notes, the zoom keys (command with + or -). Shift with D (a debug overlay) is
-    // not taken: the UI builder has none.
+    // Keys no widget took: the preset browser's and the log keys, in debug mode shift with R
+    // rebuilds the GUI and shift with D opens or closes the debug window (with ctrl or command
+    // also the widget editor), escape (the root's "KeyPressedEchap"), undo and redo, the computer
+    // keyboard's notes, the zoom keys (command with + or -).
     bool keyPressed(const juce::KeyPress& inKey) override
     {
         const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
@@ -76,6 +76,14 @@ public:
             if (!JuceCorvaneLib::HasModeMarkerFile("debug"))
                 return false;
             RequestRebuild();
+            return true;
+        }
+        if ((inKey.getKeyCode() == 'D' || inKey.getKeyCode() == 'd') && modifiers.isShiftDown())
+        {
+            if (!JuceCorvaneLib::HasModeMarkerFile("debug") || GetBuilder() == nullptr)
+                return false;
+            GetBuilder()->ToggleDebugWindow(modifiers.isCtrlDown() || modifiers.isCommandDown());
+            grabKeyboardFocus();
             return true;
         }
         if (inKey.getKeyCode() == juce::KeyPress::escapeKey && !modifiers.isAnyModifierKeyDown())

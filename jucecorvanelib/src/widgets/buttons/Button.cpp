@@ -551,7 +551,9 @@ void Button::mouseUp(const juce::MouseEvent& inEvent)
         SetToggleState(false);
     if (!IsHovered() && inEvent.source.getType() != juce::MouseInputSource::InputSourceType::touch)
         return;
-    if (mIsToggle && !mClickOnMouseDown && PassesClickFilter(inEvent))
+    // An Alt-click of the debug tools selects the button, their Shift-click moves it.
+    const bool debugClick = (mDebugInspected && inEvent.mods.isAltDown()) || (mDebugSelected && inEvent.mods.isShiftDown());
+    if (mIsToggle && !mClickOnMouseDown && !debugClick && PassesClickFilter(inEvent))
         SetToggleState(!mToggleState);
     SmartComponent::mouseUp(inEvent);
 }

@@ -111,6 +111,12 @@ void ISlider::mouseDrag(const juce::MouseEvent& inEvent)
 {
     if (IgnoresMouse())
         return;
+    // The debug tools' Shift-drag moves a selected slider instead of turning it.
+    if (mDebugSelected && inEvent.mods.isShiftDown())
+    {
+        SmartComponent::mouseDrag(inEvent);
+        return;
+    }
     mDragging = true;
     if (!mBlockDrag && !MidiLearnTakesMouse())
     {
