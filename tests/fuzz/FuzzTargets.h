@@ -38,6 +38,9 @@ int MidiConfiguration(const uint8_t* inData, size_t inSize);     // a MIDI confi
 int ControllerDescription(const uint8_t* inData, size_t inSize); // a controller description file with includes
 int RuleData(const uint8_t* inData, size_t inSize);              // a data file of the parameter rules
 
+// What a peer sends to the remote console's socket (FuzzIpcFrames.cpp).
+int IpcFrames(const uint8_t* inData, size_t inSize);             // frames read by a socket session
+
 struct Target
 {
     const char* mName;   // also the folder of its seeds and regression inputs
@@ -60,6 +63,7 @@ inline constexpr Target kTargets[] = {
     {"midi_config", &MidiConfiguration},
     {"controller_description", &ControllerDescription},
     {"rule_data", &RuleData},
+    {"ipc_frames", &IpcFrames},
 };
 
 } // namespace Corvane::Fuzz
