@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "lumo/src/controller/SyncedRateSteps.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/actions/RuleSupport.h"
 
 #include <string_view>
@@ -21,6 +22,24 @@ LumoController::~LumoController()
     // The loop's cycles reach the whole controller: they end before any part of it goes.
     StopMessageLoopCycles();
     mSysexConvertor.reset();
+}
+
+void LumoController::OnStandaloneHostEvent(int32_t inEvent, const void* inPayload)
+{
+    const VodizivUdo::MessageLoopScope hold(GetMessageLoop());
+    BaseController::OnStandaloneHostEvent(inEvent, inPayload);
+}
+
+void LumoController::SetStandaloneHostListener(JuceCorvaneLib::IStandaloneHostListener* inListener)
+{
+    const VodizivUdo::MessageLoopScope hold(GetMessageLoop());
+    SetListener(inListener);
+}
+
+Steinberg::tresult LumoController::queryInterface(const Steinberg::TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IStandaloneHostConnection::iid, IStandaloneHostConnection)
+    return BaseController::queryInterface(iid, obj);
 }
 
 std::vector<std::pair<uint32_t, float>> LumoController::GetLinkedParamValues(uint32_t inId, float inValue) const

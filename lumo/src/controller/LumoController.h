@@ -5,6 +5,7 @@
 //
 // Threads: as BaseController (construction and destruction on the host's main thread).
 
+#include "lumo/src/controller/IStandaloneHostConnection.h"
 #include "lumo/src/controller/LumoSysexConvertor.h"
 #include "lumo/src/controller/StandaloneHostNotifier.h"
 #include "vodizivudo/src/VST3/BaseController.h"
@@ -16,13 +17,25 @@
 namespace Corvane::Lumo
 {
 
-class LumoController : public VodizivUdo::BaseController, public JuceCorvaneLib::StandaloneHostNotifier
+class LumoController : public VodizivUdo::BaseController,
+                       public JuceCorvaneLib::StandaloneHostNotifier,
+                       public IStandaloneHostConnection
 {
 public:
     // Takes the convertor it keeps for its whole life.
     explicit LumoController(std::unique_ptr<LumoSysexConvertor> inSysexConvertor);
     // Destroys the convertor before the base controller.
     ~LumoController() override;
+
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(VodizivUdo::BaseController)
+
+    // The stand-alone host application's side.
+    // Host calls: they hold the module's message loop, as every host call does.
+    void OnStandaloneHostEvent(int32_t inEvent, const void* inPayload) override;
+    void SetStandaloneHostListener(JuceCorvaneLib::IStandaloneHostListener* inListener) override;
+    bool HasStandaloneHostListener() const override { return GetListener() != nullptr; }
+    void SendMidiToStandaloneHost(const uint8_t* inBytes, size_t inSize) override { SendDataBlock3(inBytes, inSize); }
 
     // Never null.
     ISysexConvertor* GetSysexConvertor() override { return mSysexConvertor.get(); }

@@ -4,6 +4,7 @@
 #include "lumo/src/controller/LumoController.h"
 #include "vodizivudo/src/Macros/ControllerParamMappingMgr.h"
 #include "vodizivudo/src/Midi/ControllerOutputMidi.h"
+#include "vodizivudo/src/Remote/RemoteController.h"
 #if LUMO_HW_CONTROLLERS
 #include "vodizivudo/src/Midi/OutputHWManager.h"
 #endif
@@ -115,6 +116,9 @@ Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoCo
 #else
         VodizivUdo::InstallOutputMidiManager(nullptr);
 #endif
+    // And the remote console the stand-alone host application may ask for.
+    if (!VodizivUdo::GetControllerServiceFactories().mRemoteController)
+        VodizivUdo::InstallRemoteController();
 #if LUMO_HW_CONTROLLERS
     // And the manager of the hardware controllers' screens and events.
     if (!VodizivUdo::GetControllerServiceFactories().mOutputHWManager)

@@ -698,6 +698,13 @@ public:
     void RefreshPresetBrowser();   // throws std::runtime_error without a preset browser controller
     // A new remote text console, owned by the caller; null when not available.
     virtual std::unique_ptr<IRemoteController> CreateRemoteController();
+    // The stand-alone host application's numbered events (message thread). Event 2 replaces the
+    // console by a new one, which takes over the console's socket once the old one is gone.
+    virtual void OnStandaloneHostEvent(int32_t inEvent, const void* inPayload);
+    // Whether the stand-alone host application listens: the console's MIDI needs it.
+    virtual bool HasStandaloneHostListener() const { return false; }
+    // One MIDI message for the stand-alone host to play into the instrument; nothing without it.
+    virtual void SendMidiToStandaloneHost(const uint8_t* /*inBytes*/, size_t /*inSize*/) {}
     IOutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
     IOutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
     // Hooks of the MIDI output: the current hardware controller and whether its port is held.

@@ -103,6 +103,16 @@ std::unique_ptr<IRemoteController> BaseController::CreateRemoteController()
     return create(*this, kRemoteConsoleName);
 }
 
+void BaseController::OnStandaloneHostEvent(int32_t inEvent, const void* /*inPayload*/)
+{
+    if (inEvent != 2)
+        return;
+    // The new console first: it serves once the old one has let the socket go.
+    std::unique_ptr<IRemoteController> previous = std::move(mRemoteController);
+    mRemoteController = CreateRemoteController();
+    previous.reset();
+}
+
 void BaseController::SetCurrentMidiControllerName(const std::string& inName)
 {
     mSettings["MidiController"] = inName;

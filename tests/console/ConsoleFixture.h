@@ -1,0 +1,43 @@
+#pragma once
+// The product bundle in the headless host playing the stand-alone application, with the remote
+// console opened by its event and a peer connected to the console's socket.
+
+#include "SocketPeer.h"
+
+#include "tools/host/StandaloneHost.h"
+#include "tools/host/Vst3Module.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace ConsoleTest
+{
+
+inline constexpr char kSocketPath[] = "/tmp/Corvane.Lumo V.control";
+
+// The frame of the console's answer, length field included.
+std::string AnswerFrame(const std::string& inText);
+
+class ConsoleFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sends the command line and answers the console's text (the whole frame must be an answer
+    // of the console).
+    std::string Ask(const std::string& inLine);
+    // A fresh connection that the console answers.
+    std::unique_ptr<Corvane::IPC::Test::SocketPeer> Connect();
+    // Renders blocks with the MIDI the console sent through the host; the peak of the output.
+    float RenderPeak(int inBlocks);
+
+    std::unique_ptr<Corvane::Host::Vst3Module> mModule;
+    std::unique_ptr<Corvane::Host::Vst3Plugin> mPlugin;
+    Corvane::Host::StandaloneHost mHost;
+    std::unique_ptr<Corvane::IPC::Test::SocketPeer> mPeer;
+};
+
+} // namespace ConsoleTest

@@ -1,0 +1,139 @@
+// The console through the stand-alone host: the frames byte for byte, parameters set and read,
+// presets loaded and stepped, a note played through the engine, a second console taking over and
+// the instance going while a peer is connected.
+#include "ConsoleFixture.h"
+
+#include <cstdlib>
+
+namespace ConsoleTest
+{
+namespace
+{
+
+using Console = ConsoleFixture;
+using Corvane::IPC::Test::ClientFrame;
+using Corvane::IPC::Test::WaitFor;
+
+TEST_F(Console, AnswersTheFramesByteForByte)
+{
+    // A sender named tester asking for an answer to "help next": the body in one frame.
+    const std::string body = "source:tester\nreply:1\nmessage:help next";
+    std::string frame = std::string(1, static_cast<char>(body.size())) + std::string(3, '\0') + body;
+    ASSERT_TRUE(mPeer->Write(frame));
+    EXPECT_EQ(mPeer->ReadFrame(), AnswerFrame("next :\n    load the next preset in the main slot.\n"));
+    // Without a reply line the command runs and nothing is answered: the next answer is the
+    // next command's.
+    ASSERT_TRUE(mPeer->Write(ClientFrame("tester", "logs zel info", nullptr) + ClientFrame("tester", "noteplayed")));
+    EXPECT_EQ(mPeer->ReadFrame(), AnswerFrame("[]"));
+}
+
+struct ValueCase
+{
+    const char* line;
+    const char* reply;
+};
+
+TEST_F(Console, SetsAndReadsParameters)
+{
+    const ValueCase cases[] = {
+        {"set MasterVolume 0.5n", "\"MasterVolume\" -> 0.500000n\n"},
+        {"set MasterVolume 0.5xyzn", "\"MasterVolume\" -> 0.500000n\n"},
+        {"set MasterVolume 1.5n", "Error: bad normalized value for param MasterVolume: 1.5n\n"},
+        // Only the last character decides: "nan" is a normalised value.
+        {"set MasterVolume nan", "Error: bad normalized value for param MasterVolume: nan\n"},
+        {"set MasterVolume inf", "Error: bad mapped value for param MasterVolume: inf.\nShould be between -80.000000 and 24.000000.\n"},
+        {"set MasterVolume 25", "Error: bad mapped value for param MasterVolume: 25.\nShould be between -80.000000 and 24.000000.\n"},
+        {"set MasterVolume abc", "Error: incorrect value for param MasterVolume: abc\n"},
+        {"set mastervolume 1", "Error: invalid parameter name: mastervolume\n"},
+        {"set MasterVolume", "Error: incorrect number of arguments in command 'set'.\nusage: set param value [param value ...] :"},
+        {"get", "Error: incorrect number of arguments in command 'get'.\nusage: get param [param ...] :"},
+        {"set PolyMode 1 Bogus 2", "\"PolyMode\" -> 1.000000 (1.000000n)\nError: invalid parameter name: Bogus\n"},
+        {"set PolyMode 2", "Error: bad discrete value for param PolyMode: 2.\nParam has 2 values.\n"},
+        {"get PolyMode", "PolyMode: 1.000000(1.000000)\n"},
+        {"set PolyMode 0 \"\" 1", "\"PolyMode\" -> 0.000000 (0.000000n)\nError: empty argument.\n"},
+        {"get1 MasterVolume", "Error: invalid parameter name: MasterVolume\n"},
+        {"set MasterVolume --complete 2", "Range:-80.000000...24.000000\nCurrent:"},
+        {"set masterv --complete 1", "MasterVolume\nMasterVolumeLock"},
+    };
+    for (const ValueCase& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        const std::string reply = Ask(c.line);
+        EXPECT_EQ(reply.substr(0, std::string(c.reply).size()), c.reply);
+    }
+
+    // A displayed value set is read back as that value, and the controller has it.
+    const std::string set = Ask("set MasterVolume -12");
+    EXPECT_EQ(set.rfind("\"MasterVolume\" -> -12.000000 (", 0), 0u) << set;
+    const std::string got = Ask("get MasterVolume");
+    ASSERT_EQ(got.rfind("MasterVolume: ", 0), 0u) << got;
+    EXPECT_NEAR(std::strtof(got.c_str() + 14, nullptr), -12.0f, 0.01f) << got;
+    const std::string normalised = set.substr(set.find('(') + 1);
+    Steinberg::Vst::ParamID id = Steinberg::Vst::kNoParamId;
+    for (Steinberg::int32 i = 0; i < mPlugin->GetController()->getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        mPlugin->GetController()->getParameterInfo(i, info);
+        if (std::u16string(reinterpret_cast<const char16_t*>(info.title)) == u"Master Volume")
+            id = info.id;
+    }
+    ASSERT_NE(id, Steinberg::Vst::kNoParamId);
+    EXPECT_NEAR(mPlugin->GetController()->getParamNormalized(id), std::strtod(normalised.c_str(), nullptr), 1e-5);
+}
+
+TEST_F(Console, LoadsAndStepsPresets)
+{
+    EXPECT_EQ(Ask("load"), "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]");
+    EXPECT_EQ(Ask("load Nothing-Like-This"), "Error: preset not found.");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\" \"No Such Bank\""), "Error: unknown bank No Such Bank");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\" \"\" Nobody"), "Error: unknown instrument Nobody");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
+    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Funk Clavinet\n", 0) == 0; })) << Ask("get_preset");
+    EXPECT_EQ(Ask("get_preset x"), "Error: You don't need to provide arguments to this command.\n");
+    EXPECT_EQ(Ask("load \"Funk C\" --complete 1"), "Funk Clavinet");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\" \"\" Lumo --complete 3"), "Lumo V");
+
+    // Stepping runs through the browser's list and back.
+    const std::string first = Ask("next");
+    ASSERT_EQ(first.rfind("Loaded preset: ", 0), 0u) << first;
+    const std::string second = Ask("next");
+    ASSERT_EQ(second.rfind("Loaded preset: ", 0), 0u) << second;
+    EXPECT_NE(second, first);
+    const std::string name = second.substr(15);
+    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind(name + "\n", 0) == 0; })) << Ask("get_preset");
+    EXPECT_EQ(Ask("prev"), first);
+}
+
+TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
+{
+    EXPECT_EQ(RenderPeak(4), 0.0f);
+    EXPECT_EQ(Ask("note on 0 C3 100"), "");
+    EXPECT_EQ(mHost.GetMidiCount(), 1u);
+    EXPECT_GT(RenderPeak(20), 0.01f);
+    EXPECT_EQ(Ask("note off 0 all"), "");
+}
+
+TEST_F(Console, ASecondConsoleTakesOverTheSocket)
+{
+    EXPECT_EQ(Ask("noteplayed"), "[]");
+    // The first console goes once the second exists: the second serves within a few passes.
+    ASSERT_TRUE(mHost.OpenRemoteConsole());
+    mPeer = Connect();
+    ASSERT_TRUE(mPeer);
+    EXPECT_EQ(Ask("help next"), "next :\n    load the next preset in the main slot.\n");
+}
+
+TEST_F(Console, TheInstanceGoesWhileAPeerIsConnected)
+{
+    auto second = Connect();
+    ASSERT_TRUE(second);
+    // An unfinished frame on one connection, an idle other: the instance still goes.
+    ASSERT_TRUE(second->Write(std::string("\x40\x00\x00\x00source", 10)));
+    mHost.Detach();
+    mPlugin.reset();
+    EXPECT_TRUE(second->WaitClosed());
+    EXPECT_TRUE(mPeer->WaitClosed());
+}
+
+} // namespace
+} // namespace ConsoleTest

@@ -1,0 +1,125 @@
+#pragma once
+// The remote console: one-line text commands from another process of the same user (a test
+// driver, a script, a terminal) that drive this plug-in instance: MIDI, parameter values, presets,
+// performance records, log levels. Each message of the message server is one command line; the
+// command runs on the controller's message thread while the server's thread waits, and its text
+// output is the answer. The stand-alone host application asks for the console; inside a host
+// application none exists.
+//
+// Threads: construction and destruction on the message thread; the message handler on the
+// server's thread; every command and completer on the message thread, one at a time.
+
+#include "ipc/IPCServer.h"
+#include "vodizivudo/src/VST3/ControllerServices.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+
+class BaseController;
+
+class RemoteController : public IRemoteController
+{
+public:
+    // The command word first, then the arguments.
+    using Tokens = std::vector<std::string>;
+    using Handler = std::string (RemoteController::*)(const Tokens&);
+    using Completer = std::string (RemoteController::*)(const Tokens&, uint64_t);
+
+    struct Command
+    {
+        std::string usage;
+        std::string shortHelp;
+        std::string longHelp;
+        std::function<std::string(const Tokens&)> handler;               // may be empty
+        std::function<std::string(const Tokens&, uint64_t)> completer; // may be empty
+    };
+
+    // Opens the console's socket under the instance name and serves it from the moment it
+    // returns. A null controller gives a console that ignores every message.
+    RemoteController(BaseController* inController, const std::string& inInstanceName);
+    // No command runs once this begins; the server stops before anything commands use goes.
+    ~RemoteController() override;
+    RemoteController(const RemoteController&) = delete;
+    RemoteController& operator=(const RemoteController&) = delete;
+
+    void ClearSlotTable(uint32_t inSlot) override;
+    // A per-note parameter of the engine changed: above 0 the note sounds.
+    void SetNotePlayed(uint32_t inNote, bool inPlayed);
+
+    // One command line to its answer. Message thread.
+    std::string ExecuteCommand(const std::string& inLine);
+    // The escaped-list rules: space separates, double quotes group, backslash escapes (\n, \\,
+    // \", \ and space). Throws std::invalid_argument "unknown escape sequence" or "cannot end
+    // with escape".
+    static Tokens Tokenize(const std::string& inLine);
+    // The candidates that begin with the prefix, ignoring case, joined with "\n"; all of them for
+    // an empty prefix, or when none match and inFallBack is set.
+    static std::string CompletePrefix(const std::string& inPrefix, const std::vector<std::string>& inCandidates,
+                                      bool inFallBack);
+    // Throws std::out_of_range "Command <word> not found." for a word that is not registered.
+    const std::string& GetUsage(const std::string& inWord) const;
+    const std::map<std::string, Command>& GetCommands() const { return mCommands; }
+    const IPC::IPCServer& GetServer() const { return mServer; }
+
+    // Commands and completers, one per command word or family.
+    std::string Help(const Tokens& inTokens);
+    std::string CompleteHelp(const Tokens& inTokens, uint64_t inIndex);
+    std::string Cc(const Tokens& inTokens);
+    std::string Note(const Tokens& inTokens);
+    std::string Midi(const Tokens& inTokens);
+    std::string CompleteCc(const Tokens& inTokens, uint64_t inIndex);
+    std::string CompleteNote(const Tokens& inTokens, uint64_t inIndex);
+    std::string Set(const Tokens& inTokens);
+    std::string Get(const Tokens& inTokens);
+    std::string CompleteSet(const Tokens& inTokens, uint64_t inIndex);
+    std::string CompleteGet(const Tokens& inTokens, uint64_t inIndex);
+    std::string NextPrev(const Tokens& inTokens);
+    std::string Load(const Tokens& inTokens);
+    std::string CompleteLoad(const Tokens& inTokens, uint64_t inIndex);
+    std::string GetPreset(const Tokens& inTokens);
+    std::string Logs(const Tokens& inTokens);
+    std::string NotePlayed(const Tokens& inTokens);
+
+    // The MIDI messages of the bytes, cut by their status bytes, to the stand-alone host; "" when
+    // all went, else the error of the first bad one (those before it went).
+    std::string SendMidiBytes(const std::vector<uint8_t>& inBytes);
+    // A decimal value 0..max (max at most 127); throws std::logic_error family exceptions.
+    static uint8_t ParseMidiByte(const std::string& inText, uint32_t inMaximum);
+
+private:
+    struct PendingCommand;
+
+    void BuildCommands();
+    std::string CompleteCommandName(const std::string& inPrefix) const;
+    // Runs on the server's thread.
+    void OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& inSession, const std::string& inText,
+                   bool inReplyExpected);
+    std::string RunOnMessageThread(const std::string& inText);
+    std::string CompleteParamName(uint32_t inSlot, const std::string& inPrefix);
+
+    std::map<std::string, Command> mCommands;
+    BaseController* mController;
+    // Once set, the handler runs nothing more: the console is going.
+    std::shared_ptr<std::atomic<bool>> mAlive = std::make_shared<std::atomic<bool>>(true);
+    std::array<std::set<std::string, bool (*)(const std::string&, const std::string&)>, 3> mParamNames;
+    std::unordered_map<std::string, uint8_t> mNoteNames;
+    std::array<std::atomic<bool>, 128> mPlayedNotes{};
+    IPC::IPCServer mServer;
+};
+
+// The console of the controller, installed as its creation function (the library's users call
+// this once).
+void InstallRemoteController();
+
+} // namespace Corvane::VodizivUdo

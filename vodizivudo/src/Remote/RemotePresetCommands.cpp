@@ -1,0 +1,159 @@
+// The console's preset commands: step through the browser's list, load a preset by name, bank
+// and instrument, and name the current preset.
+#include "vodizivudo/src/Remote/RemoteController.h"
+
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/BaseController.h"
+
+#include <stdexcept>
+
+namespace Corvane::VodizivUdo
+{
+
+namespace
+{
+using JuceCorvaneLib::InstrumentId;
+using JuceCorvaneLib::PresetBrowserController;
+
+uint32_t PartOfWord(const std::string& inWord)
+{
+    if (!inWord.empty() && (inWord.back() == '1' || inWord.back() == '2'))
+        return static_cast<uint32_t>(inWord.back() - '0');
+    return 0;
+}
+
+const std::string& TokenAt(const RemoteController::Tokens& inTokens, size_t inIndex)
+{
+    static const std::string kEmpty;
+    return inIndex < inTokens.size() ? inTokens[inIndex] : kEmpty;
+}
+
+// The browser's controller; throws what the preset manager throws without one.
+PresetBrowserController& BrowserOf(BaseController& inController)
+{
+    JuceCorvaneLib::PresetManager* manager = inController.GetPresetManager();
+    if (!manager || !manager->HasPresetBrowserController())
+        throw std::runtime_error(BaseController::kNoBrowserController);
+    auto* browser = dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController());
+    if (!browser)
+        throw std::runtime_error(BaseController::kNoBrowserController);
+    return *browser;
+}
+
+// An instrument by its table name, else by its versioned name; 0 when none.
+InstrumentId InstrumentByName(const std::string& inName)
+{
+    for (InstrumentId id = 1; id < JuceCorvaneLib::kInstrumentCount; ++id)
+        if (const auto* info = JuceCorvaneLib::GetInstrumentInfo(id); info && info->name == inName)
+            return id;
+    return JuceCorvaneLib::GetInstrumentIdFromName(inName);
+}
+
+std::string Join(const std::vector<std::string>& inItems)
+{
+    std::string text;
+    for (const std::string& item : inItems)
+        text += (text.empty() && &item == &inItems.front() ? "" : "\n") + item;
+    return text;
+}
+} // namespace
+
+std::string RemoteController::NextPrev(const Tokens& inTokens)
+{
+    PresetBrowserController& browser = BrowserOf(*mController);
+    const int32_t step = inTokens.front() == "next" ? 1 : -1;
+    // Without the browser page shown no query has filled the list yet: the one it would show.
+    if (browser.GetResultListPresets().empty())
+        browser.filterPresetList(true, true);
+    const auto count = static_cast<int32_t>(browser.GetResultListPresets().size());
+    if (count == 0)
+        return "Error: failed to load preset";
+    const int32_t current = browser.GetModel().mCurrentIndex;
+    const int32_t index = ((step + current + count) % count + count) % count;
+    if (!browser.LoadPresetAtIndex(index))
+        return "Error: failed to load preset";
+    return "Loaded preset: " + browser.GetCurrentPresetId().mName;
+}
+
+std::string RemoteController::Load(const Tokens& inTokens)
+{
+    const std::string& word = inTokens.front();
+    if (inTokens.size() < 2 || inTokens.size() > 4)
+        return "Error: incorrect number of arguments in command '" + word + "'.\nusage: " + word +
+               " preset [bank] [instrument]";
+    PresetBrowserController& browser = BrowserOf(*mController);
+    const std::string& name = TokenAt(inTokens, 1);
+    const std::string& bank = TokenAt(inTokens, 2);
+    const std::string& instrumentName = TokenAt(inTokens, 3);
+    InstrumentId instrument = 0;
+    if (!instrumentName.empty())
+    {
+        instrument = InstrumentByName(instrumentName);
+        if (instrument == 0)
+            return "Error: unknown instrument " + instrumentName;
+    }
+    if (!bank.empty() && !browser.GetFilters().BankExists(bank))
+        return "Error: unknown bank " + bank;
+    const uint32_t part = PartOfWord(word);
+    if (part != 0 && name.empty() && bank.empty() && instrument == 0)
+    {
+        browser.LoadPresetFromPath(0, static_cast<int32_t>(part), std::string(), 3);
+        return {};
+    }
+    std::vector<JuceCorvaneLib::PresetFileMatch> matches;
+    browser.GetFilters().FindPresetFiles(matches, name, bank, static_cast<int32_t>(instrument));
+    if (matches.empty())
+        return "Error: preset not found.";
+    if (matches.size() > 1)
+    {
+        std::vector<std::string> paths;
+        for (const auto& match : matches)
+            paths.push_back(match.filePath);
+        return "Error: ambiguous preset. Could be:\n" + Join(paths);
+    }
+    if (part != 0 && static_cast<InstrumentId>(matches.front().instrumentKey) == JuceCorvaneLib::kMultiInstrumentId)
+        return "Error: can't load an Orvisk preset in a part.";
+    return browser.LoadPresetFromPath(0, static_cast<int32_t>(part), matches.front().filePath, 3)
+               ? std::string()
+               : "Error: failed to load preset";
+}
+
+std::string RemoteController::CompleteLoad(const Tokens& inTokens, uint64_t inIndex)
+{
+    if (inIndex < 1 || inIndex > 3)
+        return {};
+    PresetBrowserController& browser = BrowserOf(*mController);
+    auto& filters = browser.GetFilters();
+    const std::string& name = TokenAt(inTokens, 1);
+    const std::string& bank = TokenAt(inTokens, 2);
+    const std::string& instrumentName = TokenAt(inTokens, 3);
+    const auto instrument = static_cast<int32_t>(instrumentName.empty() ? 0 : InstrumentByName(instrumentName));
+    const std::string knownBank = !bank.empty() && filters.BankExists(bank) ? bank : std::string();
+    const std::string knownName = !name.empty() && browser.PresetNameExists(name) ? name : std::string();
+    std::vector<std::string> names;
+    if (inIndex == 1)
+        filters.SuggestPresetNames(names, name, knownBank, instrument);
+    else if (inIndex == 2)
+        filters.SuggestBankNames(names, bank, knownName, instrument);
+    else
+        filters.SuggestInstrumentNames(names, instrumentName, knownName, knownBank);
+    return Join(names);
+}
+
+std::string RemoteController::GetPreset(const Tokens& inTokens)
+{
+    if (inTokens.size() > 1)
+        return "Error: You don't need to provide arguments to this command.\n";
+    JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
+    if (!manager)
+        return "Error: no access to preset manager.";
+    const JuceCorvaneLib::PresetData& preset = manager->GetCurrentPreset();
+    if (PartOfWord(inTokens.front()) == 0)
+        return preset.mId.mName + "\n" + preset.mId.mBank;
+    // The parts' own presets are not kept by this preset record.
+    return {};
+}
+
+} // namespace Corvane::VodizivUdo
