@@ -3,7 +3,13 @@
 // the instance going while a peer is connected.
 #include "ConsoleFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace ConsoleTest
 {
@@ -111,6 +117,34 @@ TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
     EXPECT_EQ(mHost.GetMidiCount(), 1u);
     EXPECT_GT(RenderPeak(20), 0.01f);
     EXPECT_EQ(Ask("note off 0 all"), "");
+}
+
+TEST_F(Console, PerfRecordsAndDumpsAReportThatReadsBack)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lumo-console-perf-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Perf record - Mucho Bello.json").string();
+    const ValueCase cases[] = {
+        {"perf", "Error: incorrect number of arguements in command 'perf'"},
+        {"perf jump", "Error: unknown perf command 'jump'"},
+        {"perf start \"Mucho \\\"Bello\\\"\"", "Started recording performance statistics."},
+        {"perf stop", "Stopped recording performance statistics."},
+        {"perf get_named_dp_value Nothing", "null"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(Ask(c.line), c.reply) << c.line;
+    // The engine's creation time is one of the instance's named values.
+    EXPECT_NE(Ask("perf get_named_dp_value \"Audio Engine Creation\""), "null");
+    EXPECT_EQ(Ask("perf dump \"" + path + "\" only_named_dps"), "Dumped performance statistics to file '" + path + "'.");
+    std::ifstream file(path);
+    const nlohmann::json report = nlohmann::json::parse(file);
+    const auto& test = report["testSuites"][0]["tests"][0];
+    EXPECT_EQ(test["name"], "Mucho \"Bello\"");
+    bool engine = false;
+    for (const auto& point : test["dataPoints"])
+        engine = engine || point["name"] == "Audio Engine Creation";
+    EXPECT_TRUE(engine);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Console, ASecondConsoleTakesOverTheSocket)

@@ -88,6 +88,7 @@ public:
     std::string Load(const Tokens& inTokens);
     std::string CompleteLoad(const Tokens& inTokens, uint64_t inIndex);
     std::string GetPreset(const Tokens& inTokens);
+    std::string Perf(const Tokens& inTokens);
     std::string Logs(const Tokens& inTokens);
     std::string NotePlayed(const Tokens& inTokens);
 

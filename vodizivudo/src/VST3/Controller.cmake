@@ -57,6 +57,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PerformanceReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceScopedTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PresetBrowserSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PresetUndoableChange.cpp

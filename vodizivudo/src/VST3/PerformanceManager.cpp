@@ -1,31 +1,284 @@
 #include "vodizivudo/src/VST3/PerformanceManager.h"
 
+#include "basictools/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+
 namespace Corvane::VodizivUdo
 {
+
+using Performance::AudioProcessingStatistics;
+using Performance::NamedDataPoint;
+using Performance::RenderStatistics;
+using Performance::StatisticsAggregate;
 
 namespace
 {
 const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::steady_clock::now();
+
+// One thread for every living manager: drains their queues once a millisecond. It never waits
+// for the managers' list, so that a manager going may stop it while holding the list.
+class ManagersThread
+{
+public:
+    ~ManagersThread()
+    {
+        mExit = true;
+        if (mThread.joinable())
+            mThread.join();
+    }
+    void Add(PerformanceManagerImpl* inManager)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mManagers.push_back(inManager);
+        if (mManagers.size() == 1)
+        {
+            mExit = false;
+            mThread = std::thread([this] { Run(); });
+        }
+    }
+    void Remove(PerformanceManagerImpl* inManager)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mManagers.erase(std::remove(mManagers.begin(), mManagers.end(), inManager), mManagers.end());
+        if (mManagers.empty() && mThread.joinable())
+        {
+            mExit = true;
+            mThread.join();
+        }
+    }
+    bool IsRunning() const { return mRunning; }
+
+private:
+    void Run()
+    {
+        mRunning = true;
+        while (!mExit)
+        {
+            if (mMutex.try_lock())
+            {
+                for (PerformanceManagerImpl* manager : mManagers)
+                {
+                    manager->ProcessQueues();
+                    manager->UpdateStatistics();
+                }
+                mMutex.unlock();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mRunning = false;
+    }
+
+    std::mutex mMutex;
+    std::vector<PerformanceManagerImpl*> mManagers;
+    std::thread mThread;
+    std::atomic<bool> mExit{false};
+    std::atomic<bool> mRunning{false};
+};
+
+ManagersThread& GetManagersThread()
+{
+    static ManagersThread thread;
+    return thread;
 }
+
+template <class Record, size_t N>
+void Aggregate(const Performance::HistoryRing<Record>& inHistory, StatisticsAggregate<Record>& outAggregate,
+               float Record::*const (&inFields)[N])
+{
+    if (inHistory.Size() == 0)
+        return;
+    for (float Record::*field : inFields)
+    {
+        float minimum = std::numeric_limits<float>::max();
+        float maximum = -std::numeric_limits<float>::max();
+        float mean = 0.0f;
+        for (size_t k = 0; k < inHistory.Size(); ++k)
+        {
+            const float x = inHistory.At(k).*field;
+            minimum = std::min(minimum, x);
+            maximum = std::max(maximum, x);
+            mean = (mean * static_cast<float>(k) + x) / static_cast<float>(k + 1);
+        }
+        outAggregate.minimum.*field = minimum;
+        outAggregate.maximum.*field = maximum;
+        outAggregate.mean.*field = mean;
+    }
+}
+
+float AudioProcessingStatistics::*const kAudioFields[] = {
+    &AudioProcessingStatistics::totalTime, &AudioProcessingStatistics::mainSlot, &AudioProcessingStatistics::slotA,
+    &AudioProcessingStatistics::slotB, &AudioProcessingStatistics::slotC};
+float RenderStatistics::*const kRenderFields[] = {
+    &RenderStatistics::frameInterval, &RenderStatistics::renderFrame, &RenderStatistics::messageManagerLock,
+    &RenderStatistics::repaint,       &RenderStatistics::renderOpenGL, &RenderStatistics::swapBuffers,
+    &RenderStatistics::gpu};
+} // namespace
 
 std::chrono::steady_clock::time_point GetBundleLoadTime()
 {
     return gBundleLoadTime;
 }
 
+PerformanceManagerImpl::PerformanceManagerImpl() { GetManagersThread().Add(this); }
+
+PerformanceManagerImpl::~PerformanceManagerImpl() { GetManagersThread().Remove(this); }
+
+bool PerformanceManagerImpl::IsActive() { return GetManagersThread().IsRunning(); }
+
 void PerformanceManagerImpl::RecordValue(const std::string& inName, const std::string& inUnit, float inValue)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues[inName] = {inValue, inUnit};
+    SetNamedDataPoint(inName.c_str(), inUnit.c_str(), inValue);
+}
+
+void PerformanceManagerImpl::SetNamedDataPoint(const char* inName, const char* inUnit, float inValue)
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    NamedDataPoint& point = mNamedDataPoints[inName];
+    // Two characters at most, NUL filled: a two-character unit has no terminator.
+    point.unit = {};
+    for (size_t i = 0; inUnit != nullptr && i < point.unit.size() && inUnit[i] != '\0'; ++i)
+        point.unit[i] = inUnit[i];
+    if (point.count < std::numeric_limits<uint16_t>::max())
+        ++point.count;
+    point.value = inValue;
+}
+
+std::optional<NamedDataPoint> PerformanceManagerImpl::GetNamedDataPoint(const std::string& inName) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    const auto found = mNamedDataPoints.find(inName);
+    if (found == mNamedDataPoints.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::optional<std::pair<float, std::string>> PerformanceManagerImpl::GetValue(const std::string& inName) const
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    const auto found = mValues.find(inName);
-    if (found == mValues.end())
+    const auto point = GetNamedDataPoint(inName);
+    if (!point)
         return std::nullopt;
-    return found->second;
+    return std::make_pair(point->value, std::string(point->unit.data(), strnlen(point->unit.data(), point->unit.size())));
+}
+
+void PerformanceManagerImpl::CleanNamedDataPoints()
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    mNamedDataPoints.clear();
+}
+
+bool PerformanceManagerImpl::PushAudioStatistics(const AudioProcessingStatistics& inRecord)
+{
+    return mAudio.queue.Push(inRecord);
+}
+
+bool PerformanceManagerImpl::PushRenderStatistics(const RenderStatistics& inRecord)
+{
+    if (mFirstPaintPending && inRecord.gpu != 0.0f && !std::isnan(inRecord.gpu))
+    {
+        mFirstPaintPending = false;
+        const auto elapsed = std::chrono::steady_clock::now() - gBundleLoadTime;
+        SetNamedDataPoint("First onscreen paint", "s",
+                          static_cast<float>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count() * 1e-9));
+    }
+    return mRender.queue.Push(inRecord);
+}
+
+StatisticsAggregate<AudioProcessingStatistics> PerformanceManagerImpl::GetAudioStatistics() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    return mAudio.aggregate;
+}
+
+StatisticsAggregate<RenderStatistics> PerformanceManagerImpl::GetRenderStatistics() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    return mRender.aggregate;
+}
+
+size_t PerformanceManagerImpl::GetAudioHistoryCapacity() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    return mAudio.history.Capacity();
+}
+
+size_t PerformanceManagerImpl::CopyAudioHistory(AudioProcessingStatistics* outRecords, size_t inMaxCount) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    const size_t size = mAudio.history.Size();
+    const size_t count = std::min(size, inMaxCount);
+    for (size_t i = 0; i < count; ++i)
+        outRecords[i] = mAudio.history.At(size - count + i);
+    return size;
+}
+
+void PerformanceManagerImpl::StartRecording(const char* inName)
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    if (!mCurrentRecordingName.empty())
+        CLOG("performance", 3, "A recording was already running: ", mCurrentRecordingName,
+             ". Its records are discarded.");
+    mAudio.recording.clear();
+    mRender.recording.clear();
+    mLastRecordingName.clear();
+    mCurrentRecordingName = inName != nullptr ? inName : "";
+}
+
+void PerformanceManagerImpl::StopRecording()
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    if (mCurrentRecordingName.empty())
+        CLOG("performance", 3, "No recording is running.");
+    mLastRecordingName = std::exchange(mCurrentRecordingName, std::string());
+}
+
+template <class Record>
+void PerformanceManagerImpl::Drain(Channel<Record>& ioChannel)
+{
+    const bool recording = !mCurrentRecordingName.empty();
+    if (recording && ioChannel.recording.capacity() == 0)
+        ioChannel.recording.reserve(kRecordingReserve);
+    Record record;
+    bool drained = false;
+    while (ioChannel.queue.Pop(record))
+    {
+        drained = true;
+        if (recording)
+            ioChannel.recording.push_back(record);
+        ioChannel.history.Push(record);
+    }
+    if (drained && recording && ioChannel.recording.size() >= kRecordingReserve)
+        CLOG("performance", 3, "Reserve size was reached for recording. Recording is too long and will cause a reallocation.");
+}
+
+void PerformanceManagerImpl::ProcessQueues()
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    const bool audioArrived = !mAudio.queue.Empty();
+    Drain(mAudio);
+    Drain(mRender);
+    // Audio keeps one second of blocks at the current rate and block size.
+    if (audioArrived && mAudio.history.Size() > 0)
+    {
+        const AudioProcessingStatistics& newest = mAudio.history.Newest();
+        const uint32_t rate = newest.sampleRate > 0.0f ? static_cast<uint32_t>(newest.sampleRate) : 0u;
+        const size_t capacity = newest.numSamples > 0 ? rate / newest.numSamples : 0u;
+        if (capacity > 0 && capacity != mAudio.history.Capacity())
+            mAudio.history.Resize(capacity);
+    }
+}
+
+void PerformanceManagerImpl::UpdateStatistics()
+{
+    if (!mStatisticsEnabled)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    Aggregate(mAudio.history, mAudio.aggregate, kAudioFields);
+    Aggregate(mRender.history, mRender.aggregate, kRenderFields);
 }
 
 } // namespace Corvane::VodizivUdo
