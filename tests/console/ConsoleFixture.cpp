@@ -46,11 +46,11 @@ std::unique_ptr<Corvane::IPC::Test::SocketPeer> ConsoleFixture::Connect()
 {
     std::unique_ptr<Corvane::IPC::Test::SocketPeer> peer;
     // The console serves once a console before it, if any, has let the socket go.
-    const bool answered = Corvane::IPC::Test::WaitFor([&] {
+    const bool answered = Corvane::Test::WaitFor([&] {
         peer = std::make_unique<Corvane::IPC::Test::SocketPeer>(kSocketPath);
         return peer->IsConnected() && peer->Write(Corvane::IPC::Test::ClientFrame("tester", "noteplayed")) &&
                !peer->ReadFrame(std::chrono::seconds(2)).empty();
-    });
+    }, std::chrono::seconds(20));
     return answered ? std::move(peer) : nullptr;
 }
 

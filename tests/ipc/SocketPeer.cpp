@@ -104,16 +104,4 @@ std::string ClientFrame(const std::string& inSource, const std::string& inText, 
     return frame + body;
 }
 
-bool WaitFor(const std::function<bool()>& inCondition, std::chrono::milliseconds inDeadline)
-{
-    const auto end = std::chrono::steady_clock::now() + inDeadline;
-    while (!inCondition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 } // namespace Corvane::IPC::Test

@@ -2,8 +2,9 @@
 // A peer of the socket server as another process would be one: connects to the path, writes raw
 // bytes and reads whole frames, waiting for a condition with a generous deadline.
 
+#include "tests/common/WaitFor.h"
+
 #include <chrono>
-#include <functional>
 #include <string>
 
 namespace Corvane::IPC::Test
@@ -38,7 +39,6 @@ private:
 // given, and "message:" + text.
 std::string ClientFrame(const std::string& inSource, const std::string& inText, const char* inReply = "1");
 
-// Waits until the condition holds or the deadline passes; whether it held.
-bool WaitFor(const std::function<bool()>& inCondition, std::chrono::milliseconds inDeadline = std::chrono::seconds(10));
+using Corvane::Test::WaitFor;
 
 } // namespace Corvane::IPC::Test

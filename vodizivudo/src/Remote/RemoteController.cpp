@@ -18,8 +18,9 @@ constexpr char kLogCategory[] = "zel";
 
 // The order of the parameter-name sets: case-insensitive, a prefix before the longer name.
 bool NameLess(const std::string& inA, const std::string& inB) { return ToLowerAscii(inA) < ToLowerAscii(inB); }
+} // namespace
 
-std::string Join(const std::vector<std::string>& inItems, const char* inSeparator)
+std::string RemoteController::Join(const std::vector<std::string>& inItems, const char* inSeparator)
 {
     std::string text;
     for (const std::string& item : inItems)
@@ -30,7 +31,19 @@ std::string Join(const std::vector<std::string>& inItems, const char* inSeparato
     }
     return text;
 }
-} // namespace
+
+uint32_t RemoteController::SlotOfWord(const std::string& inWord)
+{
+    if (!inWord.empty() && (inWord.back() == '1' || inWord.back() == '2'))
+        return static_cast<uint32_t>(inWord.back() - '0');
+    return 0;
+}
+
+const std::string& RemoteController::TokenAt(const Tokens& inTokens, size_t inIndex)
+{
+    static const std::string kEmpty;
+    return inIndex < inTokens.size() ? inTokens[inIndex] : kEmpty;
+}
 
 // A command handed to the message thread: the server's thread waits for it, and gives up when
 // the console begins to go.

@@ -98,6 +98,12 @@ public:
     // A decimal value 0..max (max at most 127); throws std::logic_error family exceptions.
     static uint8_t ParseMidiByte(const std::string& inText, uint32_t inMaximum);
 
+    // The slot a command word addresses: a final 1 or 2, else the main slot 0.
+    static uint32_t SlotOfWord(const std::string& inWord);
+    // The token at the index, or the empty text.
+    static const std::string& TokenAt(const Tokens& inTokens, size_t inIndex);
+    static std::string Join(const std::vector<std::string>& inItems, const char* inSeparator);
+
 private:
     struct PendingCommand;
 

@@ -41,12 +41,6 @@ std::vector<std::string> ChannelCandidates()
         channels.push_back(std::to_string(channel));
     return channels;
 }
-
-const std::string& TokenAt(const RemoteController::Tokens& inTokens, size_t inIndex)
-{
-    static const std::string kEmpty;
-    return inIndex < inTokens.size() ? inTokens[inIndex] : kEmpty;
-}
 } // namespace
 
 uint8_t RemoteController::ParseMidiByte(const std::string& inText, uint32_t inMaximum)

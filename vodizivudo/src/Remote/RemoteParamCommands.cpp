@@ -20,14 +20,6 @@ namespace
 {
 constexpr uint32_t kSlotIdStride = 1000000;
 
-// The slot a command word addresses: a final 1 or 2, else the main slot.
-uint32_t SlotOfWord(const std::string& inWord)
-{
-    if (!inWord.empty() && (inWord.back() == '1' || inWord.back() == '2'))
-        return static_cast<uint32_t>(inWord.back() - '0');
-    return 0;
-}
-
 struct ParamRef
 {
     uint32_t id = 0;
@@ -72,6 +64,21 @@ uint32_t StepIndex(float inNormalized, uint32_t inCount)
     return std::min(static_cast<uint32_t>(std::min(scaled, static_cast<float>(inCount - 1))), inCount - 1);
 }
 
+// The parameter of a name argument, or the reply line that refuses it.
+std::optional<ParamRef> FindArgument(const BaseController& inController, uint32_t inSlot, const std::string& inName,
+                                     bool inValueEmpty, std::string& ioReply)
+{
+    if (inName.empty() || inValueEmpty)
+    {
+        ioReply += "Error: empty argument.\n";
+        return std::nullopt;
+    }
+    auto param = FindParam(inController, inSlot, inName);
+    if (!param)
+        ioReply += "Error: invalid parameter name: " + inName + "\n";
+    return param;
+}
+
 std::string ArgumentCountError(const RemoteController& inConsole, const std::string& inWord)
 {
     return "Error: incorrect number of arguments in command '" + inWord + "'.\nusage: " + inConsole.GetUsage(inWord);
@@ -88,17 +95,9 @@ std::string RemoteController::Set(const Tokens& inTokens)
     {
         const std::string& name = inTokens[at];
         const std::string& text = inTokens[at + 1];
-        if (name.empty() || text.empty())
-        {
-            reply += "Error: empty argument.\n";
-            continue;
-        }
-        const auto param = FindParam(*mController, slot, name);
+        const auto param = FindArgument(*mController, slot, name, text.empty(), reply);
         if (!param)
-        {
-            reply += "Error: invalid parameter name: " + name + "\n";
             continue;
-        }
         const ParamDescriptor& descriptor = *param->descriptor;
         if (!descriptor.mDefaultValue.IsFloat())
         {
@@ -177,17 +176,9 @@ std::string RemoteController::Get(const Tokens& inTokens)
     for (size_t at = 1; at < inTokens.size(); ++at)
     {
         const std::string& name = inTokens[at];
-        if (name.empty())
-        {
-            reply += "Error: empty argument.\n";
-            continue;
-        }
-        const auto param = FindParam(*mController, slot, name);
+        const auto param = FindArgument(*mController, slot, name, false, reply);
         if (!param)
-        {
-            reply += "Error: invalid parameter name: " + name + "\n";
             continue;
-        }
         const ParamDescriptor& descriptor = *param->descriptor;
         if (!descriptor.mDefaultValue.IsFloat())
         {
@@ -230,9 +221,8 @@ std::string RemoteController::CompleteSet(const Tokens& inTokens, uint64_t inInd
     if (inIndex > inTokens.size())
         return "Error: internal autocompletion error";
     const uint32_t slot = SlotOfWord(inTokens.front());
-    const std::string token = inIndex < inTokens.size() ? inTokens[inIndex] : std::string();
     if (inIndex % 2 == 1)
-        return CompleteParamName(slot, token);
+        return CompleteParamName(slot, TokenAt(inTokens, inIndex));
     const auto param = FindParam(*mController, slot, inTokens[inIndex - 1]);
     if (!param || !param->descriptor->mDefaultValue.IsFloat())
         return {};
@@ -246,8 +236,7 @@ std::string RemoteController::CompleteSet(const Tokens& inTokens, uint64_t inInd
 
 std::string RemoteController::CompleteGet(const Tokens& inTokens, uint64_t inIndex)
 {
-    const std::string token = inIndex < inTokens.size() ? inTokens[inIndex] : std::string();
-    return CompleteParamName(SlotOfWord(inTokens.front()), token);
+    return CompleteParamName(SlotOfWord(inTokens.front()), TokenAt(inTokens, static_cast<size_t>(inIndex)));
 }
 
 } // namespace Corvane::VodizivUdo

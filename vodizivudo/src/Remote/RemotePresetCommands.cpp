@@ -17,19 +17,6 @@ namespace
 using JuceCorvaneLib::InstrumentId;
 using JuceCorvaneLib::PresetBrowserController;
 
-uint32_t PartOfWord(const std::string& inWord)
-{
-    if (!inWord.empty() && (inWord.back() == '1' || inWord.back() == '2'))
-        return static_cast<uint32_t>(inWord.back() - '0');
-    return 0;
-}
-
-const std::string& TokenAt(const RemoteController::Tokens& inTokens, size_t inIndex)
-{
-    static const std::string kEmpty;
-    return inIndex < inTokens.size() ? inTokens[inIndex] : kEmpty;
-}
-
 // The browser's controller; throws what the preset manager throws without one.
 PresetBrowserController& BrowserOf(BaseController& inController)
 {
@@ -49,14 +36,6 @@ InstrumentId InstrumentByName(const std::string& inName)
         if (const auto* info = JuceCorvaneLib::GetInstrumentInfo(id); info && info->name == inName)
             return id;
     return JuceCorvaneLib::GetInstrumentIdFromName(inName);
-}
-
-std::string Join(const std::vector<std::string>& inItems)
-{
-    std::string text;
-    for (const std::string& item : inItems)
-        text += (text.empty() && &item == &inItems.front() ? "" : "\n") + item;
-    return text;
 }
 } // namespace
 
@@ -96,7 +75,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
     }
     if (!bank.empty() && !browser.GetFilters().BankExists(bank))
         return "Error: unknown bank " + bank;
-    const uint32_t part = PartOfWord(word);
+    const uint32_t part = SlotOfWord(word);
     if (part != 0 && name.empty() && bank.empty() && instrument == 0)
     {
         browser.LoadPresetFromPath(0, static_cast<int32_t>(part), std::string(), 3);
@@ -111,7 +90,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
         std::vector<std::string> paths;
         for (const auto& match : matches)
             paths.push_back(match.filePath);
-        return "Error: ambiguous preset. Could be:\n" + Join(paths);
+        return "Error: ambiguous preset. Could be:\n" + Join(paths, "\n");
     }
     if (part != 0 && static_cast<InstrumentId>(matches.front().instrumentKey) == JuceCorvaneLib::kMultiInstrumentId)
         return "Error: can't load an Orvisk preset in a part.";
@@ -139,7 +118,7 @@ std::string RemoteController::CompleteLoad(const Tokens& inTokens, uint64_t inIn
         filters.SuggestBankNames(names, bank, knownName, instrument);
     else
         filters.SuggestInstrumentNames(names, instrumentName, knownName, knownBank);
-    return Join(names);
+    return Join(names, "\n");
 }
 
 std::string RemoteController::GetPreset(const Tokens& inTokens)
@@ -150,7 +129,7 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
     if (!manager)
         return "Error: no access to preset manager.";
     const JuceCorvaneLib::PresetData& preset = manager->GetCurrentPreset();
-    if (PartOfWord(inTokens.front()) == 0)
+    if (SlotOfWord(inTokens.front()) == 0)
         return preset.mId.mName + "\n" + preset.mId.mBank;
     // The parts' own presets are not kept by this preset record.
     return {};
