@@ -51,19 +51,31 @@ struct Recorder
     IMessageServer::MessageCallback Callback()
     {
         return [this](const std::shared_ptr<IMessageServer::Session>& inSession, const std::string& inText, bool inReply) {
+            std::function<std::string(const std::string&)> answerOf;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 messages.push_back({inSession->GetSource(), inText, inReply, inSession->GetId(), inSession->IsRemote()});
                 last = inSession;
+                answerOf = answer;
             }
             if (inReply)
-                inSession->Reply(answer(inText));
+                inSession->Reply(answerOf(inText));
         };
     }
     size_t Count()
     {
         std::lock_guard<std::mutex> lock(mutex);
         return messages.size();
+    }
+    std::weak_ptr<IMessageServer::Session> Last()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return last;
+    }
+    void SetAnswer(std::function<std::string(const std::string&)> inAnswer)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        answer = std::move(inAnswer);
     }
     Received At(size_t inIndex)
     {
@@ -189,11 +201,11 @@ TEST_F(SocketServerTest, MalformedAndOversizedFramesCloseOnlyTheirConnection)
 TEST_F(SocketServerTest, AFailingHandlerIsAnsweredAndTheServerGoesOn)
 {
     Start("throws");
-    recorder.answer = [](const std::string& inText) -> std::string {
+    recorder.SetAnswer([](const std::string& inText) -> std::string {
         if (inText == "boom")
             throw std::runtime_error("boom happened");
         return "fine";
-    };
+    });
     SocketPeer peer(SocketPath(name));
     ASSERT_TRUE(peer.Write(ClientFrame("p", "boom")));
     EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "Error: boom happened"));
@@ -307,13 +319,13 @@ TEST_F(SocketServerTest, SessionsRunsPostedMessagesAndNotifications)
     ASSERT_TRUE(peer.Write(ClientFrame("p", "hello")));
     ASSERT_FALSE(peer.ReadFrame().empty());
     EXPECT_EQ(server->GetSessionCount(), 1u);
-    server->SendNotification(recorder.last, "news");
+    server->SendNotification(recorder.Last(), "news");
     EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "notif", "news"));
     EXPECT_TRUE(WaitFor([&] { return !server->HasPendingNotifications(); }));
     EXPECT_EQ(other.Count(), 0u);
 
     // A fresh run numbers its sessions from 1 again and drops notifications of the old one.
-    const auto oldSession = recorder.last;
+    const auto oldSession = recorder.Last();
     server->StopServer();
     EXPECT_FALSE(server->IsRunning());
     server->RunServer(recorder.Callback());
