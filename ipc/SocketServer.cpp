@@ -160,20 +160,23 @@ void SocketServer::OpenSocket()
     if (listener < 0)
         return;
     MakeNonBlocking(listener);
-    mListener = listener;
     if (!TakeLock())
     {
-        CloseSocket();
+        ::close(listener);
         return;
     }
     // The lock is ours: a socket file left behind belongs to a process that is gone.
     ::unlink(path.c_str());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-    // Owner only, before anyone can connect (listen comes after).
+    // Owner only, before anyone can connect (listen comes after). Listening only once all went.
     if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
         ::chmod(path.c_str(), 0600) == 0 && ::listen(listener, kBacklog) == 0)
+    {
+        mListener = listener;
         return;
+    }
     CLOG(kLogCategory, 3, "[OpenSocket] cannot listen on ", path, ": ", std::strerror(errno));
+    ::close(listener);
     CloseSocket();
 }
 

@@ -561,6 +561,10 @@ void BaseController::EndForModuleExit()
     // are refused, and its release, if it comes before the unload, destroys a terminated instance.
     if (mInitialised)
         terminate();
+    // The console's server thread and the performance record's thread end with the module too.
+    mRemoteController.reset();
+    if (mPerformanceManager)
+        mPerformanceManager->StopDraining();
     mModuleExited.store(true);
     StopMessageLoopCycles();
 }

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/PerformanceManager.h"
 
 #include "basictools/Log.h"
+#include "basictools/MultiThreadLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::stead
 
 // One thread for every living manager: drains their queues once a millisecond. It never waits
 // for the managers' list, so that a manager going may stop it while holding the list.
+constexpr char kThreadName[] = "PerformanceManagers";
+
 class ManagersThread
 {
 public:
@@ -56,6 +59,7 @@ public:
 private:
     void Run()
     {
+        SetCurrentThreadName(kThreadName, sizeof(kThreadName) - 1);
         mRunning = true;
         while (!mExit)
         {
@@ -126,7 +130,9 @@ std::chrono::steady_clock::time_point GetBundleLoadTime()
 
 PerformanceManagerImpl::PerformanceManagerImpl() { GetManagersThread().Add(this); }
 
-PerformanceManagerImpl::~PerformanceManagerImpl() { GetManagersThread().Remove(this); }
+PerformanceManagerImpl::~PerformanceManagerImpl() { StopDraining(); }
+
+void PerformanceManagerImpl::StopDraining() { GetManagersThread().Remove(this); }
 
 bool PerformanceManagerImpl::IsActive() { return GetManagersThread().IsRunning(); }
 

@@ -76,6 +76,9 @@ public:
     // The report as text (what DumpStatistics writes), without clearing anything.
     std::string BuildReport(Performance::DumpOptions inOptions) const;
 
+    // No more draining for this manager (the module goes); the thread ends with the last one.
+    void StopDraining();
+
     // The managers' thread: drains both queues into histories and recordings, then aggregates.
     void ProcessQueues();
     void UpdateStatistics();
