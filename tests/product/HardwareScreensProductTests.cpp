@@ -232,3 +232,65 @@ TEST_F(ProductHardwareScreens, APartsOctaveOrTranspositionShowsOnThePartPopupOrA
                             strnlen(reinterpret_cast<const char*>(bytes->first), size_t(bytes->second)));
     EXPECT_EQ(shown, "Part 1 Oct:\n+2");
 }
+
+TEST_F(ProductHardwareScreens, TheNextAndPreviousButtonsStepThePresetsAndTheFilterEncoderWalksTheFilters)
+{
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
+    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(presets.GetPresetBrowserController());
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            mProduct->RunMessageTimers();
+            return !browser.IsDatabaseBusy();
+        },
+        std::chrono::seconds(30)));
+    browser.filterPresetList(true, false);
+    const auto host = [&](uint32_t inIndex) { return *mProduct->mController->GetReservedHostParamId(inIndex, 0); };
+    const auto press = [&](uint32_t inIndex) {
+        mProduct->mController->SetParamValue(SourceKind::kMidi, host(inIndex), ParamValue(1.0f));
+        mProduct->mController->SetParamValue(SourceKind::kMidi, host(inIndex), ParamValue(0.0f));
+    };
+
+    // The filter encoder walks the categories of the browse tree, Back starts the walk again and
+    // the press enters.
+    browser.HardwareBrowseStart();
+    const std::string start = browser.GetBrowseDisplayTexts().itemText;
+    mProduct->mController->SetParamValue(SourceKind::kMidi, host(7), ParamValue(65.0f / 127.0f));
+    const std::string moved = browser.GetBrowseDisplayTexts().itemText;
+    EXPECT_NE(moved, start);
+    EXPECT_FLOAT_EQ(mProduct->mController->GetParamValue(host(7)), 64.0f / 127.0f);
+    // Back from the editor does nothing; from the hardware the walk starts again at the top.
+    mProduct->mController->SetParamValue(SourceKind::kGui, host(13), ParamValue(1.0f));
+    mProduct->mController->SetParamValue(SourceKind::kGui, host(13), ParamValue(0.0f));
+    EXPECT_EQ(browser.GetBrowseDisplayTexts().itemText, moved);
+    press(13);
+    EXPECT_EQ(browser.GetBrowseDisplayTexts().itemText, start);
+    // The press acts from the hardware only.
+    mProduct->mController->SetParamValue(SourceKind::kMidi, host(7), ParamValue(65.0f / 127.0f));
+    mProduct->mController->SetParamValue(SourceKind::kGui, host(8), ParamValue(1.0f));
+    mProduct->mController->SetParamValue(SourceKind::kGui, host(8), ParamValue(0.0f));
+    EXPECT_EQ(browser.GetBrowseDisplayTexts().itemText, moved);
+    press(8);
+    EXPECT_NE(browser.GetBrowseDisplayTexts().itemText, moved);
+    browser.HardwareBrowseExit(false);
+
+    // Next twice, then previous: each press loads the preset beside the loaded one and shows it
+    // on the hardware's preset screen.
+    const auto next = [&](uint32_t inButton) {
+        const std::string before = presets.GetCurrentPresetData().mId.mName;
+        mRecord.Clear();
+        press(inButton);
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] {
+            mProduct->RunMessageTimers();
+            return presets.GetCurrentPresetData().mId.mName != before;
+        }));
+        const std::string now = presets.GetCurrentPresetData().mId.mName;
+        EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) {
+            return (inBody[0] == 16 || inBody[0] == 17) && TextField(inBody, 0) == now;
+        })) << Dump(Screens());
+        return now;
+    };
+    next(16);
+    const std::string second = next(16);
+    next(16);
+    EXPECT_EQ(next(15), second);
+}

@@ -63,6 +63,7 @@ namespace Corvane::JuceCorvaneLib
 class AsyncPresetLoader;
 class ISamplesManager;
 class ISoundStorePacks;
+class PresetBrowserController;
 class PresetManager;
 }
 
@@ -912,6 +913,14 @@ private:
     // The octave and transpose buttons shift the parts selected for editing (or the part the
     // hardware's part-edit screen shows) by one value.
     void ShiftSelectedParts(int32_t inDelta, int32_t inKind);
+    // The preset manager's browser controller (null without a preset manager; throws without a
+    // browser controller).
+    JuceCorvaneLib::PresetBrowserController* HardwareBrowser();
+    // The hardware's filter encoder and its press, and its previous and next buttons: the browser
+    // walks the filters or steps the presets, and the hardware shows where it is.
+    void BrowseFilterFromHardware(int32_t inSteps, bool inWrap);
+    void ValidateFilterFromHardware(bool inPressed);
+    void StepPresetFromHardware(int32_t inDirection, uint32_t inId, float inValue);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
     // The chosen hardware controller's own configuration becomes the fallback configuration (none

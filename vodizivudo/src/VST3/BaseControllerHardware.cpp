@@ -7,9 +7,11 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 
 #include <algorithm>
@@ -24,6 +26,10 @@ namespace
 constexpr uint32_t kValidatePreset = 6, kDisplayControl1 = 25, kDisplayControlCount = 8, kBackControl = 33;
 constexpr uint32_t kReceiveSoftConnect = 21;
 constexpr uint32_t kOctMinus = 18, kOctPlus = 19, kTransposeMinus = 65, kTransposePlus = 66;
+constexpr uint32_t kBrowseFilter = 7, kValidateFilter = 8, kClearFilters = 10, kBrowseBack = 13, kPreviousPreset = 15,
+                   kNextPreset = 16;
+// The controller's description: its own buttons step the presets while the browser browses filters.
+constexpr uint32_t kFilterBrowsingCapability = 0x2;
 // The parts' settings among slot 0's reserved parameters.
 constexpr uint32_t kPart1LowNote = 29, kPart1HighNote = 30, kPart1Channel = 31, kPart1Transpose = 32,
                    kPart1Octave = 33, kPart2LowNote = 34, kPart2HighNote = 35, kPart2Channel = 36,
@@ -111,6 +117,38 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
             mOutputHWManager->OnBackButton(inValue > 0.5f);
         return true;
     }
+    if (inId == host(kBrowseFilter))
+    {
+        if (!IsSourceIgnoredByHardware(inSourceKind))
+            BrowseFilterFromHardware(GetEncoderSteps(inId, inValue), true);
+        return true;
+    }
+    if (inId == host(kValidateFilter))
+    {
+        if (!IsSourceIgnoredByHardware(inSourceKind))
+            ValidateFilterFromHardware(inValue >= 0.5f);
+        return true;
+    }
+    if (inId == host(kPreviousPreset) || inId == host(kNextPreset))
+    {
+        if (!IsSourceIgnoredByHardware(inSourceKind))
+            StepPresetFromHardware(inId == host(kNextPreset) ? +1 : -1, inId, inValue);
+        return true;
+    }
+    if (inId == host(kClearFilters))
+    {
+        if (inSourceKind == SourceKind::kMidi && inValue >= 0.5f)
+            if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+                browser->ClearFilters(false);
+        return true;
+    }
+    if (inId == host(kBrowseBack))
+    {
+        if (!IsSourceIgnoredByHardware(inSourceKind) && inValue >= 0.5f)
+            if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+                browser->HardwareBrowseBack();
+        return true;
+    }
     // The octave and transpose buttons act when pressed on the hardware.
     for (const auto& [id, delta, kind] :
          {std::tuple{host(kOctMinus), -1, kOctaveKind}, std::tuple{host(kOctPlus), +1, kOctaveKind},
@@ -130,6 +168,51 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
         return true;
     }
     return false;
+}
+
+JuceCorvaneLib::PresetBrowserController* BaseController::HardwareBrowser()
+{
+    return mPresetManager ? BrowserOf(*mPresetManager) : nullptr;
+}
+
+void BaseController::BrowseFilterFromHardware(int32_t inSteps, bool inWrap)
+{
+    if (inSteps == 0)
+        return;
+    if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+        browser->ShowBrowseTextOnDevice(browser->HardwareBrowseTurn(inSteps, 0.0f, !inWrap));
+}
+
+void BaseController::ValidateFilterFromHardware(bool inPressed)
+{
+    JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
+    if (browser == nullptr || inPressed)
+        return;
+    const JuceCorvaneLib::BrowseDisplayTexts texts = browser->HardwareBrowsePush(true);
+    AnnounceForAccessibility(texts.itemText);
+    browser->ShowBrowseTextOnDevice(texts);
+}
+
+void BaseController::StepPresetFromHardware(int32_t inDirection, uint32_t inId, float inValue)
+{
+    JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
+    if (browser == nullptr || inValue == 0.0f)
+        return;
+    const bool filterButtons = mOutputMidiManager &&
+                               (mOutputMidiManager->GetCurrentControllerCapabilities() & kFilterBrowsingCapability) != 0;
+    // A controller that steps with these buttons while it browses filters lets them go at once.
+    if (filterButtons && browser->IsBrowsing())
+        ForceParamValue(SourceKind::kFramework, inId, ParamValue(0.0f));
+    if (inDirection > 0)
+        browser->SelectNextPreset(!filterButtons);
+    else
+        browser->SelectPreviousPreset(!filterButtons);
+    const JuceCorvaneLib::PresetDataId& shown = browser->GetCurrentPresetId();
+    if (!shown.mName.empty())
+    {
+        AnnounceForAccessibility(shown.mName);
+        browser->ShowPresetOnDevice(shown);
+    }
 }
 
 void BaseController::ShiftSelectedParts(int32_t inDelta, int32_t inKind)

@@ -9,7 +9,6 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include <stdexcept>
 
@@ -117,7 +116,7 @@ void BaseController::SetCurrentMidiControllerName(const std::string& inName)
 {
     mSettings["MidiController"] = inName;
     // What the previous controller was browsing is closed before the new one's screens exist.
-    JuceCorvaneLib::PresetBrowserController* browser = mPresetManager ? BrowserOf(*mPresetManager) : nullptr;
+    JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
     if (browser != nullptr && browser->IsBrowsing())
         browser->ResetControllerBrowsing();
     if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(inName, false))
@@ -129,9 +128,8 @@ void BaseController::SetCurrentMidiControllerName(const std::string& inName)
 void BaseController::SetMidiControllerLockState(uint32_t inState)
 {
     // The browser shows every state the port reports; the parameter only held or not.
-    if (mPresetManager)
-        if (JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager))
-            browser->SetMidiFocusButtonState(int32_t(inState));
+    if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+        browser->SetMidiFocusButtonState(int32_t(inState));
     const auto id = GetReservedSlotParamId(kMidiControllerLockIndex, 0);
     if (!id || inState > kLockHeld)
         return;
