@@ -7,6 +7,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
 #include "jucecorvanelib/src/dialogs/ISamplesManager.h"
 #include "libsndfile/include/sndfile_wrapper.h"
@@ -83,6 +84,28 @@ std::string Document(const std::string& inSampleList)
            R"(</newsamplebrowser></components></gui>)";
 }
 
+// The first browser's window over a factory and a user bank list, its sample list and buttons.
+const char* const kFirstBrowserDocument =
+    R"(<gui><components x="0" y="0" w="400" h="300">)"
+    R"(<test-message-popup title="MessagePopup" x="0" y="0" w="1" h="1"/>)"
+    R"(<samplebrowser title="FB" x="0" y="0" w="400" h="300" bg-color="FF15171C" default-bank="Drums" )"
+    R"(default-sample="Init" default-user-bank="Default"><multiple_params param="Path"/>)"
+    R"(<zoomablecomponent title="FB_Banks" attached_comp="FB_FactoryBankList" x="10" y="10" w="150" h="250">)"
+    R"(<samplebanklist title="FB_FactoryBankList" x="0" y="0" w="150" h="250" text-color="FFC8CDD6" text-x="30" )"
+    R"(text-justify="l" text-fontsize="13" text-color-selected="FF7FB2FF" border-color-selected="FF7FB2FF" border="1" )"
+    R"(border-thickness="1" border-color="00000000"/></zoomablecomponent>)"
+    R"(<zoomablecomponent title="FB_UserBanks" attached_comp="FB_UserBankList" x="10" y="10" w="150" h="250">)"
+    R"(<samplebanklist title="FB_UserBankList" x="0" y="0" w="150" h="250" text-color="FFC8CDD6" text-x="30" )"
+    R"(text-justify="l" text-fontsize="13" text-color-selected="FF7FB2FF" border-color-selected="FF7FB2FF" border="1" )"
+    R"(border-thickness="1" border-color="00000000"/></zoomablecomponent>)"
+    R"(<zoomablecomponent title="FB_Samples" attached_comp="FB_SampleList" x="170" y="10" w="220" h="250">)"
+    R"(<samplelist title="FB_SampleList" x="0" y="0" w="220" h="250" item-height="26" text-color="FFC8CDD6" text-x="8" )"
+    R"(text-justify="l" text-fontsize="13" text-color-selected="FFFFFFFF" border="1" border-thickness="1"/></zoomablecomponent>)"
+    R"(<smartcomponent title="FB_Close" x="370" y="270" w="20" h="20" bg-color="FF444A55"/>)"
+    R"(<smartcomponent title="FB_ImportFolder" x="10" y="270" w="60" h="20" bg-color="FF444A55"/>)"
+    R"(<smartcomponent title="FB_ImportSample" x="80" y="270" w="60" h="20" bg-color="FF444A55"/>)"
+    R"(</samplebrowser></components></gui>)";
+
 class SampleBrowserDisplay : public Corvane::Test::BuilderTest
 {
 protected:
@@ -156,6 +179,29 @@ protected:
         arguments.insert(arguments.end(), inKeys.begin(), inKeys.end());
         ASSERT_TRUE(Corvane::Test::XdoTool(arguments));
         UiSession::RunFor(150ms);
+    }
+    // The first browser, open, its views following the bank list in use.
+    SampleBrowser* BuildFirstBrowser()
+    {
+        if (!Build(kFirstBrowserDocument))
+            return nullptr;
+        auto* browser = dynamic_cast<SampleBrowser*>(Find("FB"));
+        if (browser == nullptr)
+            return nullptr;
+        for (const auto& [signal, slot] : std::vector<std::pair<const char*, const char*>>{
+                 {"FileNameChanged", "FileName"}, {"RemovedSample", "RemovedSample"}, {"RemovedFolder", "RemovedFolder"},
+                 {"SwitchedToFactoryBankList", "Switched"}})
+            EXPECT_TRUE(DeclarativeUI::SignalConnector(*browser, mHeard).Connect(signal, slot)) << signal;
+        ShowOnScreen();
+        browser->Open();
+        ShowCurrentBankList(*browser);
+        return browser;
+    }
+    void ShowCurrentBankList(const SampleBrowser& inBrowser)
+    {
+        const bool factory = inBrowser.GetCurrentBankList() == inBrowser.GetFactoryBankList();
+        Find("FB_Banks")->setVisible(factory);
+        Find("FB_UserBanks")->setVisible(!factory);
     }
     std::string Text() { return mBuilder->mParams[0].mData.c_str(); }
     FakeMessagePopup& Popup() { return dynamic_cast<FakeMessagePopup&>(*Find("MessagePopup")); }
@@ -337,4 +383,73 @@ TEST_F(SampleBrowserDisplay, TheFolderExplorerListsOpensAndClosesFolders)
     browser->OnBankRemoved(Path("Elsewhere/Tree"));
     EXPECT_EQ(ReadExplorerFolders(Path("Samples/folder_explorer_path.xml")), std::vector<std::string>{});
     EXPECT_TRUE(fs::is_directory(Path("Elsewhere/Tree/Kicks")));
+}
+
+TEST_F(SampleBrowserDisplay, TheFirstBrowserChoosesStepsImportsAndDeletesUserSamples)
+{
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    SampleBankList& factory = *browser->GetFactoryBankList();
+    SampleList& samples = *browser->GetSampleList();
+    // The empty parameter is the default sample of the default bank, the root row.
+    EXPECT_EQ(Rows(factory), "Drums*, Pads");
+    EXPECT_EQ(Rows(samples), "Init*, Kick, Snare");
+
+    // The pointer chooses a bank and a sample; the arrow keys move through the samples (the list
+    // that shows the chosen one takes the keys) and "LoadNext" steps on into the next bank.
+    Click(*factory.GetItem(1));
+    EXPECT_EQ(Rows(samples), "Airy, Warm");
+    Click(*samples.GetItem(1));
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
+    EXPECT_EQ(Rows(samples), "Airy, Warm*");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*browser), "samplebrowser", "first-browser"));
+    Keys({"Up"});
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Airy.wav"));
+    browser->setWantsKeyboardFocus(true);
+    browser->grabKeyboardFocus();
+    Keys({"Down"});
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
+    ASSERT_TRUE(CallSlot<void()>(*browser, "LoadNext"));
+    EXPECT_EQ(Rows(factory), "Drums*, Pads");
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Rows(samples), "Init*, Kick, Snare");
+
+    // A WAV file imported while a factory bank is shown goes to the default user bank, which the
+    // user bank list then shows, and is chosen.
+    Said();
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    EXPECT_EQ(Text(), Path("Samples/User/Default/Import.wav"));
+    EXPECT_EQ(Said().front(), "Switched 0");
+    ShowCurrentBankList(*browser);
+    SampleBankList& user = *browser->GetUserBankList();
+    EXPECT_EQ(Rows(user), "Default*");
+    EXPECT_EQ(Rows(samples), "Import*");
+
+    // Its remove button asks first; "Ok" deletes the file and the list follows.
+    NewSampleBrowserItem& row = *samples.GetItem(0);
+    Click(row);
+    ASSERT_NE(row.GetRemoveButton(), nullptr);
+    UiSession::RunUntil([&] { return row.GetRemoveButton()->isVisible(); });
+    Click(*row.GetRemoveButton(), 0);
+    ASSERT_EQ(Popup().mOpened, 1);
+    EXPECT_EQ(Popup().mMessage, "Are you sure you want to delete sample Import ? This will affect all presets using "
+                                "this sample.\nIf this sample was used in the current preset, it will be removed as well.");
+    EXPECT_TRUE(Popup().Press(0));
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Default/Import.wav")));
+    UiSession::RunUntil([&] { return samples.GetItemCount() == 0; });
+
+    // A folder becomes a user bank; deleting it takes a plain user bank name only.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddFolder", Path("Elsewhere/Loops")));
+    EXPECT_EQ(Rows(user), "Default, Loops*");
+    EXPECT_EQ(Rows(samples), "loop1");
+    Said();
+    for (const char* hostile : {"", "..", "../Factory/Drums", "/tmp", "Loops/../../Factory"})
+        browser->OnBankRemoved(hostile);
+    EXPECT_EQ(Said(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(Path("Samples/Factory/Drums/Kick.wav")));
+    browser->OnBankRemoved("Loops");
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Loops")));
+    EXPECT_EQ(Said().back(), "RemovedFolder " + Path("Samples/User/Loops"));
+    UiSession::RunUntil([&] { return user.GetItemCount() == 1; });
+    EXPECT_EQ(Rows(user), "Default*");
 }

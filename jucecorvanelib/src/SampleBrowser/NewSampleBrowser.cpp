@@ -2,6 +2,8 @@
 // signals and slots.
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
 
+#include "jucecorvanelib/src/SampleBrowser/SampleBrowserShared.h"
+
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
@@ -24,13 +26,6 @@ using Node = rapidxml::xml_node<char>;
 namespace
 {
 constexpr const char* kSource = "NewSampleBrowser.cpp";
-constexpr int32_t kErrorPopup = 4;
-
-std::string RequiredText(SShared& ioShared, const char* inName, const Node* inNode)
-{
-    XMLUtils::GetRequiredAttribute(inName, inNode, nullptr);
-    return XMLUtils::GetResolvedStringAttribute(ioShared, inName, inNode, nullptr, {});
-}
 
 // Whether the start of the path names the same existing object as the root.
 bool UnderRoot(const std::string& inPath, const std::string& inRoot)
@@ -67,9 +62,9 @@ NewSampleBrowser* NewSampleBrowser::Create(const Node* inNode, const std::string
         new NewSampleBrowser(inName, ioShared, ids, std::move(params), std::move(inIsSoundDesignMode)));
     NewSampleBrowser& b = *browser;
     b.mSamplesRoot = ioShared.mSamplesManager != nullptr ? ioShared.mSamplesManager->GetRootFolder() : std::string();
-    b.mDefaultBank = RequiredText(ioShared, "default-bank", inNode);
-    b.mDefaultSample = RequiredText(ioShared, "default-sample", inNode);
-    b.mDefaultUserBank = RequiredText(ioShared, "default-user-bank", inNode);
+    b.mDefaultBank = SampleBrowserShared::RequiredText(ioShared, "default-bank", inNode);
+    b.mDefaultSample = SampleBrowserShared::RequiredText(ioShared, "default-sample", inNode);
+    b.mDefaultUserBank = SampleBrowserShared::RequiredText(ioShared, "default-user-bank", inNode);
     b.mBankSubfolder = XMLUtils::GetResolvedStringAttribute(ioShared, "bank-subfolder", inNode, nullptr, {});
     if (b.mParams.mCurrentSample != -1 &&
         b.GetParamValueCount(b.mParams.mCurrentSample) != int32_t(b.mParams.mSamplePaths.size()))
@@ -93,9 +88,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& inName, SShared& ioShared,
 
 NewSampleBrowser::~NewSampleBrowser()
 {
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    mButtons.StopListening(*this);
 }
 
 std::string NewSampleBrowser::SubPath() const
@@ -127,9 +120,9 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
     mSampleList->mDefaultSampleName = mDefaultSample;
     mSampleList->mIsSoundDesignMode = mIsSoundDesignMode;
     for (auto [button, suffix, error] :
-         {std::tuple{&mCloseButton, "_Close", "SampleBrowser : couldn't find close button."},
-          std::tuple{&mImportFolderButton, "_ImportFolder", "SampleBrowser : couldn't find import folder button."},
-          std::tuple{&mImportSampleButton, "_ImportSample", "SampleBrowser : couldn't find import sample button."}})
+         {std::tuple{&mButtons.mClose, "_Close", "SampleBrowser : couldn't find close button."},
+          std::tuple{&mButtons.mImportFolder, "_ImportFolder", "SampleBrowser : couldn't find import folder button."},
+          std::tuple{&mButtons.mImportSample, "_ImportSample", "SampleBrowser : couldn't find import sample button."}})
     {
         *button = FindChild(name + suffix, true);
         if (*button == nullptr)
@@ -157,15 +150,6 @@ int32_t NewSampleBrowser::ActiveSamplePathId()
     int32_t index = count > 1 ? int32_t(std::lround(controller->GetValue() * float(count - 1))) : 0;
     index = std::clamp(index, 0, int32_t(mParams.mSamplePaths.size()) - 1);
     return int32_t(mParams.mSamplePaths[size_t(index)]);
-}
-
-std::string NewSampleBrowser::ReadText(int32_t inParamId)
-{
-    const DeclarativeUI::DataBlock data = GetParameterController(inParamId)->GetData();
-    if (data.mData == nullptr)
-        return {};
-    const auto* begin = reinterpret_cast<const char*>(data.mData);
-    return std::string(begin, std::find(begin, begin + data.mSize, '\0'));
 }
 
 void NewSampleBrowser::ParameterValueChanged(int32_t inParamId)
@@ -343,21 +327,6 @@ void NewSampleBrowser::OnBankSelected(const std::string& inBank, bool inFactory)
     Refresh(false, false, true, false);
 }
 
-bool NewSampleBrowser::WritePath(int32_t inParamId, const std::string& inPath)
-{
-    if (inPath.size() > kMaxPathLength)
-    {
-        JCL_LOG_AT("sample", CLog::kError, "The selected sample path is too long to be loaded. (", inPath, ").");
-        ShowLoadingFailed("Sample path is too long.");
-        return false;
-    }
-    DeclarativeUI::IParameterController* controller = GetParameterController(inParamId);
-    controller->BeginGesture();
-    SetParamDataFromString(inParamId, inPath, true);
-    controller->EndGesture();
-    return true;
-}
-
 void NewSampleBrowser::OnSampleSelected(const std::string& inPath, bool inIsDefault, uint64_t inDepth)
 {
     mSelectedDepth = inDepth;
@@ -374,24 +343,6 @@ void NewSampleBrowser::OnCueSampleSelected(const std::string& inPath, uint64_t i
         setWantsKeyboardFocus(true);
         grabKeyboardFocus();
     }
-}
-
-void NewSampleBrowser::OnFocusSampleList()
-{
-    if (mSampleList == nullptr)
-        return;
-    if (mSampleList->GetSelectedIndex(true) == -1)
-        mSampleList->SetSelectedIndex(0, true);
-    if (NewSampleBrowserItem* row = mSampleList->GetItem(size_t(mSampleList->GetSelectedIndex(true))))
-        mSampleList->SelectItem(row, true);
-}
-
-void NewSampleBrowser::OnFocusBankList()
-{
-    if (mCurrentBankList == nullptr || mCurrentBankList->hasKeyboardFocus(false))
-        return;
-    mCurrentBankList->setWantsKeyboardFocus(true);
-    mCurrentBankList->grabKeyboardFocus();
 }
 
 void NewSampleBrowser::OnSampleDoubleClicked(const std::string&)
@@ -486,36 +437,31 @@ void NewSampleBrowser::Close()
     setVisible(false);
 }
 
-void NewSampleBrowser::ShowLoadingFailed(const std::string& inReason)
-{
-    if (mMessagePopup == nullptr)
-        return;
-    mMessagePopup->SetType(kErrorPopup);
-    mMessagePopup->SetTitle("Loading failed");
-    const std::string message = "Failed to load sample" + (inReason.empty() ? std::string(".") : ": " + inReason);
-    mMessagePopup->SetMessage(message);
-    mMessagePopup->FitToMessage(message);
-    mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
-    mMessagePopup->Open();
-}
-
 void NewSampleBrowser::onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent&)
 {
     if (inComponent == nullptr)
         return;
-    if (inComponent == mCloseButton)
+    if (inComponent == mButtons.mClose)
         Close();
-    else if (inComponent == mImportFolderButton)
+    else if (inComponent == mButtons.mImportFolder)
         Fire(mOpenFolderNavigator);
-    else if (inComponent == mImportSampleButton)
+    else if (inComponent == mButtons.mImportSample)
         Fire(mOpenFileNavigator);
+}
+
+void NewSampleBrowser::OnFocusSampleList()
+{
+    SampleBrowserShared::FocusSampleList(mSampleList);
+}
+
+void NewSampleBrowser::OnFocusBankList()
+{
+    SampleBrowserShared::FocusBankList(mCurrentBankList);
 }
 
 void NewSampleBrowser::onSmartComponentDestroyed(SmartComponent* inComponent)
 {
-    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == inComponent)
-            *button = nullptr;
+    mButtons.Forget(inComponent);
 }
 
 void NewSampleBrowser::handleMessage(const juce::Message& inMessage)

@@ -21,6 +21,7 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleBrowserShared.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBankList.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
 
@@ -45,9 +46,6 @@ class NewSampleBrowser : public DeclarativeUI::SmartComponent,
                          public juce::MessageListener
 {
 public:
-    // The longest sample path a parameter takes.
-    static constexpr size_t kMaxPathLength = 256;
-
     static NewSampleBrowser* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                     SShared& ioShared, std::function<bool()> inIsSoundDesignMode);
     ~NewSampleBrowser() override;
@@ -76,7 +74,7 @@ public:
     void Refresh(bool inForceBankList, bool inForceSampleList, bool inUpdateSampleList, bool inCueSelection);
     // Moves the load (or cue) choice by -1, 0 or +1 sample, across banks.
     void StepSample(int inStep, bool inLoad);
-    void ShowLoadingFailed(const std::string& inReason);
+    void ShowLoadingFailed(const std::string& inReason) { SampleBrowserShared::ShowLoadingFailed(mMessagePopup, inReason); }
     void ImportSample(const std::string& inPath, bool inRefresh, bool inSelect);
     void ImportFolder(const std::string& inPath, bool inRefresh);
     void AddSamples(const std::string& inPaths);
@@ -106,7 +104,7 @@ private:
                      std::function<bool()> inIsSoundDesignMode);
 
     int32_t ActiveSamplePathId();
-    std::string ReadText(int32_t inParamId);
+    std::string ReadText(int32_t inParamId) { return SampleBrowserShared::ReadText(*this, inParamId); }
     // "/" and the bank sub-folder, or nothing.
     std::string SubPath() const;
     std::string FactoryRoot() const { return "Factory" + SubPath(); }
@@ -114,7 +112,10 @@ private:
     void SwitchToBankList(bool inFactory, const std::string& inBank);
     bool IsSoundDesignMode() const { return mIsSoundDesignMode && mIsSoundDesignMode(); }
     // Writes the path into the parameter; false (with the error shown) for a path too long.
-    bool WritePath(int32_t inParamId, const std::string& inPath);
+    bool WritePath(int32_t inParamId, const std::string& inPath)
+    {
+        return SampleBrowserShared::WritePath(*this, inParamId, inPath, mMessagePopup);
+    }
     void ChooseSampleAt(int64_t inIndex, bool inLoad);
     // The bank list's row at the index becomes the browsed bank; true when the sample list then
     // holds samples.
@@ -142,9 +143,7 @@ private:
     NewSampleList* mSampleList = nullptr;
     NewSampleBankList* mFactoryBankList = nullptr;
     NewSampleBankList* mUserBankList = nullptr;
-    SmartComponent* mCloseButton = nullptr;
-    SmartComponent* mImportFolderButton = nullptr;
-    SmartComponent* mImportSampleButton = nullptr;
+    SampleBrowserShared::Buttons mButtons;
     IMessagePopup* mMessagePopup = nullptr;
     bool mSwitchingLists = false;
     bool mUserListShown = false;

@@ -3,7 +3,8 @@
 // path built from a name stays inside the samples folder.
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
 
-#include "basictools/PathUtils.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleBrowserShared.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleFiles.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/GuiLog.h"
 
@@ -14,81 +15,15 @@ namespace Corvane::JuceCorvaneLib
 
 namespace fs = std::filesystem;
 
-namespace
-{
-// A path as the log writes it: quoted, a quote or an ampersand inside preceded by an ampersand.
-std::string Quoted(const std::string& inPath)
-{
-    std::string text = "\"";
-    for (const char c : inPath)
-    {
-        if (c == '"' || c == '&')
-            text += '&';
-        text += c;
-    }
-    return text + "\"";
-}
-
-// The first free name of the pattern: the path itself, else "(n)" inserted before the extension
-// of a file or appended to a folder.
-fs::path FreeName(const fs::path& inPath, bool inFolder)
-{
-    std::error_code error;
-    fs::path candidate = inPath;
-    for (int n = 1; fs::exists(candidate, error); ++n)
-    {
-        const std::string suffix = "(" + std::to_string(n) + ")";
-        candidate = inFolder ? fs::path(inPath.string() + suffix)
-                             : inPath.parent_path() / (inPath.stem().string() + suffix + inPath.extension().string());
-    }
-    return candidate;
-}
-
-// Whether the path lies strictly inside the folder (both made canonical as far as they exist).
-bool Inside(const fs::path& inPath, const std::string& inFolder)
-{
-    if (inFolder.empty())
-        return false;
-    std::error_code error;
-    const fs::path folder = fs::weakly_canonical(inFolder, error);
-    const fs::path path = fs::weakly_canonical(inPath, error);
-    if (error)
-        return false;
-    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return end == folder.end() && at != path.end() && !at->empty();
-}
-
-// A single folder name, not a path: no separator, not "." or "..".
-bool IsPlainName(const std::string& inName)
-{
-    return !inName.empty() && inName != "." && inName != ".." && inName.find('/') == std::string::npos &&
-           inName.find('\\') == std::string::npos;
-}
-} // namespace
+using namespace SampleFiles;
 
 void NewSampleBrowser::ImportSample(const std::string& inPath, bool inRefresh, bool inSelect)
 {
-    const std::string name = fs::path(inPath).filename().string();
     if (!IsSoundDesignMode() && mBrowsedBankRoot == FactoryRoot())
         SwitchToBankList(false, mDefaultUserBank);
     const fs::path folder = mSamplesRoot + "/" + mBrowsedBankRoot + "/" + mBrowsedBank;
-    if (!IsPlainName(name) || !Inside(folder / name, mSamplesRoot))
-    {
-        JCL_LOG_AT("sample", CLog::kError, "Cannot copy file ", Quoted(inPath), " to ", (folder / name).string(),
-                   ": the target lies outside the samples folder");
-        if (inRefresh)
-            Refresh(false, true, true, false);
-        return;
-    }
-    std::error_code error;
-    if (!fs::exists(folder, error) && !fs::create_directories(folder, error) && error)
-        JCL_LOG_AT("sample", CLog::kError, "Cannot create directory ", Quoted(folder.string()), ": ", error.message());
-    const fs::path target = FreeName(folder / name, false);
-    error.clear();
-    if (!fs::copy_file(inPath, target, fs::copy_options::none, error) || error)
-        JCL_LOG_AT("sample", CLog::kError, "Cannot copy file ", Quoted(inPath), " to ", target.string(), ": ",
-                   error.message());
-    else if (inSelect)
+    const fs::path target = CopySample(inPath, folder, mSamplesRoot);
+    if (!target.empty() && inSelect)
         OnSampleSelected(target.string(), false, 0);
     if (inRefresh)
         Refresh(false, true, true, false);
@@ -154,37 +89,9 @@ void NewSampleBrowser::ImportFolder(const std::string& inPath, bool inRefresh)
         Refresh(true, true, false, false);
         return;
     }
-    std::error_code error;
-    if (!fs::is_directory(inPath, error))
-    {
-        JCL_LOG_AT("sample", CLog::kError, inPath, " is not a valid folder path.");
-        return;
-    }
-    const std::string userRoot = mSamplesRoot + "/" + UserRoot();
-    const std::string source = fs::path(inPath).lexically_normal().string();
-    std::string name = fs::path(source).filename().string();
+    const std::string name = CopyFolderAsBank(inPath, mSamplesRoot + "/" + UserRoot(), mSampleList->GetExtensions());
     if (name.empty())
-        name = fs::path(source).parent_path().filename().string();
-    if (!IsPlainName(name) || !Inside(fs::path(userRoot) / name, mSamplesRoot))
-    {
-        JCL_LOG_AT("sample", CLog::kError, inPath, " is not a valid folder path.");
         return;
-    }
-    const fs::path target = FreeName(fs::path(userRoot) / name, true);
-    name = target.filename().string();
-    if (!fs::create_directories(target, error) && error)
-        JCL_LOG_AT("sample", CLog::kError, "Cannot create directory ", Quoted(target.string()), ": ", error.message());
-    for (fs::directory_iterator it(inPath, error), end; !error && it != end; it.increment(error))
-    {
-        std::error_code status;
-        if (!fs::is_regular_file(it->path(), status) || !HasAcceptedExtension(it->path().string(), mSampleList->GetExtensions()))
-            continue;
-        const fs::path destination = target / it->path().filename();
-        std::error_code copy;
-        if (!fs::copy_file(it->path(), destination, fs::copy_options::none, copy) || copy)
-            JCL_LOG_AT("sample", CLog::kError, "Cannot copy ", Quoted(it->path().string()), " to ",
-                       Quoted(destination.string()), ": ", copy.message());
-    }
     SwitchToBankList(false, name);
     if (inRefresh)
         Refresh(true, true, true, false);
@@ -232,16 +139,8 @@ void NewSampleBrowser::OnBankRemoved(const std::string& inBank)
         return;
     }
     // Only a user bank, named by one plain folder name, is ever deleted.
-    const std::string userRoot = mSamplesRoot + "/" + UserRoot();
-    const fs::path folder = fs::path(userRoot) / inBank;
-    std::error_code error;
-    if (!IsPlainName(inBank) || !Inside(folder, userRoot) || fs::is_symlink(folder, error) ||
-        !fs::is_directory(folder, error))
-    {
-        JCL_LOG_AT("sample", CLog::kError, "Refused to delete the bank ", Quoted(inBank), ": not a user bank");
-        return;
-    }
-    if (fs::remove_all(folder, error) == static_cast<std::uintmax_t>(-1) || error)
+    const fs::path folder = DeleteUserBank(mSamplesRoot + "/" + UserRoot(), inBank);
+    if (folder.empty())
         return;
     if (inBank == mBrowsedBank)
         SwitchToBankList(true, mDefaultBank);
@@ -257,17 +156,8 @@ void NewSampleBrowser::OnBankRemoved(const std::string& inBank)
 
 void NewSampleBrowser::OnSampleRemoved(const std::string& inPath)
 {
-    // Only a file the sample list shows, inside the folder it shows.
-    bool listed = false;
-    if (mSampleList != nullptr)
-        for (const auto& row : mSampleList->GetItems())
-            listed = listed || (row->GetTitle() == inPath && !row->mIsFolder && !row->mIsDefault);
-    std::error_code error;
-    if (inPath.empty() || !listed || !Inside(inPath, mSampleList->GetFolder()) || !fs::is_regular_file(inPath, error))
-    {
-        JCL_LOG_AT("sample", CLog::kError, "Refused to delete the sample ", Quoted(inPath));
+    if (!SampleBrowserShared::MayDeleteSample(mSampleList, inPath))
         return;
-    }
     if (!juce::File(inPath).deleteFile())
         return;
     postMessage(new NewSampleBrowserMessage(NewSampleBrowserMessage::kSampleRemoved));

@@ -69,7 +69,7 @@ public:
     uint64_t mDepth = 0;
     Container* mContainer = nullptr;
 
-private:
+protected:
     DeclarativeUI::SmartComponent* AddGlyph(const std::string& inSuffix, juce::juce_wchar inGlyph,
                                             const std::string& inText);
     static void SetGlyphSize(DeclarativeUI::SmartComponent* ioGlyph, float inPixels);

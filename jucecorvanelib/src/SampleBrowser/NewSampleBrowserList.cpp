@@ -242,6 +242,40 @@ void NewSampleBrowserList::SelectByName(const std::string& inName, bool /*inCue*
     }
 }
 
+void NewSampleBrowserList::SelectByShownName(const std::string& inName)
+{
+    const auto look = [this](NewSampleBrowserItem& ioRow, bool inSelected) {
+        ioRow.SetItemColour(inSelected ? mStyle.textColourSelected : mStyle.textColour);
+        SetRowBorder(ioRow, inSelected ? mStyle.borderColourSelected : mStyle.borderColour);
+        ioRow.repaint();
+    };
+    if (inName.empty())
+    {
+        if (mSelectedIndex == -1)
+            return;
+        if (size_t(mSelectedIndex) < mItems.size())
+            look(*mItems[size_t(mSelectedIndex)], false);
+        mSelectedIndex = -1;
+        mSelectedName.clear();
+        repaint();
+        return;
+    }
+    mSelectedName.clear();
+    mSelectedIndex = -1;
+    for (size_t i = 0; i < mItems.size(); ++i)
+    {
+        const std::filesystem::path path(mItems[i]->GetTitle());
+        const std::string shown = mStyle.showFileExtension ? path.filename().string() : path.stem().stem().string();
+        const bool selected = shown == inName;
+        if (selected)
+        {
+            mSelectedName = inName;
+            mSelectedIndex = int64_t(i);
+        }
+        look(*mItems[i], selected);
+    }
+}
+
 void NewSampleBrowserList::SelectCurrentItem(bool inConfirm)
 {
     if (mItems.empty())

@@ -130,6 +130,10 @@ protected:
     // The row's look as selected or not (text, background, hover and, with inBorder, border).
     void SetRowLook(NewSampleBrowserItem& ioRow, bool inSelected, bool inBorder) const;
     static void SetRowBorder(NewSampleBrowserItem& ioRow, juce::Colour inColour);
+    // The first browser's highlight: the rows whose shown name (without its extensions once the
+    // rows hide them) is the name get the selected text and border colours, the last of them is
+    // the selection; an empty name clears the selection.
+    void SelectByShownName(const std::string& inName);
     // The zoomable parent scrolls towards the row's middle.
     void ScrollToRow(const NewSampleBrowserItem& inRow);
     // Takes the keyboard focus, remembering whether the list wanted it before.

@@ -39,7 +39,7 @@ NewSampleList* NewSampleList::Create(const Node* inNode, const std::string& inNa
     return list.release();
 }
 
-void NewSampleList::Populate(bool inIsFactory, bool inWithDefaultItem)
+std::vector<std::string> NewSampleList::ListSampleFiles() const
 {
     std::vector<std::string> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(mFolder))
@@ -49,6 +49,12 @@ void NewSampleList::Populate(bool inIsFactory, bool inWithDefaultItem)
             paths.push_back(entry.path().string());
     }
     std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void NewSampleList::Populate(bool inIsFactory, bool inWithDefaultItem)
+{
+    const std::vector<std::string> paths = ListSampleFiles();
     if (inWithDefaultItem)
         AddRow(std::unique_ptr<NewSampleBrowserItem>(MakeRow(mDefaultSampleName, true, false, true, false, false)), -1,
                false);

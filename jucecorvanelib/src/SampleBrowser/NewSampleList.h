@@ -54,6 +54,8 @@ public:
     bool mCloseOnItemDoubleClick = false;
 
 protected:
+    // The full paths of the folder's sample files (extension accepted, links followed), in byte order.
+    std::vector<std::string> ListSampleFiles() const;
     // The element's own attributes and the shared ones (both the plain list's and the explorer's).
     static void ReadListAttributes(NewSampleList& ioList, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
 
