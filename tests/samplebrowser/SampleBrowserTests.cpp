@@ -54,6 +54,10 @@ public:
                                                    [this, name](const std::string& inText) {
                                                        mHeard.push_back(std::string(name) + " " + inText);
                                                    });
+        RegisterSlot<void(const std::string&, int)>("NameOnIdx", DeclarativeUI::e_void_string_int,
+                                                    [this](const std::string& inText, int inIndex) {
+                                                        mHeard.push_back("NameOnIdx " + inText + " " + std::to_string(inIndex));
+                                                    });
         RegisterSlot<void(int)>("Switched", DeclarativeUI::e_void_int,
                                 [this](int inValue) { mHeard.push_back("Switched " + std::to_string(inValue)); });
     }
@@ -61,14 +65,15 @@ public:
 };
 
 // The lists of a browser: banks on the left, samples on the right, each in its scrolling container.
-std::string Document(const std::string& inSampleList)
+std::string Document(const std::string& inSampleList, const std::string& inExtraParams)
 {
     const std::string rowLook = R"(text-color="FFC8CDD6" text-color-selected="FFFFFFFF" bg-color-selected="FF3D6FD9" )"
                                 R"(text-justify="l" text-x="14" hover-color="FF2A2F3A" item-height="26" item-padding-x="4" item-padding-y="2" fontsize="13" )";
     return R"(<gui><components x="0" y="0" w="400" h="300">)"
            R"(<test-message-popup title="MessagePopup" x="0" y="0" w="1" h="1"/>)"
            R"(<newsamplebrowser title="SB" x="0" y="0" w="400" h="300" bg-color="FF15171C" default-bank="Drums" )"
-           R"(default-sample="Init" default-user-bank="Default"><multiple_params param="Path" title="sample-path-1"/>)"
+           R"(default-sample="Init" default-user-bank="Default"><multiple_params param="Path" title="sample-path-1"/>)" +
+           inExtraParams +
            R"(<zoomablecomponent title="SB_Banks" attached_comp="SB_FactoryBankList" x="10" y="10" w="150" h="250">)"
            R"(<newsamplebanklist title="SB_FactoryBankList" x="0" y="0" w="150" h="250" )" + rowLook +
            R"(/></zoomablecomponent>)"
@@ -89,7 +94,7 @@ const char* const kFirstBrowserDocument =
     R"(<gui><components x="0" y="0" w="400" h="300">)"
     R"(<test-message-popup title="MessagePopup" x="0" y="0" w="1" h="1"/>)"
     R"(<samplebrowser title="FB" x="0" y="0" w="400" h="300" bg-color="FF15171C" default-bank="Drums" )"
-    R"(default-sample="Init" default-user-bank="Default"><multiple_params param="Path"/>)"
+    R"(default-sample="Init" default-user-bank="Default">PARAMS)"
     R"(<zoomablecomponent title="FB_Banks" attached_comp="FB_FactoryBankList" x="10" y="10" w="150" h="250">)"
     R"(<samplebanklist title="FB_FactoryBankList" x="0" y="0" w="150" h="250" text-color="FFC8CDD6" text-x="30" )"
     R"(text-justify="l" text-fontsize="13" text-color-selected="FF7FB2FF" border-color-selected="FF7FB2FF" border="1" )"
@@ -136,7 +141,7 @@ protected:
     std::string Path(const std::string& inRelative) const { return mFolder + "/" + inRelative; }
     NewSampleBrowser* BuildBrowser(const std::string& inSampleList = R"(<newsamplelist title="SB_SampleList" x="0" y="0" w="220" h="250"/>)")
     {
-        if (!Build(Document(inSampleList)))
+        if (!Build(Document(inSampleList, mExtraParams)))
             return nullptr;
         auto* browser = dynamic_cast<NewSampleBrowser*>(Find("SB"));
         if (browser == nullptr)
@@ -183,7 +188,9 @@ protected:
     // The first browser, open, its views following the bank list in use.
     SampleBrowser* BuildFirstBrowser()
     {
-        if (!Build(kFirstBrowserDocument))
+        std::string document = kFirstBrowserDocument;
+        document.replace(document.find("PARAMS"), 6, mFirstBrowserParams);
+        if (!Build(document))
             return nullptr;
         auto* browser = dynamic_cast<SampleBrowser*>(Find("FB"));
         if (browser == nullptr)
@@ -208,6 +215,10 @@ protected:
     std::vector<std::string> Said() { return std::exchange(mHeard.mHeard, {}); }
     FolderSamplesManager mManager;
     Heard mHeard;
+    // More parameters of the browsers' documents.
+    std::string mSampleListElement;
+    std::string mExtraParams;
+    std::string mFirstBrowserParams = R"(<multiple_params param="Path"/>)";
 };
 
 } // namespace
@@ -452,4 +463,80 @@ TEST_F(SampleBrowserDisplay, TheFirstBrowserChoosesStepsImportsAndDeletesUserSam
     EXPECT_EQ(Said().back(), "RemovedFolder " + Path("Samples/User/Loops"));
     UiSession::RunUntil([&] { return user.GetItemCount() == 1; });
     EXPECT_EQ(Rows(user), "Default*");
+}
+
+TEST_F(SampleBrowserDisplay, ACueListPreviewsWithAClickLoadsWithADoubleClickAndRefusesPathsTooLong)
+{
+    mParams[1] = {"Cue", {}, 0, 0.0f, std::string(512, '\0')};
+    mSampleListElement = R"(<newsamplelist title="SB_SampleList" x="0" y="0" w="220" h="250" use-cue-item="1"/>)";
+    mExtraParams = R"(<multiple_params param="Cue" title="cue-sample-path"/>)";
+    NewSampleBrowser* browser = BuildBrowser(mSampleListElement);
+    ASSERT_NE(browser, nullptr) << Error();
+    NewSampleList& samples = *browser->GetSampleList();
+    // A click previews: the cue parameter names the file, the loaded sample stays.
+    Click(*samples.GetItem(1));
+    EXPECT_EQ(std::string(mBuilder->mParams[1].mData.c_str()), Path("Samples/Factory/Drums/Kick.wav"));
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(samples.GetCueName(), Path("Samples/Factory/Drums/Kick.wav"));
+    // A double click loads it.
+    const juce::Point<int> at = samples.GetItem(2)->getScreenBounds().getCentre().translated(-20, 0);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--repeat",
+                                        "2", "--delay", "80", "1"}));
+    UiSession::RunUntil([&] { return Text() == Path("Samples/Factory/Drums/Snare.wav"); });
+    EXPECT_EQ(Text(), Path("Samples/Factory/Drums/Snare.wav"));
+
+    // A chosen path longer than a parameter takes is not written; the popup says why.
+    const std::string longName = std::string(240, 'x') + ".wav";
+    browser->OnSampleSelected(Path("Samples/Factory/Drums/") + longName, false, 0);
+    EXPECT_EQ(Text(), Path("Samples/Factory/Drums/Snare.wav"));
+    EXPECT_EQ(Popup().mTitle, "Loading failed");
+    EXPECT_EQ(Popup().mMessage, "Failed to load sample: Sample path is too long.");
+}
+
+TEST_F(SampleBrowserDisplay, SeveralFilesAndFoldersAreImportedAtOnce)
+{
+    NewSampleBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    // The folder becomes the browsed user bank, the two samples follow it there, the text file is
+    // passed over and, the last item being no sample, nothing is loaded.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(
+        *browser, "AddMultipleSamples",
+        Path("Elsewhere/Loops") + ";" + Path("Elsewhere/Import.wav") + ";" + Path("Elsewhere/Tree/top.wav") + ";" +
+            Path("Elsewhere/Loops/readme.txt")));
+    EXPECT_EQ(Rows(*browser->GetFactoryBankList()), "Drums, Pads, Default, Loops*");
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Import, loop1, top");
+    EXPECT_EQ(Text(), "");
+    // Two files at once are copied without loading either.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSamples",
+                                                   Path("Elsewhere/Import.wav") + ";" + Path("Elsewhere/Tree/top.wav")));
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Import(1), Import, loop1, top(1), top");
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(SampleBrowserDisplay, TheFirstBrowserWritesTheCurrentSlotAndTellsEachSlotsName)
+{
+    mParams[0] = {"Slot", {"A", "B"}, 0};
+    mParams[1] = {"PathA", {}, 0, 0.0f, std::string(512, '\0')};
+    mParams[2] = {"PathB", {}, 0, 0.0f, std::string(512, '\0')};
+    mFirstBrowserParams = R"(<multiple_params param="Slot"/><multiple_params param="PathA"/><multiple_params param="PathB"/>)";
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(*browser, mHeard).Connect("FileNameChangedOnIdx", "NameOnIdx"));
+    // The chosen sample goes to the current slot, A.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", "Pads/Warm.wav"));
+    EXPECT_EQ(std::string(mBuilder->mParams[1].mData.c_str()), "Warm.wav");
+    // Slot B becomes current: its (empty) sample is the default one of the default bank.
+    Said();
+    mBuilder->mParams[0].mIndex = 1;
+    browser->ParameterValueChanged(0);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"FileName Init", "NameOnIdx Init 1"}));
+    const std::string airy = Path("Samples/Factory/Pads/Airy.wav");
+    browser->OnSampleSelected(airy, false, 0);
+    EXPECT_EQ(std::string(mBuilder->mParams[2].mData.c_str()), airy);
+    EXPECT_EQ(std::string(mBuilder->mParams[1].mData.c_str()), "Warm.wav");
+    EXPECT_EQ(browser->GetLoadedBank(), "Pads");
+    // A change of the other slot only tells its name with its index.
+    Said();
+    browser->ParameterValueChanged(1);
+    EXPECT_EQ(Said(), std::vector<std::string>{"NameOnIdx Warm 0"});
 }
