@@ -216,3 +216,37 @@ TEST_F(DebugTools, RebuildBuildsThePanelAgainAndReopensTheWindowWhereItWasAndRep
     Click(*Find("Master Volume"), "alt");
     EXPECT_TRUE(WaitFor([&] { return Controller().GetSelection() == Find("Master Volume"); }));
 }
+
+TEST_F(DebugTools, AShiftDragMovesTheSelectedKnobInsideItsCellWithoutTurningItAndTheArrowKeysStepIt)
+{
+    Builder().OpenDebugWindow(false);
+    SmartComponent* knob = Find("Master Volume");
+    Click(*knob, "alt");
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetSelection() == knob; }));
+    const uint32_t id = mProduct.ParamId("MasterVolume");
+    const double value = mProduct.mPlugin->GetController()->getParamNormalized(id);
+    const juce::Rectangle<int> cell = knob->getParentComponent()->getLocalBounds();
+    const juce::Point<int> from = knob->getScreenBounds().getCentre();
+
+    // 30 right and 10 down, stopped at the cell's right edge.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(from.x), std::to_string(from.y)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"keydown", "shift"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+    for (int step = 1; step <= 5; ++step)
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(from.x + 6 * step), std::to_string(from.y + 2 * step)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"keyup", "shift"}));
+    const int right = cell.getWidth() - knob->getWidth();
+    ASSERT_TRUE(WaitFor([&] { return knob->getX() == right && knob->getY() == 10; })) << knob->getBounds().toString();
+    EXPECT_EQ(Controller().GetMover().GetAttributeText("x"), std::to_string(right));
+    EXPECT_DOUBLE_EQ(mProduct.mPlugin->GetController()->getParamNormalized(id), value) << "the knob turned";
+
+    // The mover has the keyboard since the Shift-press.
+    Type("Right");
+    Type("Left");
+    Type("Up");
+    ASSERT_TRUE(WaitFor([&] { return knob->getX() == right - 1 && knob->getY() == 9; })) << knob->getBounds().toString();
+    // Its cell keeps the new place at its next layout.
+    knob->getParentComponent()->resized();
+    EXPECT_EQ(knob->getPosition(), juce::Point<int>(right - 1, 9));
+}
