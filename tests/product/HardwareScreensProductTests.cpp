@@ -76,6 +76,24 @@ protected:
         });
     }
 
+    Corvane::JuceCorvaneLib::PresetBrowserController& Browser() const
+    {
+        return dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(
+            mProduct->mController->GetPresetManager()->GetPresetBrowserController());
+    }
+    // The start-up population of the database runs on its own thread, then the list is queried.
+    bool ListFilled()
+    {
+        const bool populated = Corvane::Test::WaitFor(
+            [&] {
+                mProduct->RunMessageTimers();
+                return !Browser().IsDatabaseBusy();
+            },
+            std::chrono::seconds(30));
+        Browser().filterPresetList(true, false);
+        return populated;
+    }
+
     ControllerServiceFactories mSaved;
     PortRecord mRecord;
     std::unique_ptr<ProductInProcess> mProduct;
@@ -146,15 +164,8 @@ TEST_F(ProductHardwareScreens, TheShippedScreensShowThePresetAndAMovedKnob)
 TEST_F(ProductHardwareScreens, TheBrowseEncoderWalksThePresetDatabaseAndItsPressLoads)
 {
     Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
-    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(presets.GetPresetBrowserController());
-    // The start-up population of the database runs on its own thread, then the list is queried.
-    ASSERT_TRUE(Corvane::Test::WaitFor(
-        [&] {
-            mProduct->RunMessageTimers();
-            return !browser.IsDatabaseBusy();
-        },
-        std::chrono::seconds(30)));
-    browser.filterPresetList(true, false);
+    auto& browser = Browser();
+    ASSERT_TRUE(ListFilled());
     const std::vector<Corvane::JuceCorvaneLib::PresetDataId> list = browser.GetResultListPresets();
     ASSERT_GE(list.size(), 2u);
     const auto loaded = std::find(list.begin(), list.end(), presets.GetCurrentPresetData().mId);
@@ -185,8 +196,7 @@ TEST_F(ProductHardwareScreens, TheBrowseEncoderWalksThePresetDatabaseAndItsPress
 
 TEST_F(ProductHardwareScreens, AnotherControllerClosesTheBrowsingAndTheBrowserShowsItsNameAndPort)
 {
-    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
-    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(presets.GetPresetBrowserController());
+    auto& browser = Browser();
     EXPECT_EQ(browser.GetMidiControllerName(), "Tastra mk3");
     EXPECT_EQ(mProduct->mController->GetSettings().at("MidiController"), "Tastra mk3");
 
@@ -236,14 +246,8 @@ TEST_F(ProductHardwareScreens, APartsOctaveOrTranspositionShowsOnThePartPopupOrA
 TEST_F(ProductHardwareScreens, TheNextAndPreviousButtonsStepThePresetsAndTheFilterEncoderWalksTheFilters)
 {
     Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
-    auto& browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController&>(presets.GetPresetBrowserController());
-    ASSERT_TRUE(Corvane::Test::WaitFor(
-        [&] {
-            mProduct->RunMessageTimers();
-            return !browser.IsDatabaseBusy();
-        },
-        std::chrono::seconds(30)));
-    browser.filterPresetList(true, false);
+    auto& browser = Browser();
+    ASSERT_TRUE(ListFilled());
     const auto host = [&](uint32_t inIndex) { return *mProduct->mController->GetReservedHostParamId(inIndex, 0); };
     const auto press = [&](uint32_t inIndex) {
         mProduct->mController->SetParamValue(SourceKind::kMidi, host(inIndex), ParamValue(1.0f));
