@@ -112,6 +112,30 @@ TEST_F(Console, LoadsAndStepsPresets)
     EXPECT_EQ(Ask("prev"), first);
 }
 
+TEST_F(Console, ListsPresetsAndSetsTheLoaderUp)
+{
+    const std::string factory = Ask("list_presets factory");
+    EXPECT_NE(factory.find("\"Funk Clavinet\" \"Lumo V Factory\" \""), std::string::npos) << factory.substr(0, 300);
+    EXPECT_EQ(factory.back(), '\n');
+    EXPECT_EQ(Ask("list_presets user"), "");
+    EXPECT_EQ(Ask("list factory_only"), factory);
+    const std::string all = Ask("list");
+    EXPECT_GE(all.size(), factory.size());
+    EXPECT_EQ(Ask("list_presets all \"Lumo V Factory\" Nobody"), "Could not find instrument Nobody");
+    EXPECT_EQ(Ask("list_presets factory \"No Such Bank\""), "");
+    const ValueCase cases[] = {
+        {"smooth_preset_transition on", "Successfully enabled smooth preset transition"},
+        {"smooth_preset_transition off", "Successfully disabled smooth preset transition"},
+        {"smooth_preset_transition", "Error: invalid parameter, please use 'on' or 'off'"},
+        {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(Ask(c.line), c.reply) << c.line;
+    // Idle once a load has ended.
+    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
+    EXPECT_TRUE(WaitFor([&] { return Ask("is_loading_preset") == "false"; }));
+}
+
 TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
 {
     EXPECT_EQ(RenderPeak(4), 0.0f);

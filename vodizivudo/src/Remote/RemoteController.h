@@ -23,6 +23,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib
+{
+class PresetBrowserController;
+}
+
 namespace Corvane::VodizivUdo
 {
 
@@ -88,6 +93,10 @@ public:
     std::string Load(const Tokens& inTokens);
     std::string CompleteLoad(const Tokens& inTokens, uint64_t inIndex);
     std::string GetPreset(const Tokens& inTokens);
+    std::string IsLoadingPreset(const Tokens& inTokens);
+    std::string SmoothPresetTransition(const Tokens& inTokens);
+    std::string List(const Tokens& inTokens);
+    std::string ListPresets(const Tokens& inTokens);
     std::string Perf(const Tokens& inTokens);
     std::string Logs(const Tokens& inTokens);
     std::string NotePlayed(const Tokens& inTokens);
@@ -103,6 +112,10 @@ public:
     // The token at the index, or the empty text.
     static const std::string& TokenAt(const Tokens& inTokens, size_t inIndex);
     static std::string Join(const std::vector<std::string>& inItems, const char* inSeparator);
+    // The preset browser's controller; throws std::runtime_error without one.
+    static JuceCorvaneLib::PresetBrowserController& PresetBrowserOf(BaseController& inController);
+    // The instrument of that table name (versioned names not included); 0 when none.
+    static uint32_t InstrumentOfTableName(const std::string& inName);
 
 private:
     struct PendingCommand;

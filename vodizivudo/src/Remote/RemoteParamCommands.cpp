@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 
 namespace Corvane::VodizivUdo
@@ -200,6 +201,7 @@ std::string RemoteController::CompleteParamName(uint32_t inSlot, const std::stri
     auto& names = mParamNames[inSlot];
     if (names.empty())
     {
+        std::cout << "Creating param names set." << std::flush;
         const int32_t instrument = mController->GetSlotInstrumentId(inSlot);
         if (const ParameterDescriptors* descriptors =
                 instrument > 0 ? InstrumentParamDescArray::GetInstance()->GetDescriptorsOrNull(static_cast<uint32_t>(instrument))

@@ -17,31 +17,37 @@ namespace
 using JuceCorvaneLib::InstrumentId;
 using JuceCorvaneLib::PresetBrowserController;
 
-// The browser's controller; throws what the preset manager throws without one.
-PresetBrowserController& BrowserOf(BaseController& inController)
+// An instrument by its table name, else by its versioned name; 0 when none.
+InstrumentId InstrumentByName(const std::string& inName)
+{
+    const InstrumentId id = RemoteController::InstrumentOfTableName(inName);
+    return id != 0 ? id : JuceCorvaneLib::GetInstrumentIdFromName(inName);
+}
+
+} // namespace
+
+PresetBrowserController& RemoteController::PresetBrowserOf(BaseController& inController)
 {
     JuceCorvaneLib::PresetManager* manager = inController.GetPresetManager();
-    if (!manager || !manager->HasPresetBrowserController())
-        throw std::runtime_error(BaseController::kNoBrowserController);
-    auto* browser = dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController());
+    auto* browser = manager && manager->HasPresetBrowserController()
+                        ? dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController())
+                        : nullptr;
     if (!browser)
         throw std::runtime_error(BaseController::kNoBrowserController);
     return *browser;
 }
 
-// An instrument by its table name, else by its versioned name; 0 when none.
-InstrumentId InstrumentByName(const std::string& inName)
+uint32_t RemoteController::InstrumentOfTableName(const std::string& inName)
 {
     for (InstrumentId id = 1; id < JuceCorvaneLib::kInstrumentCount; ++id)
         if (const auto* info = JuceCorvaneLib::GetInstrumentInfo(id); info && info->name == inName)
             return id;
-    return JuceCorvaneLib::GetInstrumentIdFromName(inName);
+    return 0;
 }
-} // namespace
 
 std::string RemoteController::NextPrev(const Tokens& inTokens)
 {
-    PresetBrowserController& browser = BrowserOf(*mController);
+    PresetBrowserController& browser = PresetBrowserOf(*mController);
     const int32_t step = inTokens.front() == "next" ? 1 : -1;
     // Without the browser page shown no query has filled the list yet: the one it would show.
     if (browser.GetResultListPresets().empty())
@@ -62,7 +68,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
     if (inTokens.size() < 2 || inTokens.size() > 4)
         return "Error: incorrect number of arguments in command '" + word + "'.\nusage: " + word +
                " preset [bank] [instrument]";
-    PresetBrowserController& browser = BrowserOf(*mController);
+    PresetBrowserController& browser = PresetBrowserOf(*mController);
     const std::string& name = TokenAt(inTokens, 1);
     const std::string& bank = TokenAt(inTokens, 2);
     const std::string& instrumentName = TokenAt(inTokens, 3);
@@ -103,7 +109,7 @@ std::string RemoteController::CompleteLoad(const Tokens& inTokens, uint64_t inIn
 {
     if (inIndex < 1 || inIndex > 3)
         return {};
-    PresetBrowserController& browser = BrowserOf(*mController);
+    PresetBrowserController& browser = PresetBrowserOf(*mController);
     auto& filters = browser.GetFilters();
     const std::string& name = TokenAt(inTokens, 1);
     const std::string& bank = TokenAt(inTokens, 2);
