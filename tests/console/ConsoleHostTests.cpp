@@ -136,6 +136,25 @@ TEST_F(Console, ListsPresetsAndSetsTheLoaderUp)
     EXPECT_TRUE(WaitFor([&] { return Ask("is_loading_preset") == "false"; }));
 }
 
+TEST_F(Console, SavesTheSoundAsAUserPresetAndToAFile)
+{
+    EXPECT_EQ(Ask("saveas Bank"), "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument");
+    EXPECT_EQ(Ask("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lumo-console-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Extracted Preset").string();
+    EXPECT_EQ(Ask("saveto \"" + path + "\""), "");
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    // Under a file instead of a folder the write fails, and the reply says so.
+    const std::string refused = (folder / "Extracted Preset" / "x").string();
+    EXPECT_EQ(Ask("saveto \"" + refused + "\""), "Error: failed to save preset to " + refused);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(Ask("saveas \"Console Bank\" \"Console Sound\""), "saved");
+    EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"Console Sound\" \"Console Bank\"") != std::string::npos; }))
+        << Ask("list_presets user");
+}
+
 TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
 {
     EXPECT_EQ(RenderPeak(4), 0.0f);

@@ -95,7 +95,13 @@ protected:
         ASSERT_TRUE(server->IsRunning());
         ASSERT_TRUE(server->IsListening());
     }
-    void TearDown() override { server.reset(); }
+    void TearDown() override
+    {
+        server.reset();
+        // The servers leave their lock file, as they must; the test's own goes with it.
+        if (!name.empty())
+            ::unlink((SocketPath(name) + ".lock").c_str());
+    }
 
     std::string name;
     Recorder recorder;

@@ -97,6 +97,8 @@ public:
     std::string SmoothPresetTransition(const Tokens& inTokens);
     std::string List(const Tokens& inTokens);
     std::string ListPresets(const Tokens& inTokens);
+    std::string SaveAs(const Tokens& inTokens);
+    std::string SaveTo(const Tokens& inTokens);
     std::string Perf(const Tokens& inTokens);
     std::string Logs(const Tokens& inTokens);
     std::string NotePlayed(const Tokens& inTokens);
