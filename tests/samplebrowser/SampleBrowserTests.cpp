@@ -174,16 +174,19 @@ protected:
     void Click(const juce::Component& inComponent, int inLeft = 20)
     {
         const juce::Point<int> at = inComponent.getScreenBounds().getCentre().translated(-inLeft, 0);
+        const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Time before = mouse.getLastMouseDownTime();
         ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
-        UiSession::RunUntil([] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging(); });
-        UiSession::RunFor(80ms);
+        // The press and the release have both been handled.
+        EXPECT_TRUE(UiSession::RunUntil([&] { return mouse.getLastMouseDownTime() != before && !mouse.isDragging(); }));
     }
-    void Keys(const std::vector<std::string>& inKeys)
+    // The keys typed, then the message loop runs until what they should do has happened.
+    void Keys(const std::vector<std::string>& inKeys, const std::function<bool()>& inDone)
     {
         std::vector<std::string> arguments = {"key", "--delay", "60"};
         arguments.insert(arguments.end(), inKeys.begin(), inKeys.end());
         ASSERT_TRUE(Corvane::Test::XdoTool(arguments));
-        UiSession::RunFor(150ms);
+        UiSession::RunUntil(inDone);
     }
     // The first browser, open, its views following the bank list in use.
     SampleBrowser* BuildFirstBrowser()
@@ -247,10 +250,10 @@ TEST_F(SampleBrowserDisplay, BanksAndSamplesAreBrowsedWithThePointerAndTheKeysAn
 
     // The keys of the focused sample list: down loads the next sample (from the first row, as no
     // key moved yet), left goes back to the banks and down there shows the next bank.
-    Keys({"Down", "Down"});
+    Keys({"Down", "Down"}, [&] { return Text() == Path("Samples/Factory/Pads/Warm.wav"); });
     EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
     EXPECT_EQ(Rows(samples), "Airy, Warm*");
-    Keys({"Left", "Down"});
+    Keys({"Left", "Down"}, [&] { return Rows(banks) == "Drums, Pads, Default*"; });
     EXPECT_EQ(Rows(banks), "Drums, Pads, Default*");
     EXPECT_EQ(Rows(samples), "");
 
@@ -386,9 +389,9 @@ TEST_F(SampleBrowserDisplay, TheFolderExplorerListsOpensAndClosesFolders)
     EXPECT_EQ(Text(), Path("Elsewhere/Tree/Kicks/soft.wav"));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*browser), "samplebrowser", "explorer"));
     // Keys: up moves the row, return on a folder closes it, right opens it again.
-    Keys({"Up", "Up", "Return"});
+    Keys({"Up", "Up", "Return"}, [&] { return Rows(explorer, false) == "Kicks, Snares, top"; });
     EXPECT_EQ(Rows(explorer, false), "Kicks, Snares, top");
-    Keys({"Right"});
+    Keys({"Right"}, [&] { return explorer.GetItemCount() == 5; });
     EXPECT_EQ(Rows(explorer, false), "Kicks, >hard, >soft, Snares, top");
     // The explorer entry's removal forgets it and leaves the folder on disk.
     browser->OnBankRemoved(Path("Elsewhere/Tree"));
@@ -414,11 +417,11 @@ TEST_F(SampleBrowserDisplay, TheFirstBrowserChoosesStepsImportsAndDeletesUserSam
     EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
     EXPECT_EQ(Rows(samples), "Airy, Warm*");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*browser), "samplebrowser", "first-browser"));
-    Keys({"Up"});
+    Keys({"Up"}, [&] { return Text() == Path("Samples/Factory/Pads/Airy.wav"); });
     EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Airy.wav"));
     browser->setWantsKeyboardFocus(true);
     browser->grabKeyboardFocus();
-    Keys({"Down"});
+    Keys({"Down"}, [&] { return Text() == Path("Samples/Factory/Pads/Warm.wav"); });
     EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Warm.wav"));
     ASSERT_TRUE(CallSlot<void()>(*browser, "LoadNext"));
     EXPECT_EQ(Rows(factory), "Drums*, Pads");
