@@ -93,6 +93,7 @@ TEST_F(Console, LoadsAndStepsPresets)
     EXPECT_EQ(Ask("load Nothing-Like-This"), "Error: preset not found.");
     EXPECT_EQ(Ask("load \"Funk Clavinet\" \"No Such Bank\""), "Error: unknown bank No Such Bank");
     EXPECT_EQ(Ask("load \"Funk Clavinet\" \"\" Nobody"), "Error: unknown instrument Nobody");
+    EXPECT_EQ(Ask("load2 \"Funk Clavinet\""), "Error: loading a preset into Part 2 is not available.");
     EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
     ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Funk Clavinet\n", 0) == 0; })) << Ask("get_preset");
     EXPECT_EQ(Ask("get_preset x"), "Error: You don't need to provide arguments to this command.\n");

@@ -82,11 +82,9 @@ std::string RemoteController::Load(const Tokens& inTokens)
     if (!bank.empty() && !browser.GetFilters().BankExists(bank))
         return "Error: unknown bank " + bank;
     const uint32_t part = SlotOfWord(word);
-    if (part != 0 && name.empty() && bank.empty() && instrument == 0)
-    {
-        browser.LoadPresetFromPath(0, static_cast<int32_t>(part), std::string(), 3);
-        return {};
-    }
+    // The browser loads into the main slot only: a part's load would land there instead.
+    if (part != 0)
+        return "Error: loading a preset into Part " + std::to_string(part) + " is not available.";
     std::vector<JuceCorvaneLib::PresetFileMatch> matches;
     browser.GetFilters().FindPresetFiles(matches, name, bank, static_cast<int32_t>(instrument));
     if (matches.empty())
@@ -98,9 +96,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
             paths.push_back(match.filePath);
         return "Error: ambiguous preset. Could be:\n" + Join(paths, "\n");
     }
-    if (part != 0 && static_cast<InstrumentId>(matches.front().instrumentKey) == JuceCorvaneLib::kMultiInstrumentId)
-        return "Error: can't load an Orvisk preset in a part.";
-    return browser.LoadPresetFromPath(0, static_cast<int32_t>(part), matches.front().filePath, 3)
+    return browser.LoadPresetFromPath(0, 0, matches.front().filePath, 3)
                ? std::string()
                : "Error: failed to load preset";
 }
