@@ -243,7 +243,7 @@ TEST_F(ProductHardwareScreens, APartsOctaveOrTranspositionShowsOnThePartPopupOrA
     EXPECT_EQ(shown, "Part 1 Oct:\n+2");
 }
 
-TEST_F(ProductHardwareScreens, TheNextAndPreviousButtonsStepThePresetsAndTheFilterEncoderWalksTheFilters)
+TEST_F(ProductHardwareScreens, TheHardwaresBrowseButtonsAndEncodersActOnTheBrowser)
 {
     Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
     auto& browser = Browser();
@@ -297,4 +297,33 @@ TEST_F(ProductHardwareScreens, TheNextAndPreviousButtonsStepThePresetsAndTheFilt
     const std::string second = next(16);
     next(16);
     EXPECT_EQ(next(15), second);
+
+    // The controller asks for the current values: they reach its port (only when it asks).
+    mRecord.Clear();
+    mProduct->mController->SetParamValue(SourceKind::kGui, host(14), ParamValue(1.0f));
+    mProduct->mController->SetParamValue(SourceKind::kGui, host(14), ParamValue(0.0f));
+    mProduct->RunMessageTimers();
+    const size_t unasked = mRecord.Sent().size();
+    press(14);
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->RunMessageTimers();
+        return mRecord.Sent().size() > unasked;
+    }));
+
+    // The timed selection's encoder: at rest or at 0 nothing moves; a turn up selects and loads
+    // the next preset and puts the encoder back at rest.
+    const uint32_t timeout = host(4);
+    for (const float rest : {64.0f / 127.0f, 0.0f})
+    {
+        mProduct->mController->SetParamValue(SourceKind::kMidi, timeout, ParamValue(rest));
+        mProduct->RunMessageTimers();
+        EXPECT_EQ(presets.GetCurrentPresetData().mId.mName, second);
+        EXPECT_FLOAT_EQ(mProduct->mController->GetParamValue(timeout), rest);
+    }
+    mProduct->mController->SetParamValue(SourceKind::kMidi, timeout, ParamValue(1.0f));
+    EXPECT_FLOAT_EQ(mProduct->mController->GetParamValue(timeout), 64.0f / 127.0f);
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->RunMessageTimers();
+        return presets.GetCurrentPresetData().mId.mName != second;
+    }));
 }

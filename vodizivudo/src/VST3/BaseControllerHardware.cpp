@@ -26,6 +26,7 @@ namespace
 constexpr uint32_t kValidatePreset = 6, kDisplayControl1 = 25, kDisplayControlCount = 8, kBackControl = 33;
 constexpr uint32_t kReceiveSoftConnect = 21;
 constexpr uint32_t kOctMinus = 18, kOctPlus = 19, kTransposeMinus = 65, kTransposePlus = 66;
+constexpr uint32_t kSelectPresetTimeout = 4, kSendValues = 14;
 constexpr uint32_t kBrowseFilter = 7, kValidateFilter = 8, kClearFilters = 10, kBrowseBack = 13, kPreviousPreset = 15,
                    kNextPreset = 16;
 // The controller's description: its own buttons step the presets while the browser browses filters.
@@ -115,6 +116,25 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     {
         if (inSourceKind == SourceKind::kMidi && mOutputHWManager)
             mOutputHWManager->OnBackButton(inValue > 0.5f);
+        return true;
+    }
+    if (inId == host(kSelectPresetTimeout))
+    {
+        // A step of the relative encoder selects and loads the preset beside the current one; the
+        // encoder's parameter goes back to its rest value.
+        if (!IsSourceIgnoredByHardware(inSourceKind) && inValue != 0.0f && std::fabs(inValue - kEncoderRest) >= 1e-6f)
+            if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+            {
+                const int32_t position = std::min(int32_t(std::lround(inValue * 127.0f)), 65);
+                browser->StepAndLoadPreset(position < 64 ? -1 : position - 64);
+                ForceParamValue(SourceKind::kFramework, inId, ParamValue(kEncoderRest));
+            }
+        return true;
+    }
+    if (inId == host(kSendValues))
+    {
+        if (inSourceKind == SourceKind::kMidi && inValue >= 0.5f && HardwareBrowser() != nullptr && mOutputMidiManager)
+            mOutputMidiManager->ResendCurrentValues();
         return true;
     }
     if (inId == host(kBrowseFilter))
