@@ -39,6 +39,7 @@ void ExtendInstrumentOnce()
         for (int k = 0; k < 128; ++k)
             notes.push_back(std::to_string(k));
         AddInstrumentParameters({"Slot1_MidiChannel", "Slot2_MidiChannel"}, channels);
+        AddInstrumentParameters({"HardwareUndoLEDControl", "HardwareRedoLEDControl"}, {"Off", "On", "Held"});
         // Off and lit, in the colours of parts 1 and 2.
         AddInstrumentParameters({"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor",
                                  "HWTransposePlusLEDColor"},
@@ -373,4 +374,38 @@ TEST_F(ApplyTransfer, ThePartShortcutLedsShowWhereThePartsSettingsLie)
         EXPECT_EQ(item("HWTransposeMinusLEDColor"), std::string(c.mLeds[2]));
         EXPECT_EQ(item("HWTransposePlusLEDColor"), std::string(c.mLeds[3]));
     }
+}
+
+// The undo and redo buttons: their LEDs say whether there is a step to take and light brighter
+// while held; the release on the hardware takes the step, one from the editor does not.
+TEST_F(ApplyTransfer, TheUndoAndRedoButtonsTakeStepsAndTheirLedsFollowTheHistory)
+{
+    GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
+        return std::make_unique<OutputHWManager>(ioController);
+    };
+    Controller().CreateOutputHWManager();
+    const auto led = [&](const char* inName) {
+        const BaseParameter& param = Param(inName);
+        return (*param.GetItemNames())[StepIndexOf(param.GetItemCount(), param.GetValue().GetFloat())];
+    };
+    const auto leds = [&] { return led("HardwareUndoLEDControl") + "/" + led("HardwareRedoLEDControl"); };
+    EXPECT_EQ(leds(), "Off/Off");
+
+    int value = 0;
+    Controller().GetUndoSystem().AddFunctionChange([&] { return ++value, true; }, [&] { return --value, true; }, "step");
+    EXPECT_EQ(leds(), "On/Off");
+    const uint32_t undo = *Controller().GetReservedHostParamId(23, 0), redo = *Controller().GetReservedHostParamId(24, 0);
+    const auto button = [&](uint32_t inId, int32_t inSource, float inValue) {
+        Controller().ApplyParamValue(inSource, inId, ParamValue(inValue));
+        return leds();
+    };
+    EXPECT_EQ(button(undo, SourceKind::kMidi, 1.0f), "Held/Off");
+    EXPECT_EQ(button(undo, SourceKind::kMidi, 0.0f), "Off/On");
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(button(redo, SourceKind::kGui, 1.0f), "Off/Held");
+    EXPECT_EQ(button(redo, SourceKind::kGui, 0.0f), "Off/On");   // the editor's release takes no step
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(button(redo, SourceKind::kMidi, 1.0f), "Off/Held");
+    EXPECT_EQ(button(redo, SourceKind::kMidi, 0.0f), "On/Off");
+    EXPECT_EQ(value, 0);
 }

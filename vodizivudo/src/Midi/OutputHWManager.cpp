@@ -575,6 +575,30 @@ void OutputHWManager::OnPartShortcut(int inPart, bool inPressed)
     UpdatePartShortcutLEDs();
 }
 
+void OutputHWManager::UpdateUndoRedoLed(bool inUndo, bool inPressed)
+{
+    UndoSystem& undo = mController->GetUndoSystem();
+    const bool available = inUndo ? undo.CanUndo() : undo.CanRedo();
+    const auto id = FindReserved(inUndo ? "HardwareUndoLEDControl" : "HardwareRedoLEDControl");
+    const BaseParameter* param = id ? mController->FindParameter(*id) : nullptr;
+    if (param == nullptr)
+        return;
+    const int32_t state = !available ? 0 : inPressed ? 2 : 1;
+    int32_t& last = inUndo ? mUndoLedState : mRedoLedState;
+    if (state == last)
+        return;
+    last = state;
+    const size_t items = param->GetItemCount();
+    mController->SetParamValue(SourceKind::kFramework, *id,
+                               ParamValue(items > 1 ? float(state) / float(items - 1) : 0.0f));
+}
+
+void OutputHWManager::RefreshUndoRedoLeds()
+{
+    UpdateUndoRedoLed(false, false);
+    UpdateUndoRedoLed(true, false);
+}
+
 void OutputHWManager::ShowPartOctaveOrTranspose(int32_t inPart, const std::string& inValueText, bool inTranspose,
                                                 int32_t inSteps)
 {

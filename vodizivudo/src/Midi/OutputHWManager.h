@@ -60,7 +60,9 @@ public:
     void RefreshBrowser(bool inFull) override;
     void RefreshParts() override;
     UndoSystem::Listener* GetUndoListener() override { return this; }
-    void OnUndoHistoryChanged() override {}
+    void OnUndoHistoryChanged() override { RefreshUndoRedoLeds(); }
+    void UpdateUndoRedoLed(bool inUndo, bool inPressed) override;
+    void RefreshUndoRedoLeds() override;
     void SendSoftConnect(bool inActive) override;
     bool GetSaveIndicator() const override { return mPresetModified; }
     void SetSaveIndicator(bool inModified) override;
@@ -182,6 +184,9 @@ private:
     int32_t mSelectedPart = 0;
     // The part (0 or 1) whose settings the octave and transpose shortcuts move.
     int32_t mShortcutPart = 0;
+    // The undo and redo LEDs' last states (0 off, 1 available, 2 held; -1 not written yet).
+    int32_t mUndoLedState = -1;
+    int32_t mRedoLedState = -1;
     int32_t mBrowsedIndex = -1;
     std::string mSysexControllerName;
 

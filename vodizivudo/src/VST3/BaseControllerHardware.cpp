@@ -26,7 +26,7 @@ namespace
 constexpr uint32_t kValidatePreset = 6, kDisplayControl1 = 25, kDisplayControlCount = 8, kBackControl = 33;
 constexpr uint32_t kReceiveSoftConnect = 21;
 constexpr uint32_t kOctMinus = 18, kOctPlus = 19, kTransposeMinus = 65, kTransposePlus = 66;
-constexpr uint32_t kSelectPresetTimeout = 4, kSendValues = 14;
+constexpr uint32_t kSelectPresetTimeout = 4, kSendValues = 14, kUndoControl = 23, kRedoControl = 24;
 constexpr uint32_t kBrowseFilter = 7, kValidateFilter = 8, kClearFilters = 10, kBrowseBack = 13, kPreviousPreset = 15,
                    kNextPreset = 16;
 // The controller's description: its own buttons step the presets while the browser browses filters.
@@ -135,6 +135,16 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     {
         if (inSourceKind == SourceKind::kMidi && inValue >= 0.5f && HardwareBrowser() != nullptr && mOutputMidiManager)
             mOutputMidiManager->ResendCurrentValues();
+        return true;
+    }
+    if (inId == host(kUndoControl) || inId == host(kRedoControl))
+    {
+        // The LED follows the button from any source; the release on the hardware takes the step.
+        const bool undo = inId == host(kUndoControl);
+        if (mOutputHWManager)
+            mOutputHWManager->UpdateUndoRedoLed(undo, inValue > 0.5f);
+        if (inSourceKind == SourceKind::kMidi && inValue <= 0.5f)
+            (void)(undo ? mUndoSystem.Undo() : mUndoSystem.Redo());
         return true;
     }
     if (inId == host(kBrowseFilter))

@@ -66,6 +66,7 @@ void BaseController::CreateOutputHWManager()
     if (!mOutputHWManager)
         return;
     mOutputHWManager->RefreshParts();
+    mOutputHWManager->RefreshUndoRedoLeds();
     mUndoSystem.AddListener(mOutputHWManager->GetUndoListener());
 }
 

@@ -183,6 +183,10 @@ public:
     virtual void ShowPartRanges() {}
     // The part-edit screen of a two-part controller: the part it edits (0 or 1), -1 when none shows.
     virtual int32_t GetEditedPartOnScreen() const { return -1; }
+    // The undo and redo buttons' LEDs: off when there is nothing to undo or redo, brighter while
+    // the button is held.
+    virtual void UpdateUndoRedoLed(bool /*inUndo*/, bool /*inPressed*/) {}
+    virtual void RefreshUndoRedoLeds() {}
 };
 
 // What the controller tells the open editor view; the editor library implements it.
