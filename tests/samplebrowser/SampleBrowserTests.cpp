@@ -141,7 +141,10 @@ protected:
     std::string Path(const std::string& inRelative) const { return mFolder + "/" + inRelative; }
     NewSampleBrowser* BuildBrowser(const std::string& inSampleList = R"(<newsamplelist title="SB_SampleList" x="0" y="0" w="220" h="250"/>)")
     {
-        if (!Build(Document(inSampleList, mExtraParams)))
+        std::string document = Document(inSampleList, mExtraParams);
+        document.replace(document.find("<newsamplebanklist title=\"SB_FactoryBankList\" "), 46,
+                         "<newsamplebanklist title=\"SB_FactoryBankList\" " + mFactoryBankAttributes);
+        if (!Build(document))
             return nullptr;
         auto* browser = dynamic_cast<NewSampleBrowser*>(Find("SB"));
         if (browser == nullptr)
@@ -221,6 +224,7 @@ protected:
     // More parameters of the browsers' documents.
     std::string mSampleListElement;
     std::string mExtraParams;
+    std::string mFactoryBankAttributes;
     std::string mFirstBrowserParams = R"(<multiple_params param="Path"/>)";
 };
 
@@ -542,4 +546,30 @@ TEST_F(SampleBrowserDisplay, TheFirstBrowserWritesTheCurrentSlotAndTellsEachSlot
     Said();
     browser->ParameterValueChanged(1);
     EXPECT_EQ(Said(), std::vector<std::string>{"NameOnIdx Warm 0"});
+}
+
+TEST_F(SampleBrowserDisplay, IgnoredBanksAreHiddenAndTheCurrentSampleParameterPicksTheSlotWritten)
+{
+    mParams[1] = {"Path2", {}, 0, 0.0f, std::string(512, '\0')};
+    mParams[2] = {"Slot", {"One", "Two"}, 0};
+    mExtraParams = R"(<multiple_params param="Path2" title="sample-path-2"/><multiple_params param="Slot" title="current-sample"/>)";
+    mFactoryBankAttributes = R"(ignore-banks="Pads,,Nothing," )";
+    NewSampleBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    EXPECT_EQ(Rows(*browser->GetFactoryBankList()), "Drums*, Default");
+    // The first slot is written while the selector says one, the second once it says two.
+    const std::string kick = Path("Samples/Factory/Drums/Kick.wav");
+    browser->OnSampleSelected(kick, false, 0);
+    EXPECT_EQ(Text(), kick);
+    Said();
+    mBuilder->mParams[2].mIndex = 1;
+    browser->ParameterValueChanged(2);
+    // The empty second slot holds the default sample, told by its name.
+    EXPECT_EQ(Said(), (std::vector<std::string>{"FileName Init", "Path Init"}));
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Init*, Kick, Snare");
+    const std::string snare = Path("Samples/Factory/Drums/Snare.wav");
+    browser->OnSampleSelected(snare, false, 0);
+    EXPECT_EQ(std::string(mBuilder->mParams[1].mData.c_str()), snare);
+    EXPECT_EQ(Text(), kick);
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Init, Kick, Snare*");
 }
