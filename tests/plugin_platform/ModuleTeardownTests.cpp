@@ -19,8 +19,8 @@ using Corvane::Test::ChildPass;
 using Corvane::Test::WaitFor;
 
 // A task between two of its steps when the teardown begins: the teardown ends without waiting
-// for the task's work, the task runs no step after the teardown began, and its owner learns not to
-// wait for it. Without this, the browser's population went on reading the parameter tables the
+// for the task's work, the task begins no step once the teardown has waited for it (the step it
+// was in finishes), and its owner learns not to wait for it. Without this, the browser's population went on reading the parameter tables the
 // teardown was destroying. In a process of its own: the teardown cannot be undone.
 TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
 {
@@ -29,7 +29,7 @@ TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
         Corvane::SetBackgroundWorkGate(
             {&Steinberg::EnterModuleWork, &Steinberg::LeaveModuleWork, &Steinberg::ModuleTeardownBegun});
         static std::atomic<int> steps{0};
-        static std::atomic<bool> stepAfterTeardown{false};
+        static std::atomic<bool> teardownWaited{false}, stepAfterTeardown{false};
         std::thread([] {
             const Corvane::BackgroundWorkScope work;
             if (!work.Entered())
@@ -37,7 +37,7 @@ TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
             for (;;)
             {
                 Corvane::YieldToModuleEnd();
-                if (Steinberg::ModuleTeardownBegun())
+                if (teardownWaited)
                     stepAfterTeardown = true;
                 ++steps;
             }
@@ -48,8 +48,10 @@ TEST(ModuleTeardownDeathTest, ABackgroundTaskGivesWayAtItsNextStep)
             ChildFail("ending before the teardown");
         // Had the task not given way, it would have run steps for the whole of the teardown's wait.
         Steinberg::BeginModuleTeardown();
-        if (stepAfterTeardown.load())
-            ChildFail("a step ran after the teardown began");
+        teardownWaited = true;
+        // A task that does not give way goes on stepping at once; one that did is parked.
+        if (WaitFor([] { return stepAfterTeardown.load(); }, std::chrono::milliseconds(200)))
+            ChildFail("a step began after the teardown");
         if (!Corvane::ModuleEnding())
             ChildFail("the owner is not told of the end");
         const Corvane::BackgroundWorkScope late;
