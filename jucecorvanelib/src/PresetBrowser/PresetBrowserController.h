@@ -401,6 +401,8 @@ public:
     void BrowseEnter(int32_t mode, bool selectItem);
     void BrowseBack(bool resetLibraryFilter);
     void RefreshBrowseHighlight();
+    // Ends the hardware's walk: not browsing, nothing highlighted, no current node.
+    void EndBrowseWalk();
     void PressNodeComponent(BrowseNode* node);
     bool IsBrowsing() const { return mBrowsing; }
     float GetStepRemainder() const { return mStepRemainder; }

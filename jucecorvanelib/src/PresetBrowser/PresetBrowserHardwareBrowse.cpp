@@ -144,7 +144,7 @@ void PresetBrowserController::HardwareBrowseBack()
     ShowBrowseTextOnDevice(GetBrowseDisplayTexts());
 }
 
-PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
+void PresetBrowserController::EndBrowseWalk()
 {
     mBrowsing = false;
     mStepRemainder = 0.0f;
@@ -154,6 +154,11 @@ PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
         RefreshBrowseHighlight();
         mCurrentBrowseNode = nullptr;
     }
+}
+
+PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
+{
+    EndBrowseWalk();
     const PresetDataId result = StepPreset(0, 0.0f);
     if (mPresetManager != nullptr)
     {
@@ -172,14 +177,7 @@ PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
 
 void PresetBrowserController::ResetControllerBrowsing()
 {
-    mBrowsing = false;
-    mStepRemainder = 0.0f;
-    if (mCurrentBrowseNode != nullptr)
-    {
-        mCurrentBrowseNode->mCurrentIndex = -1;
-        RefreshBrowseHighlight();
-        mCurrentBrowseNode = nullptr;
-    }
+    EndBrowseWalk();
     if (mPlaylistController != nullptr && mPlaylistController->HasMenu())
         mPlaylistController->SetMenuHighlight(-1);
     if (mPresetManager != nullptr)
