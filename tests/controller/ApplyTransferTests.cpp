@@ -6,6 +6,7 @@
 #include "ApplyTestDoubles.h"
 #include "ControllerTestUtils.h"
 
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Midi/OutputHWManager.h"
 #include "vodizivudo/src/VST3/ComputerKeyboardNotes.h"
 
@@ -28,7 +29,8 @@ void ExtendInstrumentOnce()
         std::vector<std::string> names;
         for (int part = 1; part <= 2; ++part)
             names.push_back("SlotTransfer" + std::to_string(part) + "_" + kTransferred);
-        for (const char* name : {"Mono", "MonoInput", "MonoOutput", "TransposeMinus", "TransposePlus", "ControlPartShortcuts"})
+        for (const char* name : {"Mono", "MonoInput", "MonoOutput", "TransposeMinus", "TransposePlus", "ControlPartShortcuts",
+                                 "ControllerTabSelect1", "ControllerTabSelect2", "ControllerTabSelect3"})
             names.emplace_back(name);
         AddInstrumentParameters(names);
         AddInstrumentParameters({"Slot1_TransposeOctave", "Slot2_TransposeOctave", "Slot1_Transpose", "Slot2_Transpose"},
@@ -39,7 +41,8 @@ void ExtendInstrumentOnce()
         for (int k = 0; k < 128; ++k)
             notes.push_back(std::to_string(k));
         AddInstrumentParameters({"Slot1_MidiChannel", "Slot2_MidiChannel"}, channels);
-        AddInstrumentParameters({"HardwareUndoLEDControl", "HardwareRedoLEDControl"}, {"Off", "On", "Held"});
+        AddInstrumentParameters({"HardwareUndoLEDControl", "HardwareRedoLEDControl", "HardwareSaveLEDControl"},
+                                {"Off", "On", "Held"});
         // Off and lit, in the colours of parts 1 and 2.
         AddInstrumentParameters({"HWOctaveMinusLEDColor", "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor",
                                  "HWTransposePlusLEDColor"},
@@ -408,4 +411,68 @@ TEST_F(ApplyTransfer, TheUndoAndRedoButtonsTakeStepsAndTheirLedsFollowTheHistory
     EXPECT_EQ(button(redo, SourceKind::kMidi, 1.0f), "Off/Held");
     EXPECT_EQ(button(redo, SourceKind::kMidi, 0.0f), "On/Off");
     EXPECT_EQ(value, 0);
+}
+
+// The save button's light on the keyboard that has one: dark for a factory preset, dim for a user
+// preset with changes, lit while the button is held, from any source.
+TEST_F(ApplyTransfer, TheSaveButtonsLightShowsAChangedPresetThatCanBeSaved)
+{
+    struct ThirdGeneration : OutputHWManager
+    {
+        using OutputHWManager::OutputHWManager;
+        bool IsTastra3() const override { return true; }
+    };
+    GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
+        return std::make_unique<ThirdGeneration>(ioController);
+    };
+    Controller().CreateOutputHWManager();
+    auto& presets = *Controller().GetPresetManager();
+    IOutputHWManager& hardware = *Controller().GetOutputHWManager();
+    const uint32_t save = *Controller().GetReservedHostParamId(22, 0);
+    const auto light = [&](int32_t inSource, float inValue) {
+        Controller().ApplyParamValue(inSource, save, ParamValue(inValue));
+        const BaseParameter& param = Param("HardwareSaveLEDControl");
+        return (*param.GetItemNames())[StepIndexOf(param.GetItemCount(), param.GetValue().GetFloat())];
+    };
+    presets.EditCurrentPreset().mId.mIsFactory = true;
+    presets.SetModified(true);
+    hardware.SetSaveIndicator(true);
+    EXPECT_EQ(light(SourceKind::kMidi, 1.0f), "Off");
+
+    Corvane::JuceCorvaneLib::PresetData mine = presets.GetCurrentPresetData();
+    mine.mId.mName = "Hardware Save Light";
+    mine.mId.mBank = "User";
+    mine.mId.mIsFactory = false;
+    mine.mId.mPlaylistPreset = 0;
+    ASSERT_TRUE(presets.SavePresetFileAndUpdatePresetList(mine, 0, true, false));
+    presets.EditCurrentPreset().mId = mine.mId;
+    presets.SetModified(true);
+    hardware.SetSaveIndicator(true);
+    for (const int32_t source : {SourceKind::kMidi, SourceKind::kGui})
+    {
+        EXPECT_EQ(light(source, 0.0f), "On") << source;
+        EXPECT_EQ(light(source, 1.0f), "Held") << source;
+    }
+    // Saved (no changes left): dark again.
+    hardware.SetSaveIndicator(false);
+    EXPECT_EQ(light(SourceKind::kMidi, 0.0f), "Off");
+}
+
+// The hardware's three tab buttons: a press from the hardware is counted among its usage with the
+// tab's name; one from the editor, or a release, is not.
+TEST_F(ApplyTransfer, TheTabButtonsCountTheirPressesFromTheHardware)
+{
+    auto& presets = *Controller().GetPresetManager();
+    const uint32_t tab1 = Param("ControllerTabSelect1").GetId();
+    for (const uint32_t offset : {0u, 1u, 2u})
+        for (const int32_t source : {SourceKind::kGui, SourceKind::kMidi})
+        {
+            Controller().ApplyParamValue(source, tab1 + offset, ParamValue(1.0f));
+            Controller().ApplyParamValue(source, tab1 + offset, ParamValue(0.0f));
+        }
+    std::vector<std::string> events;
+    for (const nlohmann::json& event : presets.GetStatistics().GetDocument().value("Events", nlohmann::json::array()))
+        if (event.value("Category", "") == "HW")
+            events.push_back(event.value("Event", "") + " " + event.value("content", ""));
+    EXPECT_EQ(events, (std::vector<std::string>{"Pressed Live", "Pressed Part 1", "Pressed Part 2"}));
 }

@@ -44,10 +44,10 @@ struct Hardware : HardwareManagerDouble
     bool GetSaveIndicator() const override { return mIndicator; }
     void SetSaveIndicator(bool inModified) override { mIndicator = inModified; }
     void RefreshScreen() override { ++mScreenRefreshes; }
-    void UpdateSaveLed(float inLevel) override { mLedLevels.push_back(inLevel); }
+    void UpdateSaveLed(bool inPressed) override { mLedPresses.push_back(inPressed); }
     bool mIndicator = false;
     int mScreenRefreshes = 0;
-    std::vector<float> mLedLevels;
+    std::vector<bool> mLedPresses;
 };
 
 class EditorHooks : public ::testing::Test
@@ -169,7 +169,7 @@ TEST_F(EditorHooks, HardwareSaveIndicatorFollowsTheModifiedPreset)
             Controller().UpdateHardwareSaveIndicator();
         EXPECT_EQ(hardware->mIndicator, s.mIndicator);
         EXPECT_EQ(hardware->mScreenRefreshes, s.mRefreshes);
-        EXPECT_EQ(hardware->mLedLevels, std::vector<float>(size_t(s.mRefreshes), 0.5f));
+        EXPECT_EQ(hardware->mLedPresses, std::vector<bool>(size_t(s.mRefreshes), false));
     }
 }
 

@@ -327,3 +327,52 @@ TEST_F(ProductHardwareScreens, TheHardwaresBrowseButtonsAndEncodersActOnTheBrows
         return presets.GetCurrentPresetData().mId.mName != second;
     }));
 }
+
+// Shift held lets the encoder walk the filters and its release goes back to the preset; the
+// active-filter button leaves the filters for the current preset and shows it on the hardware;
+// the presses are counted among the hardware's usage, from the hardware only.
+TEST_F(ProductHardwareScreens, ShiftAndTheActiveFilterButtonAndTheirUsage)
+{
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
+    auto& browser = Browser();
+    ASSERT_TRUE(ListFilled());
+    BaseController& controller = *mProduct->mController;
+    const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
+    const auto set = [&](int32_t inSource, uint32_t inId, float inValue) {
+        controller.SetParamValue(inSource, inId, ParamValue(inValue));
+    };
+    const auto hardwareEvents = [&] {
+        std::vector<std::string> events;
+        const nlohmann::json& document = presets.GetStatistics().GetDocument();
+        if (document.contains("Events"))
+            for (const nlohmann::json& event : document["Events"])
+                if (event.value("Category", "") == "HW")
+                    events.push_back(event.value("Event", "") +
+                                     (event.contains("content") && event["content"].is_string()
+                                          ? " " + event["content"].get<std::string>()
+                                          : ""));
+        return events;
+    };
+
+    const uint32_t shift = host(17);
+    set(SourceKind::kGui, shift, 1.0f);
+    EXPECT_FALSE(browser.IsBrowsing());
+    set(SourceKind::kGui, shift, 0.0f);
+    set(SourceKind::kMidi, shift, 1.0f);
+    EXPECT_TRUE(browser.IsBrowsing());
+    set(SourceKind::kMidi, shift, 0.0f);
+    EXPECT_FALSE(browser.IsBrowsing());
+
+    set(SourceKind::kMidi, shift, 1.0f);
+    mRecord.Clear();
+    set(SourceKind::kMidi, host(11), 1.0f);
+    set(SourceKind::kMidi, host(11), 0.0f);
+    EXPECT_FALSE(browser.IsBrowsing());
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return inBody[0] == 16 || inBody[0] == 17; }))
+        << Dump(Screens());
+
+    set(SourceKind::kMidi, host(16), 1.0f);
+    set(SourceKind::kMidi, host(16), 0.0f);
+    EXPECT_EQ(hardwareEvents(),
+              (std::vector<std::string>{"Active Filter Preset", "Next"}));
+}

@@ -231,6 +231,12 @@ bool IPresetManager::CanOverwritePreset(const PresetDataId& id)
     return !id.mIsFactory || IsSoundDesignMode();
 }
 
+bool IPresetManager::CanSavePreset()
+{
+    const PresetDataId& id = mCurrentPreset.mId;
+    return !id.mName.empty() && (IsSaveOptionOn() || (!id.mIsFactory && PresetFileExists(id)));
+}
+
 bool IPresetManager::LoadThroughPresetLoader(const PresetLoadRequest& request)
 {
     return mPresetLoader ? mPresetLoader->Load(request) : false;

@@ -164,6 +164,11 @@ public:
         mUIBuilderFactory = std::move(factory);
     }
     virtual bool CanOverwritePreset(const PresetDataId& id);
+    // The save button's tests: the current preset can be saved where it is (a user preset found in
+    // its folder, or any preset while the designers' mode lets factory presets be written); and
+    // whether saving is offered before the preset was modified (that mode again).
+    bool CanSavePreset();
+    bool IsSaveOptionOn() { return IsSoundDesignMode(); }
     virtual void MergeUsageData(const nlohmann::json& data) {}
     virtual void SendUsageEvent(const std::string& category, const std::string& event, const nlohmann::json& content) {}
     virtual void SendUsageEventSimple(const std::string& category, const std::string& event, bool flag) {}

@@ -593,6 +593,21 @@ void OutputHWManager::UpdateUndoRedoLed(bool inUndo, bool inPressed)
                                ParamValue(items > 1 ? float(state) / float(items - 1) : 0.0f));
 }
 
+void OutputHWManager::UpdateSaveLed(bool inPressed)
+{
+    // Only the keyboard with a save button has its light.
+    if (!IsTastra3())
+        return;
+    const auto id = FindReserved("HardwareSaveLEDControl");
+    if (!id)
+        return;
+    float level = 0.0f;
+    if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager(); presets && presets->CanSavePreset())
+        if ((presets->IsModified() || presets->IsSaveOptionOn()) && mPresetModified)
+            level = inPressed ? 1.0f : 0.5f;
+    mController->SetParamValue(SourceKind::kFramework, *id, ParamValue(level));
+}
+
 void OutputHWManager::RefreshUndoRedoLeds()
 {
     UpdateUndoRedoLed(false, false);

@@ -62,6 +62,7 @@ public:
     UndoSystem::Listener* GetUndoListener() override { return this; }
     void OnUndoHistoryChanged() override { RefreshUndoRedoLeds(); }
     void UpdateUndoRedoLed(bool inUndo, bool inPressed) override;
+    void UpdateSaveLed(bool inPressed) override;
     void RefreshUndoRedoLeds() override;
     void SendSoftConnect(bool inActive) override;
     bool GetSaveIndicator() const override { return mPresetModified; }

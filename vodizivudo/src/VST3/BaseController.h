@@ -44,6 +44,7 @@
 #include "vodizivudo/src/actions/IParamRuleHost.h"
 #include "vodizivudo/src/actions/SampleExportHelper.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -921,6 +922,10 @@ private:
     void BrowseFilterFromHardware(int32_t inSteps, bool inWrap);
     void ValidateFilterFromHardware(bool inPressed);
     void StepPresetFromHardware(int32_t inDirection, uint32_t inId, float inValue);
+    // Shift, the tab buttons, the active-filter button and Save; whether the change was one of them.
+    bool OnHardwareBrowserButton(uint32_t inId, float inValue, int32_t inSourceKind);
+    // A press on the hardware among the usage records (category "HW").
+    void RecordHardwareUsage(const std::string& inEvent, const nlohmann::json& inContent);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
     void LoadMidiConfigurations();
     // The chosen hardware controller's own configuration becomes the fallback configuration (none

@@ -13,11 +13,6 @@
 namespace Corvane::VodizivUdo
 {
 
-namespace
-{
-constexpr float kSaveLedLevel = 0.5f;
-}
-
 Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
 {
     if (mModuleExited.load())
@@ -160,7 +155,7 @@ void BaseController::UpdateHardwareSaveIndicator()
         return;
     mOutputHWManager->SetSaveIndicator(mPresetManager && mPresetManager->IsModified());
     mOutputHWManager->RefreshScreen();
-    mOutputHWManager->UpdateSaveLed(kSaveLedLevel);
+    mOutputHWManager->UpdateSaveLed(false);
 }
 
 void BaseController::MarkHardwareSaveIndicator()
@@ -169,7 +164,7 @@ void BaseController::MarkHardwareSaveIndicator()
         return;
     mOutputHWManager->SetSaveIndicator(true);
     mOutputHWManager->RefreshScreen();
-    mOutputHWManager->UpdateSaveLed(kSaveLedLevel);
+    mOutputHWManager->UpdateSaveLed(false);
 }
 
 } // namespace Corvane::VodizivUdo

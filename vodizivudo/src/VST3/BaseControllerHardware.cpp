@@ -14,6 +14,8 @@
 #include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -169,7 +171,10 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     {
         if (inSourceKind == SourceKind::kMidi && inValue >= 0.5f)
             if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+            {
+                RecordHardwareUsage("Clear Filter", nullptr);
                 browser->ClearFilters(false);
+            }
         return true;
     }
     if (inId == host(kBrowseBack))
@@ -180,14 +185,17 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
         return true;
     }
     // The octave and transpose buttons act when pressed on the hardware.
-    for (const auto& [id, delta, kind] :
-         {std::tuple{host(kOctMinus), -1, kOctaveKind}, std::tuple{host(kOctPlus), +1, kOctaveKind},
-          std::tuple{GetReservedSlotParamId(kTransposeMinus, 0), -1, kTransposeKind},
-          std::tuple{GetReservedSlotParamId(kTransposePlus, 0), +1, kTransposeKind}})
+    for (const auto& [id, delta, kind, event] :
+         {std::tuple{host(kOctMinus), -1, kOctaveKind, "Oct Minus"}, std::tuple{host(kOctPlus), +1, kOctaveKind, "Oct Plus"},
+          std::tuple{GetReservedSlotParamId(kTransposeMinus, 0), -1, kTransposeKind, "Transpose Minus"},
+          std::tuple{GetReservedSlotParamId(kTransposePlus, 0), +1, kTransposeKind, "Transpose Plus"}})
         if (id && inId == *id)
         {
             if (inSourceKind == SourceKind::kMidi && inValue > 0.0f)
+            {
+                RecordHardwareUsage(event, nullptr);
                 ShiftSelectedParts(delta, kind);
+            }
             return true;
         }
     if (inId == GetReservedInternalParamId(kReceiveSoftConnect, 0))
@@ -197,7 +205,7 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
             mOutputHWManager->OnSoftConnect();
         return true;
     }
-    return false;
+    return OnHardwareBrowserButton(inId, inValue, inSourceKind);
 }
 
 JuceCorvaneLib::PresetBrowserController* BaseController::HardwareBrowser()
@@ -228,6 +236,7 @@ void BaseController::StepPresetFromHardware(int32_t inDirection, uint32_t inId, 
     JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
     if (browser == nullptr || inValue == 0.0f)
         return;
+    RecordHardwareUsage(inDirection > 0 ? "Next" : "Previous", nullptr);
     const bool filterButtons = mOutputMidiManager &&
                                (mOutputMidiManager->GetCurrentControllerCapabilities() & kFilterBrowsingCapability) != 0;
     // A controller that steps with these buttons while it browses filters lets them go at once.

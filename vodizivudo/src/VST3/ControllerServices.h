@@ -141,8 +141,9 @@ public:
     virtual bool GetSaveIndicator() const { return false; }
     virtual void SetSaveIndicator(bool /*inModified*/) {}
     virtual void RefreshScreen() {}
-    // Recomputes the save button's light from the indicator, lit at the given level.
-    virtual void UpdateSaveLed(float /*inLevel*/) {}
+    // Recomputes the save button's light: dim while the preset can be saved and has changes, lit
+    // while the button is held.
+    virtual void UpdateSaveLed(bool /*inPressed*/) {}
     // terminate: the plug-in stops (the hardware leaves the plug-in's mode).
     virtual void NotifyPluginStops() {}
     // A MIDI controller drove a parameter: whether its takeover mode is knob, whether the value
