@@ -19,6 +19,8 @@ struct PresetValidationFinding
     std::string message;
     std::string path;
     std::string fullPath;
+    // The file the preset was read from, when the finder knew it (a fix replaces that file).
+    std::string filePath;
     bool hasPreset = false;
     PresetData preset;
 };

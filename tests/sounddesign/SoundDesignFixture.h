@@ -1,0 +1,76 @@
+#pragma once
+
+// A presets folder with its database in a temporary folder, indexed by a real browser controller
+// behind a preset manager that keeps its slot texts, and the sound-design controller over them.
+
+#include "PresetDbTestUtils.h"
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/tools/SoundDesign/SoundDesignerModeController.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+
+class SoundDesignPresetManager : public IPresetManager
+{
+public:
+    SoundDesignPresetManager() : IPresetManager(nullptr) {}
+    bool IsSoundDesignMode() override { return true; }
+    bool GetSlotText(const std::string& name, std::string& text, int32_t slot) override
+    {
+        const auto found = texts.find(name);
+        if (found == texts.end())
+            return false;
+        text = found->second;
+        return true;
+    }
+    void SetSlotText(const std::string& name, const std::string& text, bool, int32_t) override { texts[name] = text; }
+    std::map<std::string, std::string> texts;
+};
+
+// A preset that passes every check of a pack validation for the pack "Deep Space".
+PresetData CleanPreset(const std::string& name);
+
+class SoundDesignTest : public ::testing::Test
+{
+protected:
+    SoundDesignTest();
+    ~SoundDesignTest() override;
+    std::string Root() const { return folder.Path().string(); }
+    // <root>/Lumo V/<Factory|User>/<bank>/<name>; returns the path.
+    std::string WritePreset(const PresetData& preset);
+    // Writes the file text as it stands (a damaged or planted file).
+    std::string WriteText(const std::string& bank, const std::string& name, const std::string& text);
+    // Indexes the folder and makes the controller (pack chosen, exports into <root>/export).
+    SoundDesignManager::SoundDesignerModeController& Start(const std::string& pack = "Deep Space");
+    // Runs the operation as the pages do (on the worker) and waits for its end.
+    void Run(void (SoundDesignManager::SoundDesignerModeController::*operation)());
+    std::string ExportFolder() const { return folder.File("export"); }
+    std::string Message() const { return controller->GetMessage().first; }
+    int32_t MessageType() const { return controller->GetMessage().second; }
+    PresetBrowserController& Browser() const
+    {
+        return static_cast<PresetBrowserController&>(manager.GetPresetBrowserController());
+    }
+
+    TempFolder folder;
+    mutable SoundDesignPresetManager manager;
+    std::unique_ptr<SoundDesignManager::SoundDesignerModeController> controller;
+};
+
+std::string ReadFile(const std::string& path);
+
+} // namespace Corvane::JuceCorvaneLib::Test
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+// Standard output of python3 running the script with the arguments, without a shell.
+std::string RunPython(const std::string& script, const std::vector<std::string>& args);
+} // namespace Corvane::JuceCorvaneLib::Test
