@@ -266,6 +266,17 @@ public:
     virtual std::string GetParamDisplayNameByName(InstrumentId instrument, const std::string& name) { return name; }
     virtual std::vector<uint32_t> GetTransferParamIds(uint32_t slot);
     virtual void SendTextToPreview(const std::string& text) {}
+    // The sound-pack store's download service: fetches a pack (component "" the whole pack,
+    // "samples" what a preview lacks, "presets" the presets alone) into the target folder and
+    // reports through the store's download listener; false when the request is refused.
+    virtual bool RequestPackDownload(int32_t productId, const std::string& targetFolder, const std::string& component)
+    {
+        return false;
+    }
+    // The demo song a pack page offers; empty for none.
+    virtual void SetSoundPreviewUrl(const std::string& url) {}
+    virtual void StopSoundPreview() {}
+    virtual void SetPreferenceValue(const std::string& key, float value, int32_t slot) {}
     virtual void ResetReservedParam56() {}
     virtual IPresetUndoTransactions* GetUndoSystem() { return nullptr; }
     // The controller's undo history as views read it; null without a controller.

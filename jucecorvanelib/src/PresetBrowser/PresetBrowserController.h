@@ -455,6 +455,12 @@ protected:
     void StopPopulation();
     void StartTimer(int intervalMs);
     void StopTimer();
+    // Another timer of a derived controller (ids other than the base's 0); 0 ms stops it.
+    void ScheduleTimer(int timerId, int intervalMs)
+    {
+        if (mTimerScheduler)
+            mTimerScheduler(timerId, intervalMs);
+    }
     void CompletePopulation();
     void RunPopulationTask();
     void PrepareResultListOnce();
