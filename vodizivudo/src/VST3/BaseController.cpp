@@ -299,12 +299,11 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         // The libraries' own test programs populate on this thread and find the database complete.
         Resources* resources = Resources::GetInstance();
         const bool runAsync = !resources->IsWrapperTestBinary() && !resources->IsUiLibraryTestBinary();
-        if (UseSoundStoreBrowser())
-            CLOG("init", 4, "[initialize] sound-pack store browser not available: the plain preset browser is used");
         CreatePresetBrowserController(mGUIXML, JuceCorvaneLib::GetPresetsFolderPath(), *mPresetManager, runAsync,
                                       [this](std::chrono::milliseconds inDelay, std::function<void()> inTask) {
                                           PostDelayedTask(inDelay, std::move(inTask));
-                                      });
+                                      },
+                                      UseSoundStoreBrowser());
     }
     catch (const std::exception& error)
     {

@@ -72,5 +72,5 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UndoSystem.cpp)
 target_include_directories(vodizivudo_controller PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_params vodizivudo_actions
-  vodizivudo_processor vodizivudo_midi vodizivudo_remote jcl_midi jcl_preset jcl_presetmanager jcl_presetdb basictools
+  vodizivudo_processor vodizivudo_midi vodizivudo_remote jcl_midi jcl_preset jcl_presetmanager jcl_presetdb jcl_soundstore basictools
   PRIVATE lumo_warnings)

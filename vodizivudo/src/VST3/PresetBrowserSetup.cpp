@@ -7,8 +7,10 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace Corvane::VodizivUdo
@@ -45,13 +47,14 @@ bool IsKnownInstrument(const std::string& name)
 JuceCorvaneLib::PresetBrowserController::TimerScheduler MakeTimerScheduler(
     JuceCorvaneLib::PresetBrowserController& browser, const DelayedTaskPoster& postDelayed)
 {
-    auto generation = std::make_shared<uint64_t>(0);
-    return [&browser, generation, postDelayed](int timerId, int intervalMs) {
-        const uint64_t mine = ++*generation;
+    // One generation per timer id: re-arming or stopping one timer leaves the others running.
+    auto generations = std::make_shared<std::map<int, uint64_t>>();
+    return [&browser, generations, postDelayed](int timerId, int intervalMs) {
+        const uint64_t mine = ++(*generations)[timerId];
         if (intervalMs <= 0)
             return;
-        postDelayed(std::chrono::milliseconds(intervalMs), [&browser, generation, mine, timerId] {
-            if (*generation == mine)
+        postDelayed(std::chrono::milliseconds(intervalMs), [&browser, generations, mine, timerId] {
+            if ((*generations)[timerId] == mine)
                 browser.timerCallback(timerId);
         });
     };
@@ -114,7 +117,7 @@ PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std
 
 bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
                                    JuceCorvaneLib::IPresetManager& manager, bool runAsync,
-                                   const DelayedTaskPoster& postDelayed)
+                                   const DelayedTaskPoster& postDelayed, bool soundStore)
 {
     const PresetBrowserConfig config = ReadPresetBrowserConfig(guiXml, presetsFolder);
     if (!config.found)
@@ -129,8 +132,13 @@ bool CreatePresetBrowserController(const std::string& guiXml, const std::string&
     }
     std::error_code error;
     const bool existed = std::filesystem::exists(config.databasePath, error);
-    auto controller = std::make_unique<JuceCorvaneLib::PresetBrowserController>(config.databasePath, &manager,
-                                                                                 config.instrumentNames);
+    std::unique_ptr<JuceCorvaneLib::PresetBrowserController> controller;
+    if (soundStore)
+        controller = std::make_unique<JuceCorvaneLib::SoundStoreController>(config.databasePath, &manager,
+                                                                            config.instrumentNames);
+    else
+        controller = std::make_unique<JuceCorvaneLib::PresetBrowserController>(config.databasePath, &manager,
+                                                                               config.instrumentNames);
     JuceCorvaneLib::PresetBrowserController& browser = *controller;
     if (postDelayed)
         browser.SetTimerScheduler(MakeTimerScheduler(browser, postDelayed));

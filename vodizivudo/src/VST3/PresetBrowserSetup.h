@@ -40,8 +40,9 @@ using DelayedTaskPoster = std::function<void(std::chrono::milliseconds, std::fun
 // starts it (runAsync false runs the start-up population on this thread). With a poster, the
 // controller's timer (which completes the population and follows other instances' changes)
 // ticks through it. False, logged, when the XML could not be read: no controller is created then.
+// soundStore: the sound-pack store's controller in place of the plain one.
 bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
                                    JuceCorvaneLib::IPresetManager& manager, bool runAsync,
-                                   const DelayedTaskPoster& postDelayed = {});
+                                   const DelayedTaskPoster& postDelayed = {}, bool soundStore = false);
 
 } // namespace Corvane::VodizivUdo
