@@ -160,3 +160,50 @@ TEST_F(SoundDesignTest, TheSpellingReportListsTheCommentsFindingsOnly)
     EXPECT_EQ(report.rfind("Glass Pad: brigth -> (", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
 }
+
+TEST_F(SoundDesignTest, TheRecommendationDataSetStaysEmptyAndItsReportListsEveryPreset)
+{
+    WritePreset(CleanPreset("Alpha"));
+    WritePreset(CleanPreset("Beta"));
+    auto& c = Start();
+    const std::string out = folder.File("reco");
+    fs::create_directories(out + "/recommendation");
+    struct Case
+    {
+        std::string pack;
+        bool resultList, checkOnly, completionRequired;
+        bool result;
+        std::string message;
+        int reportLines;   // -1: no report
+    };
+    const std::vector<Case> cases = {
+        {"", false, false, true, false, "Generated 0 / 0 files", -1},
+        {"Deep Space", true, false, false, true, "Generated 0 / 0 files", -1},
+        {"Deep Space", false, false, true, false, "Generated 2 / 2 files", 2},
+        {"Deep Space", false, true, false, false, "Failed to generate 2 files", 2},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.message);
+        fs::remove_all(out + "/recommendation");
+        fs::create_directories(out + "/recommendation");
+        c.mPackName = k.pack;
+        c.mUseResultList = k.resultList;
+        EXPECT_EQ(c.GenerateRecommendationData(out, false, k.checkOnly, true, k.completionRequired), k.result);
+        EXPECT_EQ(c.GetMessage().first, k.message);
+        EXPECT_EQ(ReadFile(out + "/recommendation/dataset_mfcc.json"), "null");
+        const std::string report =
+            out + "/recommendation/" + k.pack + (k.checkOnly ? "_CHECKED" : "_GENERATED") + ".txt";
+        if (k.reportLines < 0)
+        {
+            EXPECT_FALSE(fs::exists(report));
+        }
+        else
+        {
+            const std::string text = ReadFile(report);
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), k.reportLines);
+            EXPECT_NE(text.find("Deep Space/Alpha - Lumo V - Path : Lumo V/Factory/Deep Space/Alpha\n"), std::string::npos)
+                << text;
+        }
+    }
+}

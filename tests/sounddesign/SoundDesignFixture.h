@@ -32,7 +32,12 @@ public:
         return true;
     }
     void SetSlotText(const std::string& name, const std::string& text, bool, int32_t) override { texts[name] = text; }
+    void CollectAdditionalFiles(PresetData&, std::vector<FileToExport>& files, bool) override
+    {
+        files.insert(files.end(), additionalFiles.begin(), additionalFiles.end());
+    }
     std::map<std::string, std::string> texts;
+    std::vector<FileToExport> additionalFiles;
 };
 
 // A preset that passes every check of a pack validation for the pack "Deep Space".

@@ -321,6 +321,8 @@ public:
     void UpdateFileWildcard();
     const std::string& GetFileWildcard() const { return mFileWildcard; }
     const std::string& GetBackupExtension() const { return mSecondExtension; }
+    // The extension of exported bank archives.
+    const std::string& GetBankExtension() const { return mFirstExtension; }
     void SetFileExtensions(std::string first, std::string second);
     // The text an accessibility announcement would carry; posted only while announcements are on.
     std::string AnnounceBrowsing(const std::string& item, const std::string& category);

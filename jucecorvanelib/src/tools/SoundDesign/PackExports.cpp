@@ -204,18 +204,8 @@ void SoundDesignerModeController::ImportAsDefaultBank()
 {
     SetMessage("Importing as default bank " + mSelectedBankName, eMessage_Info);
     std::vector<PresetData> presets;
-    std::vector<PresetDataId> failed;
-    bool read = false;
-    RunWithMessageLock([&] {
-        read = mPresetManager->Import(mSelectedFilePath, presets, failed);
-        if (read)
-            mPresetManager->AddPresetsToDataBase(presets, true);
-    });
-    if (!read)
-    {
-        SetMessage("Error when trying to open file", eMessage_Error);
+    if (!ReadSelectedFile(presets))
         return;
-    }
     if (presets.size() != 1)
     {
         SetMessage("Should have only one preset", eMessage_Error);
@@ -233,7 +223,11 @@ void SoundDesignerModeController::ImportAsDefaultBank()
         GetPresetPath(id, GetPresetsRoot() + "/" + GetInstrumentName(ToInstrumentId(id.mInstrument), true), true);
     // The file is replaced through a temporary file: a failed write keeps the previous default.
     if (WritePresetFile(target, preset))
+    {
+        // The database learns the default preset as written (not a user copy of the file read).
+        RecordWrittenPreset(id, target);
         SetMessage("Successfully imported as Default preset", eMessage_Success);
+    }
     else
         SetMessage("Cannot write Default preset", eMessage_Error);
 }

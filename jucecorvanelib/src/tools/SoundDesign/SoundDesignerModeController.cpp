@@ -240,6 +240,22 @@ bool SoundDesignerModeController::RunWithMessageLock(const std::function<void()>
     return true;
 }
 
+bool SoundDesignerModeController::ReadSelectedFile(std::vector<PresetData>& presets)
+{
+    std::vector<PresetDataId> failed;
+    bool read = false;
+    RunWithMessageLock([&] { read = mPresetManager->Import(mSelectedFilePath, presets, failed); });
+    if (!read)
+        SetMessage("Error when trying to open file", eMessage_Error);
+    return read;
+}
+
+void SoundDesignerModeController::RecordWrittenPreset(const PresetDataId& id, const std::string& path)
+{
+    if (mPresetManager != nullptr && mPresetManager->HasPresetBrowserController())
+        RunWithMessageLock([&] { mPresetManager->GetPresetBrowserController().RecordSavedPreset(id, path); });
+}
+
 const std::string& SoundDesignerModeController::ResolveExportFolder()
 {
     std::string folder;

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetValidationReport.h"
 #include "jucecorvanelib/src/tools/SoundDesign/ObserverSoundDesigner.h"
+#include "jucecorvanelib/src/tools/SoundDesign/PackSampleChecks.h"
 
 #include <atomic>
 #include <cstdint>
@@ -137,7 +138,7 @@ public:
     const std::string& ResolveExportFolder();
 
     // Unresolved sample references of the preset as report lines; changed tells whether a
-    // reference was rewritten. Worker thread.
+    // reference was rewritten. Worker thread; the product's own folders.
     static std::string CheckPresetSamples(PresetData& preset, bool& changed);
 
     // Fields the pages set before they start a task.
@@ -160,6 +161,8 @@ public:
     std::string mExportFolder;
     int32_t mCurrentTab = 0;
     std::unique_ptr<Hunspell> mSpellChecker;
+    // Where the factory-bank import checks samples; the product's folders when empty.
+    std::optional<SampleCheckFolders> mSampleFolders;
 
 protected:
     // The concrete browser controller of the preset manager; throws std::runtime_error.
@@ -168,6 +171,12 @@ protected:
     std::string GetPresetsRoot() const;
     void AddProgress(double step) { mProgress = mProgress.load() + step; }
     void NotifyTaskFinished();
+    SampleCheckFolders GetSampleFolders() const;
+    // The presets of the exported file at mSelectedFilePath, read under the message-thread lock;
+    // false, with the error shown, when it cannot be read.
+    bool ReadSelectedFile(std::vector<PresetData>& presets);
+    // The database learns a preset file this mode wrote.
+    void RecordWrittenPreset(const PresetDataId& id, const std::string& path);
 
 private:
     std::thread mWorker;
