@@ -280,7 +280,7 @@ TEST(NKSColours, TimerRefreshesAllColoursOnceThenStops)
 {
     struct Colours : BaseController
     {
-        void UpdateNKSColors(int64_t inParamId) override { mUpdates.push_back(inParamId); }
+        void UpdateNKSKeyColours(int64_t inParamId) override { mUpdates.push_back(inParamId); }
         std::vector<int64_t> mUpdates;
     };
     auto* colours = new Colours();

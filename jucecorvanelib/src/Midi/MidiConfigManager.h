@@ -103,6 +103,11 @@ public:
     virtual bool LoadFallbackMIDIConfigs(const std::string& inPath, const MidiParamNameResolver& inResolver,
                                          bool inUser);
     virtual bool HasFallbackMidiConfig(const std::string& inName) const;
+    // The controller configuration of that name; an empty one when there is none.
+    const MidiAssignmentConfig& GetFallbackMidiConfig(const std::string& inName) const
+    {
+        return GetMidiConfigFromList({inName, true}, mFallbackConfigs);
+    }
     virtual void SetCCRelative(bool inIsRelative, int32_t inCC, int32_t inChannel, bool inFallback);
     virtual void SetCCRange(int32_t inCC, int32_t inChannel, bool inFallback, float inMin, float inMax);
     virtual bool SetCCEditable(bool inEditable, int32_t inCC, int32_t inChannel, bool inFallback);

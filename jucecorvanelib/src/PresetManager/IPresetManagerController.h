@@ -127,6 +127,8 @@ public:
     virtual int32_t SetStateFromPresetData(PresetData& record, int32_t flag) { return 0; }
     // Owned by the controller; null when the file cannot be imported.
     virtual ISysexConvertor* GetSysexConvertor(const std::string& path) { return nullptr; }
+    // The developer's export of the NKS parameter pages.
+    virtual void ExportNKSPages() {}
     virtual bool IsInstrumentParameterFileValid(InstrumentId instrument) { return false; }
 
     // Hardware, editor and mapping hooks that this product may lack.

@@ -241,6 +241,12 @@ bool PresetManager::GetControllerFlag3()
     return mController != nullptr && mController->IsMidiControllerEnabled();
 }
 
+void PresetManager::ExportNKSPages()
+{
+    if (mController != nullptr)
+        mController->ExportNKSPages();
+}
+
 void PresetManager::SendPresetNameToController(const std::string& name)
 {
     if (mController != nullptr)

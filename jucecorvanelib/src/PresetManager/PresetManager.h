@@ -118,6 +118,7 @@ public:
     // Appends one record per patch of the dump and imports them into the library.
     void ImportSysexFile(const std::string& path, std::vector<PresetData>& records, const std::string& bank);
     bool GetControllerFlag3() override;
+    void ExportNKSPages() override;
     void SendPresetNameToController(const std::string& name) override;
     std::string GetDisplayName(const std::string& displayName) override;
     std::pair<std::string, std::string> GetParamDisplayTexts(InstrumentId instrument, const std::string& name,

@@ -214,6 +214,27 @@ void ControllerEditor::GrabRootKeyboardFocus()
 
 namespace
 {
+juce::PopupMenu MenuOf(const std::vector<MenuEntry>& inEntries)
+{
+    juce::PopupMenu menu;
+    for (const MenuEntry& entry : inEntries)
+        if (entry.mId == 0)
+            menu.addSubMenu(juce::String::fromUTF8(entry.mText.c_str()), MenuOf(entry.mSubMenu));
+        else
+            menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()));
+    return menu;
+}
+} // namespace
+
+void ControllerEditor::ShowMenuAtMouse(const std::vector<MenuEntry>& inEntries)
+{
+    if (mRoot == nullptr || !mRoot->isShowing())
+        return;
+    MenuOf(inEntries).showMenuAsync(juce::PopupMenu::Options().withMousePosition());
+}
+
+namespace
+{
 void ReleaseToolkitServices()
 {
     JuceCorvaneLib::ALookAndFeel::DestroySingleton();

@@ -61,6 +61,7 @@ public:
     // without building; a missing file, view container or failed build answers false.
     bool BuildSlotGui(uint32_t inSlot, const std::string& inInstrument, bool inLight, bool inCaseCheck) override;
     void UnloadSlotGui(uint32_t inSlot, bool inNotify) override;
+    void ShowMenuAtMouse(const std::vector<MenuEntry>& inEntries) override;
     void ReleaseEditor() override;
     bool HasRootComponent() const override { return mRoot != nullptr; }
     bool RootHasKeyboardFocus() const override;

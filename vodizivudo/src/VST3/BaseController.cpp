@@ -199,6 +199,8 @@ Steinberg::tresult BaseController::queryInterface(const Steinberg::TUID iid, voi
     static constexpr Steinberg::TUID kAudioPresentationLatencyIid =
         V3_ID(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
     QUERY_INTERFACE(iid, obj, Steinberg::Vst::IMidiMapping::iid, Steinberg::Vst::IMidiMapping)
+    QUERY_INTERFACE(iid, obj, nks::INKS1Plugin::iid, nks::INKS1Plugin)
+    QUERY_INTERFACE(iid, obj, nks::INKSMetadataPlugin::iid, nks::INKSMetadataPlugin)
     if (Steinberg::IidEqual(iid, kAudioPresentationLatencyIid))
         return Steinberg::kNoInterface;
     return SingleComponentEffect::queryInterface(iid, obj);

@@ -33,6 +33,8 @@
 #include "vodizivudo/src/VST3/MidiAssignmentListener.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
+#include "vodizivudo/src/VST3/NKSInterfaces.h"
+#include "vodizivudo/src/VST3/NKSPages.h"
 #include "vodizivudo/src/VST3/ParametersModifier.h"
 #include "vodizivudo/src/VST3/PerformanceManager.h"
 #include "vodizivudo/src/VST3/ProcessedHostValues.h"
@@ -114,6 +116,8 @@ public:
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
+                       public nks::INKS1Plugin,
+                       public nks::INKSMetadataPlugin,
                        public ParametersModifier,
                        public IParamRuleHost,
                        public IParametersModifier,
@@ -766,8 +770,17 @@ public:
     // With inConvertFirst the preset is first converted for its instrument.
     void PrepareToSendToHardware(JuceCorvaneLib::PresetData& ioPreset, void* ioFiles, bool inConvertFirst);
 
-    // NKS colours of one parameter, or of all for -1 (message thread).
-    virtual void UpdateNKSColors(int64_t inParamId);
+    // NKS (message thread, or the host's thread that asks for the metadata).
+    // The key colours that a change of the parameter changes, or all for -1, sent to the host.
+    virtual void UpdateNKSKeyColours(int64_t inParamId);
+    // The parameters on the eight knobs of the small keyboard controller: (id, short name or name).
+    std::vector<NKSParamEntry> GetSmallControllerKnobParams() const;
+    // The pages of slot 0's parameters.
+    std::vector<NKSGroup> BuildNKSGroups() const;
+    // Writes the page layout to "<desktop>/<instrument>_NKS2.txt" and shows it as a menu.
+    virtual void ExportNKSPages();
+    Steinberg::tresult WriteNKSMetadata(Steinberg::IBStream* inStream) override;
+    Steinberg::int32 ForwardNKSVendorCall(Steinberg::int32 inOpcode, intptr_t inValue, void* inPointer) override;
     // Refreshes all NKS colours once, the given time after it was started; runs on the message
     // thread through the controller's delayed tasks.
     class NKSColorUpdaterTimer
@@ -1103,7 +1116,6 @@ private:
     std::unique_ptr<JuceCorvaneLib::PresetManager> mPresetManager;   // after its binding: destroyed first
     NKSHostNotifier mNKSHostNotifier;
     NKSColorUpdaterTimer mNKSColorUpdaterTimer{*this};
-    bool mNKSColoursReported = false;
     std::unique_ptr<IParamMappingManager> mParamMappingMgr;
     std::unique_ptr<ControllerMidiAssignments> mMidiConfigs = std::make_unique<ControllerMidiAssignments>(*this);
     // After the parameter listener registry, which it leaves before it goes.

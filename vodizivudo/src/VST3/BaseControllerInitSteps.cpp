@@ -257,6 +257,8 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
         if (const BaseParameter* param = GetParameterInBank(inId, 0);
             param != nullptr && param->GetItemNames() != nullptr && !param->GetItemNames()->empty())
             mEditor->SetGuiSize(param->GetItemNames()->at(StepIndexOf(param->GetItemCount(), value)));
+    // The keyboard parameters colour the keys of NKS keyboards.
+    UpdateNKSKeyColours(inId);
 }
 
 void BaseController::ApplyMidiTakeOverMode(uint32_t inId, float inValue)

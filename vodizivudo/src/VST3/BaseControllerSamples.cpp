@@ -207,18 +207,7 @@ void BaseController::NKSColorUpdaterTimer::Tick()
 void BaseController::NKSColorUpdaterTimer::timerCallback()
 {
     Stop();
-    mController.UpdateNKSColors(-1);
-}
-
-void BaseController::UpdateNKSColors(int64_t /*inParamId*/)
-{
-    // The colours reach the host through its NKS extension, which Linux hosts do not offer.
-    if (!mNKSHostNotifier.IsNKSHost())
-    {
-        if (!mNKSColoursReported)
-            CLOG("init", 2, "[UpdateNKSColors] NKS colours not available: the host has no NKS extension");
-        mNKSColoursReported = true;
-    }
+    mController.UpdateNKSKeyColours(-1);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -56,6 +56,9 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LegacyMidiAssignments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MidiControllerNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NKSHostNotifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NKSKeyColours.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NKSPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerNKS.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParametersModifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceReport.cpp

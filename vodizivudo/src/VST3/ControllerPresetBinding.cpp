@@ -343,6 +343,8 @@ ISysexConvertor* ControllerPresetBinding::GetSysexConvertor(const std::string& /
     return mController.GetSysexConvertor();
 }
 
+void ControllerPresetBinding::ExportNKSPages() { mController.ExportNKSPages(); }
+
 JuceCorvaneLib::VersionnedPresetConverter* ControllerPresetBinding::GetPresetConverter()
 {
     return mController.GetPresetConverter();

@@ -74,6 +74,7 @@ public:
     void ShowPartEditor(uint32_t inPart) override;
     void SetMappingFocusedPart(uint32_t inPart) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
+    void ExportNKSPages() override;
     JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() override;
 
 private:

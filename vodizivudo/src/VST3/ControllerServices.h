@@ -190,11 +190,22 @@ public:
     virtual void RefreshUndoRedoLeds() {}
 };
 
+// An entry of a menu the controller shows through the editor: an item (ids from 1) or, with
+// entries of its own, a sub-menu.
+struct MenuEntry
+{
+    std::string mText;
+    int32_t mId = 0;
+    std::vector<MenuEntry> mSubMenu;
+};
+
 // What the controller tells the open editor view; the editor library implements it.
 class IEditorView
 {
 public:
     virtual ~IEditorView() = default;
+    // Shows the menu at the mouse position; the choice is not reported.
+    virtual void ShowMenuAtMouse(const std::vector<MenuEntry>& /*inEntries*/) {}
     // A widget's value was set, or its edit gesture began or ended.
     virtual void OnGuiValueSet(uint32_t /*inParamId*/, float /*inExtra*/) {}
     virtual void OnGuiEditBegan(uint32_t /*inParamId*/, float /*inExtra*/) {}
