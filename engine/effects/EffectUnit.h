@@ -3,7 +3,7 @@
 // access by index, changed flags, the just-reset flag and input presence. Audio thread only.
 
 #include "basictools/math/mapping/PotardMappingFactory.h"
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ProcessArgs.h"
 #include "engine/framework/UnitModule.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // by empty entries up to its own output count. Audio thread only after construction.
 
 #include "engine/framework/Module.h"
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ProcessArgs.h"
 
 #include <cstdint>
 #include <utility>

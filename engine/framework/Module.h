@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/framework/ParamNameBuffer.h"
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ParamNameBuffer.h"
+#include "processorsdk/tools/ProcessArgs.h"
 
 namespace Corvane::dsp {
 

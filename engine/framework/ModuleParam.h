@@ -7,7 +7,7 @@
 #include <string>
 
 #include "basictools/math/mapping/PotardMappingFactory.h"
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ProcessArgs.h"
 
 namespace Corvane::dsp {
 

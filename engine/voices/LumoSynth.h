@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ProcessArgs.h"
 #include "engine/voices/LFNoise.h"
 #include "engine/voices/LineEnvelope.h"
 #include "engine/voices/LumoVoice.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ProcessArgs.h"
 #include "engine/voices/PhaseDistortionGenerator.h"
 
 namespace Corvane::Lumo {

@@ -27,8 +27,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/framework/ParamNameBuffer.h"
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ParamNameBuffer.h"
+#include "processorsdk/tools/ProcessArgs.h"
 #include "processorsdk/EventQueue.h"
 #include "processorsdk/IProcessor.h"
 #include "processorsdk/tools/OutputPacketManager.h"

@@ -3,7 +3,7 @@
 // marker slot in front of each, a ProcessArgs over them, and whole-signal rendering.
 
 #include "engine/framework/Module.h"
-#include "engine/framework/ProcessArgs.h"
+#include "processorsdk/tools/ProcessArgs.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "basictools/Log.h"
 #include "engine/framework/ModuleContainer.h"
 #include "engine/framework/ModuleParam.h"
-#include "engine/framework/ParamNameBuffer.h"
+#include "processorsdk/tools/ParamNameBuffer.h"
 #include "engine/framework/UnitModule.h"
 
 using namespace Corvane::dsp;

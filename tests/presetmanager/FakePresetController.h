@@ -4,7 +4,7 @@
 // and every step-2 call is recorded by name.
 
 #include "jucecorvanelib/src/PresetManager/IPresetManagerController.h"
-#include "lumo/src/controller/ISysexConvertor.h"
+#include "jucecorvanelib/src/PresetManager/ISysexConvertor.h"
 
 #include <atomic>
 #include <deque>

@@ -3,7 +3,7 @@
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
-#include "lumo/src/controller/ISysexConvertor.h"
+#include "jucecorvanelib/src/PresetManager/ISysexConvertor.h"
 
 #include <algorithm>
 #include <cctype>

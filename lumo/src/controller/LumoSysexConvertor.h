@@ -5,7 +5,7 @@
 //
 // Threads: no lock; one caller at a time (the preset manager's import, on one thread).
 
-#include "lumo/src/controller/ISysexConvertor.h"
+#include "jucecorvanelib/src/PresetManager/ISysexConvertor.h"
 #include "lumo/src/controller/SysexPatchRecord.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // modulation-matrix rows, the two effect slots, each line's function points and ADSR times, the
 // phase-distortion shape points, and the macro names.
 
-#include "lumo/src/controller/ISysexConvertor.h"
+#include "jucecorvanelib/src/PresetManager/ISysexConvertor.h"
 
 namespace Corvane::Lumo::SysexFixedValues
 {

@@ -1,4 +1,4 @@
-#include "engine/framework/ParamNameBuffer.h"
+#include "processorsdk/tools/ParamNameBuffer.h"
 
 #include <algorithm>
 #include <cstring>
