@@ -22,7 +22,9 @@ struct ListLayer : AccessibilityLayer
 {
     SmartComponent* GetNextComponent(bool inForward) override
     {
-        const int next = mCursor + (inForward ? 1 : -1);
+        int next = mCursor + (inForward ? 1 : -1);
+        if (mWrap && !mOrder.empty())
+            next = (next + int(mOrder.size())) % int(mOrder.size());
         if (next < 0 || next >= int(mOrder.size()))
             return nullptr;
         return mOrder[size_t(next)];
@@ -46,6 +48,7 @@ struct ListLayer : AccessibilityLayer
     std::vector<SmartComponent*> mOrder;
     std::map<std::string, SmartComponent*> mShortcuts;
     int mCursor = 0;
+    bool mWrap = false;   // the order starts again after its end
     std::vector<std::string> mVisited;
 };
 
@@ -87,6 +90,21 @@ TEST_F(SmartComponentDisplay, TabSkipsWhatCannotTakeTheFocusAndMovesTheCursorOve
     items[5]->GetAttributesMap().GetAttribute("react-to-mouse-when-disabled").mSetter(*items[5], true);
     layer.mCursor = 3;
     EXPECT_EQ(FindNextFocusComponent(items[3].get(), true), items[5].get());
+
+    // A component that is itself disabled never takes the focus, even when it reacts while disabled.
+    panel.setEnabled(true);
+    items[5]->setEnabled(false);
+    layer.mCursor = 3;
+    EXPECT_EQ(FindNextFocusComponent(items[3].get(), true), nullptr);
+
+    // An order that wraps around and holds nothing suitable ends the search.
+    layer.mWrap = true;
+    layer.mCursor = 0;
+    layer.mVisited.clear();
+    items[0]->setVisible(false);
+    items[3]->setVisible(false);
+    EXPECT_EQ(FindNextFocusComponent(items[0].get(), true), nullptr);
+    EXPECT_EQ(layer.mVisited.size(), items.size());
 
     SmartComponent alone("alone");
     EXPECT_EQ(FindNextFocusComponent(&alone, true), nullptr);

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include <cctype>
+#include <unordered_set>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -51,10 +52,13 @@ SmartComponent* FindNextFocusComponent(SmartComponent* inStart, bool inForward)
     if (inStart == nullptr || inStart->GetAccessibilityLayer() == nullptr)
         return nullptr;
     AccessibilityLayer* layer = inStart->GetAccessibilityLayer();
+    // Layers that wrap around yield their components again: a second visit means that none of
+    // them can take the focus.
+    std::unordered_set<const SmartComponent*> examined;
     for (;;)
     {
         SmartComponent* candidate = layer->GetNextComponent(inForward);
-        if (candidate == nullptr)
+        if (candidate == nullptr || !examined.insert(candidate).second)
             return nullptr;
         if (CanTakeFocus(*candidate))
             return candidate;
