@@ -211,6 +211,38 @@ TEST(Glow, AlphasOfTheFourStrokes)
     EXPECT_EQ(BaseLookAndFeel::GlowAlphas(0), (std::array<juce::uint8, 4>{0, 0, 0, 0}));
 }
 
+// Across a glowing line the alpha steps down where each of the four strokes ends: the strokes are
+// 1, 0.8, 0.65 and 0.4 times the glow width wide.
+TEST(Glow, StrokeWidthsOfTheFourStrokes)
+{
+    BaseLookAndFeel lnf("test");
+    juce::Image image(juce::Image::ARGB, 200, 100, true);
+    {
+        juce::Graphics g(image);
+        juce::Path line;
+        line.startNewSubPath(10.0f, 50.0f);
+        line.lineTo(190.0f, 50.0f);
+        lnf.DrawPathGlow(g, line, juce::Colours::white, 40.0f);
+    }
+    // The alpha where the first n strokes overlap (each laid over the ones before).
+    auto overlap = [](int inStrokes) {
+        const auto alphas = BaseLookAndFeel::GlowAlphas(255);
+        float alpha = 0.0f;
+        for (int i = 0; i < inStrokes; ++i)
+            alpha += alphas[size_t(i)] / 255.0f * (1.0f - alpha);
+        return alpha * 255.0f;
+    };
+    // Pixel rows below the line, by the distance of their upper edge from it: half widths 20, 16, 13, 8.
+    for (const auto& [distance, strokes] : {std::pair{2, 4}, std::pair{7, 4}, std::pair{8, 3}, std::pair{12, 3},
+                                            std::pair{13, 2}, std::pair{15, 2}, std::pair{16, 1}, std::pair{19, 1},
+                                            std::pair{20, 0}})
+    {
+        SCOPED_TRACE(distance);
+        EXPECT_NEAR(image.getPixelAt(100, 50 + distance).getAlpha(), overlap(strokes), 2.0f);
+        EXPECT_NEAR(image.getPixelAt(100, 49 - distance).getAlpha(), overlap(strokes), 2.0f);
+    }
+}
+
 TEST_F(LookAndFeelXml, AGradientGlowLeavesTheGradientWithTheLastStrokesAlphas)
 {
     BaseLookAndFeel lnf("test");

@@ -382,6 +382,35 @@ TEST_F(Sliders, SoftKnobGeometryAndZones)
     EXPECT_TRUE(centred->FeaturesMayHandleMouse());
 }
 
+// The value span: from the start, from the end with "reverse-ring-drawing", from the top when bipolar.
+TEST_F(Sliders, SoftKnobRingSpanStartsWhereItsModeSays)
+{
+    struct Case
+    {
+        const char* mAttributes;
+        bool mLeft, mRight;   // the span reaches into the left or the right half
+    };
+    mGenerator.mParameter.mValue = 0.25f;
+    for (const Case& c : {Case{"", true, false}, Case{R"(reverse-ring-drawing="1")", true, true},
+                          Case{R"(bipolar="1")", true, false}})
+    {
+        SCOPED_TRACE(c.mAttributes);
+        auto knob = Build(std::string(R"(<softknob param="Cutoff" bg-color="00000000" fg-color="ff0000ff" )") +
+                              c.mAttributes + "/>",
+                          {0, 0, 64, 64});
+        const juce::Image image = RenderPainted(64, 64, [&](juce::Graphics& g) { knob->PaintContent(g); });
+        int left = 0, right = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (x != 31 && x != 32 && image.getPixelAt(x, y).getBlue() > 200 && image.getPixelAt(x, y).getAlpha() > 200)
+                    ++(x < 32 ? left : right);
+        EXPECT_EQ(left > 0, c.mLeft) << left;
+        EXPECT_EQ(right > 0, c.mRight) << right;
+        if (c.mRight)
+            EXPECT_GT(right, 2 * left) << "three quarters of the ring, most of it on the right";
+    }
+}
+
 // ---- the soft bar --------------------------------------------------------------------------------------------
 
 TEST_F(Sliders, SoftBarTrackAndThumbs)
