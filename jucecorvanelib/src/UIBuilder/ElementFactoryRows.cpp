@@ -19,6 +19,8 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
+#include "jucecorvanelib/src/widgets/HighlightContainer.h"
+#include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -56,6 +58,8 @@ std::vector<ElementRow> BuiltInElementRows()
         {"custom-shaped-component", &CreateFromXml<CustomShapedComponent>},
         {"glower", &CreateFromXml<Glower>},
         {"shadower", &CreateFromXml<Shadower>},
+        {"highlightcontainer", &CreateFromXml<HighlightContainer>},
+        {"highlight_overlay", &CreateFromXml<HighlightOverlay>},
         // Dialogs and popups.
         {"dialog", &CreateFromXml<CorvaneDialog>},
         {"okcanceldialog", &CreateFromXml<OkCancelDialog>},

@@ -49,6 +49,7 @@ std::vector<ElementRow> TextControlElementRows()
 {
     return {
         {"textbox", &CreateFromXml<TextBox>},
+        {"data_message_textbox", &CreateFromXml<TextBox>},
         {"combobox", &CreateFromXml<Combobox>},
         {"combobox-custom", &CreateFromXml<ComboboxCustom>},
         {"codebox", &CreateFromXml<CodeBox>},

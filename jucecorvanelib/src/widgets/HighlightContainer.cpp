@@ -42,6 +42,8 @@ std::unique_ptr<Button> MakeEditButton(const std::string& inName)
     button->GetDrawable().SetFont(ALookAndFeel::GetInstance()->GetIconFont(), false);
     button->GetDrawable().SetText(kEditIcon);
     button->SetToggleAttributes(Button::ToggleAttributes{});
+    // It has no background: the pointer hits its whole box, not only opaque pixels.
+    button->SetAlphaHitTest(false);
     return button;
 }
 
