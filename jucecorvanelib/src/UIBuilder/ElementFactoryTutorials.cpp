@@ -1,9 +1,11 @@
 // The element factory's rows of the tutorials: the focus overlay, the list and the text display
-// (both read their children as text styles), and the tutorial action, which reads the builder's
+// (both read their children as text styles), the editor's zone layer, and the tutorial action,
+// which reads the builder's
 // preset manager.
 #include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
+#include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
@@ -26,6 +28,8 @@ std::vector<ElementRow> TutorialElementRows()
         {"tuto_focus_component", &CreateFromXml<TutoFocusComponent>},
         {"tuto-list", &CreateOwnContentFromXml<TutoListComponent>},
         {"tuto_text_display", &CreateOwnContentFromXml<TutoTextDisplay>},
+        // The tutorial editor's zone layer; its element has no children to build.
+        {"tuto_zones_selection", &CreateOwnContentFromXml<TutoZoneSelection>},
     };
 }
 
