@@ -396,6 +396,8 @@ public:
     bool mDebugInspected = false;
     bool mDebugSelected = false;
     bool mHighlight = false;
+    // Marked by the tutorial editor as part of the step being edited (PaintOverlay).
+    bool mEditorHighlight = false;
     bool mTooltipDisplayOnlyParamName = false;
     bool mTooltipEnabled = true;
 

@@ -209,6 +209,12 @@ void SmartComponent::PaintDisabledOverlay(juce::Graphics& g)
 
 void SmartComponent::PaintOverlay(juce::Graphics& g)
 {
+    if (mEditorHighlight)
+    {
+        const juce::Colour colour = getLookAndFeel().findColour(juce::TextEditor::highlightColourId).withAlpha(1.0f);
+        mDrawable.FillShape(g, colour.withAlpha(juce::uint8(0x33)));
+        mDrawable.StrokeBorder(g, colour, mDrawable.GetArea(), 1.0f);
+    }
     if (!mHighlight)
         return;
     const juce::Colour red(0xFFFF0000u);

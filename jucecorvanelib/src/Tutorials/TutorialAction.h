@@ -81,6 +81,8 @@ public:
     std::vector<std::string> GetTutoNames() const;
     std::vector<std::pair<std::string, std::string>> GetTutoFiles() const;
 
+    // The folder the tutorial files are read from, without a final separator.
+    const std::string& GetTutorialsFolder() const { return mTutorialsFolder; }
     const std::string& GetListTitle() const { return mListTitle; }
     bool HasCategories() const { return mHasCategories; }
     const std::string& GetHostTutorialName() const { return mHostTutorialName; }

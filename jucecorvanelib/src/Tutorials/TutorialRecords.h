@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace juce
@@ -69,6 +70,9 @@ struct Zone
     int32_t offsetY = 0;
     std::string parent;
     juce::Component* parentComponent = nullptr;   // not owned; resolved while a screen shows
+    // The element's attributes the tutorial editor does not edit ("hide" ...), kept as they were
+    // when it writes the zone again.
+    std::vector<std::pair<std::string, std::string>> otherAttributes;
 };
 
 // A tooltip of the zone of the same id. Without coordinates (hasNoCoords) the overlay places it
