@@ -70,6 +70,7 @@ UIBuilder::UIBuilder(SmartComponent* inViewComponent, int32_t inSlotIndex) : mVi
 UIBuilder::~UIBuilder()
 {
     CloseDebugWindow();
+    CloseTutoEditorWindow();
 }
 
 bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstrumentName,

@@ -55,6 +55,12 @@ namespace Debug
 {
 class DebugWindow;
 }
+namespace TutoEditor
+{
+class TutoEditorWindow;
+}
+class TutorialAction;
+class TutoZoneSelection;
 
 class UIBuilder : public DeclarativeUI::IParameterControllerGenerator
 {
@@ -189,6 +195,19 @@ public:
     std::optional<juce::Rectangle<int>> CloseDebugWindow();
     Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
 
+    // ---- tutorial editor -------------------------------------------------------------------------
+    // Makes the listener (none: nobody) the one that every registered component reports to, and
+    // hands it the build context.
+    void SetSmartComponentListener(DeclarativeUI::ISmartComponentListener* inListener);
+    // Opens the tutorial editor over this view unless it is open, on the main display, with the
+    // view's tutorial player and zone layer; its controller then hears every component.
+    void OpenTutoEditorWindow();
+    void CloseTutoEditorWindow();
+    TutoEditor::TutoEditorWindow* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
+    // The view's tutorial player and zone layer (the last ones built), none when it has none.
+    TutorialAction* GetTutorialAction() const;
+    TutoZoneSelection* GetTutoZoneSelection() const;
+
     // ---- auxiliary files -------------------------------------------------------------------------
     // A GUI document of the same syntax version as the main one (the resource search paths find
     // it for FindAndLoadGuiFile); throws CException.
@@ -320,6 +339,8 @@ protected:
     // The auxiliary files being read, outermost first.
     std::vector<std::string> mOpenFiles;
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
+    std::unique_ptr<TutoEditor::TutoEditorWindow> mTutoEditorWindow;
+    DeclarativeUI::ISmartComponentListener* mSmartComponentListener = nullptr;
     // Last: its managers leave the view's widgets before anything else goes.
     std::unique_ptr<ViewTooltips> mTooltips;
 };

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ProductInfoUrl.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/UIBuilder/ModeMarker.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -247,6 +248,9 @@ void BrowserToolbarPreset::BuildSettingsMenuModes(juce::PopupMenu& ioMenu)
         ioMenu.addItem("Sound Designer Mode ", true, mPresetManager.IsSoundDesignMode(),
                        Guarded([this] { mPresetManager.SetSoundDesignMode(!mPresetManager.IsSoundDesignMode()); }));
     }
+    // The tutorial authors' editor, over this view (its builder keeps the one window).
+    if (mBuilder != nullptr && HasModeMarkerFile("tutoeditor"))
+        ioMenu.addItem("Open Tuto Editor Window ", Guarded([this] { mBuilder->OpenTutoEditorWindow(); }));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuRecommendation(juce::PopupMenu& ioMenu)

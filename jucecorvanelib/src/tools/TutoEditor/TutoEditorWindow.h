@@ -1,0 +1,36 @@
+#pragma once
+// TutoEditorWindow: the tutorial editor's desktop window ("Tutorial Editor"). It owns the
+// editor's controller and its content; its close button calls the owner's callback, which
+// detaches the controller from the view and deletes the window.
+// Threads: the message thread.
+
+#include "jucecorvanelib/src/tools/TutoEditor/ContentWindow.h"
+#include "jucecorvanelib/src/tools/TutoEditor/TutoEditorController.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace Corvane::JuceCorvaneLib::TutoEditor
+{
+
+class TutoEditorWindow : public juce::DocumentWindow
+{
+public:
+    TutoEditorWindow(IPresetManager* inPresetManager, TutorialAction* inTutoAction, TutoZoneSelection* inZoneSelection,
+                     SShared* inShared, bool inNotAlwaysOnTop, bool inMigrationMode);
+    ~TutoEditorWindow() override;
+
+    void closeButtonPressed() override;
+
+    TutoEditorController& GetController() { return mController; }
+    ContentWindow& GetContent() { return mContent; }
+
+    std::function<void()> mOnClose;
+
+private:
+    TutoEditorController mController;
+    ContentWindow mContent;
+};
+
+} // namespace Corvane::JuceCorvaneLib::TutoEditor
