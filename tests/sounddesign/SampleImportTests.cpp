@@ -4,6 +4,9 @@
 #include "SoundDesignFixture.h"
 
 #include "jucecorvanelib/src/Preset/AudioSample.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
+#include "jucecorvanelib/src/Preset/PresetConversions.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/tools/SoundDesign/PackSampleChecks.h"
 
@@ -139,6 +142,13 @@ TEST_F(SoundDesignTest, AnExportedBankBecomesAFactoryBankWithItsSamplesChecked)
     }
     EXPECT_NEAR(c.mProgress.load(), 1.0, 1e-9);
 
+    // A cancel is honoured once the preset in hand is written.
+    c.mSelectedBankName = "Cut Bank";
+    Run(&SoundDesignerModeController::ImportAsFactoryBank, true);
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Import cancelled"), int32_t(eMessage_Warning)));
+    EXPECT_DOUBLE_EQ(c.mProgress.load(), 1.0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() + "/Lumo V/Factory/Cut Bank"), fs::directory_iterator()), 1);
+
     c.mSelectedBankName = "../Elsewhere";
     Run(&SoundDesignerModeController::ImportAsFactoryBank);
     EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Invalid bank name ../Elsewhere"), int32_t(eMessage_Error)));
@@ -227,4 +237,31 @@ TEST_F(SoundDesignTest, AnExportedPresetBecomesTheInstrumentsDefault)
     c.mSelectedFilePath = folder.File("missing.export");
     Run(&SoundDesignerModeController::ImportAsDefaultBank);
     EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Error when trying to open file"), int32_t(eMessage_Error)));
+}
+
+TEST_F(SoundDesignTest, BothSlotsOfAMultiPresetAreChecked)
+{
+    const SampleFolders s{fs::path(Root())};
+    WriteBytes(s.f / "Factory" / "Pads" / "Pad.wav", "pad!");
+    WriteBytes(s.u / "User" / "Pad.wav", "pad!");
+    auto& c = Start();
+    manager.SetBankArchiveFolders({[this] { return folder.File("images"); }, [this] { return folder.File("carried"); }});
+    c.mSampleFolders = s.folders;
+
+    PresetData multi = WithSample("Factory/Pads/Pad.wav");
+    ASSERT_TRUE(ConvertPresetToOrviskSlot(multi, 1, eMode_Multi));
+    PresetData second = WithSample("User/Pad.wav");
+    second.mId.mName = "Second";
+    ASSERT_TRUE(ReplaceOrviskSlotWithPluginSingle(multi, second, 2));
+    multi.mId.mName = "Layered";
+    std::vector<PresetData> bank = {multi};
+    ASSERT_TRUE(manager.Export(folder.File("multi.export"), bank).first);
+    c.mSelectedFilePath = folder.File("multi.export");
+    c.mSelectedBankName = "Layers";
+    Run(&SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Successfully imported as Factory"), int32_t(eMessage_Success)));
+    PresetData written;
+    ASSERT_TRUE(ReadPresetFile(Root() + "/" + GetInstrumentName(60, true) + "/Factory/Layers/Layered", written, 0));
+    EXPECT_EQ(SampleText(written, "_Slot2_Osc Sample"), "Factory/Pads/Pad.wav");
+    EXPECT_EQ(SampleText(written, "_Slot1_Osc Sample"), "Factory/Pads/Pad.wav");
 }

@@ -63,11 +63,13 @@ SoundDesignManager::SoundDesignerModeController& SoundDesignTest::Start(const st
     return *controller;
 }
 
-void SoundDesignTest::Run(void (SoundDesignManager::SoundDesignerModeController::*operation)())
+void SoundDesignTest::Run(void (SoundDesignManager::SoundDesignerModeController::*operation)(), bool cancelled)
 {
     std::promise<void> ended;
     auto* c = controller.get();
-    c->RunTask([c, operation, &ended] {
+    c->RunTask([c, operation, &ended, cancelled] {
+        if (cancelled)
+            c->RequestCancel();
         struct Signal
         {
             std::promise<void>& done;

@@ -55,8 +55,9 @@ protected:
     std::string WriteText(const std::string& bank, const std::string& name, const std::string& text);
     // Indexes the folder and makes the controller (pack chosen, exports into <root>/export).
     SoundDesignManager::SoundDesignerModeController& Start(const std::string& pack = "Deep Space");
-    // Runs the operation as the pages do (on the worker) and waits for its end.
-    void Run(void (SoundDesignManager::SoundDesignerModeController::*operation)());
+    // Runs the operation as the pages do (on the worker) and waits for its end; cancelled: the
+    // cancel button was pressed as it started.
+    void Run(void (SoundDesignManager::SoundDesignerModeController::*operation)(), bool cancelled = false);
     std::string ExportFolder() const { return folder.File("export"); }
     std::string Message() const { return controller->GetMessage().first; }
     int32_t MessageType() const { return controller->GetMessage().second; }

@@ -107,15 +107,8 @@ TEST_F(SoundDesignTest, CancellingKeepsWhatWasFound)
     PresetData bad = CleanPreset("Bad_One");
     WritePreset(bad);
     auto& c = Start();
-    c.RequestCancel();
-    c.mTaskState = eTask_Idle;
     // A cancel before the first preset: nothing examined.
-    c.RunTask([&c] {
-        c.RequestCancel();
-        c.ValidatePack();
-    }, true);
-    while (!c.OnStatusTimer())
-        std::this_thread::yield();
+    Run(&SoundDesignerModeController::ValidatePack, true);
     EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Validation cancelled"), int32_t(eMessage_Warning)));
     EXPECT_TRUE(c.mErrors.Empty());
 }
@@ -162,4 +155,27 @@ TEST(PresetCorrections, EachKindRepairsItsFault)
             EXPECT_EQ(result.path, "/root/Lumo V/Factory/" + k.wantBank + "/" + k.wantName);
         }
     }
+}
+
+TEST_F(SoundDesignTest, FixingTheLastPresetOfABankFolderTakesTheEmptyFolderAway)
+{
+    PresetData p = CleanPreset("Glass Pad");
+    p.mId.mBank = "Old_Bank";
+    const std::string oldPath = WritePreset(p);
+    auto& c = Start("Old_Bank");
+    Run(&SoundDesignerModeController::ValidatePack);
+    ASSERT_EQ(c.mErrors.mFindings.count(6), 1u);
+    PresetCheckResult bank = c.mErrors.mFindings.at(6).front();
+    EXPECT_TRUE(c.CorrectPreset(bank));
+    EXPECT_TRUE(c.FixPreset(bank, true));
+    EXPECT_FALSE(fs::exists(fs::path(oldPath).parent_path()));
+    const std::string newPath = Root() + "/Lumo V/Factory/Old Bank/Glass Pad";
+    EXPECT_TRUE(fs::exists(newPath));
+    // The other findings of that preset now point at the saved one.
+    for (const auto& [kind, list] : c.mErrors.mFindings)
+        for (const auto& finding : list)
+            if (finding.hasPreset)
+            {
+                EXPECT_EQ(finding.preset.mId.mBank, "Old Bank") << kind;
+            }
 }
