@@ -26,7 +26,9 @@ endif()
 # The hardware-controller manager and the screen trees of controllers with a display, built from
 # their SysEx UI XML.
 file(GLOB_RECURSE _hw_controller_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Controllers/*.cpp")
-add_library(vodizivudo_hw_controllers STATIC ${CMAKE_CURRENT_LIST_DIR}/OutputHWManager.cpp ${_hw_controller_sources})
+add_library(vodizivudo_hw_controllers STATIC ${CMAKE_CURRENT_LIST_DIR}/OutputHWManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputHWManagerEntryLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputHWManagerEntryParts.cpp ${_hw_controller_sources})
 target_include_directories(vodizivudo_hw_controllers PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_hw_controllers PUBLIC vodizivudo_midi_output jcl_signals jcl_declarative_core
   PRIVATE lumo_warnings)

@@ -27,13 +27,6 @@ constexpr int32_t kMultiPresetKind = 60, kMultiPresetKindOld = 1;
 constexpr std::array<int32_t, 7> kPerformanceControllers = {1, 11, 64, 66, 67, 68, 129};
 constexpr const char* kStandaloneHost = "Standalone Corvane";
 
-bool IsMulti(const JuceCorvaneLib::PresetDataId& inId)
-{
-    return inId.mMode == JuceCorvaneLib::eMode_Multi &&
-           (inId.mInstrument == kMultiPresetKind || inId.mInstrument == kMultiPresetKindOld) &&
-           inId.mInstrumentPart1 != 0 && inId.mInstrumentPart2 != 0;
-}
-
 class ControllerScheduler : public ITimerScheduler
 {
 public:
@@ -51,12 +44,29 @@ private:
 constexpr std::array<ReservedTable, 3> kTables = {ReservedTable::kInternal, ReservedTable::kSlot, ReservedTable::kHost};
 } // namespace
 
+bool IsCompleteTwoPartPreset(const JuceCorvaneLib::PresetDataId& inId)
+{
+    return inId.mMode == JuceCorvaneLib::eMode_Multi &&
+           (inId.mInstrument == kMultiPresetKind || inId.mInstrument == kMultiPresetKindOld) &&
+           inId.mInstrumentPart1 != 0 && inId.mInstrumentPart2 != 0;
+}
+
 OutputHWManager::OutputHWManager(BaseController& ioController)
     : mController(&ioController), mScheduler(std::make_shared<ControllerScheduler>(ioController))
 {
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
         mCurrentPreset = presets->GetCurrentPresetData();
     mBrowsedPreset = mCurrentPreset;
+    // The entry-level keyboard starts browsing presets. Its labels need the preset browser's
+    // controller; a manager made before it keeps the labels' defaults rather than failing.
+    try
+    {
+        mEntryLevelBrowser.GoTo(TastraE3Browser::kBrowsingPresets);
+    }
+    catch (const std::runtime_error& inError)
+    {
+        CLOG_WARNING("controllers", "OutputHWManager.cpp:", __LINE__, " [OutputHWManager] ", inError.what());
+    }
 }
 
 OutputHWManager::~OutputHWManager()
@@ -64,6 +74,8 @@ OutputHWManager::~OutputHWManager()
     stopTimer(kParamDisplayEnd);
     stopTimer(kParamRefresh);
     stopTimer(kParamRefreshAgain);
+    stopTimer(kScreenSet);
+    stopTimer(kLedRefresh);
     stopTimer(kLoadBrowsedPreset);
     stopTimer(kParamHold);
     mSysexBrowser = nullptr;
@@ -227,6 +239,11 @@ void OutputHWManager::RefreshScreen()
         mSysexBrowser->mPresetModifiedChanged();
         return;
     }
+    if (IsTastraEssentialMk3())
+    {
+        ShowEntryLevelPreset(mBrowsedPreset, false);
+        return;
+    }
     SetHardwareDisplayText(EncodeScreenLines({{1, GetPresetDisplayName(mCurrentPreset) + (mPresetModified ? "*" : "")},
                                               {2, mCurrentPreset.mId.mTypeText}}),
                            true);
@@ -275,8 +292,14 @@ void OutputHWManager::BrowsePresetsFromHardware(int32_t inSteps)
     event.type = HardwareEvent::kEncoderTurn;
     event.step = inSteps;
     event.value = float(inSteps);
-    if (!DispatchHardwareEvent(event))
-        BrowsePreset(inSteps, false);
+    if (DispatchHardwareEvent(event))
+        return;
+    // The entry-level keyboard's state may take the encoder (filters, parts, a prompt).
+    if (mSysexBrowser == nullptr && IsTastraEssentialMk3())
+        if (TastraE3Browser::State* state = mEntryLevelBrowser.GetCurrentState();
+            state != nullptr && state->OnBrowseTurn(inSteps, event.value))
+            return;
+    BrowsePreset(inSteps, false);
 }
 
 void OutputHWManager::ValidatePresetFromHardware(bool inPressed)
@@ -284,7 +307,13 @@ void OutputHWManager::ValidatePresetFromHardware(bool inPressed)
     HardwareEvent event;
     event.type = HardwareEvent::kEncoderPress;
     event.pressed = inPressed;
-    if (!DispatchHardwareEvent(event) && !inPressed)
+    if (DispatchHardwareEvent(event))
+        return;
+    if (mSysexBrowser == nullptr && IsTastraEssentialMk3())
+        if (TastraE3Browser::State* state = mEntryLevelBrowser.GetCurrentState();
+            state != nullptr && state->OnBrowsePress(inPressed))
+            return;
+    if (!inPressed)
         LoadHighlightedPreset();
 }
 
@@ -294,7 +323,16 @@ void OutputHWManager::OnContextButton(int32_t inIndex, bool inPressed)
     event.type = HardwareEvent::kButton;
     event.index = inIndex;
     event.pressed = inPressed;
-    DispatchHardwareEvent(event);
+    if (DispatchHardwareEvent(event) || mSysexBrowser != nullptr || !IsTastraEssentialMk3())
+        return;
+    if (TastraE3Browser::State* state = mEntryLevelBrowser.GetCurrentState())
+        state->OnContextButton(inIndex, inPressed);
+    // A held button lights brighter unless its label has the LED off.
+    if (inIndex >= 0 && inIndex < 4)
+    {
+        const int32_t led = mEntryLevelBrowser.GetLabels()[size_t(inIndex)].ledState;
+        SetHardwareScreenButtonLEDState(inIndex, inPressed && led != 0 ? 2 : led);
+    }
 }
 
 void OutputHWManager::OnBackButton(bool inPressed)
@@ -329,12 +367,12 @@ JuceCorvaneLib::PresetBrowserController& OutputHWManager::GetBrowserController()
 
 bool OutputHWManager::IsMultiPreset() const
 {
-    return IsMulti(mBrowsedPreset.mId);
+    return IsCompleteTwoPartPreset(mBrowsedPreset.mId);
 }
 
 bool OutputHWManager::IsLoadedPresetMulti() const
 {
-    return IsMulti(mCurrentPreset.mId);
+    return IsCompleteTwoPartPreset(mCurrentPreset.mId);
 }
 
 int32_t OutputHWManager::GetSelectedPart() const
@@ -347,7 +385,7 @@ std::string OutputHWManager::GetPresetDisplayName(const JuceCorvaneLib::PresetDa
     return inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName;
 }
 
-void OutputHWManager::ShowCurrentPreset(bool)
+void OutputHWManager::ShowCurrentPreset(bool inResetBrowsing)
 {
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
     {
@@ -358,6 +396,8 @@ void OutputHWManager::ShowCurrentPreset(bool)
     mBrowsingOtherPreset = false;
     if (mSysexBrowser != nullptr)
         RefreshFromPreset(false);
+    else if (IsTastraEssentialMk3())
+        ShowEntryLevelPreset(mCurrentPreset, inResetBrowsing);
     else
         RefreshScreen();
 }
@@ -368,6 +408,8 @@ void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
     mBrowsingOtherPreset = !(inPreset.mId == mCurrentPreset.mId);
     if (mSysexBrowser != nullptr)
         RefreshFromPreset(false);
+    else if (IsTastraEssentialMk3())
+        ShowEntryLevelPreset(inPreset, false);
     else
         SetHardwareDisplayText(EncodeScreenLines({{1, GetPresetDisplayName(inPreset)}, {2, inPreset.mId.mTypeText}}),
                                false);
@@ -375,7 +417,9 @@ void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
 
 void OutputHWManager::ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& inTexts)
 {
-    if (mSysexBrowser == nullptr)
+    if (mSysexBrowser == nullptr && IsTastraEssentialMk3())
+        ShowEntryLevelFilter(inTexts);
+    else if (mSysexBrowser == nullptr)
         SetHardwareDisplayText(EncodeScreenLines({{1, inTexts.itemText}, {2, inTexts.contextText}, {3, inTexts.extraText}}), true);
 }
 
@@ -438,6 +482,8 @@ void OutputHWManager::BrowsePreset(int32_t inStep, bool inLoad)
         mBrowsedIndex = int32_t(next);
         if (mSysexBrowser != nullptr)
             RefreshFromPreset(false);
+        else if (IsTastraEssentialMk3())
+            ShowEntryLevelPreset(mBrowsedPreset, false);
         else
             SetHardwareDisplayText(
                 EncodeScreenLines({{1, GetPresetDisplayName(mBrowsedPreset)}, {2, mBrowsedPreset.mId.mTypeText}}), false);
@@ -629,6 +675,15 @@ void OutputHWManager::ShowPartOctaveOrTranspose(int32_t inPart, const std::strin
         UpdatePartShortcutLEDs();
         return;
     }
+    if (IsTastraEssentialMk3())
+    {
+        // While a part is edited its state shows the octave; elsewhere the octave screen shows it.
+        const TastraE3Browser::StateId state = mEntryLevelBrowser.GetCurrentId();
+        if (state != TastraE3Browser::kEditingPart1 && state != TastraE3Browser::kEditingPart2 && !inTranspose)
+            ShowPartOctave(inPart);
+        if (state == TastraE3Browser::kEditingPart1 || state == TastraE3Browser::kEditingPart2 || !inTranspose)
+            return;
+    }
     SetHardwareDisplayText("Part " + std::to_string(inPart) + (inTranspose ? " Transp" : " Oct") + ":\n" + inValueText,
                            true);
 }
@@ -734,6 +789,12 @@ void OutputHWManager::timerCallback(int inTimerId)
         mParamShown = false;
         if (mSysexBrowser != nullptr)
             mSysexBrowser->Display(true);
+        else if (IsTastraEssentialMk3())
+        {
+            for (const std::string& screen : mScreenSet)
+                if (!screen.empty())
+                    SetHardwareDisplayText(screen, false);
+        }
         else
             SetHardwareDisplayText(mDisplayText, true);
         break;
@@ -747,6 +808,14 @@ void OutputHWManager::timerCallback(int inTimerId)
         SendParameterDisplay();
         if (inTimerId == kParamRefresh)
             startTimer(kParamRefreshAgain, kRefreshMs);
+        break;
+    case kScreenSet:
+        if (std::exchange(mScreensPending, false))
+            SendScreenSet(mScreenSet);
+        break;
+    case kLedRefresh:
+        if (std::exchange(mLedRefreshPending, false) && IsTastraEssentialMk3())
+            RefreshEntryLevelLeds();
         break;
     case kLoadBrowsedPreset: LoadHighlightedPreset(); break;
     default: break;

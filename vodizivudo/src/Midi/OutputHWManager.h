@@ -7,7 +7,10 @@
 //
 // A controller with a SysEx UI ("controllers/browser/<name>-generated.xml" beside the controller
 // descriptions) gets a screen tree built from it: the manager offers hardware events to its
-// browser and refreshes it when the preset changes; other controllers get plain text lines.
+// browser and refreshes it when the preset changes. The entry-level keyboard ("Tastra Essential
+// mk3") has no such document: the manager composes its screens (a screen code, keyed lines and
+// the four screen buttons' bar) and drives its browsing states (TastraE3Browser). Other
+// controllers get plain text lines.
 //
 // Limits what reaches the controller: a parameter stays on display 2 s and is re-sent at most
 // once per 33 ms; browsing shows a preset at once and loads it 300 ms after the last step.
@@ -18,6 +21,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
 #include "vodizivudo/src/Midi/Controllers/HardwareEvent.h"
 #include "vodizivudo/src/Midi/Controllers/SysexComponent.h"
+#include "vodizivudo/src/Midi/Controllers/TastraE3Browser.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
 
 #include <array>
@@ -39,7 +43,8 @@ class SysexUIBuilder;
 class OutputHWManager : public IOutputHWManager,
                         public JuceCorvaneLib::IOutputHWManager,
                         public SysexTimers,
-                        public UndoSystem::Listener
+                        public UndoSystem::Listener,
+                        private TastraE3Browser::IHost
 {
 public:
     enum Timer : int
@@ -47,10 +52,16 @@ public:
         kParamDisplayEnd = 0,
         kParamRefresh = 1,
         kParamRefreshAgain = 2,
+        kScreenSet = 6,
+        kLedRefresh = 7,
         kLoadBrowsedPreset = 8,
         kParamHold = 9,
     };
-    static constexpr int kParamDisplayMs = 2000, kRefreshMs = 33, kLoadDelayMs = 300, kParamHoldMs = 200;
+    static constexpr int kParamDisplayMs = 2000, kRefreshMs = 33, kLoadDelayMs = 300, kParamHoldMs = 200,
+                         kLedRefreshMs = 100;
+    // The entry-level keyboard's screens: the main screen, the popup line and the button bar,
+    // sent in this order; an empty one is not sent.
+    using ScreenSet = std::array<std::string, 3>;
 
     explicit OutputHWManager(BaseController& ioController);
     ~OutputHWManager() override;
@@ -89,12 +100,51 @@ public:
     void NotifyPartsChanged() override;
     void NotifyBrowserOpened() override {}
     void SetLikedMode(bool inLiked) override;
-    void SetFilterBrowsing(bool inBrowsing) override { mFilterBrowsing = inBrowsing; }
+    void SetFilterBrowsing(bool inBrowsing) override;
     bool IsTastra3() const override;
     void NotifyFilterListsChanged() override;
     std::string GetFavoriteMark() const override { return "F "; }
 
     void timerCallback(int inTimerId) override;
+
+    // ---- the entry-level keyboard ------------------------------------------------------------
+    bool IsTastraEssentialMk3() const;
+    // One screen code byte, the keyed lines in ascending key order (key, text, 0; texts whole),
+    // then a closing 1 when asked.
+    static std::string EncodeScreen(uint8_t inCode, const std::map<uint8_t, std::string>& inLines, bool inClosing);
+    // Screen 1: the icon (one byte) as key 1 and the text as key 2.
+    static std::string EncodePopupLine(uint8_t inIcon, const std::string& inText);
+    // Screen 3: for button i (0-3), key 16(i+1) the style byte, the next key the text, the one
+    // after the icon byte.
+    static std::string EncodeButtonBar(const std::array<ScreenButtonLabel, 4>& inLabels);
+    // The text cut to inWidth bytes with half the rest in spaces before it, and one space after
+    // it when the rest is odd.
+    static std::string CentreText(const std::string& inText, size_t inWidth);
+    // At most one set each 33 ms: a set arriving meanwhile waits, replacing any that waited.
+    void SendScreenSet(const ScreenSet& inSet);
+    const ScreenSet& GetScreenSet() const { return mScreenSet; }
+    TastraE3Browser& GetEntryLevelBrowser() { return mEntryLevelBrowser; }
+    // The range editor: the four range ends and the split (or "Multi Part") as the popup; with
+    // inEditing, the end of inField with its note.
+    void ShowSplitInfo(int32_t inField, bool inEditing);
+    void ShowPartRanges() override;
+    int32_t GetRangeEditField() const override { return mRangeEditField; }
+    int32_t GetEditedPartOnScreen() const override;
+    void ShowPartOctave(int32_t inPart) override;
+    void ShowPartMidiChannel(int32_t inPart) override;
+    void ShowEditingPart(int32_t inPart, const std::string& inText) override;
+    void ShowRemovePart2Prompt() override;
+    void ShowSplitPointPrompt() override;
+    void OpenRangeEditor() override;
+    void OnPartCycled(int32_t inPart) override;
+    void ShowTwoLineMessage(const std::string& inLine1, const std::string& inLine2, uint8_t inByte3) override;
+    void ResetMappingSlot() override;
+    // Leaves one filter level; at the top, leaves filter browsing (false).
+    bool BrowseBack() override;
+    // LED states 0-3 of the screen buttons 0-3 ("HardwareDisplayLEDControl1" to 4).
+    void SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState);
+    // The part button's LED: which parts a two-part preset plays, or the part being edited.
+    void UpdatePartLEDState();
 
     // ---- the screens ------------------------------------------------------------------------------
     // The message, cut to the parameter's data size, becomes "Hardware Display"; remembered, it is
@@ -156,6 +206,46 @@ protected:
     ITimerScheduler* GetTimerScheduler() const override { return mScheduler.get(); }
 
 private:
+    // What the entry-level states ask (TastraE3Browser::IHost).
+    void ShowBrowserSelection() override;
+    void ShowBrowserStep(int32_t inStep, bool inLoadLater) override { BrowsePreset(inStep, inLoadLater); }
+    void ShowFilterStep(int32_t inStep) override;
+    void ShowPresetForPartTarget() override;
+    void LoadBrowsedPreset() override { LoadHighlightedPreset(); }
+    void BrowseFilter(int32_t inSteps, float inValue) override;
+    void ValidateFilter(bool inPressed) override;
+    void ChangePartNoteRange(int32_t inSteps) override;
+    void ChangePartMidiChannel(int32_t inPart, int32_t inSteps) override;
+    void ChangePartOctave(int32_t inPart, int32_t inSteps) override;
+    void SelectMappingSlot(int32_t inPart) override;
+    void RemovePart2() override;
+    void RequireBrowserController() override { GetBrowserController(); }
+    int32_t& RangeEditField() override { return mRangeEditField; }
+    bool& RangeEditing() override { return mRangeEditing; }
+    bool IsPlaylistActive() override;
+    float GetPartSelection() override;
+    bool IsCurrentPresetTwoPart() override;
+    bool IsSelectedPresetFavourite() override;
+    void SetScreenButtonLed(int32_t inIndex, int32_t inState) override
+    {
+        SetHardwareScreenButtonLEDState(inIndex, inState);
+    }
+
+    // The entry-level preset screen: name, type (or the controlled part) and its category code;
+    // the part and screen-button LEDs follow the current preset.
+    void ShowEntryLevelPreset(const JuceCorvaneLib::PresetData& inPreset, bool inResetBrowsing);
+    void ShowEntryLevelFilter(const JuceCorvaneLib::BrowseDisplayTexts& inTexts);
+    // The part (1 or 2) the preset browser fills from the hardware; 0: its browser fills none.
+    static int32_t PartSlotBeingFilled() { return 0; }
+    // The part LED and the four screen-button LEDs, at most each 100 ms.
+    void RefreshEntryLevelLeds();
+    // The bar of the current labels, after the state has set them again.
+    std::string UpdatedButtonBar();
+    // A normalised reserved value; none without the parameter.
+    std::optional<float> ReservedFloat(std::string_view inName) const;
+    // Writes state / (items) to an LED parameter that must have inItems values.
+    bool WriteLed(std::string_view inName, int32_t inState, size_t inItems, const char* inFunction,
+                  const char* inWhat);
     JuceCorvaneLib::PresetBrowserController& GetBrowserController() const;
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
     void SetReservedFloat(std::string_view inName, float inValue);
@@ -191,11 +281,25 @@ private:
     int32_t mBrowsedIndex = -1;
     std::string mSysexControllerName;
 
+    // The entry-level keyboard: the last screen set and whether one waits for timer 6, whether
+    // an LED refresh waits for timer 7, the range editor's field and mode, the last part LED.
+    ScreenSet mScreenSet;
+    bool mScreensPending = false;
+    bool mLedRefreshPending = false;
+    int32_t mRangeEditField = 0;
+    bool mRangeEditing = false;
+    int32_t mControlledPart = 0;
+    std::string mPartTargetText;
+    TastraE3Browser mEntryLevelBrowser{*this};
+
     // Declared before the builder: the builder (and its actions) go first, then the tree.
     std::unique_ptr<SysexComponent> mRootComponent;
     std::unique_ptr<SysexUIBuilder> mBuilder;
     MidiControllerBrowser* mSysexBrowser = nullptr;
 };
+
+// A multi preset of the two-part instrument with both parts filled.
+bool IsCompleteTwoPartPreset(const JuceCorvaneLib::PresetDataId& inId);
 
 // Installs the manager as the controller's hardware-controller manager.
 void InstallOutputHWManager();

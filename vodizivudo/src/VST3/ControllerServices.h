@@ -161,8 +161,17 @@ public:
     {
         return false;
     }
-    // The entry-level controller's split-point prompt (part button held on a two-part preset).
+    // The entry-level controller's split-point prompt (part button held on a two-part preset),
+    // and the range editor its release opens.
     virtual void ShowSplitPointPrompt() {}
+    virtual void OpenRangeEditor() {}
+    // Two lines and a code byte on the entry-level controller's screen, kept as its screen.
+    virtual void ShowTwoLineMessage(const std::string& /*inLine1*/, const std::string& /*inLine2*/,
+                                    uint8_t /*inByte3*/)
+    {
+    }
+    // The part button chose the edited part (0 the whole instrument, 1 or 2).
+    virtual void OnPartCycled(int32_t /*inPart*/) {}
     // What the controller's hardware hook hands over: the browse encoder turned by steps and
     // pressed, a display button (0-7) or Back pressed or released, and the hardware's request to
     // connect again.
