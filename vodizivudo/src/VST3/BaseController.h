@@ -840,8 +840,7 @@ public:
     bool TakeLongPressHandled();
     // The hardware controller the MIDI output has selected; empty when none.
     std::string GetCurrentMidiControllerName() const;
-    // The part button's part-settings action (cycling the edited part); not available in this
-    // controller, which only logs.
+    // The part button's short press: the next edited part (the whole instrument, part 1, part 2).
     virtual void CyclePartSelection();
     // Moves the parameter by whole steps and a fraction, each 1/127 of its range and at least one
     // value of a stepped parameter, within 0..1.
@@ -937,6 +936,11 @@ private:
     void StepPresetFromHardware(int32_t inDirection, uint32_t inId, float inValue);
     // Shift, the tab buttons, the active-filter button and Save; whether the change was one of them.
     bool OnHardwareBrowserButton(uint32_t inId, float inValue, int32_t inSourceKind);
+    // The part button ("MapControllerTab"): a short press cycles the edited part, a long one
+    // prompts for the split point; whether the change was the button.
+    bool OnHardwarePartButton(uint32_t inId, float inValue, int32_t inSourceKind);
+    // The current preset plays two filled parts of the two-part instrument.
+    bool IsCurrentPresetTwoPart() const;
     // A press on the hardware among the usage records (category "HW").
     void RecordHardwareUsage(const std::string& inEvent, const nlohmann::json& inContent);
     void ApplyMidiTakeOverMode(uint32_t inId, float inValue);
@@ -1184,6 +1188,8 @@ private:
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     bool mBrowseTimerFired = false;
     bool mLongPressHandled = false;
+    // The part the hardware's part button edits (0 the whole instrument, 1, 2).
+    int32_t mHardwareEditedPart = 0;
 
 public:
     // --- MIDI learn services (message thread). Configuration kind 0 is the user's current MIDI

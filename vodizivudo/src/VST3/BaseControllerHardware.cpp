@@ -205,7 +205,7 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
             mOutputHWManager->OnSoftConnect();
         return true;
     }
-    return OnHardwareBrowserButton(inId, inValue, inSourceKind);
+    return OnHardwareBrowserButton(inId, inValue, inSourceKind) || OnHardwarePartButton(inId, inValue, inSourceKind);
 }
 
 JuceCorvaneLib::PresetBrowserController* BaseController::HardwareBrowser()

@@ -21,11 +21,6 @@ namespace
 const char* const kSplitPromptController = "Tastra Essential mk3";
 const char* const kMidiControllerSetting = "MidiController";
 
-bool IsCompleteTwoPartPreset(const JuceCorvaneLib::PresetData& inPreset)
-{
-    const auto& parts = inPreset.mChildren;
-    return parts.size() >= 2 && parts[0].mInstrument != 0 && parts[1].mInstrument != 0;
-}
 } // namespace
 
 void BaseController::StartMessageTimer(int32_t inTimerId)
@@ -128,7 +123,7 @@ void BaseController::RunLongPressTimer()
     if (mLongPressHandled)
         return;
     mLongPressHandled = true;
-    const bool twoParts = mPresetManager && IsCompleteTwoPartPreset(mPresetManager->GetCurrentPreset());
+    const bool twoParts = IsCurrentPresetTwoPart();
     if (twoParts && mOutputHWManager && GetCurrentMidiControllerName() == kSplitPromptController)
         mOutputHWManager->ShowSplitPointPrompt();
     else
@@ -150,11 +145,6 @@ std::string BaseController::GetCurrentMidiControllerName() const
 {
     const auto entry = mSettings.find(kMidiControllerSetting);
     return entry != mSettings.end() ? entry->second : std::string();
-}
-
-void BaseController::CyclePartSelection()
-{
-    CLOG("pc_comm", 2, "[CyclePartSelection] part settings from the hardware controller not available");
 }
 
 } // namespace Corvane::VodizivUdo

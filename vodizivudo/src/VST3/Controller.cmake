@@ -19,6 +19,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerInitSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHardware.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHardwareButtons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseControllerHardwareParts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiLearn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerMidiInput.cpp
