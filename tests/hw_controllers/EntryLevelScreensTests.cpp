@@ -372,3 +372,86 @@ TEST_F(EntryLevelScreens, ThePartButton)
     ASSERT_FALSE(mRecorder.mScreens.empty());
     EXPECT_EQ(mRecorder.mScreens.front()[0], char(29));
 }
+
+// The preset screen: the current preset (code 28) or another (31) with its subtype or type and
+// the type's code; the part and screen-button LEDs follow the current preset at most each 100 ms.
+// The filter screen shows only while the keyboard browses filters.
+TEST_F(EntryLevelScreens, PresetAndFilterScreens)
+{
+    PresetData current;
+    current.mId.mName = "Deep";
+    current.mId.mType = "Bass";
+    current.mId.mInstrument = BaseController::kInstrumentId;
+    Controller().GetPresetManager()->SetCurrentPreset(current, "", 0);
+    TakeScreens();
+    mManager->ShowCurrentPreset(false);
+    ASSERT_EQ(mRecorder.mScreens.size(), 3u);
+    EXPECT_EQ(mRecorder.mScreens[0], Bytes({28, 1}) + "Deep" + Bytes({0, 2}) + "Bass" + Bytes({0, 3, 4, 0}));
+    EXPECT_EQ(mRecorder.mScreens[1], OutputHWManager::EncodePopupLine(0, ""));
+    EXPECT_EQ(mRecorder.mScreens[2], Bar());
+    EXPECT_EQ(mManager->GetEntryLevelBrowser().GetLabels()[0].text, "Types");
+    const std::vector<std::string> leds = {"HardwarePartLEDControl=0", "HardwareDisplayLEDControl1=1",
+                                           "HardwareDisplayLEDControl2=1", "HardwareDisplayLEDControl3=1",
+                                           "HardwareDisplayLEDControl4=1"};
+    EXPECT_EQ(std::vector<std::string>(mRecorder.mLedStates.begin(), mRecorder.mLedStates.begin() + 5), leds);
+    // Within the 100 ms the LEDs wait for the timer, once.
+    mRecorder.mLedStates.clear();
+    mManager->ShowCurrentPreset(false);
+    mManager->ShowCurrentPreset(false);
+    const auto partLeds = [&] {
+        return std::count(mRecorder.mLedStates.begin(), mRecorder.mLedStates.end(), "HardwarePartLEDControl=0");
+    };
+    EXPECT_EQ(partLeds(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return partLeds() > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kLedRefresh); }));
+    EXPECT_EQ(partLeds(), 1);
+
+    // Another preset: its subtype, the code of its type ("Template" has none).
+    PresetData other;
+    other.mId.mName = "Warm";
+    other.mId.mType = "Template";
+    other.mId.mSubtype = "Soft";
+    TakeScreens();
+    mManager->ShowPreset(other);
+    ASSERT_FALSE(mRecorder.mScreens.empty());
+    EXPECT_EQ(mRecorder.mScreens[0], Bytes({31, 1}) + "Warm" + Bytes({0, 2}) + "Soft" + Bytes({0, 3, 0, 0}));
+    // Browsing another preset leaves the LEDs alone.
+    EXPECT_TRUE(mRecorder.mLedStates.empty() ||
+                std::find(mRecorder.mLedStates.begin(), mRecorder.mLedStates.end(), "HardwarePartLEDControl=0") ==
+                    mRecorder.mLedStates.end());
+
+    Corvane::JuceCorvaneLib::BrowseDisplayTexts texts;
+    texts.itemText = "Bass";
+    texts.contextText = "Strings";
+    TakeScreens();
+    mManager->ShowBrowseTexts(texts);
+    EXPECT_TRUE(mRecorder.mScreens.empty());
+    mManager->GetEntryLevelBrowser().GoTo(TastraE3Browser::kBrowsingFilters);
+    TakeScreens();
+    mManager->ShowBrowseTexts(texts);
+    ASSERT_EQ(mRecorder.mScreens.size(), 3u);
+    EXPECT_EQ(mRecorder.mScreens[0], Bytes({27, 1}) + "Bass" + Bytes({0, 3, 3, 0}));
+    EXPECT_EQ(mRecorder.mScreens[1], OutputHWManager::EncodePopupLine(50, "Strings"));
+}
+
+// A moved parameter on the entry-level screen: a name of 13 bytes whole, one of 14 or more cut
+// to 13 and "..."; the position as a byte; when the display ends the screens before it return.
+TEST_F(EntryLevelScreens, AMovedParameterAndTheScreensAfterIt)
+{
+    mManager->ShowPartRanges();
+    TakeScreens();
+    const OutputHWManager::ScreenSet before = mManager->GetScreenSet();
+    mManager->OnMidiControllerValue(Id("Slot1_LowNote"), 10, true, true, 1.0f);
+    ASSERT_FALSE(mRecorder.mScreens.empty());
+    EXPECT_EQ(mRecorder.mScreens[0], OutputHWManager::EncodeScreen(20, {{1, "Slot1_LowNote"}, {2, "127"}, {3, Bytes({127})}}, true));
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamHold); }));
+    mRecorder.mScreens.clear();
+    mManager->OnMidiControllerValue(Id("Slot1_TransposeOctave"), 10, false, true, 0.0f);
+    ASSERT_FALSE(mRecorder.mScreens.empty());
+    EXPECT_EQ(mRecorder.mScreens[0],
+              OutputHWManager::EncodeScreen(21, {{1, "Slot1_Transpo..."}, {2, "-4"}, {3, Bytes({0})}}, true));
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamDisplayEnd); }));
+    ASSERT_GE(mRecorder.mScreens.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(mRecorder.mScreens.end() - 3, mRecorder.mScreens.end()),
+              (std::vector<std::string>(before.begin(), before.end())));
+}

@@ -9,7 +9,8 @@
 namespace Corvane::VodizivUdo::EntryLevel
 {
 
-constexpr uint8_t kPopupScreen = 1, kButtonBarScreen = 3, kRangeMessageScreen = 18, kTwoLineScreen = 23,
+constexpr uint8_t kPopupScreen = 1, kButtonBarScreen = 3, kRangeMessageScreen = 18, kKnobParameterScreen = 20,
+                  kParameterScreen = 21, kTwoLineScreen = 23,
                   kPromptScreen = 26, kFilterScreen = 27, kCurrentPresetScreen = 28, kRangeScreen = 29,
                   kPartSettingScreen = 30, kOtherPresetScreen = 31;
 constexpr uint8_t kIconPartTarget = 42, kPromptIcon = 10, kControllingPartIcon = 9;

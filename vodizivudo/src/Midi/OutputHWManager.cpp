@@ -777,6 +777,12 @@ void OutputHWManager::SendParameterDisplay()
         DispatchHardwareEvent(event);
         return;
     }
+    if (IsTastraEssentialMk3())
+    {
+        if (!mParamValueText.empty())
+            SetHardwareDisplayText(EntryLevelParameterScreen(), false);
+        return;
+    }
     SetHardwareDisplayText(EncodeScreenLines({{1, mParamName}, {2, mParamValueText}}), false);
 }
 

@@ -235,6 +235,9 @@ private:
     // the part and screen-button LEDs follow the current preset.
     void ShowEntryLevelPreset(const JuceCorvaneLib::PresetData& inPreset, bool inResetBrowsing);
     void ShowEntryLevelFilter(const JuceCorvaneLib::BrowseDisplayTexts& inTexts);
+    // The parameter on display: its name (shortened from 14 bytes on), value text and position,
+    // screen 20 for a knob-takeover assignment, 21 otherwise.
+    std::string EntryLevelParameterScreen() const;
     // The part (1 or 2) the preset browser fills from the hardware; 0: its browser fills none.
     static int32_t PartSlotBeingFilled() { return 0; }
     // The part LED and the four screen-button LEDs, at most each 100 ms.

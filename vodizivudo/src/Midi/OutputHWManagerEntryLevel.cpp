@@ -9,6 +9,8 @@
 #include "vodizivudo/src/Midi/EntryLevelScreens.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include <algorithm>
+
 namespace Corvane::VodizivUdo
 {
 
@@ -155,8 +157,10 @@ void OutputHWManager::ShowEntryLevelPreset(const JuceCorvaneLib::PresetData& inP
         lines[2] = playlists != nullptr ? playlists->GetCurrentSongName() : std::string();
         lines[3] = "";
     }
-    const bool isCurrent = browser != nullptr && browser->GetPresetFilePath(presets->GetCurrentPreset().mId, true) ==
-                                                     browser->GetPresetFilePath(id, true);
+    // The same preset file as the current preset's (by the preset path rule of their identities).
+    const JuceCorvaneLib::PresetDataId* current = presets != nullptr ? &presets->GetCurrentPreset().mId : nullptr;
+    const bool isCurrent = current != nullptr && JuceCorvaneLib::GetPresetPath(*current, "", current->mIsFactory) ==
+                                                     JuceCorvaneLib::GetPresetPath(id, "", id.mIsFactory);
     const std::string main = EncodeScreen(isCurrent ? kCurrentPresetScreen : kOtherPresetScreen, lines, false);
     SendScreenSet({main, popup, UpdatedButtonBar()});
 }
@@ -170,6 +174,17 @@ void OutputHWManager::ShowEntryLevelFilter(const JuceCorvaneLib::BrowseDisplayTe
         EncodeScreen(kFilterScreen, {{1, inTexts.itemText}, {3, OneByte(CategoryCodes(inTexts.itemText).first)}}, false);
     const std::string popup = EncodePopupLine(CategoryCodes(inTexts.contextText).second, inTexts.contextText);
     SendScreenSet({main, popup, UpdatedButtonBar()});
+}
+
+std::string OutputHWManager::EntryLevelParameterScreen() const
+{
+    // The longest name the screen shows whole.
+    constexpr size_t kNameWidth = 14;
+    const std::string name =
+        mParamName.size() < kNameWidth ? mParamName : mParamName.substr(0, kNameWidth - 1) + "...";
+    const auto position = uint8_t(std::clamp(mParamValue, 0.0f, 1.0f) * 127.0f);
+    return EncodeScreen(mParamStyle ? kKnobParameterScreen : kParameterScreen,
+                        {{1, name}, {2, mParamValueText}, {3, OneByte(position)}}, true);
 }
 
 void OutputHWManager::SetFilterBrowsing(bool inOn)

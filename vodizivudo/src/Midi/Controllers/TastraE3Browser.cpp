@@ -43,22 +43,29 @@ void SetBrowsingLabels(TastraE3Browser& ioBrowser, bool inChangesOnly)
     ioBrowser.SetLabel(3, "", kIconNext, 0, kLedLit, false);
 }
 
+// The states that browse presets: button 0 browses the filters, buttons 2 and 3 step the presets
+// (the last one shown is loaded after a pause); button 1 is the state's own.
 class PresetStepsState : public TastraE3Browser::State
 {
 public:
     using State::State;
     void Refresh() override { SetBrowsingLabels(mBrowser, false); }
     void Update() override { SetBrowsingLabels(mBrowser, true); }
+    bool OnContextButton(int32_t inIndex, bool inPressed) override
+    {
+        if (!inPressed)
+            return inPressed;
+        if (inIndex == 0)
+            mBrowser.GoTo(TastraE3Browser::kBrowsingFilters);
+        else if (inIndex == 1)
+            OnSecondButton();
+        else if (inIndex == 2 || inIndex == 3)
+            Host().ShowBrowserStep(inIndex == 2 ? -1 : +1, true);
+        return inPressed;
+    }
 
 protected:
-    // Buttons 2 and 3 step the presets, loading the last one shown after a pause.
-    bool StepButton(int32_t inIndex)
-    {
-        if (inIndex != 2 && inIndex != 3)
-            return false;
-        Host().ShowBrowserStep(inIndex == 2 ? -1 : +1, true);
-        return true;
-    }
+    virtual void OnSecondButton() = 0;
 };
 
 class BrowsingPresetsState : public PresetStepsState
@@ -71,16 +78,9 @@ public:
         if (inPrevious == nullptr || inPrevious->GetId() != TastraE3Browser::kAddingOrReplacingPart)
             Host().ShowBrowserSelection();
     }
-    bool OnContextButton(int32_t inIndex, bool inPressed) override
-    {
-        if (!inPressed || StepButton(inIndex))
-            return inPressed;
-        if (inIndex == 0)
-            mBrowser.GoTo(TastraE3Browser::kBrowsingFilters);
-        else if (inIndex == 1)
-            Host().LoadBrowsedPreset();
-        return inPressed;
-    }
+
+private:
+    void OnSecondButton() override { Host().LoadBrowsedPreset(); }
 };
 
 class BrowsingFiltersState : public TastraE3Browser::State
@@ -143,16 +143,9 @@ class ControllingPartState : public PresetStepsState
 public:
     using PresetStepsState::PresetStepsState;
     StateId GetId() const override { return TastraE3Browser::kControllingPart; }
-    bool OnContextButton(int32_t inIndex, bool inPressed) override
-    {
-        if (!inPressed || StepButton(inIndex))
-            return inPressed;
-        if (inIndex == 0)
-            mBrowser.GoTo(TastraE3Browser::kBrowsingFilters);
-        else if (inIndex == 1)
-            mBrowser.GoTo(TastraE3Browser::kAddingOrReplacingPart);
-        return inPressed;
-    }
+
+private:
+    void OnSecondButton() override { mBrowser.GoTo(TastraE3Browser::kAddingOrReplacingPart); }
 };
 
 class AddingOrReplacingPartState : public PresetStepsState
@@ -173,16 +166,9 @@ public:
         if (inNext.GetId() != TastraE3Browser::kBrowsingFilters)
             Host().ResetMappingSlot();
     }
-    bool OnContextButton(int32_t inIndex, bool inPressed) override
-    {
-        if (!inPressed || StepButton(inIndex))
-            return inPressed;
-        if (inIndex == 0)
-            mBrowser.GoTo(TastraE3Browser::kBrowsingFilters);
-        else if (inIndex == 1)
-            mBrowser.GoTo(TastraE3Browser::kBrowsingPresets);
-        return inPressed;
-    }
+
+private:
+    void OnSecondButton() override { mBrowser.GoTo(TastraE3Browser::kBrowsingPresets); }
 };
 
 class EditingPartsState : public TastraE3Browser::State
