@@ -13,7 +13,7 @@ namespace fs = boost::filesystem;
 namespace Corvane::JuceCorvaneLib::Test
 {
 
-StoreTest::StoreTest()
+StoreLibrary::StoreLibrary()
 {
     fs::create_directories(PresetsFolder());
     fs::create_directories(folder.Path() / "feed");
@@ -22,6 +22,7 @@ StoreTest::StoreTest()
         (fs::path(PresetsFolder()) / "db.db3").string(), &manager,
         std::vector<std::string>{GetInstrumentName(PresetBrowserController::kOwnInstrumentId, true)},
         (folder.Path() / "tmp").string());
+    controller = store.get();
     store->mSamplesFolder = (folder.Path() / "samples").string();
     store->SetTimerScheduler([this](int id, int ms) { timers[id] = ms; });
     service = std::make_unique<LocalPackDownloadService>(
@@ -29,19 +30,22 @@ StoreTest::StoreTest()
     manager.service = service.get();
 }
 
-StoreTest::~StoreTest()
+StoreLibrary::~StoreLibrary()
 {
     manager.service = nullptr;
     service.reset();
+    // The store goes while the timers it stops are still there.
     store.reset();
+    if (manager.HasPresetBrowserController())
+        manager.SetPresetBrowserController(nullptr);
 }
 
-std::string StoreTest::Sql(const std::string& query) const
+std::string StoreLibrary::Sql(const std::string& query) const
 {
     return TrimLines(RunSqlite3((fs::path(PresetsFolder()) / "db.db3").string(), query));
 }
 
-std::string StoreTest::PresetFileBytes(const std::string& pack, const std::string& name, int32_t productId,
+std::string StoreLibrary::PresetFileBytes(const std::string& pack, const std::string& name, int32_t productId,
                                        const std::string& type)
 {
     PresetData preset;
@@ -64,7 +68,7 @@ std::string StoreTest::PresetFileBytes(const std::string& pack, const std::strin
     return bytes.str();
 }
 
-std::string StoreTest::WriteArchive(const std::string& file, const std::vector<ArchiveEntry>& entries)
+std::string StoreLibrary::WriteArchive(const std::string& file, const std::vector<ArchiveEntry>& entries)
 {
     ZipFile zip;
     for (const ArchiveEntry& entry : entries)
@@ -79,7 +83,7 @@ std::string StoreTest::WriteArchive(const std::string& file, const std::vector<A
     return Sha256Hex(bytes);
 }
 
-std::string StoreTest::WritePackArchive(const std::string& pack, int32_t productId, const std::vector<std::string>& presets,
+std::string StoreLibrary::WritePackArchive(const std::string& pack, int32_t productId, const std::vector<std::string>& presets,
                                         const std::vector<ArchiveEntry>& extra)
 {
     std::vector<ArchiveEntry> entries;
@@ -91,12 +95,12 @@ std::string StoreTest::WritePackArchive(const std::string& pack, int32_t product
     return WriteArchive(pack + ".zip", entries);
 }
 
-std::string StoreTest::ArchiveUrl(const std::string& pack) const
+std::string StoreLibrary::ArchiveUrl(const std::string& pack) const
 {
     return "file://" + (folder.Path() / "feed" / (pack + ".zip")).string();
 }
 
-nlohmann::json StoreTest::PackRecord(int32_t productId, const std::string& name, const std::string& sha256,
+nlohmann::json StoreLibrary::PackRecord(int32_t productId, const std::string& name, const std::string& sha256,
                                      const nlohmann::json& genres)
 {
     return {{"product_id", productId}, {"name", name},          {"baseline", "Baseline of " + name},
@@ -105,17 +109,17 @@ nlohmann::json StoreTest::PackRecord(int32_t productId, const std::string& name,
             {"genres", genres},           {"archive", name + ".zip"}, {"sha256", sha256}};
 }
 
-void StoreTest::SyncCatalogue(const std::vector<nlohmann::json>& records)
+void StoreLibrary::SyncCatalogue(const std::vector<nlohmann::json>& records)
 {
     const std::string path = (folder.Path() / "feed" / "catalogue.json").string();
     ASSERT_TRUE(WriteTextFile(path, DumpJson(nlohmann::json{{"packs", records}})));
     const CatalogueFeed feed = ReadCatalogueFeed(path);
-    store->SyncPurchasablePacks(feed.packs);
+    controller->SyncPurchasablePacks(feed.packs);
     service->SetSources(feed.sources);
-    store->UpdatePackLists(true);
+    controller->UpdatePackLists(true);
 }
 
-void StoreTest::DrainMessages()
+void StoreLibrary::DrainMessages()
 {
     while (!messages.empty())
     {
@@ -125,13 +129,13 @@ void StoreTest::DrainMessages()
     }
 }
 
-bool StoreTest::FireTimer(int timerId)
+bool StoreLibrary::FireTimer(int timerId)
 {
     auto found = timers.find(timerId);
     if (found == timers.end() || found->second == 0)
         return false;
     found->second = 0;
-    store->timerCallback(timerId);
+    controller->timerCallback(timerId);
     return true;
 }
 

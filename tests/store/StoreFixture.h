@@ -58,11 +58,12 @@ struct ArchiveEntry
     std::string content;
 };
 
-class StoreTest : public ::testing::Test
+// The store and its fixture folder, without a test base (a display test adds the builder's).
+class StoreLibrary
 {
-protected:
-    StoreTest();
-    ~StoreTest() override;
+public:
+    StoreLibrary();
+    virtual ~StoreLibrary();
 
     std::string PresetsFolder() const { return (folder.Path() / "presets").string(); }
     std::string Sql(const std::string& query) const;
@@ -88,9 +89,15 @@ protected:
     TempFolder folder;
     StorePresetManager manager;
     std::unique_ptr<SoundStoreController> store;
+    // The store also once its ownership has gone to the preset manager.
+    SoundStoreController* controller = nullptr;
     std::unique_ptr<LocalPackDownloadService> service;
     std::deque<std::function<void()>> messages;
     std::map<int, int> timers;   // timer id -> interval, 0 stopped
+};
+
+class StoreTest : public ::testing::Test, public StoreLibrary
+{
 };
 
 } // namespace Corvane::JuceCorvaneLib::Test

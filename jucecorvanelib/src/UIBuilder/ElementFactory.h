@@ -113,6 +113,7 @@ std::vector<ElementRow> BlockElementRows();          // the copy button and copy
 std::vector<ElementRow> MultiColumnBrowserElementRows();   // the column browsers, their columns, rows and separators
 std::vector<ElementRow> SampleElementRows();         // the sample loader, viewer and marker, the zoom ruler
 std::vector<ElementRow> SampleBrowserElementRows();  // the sample browser, its bank and sample lists, the folder explorer
+std::vector<ElementRow> SoundStoreElementRows();       // the sound-pack store's panel, pack page and preset list
 
 // The action table of the actions node, by the same hash: the creators of the non-visual actions.
 struct ActionContext

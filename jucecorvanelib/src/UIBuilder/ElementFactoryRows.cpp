@@ -77,7 +77,7 @@ std::vector<ElementRow> BuiltInElementRows()
                          &PatternElementRows, &PianoRollElementRows,
                          &ListAndMeterElementRows, &ResizerElementRows, &SmallWidgetElementRows,
                          &TutorialElementRows, &MidiElementRows, &BlockElementRows, &MultiColumnBrowserElementRows,
-                         &SampleElementRows, &SampleBrowserElementRows})
+                         &SampleElementRows, &SampleBrowserElementRows, &SoundStoreElementRows})
     {
         const std::vector<ElementRow> familyRows = family();
         rows.insert(rows.end(), familyRows.begin(), familyRows.end());

@@ -1,0 +1,145 @@
+// The store panel of a test GUI document on a private X server: a pack chosen by a click in the
+// pack list downloads from the local service, its page shows it, and a click on its action button
+// installs it.
+
+#include "StoreFixture.h"
+
+#include "jucecorvanelib/src/SoundStore/ui/PackInfoViewer.h"
+#include "jucecorvanelib/src/SoundStore/ui/SoundStore.h"
+#include "jucecorvanelib/src/SoundStore/ui/StoreResultList.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <boost/filesystem.hpp>
+
+namespace fs = boost::filesystem;
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+using namespace std::chrono_literals;
+using Corvane::Test::UiSession;
+
+const char* const kStoreDocument = R"(<rootnode>
+  <predefined-styles>
+    <predefined-style title="List" bg-color="FF1E222A" text-color="FFE6E9EF" title-color="FFF2F4F8" header-color="FF8F98A8"
+      bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="13" fontsize="12" scrollbar-width="6" row-height="22"
+      bg-hover-color="FF2A2F3A" bg-active-color="FF2E6AB0" text-hover-color="FFFFFFFF" text-active-color="FFFFFFFF"
+      text-color-grey="FFAEB6C4"/>
+    <predefined-style title="Packs" bg-color="FF262B35" text-color="FFC3C9D4" text-fontsize="12" item-h="26" padding="3"
+      elem-by-row="1" item-bg-color="FF323845" item-active-color="FF2E6AB0" item-hover-color="FF3A4150"
+      text-color-active="FFFFFFFF" item-disable-color="FF5A6272" item-rounded-corners-size="3"/>
+    <predefined-style title="Text" text-color="FFE6E9EF" text-fontsize="12" text-justify="l"/>
+  </predefined-styles>
+  <components x="0" y="0" w="400" h="300">
+    <soundstore title="Store" x="0" y="0" w="400" h="300" bg-color="FF16191F">
+      <label title="Store Title" x="8" y="6" w="120" h="18" text="BANKS" text-color="FF8F98A8" text-fontsize="11" text-justify="l"/>
+      <smartfilledcomponent title="Sound Banks List" x="6" y="26" w="120" h="268" predefined-style="Packs"/>
+      <smartcomponent title="Store Home Page" x="0" y="0" w="1" h="1" hide="1"/>
+      <pack-info-viewer title="Pack Info Viewer" x="134" y="6" w="260" h="120" bg-color="FF1E222A">
+        <label title="Pack Info Name" x="10" y="8" w="240" h="22" predefined-style="Text" text-fontsize="16"/>
+        <label title="Pack Info Baseline" x="10" y="32" w="240" h="16" predefined-style="Text" text-color="FFAEB6C4"/>
+        <label title="Pack Info Instruments" x="10" y="50" w="160" h="16" predefined-style="Text" text-color="FF8F98A8"/>
+        <label title="Pack Info Count" x="180" y="50" w="70" h="16" predefined-style="Text" text-color="FF8F98A8"/>
+        <label title="Pack Info Description" x="10" y="70" w="150" h="40" predefined-style="Text" text-fontsize="11"/>
+        <button title="Pack Action Button" x="170" y="80" w="80" h="28" text="Install" bg-color="FF2E6AB0"
+          text-color="FFFFFFFF" text-fontsize="12"/>
+      </pack-info-viewer>
+      <storeresultlistheader title="Store PRL Header" x="134" y="132" w="260" h="24" predefined-style="List"/>
+      <zoomablecomponent title="Store PRL Scroll" x="134" y="156" w="260" h="110" attached_comp="Store PRL Body" zooming="0"
+        scroll-x-on-drag="0" use-keyboard="0" show-scrollbar="vertical">
+        <storeresultlist title="Store PRL Body" x="0" y="0" w="260" h="110" predefined-style="List"/>
+      </zoomablecomponent>
+      <smartcomponent title="Sound Store Comments Container" x="134" y="270" w="260" h="24" bg-color="FF1E222A">
+        <label title="Sound Store Preset Comments" x="6" y="3" w="248" h="18" predefined-style="Text" text-fontsize="11"/>
+      </smartcomponent>
+    </soundstore>
+  </components>
+</rootnode>)";
+
+class StoreDisplayTest : public StoreLibrary, public Corvane::Test::BuilderTest
+{
+protected:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+    StoreDisplayTest()
+    {
+        // The service answers on a later turn of the toolkit's message loop, as it would in the plug-in.
+        service = std::make_unique<LocalPackDownloadService>(
+            *store, [](std::function<void()> task) { juce::MessageManager::callAsync(std::move(task)); });
+        manager.service = service.get();
+        shown = controller;
+        manager.SetPresetBrowserController(std::move(store));
+        mPresetManager = &manager;
+    }
+    void Click(const juce::Component& inComponent, juce::Point<int> inLocal)
+    {
+        const juce::Point<int> target = inComponent.getScreenPosition() + inLocal;
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(target.x), std::to_string(target.y)}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getMousePosition() == target; }, 20s));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    }
+    juce::Image Screen() { return Corvane::Test::CaptureScreen(mView->getScreenBounds()); }
+
+    SoundStoreController* shown = nullptr;
+};
+
+TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
+{
+    Corvane::Test::UseBuiltContent();
+    nlohmann::json glass = PackRecord(12, "Glass Keys", WritePackArchive("Glass Keys", 12, {"Crystal", "Frost Bell"}));
+    glass["description"] = "Bright keys and bells.";
+    SyncCatalogue({PackRecord(11, "Night Drive", WritePackArchive("Night Drive", 11, {"Analog Pulse", "Dusk Pad"})), glass});
+    ASSERT_TRUE(Build(kStoreDocument)) << Error();
+    auto* panel = dynamic_cast<SoundStore*>(Find("Store"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(shown->GetStorePanel(), panel);
+    ShowOnScreen();
+    shown->SetStoreOpen(true);
+    auto* packs = Find("Sound Banks List");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetAllPacksList().mItems.size() == 2; }));
+    packs->repaint();
+
+    Click(*packs, {60, 3 + 13});   // the first tile: the newest pack
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetCurrentPackPhase() == ReadyToInstall; }, 20s))
+        << shown->GetCurrentPackPhase();
+    EXPECT_EQ(shown->GetCurrentPack().name, "Glass Keys");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return panel->GetPresetRows().size() == 2; }));
+    EXPECT_EQ(panel->GetPresetList()->GetSelectedRows(), std::vector<int>{0}) << "the first preset is chosen for audition";
+    ASSERT_FALSE(manager.loadedPaths.empty());
+    EXPECT_NE(manager.loadedPaths.back().find("Crystal"), std::string::npos);
+    UiSession::RunFor(200ms);
+    const juce::Image page = Screen();
+    Corvane::Test::SavePicture(page, "store", "pack-page-before-install");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(page, "store", "pack-page-before-install"));
+
+    auto* button = dynamic_cast<PackInfoViewer*>(Find("Pack Info Viewer"))->GetActionButton();
+    ASSERT_NE(button, nullptr);
+    Click(*button, {40, 14});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetCurrentPackPhase() == PhaseInstalled; }, 20s));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(PresetsFolder()) / "Lumo V" / "Factory" / "Glass Keys" / "Crystal"));
+    EXPECT_EQ(Sql("SELECT pi.name, pi.hide_in_browser FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.name = "
+                  "'Glass Keys' ORDER BY pi.name"),
+              "Crystal|0\nFrost Bell|0");
+    EXPECT_FALSE(button->isEnabled());
+    UiSession::RunFor(200ms);
+    const juce::Image installed = Screen();
+    Corvane::Test::SavePicture(installed, "store", "pack-page-installed");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(installed, "store", "pack-page-installed"));
+}
+
+TEST_F(StoreDisplayTest, TheStoreWidgetsRefuseToBeBuiltWithoutTheStoreController)
+{
+    Corvane::Test::UseBuiltContent();
+    manager.SetPresetBrowserController(nullptr);
+    shown = nullptr;
+    EXPECT_FALSE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+      <soundstore title="Store" x="0" y="0" w="400" h="300"/></components></rootnode>)"));
+    EXPECT_NE(Error().find("Can't use the SoundStore if there's no SoundStoreController !"), std::string::npos) << Error();
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
