@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 
 #include "jucecorvanelib/src/SoundStore/ui/PackInfoViewer.h"
+#include "jucecorvanelib/src/SoundStore/ui/PurchasablePacksFilter.h"
 #include "jucecorvanelib/src/SoundStore/ui/SoundStore.h"
 #include "jucecorvanelib/src/SoundStore/ui/StoreResultList.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -30,7 +31,7 @@ const char* const kStoreDocument = R"(<rootnode>
       bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="13" fontsize="12" scrollbar-width="6" row-height="22"
       bg-hover-color="FF2A2F3A" bg-active-color="FF2E6AB0" text-hover-color="FFFFFFFF" text-active-color="FFFFFFFF"
       text-color-grey="FFAEB6C4"/>
-    <predefined-style title="Packs" bg-color="FF262B35" text-color="FFC3C9D4" text-fontsize="12" item-h="26" padding="3"
+    <predefined-style title="Packs" bg-color="FF262B35" text-color="FFC3C9D4" text-fontsize="12" item-h="40" padding="3"
       elem-by-row="1" item-bg-color="FF323845" item-active-color="FF2E6AB0" item-hover-color="FF3A4150"
       text-color-active="FFFFFFFF" item-disable-color="FF5A6272" item-rounded-corners-size="3"/>
     <predefined-style title="Text" text-color="FFE6E9EF" text-fontsize="12" text-justify="l"/>
@@ -38,7 +39,7 @@ const char* const kStoreDocument = R"(<rootnode>
   <components x="0" y="0" w="400" h="300">
     <soundstore title="Store" x="0" y="0" w="400" h="300" bg-color="FF16191F">
       <label title="Store Title" x="8" y="6" w="120" h="18" text="BANKS" text-color="FF8F98A8" text-fontsize="11" text-justify="l"/>
-      <smartfilledcomponent title="Sound Banks List" x="6" y="26" w="120" h="268" predefined-style="Packs"/>
+      <purchasablepacksfilter title="Sound Banks List" x="6" y="26" w="120" h="268" predefined-style="Packs"/>
       <smartcomponent title="Store Home Page" x="0" y="0" w="1" h="1" hide="1"/>
       <pack-info-viewer title="Pack Info Viewer" x="134" y="6" w="260" h="120" bg-color="FF1E222A">
         <label title="Pack Info Name" x="10" y="8" w="240" h="22" predefined-style="Text" text-fontsize="16"/>
@@ -103,7 +104,7 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
     ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetAllPacksList().mItems.size() == 2; }));
     packs->repaint();
 
-    Click(*packs, {60, 3 + 13});   // the first tile: the newest pack
+    Click(*packs, {40, 3 + 12});   // the first tile: the newest pack
     ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetCurrentPackPhase() == ReadyToInstall; }, 20s))
         << shown->GetCurrentPackPhase();
     EXPECT_EQ(shown->GetCurrentPack().name, "Glass Keys");
@@ -129,6 +130,20 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
     const juce::Image installed = Screen();
     Corvane::Test::SavePicture(installed, "store", "pack-page-installed");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(installed, "store", "pack-page-installed"));
+
+    // The other pack's tile: its download control fetches it and the install queue installs it.
+    auto* tiles = dynamic_cast<PurchasablePacksFilter*>(packs);
+    ASSERT_NE(tiles, nullptr);
+    const juce::Rectangle<int> download = tiles->GetDownloadBounds(1);
+    Click(*tiles, download.getCentre());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return FireTimer(SoundStoreController::kInstallQueueTimer); }, 20s));
+    EXPECT_TRUE(shown->IsPackInstalled("Night Drive"));
+    EXPECT_EQ(shown->GetCurrentPack().name, "Glass Keys") << "the pack page stays on its pack";
+    tiles->repaint();
+    UiSession::RunFor(200ms);
+    const juce::Image both = Screen();
+    Corvane::Test::SavePicture(both, "store", "tiles-both-installed");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(both, "store", "tiles-both-installed"));
 }
 
 TEST_F(StoreDisplayTest, TheStoreWidgetsRefuseToBeBuiltWithoutTheStoreController)

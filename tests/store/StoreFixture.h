@@ -43,6 +43,11 @@ public:
         events.push_back(category + "/" + event);
     }
     void SetSoundPreviewUrl(const std::string& url) override { previewUrl = url; }
+    void SetCurrent(const PresetData& preset, const std::string& path)
+    {
+        mCurrentPreset = preset;
+        mCurrentPresetPath = path;
+    }
 
     LocalPackDownloadService* service = nullptr;
     std::vector<std::string> requests;

@@ -1,0 +1,107 @@
+// Opening and closing the store, preset stepping on the pack page, and the new-pack flag.
+
+#include "StoreFixture.h"
+
+#include <fstream>
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+
+class RowsPanel : public IStorePanel
+{
+public:
+    void EmitStoreInitializing(int value) override { initializing.push_back(value); }
+    void EmitShowCollection(int) override {}
+    void EmitCollectionTitle(const std::string& text) override { title = text; }
+    void EmitOpenStore() override { ++opened; }
+    void EmitPackDownloading(int) override {}
+    void SetNoResults(bool show, const std::string&) override { noResults = show; }
+    void UpdateNewPackBadges() override { ++badgeUpdates; }
+    void PreparePackPage() override {}
+    void SelectFirstPreset() override {}
+    void ShowPresetComment(int row) override { comments.push_back(row); }
+    bool IsShowingOnScreen() const override { return true; }
+    bool IsStorePageVisible() const override { return true; }
+    void SetPresetRows(std::vector<StoreResultListRow> newRows) override { rows = std::move(newRows); }
+    bool HasPresetList() const override { return true; }
+    const std::vector<StoreResultListRow>& GetPresetRows() const override { return rows; }
+    int GetCurrentPresetRow() const override { return current; }
+    void SelectPresetRow(int row) override { current = row; }
+    void ClearSearchBar() override { ++searchCleared; }
+
+    std::vector<StoreResultListRow> rows;
+    std::vector<int> initializing;
+    std::vector<int> comments;
+    std::string title;
+    bool noResults = false;
+    int opened = 0, badgeUpdates = 0, searchCleared = 0, current = -1;
+};
+
+class StoreOpeningTest : public StoreTest
+{
+protected:
+    StoreOpeningTest() { store->AttachStoreLists(&panel, {}); }
+    RowsPanel panel;
+};
+
+TEST_F(StoreOpeningTest, ClosingGivesTheSoundBackUnlessTheStoreOpensAgainWithinItsDelay)
+{
+    SyncCatalogue({PackRecord(1, "First", "")});
+    manager.SetCurrent({}, "/presets/before");
+    store->SetStoreOpen(true);
+    EXPECT_EQ(panel.initializing.back(), 0) << "the catalogue holds a pack";
+    store->mSearchText = "abc";
+
+    store->SetStoreOpen(false);
+    store->SetStoreOpen(true);
+    EXPECT_FALSE(FireTimer(SoundStoreController::kClosingTimer)) << "a reopening cancels the pending close";
+    EXPECT_TRUE(store->IsStoreOpen());
+
+    store->SetStoreOpen(false);
+    EXPECT_TRUE(FireTimer(SoundStoreController::kClosingTimer));
+    EXPECT_FALSE(store->IsStoreOpen());
+    EXPECT_EQ(manager.loadedPaths, std::vector<std::string>{"/presets/before"});
+    EXPECT_TRUE(store->mSearchText.empty());
+    EXPECT_EQ(panel.searchCleared, 1);
+    EXPECT_EQ(Sql("SELECT is_new FROM Purchasable_Packs"), "0") << "every pack counts as seen";
+}
+
+TEST_F(StoreOpeningTest, SteppingThroughThePackPresetsLoadsOnlyThePresetRestedOn)
+{
+    store->SetStoreOpen(true);
+    for (const char* name : {"a", "b", "c"})
+    {
+        panel.rows.push_back({name, "P", "", "", "", folder.File(name)});
+        std::ofstream(folder.File(name)) << name;
+    }
+    store->SelectPreviousPreset(false);
+    EXPECT_EQ(panel.current, -1) << "no row: stepping back does nothing";
+    store->SelectNextPreset(false);
+    store->SelectNextPreset(false);
+    store->SelectNextPreset(false);
+    store->SelectNextPreset(false);
+    EXPECT_EQ(panel.current, 2) << "no wrap at the last row";
+    EXPECT_EQ(panel.comments, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(manager.loadedPaths.empty()) << "nothing loads while stepping";
+    EXPECT_TRUE(FireTimer(SoundStoreController::kPresetLoadTimer));
+    EXPECT_EQ(manager.loadedPaths, std::vector<std::string>{folder.File("c")});
+}
+
+TEST_F(StoreOpeningTest, TheSearchShowsItsTitleAndTheNoResultsMessage)
+{
+    SyncCatalogue({PackRecord(1, "First", "")});
+    store->SetStoreOpen(true);
+    store->mSearchText = "nothing like it";
+    store->UpdatePackLists(false);
+    EXPECT_EQ(panel.title, "SEARCH RESULTS");
+    EXPECT_TRUE(panel.noResults);
+    store->mSearchText.clear();
+    store->UpdatePackLists(false);
+    EXPECT_EQ(panel.title, "LATEST BANKS");
+    EXPECT_FALSE(panel.noResults);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
