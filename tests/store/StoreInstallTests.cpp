@@ -15,33 +15,6 @@ namespace Corvane::JuceCorvaneLib::Test
 namespace
 {
 
-class FakeStorePanel : public IStorePanel
-{
-public:
-    void EmitStoreInitializing(int) override {}
-    void EmitShowCollection(int) override {}
-    void EmitCollectionTitle(const std::string&) override {}
-    void EmitOpenStore() override {}
-    void EmitPackDownloading(int value) override { downloading.push_back(value); }
-    void SetNoResults(bool, const std::string&) override {}
-    void UpdateNewPackBadges() override {}
-    void PreparePackPage() override {}
-    void SelectFirstPreset() override {}
-    void ShowPresetComment(int) override {}
-    bool IsShowingOnScreen() const override { return true; }
-    bool IsStorePageVisible() const override { return false; }
-    void SetPresetRows(std::vector<StoreResultListRow> newRows) override { rows = std::move(newRows); }
-    bool HasPresetList() const override { return true; }
-    const std::vector<StoreResultListRow>& GetPresetRows() const override { return rows; }
-    int GetCurrentPresetRow() const override { return current; }
-    void SelectPresetRow(int row) override { current = row; }
-    void ClearSearchBar() override {}
-
-    std::vector<StoreResultListRow> rows;
-    std::vector<int> downloading;
-    int current = -1;
-};
-
 class StoreInstallTest : public StoreTest
 {
 protected:
@@ -70,7 +43,7 @@ protected:
         return files;
     }
 
-    FakeStorePanel panel;
+    RecordingStorePanel panel;
 };
 
 TEST_F(StoreInstallTest, ChoosingAPackDownloadsItAndTheInstallPutsItsPresetsInTheBrowser)

@@ -9,41 +9,11 @@ namespace Corvane::JuceCorvaneLib::Test
 namespace
 {
 
-class RowsPanel : public IStorePanel
-{
-public:
-    void EmitStoreInitializing(int value) override { initializing.push_back(value); }
-    void EmitShowCollection(int) override {}
-    void EmitCollectionTitle(const std::string& text) override { title = text; }
-    void EmitOpenStore() override { ++opened; }
-    void EmitPackDownloading(int) override {}
-    void SetNoResults(bool show, const std::string&) override { noResults = show; }
-    void UpdateNewPackBadges() override { ++badgeUpdates; }
-    void PreparePackPage() override {}
-    void SelectFirstPreset() override {}
-    void ShowPresetComment(int row) override { comments.push_back(row); }
-    bool IsShowingOnScreen() const override { return true; }
-    bool IsStorePageVisible() const override { return true; }
-    void SetPresetRows(std::vector<StoreResultListRow> newRows) override { rows = std::move(newRows); }
-    bool HasPresetList() const override { return true; }
-    const std::vector<StoreResultListRow>& GetPresetRows() const override { return rows; }
-    int GetCurrentPresetRow() const override { return current; }
-    void SelectPresetRow(int row) override { current = row; }
-    void ClearSearchBar() override { ++searchCleared; }
-
-    std::vector<StoreResultListRow> rows;
-    std::vector<int> initializing;
-    std::vector<int> comments;
-    std::string title;
-    bool noResults = false;
-    int opened = 0, badgeUpdates = 0, searchCleared = 0, current = -1;
-};
-
 class StoreOpeningTest : public StoreTest
 {
 protected:
     StoreOpeningTest() { store->AttachStoreLists(&panel, {}); }
-    RowsPanel panel;
+    RecordingStorePanel panel;
 };
 
 TEST_F(StoreOpeningTest, ClosingGivesTheSoundBackUnlessTheStoreOpensAgainWithinItsDelay)

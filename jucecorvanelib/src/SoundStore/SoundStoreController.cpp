@@ -32,13 +32,6 @@ std::string DefaultTemporaryBase()
     return (fs::path(resources).parent_path() / "tmp").string();
 }
 
-int ReadCountRow(void* count, int columns, char** values, char**)
-{
-    if (columns >= 1 && values[0] != nullptr)
-        *static_cast<uint64_t*>(count) = std::strtoull(values[0], nullptr, 10);
-    return 0;
-}
-
 int ReadPackShortInfoRow(void* map, int columns, char** values, char**)
 {
     if (columns < 6)
@@ -93,6 +86,20 @@ constexpr const char* kPackPresetSelect =
     "LEFT JOIN Packs p ON p.key_id = pi.pack LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
     "LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 LEFT JOIN Instruments i ON i.key_id = pi.instrument_key ";
 } // namespace
+
+int ReadCountRow(void* count, int columns, char** values, char**)
+{
+    if (columns >= 1 && values[0] != nullptr)
+        *static_cast<uint64_t*>(count) = std::strtoull(values[0], nullptr, 10);
+    return 0;
+}
+
+SoundStoreController* SoundStoreController::Of(IPresetManager* manager)
+{
+    return manager != nullptr && manager->HasPresetBrowserController()
+               ? dynamic_cast<SoundStoreController*>(&manager->GetPresetBrowserController())
+               : nullptr;
+}
 
 SoundStoreController::SoundStoreController(const std::string& databasePath, IPresetManager* presetManager,
                                            const std::vector<std::string>& instrumentNames,

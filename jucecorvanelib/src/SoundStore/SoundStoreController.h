@@ -27,6 +27,9 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+// Row reader of a one-number query (COUNT): the number into the uint64_t.
+int ReadCountRow(void* count, int columns, char** values, char** names);
+
 class SoundStoreController : public PresetBrowserController, public ISoundStorePacks, public IPackDownloadListener
 {
 public:
@@ -40,6 +43,8 @@ public:
     SoundStoreController(const std::string& databasePath, IPresetManager* presetManager,
                          const std::vector<std::string>& instrumentNames, const std::string& temporaryBase = {});
     ~SoundStoreController() override;
+    // The manager's browser controller when it is the store's; null otherwise.
+    static SoundStoreController* Of(IPresetManager* manager);
 
     // ---- catalogue ----
     // Makes the instrument's catalogue equal to the list (a pack absent from it is removed, with

@@ -19,12 +19,6 @@ namespace
 constexpr int kClosingMs = 20;
 constexpr int kPresetLoadMs = 1000;
 
-int ReadCountRow(void* count, int columns, char** values, char**)
-{
-    if (columns >= 1 && values[0] != nullptr)
-        *static_cast<uint64_t*>(count) = std::strtoull(values[0], nullptr, 10);
-    return 0;
-}
 } // namespace
 
 void SoundStoreController::AttachStoreLists(IStorePanel* panel,

@@ -23,9 +23,7 @@ std::string GetPackIconPath(const std::string& inIconsFolder, int32_t inProductI
 
 PackInfoViewer* PackInfoViewer::Create(const std::string& inName, IPresetManager* inManager)
 {
-    auto* controller = inManager != nullptr && inManager->HasPresetBrowserController()
-                           ? dynamic_cast<SoundStoreController*>(&inManager->GetPresetBrowserController())
-                           : nullptr;
+    SoundStoreController* controller = SoundStoreController::Of(inManager);
     if (controller == nullptr)
         throw CException("Can't use PackInfoViewer if there's no SoundStoreController !", __FILE__, __LINE__);
     return new PackInfoViewer(inName, *controller);

@@ -15,9 +15,7 @@ using Text = const std::string&;
 PurchasablePacksFilter* PurchasablePacksFilter::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                                        SShared& ioShared, IPresetManager* inManager)
 {
-    auto* controller = inManager != nullptr && inManager->HasPresetBrowserController()
-                           ? dynamic_cast<SoundStoreController*>(&inManager->GetPresetBrowserController())
-                           : nullptr;
+    SoundStoreController* controller = SoundStoreController::Of(inManager);
     if (controller == nullptr)
         throw CException("Can't use PurchasablePacksFilter if there's no SoundStoreController !", __FILE__, __LINE__);
     auto panel = std::make_unique<PurchasablePacksFilter>(inName, *controller);

@@ -22,12 +22,6 @@ constexpr const char* kPageNames[] = {"Store Home Page", "Store Browse Page", "S
 constexpr const char* kListNames[] = {"Sound Banks List", "My Library List", "Store Genres Filter",
                                       "Store Subgenres Filter"};
 
-int ReadCountRow(void* count, int columns, char** values, char**)
-{
-    if (columns >= 1 && values[0] != nullptr)
-        *static_cast<uint64_t*>(count) = std::strtoull(values[0], nullptr, 10);
-    return 0;
-}
 
 const std::vector<StoreResultListRow>& NoRows()
 {
@@ -38,9 +32,7 @@ const std::vector<StoreResultListRow>& NoRows()
 
 SoundStore* SoundStore::Create(const std::string& inName, IPresetManager* inManager)
 {
-    auto* controller = inManager != nullptr && inManager->HasPresetBrowserController()
-                           ? dynamic_cast<SoundStoreController*>(&inManager->GetPresetBrowserController())
-                           : nullptr;
+    SoundStoreController* controller = SoundStoreController::Of(inManager);
     if (controller == nullptr)
         throw CException("Can't use the SoundStore if there's no SoundStoreController !", __FILE__, __LINE__);
     return new SoundStore(inName, *controller);
