@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,12 +140,28 @@ TEST_F(ApplyTransfer, APartSelectionTogglesTheTransferTwinOnce)
     Controller().SetEditorView(nullptr);
 }
 
-// A note played through the keyboard-note parameters, and the release of every note that a
-// framework change of the MIDI channel sends after its all-sounds-off pulse.
+// A note played through the keyboard-note parameters (the console lists it, a host with the
+// vendor extension hears the key), and the release of every note that a framework change of the
+// MIDI channel sends after its all-sounds-off pulse.
 TEST_F(ApplyTransfer, KeyboardNotesArePlayedAndAllReleasedWithTheMidiChannel)
 {
     const auto first = Controller().GetReservedSlotParamId(ReservedSlot::kKeyboardNote1, 0);
     ASSERT_TRUE(first);
+    struct Console : IRemoteController
+    {
+        void SetNotePlayed(uint32_t inNote, bool inPlayed) override { mPlayed[inNote] = inPlayed; }
+        std::map<uint32_t, bool> mPlayed;
+    };
+    auto console = std::make_unique<Console>();
+    Console& played = *console;
+    Controller().SetRemoteController(std::move(console));
+    std::vector<std::string> keys;
+    Controller().GetNKSHostNotifier().SetHostInterface([&](int32_t inIndex, intptr_t inSize, void* inPayload) {
+        const auto* bytes = static_cast<const uint8_t*>(inPayload);
+        keys.push_back(std::to_string(inIndex & 0xFFFF) + ":" + std::to_string(bytes[0]) + "," +
+                       std::to_string(inSize > 1 ? bytes[1] : 255));
+        return intptr_t(1);
+    });
     Corvane::Host::HostContext& host = *mInstance->mHost;
     host.TakeEdits();
     SendComputerKeyboardNote(Controller(), 48, true);
@@ -153,6 +171,8 @@ TEST_F(ApplyTransfer, KeyboardNotesArePlayedAndAllReleasedWithTheMidiChannel)
             gesture += edit.kind;
     EXPECT_EQ(gesture, "bpe");
     EXPECT_EQ(Controller().FindParameter(*first + 48)->GetValue(), ParamValue(100.0f / 127.0f));
+    EXPECT_EQ(played.mPlayed, (std::map<uint32_t, bool>{{48, true}}));
+    EXPECT_EQ(keys, std::vector<std::string>{"19:48,1"});
 
     const auto channel = Controller().GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0);
     ASSERT_TRUE(channel);
@@ -165,6 +185,12 @@ TEST_F(ApplyTransfer, KeyboardNotesArePlayedAndAllReleasedWithTheMidiChannel)
     for (uint32_t note = 0; note < 128; ++note)
         EXPECT_EQ(released[note], note);
     EXPECT_EQ(Controller().FindParameter(*first + 48)->GetValue(), ParamValue(0.0f));
+    // Every key is let go.
+    EXPECT_EQ(played.mPlayed.size(), 128u);
+    EXPECT_TRUE(std::none_of(played.mPlayed.begin(), played.mPlayed.end(), [](const auto& inKey) { return inKey.second; }));
+    ASSERT_EQ(keys.size(), 129u);
+    EXPECT_EQ(keys[1 + 48], "19:48,0");
+    Controller().GetNKSHostNotifier().SetHostInterface(nullptr);
     // Notes beyond the keyboard are not played.
     SendComputerKeyboardNote(Controller(), 128, true);
     SendComputerKeyboardNote(Controller(), -1, true);

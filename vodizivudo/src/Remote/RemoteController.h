@@ -60,7 +60,7 @@ public:
 
     void ClearSlotTable(uint32_t inSlot) override;
     // A per-note parameter of the engine changed: above 0 the note sounds.
-    void SetNotePlayed(uint32_t inNote, bool inPlayed);
+    void SetNotePlayed(uint32_t inNote, bool inPlayed) override;
 
     // One command line to its answer. Message thread.
     std::string ExecuteCommand(const std::string& inLine);

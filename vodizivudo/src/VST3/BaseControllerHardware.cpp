@@ -26,7 +26,7 @@ namespace Corvane::VodizivUdo
 namespace
 {
 constexpr uint32_t kValidatePreset = 6, kDisplayControl1 = 25, kDisplayControlCount = 8, kBackControl = 33;
-constexpr uint32_t kReceiveSoftConnect = 21;
+constexpr uint32_t kReceiveSoftConnect = 21, kKeyboardNoteCount = 128;
 constexpr uint32_t kOctMinus = 18, kOctPlus = 19, kTransposeMinus = 65, kTransposePlus = 66;
 constexpr uint32_t kSelectPresetTimeout = 4, kSendValues = 14, kUndoControl = 23, kRedoControl = 24;
 constexpr uint32_t kBrowseFilter = 7, kValidateFilter = 8, kClearFilters = 10, kBrowseBack = 13, kPreviousPreset = 15,
@@ -95,6 +95,16 @@ int32_t BaseController::GetEncoderSteps(uint32_t inParamId, float inValue)
 bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_t inSourceKind)
 {
     const auto host = [this](uint32_t inIndex) { return GetReservedHostParamId(inIndex, 0); };
+    if (const auto firstKey = GetReservedSlotParamId(ReservedSlot::kKeyboardNote1, 0);
+        firstKey && inId >= *firstKey && inId < *firstKey + kKeyboardNoteCount)
+    {
+        // A key of the keyboard: hosts with the vendor extension light it, the console lists it.
+        const auto key = uint8_t(inId - *firstKey);
+        mNKSHostNotifier.SendCommand19(key, inValue > 0.0f ? 1 : 0);
+        if (mRemoteController)
+            mRemoteController->SetNotePlayed(key, inValue > 0.0f);
+        return true;
+    }
     if (inId == host(ReservedHost::kBrowsePreset))
     {
         if (!IsSourceIgnoredByHardware(inSourceKind) && mOutputHWManager)

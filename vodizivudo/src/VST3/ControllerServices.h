@@ -279,6 +279,8 @@ public:
     virtual ~IRemoteController() = default;
     // A slot received another instrument: what the console keeps of the slot goes.
     virtual void ClearSlotTable(uint32_t /*inSlot*/) {}
+    // A keyboard note's parameter changed: above 0 the note sounds.
+    virtual void SetNotePlayed(uint32_t /*inNote*/, bool /*inPlayed*/) {}
 };
 
 // The pop-ups of the editor while its UI builder exists.
