@@ -44,6 +44,16 @@ void ConsoleFixture::TearDown()
 
 std::unique_ptr<Corvane::IPC::Test::SocketPeer> ConsoleFixture::Connect()
 {
+    return ConnectToConsole();
+}
+
+std::string ConsoleFixture::Ask(const std::string& inLine)
+{
+    return AskConsole(mPeer.get(), inLine);
+}
+
+std::unique_ptr<Corvane::IPC::Test::SocketPeer> ConnectToConsole()
+{
     std::unique_ptr<Corvane::IPC::Test::SocketPeer> peer;
     // The console serves once a console before it, if any, has let the socket go.
     const bool answered = Corvane::Test::WaitFor([&] {
@@ -54,11 +64,11 @@ std::unique_ptr<Corvane::IPC::Test::SocketPeer> ConsoleFixture::Connect()
     return answered ? std::move(peer) : nullptr;
 }
 
-std::string ConsoleFixture::Ask(const std::string& inLine)
+std::string AskConsole(Corvane::IPC::Test::SocketPeer* ioPeer, const std::string& inLine)
 {
-    if (!mPeer || !mPeer->Write(Corvane::IPC::Test::ClientFrame("tester", inLine)))
+    if (ioPeer == nullptr || !ioPeer->Write(Corvane::IPC::Test::ClientFrame("tester", inLine)))
         return "<not sent>";
-    const std::string frame = mPeer->ReadFrame();
+    const std::string frame = ioPeer->ReadFrame();
     const std::string prefix = std::string(4, '\0') + kHeader;
     if (frame.size() < prefix.size() || frame.compare(4, prefix.size() - 4, kHeader) != 0)
         return "<no answer>";

@@ -19,6 +19,11 @@ inline constexpr char kSocketPath[] = "/tmp/Corvane.Lumo V.control";
 
 // The frame of the console's answer, length field included.
 std::string AnswerFrame(const std::string& inText);
+// A fresh connection that the console answers; null when none answers within 20 s.
+std::unique_ptr<Corvane::IPC::Test::SocketPeer> ConnectToConsole();
+// Sends the command line through the peer and answers the console's text (the whole frame must be
+// an answer of the console).
+std::string AskConsole(Corvane::IPC::Test::SocketPeer* ioPeer, const std::string& inLine);
 
 class ConsoleFixture : public ::testing::Test
 {

@@ -154,6 +154,14 @@ TEST_F(Console, SavesTheSoundAsAUserPresetAndToAFile)
     EXPECT_EQ(Ask("saveas \"Console Bank\" \"Console Sound\""), "saved");
     EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"Console Sound\" \"Console Bank\"") != std::string::npos; }))
         << Ask("list_presets user");
+
+    // The user bank goes with its presets; the factory bank stays, though the answer is the same.
+    EXPECT_EQ(Ask("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
+    const std::string factory = Ask("list_presets factory");
+    EXPECT_EQ(Ask("deletebank Factory"), "Deleted bank Factory");
+    EXPECT_EQ(Ask("list_presets factory"), factory);
+    EXPECT_EQ(Ask("deletebank \"Console Bank\""), "Deleted bank Console Bank");
+    EXPECT_EQ(Ask("list_presets user").find("\"Console Bank\""), std::string::npos) << Ask("list_presets user");
 }
 
 TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)

@@ -138,6 +138,16 @@ void ControllerEditor::RegisterSamplesManager(JuceCorvaneLib::ISamplesManager& i
         popup->AddSamplesManager(ioManager);
 }
 
+JuceCorvaneLib::UIBuilder* ControllerEditor::GetMainUIBuilder() const
+{
+    return mRoot ? mBuilders[0].get() : nullptr;
+}
+
+JuceCorvaneLib::ViewComp* ControllerEditor::GetRootView() const
+{
+    return mRoot.get();
+}
+
 Steinberg::IPlugView* ControllerEditor::CreateView()
 {
     const EditorCallScope scope(mController);

@@ -68,6 +68,8 @@ public:
     void GrabRootKeyboardFocus() override;
     // Registers the manager with slot 0's missing-sample popup, when the GUI has one.
     void RegisterSamplesManager(JuceCorvaneLib::ISamplesManager& ioManager) override;
+    JuceCorvaneLib::UIBuilder* GetMainUIBuilder() const override;
+    JuceCorvaneLib::ViewComp* GetRootView() const override;
 
     // A new root component (the previous one goes).
     void CreateViewComponent();

@@ -3,6 +3,13 @@
 
 #include "basictools/stlutils/StringUtils.h"
 
+// The commands on the editor's widgets exist where the plug-in has its editor.
+#ifdef LUMO_CONSOLE_UI_COMMANDS
+#define LUMO_CONSOLE_UI(inMember) inMember
+#else
+#define LUMO_CONSOLE_UI(inMember) nullptr
+#endif
+
 namespace Corvane::VodizivUdo
 {
 
@@ -69,11 +76,11 @@ void RemoteController::BuildCommands()
         {"saveto", "saveto filepath :", "Save the current preset to the given file.", " /!\\ This does not change ANYTHING about the file, only save the current preset to a file.    Use `saveto` to properly retrieve the current state into a file.   Ex: saveto \"Extracted Preset\"", &RemoteController::SaveTo, nullptr},
         {"show_macro", "show_macro [param_name] [depth] :", "Display the mappings of a macro or mirrored param from the ParamMappingMgr.", "    If param_name is not given, shows all the macro parameters.\n    depth controls the number of nested levels of mappings displayed.\n    Ex: show_macro __Macro1 \n     __Macro1 \n       |-> _Slot1___Macro1\n       |-> _Slot2___Macro1\n    Ex: show_macro __Macro1 2\n     __Macro1 \n       |-> _Slot1___Macro1\n       |     |-> _Slot1_Cutoff\n       |-> _Slot2___Macro1\n             |-> _Slot2_Brightness\n", nullptr, nullptr},
         {"perf", "perf start [recording name]\n\tperf stop\n\tperf dump [filename] [no_named_dps] [only_named_dps]\tperf clean_named_dps", "Controls the recording of performance statistics.", "    dump no_named_dps: Do not dump named datapoints\n    dump only_named_dps: Dump only the named datapoints\n    clean_named_dps: Clean the named datapoints, in case you want to discard previous values.\n    Example:\n        perf start \"Mucho Bello\"\n        #More commands?\n        perf stop\n        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n", &RemoteController::Perf, nullptr},
-        {"debug_repaint", "debug_repaint [0|1] :", "Enable or disable showing repaint zones.", "", nullptr, nullptr},
-        {"deletebank", "deletebank bank :", "Delete a bank in the Preset Browser.", "", nullptr, nullptr},
-        {"mouse", "mouse up|down component :\nmouse hover true|false component :", "Simulate a mouse event on a component.", "", nullptr, nullptr},
-        {"click", "click comp_name :\nclick playlist [0-9] :\nclick smartfilled sc_name index :\nclick smartfilledchild sc_name index :\nclick textbox textbox_name text :", "Simulate a mouse click on a component.", "", nullptr, nullptr},
-        {"signal", "signal slot_name comp_name :", "Send a signal to the slot slot_name of component comp_name.", " Only works with for signals without arguments.", nullptr, nullptr},
+        {"debug_repaint", "debug_repaint [0|1] :", "Enable or disable showing repaint zones.", "", LUMO_CONSOLE_UI(&RemoteController::DebugRepaint), LUMO_CONSOLE_UI(&RemoteController::CompleteDebugRepaint)},
+        {"deletebank", "deletebank bank :", "Delete a bank in the Preset Browser.", "", &RemoteController::DeleteBank, nullptr},
+        {"mouse", "mouse up|down component :\nmouse hover true|false component :", "Simulate a mouse event on a component.", "", LUMO_CONSOLE_UI(&RemoteController::Mouse), nullptr},
+        {"click", "click comp_name :\nclick playlist [0-9] :\nclick smartfilled sc_name index :\nclick smartfilledchild sc_name index :\nclick textbox textbox_name text :", "Simulate a mouse click on a component.", "", LUMO_CONSOLE_UI(&RemoteController::Click), nullptr},
+        {"signal", "signal slot_name comp_name :", "Send a signal to the slot slot_name of component comp_name.", " Only works with for signals without arguments.", LUMO_CONSOLE_UI(&RemoteController::SendSignal), nullptr},
         {"logs", "logs category level :", "Update the current log level for a given category.", "Check log.conf for the list of categories and levels.", &RemoteController::Logs, nullptr},
         {"noteplayed", "noteplayed :", "Returns the index of the last note played by the audio engine", "", &RemoteController::NotePlayed, nullptr},
     };

@@ -26,6 +26,10 @@
 namespace Corvane::JuceCorvaneLib
 {
 class PresetBrowserController;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
 }
 
 namespace Corvane::VodizivUdo
@@ -102,6 +106,15 @@ public:
     std::string Perf(const Tokens& inTokens);
     std::string Logs(const Tokens& inTokens);
     std::string NotePlayed(const Tokens& inTokens);
+    // The editor's widgets as a user drives them (with the editor's GUI built).
+    std::string Mouse(const Tokens& inTokens);
+    std::string Click(const Tokens& inTokens);
+    std::string SendSignal(const Tokens& inTokens);
+    std::string DebugRepaint(const Tokens& inTokens);
+    std::string CompleteDebugRepaint(const Tokens& inTokens, uint64_t inIndex);
+    std::string DeleteBank(const Tokens& inTokens);
+    // Hover on, press, release, hover off; "MouseClick <name>", or the error for no component.
+    static std::string SimulateClick(JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent);
 
     // The MIDI messages of the bytes, cut by their status bytes, to the stand-alone host; "" when
     // all went, else the error of the first bad one (those before it went).
@@ -129,6 +142,8 @@ private:
                    bool inReplyExpected);
     std::string RunOnMessageThread(const std::string& inText);
     std::string CompleteParamName(uint32_t inSlot, const std::string& inPrefix);
+    // The widget of that name in the main view's builder; null without one.
+    JuceCorvaneLib::DeclarativeUI::SmartComponent* FindUiComponent(const std::string& inName) const;
 
     std::map<std::string, Command> mCommands;
     BaseController* mController;

@@ -137,4 +137,13 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
     return {};
 }
 
+std::string RemoteController::DeleteBank(const Tokens& inTokens)
+{
+    if (inTokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'deletebank'.\n";
+    // A user bank goes with its presets and its image; the factory bank stays. The answer is the same.
+    PresetBrowserOf(*mController).DeletePack(inTokens[1]);
+    return "Deleted bank " + inTokens[1];
+}
+
 } // namespace Corvane::VodizivUdo

@@ -29,6 +29,8 @@ namespace Corvane::JuceCorvaneLib
 class IMidiAssignmentManager;
 class ISamplesManager;
 class PresetDataId;
+class UIBuilder;
+class ViewComp;
 }
 
 namespace Corvane::VodizivUdo
@@ -253,6 +255,9 @@ public:
     // A slot's samples manager was made while the editor is open: the editor's missing-sample
     // popup, when it has one, lists its missing samples from now on.
     virtual void RegisterSamplesManager(JuceCorvaneLib::ISamplesManager& /*ioManager*/) {}
+    // The main view's UI builder and root view while the editor's GUI is built; null otherwise.
+    virtual JuceCorvaneLib::UIBuilder* GetMainUIBuilder() const { return nullptr; }
+    virtual JuceCorvaneLib::ViewComp* GetRootView() const { return nullptr; }
 };
 
 // The controller's editor: the root component and the UI builders it keeps for the controller's

@@ -1,0 +1,86 @@
+// The console's commands on the editor's widgets, with the product's editor open in the headless
+// host under a private X server and the console opened by the stand-alone application's event:
+// a click on the panel's History button widens the window as the user's click does, a signal
+// closes and opens a named widget, and the commands' refusals are answered as texts.
+
+#include "ConsoleFixture.h"
+#include "EditorHost.h"
+
+using namespace ProductTest;
+
+namespace
+{
+
+class ConsoleUi : public EditorHost
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(1600, 900); }
+
+    void SetUp() override
+    {
+        EditorHost::SetUp();
+        ASSERT_TRUE(mPlugin);
+        ASSERT_TRUE(mHost.Attach(mPlugin->GetComponent()));
+        ASSERT_TRUE(mHost.OpenRemoteConsole());
+        mPeer = ConsoleTest::ConnectToConsole();
+        ASSERT_TRUE(mPeer);
+    }
+    void TearDown() override
+    {
+        mPeer.reset();
+        mHost.Detach();
+        EditorHost::TearDown();
+    }
+    std::string Ask(const std::string& inLine) { return ConsoleTest::AskConsole(mPeer.get(), inLine); }
+
+    Corvane::Host::StandaloneHost mHost;
+    std::unique_ptr<Corvane::IPC::Test::SocketPeer> mPeer;
+};
+
+} // namespace
+
+TEST_F(ConsoleUi, ClicksSignalsAndMouseEventsReachTheNamedWidgets)
+{
+    // Without the editor's GUI there is nothing to click.
+    EXPECT_EQ(Ask("click ShowHistory"), "Error: UIBuilder not ready yet");
+    EXPECT_EQ(Ask("signal CloseComponentVoid ShowHistory"), "Error: BaseController or UIBuilder not ready yet");
+
+    OpenEditor();
+    const juce::Rectangle<int> button = PanelBounds("ShowHistory");
+    ASSERT_FALSE(button.isEmpty());
+    const juce::Image shown = Screenshot();
+
+    // A signal to the button's slot hides it on the panel; another shows it again.
+    EXPECT_EQ(Ask("signal CloseComponentVoid ShowHistory"), "CloseComponentVoidShowHistory");
+    const juce::Image hidden = SettledPictureChangedIn(shown, button);
+    EXPECT_EQ(Ask("signal OpenComponentVoid ShowHistory"), "OpenComponentVoidShowHistory");
+    SettledPictureChangedIn(hidden, button);
+
+    // The click: the panel asks the host for the window widened by the history list.
+    const size_t requests = mFrame->GetRequests().size();
+    EXPECT_EQ(Ask("click ShowHistory"), "MouseClick ShowHistory");
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    EXPECT_GT(mFrame->GetRequests().back().getWidth(), mSize.getWidth());
+
+    const struct
+    {
+        const char* mLine;
+        const char* mAnswer;
+    } refusals[] = {
+        {"click NoSuchWidget", "Error: Component doesn't exists "},
+        {"click ShowHistory extra", "Error: incorrect number of arguments in command 'click'.\n"},
+        {"click textbox Name text", "Error: Command 'click textbox' not implemented."},
+        {"mouse up ShowHistory", "Error: incorrect number of arguments in command 'mouse'.\n"},
+        {"mouse up x NoSuchWidget", "Error: Component doesn't exist NoSuchWidget"},
+        {"mouse jump x ShowHistory", "Error:  Action not found jump"},
+        {"mouse hover true ShowHistory", "Simulated hover"},
+        {"mouse hover false ShowHistory", "Simulated hover"},
+        {"signal NoSuchSlot ShowHistory", "Error"},
+        {"signal CloseComponentVoid NoSuchWidget", "Error while sending signal : NoSuchWidget"},
+        {"signal CloseComponentVoid", "Error: incorrect number of arguments in command 'signal'.\n"},
+        {"debug_repaint 1", ""},
+        {"debug_repaint", ""},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(Ask(refusal.mLine), refusal.mAnswer) << refusal.mLine;
+}
