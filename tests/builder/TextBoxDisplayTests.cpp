@@ -79,3 +79,27 @@ TEST_F(TextBoxDisplay, AReleaseElsewhereEndsTheEditingUnlessItEndsADragThatSelec
 }
 
 } // namespace
+
+// Text entered as if typed and confirmed: the box holds it, is no longer editing and tells its
+// listeners that Return confirmed it.
+TEST_F(TextBoxDisplay, EnteredTextIsTakenAsTypedAndConfirmed)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+        <textbox title="Name" x="20" y="20" w="160" h="26" editable="true"/>
+        </components></gui>)"))
+        << mBuilder->GetLastError();
+    auto* box = dynamic_cast<TextBox*>(Find("Name"));
+    ASSERT_NE(box, nullptr);
+    struct Listener : DeclarativeUI::ISmartComponentListener
+    {
+        void onSmartComponentReturnKey(DeclarativeUI::SmartComponent*) override { ++mReturns; }
+        int mReturns = 0;
+    } listener;
+    box->AddListener(&listener);
+    box->SetEditing(true);
+    box->EnterText("Warm Pad");
+    EXPECT_EQ(box->GetEntryText(), "Warm Pad");
+    EXPECT_FALSE(box->IsEditing());
+    EXPECT_EQ(listener.mReturns, 1);
+    box->RemoveListener(&listener);
+}

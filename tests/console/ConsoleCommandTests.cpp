@@ -68,7 +68,7 @@ TEST_F(Commands, DispatchTokeniserAndCompletion)
         {"note o --complete 1", "on\noff"},
         {"note of --complete 1", "off"},
         {"set --complete 2", "Error: internal autocompletion error"},
-        {"deletebank x", "Error: Command 'deletebank' not implemented."},
+        {"show_macro x", "Error: Command 'show_macro' not implemented."},
         {"noteplayed", "[]"},
         {"noteplayed 1", "Error: incorrect number of arguments in command 'note played'\n"},
         {"logs zel", "Error: incorrect number of arguments in command 'logs'\n"},

@@ -69,7 +69,10 @@ TEST_F(ConsoleUi, ClicksSignalsAndMouseEventsReachTheNamedWidgets)
     } refusals[] = {
         {"click NoSuchWidget", "Error: Component doesn't exists "},
         {"click ShowHistory extra", "Error: incorrect number of arguments in command 'click'.\n"},
-        {"click textbox Name text", "Error: Command 'click textbox' not implemented."},
+        {"click textbox \"PresetSavePopup Save Preset Name Editor\" \"Warm Pad\"", "PresetSavePopup Save Preset Name Editor"},
+        {"click textbox ShowHistory text", "Error: Component ShowHistory doesn't exists"},
+        {"click textbox Name", "Error: incorrect number of arguments in command 'textbox'.\n"},
+        {"click playlist 3", "Error: Command 'click playlist' not implemented."},
         {"mouse up ShowHistory", "Error: incorrect number of arguments in command 'mouse'.\n"},
         {"mouse up x NoSuchWidget", "Error: Component doesn't exist NoSuchWidget"},
         {"mouse jump x ShowHistory", "Error:  Action not found jump"},

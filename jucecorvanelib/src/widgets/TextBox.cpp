@@ -466,6 +466,12 @@ void TextBox::textEditorTextChanged(juce::TextEditor&)
         ValidateText();
 }
 
+void TextBox::EnterText(const std::string& inText)
+{
+    mEditor.setText(juce::String::fromUTF8(inText.c_str()), true);
+    textEditorReturnKeyPressed(mEditor);
+}
+
 void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
 {
     if (!mEditor.isEnabled() || !isEnabled())

@@ -110,6 +110,8 @@ public:
     void FocusEditor();
     void SelectAllText();
     void ValidateText() { FilterInputText(mEditor.getText().toStdString()); }
+    // The text as if the user had typed it into the box and confirmed it with Return.
+    void EnterText(const std::string& inText);
     // At most inMaxLength characters (0: any number), each from inAllowed (empty: any).
     void SetInputRestriction(int inMaxLength, const std::string& inAllowed);
     void SetEmptyText(const std::string& inText);

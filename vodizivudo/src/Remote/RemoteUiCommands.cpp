@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <iostream>
@@ -98,8 +99,18 @@ std::string RemoteController::Click(const Tokens& inTokens)
     if (editor == nullptr || editor->GetMainUIBuilder() == nullptr)
         return "Error: UIBuilder not ready yet";
     const std::string& form = TokenAt(inTokens, 1);
-    // The playlist menu, filter lists and text boxes have no clicks of their own to simulate yet.
-    for (const char* special : {"playlist", "smartfilled", "smartfilledchild", "textbox"})
+    if (form == "textbox")
+    {
+        if (inTokens.size() != 4)
+            return ArgumentCountError("textbox");
+        auto* box = dynamic_cast<JuceCorvaneLib::TextBox*>(FindUiComponent(inTokens[2]));
+        if (box == nullptr)
+            return "Error: Component " + inTokens[2] + " doesn't exists";
+        box->EnterText(inTokens[3]);
+        return inTokens[2];
+    }
+    // The playlist menu and the filter lists have no clicks of their own to simulate yet.
+    for (const char* special : {"playlist", "smartfilled", "smartfilledchild"})
         if (form == special)
             return "Error: Command 'click " + form + "' not implemented.";
     if (inTokens.size() != 2)
