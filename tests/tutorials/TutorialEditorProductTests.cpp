@@ -230,11 +230,22 @@ TEST_F(TutorialEditorInProduct, AStepWithAZoneAndATextIsWrittenAndPlayed)
     ASSERT_EQ(StepEditor().GetWarningList().getNumChildComponents(), 1);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Settled(Window()->getScreenBounds()), "tutorials", "editor-window"));
 
+    // The sound as it is now becomes the step's preloaded preset, in the tutorials' preset folder
+    // (made on the first capture inside the instrument's folder).
+    const fs::path presets(Controller().mTutorialsFolder);
+    fs::create_directories(presets.parent_path());
+    Click(StepEditor().GetSavePresetButton());
+    const std::string reference = Controller().mTutorialsSubfolder + "/06_Authoring_Step2";
+    EXPECT_EQ(StepEditor().GetPresetLabel().getText(), juce::String::fromUTF8(("Preload preset: " + reference).c_str()));
+    EXPECT_TRUE(fs::is_regular_file(presets / "06_Authoring_Step2"));
+    EXPECT_EQ(Controller().GetCurrentStep()->mPreset, reference);
+
     // Save writes the new step; the player then plays it.
     Click(Content().GetToolbar().GetSaveButton());
     const std::string saved = xml_tools::ReadFileToString(Controller().mTutoPath);
     EXPECT_NE(saved.find("<body text=\"Turn the volumme down.\" style=\"header\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<zone x=\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("preset=\"" + reference + "\""), std::string::npos) << saved;
     Click(Content().GetToolbar().GetMenuButton());
     ChooseMenuItem("Run Tuto");
     const auto counter = [&] {

@@ -20,14 +20,24 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// The current parameter values as a preset file in the presets root's "tmp" folder, beside the
+// tutorials' folder it moves to. A preset without a name is written as "Tutorial step" (its name
+// would make the path the folder itself).
+bool SaveCurrentStateAsTempPreset(IPresetManager& ioManager, std::string& outPath)
+{
+    const PresetData preset = ioManager.GetCurrentPresetData();
+    outPath = GetPresetsFolderPath() + "/tmp/" + (preset.mId.mName.empty() ? "Tutorial step" : preset.mId.mName);
+    return WritePresetFile(outPath, preset);
+}
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The words of the text and Hunspell's suggestions for each it refuses that has any, as
-// "<word> -> <suggestion> <suggestion> ".
-void CheckText(Hunspell& ioSpeller, const std::string& inText, std::vector<std::string>& ioWarnings)
+} // namespace
+
+void AppendSpellWarnings(Hunspell& ioSpeller, const std::string& inText, std::vector<std::string>& ioWarnings)
 {
     size_t at = 0;
     while (at < inText.size())
@@ -54,16 +64,9 @@ void CheckText(Hunspell& ioSpeller, const std::string& inText, std::vector<std::
     }
 }
 
-// The current parameter values written as a preset file under the presets root's "tmp" folder.
-bool SaveCurrentStateAsTempPreset(IPresetManager& ioManager, std::string& outPath)
+namespace
 {
-    const PresetData preset = ioManager.GetCurrentPresetData();
-    const std::string folder = GetPresetsFolderPath() + "/tmp";
-    outPath = folder + "/" + preset.mId.mName;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    return WritePresetFile(outPath, preset);
-}
+
 } // namespace
 
 void TutoStepEditor::CheckSpelling()
@@ -72,7 +75,7 @@ void TutoStepEditor::CheckSpelling()
     for (int i = 0; i < mSubstepList.getNumChildComponents(); ++i)
         if (auto* row = dynamic_cast<SubstepComponent*>(mSubstepList.getChildComponent(i));
             row != nullptr && mController->mSpellChecker != nullptr)
-            CheckText(*mController->mSpellChecker, row->GetTextEditor().getText().toStdString(), mController->mSpellWarnings);
+            AppendSpellWarnings(*mController->mSpellChecker, row->GetTextEditor().getText().toStdString(), mController->mSpellWarnings);
     while (mWarningList.getNumChildComponents() > 0)
         delete mWarningList.getChildComponent(mWarningList.getNumChildComponents() - 1);
     for (const std::string& line : mController->mSpellWarnings)
