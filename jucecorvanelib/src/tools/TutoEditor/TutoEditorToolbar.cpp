@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/tools/TutoEditor/ContentWindow.h"
 #include "jucecorvanelib/src/tools/TutoEditor/TutoParser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -68,14 +69,17 @@ void TutoEditorToolbar::resized()
     mMigrationButton.setBounds(b + 5, 0, b, H);
     mTitleLabel.setBounds(b, 0, W - 2 * b, H);
     mSaveButton.setBounds(W - b, 0, b, H);
-    mNamePromptLabel.setBounds(10, 0, 200, H);
-    mNameEditor.setBounds(200, 0, 200, H);
-    mNameSaveButton.setBounds(400, 0, b, H);
-    mNameCancelButton.setBounds(b + 400, 0, b, H);
-    mNameExistsLabel.setBounds(10, 0, 200, H);
-    mDeleteLabel.setBounds(10, 0, 200, H);
-    mYesButton.setBounds(200, 0, b, H);
-    mNoButton.setBounds(b + 200, 0, b, H);
+    // The naming and deletion rows keep 200-pixel fields while their buttons fit; in a narrower
+    // toolbar the fields give way, so that "Cancel" and "No" stay on it.
+    const int p = std::max(0, std::min(200, (W - 2 * b) / 2));
+    mNamePromptLabel.setBounds(10, 0, p, H);
+    mNameEditor.setBounds(p, 0, p, H);
+    mNameSaveButton.setBounds(2 * p, 0, b, H);
+    mNameCancelButton.setBounds(b + 2 * p, 0, b, H);
+    mNameExistsLabel.setBounds(10, 0, p, H);
+    mDeleteLabel.setBounds(10, 0, p, H);
+    mYesButton.setBounds(p, 0, b, H);
+    mNoButton.setBounds(b + p, 0, b, H);
 }
 
 void TutoEditorToolbar::SetDisplayMode(int inMode)
