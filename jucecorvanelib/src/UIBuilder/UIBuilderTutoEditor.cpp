@@ -54,8 +54,7 @@ void UIBuilder::OpenTutoEditorWindow()
     mTutoEditorWindow = std::make_unique<TutoEditor::TutoEditorWindow>(
         GetPresetManager(), GetTutorialAction(), GetTutoZoneSelection(), &mShared, true, HasModeMarkerFile("debug"));
     mTutoEditorWindow->mOnClose = [this] { CloseTutoEditorWindow(); };
-    const int W = display->userArea.getWidth(), H = display->userArea.getHeight();
-    mTutoEditorWindow->setBounds(W / 2 - (6 * W) / 16, H / 2 - (7 * H) / 16, (6 * W) / 8, (4 * H) / 5);
+    mTutoEditorWindow->setBounds(TutoEditor::TutoEditorWindowBounds(display->userArea));
     mTutoEditorWindow->setUsingNativeTitleBar(true);
     mTutoEditorWindow->setVisible(true);
     SetSmartComponentListener(&mTutoEditorWindow->GetController());

@@ -3,6 +3,12 @@
 namespace Corvane::JuceCorvaneLib::TutoEditor
 {
 
+juce::Rectangle<int> TutoEditorWindowBounds(juce::Rectangle<int> inUserArea)
+{
+    const int W = inUserArea.getWidth(), H = inUserArea.getHeight();
+    return {W / 2 - (6 * W) / 16, H / 2 - (7 * H) / 16, (6 * W) / 8, (4 * H) / 5};
+}
+
 TutoEditorWindow::TutoEditorWindow(IPresetManager* inPresetManager, TutorialAction* inTutoAction,
                                    TutoZoneSelection* inZoneSelection, SShared* inShared, bool inNotAlwaysOnTop,
                                    bool inMigrationMode)

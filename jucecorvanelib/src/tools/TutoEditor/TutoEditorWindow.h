@@ -14,6 +14,10 @@
 namespace Corvane::JuceCorvaneLib::TutoEditor
 {
 
+// The window's bounds on a display of that user area: three quarters of its width and four fifths
+// of its height, about its middle (integer divisions; the area's origin is not added).
+juce::Rectangle<int> TutoEditorWindowBounds(juce::Rectangle<int> inUserArea);
+
 class TutoEditorWindow : public juce::DocumentWindow
 {
 public:

@@ -19,6 +19,9 @@ namespace Corvane::JuceCorvaneLib::TutoEditor
 
 // Every byte is a letter, a digit or one of "._- (){}[]&'" (the empty text too).
 bool IsValidTutorialName(const std::string& inName);
+// For each word of the text (split at white space, one final ?,;:!+&-. dropped) that the speller
+// refuses and has suggestions for: "<word> -> <suggestion> <suggestion> ".
+void AppendSpellWarnings(Hunspell& ioSpeller, const std::string& inText, std::vector<std::string>& ioWarnings);
 
 class TutoStepEditor : public juce::Component,
                        public juce::Button::Listener,
