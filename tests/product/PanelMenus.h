@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,24 @@ inline std::vector<juce::Component*> MenuWindows(const juce::Component& inRoot)
             window != &inRoot && window->isShowing() && window->getNumChildComponents() > 0)
             menus.push_back(window);
     return menus;
+}
+
+// The item of an open pop-up menu by its text (what a screen reader reads of it); null when none.
+inline juce::Component* FindMenuItem(const juce::String& inText)
+{
+    std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& inComponent) -> juce::Component* {
+        if (auto* handler = inComponent.getAccessibilityHandler();
+            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == inText)
+            return &inComponent;
+        for (juce::Component* child : inComponent.getChildren())
+            if (juce::Component* found = search(*child))
+                return found;
+        return nullptr;
+    };
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (juce::Component* found = search(*juce::Desktop::getInstance().getComponent(i)))
+            return found;
+    return nullptr;
 }
 
 // The position of the entry among the menu's items (separators count, as the menu's item

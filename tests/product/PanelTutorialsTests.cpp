@@ -5,6 +5,7 @@
 // the sound has edits, asks first.
 
 #include "PanelInProcess.h"
+#include "PanelMenus.h"
 #include "TutorialPanelPoints.h"
 
 #include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
@@ -37,24 +38,7 @@ protected:
         return component != nullptr && component->isShowing();
     }
     std::string Counter() { return dynamic_cast<Lib::DeclarativeUI::SmartComponent&>(*Find("tuto_TextBox_Steps")).GetText(); }
-    // The item of an open pop-up menu by its text (what a screen reader reads of it).
-    static juce::Component* MenuItem(const juce::String& inText)
-    {
-        std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& inComponent) -> juce::Component* {
-            if (auto* handler = inComponent.getAccessibilityHandler();
-                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem &&
-                handler->getTitle() == inText)
-                return &inComponent;
-            for (juce::Component* child : inComponent.getChildren())
-                if (juce::Component* found = search(*child))
-                    return found;
-            return nullptr;
-        };
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (juce::Component* found = search(*juce::Desktop::getInstance().getComponent(i)))
-                return found;
-        return nullptr;
-    }
+    static juce::Component* MenuItem(const juce::String& inText) { return ProductTest::FindMenuItem(inText); }
     void ClickAt(juce::Point<int> inAt)
     {
         ASSERT_TRUE(XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));

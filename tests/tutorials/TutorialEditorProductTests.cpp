@@ -5,6 +5,7 @@
 // from a private copy of the bundle's resources, so that the tutorial files it writes are its own.
 
 #include "ProductBundle.h"
+#include "PanelMenus.h"
 #include "ProductInProcess.h"
 
 #include "basictools/Resources.h"
@@ -57,6 +58,8 @@ protected:
         mFolder = mkdtemp(pattern);
         fs::copy(ProductTest::ProductBundle() + "/Contents/Resources", mFolder / "Resources", fs::copy_options::recursive);
         std::ofstream(mFolder / "Resources" / "gui_xml" / "tutorials" / "06_Authoring.xml") << kTutorial;
+        // The presets root beside the resources: what the editor captures stays in this folder.
+        fs::create_directories(mFolder / "preset");
         Corvane::Resources::GetInstance()->SetResourcesFolder((mFolder / "Resources").string() + "/");
         const fs::path marker =
             fs::path(Corvane::Resources::GetInstance()->GetProgramDataFolder()) / "Corvane" / "tutoeditormode.txt";
@@ -99,24 +102,7 @@ protected:
         ASSERT_TRUE(XdoTool({"click", "1"}));
         UiSession::RunFor(100ms);
     }
-    // The item of an open pop-up menu by its text (what a screen reader reads of it).
-    static juce::Component* MenuItem(const juce::String& inText)
-    {
-        std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& inComponent) -> juce::Component* {
-            if (auto* handler = inComponent.getAccessibilityHandler();
-                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem &&
-                handler->getTitle() == inText)
-                return &inComponent;
-            for (juce::Component* child : inComponent.getChildren())
-                if (juce::Component* found = search(*child))
-                    return found;
-            return nullptr;
-        };
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (juce::Component* found = search(*juce::Desktop::getInstance().getComponent(i)))
-                return found;
-        return nullptr;
-    }
+    static juce::Component* MenuItem(const juce::String& inText) { return ProductTest::FindMenuItem(inText); }
     // Once the menu shows the item, the pointer goes on it; a sub-menu's item opens its menu.
     static void PointAtMenuItem(const juce::String& inText)
     {
@@ -183,6 +169,7 @@ TEST_F(TutorialEditorInProduct, AStepWithAZoneAndATextIsWrittenAndPlayed)
     ChooseMenuItem("Open Tuto Editor Window ");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Window() != nullptr && Window()->isShowing(); }, 10s));
     EXPECT_EQ(Window()->getName(), "Tutorial Editor");
+    ASSERT_EQ(Controller().mTutorialsFolder.rfind((mFolder / "preset").string() + "/", 0), 0u) << Controller().mTutorialsFolder;
     // The author puts the window below the panel.
     Window()->setBounds(0, 830, 1500, 820);
     ASSERT_TRUE(UiSession::RunUntil([&] { return Content().GetToolbar().isShowing(); }, 10s));

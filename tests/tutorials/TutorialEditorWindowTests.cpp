@@ -66,6 +66,7 @@ protected:
         Corvane::Test::UseBuiltContent();
         mResources = Corvane::Resources::GetInstance()->GetResourcesFolder();
         // The presets root beside the resources lies in this test's folder.
+        fs::create_directories(mFolder + "/preset");
         Corvane::Resources::GetInstance()->SetResourcesFolder(mFolder + "/res/");
         Write("res/gui_xml/tutorials/01_First.xml", R"(<rootnode><screen cond="next" title="One"/><screen cond="next" title="Two"/></rootnode>)");
         Write("res/gui_xml/tutorials/02_Second.xml", R"(<rootnode><screen cond="next" title="Only"/></rootnode>)");
@@ -174,6 +175,7 @@ TEST_F(TutorialEditorWindowTest, ExportAllWritesTheTutorialsAndPresetsIntoAnArch
     Open();
     Toolbar().OnMenuResult(TutoEditorToolbar::FirstTutorial + 1);
     EXPECT_EQ(Toolbar().GetTitleLabel().getText(), "02_Second");
+    ASSERT_EQ(Controller().mTutorialsFolder.rfind(mFolder + "/preset/", 0), 0u) << Controller().mTutorialsFolder;
     fs::create_directories(Controller().mTutorialsFolder);
     std::ofstream(Controller().mTutorialsFolder + "/02_Second_Step1") << "preset";
     const std::string target = mFolder + "/export";
