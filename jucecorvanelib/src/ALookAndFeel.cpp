@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 
 #include <cmath>
@@ -265,10 +266,10 @@ void BaseLookAndFeel::SetPopupMenuFont(const juce::Font& inFont)
     popupMenuFont = inFont;
 }
 
-void BaseLookAndFeel::SetPopupMenuFontScale(float inScale)
+void BaseLookAndFeel::ScaleDefaultFont(float inFactor)
 {
     auto font = GetDefaultPopupMenuFont();
-    font.setHeight(font.getHeight() * inScale);
+    font.setHeight(std::clamp(font.getHeight() * inFactor, 0.1f, 10000.0f));
     SetPopupMenuFont(font);
 }
 

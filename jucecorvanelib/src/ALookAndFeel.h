@@ -68,8 +68,9 @@ public:
 
     // Sets the JUCE colours of CustomizableColours from the named colours (AColour).
     void ApplyCustomizableColours();
-    // The default popup-menu font scaled (the UI scale of the view).
-    void SetPopupMenuFontScale(float inScale);
+    // The look-and-feel's default font (the one popup menus use) at its unscaled height times the
+    // factor (the UI scale of the view), kept within 0.1 to 10000.
+    void ScaleDefaultFont(float inFactor);
 
     // The alphas of the four glow strokes for a colour alpha (exposed for tests).
     static std::array<juce::uint8, 4> GlowAlphas(juce::uint8 inAlpha);

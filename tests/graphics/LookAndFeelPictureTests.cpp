@@ -71,7 +71,7 @@ TEST_F(LookAndFeelPictures, PopupMenuItems)
     XmlText xml(R"(<l><constants name="popupmenu-item-height" value="14"/>
                    <constants name="popupmenu-rounded-corner-size" value="0.25"/></l>)");
     mLookAndFeel.InitFromXML(xml.Root(), mShared);
-    mLookAndFeel.SetPopupMenuFontScale(1.0f);
+    mLookAndFeel.ScaleDefaultFont(1.0f);
     const int w = 200;
     const int h = 24;
     juce::DrawableText star;

@@ -200,8 +200,15 @@ TEST_F(LookAndFeelXml, FontsComeFromTheShippedFilesOrADefault)
     XmlText twenty(R"(<l><constants name="popupmenu-item-height" value="20"/></l>)");
     lnf.InitFromXML(twenty.Root(), mShared);
     const float height = lnf.GetDefaultPopupMenuFont().getHeight();
-    lnf.SetPopupMenuFontScale(2.0f);
+    lnf.ScaleDefaultFont(2.0f);
     EXPECT_FLOAT_EQ(lnf.getPopupMenuFont().getHeight(), 2.0f * height);
+    // From the unscaled height each time, within 0.1 and 10000.
+    lnf.ScaleDefaultFont(2.0f);
+    EXPECT_FLOAT_EQ(lnf.getPopupMenuFont().getHeight(), 2.0f * height);
+    lnf.ScaleDefaultFont(0.0f);
+    EXPECT_FLOAT_EQ(lnf.getPopupMenuFont().getHeight(), 0.1f);
+    lnf.ScaleDefaultFont(1.0e6f);
+    EXPECT_FLOAT_EQ(lnf.getPopupMenuFont().getHeight(), 10000.0f);
 }
 
 TEST(Glow, AlphasOfTheFourStrokes)

@@ -358,9 +358,9 @@ void SmartComponent::UpdateLayout()
     }
     UpdateDrawableBounds();
     SetRotation(mRotation);
-    // An own look-and-feel scales its popup-menu font with the component.
+    // An own look-and-feel scales its default font with the component.
     if (mLookAndFeel != nullptr)
-        mLookAndFeel->SetPopupMenuFontScale(GetScale());
+        mLookAndFeel->ScaleDefaultFont(GetScale());
     Fire(mBuiltInSignals.mHeightChanged, getHeight());
     Fire(mBuiltInSignals.mWidthChanged, getWidth());
 }
