@@ -10,6 +10,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "lumo/src/controller/LumoController.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
@@ -56,6 +57,12 @@ constexpr const char* kPartGui = R"(<rootnode>
       <smartcomponent title="settingsPanel" x="0" y="0" w="150" h="60"/>
     </smartcomponent>
   </components></rootnode>)";
+
+// A view's popup layer.
+constexpr const char* kPopupLayer = R"(
+    <toplevel title="Popup" x="40" y="40" w="200" h="120" bg-color="FF23252B">
+      <label title="Popup Text" x="10" y="8" w="180" h="20" text="Popup"/>
+    </toplevel>)";
 
 // Slots the root's signals reach from outside the editor: what they heard, in order.
 struct Heard : Corvane::JuceCorvaneLib::DeclarativeUI::Slots
@@ -241,6 +248,48 @@ TEST_F(SlotGui, UnloadingAPartsGuiCutsTheRootOffItAndClearsItsVisibleState)
     controller.terminate();
     EXPECT_FALSE(controller.IsSlotGuiVisible(1));
     EXPECT_THROW(editor.GetUIBuilder(1), std::runtime_error);
+}
+
+// A part's popup layer opens over the editor's; unloading the part's GUI with its popup open
+// leaves neither the popup nor a pointer to the editor's layer behind.
+TEST_F(SlotGui, UnloadingAPartsGuiTakesItsOpenPopupAlong)
+{
+    namespace JCL = Corvane::JuceCorvaneLib;
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    std::string editorGui = kEditorGui, partGui = kPartGui;
+    editorGui.insert(editorGui.rfind("</components>"), kPopupLayer);
+    partGui.insert(partGui.rfind("</components>"), kPopupLayer);
+    std::ofstream(mFolder / "popup_editor_gui.xml") << editorGui;
+    std::ofstream(mFolder / "PopupPart_gui.xml") << partGui;
+    ControllerEditor editor(*product.mController);
+    editor.CreateViewComponent();
+    editor.CreateUIBuilder(0);
+    ASSERT_TRUE(editor.GetUIBuilder(0).BuildUI((mFolder / "popup_editor_gui.xml").string(), ""))
+        << editor.GetUIBuilder(0).GetLastError();
+    ASSERT_TRUE(editor.BuildSlotGui(1, "PopupPart", false, false));
+
+    JCL::ATopLevelComponent* editorLayer = editor.GetUIBuilder(0).GetTopLevelPopupLayer();
+    JCL::ATopLevelComponent* partLayer = editor.GetUIBuilder(1).GetTopLevelPopupLayer();
+    ASSERT_NE(editorLayer, nullptr);
+    ASSERT_NE(partLayer, nullptr);
+    EXPECT_EQ(partLayer->GetOuterLayer(), editorLayer);
+    EXPECT_EQ(editorLayer->GetOuterLayer(), nullptr);
+    partLayer->Open();
+    ASSERT_TRUE(partLayer->isVisible());
+    juce::Component::SafePointer<juce::Component> popup(partLayer), panel(&partLayer->GetPanel());
+
+    editor.UnloadSlotGui(1, false);
+    EXPECT_EQ(popup.getComponent(), nullptr);
+    EXPECT_EQ(panel.getComponent(), nullptr);
+    SmartComponent* view = editor.GetRoot()->FindChild("Slot 1 View", true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getNumChildComponents(), 0);
+    EXPECT_THROW(editor.GetUIBuilder(1), std::runtime_error);
+    EXPECT_EQ(editorLayer->GetOuterLayer(), nullptr);
+    // The editor's own popup still opens.
+    editorLayer->Open();
+    EXPECT_TRUE(editorLayer->isVisible());
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 //
 // Building (the UI builder's order): construct, make it a toolkit child of its parent, read its
 // XML, hand it to the parent with AddNamedChild, build its XML children into it, then
-// UpdateAfterChildrenLoading; once the whole view exists InitAfterAllGUILoaded and
-// UpdateAfterGUIBuilt.
+// UpdateAfterChildrenLoading; once the whole view exists InitAfterAllGUILoaded and, at the very
+// end of the build, InitAsynchronouslyAtTheEnd.
 //
 // Threads: the message thread, except the OpenGL pass which runs on the render thread.
 
@@ -153,7 +153,9 @@ public:
     virtual void RenderOpenGLChildren(juce::Point<int> inOffset);
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(SShared& /*ioShared*/) {}
-    virtual void UpdateAfterGUIBuilt() {}
+    // The last step of a build, after every InitAfterAllGUILoaded: for widgets that make many
+    // children late. Runs synchronously.
+    virtual void InitAsynchronouslyAtTheEnd() {}
     // The own content: the current drawable's background, the background image, noise, border,
     // text, the extra drawables and the foreground; a content image instead of all of it.
     virtual void PaintContent(juce::Graphics& g);

@@ -43,6 +43,15 @@ DeclarativeUI::SmartComponent* CreateScaleCorner(const ElementContext& inContext
     };
     return ScaleCornerComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, std::move(resolutions));
 }
+
+// The first popup layer of a view is the builder's.
+DeclarativeUI::SmartComponent* CreateTopLevel(const ElementContext& inContext)
+{
+    ATopLevelComponent* layer = ATopLevelComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    if (inContext.mBuilder.GetTopLevelPopupLayer() == nullptr)
+        inContext.mBuilder.SetTopLevelPopupLayer(layer);
+    return layer;
+}
 } // namespace
 
 std::vector<ElementRow> TextControlElementRows()
@@ -62,7 +71,7 @@ std::vector<ElementRow> TextControlElementRows()
         {"logger_output", &CreateFromXml<LoggerOutputView>},
         {"sclist", &CreateFromXml<SCList>},
         {"dynalist", &CreateFromXml<DynaList>},
-        {"toplevel", &CreateFromXml<ATopLevelComponent>},
+        {"toplevel", &CreateTopLevel},
         {"window", &CreateFromXml<AWindow>},
         {"zoomablecomponent", &CreateFromXml<ZoomableComponent>},
         {"zoomableheader", &CreateFromXml<ZoomableHeader>},

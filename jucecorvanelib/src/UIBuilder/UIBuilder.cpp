@@ -217,9 +217,15 @@ void UIBuilder::RunAfterLoadHooks()
     for (const auto& [title, action] : mActions)
         action->onAllGUILoaded();
     mAccessibilityLayers->BuildLayers(mViewComponent);
+    // The library's own test programs build views without the plug-in around them.
+    if (!Resources::GetInstance()->IsUiLibraryTestBinary())
+        CacheWellKnownComponents();
+    const auto endStart = Clock::now();
     for (const auto& [name, component] : mShared.mSharedComponents)
         if (component != nullptr)
-            component->UpdateAfterGUIBuilt();
+            component->InitAsynchronouslyAtTheEnd();
+    CLOG("timing", 1, "InitAsynchronouslyAtTheEnd (not asynchronous for now) : ", MicrosecondsSince(endStart) / 1000,
+         " ms");
 }
 
 std::string UIBuilder::RelativeToResources(const std::string& inPath) const

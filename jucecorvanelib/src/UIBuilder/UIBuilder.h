@@ -37,13 +37,18 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class AccessibilityLayersManager;
+class ATopLevelComponent;
 class BaseView;
+class BrowserToolbarPreset;
+class Button;
 class ColorSelector;
 class IMidiAssignmentManager;
 class IPresetManager;
 class ISamplesManager;
 class MultiSampleMemory;
 class SampleMissingPopup;
+class SmartSearchBar;
+class TagsListComponent;
 class ViewTooltips;
 
 namespace DeclarativeUI
@@ -160,9 +165,27 @@ public:
     void BuildSharedComponentsNode(const Node& inNode);
     // The designer's colour window of "color_selector" (replacing an earlier one); null when none.
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
+    // The components that other parts of the plug-in reach without a name lookup (components of
+    // the view, as the named components are); each null while the view has none of that name and
+    // type.
+    struct WellKnownComponents
+    {
+        BrowserToolbarPreset* mToolbarPreset = nullptr;   // "ToolbarPreset"
+        SmartSearchBar* mSearchBar = nullptr;             // "searchbar"
+        Button* mAllSoundsButton = nullptr;               // "All Sounds Button"
+        Button* mPresetLibraryButton = nullptr;           // "Toolbar_Preset_Lib"
+        TagsListComponent* mTagsList = nullptr;           // "Tags List"
+    };
+    // Fills the empty ones from the named components (a component of another type leaves it
+    // empty); those already found are kept.
+    void CacheWellKnownComponents();
+    const WellKnownComponents& GetWellKnownComponents() const { return mWellKnownComponents; }
     // The view's missing-sample popup (the last "sample-missing-popup" built); null when none.
     SampleMissingPopup* GetSampleMissingPopup() const { return mSampleMissingPopup; }
     void SetSampleMissingPopup(SampleMissingPopup* inPopup) { mSampleMissingPopup = inPopup; }
+    // The view's popup layer: the first "toplevel" built; null when none.
+    ATopLevelComponent* GetTopLevelPopupLayer() const { return mTopLevelPopupLayer; }
+    void SetTopLevelPopupLayer(ATopLevelComponent* inLayer) { mTopLevelPopupLayer = inLayer; }
     // The sample memory of that "memory-index" ("multi_sample_memory", "swappable_sample_memory";
     // the last one built when several share it); null when none has it.
     MultiSampleMemory* FindSampleMemory(int32_t inMemoryIndex) const;
@@ -321,6 +344,8 @@ protected:
     std::unique_ptr<DeclarativeUI::IParameterController> mSizeController;
     std::unique_ptr<ColorSelector> mColorSelector;
     SampleMissingPopup* mSampleMissingPopup = nullptr;   // a component of the view
+    WellKnownComponents mWellKnownComponents;
+    ATopLevelComponent* mTopLevelPopupLayer = nullptr;   // a component of the view
     void AddSampleMemory(const Node& inElement, bool inSwappable);
     // The shared objects of the view: its sample memories, in creation order.
     std::vector<std::unique_ptr<MultiSampleMemory>> mSampleMemories;

@@ -74,6 +74,11 @@ public:
     // a refused place is logged.
     void SetReferencePosition(const std::string& inName);
 
+    // The popup layer of the view this one's view is built into (a part's GUI inside the editor):
+    // the layer that this one's popups and tooltips defer to. Null when none, or once it is gone.
+    void SetOuterLayer(ATopLevelComponent* inLayer) { mOuterLayer = inLayer; }
+    ATopLevelComponent* GetOuterLayer() const { return mOuterLayer.getComponent(); }
+
     uint8_t GetOptions() const { return mOptions; }
     TransparentPanel& GetPanel() { return mPanel; }
     juce::Colour GetDarkeningColour() const { return mDarkeningColour; }
@@ -88,6 +93,7 @@ protected:
     juce::Colour mDarkeningColour{0x80000000u};
     bool mOverlayDisabled = false;
     DeclarativeUI::ReferencePosition mSavedReferencePosition;
+    juce::Component::SafePointer<ATopLevelComponent> mOuterLayer;
 };
 
 } // namespace Corvane::JuceCorvaneLib

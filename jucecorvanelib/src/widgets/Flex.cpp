@@ -133,6 +133,11 @@ void Flex::InitAfterAllGUILoaded(SShared& /*ioShared*/)
     PerformLayout();
 }
 
+void Flex::InitAsynchronouslyAtTheEnd()
+{
+    PerformLayout();
+}
+
 void Flex::UpdateLayout()
 {
     // The flex box places the children instead of their resize modes.

@@ -42,6 +42,7 @@ public:
     void setVisible(bool inVisible) override;
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
+    void InitAsynchronouslyAtTheEnd() override;
     void UpdateLayout() override;
     void ShowingChanged(bool inShowing) override;
     void AddNamedChild(SmartComponent* inChild) override;

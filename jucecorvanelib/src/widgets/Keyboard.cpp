@@ -192,7 +192,7 @@ void Keyboard::ScanFolder(const std::string& inFolder, int inKeyCount)
 
 // ---- the keys -----------------------------------------------------------------------------------
 
-void Keyboard::UpdateAfterGUIBuilt()
+void Keyboard::InitAsynchronouslyAtTheEnd()
 {
     if (mKeysCreated)
         return;

@@ -65,7 +65,7 @@ public:
     ~Keyboard() override;
 
     // Creates the keys once the whole view exists.
-    void UpdateAfterGUIBuilt() override;
+    void InitAsynchronouslyAtTheEnd() override;
     void UpdateLayout() override;
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;

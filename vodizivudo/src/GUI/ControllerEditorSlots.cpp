@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -86,6 +87,11 @@ uint32_t SlotColour(JuceCorvaneLib::UIBuilder& ioBuilder, const std::string& inN
 {
     // A missing name is added with 0.
     return ioBuilder.GetShared().mColourConstants[inName];
+}
+
+JuceCorvaneLib::ATopLevelComponent* PopupLayerOf(const JuceCorvaneLib::UIBuilder& inBuilder)
+{
+    return inBuilder.GetTopLevelPopupLayer();
 }
 
 void SetHoverTextColour(JuceCorvaneLib::Button& ioButton, juce::Colour inColour)
@@ -169,6 +175,9 @@ bool ControllerEditor::BuildSlotGuiInto(uint32_t inSlot, const std::string& inNa
         if (!inLight)
             result = MoveSlotToolbars(inSlot, builder) && result;
         MoveSlotSettings(inSlot, builder);
+        // The part's popups open over the editor's.
+        if (JuceCorvaneLib::ATopLevelComponent* layer = PopupLayerOf(builder); layer != nullptr && mBuilders[0] != nullptr)
+            layer->SetOuterLayer(PopupLayerOf(*mBuilders[0]));
     }
     else
         CLOG("gui", CLog::kError, "[BuildSlotGui] ", builder.GetLastError());
@@ -239,6 +248,9 @@ void ControllerEditor::ClearSlotGui(uint32_t inSlot)
 {
     const std::string n = std::to_string(inSlot);
     // While the builder's components are all there.
+    if (mBuilders[inSlot] != nullptr)
+        if (JuceCorvaneLib::ATopLevelComponent* layer = PopupLayerOf(*mBuilders[inSlot]))
+            layer->SetOuterLayer(nullptr);
     if (mRoot != nullptr && mBuilders[inSlot] != nullptr)
         DisconnectRootFrom(*mBuilders[inSlot]);
     // The pieces an earlier build moved into the editor go with the GUI they came from.
