@@ -70,6 +70,20 @@ protected:
         Controller().WriteAccessibilityState(false);
     }
     BaseController& Controller() { return *mInstance->mController; }
+    // The hardware manager as it is with the third-generation controller (this instrument has no
+    // controller descriptions to choose it from).
+    void InstallThirdGenerationManager()
+    {
+        struct ThirdGeneration : OutputHWManager
+        {
+            using OutputHWManager::OutputHWManager;
+            bool IsTastra3() const override { return true; }
+        };
+        GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
+            return std::make_unique<ThirdGeneration>(ioController);
+        };
+        Controller().CreateOutputHWManager();
+    }
     const BaseParameter& Param(const std::string& inName)
     {
         const auto id = Controller().GetParamIdFromName(inName, 0);
@@ -360,17 +374,7 @@ TEST_F(ApplyTransfer, TheOctaveAndTransposeButtonsShiftTheSelectedParts)
 // shortcuts).
 TEST_F(ApplyTransfer, ThePartShortcutLedsShowWhereThePartsSettingsLie)
 {
-    // The manager as it is with the third-generation controller (this instrument has no
-    // controller descriptions to choose it from).
-    struct ThirdGeneration : OutputHWManager
-    {
-        using OutputHWManager::OutputHWManager;
-        bool IsTastra3() const override { return true; }
-    };
-    GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
-        return std::make_unique<ThirdGeneration>(ioController);
-    };
-    Controller().CreateOutputHWManager();
+    InstallThirdGenerationManager();
     auto& hardware = dynamic_cast<OutputHWManager&>(*Controller().GetOutputHWManager());
     const auto set = [&](const char* inName, float inValue) {
         Controller().ForceParamValue(SourceKind::kFramework, Param(inName).GetId(), ParamValue(inValue));
@@ -443,15 +447,7 @@ TEST_F(ApplyTransfer, TheUndoAndRedoButtonsTakeStepsAndTheirLedsFollowTheHistory
 // preset with changes, lit while the button is held, from any source.
 TEST_F(ApplyTransfer, TheSaveButtonsLightShowsAChangedPresetThatCanBeSaved)
 {
-    struct ThirdGeneration : OutputHWManager
-    {
-        using OutputHWManager::OutputHWManager;
-        bool IsTastra3() const override { return true; }
-    };
-    GetControllerServiceFactories().mOutputHWManager = [](BaseController& ioController) {
-        return std::make_unique<ThirdGeneration>(ioController);
-    };
-    Controller().CreateOutputHWManager();
+    InstallThirdGenerationManager();
     auto& presets = *Controller().GetPresetManager();
     IOutputHWManager& hardware = *Controller().GetOutputHWManager();
     const uint32_t save = *Controller().GetReservedHostParamId(22, 0);
