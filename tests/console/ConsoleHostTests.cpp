@@ -164,6 +164,48 @@ TEST_F(Console, SavesTheSoundAsAUserPresetAndToAFile)
     EXPECT_EQ(Ask("list_presets user").find("\"Console Bank\""), std::string::npos) << Ask("list_presets user");
 }
 
+TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lumo-console-exchange-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string missing = (folder / "missing").string();
+    const ValueCase refusals[] = {
+        {"import", "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :"},
+        {"export Bank", "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name path_to_file :"},
+        {"import /tmp/noextension", "Error: string_view::substr"},
+        {"import /tmp/missing.syx", "Error: The Sysex file could not be converted."},
+        {"import /tmp/missing.kplst", "Error: Couldn't import playlist"},
+        // Only the exact playlist extension is a playlist; the rest goes to the preset import.
+        {"import /tmp/missing.KPLST", "Error: An error occured while importing /tmp/missing.KPLST"},
+        {"import /tmp/dir.d/file", "Error: An error occured while importing /tmp/dir.d/file"},
+        // Without the editor the browser has no toolbar: nothing to save, nothing wrong.
+        {"save", ""},
+    };
+    for (const ValueCase& c : refusals)
+        EXPECT_EQ(Ask(c.line), c.reply) << c.line;
+
+    // A bank goes out to a file, is deleted, and comes back from the file.
+    EXPECT_EQ(Ask("saveas \"Exchange Bank\" \"Exchange Sound\""), "saved");
+    const std::string archive = (folder / "Exchange Bank.vosx").string();
+    EXPECT_EQ(Ask("export \"Exchange Bank\" \"" + archive + "\""), "Export ok !");
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    EXPECT_EQ(Ask("deletebank \"Exchange Bank\""), "Deleted bank Exchange Bank");
+    EXPECT_EQ(Ask("list_presets user").find("\"Exchange Sound\""), std::string::npos);
+    EXPECT_EQ(Ask("import \"" + archive + "\""), "");
+    EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"Exchange Sound\" \"Exchange Bank\"") != std::string::npos; }))
+        << Ask("list_presets user");
+    const std::string refused = Ask("export \"Exchange Bank\" \"" + missing + "/x/out.vosx\"");
+    EXPECT_EQ(refused.rfind("Error : Something went wrong during the export of bank Exchange Bank : ", 0), 0u) << refused;
+
+    // A SysEx dump becomes presets of the user's SysEx bank.
+    const std::string dump = (folder / "Dump.SYX").string();
+    std::filesystem::copy_file(LUMO_SYSEX_DUMP, dump);
+    EXPECT_EQ(Ask("import \"" + dump + "\""), "");
+    EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"User_Sysex\"") != std::string::npos; }))
+        << Ask("list_presets user");
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
 {
     EXPECT_EQ(RenderPeak(4), 0.0f);

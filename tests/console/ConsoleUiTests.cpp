@@ -6,6 +6,9 @@
 #include "ConsoleFixture.h"
 #include "EditorHost.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace ProductTest;
 
 namespace
@@ -86,4 +89,29 @@ TEST_F(ConsoleUi, ClicksSignalsAndMouseEventsReachTheNamedWidgets)
     };
     for (const auto& refusal : refusals)
         EXPECT_EQ(Ask(refusal.mLine), refusal.mAnswer) << refusal.mLine;
+}
+
+TEST_F(ConsoleUi, SaveWritesTheLoadedUserPresetInPlaceAndSaysWhenItCannot)
+{
+    OpenEditor();
+    ASSERT_EQ(Ask("saveas \"Console Ui Bank\" \"Console Ui Sound\""), "saved");
+    ASSERT_EQ(Ask("load \"Console Ui Sound\" \"Console Ui Bank\""), "");
+    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Console Ui Sound\n", 0) == 0; }, 30s)) << Ask("get_preset");
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME")))
+        if (entry.path().stem() == "Console Ui Sound")
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+
+    // The panel's toolbar saves the changed sound into the same file.
+    const auto before = std::filesystem::last_write_time(file);
+    EXPECT_EQ(Ask("set MasterVolume 0.25n"), "\"MasterVolume\" -> 0.250000n\n");
+    EXPECT_EQ(Ask("save"), "");
+    EXPECT_NE(std::filesystem::last_write_time(file), before);
+
+    // With a folder where the file was the save fails, and the answer says so.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(Ask("save"), "Error: failed to save preset");
+    std::filesystem::remove(file);
 }

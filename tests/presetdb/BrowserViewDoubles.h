@@ -106,7 +106,11 @@ class RecordingToolbar : public IPresetToolbar
 public:
     IBrowseComponent* GetBrowserButton() override { return &browserButton; }
     void SetLikeState(bool liked) override { likeStates.push_back(liked); }
-    void RequestSave(bool flag, int32_t value) override { saves.emplace_back(flag, value); }
+    bool RequestSave(bool flag, int32_t value) override
+    {
+        saves.emplace_back(flag, value);
+        return true;
+    }
     void RefreshAfterPresetLoaded() override {}
     void RefreshPresetDisplay() override {}
     bool IsMenuShowing(int32_t) const override { return false; }

@@ -137,8 +137,9 @@ public:
     // The toggle that shows the browser; null when the toolbar has none.
     virtual IBrowseComponent* GetBrowserButton() = 0;
     virtual void SetLikeState(bool liked) = 0;
-    // The toolbar's save operation: (flag, value).
-    virtual void RequestSave(bool flag, int32_t value) = 0;
+    // The toolbar's save operation: (flag, value). False when a save in place failed (the toolbar
+    // has told the user); true when it saved or opened its save dialog.
+    virtual bool RequestSave(bool flag, int32_t value) = 0;
     virtual void RefreshAfterPresetLoaded() = 0;
     virtual void RefreshPresetDisplay() = 0;
     // Whether its first (0) or second (1) menu component exists and is showing.

@@ -676,6 +676,22 @@ std::optional<uint32_t> ParamMappingMgr::GetMappedParamIdAt(const std::string& i
     return std::nullopt;
 }
 
+void ParamMappingMgr::CollectListedParamIds(std::set<uint32_t>& outIds) const
+{
+    outIds.clear();
+    for (const SlotRecord& slot : mSlots)
+        for (const auto& source : slot.mSources)
+            outIds.insert(uint32_t(source.first));
+}
+
+std::optional<uint32_t> ParamMappingMgr::GetMappedParamIdAt(uint32_t inId, size_t inIndex) const
+{
+    int32_t target = kNoMapping;
+    if (mInitialised && FindTargetAt(inId, inIndex, target))
+        return uint32_t(target);
+    return std::nullopt;
+}
+
 size_t ParamMappingMgr::GetMappingsOfParam(uint32_t inId, IParamMappingManager::MappingList& outEntries) const
 {
     SlotMappingList list;

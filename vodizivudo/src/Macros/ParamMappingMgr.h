@@ -133,6 +133,8 @@ public:
     // --- IParamMappingManager ---
     std::optional<uint32_t> GetMappedParamId(uint32_t inId) const override;
     std::optional<uint32_t> GetMappedParamIdAt(const std::string& inMappingName, bool inPartParam) const override;
+    void CollectListedParamIds(std::set<uint32_t>& outIds) const override;
+    std::optional<uint32_t> GetMappedParamIdAt(uint32_t inId, size_t inIndex) const override;
     size_t GetMappingsOfParam(uint32_t inId, IParamMappingManager::MappingList& outEntries) const override;
     void ClearSlot(uint32_t inSlot) override { ClearSlot(inSlot, false); }
     void SwapSlotRecords(uint32_t inSlot) override;

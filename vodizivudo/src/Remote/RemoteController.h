@@ -101,8 +101,13 @@ public:
     std::string SmoothPresetTransition(const Tokens& inTokens);
     std::string List(const Tokens& inTokens);
     std::string ListPresets(const Tokens& inTokens);
+    std::string Import(const Tokens& inTokens);
+    std::string Export(const Tokens& inTokens);
+    std::string Save(const Tokens& inTokens);
     std::string SaveAs(const Tokens& inTokens);
     std::string SaveTo(const Tokens& inTokens);
+    std::string ShowMacro(const Tokens& inTokens);
+    std::string CompleteShowMacro(const Tokens& inTokens, uint64_t inIndex);
     std::string Perf(const Tokens& inTokens);
     std::string Logs(const Tokens& inTokens);
     std::string NotePlayed(const Tokens& inTokens);
@@ -142,6 +147,12 @@ private:
                    bool inReplyExpected);
     std::string RunOnMessageThread(const std::string& inText);
     std::string CompleteParamName(uint32_t inSlot, const std::string& inPrefix);
+    // The macro view: a parameter's name as the console shows it ("_Slot<n>_" before a part's
+    // parameter), the names of every parameter the mapping manager lists, and one parameter's
+    // tree of driven parameters appended to the reply.
+    std::string GetParamDisplayName(uint32_t inId) const;
+    std::vector<std::string> GetMacroParamNames() const;
+    void PrintMappingTree(uint32_t inId, int32_t inDepth, const std::string& inIndent, std::string& ioReply) const;
     // The widget of that name in the main view's builder; null without one.
     JuceCorvaneLib::DeclarativeUI::SmartComponent* FindUiComponent(const std::string& inName) const;
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     // The parameter mapped under a mapping name in one of the manager's mapping families of its
     // current slot; inPartParam says whether the name belongs to a parameter of slot 1 or 2.
     virtual std::optional<uint32_t> GetMappedParamIdAt(const std::string& inMappingName, bool inPartParam) const = 0;
+    // Every parameter the mapping families of the three slots list as a mapping's source.
+    virtual void CollectListedParamIds(std::set<uint32_t>& outIds) const { outIds.clear(); }
+    // The parameter that a parameter's n-th mapping drives; none when the manager is not ready or
+    // the parameter has no n-th mapping.
+    virtual std::optional<uint32_t> GetMappedParamIdAt(uint32_t /*inId*/, size_t /*inIndex*/) const
+    {
+        return std::nullopt;
+    }
     // The mapping entries of a parameter; the count filled.
     virtual size_t GetMappingsOfParam(uint32_t inId, MappingList& outEntries) const = 0;
     // Resets the mappings of a slot (a new instrument comes into it).

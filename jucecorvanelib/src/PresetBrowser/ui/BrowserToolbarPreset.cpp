@@ -214,7 +214,7 @@ bool BrowserToolbarPreset::IsMenuShowing(int32_t inMenu) const
 
 // ---- saving --------------------------------------------------------------------------------------
 
-void BrowserToolbarPreset::SavePreset(bool inDialog, int32_t inPart)
+bool BrowserToolbarPreset::SavePreset(bool inDialog, int32_t inPart)
 {
     PresetSaveRequest request{inPart, inDialog};
     PresetDataId id = Controller().PrepareSave(request);
@@ -222,22 +222,27 @@ void BrowserToolbarPreset::SavePreset(bool inDialog, int32_t inPart)
     if (request.saveAsRequired)
     {
         if (mSavePopup == nullptr)
-            return;
+            return true;
         mSavePopup->OpenForSave(id, this, inPart);
         mSavePopup->ShowPopup();
-        return;
+        return true;
     }
     id.mStoredNumber = uint64_t(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-    OnSaveConfirmed(id);
+    return SaveConfirmed(id);
 }
 
 void BrowserToolbarPreset::OnSaveConfirmed(const PresetDataId& inId)
 {
+    SaveConfirmed(inId);
+}
+
+bool BrowserToolbarPreset::SaveConfirmed(const PresetDataId& inId)
+{
     if (Controller().SavePresetData(inId, mSavePart))
     {
         mSaveDone();
-        return;
+        return true;
     }
     CLOG("preset", CLog::kError, "[PopupSaveOk] could not save preset ... ", inId.ToString());
     OpenMessagePopup("Preset not saved",
@@ -245,6 +250,7 @@ void BrowserToolbarPreset::OnSaveConfirmed(const PresetDataId& inId)
                          "\". The folder of your presets may be read-only or the disk full; the earlier preset "
                          "stays as it was.",
                      false);
+    return false;
 }
 
 // ---- the message popup ---------------------------------------------------------------------------

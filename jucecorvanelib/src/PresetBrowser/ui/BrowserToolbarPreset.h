@@ -74,8 +74,10 @@ public:
 
     // ---- saving ----
     // inDialog: through the dialog whatever the identity.
-    void SavePreset(bool inDialog, int32_t inPart);
+    // False when a save in place failed.
+    bool SavePreset(bool inDialog, int32_t inPart);
     void OnSaveConfirmed(const PresetDataId& inId) override;
+    bool SaveConfirmed(const PresetDataId& inId);
     int32_t GetSavePart() const { return mSavePart; }
     void EmitSaveRequest() { mSaveSignal(1); }
 
@@ -152,7 +154,7 @@ public:
     // IPresetToolbar
     IBrowseComponent* GetBrowserButton() override { return nullptr; }
     void SetLikeState(bool inLiked) override;
-    void RequestSave(bool inDialog, int32_t inPart) override { SavePreset(inDialog, inPart); }
+    bool RequestSave(bool inDialog, int32_t inPart) override { return SavePreset(inDialog, inPart); }
     void RefreshAfterPresetLoaded() override { UpdateFavoriteButton(); }
     void RefreshPresetDisplay() override {}
     bool IsMenuShowing(int32_t inMenu) const override;
