@@ -3,6 +3,7 @@
 #include "PresetDbTestUtils.h"
 
 #include "tests/common/LogCapture.h"
+#include "tests/store/PreviewSoundFiles.h"
 #include "vodizivudo/src/VST3/PreviewStreamPlayer.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,9 @@ using VodizivUdo::PreviewStreamPlayer;
 
 constexpr int kBlock = 64;
 
-// A stereo WAV file of constant levels, long enough for every block of a test.
 std::string WriteLevels(const TempFolder& folder, const std::string& name, float left, float right)
 {
-    const juce::File file(folder.File(name));
-    juce::AudioBuffer<float> buffer(2, 48000);
-    buffer.clear();
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        buffer.setSample(0, i, left);
-        buffer.setSample(1, i, right);
-    }
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(new juce::FileOutputStream(file), 48000.0, 2, 24, {}, 0));
-    EXPECT_NE(writer, nullptr);
-    writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
-    return "file://" + file.getFullPathName().toStdString();
+    return Corvane::Test::WriteLevelsFile(folder.File(name), left, right);
 }
 
 struct Output

@@ -84,23 +84,23 @@ void PreviewStreamPlayer::Open(bool play)
         mActiveSource.reset();
         mActiveThread->stopThread(-1);
     }
+    // A quarter of a second of the stream is there before the audio thread takes it; the loading
+    // thread decodes the rest.
+    auto source = std::make_unique<PreviewStreamBuffer>(std::move(reader), kBufferedSamples);
+    source->Prefill(kPrefilledSamples);
+    mLoadingSource.reset();
     mLoadingThread->startThread();
-    auto source = std::make_unique<juce::BufferingAudioSource>(new juce::AudioFormatReaderSource(reader.release(), true),
-                                                               *mLoadingThread, true, kBufferedSamples, 2, true);
-    source->prepareToPlay(mBlockSize, kSampleRate);
+    source->Attach(*mLoadingThread);
     mLoadingSource = std::move(source);
     mSlotState.store(LoadingReady);
 }
 
 void PreviewStreamPlayer::Prepare(int maxBlock)
 {
-    mBlockSize = maxBlock;
     mMix.setSize(2, std::max(1, maxBlock));
     mStepsPerRamp = int(std::floor(kRampSeconds * kSampleRate));
     mGain = mTarget;
     mStepsLeft = 0;
-    if (mActiveSource != nullptr)
-        mActiveSource->prepareToPlay(maxBlock, kSampleRate);
 }
 
 void PreviewStreamPlayer::StartRamp(float target)
@@ -132,15 +132,16 @@ bool PreviewStreamPlayer::RenderPreview(float* const* out, int channels, int sam
     }
     if (mStopRequested.exchange(false))
         StartRamp(0.0f);
-    if (!finished && mActiveSource != nullptr && samples <= mMix.getNumSamples() && channels > 0)
+    if (channels >= 2 && out[1] == nullptr)
+        channels = 1;
+    if (!finished && mActiveSource != nullptr && samples <= mMix.getNumSamples() && channels > 0 && out[0] != nullptr)
     {
         mPlaying.store(true);
         if (mStepsLeft > 0)
             mGain = --mStepsLeft == 0 ? mTarget : mGain + mStep;
         else
             mGain = mTarget;
-        juce::AudioSourceChannelInfo info(&mMix, 0, samples);
-        mActiveSource->getNextAudioBlock(info);
+        mActiveSource->Read(mMix, samples);
         const float* left = mMix.getReadPointer(0);
         const float* right = mMix.getReadPointer(1);
         if (channels >= 2)
