@@ -134,6 +134,8 @@ public:
     // Hardware, editor and mapping hooks that this product may lack.
     virtual void SetHardwareDisplayText(const std::string& text) {}
     virtual void SelectMidiController(const std::string& name) {}
+    // The stream the sound preview plays; nothing without a preview player.
+    virtual void SetSoundPreviewUrl(const std::string& url) {}
     virtual void ShowPartEditor(uint32_t part) {}
     virtual void SetMappingFocusedPart(uint32_t part) {}
     virtual bool RemapMacroSet(uint32_t slot, uint32_t set) { return false; }

@@ -258,6 +258,18 @@ void PresetManager::ResetReservedParam56()
     SetReserved(kUrlAudioStreamerPlay, 0, 0.0f);
 }
 
+void PresetManager::SetSoundPreviewUrl(const std::string& url)
+{
+    if (mController != nullptr)
+        mController->SetSoundPreviewUrl(url);
+}
+
+void PresetManager::StopSoundPreview()
+{
+    // The preview's play parameter goes down; its change stops the player.
+    ResetReservedParam56();
+}
+
 IPresetUndoTransactions* PresetManager::GetUndoSystem()
 {
     return mController != nullptr ? mController->GetUndoSystem() : nullptr;

@@ -127,6 +127,9 @@ public:
                                                             float value, const std::string& version);
     std::string GetParamDisplayNameByName(InstrumentId instrument, const std::string& name) override;
     void ResetReservedParam56() override;
+    // The sound preview of the controller: the stream to play, and the stop of its playing.
+    void SetSoundPreviewUrl(const std::string& url) override;
+    void StopSoundPreview() override;
     IPresetUndoTransactions* GetUndoSystem() override;
     IUndoSystemGetter* GetUndoSystemGetter() override;
     void* GetControllerInterface() override { return mController; }

@@ -14,6 +14,7 @@
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
 #include "vodizivudo/src/VST3/PluginCompatibility.h"
+#include "vodizivudo/src/VST3/SoundPreviewService.h"
 #include "vodizivudo/src/VST3/sdk/IPluginCompatibility.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/sdk/PluginFactory.h"
@@ -119,6 +120,11 @@ Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoCo
     // And the remote console the stand-alone host application may ask for.
     if (!VodizivUdo::GetControllerServiceFactories().mRemoteController)
         VodizivUdo::InstallRemoteController();
+#if LUMO_SOUND_PREVIEW
+    // And the sound preview's player, for the day the product asks for it (it does not).
+    if (!VodizivUdo::GetControllerServiceFactories().mSoundPreviewPlayer)
+        VodizivUdo::InstallSoundPreviewPlayer();
+#endif
 #if LUMO_HW_CONTROLLERS
     // And the manager of the hardware controllers' screens and events.
     if (!VodizivUdo::GetControllerServiceFactories().mOutputHWManager)

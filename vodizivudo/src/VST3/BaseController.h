@@ -634,6 +634,11 @@ public:
     virtual JuceCorvaneLib::PresetData GetCurrentPresetRecord() const;
     // Whether the controller plays sound previews; this product has no preview player.
     virtual bool IsSoundPreviewEnabled() const { return false; }
+    // The sound preview's player, made by InitProcessing when the preview is enabled and its
+    // creator installed; null otherwise.
+    ISoundPreviewPlayer* GetSoundPreviewPlayer() const { return mPreviewPlayer.get(); }
+    // The stream the preview plays (the preset manager's demo song); nothing without a player.
+    void SetSoundPreviewUrl(const std::string& inUrl);
 
     // Host thread: a write of one of the 16 "VST_ProgramChange_" parameters selects preset
     // round(127 x value) of the preset browser's list when the channel setting (0 all, else
@@ -871,7 +876,7 @@ protected:
     virtual void OnMidiControllerCachesReset() {}
     // The sound preview's clean-up, every 50 ms while a preview plays; whether the preview still
     // needs the timer. Without a preview player nothing waits to be cleaned up.
-    virtual bool ServicePreviewTimer() { return false; }
+    virtual bool ServicePreviewTimer();
     // After setState accepted a state (applied, or posted to the message thread).
     virtual void OnStateHook() {}
     // The preset manager's asynchronous loader, null while the controller has none.
@@ -1169,6 +1174,9 @@ private:
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
+    // Mixed into output bus 0 after the engines (audio thread); made and released on the message
+    // thread while no block is processed.
+    std::unique_ptr<ISoundPreviewPlayer> mPreviewPlayer;
     std::atomic<bool> mProcessStarted{false};
     std::atomic<bool> mProcessingRequest{false};
     bool mInEngineProcess = false;

@@ -11,6 +11,7 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/BaseControllerMessageListener.h"
 #include "vodizivudo/src/VST3/HostDetection.h"
 #include "vodizivudo/src/VST3/ReservedParamListener.h"
 #include "vodizivudo/src/VST3/StartupChoices.h"
@@ -237,6 +238,14 @@ void BaseController::OnReservedParamChanged(uint32_t inId, const ParamValue& inV
     const float value = inValue.IsFloat() ? inValue.GetFloat() : 0.0f;
     if (OnHardwareParamChanged(inId, value, inSourceKind))
         return;
+    // The GUI plays and stops the sound preview; the timer releases what a fade-out left.
+    if (mPreviewPlayer && inId == mParamIdBanks[0].Get(ReservedTable::kSlot, ReservedSlot::kUrlAudioStreamerPlay, 0))
+    {
+        if (value > 0.5f)
+            StartMessageTimer(MessageTimer::kSoundPreview);
+        mPreviewPlayer->Open(value > 0.5f);
+        return;
+    }
     // The controller's own start-up sets it from the file: only other changes are written back.
     if (inId == mParamIdBanks[0].Get(ReservedTable::kInternal, ReservedInternal::kEnableAccessibility, 0) &&
         inSourceKind != SourceKind::kFramework)

@@ -1,5 +1,6 @@
 // The audio processing entry: one host block through the engine host, the controller's side of
-// the engine-exchange crossfade, the output gate, the note report and the safety clipper.
+// the engine-exchange crossfade, the sound preview, the output gate, the note report and the
+// safety clipper.
 //
 // Everything here runs on the host's audio thread. It allocates nothing and takes no mutex: the
 // input copies are sized by setupProcessing, the crossfade state lives in the controller, the
@@ -225,6 +226,9 @@ void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
         const bool active = std::any_of(std::begin(mEngineSwap.activeFlags), std::end(mEngineSwap.activeFlags),
                                         [](uint8_t inFlag) { return inFlag != 0; });
         mEngineSwapActive.store(active);
+        if (mPreviewPlayer && ioData.numOutputs >= 1 && ioData.outputs[0].channelBuffers32 != nullptr)
+            mPreviewPlayer->RenderPreview(ioData.outputs[0].channelBuffers32, ioData.outputs[0].numChannels,
+                                          ioData.numSamples);
     }
     if (!(rendered && mInitialised && mSampleRateSupported))
         ClearOutputs(ioData, false);   // this product has no pass-through

@@ -114,9 +114,15 @@ bool BaseController::InitProcessing()
 
     // Every occupied slot's parameters are connected to its engine and their values sent.
     BindSlotParametersToEngines(0, false);
-    // This program has no preview player: a product that asks for one is told, not ignored.
+    // A product that asks for the preview in a build without its player is told, not ignored.
     if (IsSoundPreviewEnabled())
-        CLOG("init", 4, "[InitProcessing] sound preview not available: no preview player in this build");
+    {
+        mPreviewPlayer.reset();
+        if (const auto& create = GetControllerServiceFactories().mSoundPreviewPlayer)
+            mPreviewPlayer = create(*this);
+        else
+            CLOG("init", 4, "[InitProcessing] sound preview not available: no preview player in this build");
+    }
     return result;
 }
 
@@ -271,6 +277,8 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
     }
 
     const size_t maxBlock = size_t(std::max<Steinberg::int32>(setup.maxSamplesPerBlock, 0));
+    if (mPreviewPlayer)
+        mPreviewPlayer->Prepare(int(maxBlock));
     for (auto& copy : mInputCopy)
         copy.resize(maxBlock);
     // Every parameter may change in a block the engine host takes in slices.

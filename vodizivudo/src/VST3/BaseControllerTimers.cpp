@@ -141,6 +141,17 @@ void BaseController::RunSoundPreviewTimer()
         StopMessageTimer(MessageTimer::kSoundPreview);
 }
 
+bool BaseController::ServicePreviewTimer()
+{
+    return mPreviewPlayer && mPreviewPlayer->ServicePreviewTimer();
+}
+
+void BaseController::SetSoundPreviewUrl(const std::string& inUrl)
+{
+    if (mPreviewPlayer)
+        mPreviewPlayer->SetUrl(inUrl);
+}
+
 std::string BaseController::GetCurrentMidiControllerName() const
 {
     const auto entry = mSettings.find(kMidiControllerSetting);

@@ -79,9 +79,11 @@ target_link_libraries(vodizivudo_controller PUBLIC vst3sdk_layer vodizivudo_para
   vodizivudo_processor vodizivudo_midi vodizivudo_remote jcl_midi jcl_preset jcl_presetmanager jcl_presetdb jcl_soundstore basictools
   PRIVATE lumo_warnings)
 
-# The sound preview's stream player: decoding with the toolkit's readers on background threads.
+# The sound preview's stream player: decoding with the toolkit's readers on background threads,
+# and its creator for the controller.
 if(TARGET lumo_juce)
-  add_library(vodizivudo_preview STATIC ${CMAKE_CURRENT_LIST_DIR}/PreviewStreamPlayer.cpp)
+  add_library(vodizivudo_preview STATIC ${CMAKE_CURRENT_LIST_DIR}/PreviewStreamBuffer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PreviewStreamPlayer.cpp ${CMAKE_CURRENT_LIST_DIR}/SoundPreviewService.cpp)
   target_include_directories(vodizivudo_preview PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(vodizivudo_preview PUBLIC lumo_juce basictools PRIVATE lumo_warnings)
+  target_link_libraries(vodizivudo_preview PUBLIC lumo_juce vodizivudo_controller basictools PRIVATE lumo_warnings)
 endif()

@@ -345,6 +345,8 @@ ISysexConvertor* ControllerPresetBinding::GetSysexConvertor(const std::string& /
 
 void ControllerPresetBinding::ExportNKSPages() { mController.ExportNKSPages(); }
 
+void ControllerPresetBinding::SetSoundPreviewUrl(const std::string& inUrl) { mController.SetSoundPreviewUrl(inUrl); }
+
 JuceCorvaneLib::VersionnedPresetConverter* ControllerPresetBinding::GetPresetConverter()
 {
     return mController.GetPresetConverter();

@@ -75,6 +75,7 @@ public:
     void SetMappingFocusedPart(uint32_t inPart) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
     void ExportNKSPages() override;
+    void SetSoundPreviewUrl(const std::string& inUrl) override;
     JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() override;
 
 private:

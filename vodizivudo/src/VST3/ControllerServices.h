@@ -3,7 +3,7 @@
 // hardware controller, the hardware controller's screens, the remote text console and the pop-ups
 // of the open editor. The libraries that build those services implement these interfaces and
 // install their creation functions; a service whose creator is not installed is not available.
-// Threads: message thread.
+// Threads: message thread, unless an operation says otherwise.
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
@@ -301,6 +301,25 @@ public:
 };
 
 // Creation functions of the services, installed by their libraries.
+// The sound preview: a short stream (a pack's demo song) mixed into the plug-in's output with a
+// short fade at start and stop.
+class ISoundPreviewPlayer
+{
+public:
+    virtual ~ISoundPreviewPlayer() = default;
+    // The stream to play; a new one while playing replaces the running preview at once.
+    virtual void SetUrl(const std::string& inUrl) = 0;
+    // true opens the stream and plays it, false fades the preview out.
+    virtual void Open(bool inPlay) = 0;
+    // Host set-up, outside processing: the largest block that RenderPreview will be given.
+    virtual void Prepare(int inMaxBlock) = 0;
+    // Audio thread, no lock and no allocation: adds the preview into the channels; whether it
+    // played in this block.
+    virtual bool RenderPreview(float* const* ioChannels, int inChannels, int inSamples) = 0;
+    // Releases what the audio thread no longer reads; false once nothing waits to be released.
+    virtual bool ServicePreviewTimer() = 0;
+};
+
 struct ControllerServiceFactories
 {
     std::function<std::unique_ptr<IOutputMidiManager>(BaseController&)> mOutputMidiManager;
@@ -309,6 +328,7 @@ struct ControllerServiceFactories
         mRemoteController;
     std::function<std::unique_ptr<IParamMappingManager>(BaseController&)> mParamMappingMgr;
     std::function<std::unique_ptr<IControllerEditor>(BaseController&)> mEditor;
+    std::function<std::unique_ptr<ISoundPreviewPlayer>(BaseController&)> mSoundPreviewPlayer;
 };
 ControllerServiceFactories& GetControllerServiceFactories();
 
