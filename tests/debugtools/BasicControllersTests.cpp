@@ -6,6 +6,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Preset/BasicPresetManager.h"
 #include "jucecorvanelib/src/basics/BasicParameterController.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -211,21 +213,88 @@ TEST_F(BasicControllers, TemplateFilesMakeACatalogueOfCategoriesThenTheirTemplat
     EXPECT_EQ(ReadTemplateCatalog((folder.mPath / "missing").string())->mTemplates.size(), 0u);
 }
 
-TEST_F(BasicControllers, AnElementIsFoundThroughTheFilesTheGuiFileIncludes)
+TEST_F(BasicControllers, AnElementIsFoundThroughTheFilesTheGuiFileIncludesItsLoopsAndItsTemplates)
 {
     Folder folder;
     folder.Write("main_gui.xml", R"(<rootnode><predefined-styles><predefined-style title="Big:Base" a="1"/>
-        <predefined-style title="Base" b="2"/></predefined-styles><components>
+        <predefined-style title="Base" b="2"/></predefined-styles>
+        <templates><template-xml-file filename="panel/rows.xml"/>
+        <template id="cell"><attribute name="n" type="string" default="1"/>
+        <softknob title="Cell ${n} Knob" w="40"/></template></templates><components>
         <smartcomponent title="Top"><xmlfile_component title="Part" filename="panel/part.xml"/></smartcomponent>
-        </components></rootnode>)");
-    folder.Write("panel/part.xml", R"(<rootnode><components><smartcomponent title="Cell">
-        <softknob title="Knob" predefined-style="Big"/></smartcomponent></components></rootnode>)");
-    const FoundElement knob = FindElementInGuiFile(folder.mPath.string(), "main_gui.xml", "Knob", "components");
-    ASSERT_TRUE(knob.mFound);
-    EXPECT_EQ(knob.mFile, "panel/part.xml");
-    EXPECT_NE(knob.mText.find("<softknob title=\"Knob\""), std::string::npos) << knob.mText;
-    const FoundElement style = FindElementInGuiFile(folder.mPath.string(), "main_gui.xml", "Big", "predefined-styles");
-    ASSERT_TRUE(style.mFound);
-    EXPECT_EQ(style.mTitle, "Big:Base");
-    EXPECT_FALSE(FindElementInGuiFile(folder.mPath.string(), "main_gui.xml", "None", "components").mFound);
+        <template:cell n="7"/></components></rootnode>)");
+    folder.Write("panel/rows.xml", R"(<rootnode><templates><template id="row">
+        <attribute name="line" type="string" default="1"/>
+        <for src="STEP" from="1" to="3"><button title="Line ${line} Step STEP"/></for></template></templates></rootnode>)");
+    folder.Write("panel/part.xml", R"(<rootnode><templates><template id="own"><attribute name="line" type="string"/>
+        <label title="Own ${line}"/></template>
+        </templates><components><smartcomponent title="Cell">
+        <softknob title="Knob" predefined-style="Big"/><template:row line="2"/><template:cell n="8"/>
+        <template:own line="5"/></smartcomponent></components></rootnode>)");
+    folder.Write("panel/other.xml", R"(<rootnode><components><template:own line="6"/></components></rootnode>)");
+    struct Case
+    {
+        const char* mTitle;
+        const char* mSection;
+        const char* mFile;
+        const char* mElement;
+        std::map<std::string, std::string> mVariables;
+    };
+    const Case cases[] = {
+        {"Knob", "components", "panel/part.xml", "<softknob title=\"Knob\"", {}},
+        // Built from the main file's template, in the main file and in the included one.
+        {"Cell 7 Knob", "components", "main_gui.xml", "<softknob title=\"Cell ${n} Knob\"", {{"${n}", "7"}}},
+        {"Cell 8 Knob", "components", "main_gui.xml", "<softknob title=\"Cell ${n} Knob\"", {{"${n}", "8"}}},
+        // A loop inside a template of a template file: written in that file.
+        {"Line 2 Step 3", "components", "panel/rows.xml", "<button title=\"Line ${line} Step STEP\"",
+         {{"${line}", "2"}, {"STEP", "3"}}},
+        {"Own 5", "components", "panel/part.xml", "<label title=\"Own ${line}\"", {{"${line}", "5"}}},
+        {"Big", "predefined-styles", "main_gui.xml", "<predefined-style title=\"Big:Base\"", {}},
+        {"Line 2 Step 4", "components", "", "", {}},
+        {"None", "components", "", "", {}},
+    };
+    for (const Case& c : cases)
+    {
+        const FoundElement found = FindElementInGuiFile(folder.mPath.string(), "main_gui.xml", c.mTitle, c.mSection);
+        EXPECT_EQ(found.mFound, c.mFile[0] != '\0') << c.mTitle;
+        EXPECT_EQ(found.mFile, c.mFile) << c.mTitle;
+        EXPECT_EQ(found.mText.substr(0, std::strlen(c.mElement)), c.mElement) << c.mTitle << found.mText;
+        EXPECT_EQ(found.mVariables, c.mVariables) << c.mTitle;
+    }
+    EXPECT_EQ(FindElementInGuiFile(folder.mPath.string(), "main_gui.xml", "Big", "predefined-styles").mTitle, "Big:Base");
+    // A file's own templates serve that file only.
+    folder.Write("lone_gui.xml", R"(<rootnode><components><xmlfile_component filename="panel/part.xml"/>
+        <xmlfile_component filename="panel/other.xml"/></components></rootnode>)");
+    EXPECT_FALSE(FindElementInGuiFile(folder.mPath.string(), "lone_gui.xml", "Own 6", "components").mFound);
+
+    // The view's context: its constants resolve the titles, and in the newer syntax the variables
+    // are named as the macros name them.
+    SShared view;
+    view.mMacroMode = true;
+    view.mStringConstants["side"] = "Left";
+    folder.Write("macro_gui.xml", R"(<rootnode><templates><template id="pad"><attribute name="k" type="string"/>
+        <smartcomponent title="${side} Pad ${k}"/></template></templates><components>
+        <template:pad k="3"/></components></rootnode>)");
+    const FoundElement pad = FindElementInGuiFile(folder.mPath.string(), "macro_gui.xml", "Left Pad 3", "components", &view);
+    EXPECT_TRUE(pad.mFound);
+    EXPECT_EQ(pad.mVariables, (std::map<std::string, std::string>{{"k", "3"}}));
+}
+
+TEST_F(BasicControllers, ThePreviewWritesTheViewsNumbersAndTheWidgetsVariablesIntoItsDocument)
+{
+    SShared view;
+    view.mDoubleConstants["PW"] = 500;
+    view.mDoubleConstants["KW"] = 48;
+    view.mDoubleConstants["KWIDE"] = 96.5;
+    const std::string widget = R"(<softknob title="Line ${line} Knob STEP" w="KWIDE" h="KW" x="PW/2"/>)";
+    const std::map<std::string, std::string> variables = {{"${line}", "2"}, {"STEP", "4"}};
+    const std::string older = WidgetPreviewBuilder::MakePreviewDocument(widget, {}, &view, variables);
+    EXPECT_NE(older.find(R"(<softknob title="Line 2 Knob 4" w="96.5" h="48" x="PW/2" check-bounds="0"/>)"),
+              std::string::npos)
+        << older;
+    view.mSyntaxVersion = 2;
+    const std::string newer = WidgetPreviewBuilder::MakePreviewDocument(
+        R"(<softknob title="Line ${line} ${other}" w="KW"/>)", {}, &view, {{"line", "1"}});
+    EXPECT_NE(newer.find(R"(<softknob title="Line 1 ${other}" w="48" check-bounds="0"/>)"), std::string::npos)
+        << "a reference the variables do not hold is left to the preview's builder: " << newer;
 }

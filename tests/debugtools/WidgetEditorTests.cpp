@@ -1,7 +1,8 @@
 // The widget editor over the product's editor: Ctrl+Shift+D opens it with the debug window, the
 // template catalogue first; a knob Alt-clicked on the panel shows in its advanced panel with the
 // styles it uses and a live preview, and an attribute edited there (Return) changes the knob of
-// the preview while the installed file stays as it was.
+// the preview while the installed file stays as it was. A control a template builds shows as its
+// template writes it, with the template's variables, and previews under its title on the panel.
 
 #include "DebugToolsFixture.h"
 
@@ -101,6 +102,7 @@ TEST_F(WidgetEditorOverThePanel, AnAttributeEditedInTheAdvancedPanelChangesThePi
         << advanced.GetPreviewer().GetText();
     SmartComponent& preview = advanced.GetPreviewer();
     EXPECT_EQ(preview.FindChild("Master Volume", true)->getWidth(), 64);
+    EXPECT_EQ(preview.getBounds(), juce::Rectangle<int>(16, 16, 360, 360)) << "the build keeps the previewer in place";
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Settled(preview.getScreenBounds()), "debugtools", "widget-preview-knob"));
 
     // The knob drawn larger and orange.
@@ -131,4 +133,41 @@ TEST_F(WidgetEditorOverThePanel, AnAttributeEditedInTheAdvancedPanelChangesThePi
         }
     EXPECT_GT(orange, 200) << "no orange ring";
     EXPECT_EQ(InstalledText("panel/master.xml"), installed);
+}
+
+namespace
+{
+
+class WidgetEditorOnItsAdvancedPanel : public WidgetEditorOverThePanel
+{
+protected:
+    // The widget editor on its advanced panel, below the panel, as a drag of its title bar puts it.
+    Corvane::JuceCorvaneLib::Debug::WidgetEditorAdvancedPanel& OpenAdvancedPanel()
+    {
+        Builder().OpenDebugWindow(true);
+        Editor()->setTopLeftPosition(620, 800);
+        Click(*EditorPart("open-advanced-editor-panel-button"));
+        EXPECT_TRUE(WaitFor([&] { return EditorPart("advanced-editor-panel")->isShowing(); }));
+        return *Editor()->GetWidgetEditor()->GetAdvancedPanel();
+    }
+};
+
+} // namespace
+
+TEST_F(WidgetEditorOnItsAdvancedPanel, AControlATemplateBuiltShowsAsItsTemplateWritesItWithItsVariablesResolved)
+{
+    auto& advanced = OpenAdvancedPanel();
+    // Built by the envelopes' template of panel/envelopes.xml for the second line.
+    Click(*Find("Line 2 Amp Env ADSR"), "alt");
+    ASSERT_TRUE(WaitFor([&] { return !advanced.GetWidgetXml().empty(); })) << advanced.GetPreviewer().GetText();
+    EXPECT_EQ(advanced.GetWidgetXml().find("<button title=\"Line ${line} Amp Env ADSR\""), 0u) << advanced.GetWidgetXml();
+    EXPECT_EQ(advanced.GetSourceFile(), "panel/envelopes.xml");
+    EXPECT_EQ(advanced.GetVariables(), (std::map<std::string, std::string>{{"${line}", "2"}}));
+    ASSERT_EQ(advanced.GetStyleTexts().size(), 2u);
+    EXPECT_NE(advanced.GetStyleTexts()[0].find("title=\"Mode Tab:Line Switch\""), std::string::npos);
+    // The preview's button carries the title the panel's has.
+    ASSERT_TRUE(WaitFor([&] { return advanced.GetPreviewer().FindChild("Line 2 Amp Env ADSR", true) != nullptr; }))
+        << advanced.GetPreviewer().GetText();
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Settled(advanced.GetPreviewer().getScreenBounds()), "debugtools",
+                                              "widget-preview-template-button"));
 }

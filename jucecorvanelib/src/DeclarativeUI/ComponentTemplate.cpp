@@ -248,4 +248,23 @@ void ComponentTemplate::RemoveAttributes(Instance& ioInstance, SShared& ioShared
     ioInstance.mSaved.clear();
 }
 
+bool ComponentTemplate::Instantiate(const ComponentTemplateMap& inTemplates, const XmlNode& inInstance,
+                                    const std::string& inId, SShared& ioShared,
+                                    const std::function<void(const XmlNode&)>& inWalkBody)
+{
+    const auto found = inTemplates.find(inId);
+    if (found == inTemplates.end())
+        return false;
+    const ComponentTemplate& instanceOf = found->second;
+    Instance instance;
+    CollectInstanceAttributes(instance, inInstance, ioShared);
+    ApplyAttributes(instance, ioShared, instanceOf.mAttributes);
+    const bool inside = ioShared.mInsideTemplateInstance;
+    ioShared.mInsideTemplateInstance = true;
+    inWalkBody(*instanceOf.mBody);
+    ioShared.mInsideTemplateInstance = inside;
+    RemoveAttributes(instance, ioShared, instanceOf.mAttributes);
+    return true;
+}
+
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -77,6 +77,11 @@ public:
                                 const std::vector<TemplateAttribute>& inAttributes);
     static void RemoveAttributes(Instance& ioInstance, SShared& ioShared,
                                  const std::vector<TemplateAttribute>& inAttributes);
+    // Walks the body of the instance of the template inId in the table, as described above;
+    // false (nothing walked) when the table has no template of that id.
+    static bool Instantiate(const ComponentTemplateMap& inTemplates, const XmlNode& inInstance,
+                            const std::string& inId, SShared& ioShared,
+                            const std::function<void(const XmlNode&)>& inWalkBody);
 
     // The element whose children are built for every instance.
     const XmlNode* mBody = nullptr;

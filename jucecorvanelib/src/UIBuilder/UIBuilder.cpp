@@ -397,19 +397,7 @@ void UIBuilder::SetSlotGuiValue(const std::string& inKey, const std::string& inV
 void UIBuilder::InstantiateTemplate(const Node& inInstance, const std::string& inId,
                                     const std::function<void(const Node&)>& inWalkBody, bool& outFound)
 {
-    const auto found = mTemplates.find(inId);
-    outFound = found != mTemplates.end();
-    if (!outFound)
-        return;
-    const DeclarativeUI::ComponentTemplate& instanceOf = found->second;
-    DeclarativeUI::ComponentTemplate::Instance instance;
-    DeclarativeUI::ComponentTemplate::CollectInstanceAttributes(instance, inInstance, mShared);
-    DeclarativeUI::ComponentTemplate::ApplyAttributes(instance, mShared, instanceOf.mAttributes);
-    const bool inside = mShared.mInsideTemplateInstance;
-    mShared.mInsideTemplateInstance = true;
-    inWalkBody(*instanceOf.mBody);
-    mShared.mInsideTemplateInstance = inside;
-    DeclarativeUI::ComponentTemplate::RemoveAttributes(instance, mShared, instanceOf.mAttributes);
+    outFound = DeclarativeUI::ComponentTemplate::Instantiate(mTemplates, inInstance, inId, mShared, inWalkBody);
 }
 
 // ---- lookups and hooks ---------------------------------------------------------------------------

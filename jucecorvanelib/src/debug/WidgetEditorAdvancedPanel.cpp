@@ -2,6 +2,8 @@
 
 #include "basictools/Resources.h"
 #include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/debug/WidgetPreviewBuilder.h"
 #include "jucecorvanelib/src/debug/WidgetXmlLookup.h"
 #include "jucecorvanelib/src/widgets/CodeBox.h"
@@ -103,12 +105,10 @@ void WidgetEditorAdvancedPanel::ShowComponent(DeclarativeUI::SmartComponent& inC
 {
     Clear();
     ClearPreview();
-    const std::filesystem::path gui = GetPluginGuiFile(mPresetManager);
-    const FoundElement found = FindElementInGuiFile(gui.parent_path().string(), gui.filename().string(),
-                                                    inComponent.getName().toStdString(), "components");
+    const FoundElement found = Find(inComponent.getName().toStdString(), "components");
     mSourceKnown = found.mFound;
     mSourceFile = found.mFile;
-    mVariables.clear();
+    mVariables = found.mVariables;
     if (found.mFound)
     {
         mWidgetXml = found.mText;
@@ -133,15 +133,21 @@ void WidgetEditorAdvancedPanel::ShowComponent(DeclarativeUI::SmartComponent& inC
     mPanelComponent->repaint();
 }
 
-void WidgetEditorAdvancedPanel::CollectStyles(const std::string& inStyleName)
+FoundElement WidgetEditorAdvancedPanel::Find(const std::string& inTitle, const std::string& inSection) const
 {
     const std::filesystem::path gui = GetPluginGuiFile(mPresetManager);
+    UIBuilder* view = mPresetManager != nullptr ? mPresetManager->GetUIBuilder() : nullptr;
+    return FindElementInGuiFile(gui.parent_path().string(), gui.filename().string(), inTitle, inSection,
+                                view != nullptr ? &view->GetShared() : nullptr);
+}
+
+void WidgetEditorAdvancedPanel::CollectStyles(const std::string& inStyleName)
+{
     std::set<std::string> looked;
     std::string name = inStyleName;
     while (!name.empty() && looked.insert(name).second)
     {
-        const FoundElement style =
-            FindElementInGuiFile(gui.parent_path().string(), gui.filename().string(), name, "predefined-styles");
+        const FoundElement style = Find(name, "predefined-styles");
         if (!style.mFound)
             return;
         mStyleTexts.push_back(style.mText);

@@ -23,6 +23,7 @@ namespace Corvane::JuceCorvaneLib::Debug
 {
 
 class WidgetPreviewBuilder;
+struct FoundElement;
 
 class WidgetEditorAdvancedPanel : public WidgetEditorPanel, public juce::TextEditor::Listener
 {
@@ -41,6 +42,7 @@ public:
     const std::string& GetWidgetXml() const { return mWidgetXml; }
     const std::vector<std::string>& GetStyleTexts() const { return mStyleTexts; }
     const std::string& GetSourceFile() const { return mSourceFile; }
+    const std::map<std::string, std::string>& GetVariables() const { return mVariables; }
     size_t GetCurrentStyle() const { return mCurrentStyle; }
     CodeBox& GetComponentEditor() const { return *mComponentEditor; }
     CodeBox& GetStyleEditor() const { return *mStyleEditor; }
@@ -50,6 +52,9 @@ private:
     void Clear();
     void RefreshEditors();
     void CollectStyles(const std::string& inStyleName);
+    // The element of the plug-in's GUI files with that title, read with its view's constants and
+    // templates.
+    FoundElement Find(const std::string& inTitle, const std::string& inSection) const;
     void ShowStyle(size_t inIndex);
     // Writes the edited widget (or the current style) into its file.
     void Save(bool inStyle);

@@ -8,8 +8,13 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/debug/WidgetEditorPanel.h"
 
+#include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <sstream>
 
 namespace Corvane::JuceCorvaneLib::Debug
 {
@@ -54,6 +59,27 @@ void ExpandInto(const std::string& inName, const std::vector<std::string>& inSty
     }
 }
 
+// The view's numeric constants written as numbers, the layout words left to the preview's own
+// builder. Longer names go first, so that a name inside another one does not cut it.
+std::string ReplaceViewNumbers(std::string inText, const VodizivUdo::NumericConstants& inNumbers)
+{
+    static const std::set<std::string> kLayoutWords = {"PW", "PH", "PXE", "PYE", "FILL"};
+    std::vector<std::pair<std::string, double>> numbers;
+    for (const auto& [name, value] : inNumbers)
+        if (!name.empty() && kLayoutWords.count(name) == 0)
+            numbers.emplace_back(name, value);
+    std::sort(numbers.begin(), numbers.end(), [](const auto& inA, const auto& inB) {
+        return inA.first.size() != inB.first.size() ? inA.first.size() > inB.first.size() : inA.first < inB.first;
+    });
+    for (const auto& [name, value] : numbers)
+    {
+        std::ostringstream number;
+        number << value;
+        StringReplaceAll(inText, name, number.str());
+    }
+    return inText;
+}
+
 // The attribute's name and value replaced, in the document's memory.
 void Rename(xml_tools::Document& ioDocument, rapidxml::xml_attribute<char>& ioAttribute, const char* inName,
             const char* inValue)
@@ -82,7 +108,8 @@ WidgetPreviewBuilder::~WidgetPreviewBuilder()
 }
 
 std::string WidgetPreviewBuilder::MakePreviewDocument(const std::string& inWidgetXml,
-                                                      const std::vector<std::string>& inStyles)
+                                                      const std::vector<std::string>& inStyles, const SShared* inView,
+                                                      const std::map<std::string, std::string>& inVariables)
 {
     std::string text = inWidgetXml;
     const size_t close = std::min(text.find("/>"), text.find('>'));
@@ -104,6 +131,12 @@ std::string WidgetPreviewBuilder::MakePreviewDocument(const std::string& inWidge
             at = insertAt + replacement.size();
         }
     }
+    if (inView != nullptr)
+    {
+        text = ReplaceViewNumbers(text, inView->mDoubleConstants);
+        text = inView->mSyntaxVersion >= 2 ? ResolveStringMacrosLenient(text, inVariables)
+                                           : ApplyStringConstants(text, inVariables);
+    }
     if (text.empty())
         return kPreviewHead + kMessageHead + kMessageText + kElementEnd + kPreviewTail;
     return kPreviewHead + text + kPreviewTail;
@@ -117,7 +150,7 @@ void WidgetPreviewBuilder::ShowMessage(const std::string& inText)
 }
 
 void WidgetPreviewBuilder::Build(const std::string& inWidgetXml, const std::vector<std::string>& inStyles,
-                                 const std::map<std::string, std::string>& /*inVariables*/)
+                                 const std::map<std::string, std::string>& inVariables)
 {
     if (inWidgetXml.empty())
         return;
@@ -126,7 +159,10 @@ void WidgetPreviewBuilder::Build(const std::string& inWidgetXml, const std::vect
     xml_tools::DocumentPtr document;
     try
     {
-        document = xml_tools::MakeDocumentFromText(MakePreviewDocument(inWidgetXml, inStyles), false);
+        UIBuilder* view = mPresetManager != nullptr ? mPresetManager->GetUIBuilder() : nullptr;
+        document = xml_tools::MakeDocumentFromText(
+            MakePreviewDocument(inWidgetXml, inStyles, view != nullptr ? &view->GetShared() : nullptr, inVariables),
+            false);
     }
     catch (const CException& error)
     {
@@ -136,13 +172,15 @@ void WidgetPreviewBuilder::Build(const std::string& inWidgetXml, const std::vect
     rapidxml::xml_node<char>* root = document->first_node();
     if (root == nullptr)
         return;
-    // The preview keeps its own size: PW and PH of the root element would be its parent's.
+    // The builder gives its root component the root element's place: the preview keeps its own
+    // (PW and PH of the root element would be its parent's size, x and y 0 its parent's corner).
+    const std::map<std::string, int> place = {{"x", mPreviewer->getX()},
+                                              {"y", mPreviewer->getY()},
+                                              {"w", mPreviewer->getWidth()},
+                                              {"h", mPreviewer->getHeight()}};
     for (auto* attribute = root->first_attribute(); attribute != nullptr; attribute = attribute->next_attribute())
-        if (std::strcmp(attribute->name(), "w") == 0 || std::strcmp(attribute->name(), "h") == 0)
-        {
-            const int size = attribute->name()[0] == 'w' ? mPreviewer->getWidth() : mPreviewer->getHeight();
-            Rename(*document, *attribute, attribute->name(), std::to_string(size).c_str());
-        }
+        if (const auto found = place.find(attribute->name()); found != place.end())
+            Rename(*document, *attribute, attribute->name(), std::to_string(found->second).c_str());
     if (rapidxml::xml_node<char>* widget = root->first_node(); widget != nullptr && widget->first_attribute() != nullptr)
     {
         // The widget's own place gives way to the middle of the preview; its first attribute (its

@@ -16,6 +16,7 @@ namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
 class UIBuilder;
+struct SShared;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -35,8 +36,12 @@ public:
     // where the widget was found.
     void Build(const std::string& inWidgetXml, const std::vector<std::string>& inStyles,
                const std::map<std::string, std::string>& inVariables);
-    // The document the preview builds (the widget's text as Build prepares it), for tests.
-    static std::string MakePreviewDocument(const std::string& inWidgetXml, const std::vector<std::string>& inStyles);
+    // The document the preview builds (the widget's text as Build prepares it): with the context
+    // of the plug-in's view, the view's numeric constants are written as numbers and the variables
+    // resolved (as macros when the view reads the newer syntax, as constant names otherwise).
+    static std::string MakePreviewDocument(const std::string& inWidgetXml, const std::vector<std::string>& inStyles,
+                                           const SShared* inView = nullptr,
+                                           const std::map<std::string, std::string>& inVariables = {});
 
 private:
     void ShowMessage(const std::string& inText);

@@ -1,8 +1,17 @@
 #include "jucecorvanelib/src/debug/WidgetXmlLookup.h"
 
+#include "basictools/CException.h"
+#include "basictools/Log.h"
 #include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/DeclarativeUI/ComponentTemplate.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/XMLRepetition.h"
+#include "jucecorvanelib/src/Utils/XMLTitleSearch.h"
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::Debug
 {
@@ -11,90 +20,212 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 
-std::string TitleOf(const Node& inNode, bool inStopAtColon)
+std::string_view NameOf(const Node& inNode)
 {
-    const rapidxml::xml_attribute<char>* attribute = inNode.first_attribute("title");
-    std::string title = attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
-    if (inStopAtColon)
-        if (const size_t colon = title.find(':'); colon != std::string::npos)
-            title.erase(colon);
-    return title;
+    return {inNode.name(), inNode.name_size()};
 }
 
-const Node* FindBelow(const Node& inNode, const std::string& inTitle, bool inStyle)
+std::string AttributeOf(const Node& inNode, const char* inName)
 {
-    for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
+    const rapidxml::xml_attribute<char>* attribute = inNode.first_attribute(inName);
+    return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+// Thrown out of the walk once the element is found: the walk's constants live in the lookup's
+// own copy of the context, so nothing has to be undone.
+struct Found
+{
+};
+
+class Lookup
+{
+public:
+    Lookup(const std::string& inFolder, const std::string& inTitle, const std::string& inSection, const SShared* inView)
+        : mFolder(inFolder), mTitle(inTitle), mSection(inSection)
     {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        if (TitleOf(*child, inStyle) == inTitle && std::string(child->name()) != "xmlfile_component")
-            return child;
-        if (const Node* found = FindBelow(*child, inTitle, inStyle))
-            return found;
+        if (inView != nullptr)
+            mShared = *inView;
+        mViewConstants = mShared.mStringConstants;
+        // An instance's body is walked with the file of its template noted: an element found there
+        // is written in that file.
+        mShared.mTemplateInstantiator = [this](const Node& inInstance, const std::string& inId,
+                                               const std::function<void(const Node&)>& inWalkBody) {
+            const auto found = mTemplates.find(inId);
+            // A body is a "template" element of the "templates" element of its file.
+            const Node* templates = found != mTemplates.end() ? found->second.mBody->parent() : nullptr;
+            const auto file = mTemplatesFiles.find(templates);
+            mBodyFileStack.push_back(file != mTemplatesFiles.end() ? file->second : std::string());
+            const bool walked =
+                DeclarativeUI::ComponentTemplate::Instantiate(mTemplates, inInstance, inId, mShared, inWalkBody);
+            mBodyFileStack.pop_back();
+            return walked;
+        };
     }
-    return nullptr;
-}
 
-void CollectFiles(const Node& inNode, std::vector<std::string>& ioFiles)
-{
-    for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
+    // The templates of the first file serve the files it includes, as in the view's build.
+    bool SearchFile(const std::string& inFile, bool inIncluded)
     {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        if (std::string(child->name()) == "xmlfile_component")
+        if (!mVisited.insert(inFile).second)
+            return false;
+        const Node* root = Load(inFile);
+        if (root == nullptr)
+            return false;
+        const XMLUtils::DocumentPathScope path(mShared, mFolder + "/" + inFile);
+        const std::vector<std::string> ownTemplates = ReadTemplates(*root, inFile);
+        std::vector<std::string> references;
+        try
         {
-            if (const rapidxml::xml_attribute<char>* file = child->first_attribute("filename"))
-                ioFiles.emplace_back(file->value(), file->value_size());
+            if (const Node* section = root->first_node(mSection.c_str()))
+                Walk(*section, inFile, references);
+            if (mSection != "components")
+                if (const Node* components = root->first_node("components"))
+                    CollectReferences(*components, references);
         }
-        else
-            CollectFiles(*child, ioFiles);
-    }
-}
-
-FoundElement Find(const std::string& inFolder, const std::string& inFile, const std::string& inTitle,
-                  const std::string& inSection, std::set<std::string>& ioVisited)
-{
-    FoundElement result;
-    if (!ioVisited.insert(inFile).second)
-        return result;
-    xml_tools::DocumentPtr document = std::make_unique<xml_tools::Document>();
-    std::string buffer;
-    const Node* root = nullptr;
-    try
-    {
-        root = xml_tools::LoadRootNode(inFolder + "/" + inFile, document, buffer, false);
-    }
-    catch (const std::exception&)
-    {
-        return result;
-    }
-    if (root == nullptr)
-        return result;
-    const bool style = inSection == "predefined-styles";
-    if (const Node* section = root->first_node(inSection.c_str()))
-        if (const Node* found = FindBelow(*section, inTitle, style))
+        catch (const Found&)
         {
-            result.mFound = true;
-            result.mFile = inFile;
-            xml_tools::PrintNode(result.mText, found, 0, 0);
-            result.mTitle = TitleOf(*found, false);
-            return result;
+            return true;
         }
-    std::vector<std::string> files;
-    if (const Node* components = root->first_node("components"))
-        CollectFiles(*components, files);
-    for (const std::string& file : files)
-        if (result = Find(inFolder, file, inTitle, inSection, ioVisited); result.mFound)
-            return result;
-    return result;
-}
+        catch (const std::exception& error)
+        {
+            CLOG("gui", 3, "[WidgetEditor] ", inFile, ": ", error.what());
+        }
+        // An included file's own templates serve its own components only.
+        if (inIncluded)
+            for (const std::string& id : ownTemplates)
+                mTemplates.erase(id);
+        for (const std::string& reference : references)
+            if (SearchFile(reference, true))
+                return true;
+        return false;
+    }
+
+    FoundElement mResult;
+
+private:
+    const Node* Load(const std::string& inFile)
+    {
+        std::string text = xml_tools::ReadFileToString(mFolder + "/" + inFile);
+        if (text.empty())
+            return nullptr;
+        try
+        {
+            mDocuments.push_back(xml_tools::MakeDocumentFromText(std::move(text), false));
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("gui", 3, "[WidgetEditor] ", inFile, ": ", error.what());
+            return nullptr;
+        }
+        return mDocuments.back()->first_node("rootnode");
+    }
+
+    // The ids the file's "templates" element adds (with the template files it names).
+    std::vector<std::string> ReadTemplates(const Node& inRoot, const std::string& inFile)
+    {
+        std::vector<std::string> added;
+        const Node* templates = inRoot.first_node("templates");
+        if (templates == nullptr)
+            return added;
+        std::set<std::string> before;
+        for (const auto& entry : mTemplates)
+            before.insert(entry.first);
+        try
+        {
+            ReadTemplatesNode(*templates, inFile);
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("gui", 3, "[WidgetEditor] templates: ", error.what());
+        }
+        for (const auto& entry : mTemplates)
+            if (before.count(entry.first) == 0)
+                added.push_back(entry.first);
+        return added;
+    }
+
+    void ReadTemplatesNode(const Node& inTemplates, const std::string& inFile)
+    {
+        mTemplatesFiles[&inTemplates] = inFile;
+        DeclarativeUI::ComponentTemplate::ParseTemplate(inTemplates, mShared, mTemplates, [this](const Node& inElement) {
+            const std::string file = mShared.ApplyConstants(AttributeOf(inElement, "filename"));
+            if (const Node* root = Load(file))
+                if (const Node* templates = root->first_node("templates"))
+                    ReadTemplatesNode(*templates, file);
+        });
+    }
+
+    bool Matches(const Node& inNode) const
+    {
+        if (inNode.first_attribute("title") == nullptr)
+            return false;
+        std::string title;
+        try
+        {
+            title = mShared.ResolveText(AttributeOf(inNode, "title"));
+        }
+        catch (const CException&)
+        {
+            return false;
+        }
+        return title.substr(0, title.find(':')) == mTitle;
+    }
+
+    void Walk(const Node& inParent, const std::string& inFile, std::vector<std::string>& ioReferences)
+    {
+        ForEachChildNode(
+            inParent, mShared, {},
+            [&](Node& inChild) {
+                if (NameOf(inChild) == "xmlfile_component")
+                {
+                    ioReferences.push_back(mShared.ApplyConstants(AttributeOf(inChild, "filename")));
+                    return;
+                }
+                if (Matches(inChild))
+                {
+                    Record(inChild, inFile);
+                    throw Found();
+                }
+                Walk(inChild, inFile, ioReferences);
+            },
+            ChildNodeFlags::kKeepDoubles);
+    }
+
+    void CollectReferences(const Node& inComponents, std::vector<std::string>& ioReferences) const
+    {
+        for (const Node* reference : XMLUtils::FindNodesByName(const_cast<Node*>(&inComponents), "xmlfile_component"))
+            ioReferences.push_back(mShared.ApplyConstants(AttributeOf(*reference, "filename")));
+    }
+
+    void Record(const Node& inNode, const std::string& inFile)
+    {
+        mResult.mFound = true;
+        mResult.mFile = mBodyFileStack.empty() || mBodyFileStack.back().empty() ? inFile : mBodyFileStack.back();
+        xml_tools::PrintNode(mResult.mText, &inNode, 0, 0);
+        mResult.mTitle = AttributeOf(inNode, "title");
+        for (const auto& [name, value] : mShared.mStringConstants)
+            if (const auto before = mViewConstants.find(name); before == mViewConstants.end() || before->second != value)
+                mResult.mVariables[name] = value;
+    }
+
+    const std::string mFolder;
+    const std::string mTitle;
+    const std::string mSection;
+    SShared mShared;
+    DeclarativeUI::ComponentTemplateMap mTemplates;
+    std::map<const Node*, std::string> mTemplatesFiles;
+    std::vector<std::string> mBodyFileStack;
+    StringConstants mViewConstants;
+    std::set<std::string> mVisited;
+    std::vector<xml_tools::DocumentPtr> mDocuments;
+};
 } // namespace
 
 FoundElement FindElementInGuiFile(const std::string& inFolder, const std::string& inFile, const std::string& inTitle,
-                                  const std::string& inSection)
+                                  const std::string& inSection, const SShared* inView)
 {
-    std::set<std::string> visited;
-    return Find(inFolder, inFile, inTitle, inSection, visited);
+    Lookup lookup(inFolder, inTitle, inSection, inView);
+    lookup.SearchFile(inFile, false);
+    return lookup.mResult;
 }
 
 } // namespace Corvane::JuceCorvaneLib::Debug
