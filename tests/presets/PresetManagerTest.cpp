@@ -555,6 +555,11 @@ TEST(BasicPresetWrapper, TransfersValuesAndData)
     EXPECT_EQ(GetPartParamIds(wrapper, 1, 0, 0), std::vector<uint32_t>{2});
     EXPECT_EQ(wrapper.GetInstrumentVersion(60), "1.1.1.1");
     EXPECT_EQ(wrapper.GetInstrumentVersion(4), "");
+    // An id outside the table stores what its controllers read: the default entry's 0.5 under no name.
+    PresetData outside;
+    wrapper.StorePresetParam(outside, 99, 0);
+    EXPECT_EQ(outside.mValues, (std::map<std::string, float>{{"", 0.5f}}));
+    EXPECT_EQ(wrapper.GetParamPartIndex(99), -1);
 
     // A multi of mode 0 selects slot-0 parameters; an unnamed child skips the conversion.
     PresetData multi;

@@ -45,20 +45,19 @@ void BasicPresetParamWrapper::ApplyPresetParam(const PresetData& preset, uint32_
 
 void BasicPresetParamWrapper::StorePresetParam(PresetData& preset, uint32_t paramId, int32_t)
 {
+    // An id outside the table stores what its controllers read: the default entry.
     const std::string name = GetParamName(paramId);
-    const BasicParameterDescriptor* descriptor = Descriptor(paramId);
-    if (descriptor == nullptr)
-        return;
-    if (descriptor->isData)
+    const BasicParameterDescriptor& descriptor = BasicParametersDescriptors::GetInstance()->Get(paramId);
+    if (descriptor.isData)
     {
         std::string bytes;
-        if (descriptor->data && descriptor->dataLength > 0)
-            bytes.assign(reinterpret_cast<const char*>(descriptor->data.get()), descriptor->dataLength);
+        if (descriptor.data && descriptor.dataLength > 0)
+            bytes.assign(reinterpret_cast<const char*>(descriptor.data.get()), descriptor.dataLength);
         preset.mDataValues[name] = bytes;
     }
     else
     {
-        preset.mValues[name] = descriptor->value;
+        preset.mValues[name] = descriptor.value;
     }
 }
 
@@ -76,8 +75,7 @@ std::string BasicPresetParamWrapper::GetParamName(uint32_t paramId)
 
 int32_t BasicPresetParamWrapper::GetParamPartIndex(uint32_t paramId)
 {
-    const auto* descriptor = Descriptor(paramId);
-    return descriptor != nullptr ? descriptor->partIndex : 0;
+    return BasicParametersDescriptors::GetInstance()->Get(paramId).partIndex;
 }
 
 std::vector<uint32_t> BasicPresetParamWrapper::GetParamIds(uint32_t, int32_t)

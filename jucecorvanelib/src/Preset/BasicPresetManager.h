@@ -42,9 +42,13 @@ struct BasicParameterDescriptor
 class BasicParametersDescriptors : public CSingleton<BasicParametersDescriptors>
 {
 public:
-    BasicParametersDescriptors() { mDefault.value = 0.5f; }
+    BasicParametersDescriptors()
+    {
+        mDefault.value = 0.5f;
+        mDefault.partIndex = -1;
+    }
     std::map<uint32_t, BasicParameterDescriptor> mDescriptors;
-    // What a lookup of an id outside the table reads: no name, the value 0.5.
+    // What a lookup of an id outside the table reads: no name, the value 0.5, part -1.
     BasicParameterDescriptor mDefault;
     BasicParameterDescriptor* Find(uint32_t id);
     const BasicParameterDescriptor& Get(uint32_t id) { return Find(id) != nullptr ? *Find(id) : mDefault; }
