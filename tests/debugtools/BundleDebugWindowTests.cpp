@@ -1,11 +1,19 @@
 // Through the product bundle in the headless host: with the "debug" marker in the user's data
 // folder, Shift+D typed on the editor opens the debug window and closes it again, Ctrl+Shift+D
-// opens the widget editor with it; without the marker nothing opens.
+// opens the widget editor with it; without the marker nothing opens. In a copy of the bundle: an
+// Alt-clicked knob shows in the debug window, its element edited in the widget editor changes the
+// preview, Save writes it into the copy's panel file and Rebuild shows it on the panel.
 
 #include "EditorHost.h"
 
+#include "basictools/xml_tools.h"
+
 #include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <unistd.h>
 
 using namespace ProductTest;
 
@@ -29,6 +37,48 @@ protected:
         ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
         ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
         ASSERT_TRUE(Corvane::Test::XdoTool({"key", inKeys}));
+    }
+    // A click at a point of the screen, holding the key ("alt"; none when empty).
+    static void ClickAt(juce::Point<int> inAt, const std::string& inKey = {})
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));
+        if (!inKey.empty())
+            ASSERT_TRUE(Corvane::Test::XdoTool({"keydown", inKey}));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+        if (!inKey.empty())
+            ASSERT_TRUE(Corvane::Test::XdoTool({"keyup", inKey}));
+    }
+    // The window of that title moved to the point, as a drag of its title bar would.
+    static bool MoveWindow(const std::string& inTitle, juce::Point<int> inTo)
+    {
+        return Corvane::Test::XdoTool({"search", "--onlyvisible", "--name", "^" + inTitle + "$", "windowmove",
+                                       std::to_string(inTo.x), std::to_string(inTo.y)});
+    }
+    // Where the window of that title starts on the screen, as the X server tells xdotool; none
+    // when no window shows with that title.
+    static std::optional<juce::Point<int>> WindowOrigin(const std::string& inTitle)
+    {
+        const std::string command = "DISPLAY=" + Corvane::Test::UiSession::DisplayName() +
+                                    " xdotool search --onlyvisible --name '^" + inTitle +
+                                    "$' getwindowgeometry --shell 2>/dev/null";
+        FILE* output = ::popen(command.c_str(), "r");
+        if (output == nullptr)
+            return std::nullopt;
+        std::string text;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof(buffer), output) != nullptr)
+            text += buffer;
+        ::pclose(output);
+        const auto value = [&](const std::string& inKey) -> std::optional<int> {
+            const size_t at = text.find("\n" + inKey + "=");
+            if (at == std::string::npos)
+                return std::nullopt;
+            return std::atoi(text.c_str() + at + inKey.size() + 2);
+        };
+        const auto x = value("X"), y = value("Y");
+        if (!x || !y)
+            return std::nullopt;
+        return juce::Point<int>(*x, *y);
     }
     void SetMarker(bool inOn)
     {
@@ -65,4 +115,130 @@ TEST_F(BundleDebugWindow, ShiftDOpensAndClosesTheDebugWindowAndCtrlShiftDTheWidg
     TypeOnTheEditor("shift+d");
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(WaitFor([&] { return WindowShows("Debug Tool Window"); }, 1s));
+}
+
+namespace
+{
+
+// The bundle copied into a folder of the test's own, whose files a save may change.
+class BundleCopyDebugTools : public BundleDebugWindow
+{
+protected:
+    BundleCopyDebugTools()
+    {
+        std::filesystem::remove_all(mCopy);
+        std::filesystem::create_directories(mCopy);
+        mBundle = (mCopy / std::filesystem::path(ProductBundle()).filename()).string();
+        std::filesystem::copy(ProductBundle(), mBundle, std::filesystem::copy_options::recursive);
+    }
+    ~BundleCopyDebugTools() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mCopy, ignored);
+    }
+    std::string CopiedFile(const std::string& inFile) const
+    {
+        return xml_tools::ReadFileToString(mBundle + "/Contents/Resources/" + inFile);
+    }
+
+    const std::filesystem::path mCopy =
+        std::filesystem::temp_directory_path() / ("lumo-bundle-copy-" + std::to_string(::getpid()));
+};
+
+// The windows' places on the screen, clear of the panel (1200 by 790 at the top left).
+const juce::Point<int> kDebugWindow{1300, 40};
+const juce::Point<int> kWidgetEditor{100, 860};
+
+int OrangePixels(const juce::Image& inImage)
+{
+    int count = 0;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+        {
+            const juce::Colour c = inImage.getPixelAt(x, y);
+            count += c.getRed() > 200 && c.getGreen() > 100 && c.getGreen() < 170 && c.getBlue() < 60;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSavedShowsOnTheRebuiltPanel)
+{
+    SetMarker(true);
+    OpenEditor();
+    Screenshot();
+    TypeOnTheEditor("ctrl+shift+d");
+    ASSERT_TRUE(WaitFor([&] { return WindowShows("Debug Tool Window") && WindowShows("Widget Editor"); }, 20s));
+    ASSERT_TRUE(MoveWindow("Debug Tool Window", kDebugWindow));
+    ASSERT_TRUE(MoveWindow("Widget Editor", kWidgetEditor));
+    std::optional<juce::Point<int>> tool, editor;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            tool = WindowOrigin("Debug Tool Window");
+            editor = WindowOrigin("Widget Editor");
+            return tool && editor && tool->x > 1200 && editor->y > 790;
+        },
+        20s))
+        << (tool ? tool->toString() : "no debug window") << " " << (editor ? editor->toString() : "no widget editor");
+    const juce::Rectangle<int> debugWindow(tool->x, tool->y, 500, 680);
+    // The widget editor's view (gui_xml/gui-widget-editor-generated.xml) at its place.
+    const auto part = [at = *editor](int inX, int inY, int inW, int inH) {
+        return juce::Rectangle<int>(at.x + inX, at.y + inY, inW, inH);
+    };
+    const juce::Rectangle<int> previewer = part(16, 60, 360, 360);
+    const juce::Rectangle<int> componentEditor = part(392, 88, 592, 300);
+    const juce::Rectangle<int> saveWidget = part(864, 56, 120, 28);
+    const juce::Rectangle<int> openEditorPanel = part(146, 8, 120, 28);
+
+    // The knob Alt-clicked: the debug window shows its title, bounds and parameter.
+    const juce::Rectangle<int> knob = PanelBounds("Master Volume");
+    ASSERT_FALSE(knob.isEmpty());
+    const juce::Image emptyTool = SettledPicture(debugWindow);
+    ClickAt(knob.getCentre(), "alt");
+    const bool shown = WaitFor(
+        [&] {
+            return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(debugWindow), emptyTool, 16)
+                       .mDifferingPixels > 0;
+        },
+        20s);
+    ASSERT_TRUE(shown) << "the debug window did not change for the pick";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(debugWindow), "debugtools", "bundle-debug-window-knob"));
+
+    // In the advanced panel, the knob's element retyped with an orange ring: Return shows it in
+    // the preview.
+    ClickAt(openEditorPanel.getCentre());
+    const juce::Image knobPreview = SettledPicture(previewer);
+    EXPECT_EQ(OrangePixels(knobPreview), 0);
+    ClickAt(componentEditor.getCentre());
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"type", "<softknob title=\"Master Volume\" param=\"MasterVolume\" x=\"13\" y=\"0\" w=\"64\" h=\"64\" "
+                 "predefined-style=\"Large Knob\" fg-color=\"FFFF8A00\"/>"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return OrangePixels(Corvane::Test::CaptureScreen(previewer)) > 50; }, 20s))
+        << "the preview shows no orange ring";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(previewer), "debugtools", "bundle-preview-knob-orange"));
+    const std::string installed = CopiedFile("panel/master.xml");
+    EXPECT_EQ(installed.find("FFFF8A00"), std::string::npos) << "Return writes nothing";
+
+    // Saved, only the knob's element changes in its file.
+    ClickAt(saveWidget.getCentre());
+    ASSERT_TRUE(WaitFor([&] { return CopiedFile("panel/master.xml") != installed; }, 20s)) << "nothing saved";
+    const std::string saved = CopiedFile("panel/master.xml");
+    const std::string element = "<softknob title=\"Master Volume\"";
+    EXPECT_EQ(saved.substr(0, saved.find(element)), installed.substr(0, installed.find(element)));
+    const std::string after = saved.substr(saved.find(element));
+    EXPECT_EQ(after.substr(after.find("/>")), installed.substr(installed.find(element)).substr(
+                                                   installed.substr(installed.find(element)).find("/>")));
+    EXPECT_NE(after.find("fg-color=\"FFFF8A00\""), std::string::npos) << after.substr(0, 300);
+
+    // Rebuild reads the panel's files again: the panel's knob has the orange ring.
+    const juce::Image panelBefore = SettledPicture(knob);
+    EXPECT_EQ(OrangePixels(panelBefore), 0);
+    ClickAt(debugWindow.getPosition() + juce::Point<int>(500 / 5, 630 + 17));
+    ASSERT_TRUE(WaitFor([&] { return OrangePixels(Corvane::Test::CaptureScreen(knob)) > 50; }, 30s))
+        << "the rebuilt panel shows no orange ring";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(knob.expanded(16)), "debugtools", "bundle-panel-knob-saved"));
+    EXPECT_TRUE(WaitFor([&] { return WindowShows("Debug Tool Window"); }, 20s)) << "the debug window came back";
 }

@@ -91,7 +91,7 @@ protected:
         mDisplay = XOpenDisplay(Corvane::Test::UiSession::DisplayName().c_str());
         ASSERT_NE(mDisplay, nullptr);
         std::string error;
-        mModule = Vst3Module::Load(ProductBundle(), &error);
+        mModule = Vst3Module::Load(mBundle, &error);
         ASSERT_TRUE(mModule) << error;
         mRunLoop = Steinberg::owned(new HostRunLoop());
         mPlugin = PreparedInstance(*mModule, mRunLoop.get());
@@ -257,6 +257,8 @@ protected:
         return true;
     }
 
+    // The bundle the host loads: the built one unless a fixture's constructor names another.
+    std::string mBundle = ProductBundle();
     const std::string mDataFolder =
         (std::filesystem::temp_directory_path() / ("lumo-editor-data-" + std::to_string(::getpid()))).string();
     Display* mDisplay = nullptr;
