@@ -12,3 +12,14 @@
 #else
 #define LUMO_SIMD_CLONES
 #endif
+
+// The processor runs AVX2: for the loops built for it in files of their own, chosen at load.
+inline bool CpuHasAvx2()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}

@@ -478,10 +478,21 @@ bool LumoSynth::ParkVoice(LumoVoice& voice)
     return true;
 }
 
+void LumoSynth::RenderDeferredLines()
+{
+    LineLane lanes[2 * kMaxParked];
+    int n = 0;
+    for (int i = 0; i < mParkedCount; ++i)
+        n += mParked[i]->TakeDeferredLines(lanes + n);
+    if (n > 0)
+        LineLanes::Render(lanes, n, mParked[0]->PendingFrames());
+}
+
 void LumoSynth::MixParkedVoices()
 {
     if (mParkedCount == 0)
         return;
+    RenderDeferredLines();
     if (mParkedCount == 1) { // alone, its own blockers are quicker
         mParked[0]->MixLines(false);
         mParkedCount = 0;

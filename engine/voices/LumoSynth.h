@@ -115,6 +115,10 @@ public:
     // they came, before any later voice and at the end of the chunk: the sums stay in voice order.
     bool ParkVoice(LumoVoice& voice);
     void MixParkedVoices();
+    // Voices render inside the synth's voice loop, where they may wait for their mix.
+    bool Parking() const { return mParking; }
+    // The lines the waiting voices left to LineLanes, rendered side by side in the voices' order.
+    void RenderDeferredLines();
     // The block renders one voice: its DC blockers have no other voices' to run beside.
     bool RendersOneVoice() const { return __builtin_popcountll(soundingVoiceMask & InUseMask()) == 1; }
     // stage -1 and position 0 for voices that are not active.

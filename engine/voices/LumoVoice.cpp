@@ -291,7 +291,7 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, kChunk);
-        const int count = RenderChunk(in, outputs, offset + done, n);
+        const int count = RenderChunk(in, outputs, offset + done, n, n == frames);
         // A block in one chunk may wait for its mix beside other voices'; anything else mixes
         // now, after the waiting ones.
         if (count == frames && sy.ParkVoice(*this))
@@ -318,7 +318,16 @@ int LumoVoice::PendingLines(LineOscillatorState** states, float** io)
     return n;
 }
 
-int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames)
+int LumoVoice::TakeDeferredLines(LineLane* lanes)
+{
+    const int n = mDeferredCount;
+    for (int i = 0; i < n; ++i)
+        lanes[i] = mDeferred[i];
+    mDeferredCount = 0;
+    return n;
+}
+
+int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames, bool wholeBlock)
 {
     LumoSynth& sy = *synth;
     const int v = in.voiceIndex;
@@ -433,7 +442,8 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     mix.level[0] = in.level[0];
     mix.level[1] = in.level[1];
     mix.ring = in.ringAmount;
-    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E, constant);
+    RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E, constant,
+                wholeBlock && count == frames && sy.Parking());
     return count;
 }
 
@@ -524,7 +534,7 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
 
 void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int restartAt, const float* newPhases,
                             const float* glide, const float* pressureOf, const float* const* A,
-                            const float* const* W, const float* const* E, bool constant)
+                            const float* const* W, const float* const* E, bool constant, bool mayDefer)
 {
     LumoSynth& sy = *synth;
     const VoiceSettings& set = sy.settings;
@@ -591,9 +601,27 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     const bool uses2 = lineMode != 0;
     const float* line2Dcw = lineMode >= 3 ? dcw1 : dcw2;
     const float line2KeyFollow = lineMode >= 3 ? set.lines[0].dcwKeyFollow : set.lines[1].dcwKeyFollow;
+    // Lines that render in lanes wait for the other voices of the chunk when the chunk waits
+    // for its mix (without a phase restart in it); a voice alone renders its pair at once.
+    mDeferredCount = 0;
+    const bool alone = sy.RendersOneVoice();
+    const bool deferred = mayDefer && !alone && restartAt == count && count > 0 &&
+                          (!uses1 || LineLanes::Fits(*sy.lines[0], oscillators[0])) &&
+                          (!uses2 || LineLanes::Fits(*sy.lines[1], oscillators[1]));
+    if (deferred) {
+        if (uses1)
+            mDeferred[mDeferredCount++] = {sy.lines[0].get(), &oscillators[0], pitch1, dcw1,
+                                           set.lines[0].dcwKeyFollow, step1};
+        if (uses2)
+            mDeferred[mDeferredCount++] = {sy.lines[1].get(), &oscillators[1], pitch2, line2Dcw, line2KeyFollow,
+                                           step2};
+    } else {
+        // The lines render in the voices' order: those left to the lanes first.
+        sy.RenderDeferredLines();
+    }
     // A voice rendering alone runs its DC blockers beside its waveforms; others leave them to
     // the mix, where waiting voices' blockers run side by side.
-    const bool blocked = sy.RendersOneVoice();
+    const bool blocked = deferred || alone;
     mix.dcBlocked = blocked;
     auto renderLines = [&](int from, int to) {
         if (to <= from)
@@ -619,7 +647,8 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
             sy.lines[1]->RenderRaw(oscillators[1], pitch2 + from, line2Dcw + from, line2KeyFollow, step2 + from,
                                    to - from);
     };
-    renderLines(0, restartAt);
+    if (!deferred)
+        renderLines(0, restartAt);
     if (restartAt < count) {
         oscillators[0].phase = newPhases[0];
         oscillators[1].phase = newPhases[1];

@@ -13,6 +13,7 @@
 
 #include "engine/framework/Module.h"
 #include "engine/voices/LineEnvelope.h"
+#include "engine/voices/LineLanes.h"
 #include "engine/voices/MidiSynth.h"
 #include "engine/voices/PhaseDistortionLine.h"
 #include "engine/voices/SettledSignals.h"
@@ -62,6 +63,10 @@ public:
     // many (1 or 2; 0 when the lines rendered with their blockers).
     int PendingLines(LineOscillatorState** states, float** io);
     int PendingFrames() const { return mix.count; }
+    // The pending chunk's lines when the voice left them to render beside other voices' (see
+    // LumoSynth::RenderDeferredLines): appended to lanes, line 1 first; returns how many (0 when
+    // the voice rendered its own). They come out DC-blocked.
+    int TakeDeferredLines(LineLane* lanes);
     // Levels, amplitudes, noise or ring modulation and pan of the pending chunk, added into the
     // outputs and line buffers; dcBlocked: its lines' DC blockers have run.
     void MixLines(bool dcBlocked);
@@ -153,7 +158,8 @@ private:
 
     // Renders up to frames samples at offset, up to the mix; returns how many, fewer when an
     // envelope event ends the chunk early.
-    int RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames);
+    // wholeBlock: the chunk is the voice's whole block, so it may wait for its mix.
+    int RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames, bool wholeBlock);
     // The sample-parallel part of a chunk up to the mix: pitches, DCW, amplitudes and the lines.
     // restartAt: first sample played from newPhases (count when the phases did not restart).
     // Envelope values of up to frames samples into values[e], or left in the envelope's own row
@@ -166,11 +172,14 @@ private:
     LUMO_SIMD_CLONES void MixChunk(bool dcBlocked);
     // constant: every input is one value over the chunk (glide and pressure at rest, the synth's
     // buffers filled with one value, the envelopes held or not running): one sample computed and
-    // its values filled.
+    // its values filled. mayDefer: the chunk will wait for its mix, so its lines may wait too.
     LUMO_SIMD_CLONES void RenderLines(const BlockInputs& in, int offset, int count, int restartAt,
                                       const float* newPhases, const float* glide, const float* pressureOf,
                                       const float* const* A, const float* const* W, const float* const* E,
-                                      bool constant);
+                                      bool constant, bool mayDefer);
+    // The lines of the pending chunk left for LineLanes.
+    LineLane mDeferred[2];
+    int mDeferredCount = 0;
 };
 
 } // namespace Corvane::Lumo

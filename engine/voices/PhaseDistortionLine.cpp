@@ -82,15 +82,6 @@ float PhaseDistortionLine::RunGenerator(int which, float phase, float morph)
     return mOutputList[0][0];
 }
 
-inline void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
-{
-    const LineOscillatorState::IncrementInputs& last = state.incrementInputs;
-    if (k == last.key && state.frequencyRatio == last.ratio && samplePeriod == last.period &&
-        oversample == last.oversample && state.increment == last.increment)
-        return;
-    ComputeIncrement(state, k, oversample);
-}
-
 void PhaseDistortionLine::ComputeIncrement(LineOscillatorState& state, float k, bool oversample) const
 {
     LineOscillatorState::IncrementInputs& last = state.incrementInputs;

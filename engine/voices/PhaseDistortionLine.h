@@ -67,6 +67,8 @@ struct LineOscillatorState
 
 class PhaseDistortionLine
 {
+    friend class LineLanes;
+
 public:
     static constexpr int kProcessingBufferLength = 44;
 
@@ -130,12 +132,13 @@ public:
     float tableScale;
     float samplePeriod = 1.0f / 44100.0f;
 
-private:
-    static constexpr int kRun = 64;
-
     // Recomputes the phase increment from key k (every 16th call); the check whether it changed
     // inline, the computation (ComputeIncrement) out of line.
     void UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const;
+
+private:
+    static constexpr int kRun = 64;
+
     void ComputeIncrement(LineOscillatorState& state, float k, bool oversample) const;
 public:
     struct PhaseWalk; // defined and used in the implementation only
@@ -163,5 +166,14 @@ public:
 
 // Equal-tempered frequencies of notes 0..11 (A = 440 Hz).
 extern const double kNoteFrequencies[12];
+
+inline void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
+{
+    const LineOscillatorState::IncrementInputs& last = state.incrementInputs;
+    if (k == last.key && state.frequencyRatio == last.ratio && samplePeriod == last.period &&
+        oversample == last.oversample && state.increment == last.increment)
+        return;
+    ComputeIncrement(state, k, oversample);
+}
 
 } // namespace Corvane::Lumo

@@ -210,6 +210,46 @@ float WaveCustomA(PhaseDistortionLine& line, float phase, float s) { return Tabl
 
 float WaveCustomB(PhaseDistortionLine& line, float phase, float s) { return TableRead(line, line.RunGenerator(1, phase, s)); }
 
+void BendParameters(int number, float s, float* p)
+{
+    switch (number) {
+    case kSquare: {
+        const SquareShape::Bend bend(SquareShape::Shape(s));
+        p[0] = bend.d;
+        p[1] = bend.top;
+        p[2] = 0.0f;
+        return;
+    }
+    case kPulse: {
+        const PulseShape::Bend bend(PulseShape::Shape(s));
+        p[0] = bend.half;
+        p[1] = bend.r;
+        p[2] = 0.0f;
+        return;
+    }
+    case kSawPulse: {
+        const SawPulseShape::Bend bend(SawPulseShape::Shape(s));
+        p[0] = bend.w;
+        p[1] = p[2] = 0.0f;
+        return;
+    }
+    case kDoubleSine: {
+        const DoubleSineShape::Bend bend(DoubleSineShape::Shape(s));
+        p[0] = bend.saw.k;
+        p[1] = bend.saw.h;
+        p[2] = bend.saw.r;
+        return;
+    }
+    default: {
+        const SawtoothShape::Bend bend(SawtoothShape::Shape(s));
+        p[0] = bend.k;
+        p[1] = bend.h;
+        p[2] = bend.r;
+        return;
+    }
+    }
+}
+
 WaveformBendFunction WaveformBendFor(int number)
 {
     static const WaveformBendFunction kTable[10] = {TableBendRun<SawtoothShape>,   TableBendRun<SquareShape>,

@@ -60,6 +60,11 @@ WaveformBlockFunction WaveformBlockFor(int number);
 // are the negated table values interpolated there); nullptr for the others.
 WaveformBendFunction WaveformBendFor(int number);
 
+// What table waveform number's transfer computes from shape s alone (the run forms compute it
+// once a run), for the lanes of LineLanes: sawtooth and double sine k, h, r; square d, top;
+// pulse half, r; saw-pulse w. Numbers past 4 give the sawtooth's.
+void BendParameters(int number, float s, float* p);
+
 // Shape parameter of waveform number for DCW amount y (after key follow) at key k.
 float MapShapeAmount(int number, float y, float k);
 
