@@ -82,7 +82,7 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
     Walk walks[LaneKernel::kMaxLanes];
     b.lanes = n;
     b.frames = frames;
-    b.table = lanes[0].line->table;
+    b.table = lanes[0].line->pairTable.data();
     b.scale = lanes[0].line->tableScale;
     b.mask = lanes[0].line->tableMask;
     b.owner = walks;
@@ -113,8 +113,14 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
             b.kinds |= 1u << KindOf(line, 1);
         // The lines render one after another: each takes the shared counter where the one before
         // left it, and recomputes its increment where the counter comes round to 0.
+        // A held pitch (every key there the one the increment came from) needs none of them.
         const uint32_t counter = line.callCounter;
-        b.updateAt[(16 - counter) & 15] |= uint8_t(1u << l);
+        const int first = int((16 - counter) & 15);
+        bool holds = true;
+        for (int j = first; j < frames && holds; j += 16)
+            holds = line.IncrementHolds(s, lane.k[j], false);
+        if (!holds)
+            b.updateAt[first] |= uint8_t(1u << l);
         line.callCounter = (counter + uint32_t(frames)) & 15;
     }
     if (wide)
@@ -156,7 +162,7 @@ void LineLanes::Render(const LineLane* lanes, int n, int frames)
         const int width = wide ? 8 : 4;
         int m = 1;
         while (m < width && start + m < n && lanes[start + m].line->table == lanes[start].line->table &&
-               lanes[start + m].line->tableMask == lanes[start].line->tableMask)
+               lanes[start + m].line->tableSize == lanes[start].line->tableSize)
             ++m;
         RenderGroup(lanes + start, m, frames, wide);
         start += m;

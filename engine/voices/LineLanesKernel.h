@@ -49,6 +49,7 @@ struct Block
     uint32_t kinds = 0;
     // Lanes whose increment is recomputed at the samples j with j % 16 == r.
     uint8_t updateAt[16] = {};
+    // The line's pairTable: entry i and the next side by side up to the mask.
     const float* table = nullptr;
     float scale = 1.0f;
     uint32_t mask = 0;
@@ -94,14 +95,19 @@ struct V4
     static F KindIs(I kinds, int32_t k) { return _mm_castsi128_ps(_mm_cmpeq_epi32(kinds, _mm_set1_epi32(k))); }
     static I Truncate(F v) { return _mm_cvttps_epi32(v); }
     static F ToFloat(I v) { return _mm_cvtepi32_ps(v); }
-    static I AddI(I a, I b) { return _mm_add_epi32(a, b); }
     static I AndI(I a, I b) { return _mm_and_si128(a, b); }
-    static F Gather(const float* table, I index)
+    // low = table[index], high = table[index + 1], each lane's two as one 64-bit read.
+    static void Pairs(const float* table, I index, F& low, F& high)
     {
         alignas(16) int32_t i[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
-        return _mm_setr_ps(table[i[0]], table[i[1]], table[i[2]], table[i[3]]);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, Pair(table, i[0])), Pair(table, i[1]));
+        const __m128 b = _mm_loadh_pi(_mm_loadl_pi(zero, Pair(table, i[2])), Pair(table, i[3]));
+        low = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        high = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
     }
+    static const __m64* Pair(const float* table, int32_t i) { return reinterpret_cast<const __m64*>(table + i); }
 };
 
 #ifdef __AVX2__
@@ -134,9 +140,22 @@ struct V8
     }
     static I Truncate(F v) { return _mm256_cvttps_epi32(v); }
     static F ToFloat(I v) { return _mm256_cvtepi32_ps(v); }
-    static I AddI(I a, I b) { return _mm256_add_epi32(a, b); }
     static I AndI(I a, I b) { return _mm256_and_si256(a, b); }
-    static F Gather(const float* table, I index) { return _mm256_i32gather_ps(table, index, 4); }
+    static void Pairs(const float* table, I index, F& low, F& high)
+    {
+        alignas(32) int32_t i[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
+        const __m128 zero = _mm_setzero_ps();
+        // Lanes 0, 1, 4, 5 and 2, 3, 6, 7 as pairs, then the pairs' first and second values.
+        const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, V4::Pair(table, i[0])), V4::Pair(table, i[1]));
+        const __m128 b = _mm_loadh_pi(_mm_loadl_pi(zero, V4::Pair(table, i[2])), V4::Pair(table, i[3]));
+        const __m128 c = _mm_loadh_pi(_mm_loadl_pi(zero, V4::Pair(table, i[4])), V4::Pair(table, i[5]));
+        const __m128 d = _mm_loadh_pi(_mm_loadl_pi(zero, V4::Pair(table, i[6])), V4::Pair(table, i[7]));
+        const __m256 ac = _mm256_insertf128_ps(_mm256_castps128_ps256(a), c, 1);
+        const __m256 bd = _mm256_insertf128_ps(_mm256_castps128_ps256(b), d, 1);
+        low = _mm256_shuffle_ps(ac, bd, _MM_SHUFFLE(2, 0, 2, 0));
+        high = _mm256_shuffle_ps(ac, bd, _MM_SHUFFLE(3, 1, 3, 1));
+    }
 };
 #endif
 
@@ -227,7 +246,6 @@ static inline void Run(Block& b)
     const F scale = V::Set1(b.scale);
     const F sign = V::Set1(-0.0f);
     const I mask = V::Set1I(int32_t(b.mask));
-    const I oneI = V::Set1I(1);
     const F upper = V::Set1(float((1 << 24) - 1));
     const F zero = V::Set1(0.0f);
 
@@ -261,8 +279,8 @@ static inline void Run(Block& b)
         const F v = V::Mul(Transfer<V>(b, phase, kinds, p, present, active), scale);
         const I index = V::Truncate(V::Min(V::Max(v, zero), upper));
         const F weight = V::Sub(v, V::ToFloat(index));
-        const F low = V::Gather(b.table, V::AndI(index, mask));
-        const F high = V::Gather(b.table, V::AndI(V::AddI(index, oneI), mask));
+        F low, high;
+        V::Pairs(b.table, V::AndI(index, mask), low, high);
         const F y = V::Xor(V::Add(low, V::Mul(weight, V::Sub(high, low))), sign);
         dcOut = V::Sub(V::Add(V::Mul(pole, dcOut), y), dcIn);
         dcIn = y;

@@ -45,8 +45,10 @@ PhaseDistortionLine::PhaseDistortionLine(const std::string& name, const float* t
     : waveform1(WaveSawtooth), waveform2(WaveSawtooth), waveformBlock1(WaveformBlockFor(kSawtooth)),
       waveformBlock2(WaveformBlockFor(kSawtooth)), waveformBend1(WaveformBendFor(kSawtooth)),
       waveformBend2(WaveformBendFor(kSawtooth)), table(table_), tableSize(size), tableMask(size - 1),
-      tableScale(float(size)), generatorA(name + "_WaveA"), generatorB(name + "_WaveB")
+      tableScale(float(size)), pairTable(table_, table_ + size), generatorA(name + "_WaveA"),
+      generatorB(name + "_WaveB")
 {
+    pairTable.push_back(table_[0]);
     mInputList[0] = mProcessingBuffers;
     mInputList[1] = mProcessingBuffers + kProcessingBufferLength;
     mOutputList[0] = mProcessingBuffers + 2 * kProcessingBufferLength;

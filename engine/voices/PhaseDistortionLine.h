@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "processorsdk/tools/ProcessArgs.h"
 #include "engine/voices/PhaseDistortionGenerator.h"
@@ -130,11 +131,17 @@ public:
     uint32_t tableSize;
     uint32_t tableMask;
     float tableScale;
+    // The table with its first entry again after the last: entry i and the one after it
+    // (i + 1 masked) are neighbours for every i up to the mask, read as one pair.
+    std::vector<float> pairTable;
     float samplePeriod = 1.0f / 44100.0f;
 
     // Recomputes the phase increment from key k (every 16th call); the check whether it changed
     // inline, the computation (ComputeIncrement) out of line.
     void UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const;
+    // The increment holds for key k: it was computed from k and the state's ratio, this period
+    // and rate, so UpdateIncrement would leave it.
+    bool IncrementHolds(const LineOscillatorState& state, float k, bool oversample) const;
 
 private:
     static constexpr int kRun = 64;
@@ -167,13 +174,17 @@ public:
 // Equal-tempered frequencies of notes 0..11 (A = 440 Hz).
 extern const double kNoteFrequencies[12];
 
-inline void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
+inline bool PhaseDistortionLine::IncrementHolds(const LineOscillatorState& state, float k, bool oversample) const
 {
     const LineOscillatorState::IncrementInputs& last = state.incrementInputs;
-    if (k == last.key && state.frequencyRatio == last.ratio && samplePeriod == last.period &&
-        oversample == last.oversample && state.increment == last.increment)
-        return;
-    ComputeIncrement(state, k, oversample);
+    return k == last.key && state.frequencyRatio == last.ratio && samplePeriod == last.period &&
+           oversample == last.oversample && state.increment == last.increment;
+}
+
+inline void PhaseDistortionLine::UpdateIncrement(LineOscillatorState& state, float k, bool oversample) const
+{
+    if (!IncrementHolds(state, k, oversample))
+        ComputeIncrement(state, k, oversample);
 }
 
 } // namespace Corvane::Lumo
