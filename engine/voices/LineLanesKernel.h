@@ -183,8 +183,8 @@ static inline typename V::F Sawtooth(typename V::F phase, typename V::F k, typen
 
 // The distorted phases of the lanes' waveforms at their phases.
 template <class V>
-static inline typename V::F Transfer(const Block& b, typename V::F phase, typename V::I kinds,
-                                     const typename V::F (&p)[3], uint32_t present, typename V::F active)
+static inline typename V::F Transfer(typename V::F phase, typename V::I kinds, const typename V::F (&p)[3],
+                                     uint32_t present, typename V::F active)
 {
     using F = typename V::F;
     F result = V::Set1(0.0f);
@@ -214,7 +214,6 @@ static inline typename V::F Transfer(const Block& b, typename V::F phase, typena
         const F value = V::Select(ScalarMin<V>(V::Set1(1.0f), falling), phase, V::Lt(phase, V::Set1(0.5f)));
         result = V::Select(result, value, V::KindIs(kinds, 4));
     }
-    (void)b;
     return result;
 }
 
@@ -276,7 +275,7 @@ static inline void Run(Block& b)
             LoadBend<V>(b.now, kinds, p);
         }
         // TableIndex: held to [0, largest index] (a NaN gives 0), truncated.
-        const F v = V::Mul(Transfer<V>(b, phase, kinds, p, present, active), scale);
+        const F v = V::Mul(Transfer<V>(phase, kinds, p, present, active), scale);
         const I index = V::Truncate(V::Min(V::Max(v, zero), upper));
         const F weight = V::Sub(v, V::ToFloat(index));
         F low, high;

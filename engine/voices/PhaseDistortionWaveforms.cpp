@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/voices/CurveTable.h"
+#include "engine/voices/LineLanesKernel.h"
 #include "engine/framework/SimdClones.h"
 
 namespace Corvane::Lumo {
@@ -49,6 +50,7 @@ inline float ClampValue(float x, float lo, float hi) { return Min(hi, Max(lo, x)
 // of samples at one shape computes it once; Phase is the same for one sample.
 struct SawtoothShape
 {
+    static constexpr int kNumber = 0;
     static float Shape(float s) { return ClampValue(s, 0.001f, 0.5f); }
     struct Bend
     {
@@ -61,6 +63,7 @@ struct SawtoothShape
 
 struct SquareShape
 {
+    static constexpr int kNumber = 1;
     static float Shape(float s) { return ClampValue(s, 0.001f, 0.999f); }
     struct Bend
     {
@@ -74,6 +77,7 @@ struct SquareShape
 
 struct PulseShape
 {
+    static constexpr int kNumber = 2;
     static float Shape(float s) { return ClampValue(s, 0.0039f, 0.99f); }
     struct Bend
     {
@@ -86,6 +90,7 @@ struct PulseShape
 
 struct DoubleSineShape
 {
+    static constexpr int kNumber = 3;
     static float Shape(float s) { return ClampValue(s, 0.0039f, 0.499f); }
     struct Bend
     {
@@ -98,6 +103,7 @@ struct DoubleSineShape
 
 struct SawPulseShape
 {
+    static constexpr int kNumber = 4;
     static float Shape(float s) { return ClampValue(s, 0.0039f, 0.5f); }
     struct Bend
     {
@@ -123,8 +129,27 @@ inline float TableWave(const PhaseDistortionLine& line, float phase, float s)
 template <class Wave>
 inline void TablePositions(const float* phase, float shape, float scale, int32_t* index, float* weight, int n)
 {
+    // Four samples at a time with the lanes' transfers (the same operations, so the same values),
+    // the rest one by one.
+    using V = LaneKernel::V4;
+    float q[3];
+    BendParameters(Wave::kNumber, shape, q);
+    const V::F p[3] = {V::Set1(q[0]), V::Set1(q[1]), V::Set1(q[2])};
+    const V::I kinds = V::Set1I(Wave::kNumber);
+    const V::F all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    const V::F scaleV = V::Set1(scale);
+    const V::F zero = V::Set1(0.0f);
+    const V::F upper = V::Set1(float(dsp::kLargestTableIndex));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const V::F v = V::Mul(LaneKernel::Transfer<V>(_mm_loadu_ps(phase + i), kinds, p, 1u << Wave::kNumber, all),
+                              scaleV);
+        const V::I k = V::Truncate(V::Min(V::Max(v, zero), upper));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + i), k);
+        _mm_storeu_ps(weight + i, V::Sub(v, V::ToFloat(k)));
+    }
     const typename Wave::Bend bend(Wave::Shape(shape));
-    for (int i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         const float v = bend(phase[i]) * scale;
         const int k = dsp::TableIndex(v, dsp::kLargestTableIndex);
         index[i] = k;
