@@ -96,11 +96,10 @@ struct V4
     static I Truncate(F v) { return _mm_cvttps_epi32(v); }
     static F ToFloat(I v) { return _mm_cvtepi32_ps(v); }
     static I AndI(I a, I b) { return _mm_and_si128(a, b); }
-    // low = table[index], high = table[index + 1], each lane's two as one 64-bit read.
-    static void Pairs(const float* table, I index, F& low, F& high)
+    static void StoreI(int32_t* p, I v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+    // low = table[i[l]], high = table[i[l] + 1], each lane's two as one 64-bit read.
+    static void Pairs(const float* table, const int32_t* i, F& low, F& high)
     {
-        alignas(16) int32_t i[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
         const __m128 zero = _mm_setzero_ps();
         const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, Pair(table, i[0])), Pair(table, i[1]));
         const __m128 b = _mm_loadh_pi(_mm_loadl_pi(zero, Pair(table, i[2])), Pair(table, i[3]));
@@ -141,10 +140,9 @@ struct V8
     static I Truncate(F v) { return _mm256_cvttps_epi32(v); }
     static F ToFloat(I v) { return _mm256_cvtepi32_ps(v); }
     static I AndI(I a, I b) { return _mm256_and_si256(a, b); }
-    static void Pairs(const float* table, I index, F& low, F& high)
+    static void StoreI(int32_t* p, I v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); }
+    static void Pairs(const float* table, const int32_t* i, F& low, F& high)
     {
-        alignas(32) int32_t i[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
         const __m128 zero = _mm_setzero_ps();
         // Lanes 0, 1, 4, 5 and 2, 3, 6, 7 as pairs, then the pairs' first and second values.
         const __m128 a = _mm_loadh_pi(_mm_loadl_pi(zero, V4::Pair(table, i[0])), V4::Pair(table, i[1]));
@@ -225,13 +223,18 @@ static inline void LoadBend(const Bend& bend, typename V::I& kinds, typename V::
         p[i] = V::Load(bend.p[i]);
 }
 
-// Lane l's sample j goes to rows[j][l]; each lane's output row is copied out at the end.
+// Two passes over the samples: the phase walk and the transfers, whose only recursion is the
+// phase's addition, record each sample's table position; then the table reads and the DC blocker,
+// whose recursion waits on each output. Lane l's sample j goes to rows[j][l]; each lane's output
+// row is copied out at the end.
 template <class V>
 static inline void Run(Block& b)
 {
     using F = typename V::F;
     using I = typename V::I;
     constexpr int W = V::kWidth;
+    alignas(32) int32_t index[kMaxFrames][W];
+    alignas(32) float weight[kMaxFrames][W];
     alignas(32) float rows[kMaxFrames][W];
     alignas(32) float activeBits[W];
     for (int l = 0; l < W; ++l) {
@@ -241,22 +244,19 @@ static inline void Run(Block& b)
     const F active = V::Load(activeBits);
     const int activeMask = V::Bits(active);
     const F one = V::Set1(1.0f);
-    const F pole = V::Set1(0.997f);
     const F scale = V::Set1(b.scale);
-    const F sign = V::Set1(-0.0f);
     const I mask = V::Set1I(int32_t(b.mask));
     const F upper = V::Set1(float((1 << 24) - 1));
     const F zero = V::Set1(0.0f);
 
     F phase = V::Load(b.phase);
     F increment = V::Load(b.increment);
-    F dcIn = V::Load(b.dcInput);
-    F dcOut = V::Load(b.dcOutput);
     I kinds;
     F p[3];
     LoadBend<V>(b.now, kinds, p);
     const uint32_t present = b.kinds;
-    for (int j = 0; j < b.frames; ++j) {
+    const int frames = b.frames;
+    for (int j = 0; j < frames; ++j) {
         if (const int due = b.updateAt[j & 15] & activeMask) {
             V::Store(b.increment, increment);
             for (int l = 0; l < W; ++l)
@@ -276,16 +276,9 @@ static inline void Run(Block& b)
         }
         // TableIndex: held to [0, largest index] (a NaN gives 0), truncated.
         const F v = V::Mul(Transfer<V>(phase, kinds, p, present, active), scale);
-        const I index = V::Truncate(V::Min(V::Max(v, zero), upper));
-        const F weight = V::Sub(v, V::ToFloat(index));
-        F low, high;
-        V::Pairs(b.table, V::AndI(index, mask), low, high);
-        const F y = V::Xor(V::Add(low, V::Mul(weight, V::Sub(high, low))), sign);
-        dcOut = V::Sub(V::Add(V::Mul(pole, dcOut), y), dcIn);
-        dcIn = y;
-        V::Store(rows[j], dcOut);
-        if (j == b.frames - 1)
-            V::Store(b.lastPhase, phase);
+        const I k = V::Truncate(V::Min(V::Max(v, zero), upper));
+        V::Store(weight[j], V::Sub(v, V::ToFloat(k)));
+        V::StoreI(index[j], V::AndI(k, mask));
         if (wraps != 0) {
             for (int l = 0; l < W; ++l) {
                 if (wraps >> l & 1) {
@@ -296,15 +289,30 @@ static inline void Run(Block& b)
             }
             LoadBend<V>(b.now, kinds, p);
         }
+        if (j == frames - 1)
+            V::Store(b.lastPhase, phase);
         phase = stepped;
     }
     V::Store(b.phase, phase);
     V::Store(b.increment, increment);
+
+    const F pole = V::Set1(0.997f);
+    const F sign = V::Set1(-0.0f);
+    F dcIn = V::Load(b.dcInput);
+    F dcOut = V::Load(b.dcOutput);
+    for (int j = 0; j < frames; ++j) {
+        F low, high;
+        V::Pairs(b.table, index[j], low, high);
+        const F y = V::Xor(V::Add(low, V::Mul(V::Load(weight[j]), V::Sub(high, low))), sign);
+        dcOut = V::Sub(V::Add(V::Mul(pole, dcOut), y), dcIn);
+        dcIn = y;
+        V::Store(rows[j], dcOut);
+    }
     V::Store(b.dcInput, dcIn);
     V::Store(b.dcOutput, dcOut);
     for (int l = 0; l < b.lanes; ++l) {
         float* o = b.out[l];
-        for (int j = 0; j < b.frames; ++j)
+        for (int j = 0; j < frames; ++j)
             o[j] = rows[j][l];
     }
 }
