@@ -480,6 +480,8 @@ bool LumoSynth::ParkVoice(LumoVoice& voice)
 
 void LumoSynth::RenderDeferredLines()
 {
+    if (mParkedCount == 0)
+        return;
     LineLane lanes[2 * kMaxParked];
     int n = 0;
     for (int i = 0; i < mParkedCount; ++i)
