@@ -107,7 +107,6 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
         b.dcOutput[l] = s.dcOutput;
         b.out[l] = lane.out;
         SetBend(b.now, l, line, s.current, s.current == 0 ? s.amount1 : s.amount2);
-        SetBend(b.next, l, line, s.current, s.current == 0 ? s.amount1 : s.amount2);
         b.kinds |= 1u << KindOf(line, 0);
         if (line.dual)
             b.kinds |= 1u << KindOf(line, 1);

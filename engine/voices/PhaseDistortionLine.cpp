@@ -6,6 +6,7 @@
 #include <xmmintrin.h>
 
 #include "engine/voices/CurveTable.h"
+#include "engine/voices/LineLanesKernel.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
 
 namespace Corvane::Lumo {
@@ -437,20 +438,37 @@ template <int N>
 void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N], const int32_t (*index)[kWalkFrames],
                         const float (*weight)[kWalkFrames], float* const (&out)[N], int frames)
 {
-    const float* table[N];
+    using V = LaneKernel::V4;
     float in[N], dc[N];
-    uint32_t mask[N];
+    // The samples four at a time (an entry and the next read as one pair of the line's pair
+    // table), the rest one by one; then the blockers.
+    alignas(16) float samples[N][kWalkFrames];
     for (int i = 0; i < N; ++i) {
-        table[i] = walks[i]->line.table;
-        mask[i] = walks[i]->line.tableMask;
+        const PhaseDistortionLine& line = walks[i]->line;
+        const float* pairs = line.pairTable.data();
+        const uint32_t mask = line.tableMask;
+        const V::I maskV = V::Set1I(int32_t(mask));
+        const V::F sign = V::Set1(-0.0f);
+        int j = 0;
+        for (; j + 4 <= frames; j += 4) {
+            alignas(16) int32_t cells[4];
+            V::StoreI(cells, V::AndI(_mm_loadu_si128(reinterpret_cast<const __m128i*>(index[i] + j)), maskV));
+            V::F low, high;
+            V::Pairs(pairs, cells, low, high);
+            const V::F w = _mm_loadu_ps(weight[i] + j);
+            V::Store(samples[i] + j, V::Xor(V::Add(low, V::Mul(w, V::Sub(high, low))), sign));
+        }
+        for (; j < frames; ++j) {
+            const float a = line.table[uint32_t(index[i][j]) & mask];
+            const float b = line.table[uint32_t(index[i][j] + 1) & mask];
+            samples[i][j] = -(a + weight[i][j] * (b - a));
+        }
         in[i] = walks[i]->state.dcInput;
         dc[i] = walks[i]->state.dcOutput;
     }
     for (int j = 0; j < frames; ++j) {
         for (int i = 0; i < N; ++i) {
-            const float a = table[i][uint32_t(index[i][j]) & mask[i]];
-            const float b = table[i][uint32_t(index[i][j] + 1) & mask[i]];
-            const float y = -(a + weight[i][j] * (b - a));
+            const float y = samples[i][j];
             dc[i] = 0.997f * dc[i] + y - in[i];
             in[i] = y;
             out[i][j] = dc[i];
