@@ -75,7 +75,17 @@ TEST_F(ConsoleUi, ClicksSignalsAndMouseEventsReachTheNamedWidgets)
         {"click textbox \"PresetSavePopup Save Preset Name Editor\" \"Warm Pad\"", "PresetSavePopup Save Preset Name Editor"},
         {"click textbox ShowHistory text", "Error: Component ShowHistory doesn't exists"},
         {"click textbox Name", "Error: incorrect number of arguments in command 'textbox'.\n"},
-        {"click playlist 3", "Error: Command 'click playlist' not implemented."},
+        {"click playlist 3", "Error: Wrong index"},
+        {"click playlist 12", "Error, should be a number between 0-9"},
+        {"click playlist x", "Error: Wrong index"},
+        {"click playlist", "Error: incorrect number of arguments in command 'playlist'"},
+        {"click smartfilled ShowHistory 0", "Error: Component ShowHistory doesn't exists"},
+        {"click smartfilled \"List Types Filter\" -1", "Error: Component doesn't exists "},
+        {"click smartfilled \"List Types Filter\" 999", "Error: Component doesn't exists "},
+        {"click smartfilled \"List Types Filter\" x", "Error: Wrong index x"},
+        {"click smartfilledchild \"List Types Filter\" 999", "Error: Component not found"},
+        {"click smartfilledchild \"List Types Filter\" x", "Error: Wrong index x"},
+        {"click smartfilledchild \"List Types Filter\"", "Error: incorrect number of arguments in command 'smartfilledchild'.\n"},
         {"mouse up ShowHistory", "Error: incorrect number of arguments in command 'mouse'.\n"},
         {"mouse up x NoSuchWidget", "Error: Component doesn't exist NoSuchWidget"},
         {"mouse jump x ShowHistory", "Error:  Action not found jump"},
@@ -114,4 +124,30 @@ TEST_F(ConsoleUi, SaveWritesTheLoadedUserPresetInPlaceAndSaysWhenItCannot)
     std::filesystem::create_directory(file);
     EXPECT_EQ(Ask("save"), "Error: failed to save preset");
     std::filesystem::remove(file);
+}
+
+TEST_F(ConsoleUi, AClickOnAFilterItemSelectsItInTheOpenBrowser)
+{
+    OpenEditor();
+    const juce::Rectangle<int> types = PanelBounds("List Types Filter");
+    ASSERT_FALSE(types.isEmpty());
+    const juce::Image panel = Screenshot();
+    EXPECT_EQ(Ask("click \"Preset Browser Button\""), "MouseClick Preset Browser Button");
+    const juce::Image browser = SettledPictureChangedIn(panel, types);
+    const std::string reply = Ask("click smartfilled \"List Types Filter\" 1");
+    ASSERT_EQ(reply.rfind("MouseClick ", 0), 0u) << reply;
+    // The chosen type is drawn selected.
+    const juce::Image chosen = SettledPictureChangedIn(browser, types);
+    Corvane::Test::SavePicture(chosen, "console", "filter-item-clicked");
+    EXPECT_EQ(Ask("click smartfilledchild \"List Types Filter\" 1"), reply);
+
+    // A playlist made through the browser's own popup, then opened by its place in the menu.
+    EXPECT_EQ(Ask("click playlist 0"), "Error: Wrong index");
+    EXPECT_EQ(Ask("click \"New Playlist Button\""), "MouseClick New Playlist Button");
+    EXPECT_EQ(Ask("click textbox \"TextInputPopup Text Entry\" \"Console List\""), "TextInputPopup Text Entry");
+    const juce::Rectangle<int> playlistPanel = PanelBounds("Playlist Panel");
+    const juce::Image listed = Screenshot();
+    EXPECT_EQ(Ask("click playlist 0"), "Selected playlist 0");
+    EXPECT_EQ(Ask("click playlist 1"), "Error: Wrong index");
+    Corvane::Test::SavePicture(SettledPictureChangedIn(listed, playlistPanel), "console", "playlist-selected");
 }

@@ -1,5 +1,5 @@
 // The console's commands that act on the editor as a user would: a mouse event or hover state on
-// a named widget, a click on it, a signal to a named slot of a widget or action, the display of
+// a named widget, a click on it (or on a playlist, an item of a filter list), a signal to a named slot of a widget or action, the display of
 // repaint zones. Widgets are found by the names the GUI file
 // gives them, in the main view's builder.
 
@@ -9,6 +9,8 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistsMenu.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -54,6 +56,59 @@ public:
 private:
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mPreAction;
 };
+
+// "click playlist <digit>": the playlist at that place of the menu "Playlist Titles".
+std::string ClickPlaylist(SmartComponent* inMenu, const std::string& inIndex)
+{
+    if (inIndex.size() > 1)
+        return "Error, should be a number between 0-9";
+    int index = 0;
+    try
+    {
+        index = std::stoi(inIndex);
+    }
+    catch (const std::exception&)
+    {
+        return "Error: Wrong index";
+    }
+    auto* menu = dynamic_cast<JuceCorvaneLib::PlaylistsMenu*>(inMenu);
+    if (menu == nullptr)
+        return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+    try
+    {
+        menu->SelectPlaylistAt(index);
+    }
+    catch (const std::exception&)
+    {
+        return "Error: Wrong index";
+    }
+    return "Selected playlist " + std::to_string(index);
+}
+
+// "click smartfilled|smartfilledchild <list> <index>": the item at that place of a filter list,
+// clicked as a press on it does. The items are drawn by the list, each its own toggle: the item
+// and its first child are the same target.
+std::string ClickFilterItem(SmartComponent* inList, const std::string& inListName, const std::string& inIndex,
+                            bool inChild)
+{
+    auto* list = dynamic_cast<JuceCorvaneLib::SmartFilledComponent*>(inList);
+    if (list == nullptr)
+        return "Error: Component " + inListName + " doesn't exists";
+    try
+    {
+        const int index = std::stoi(inIndex);
+        const std::vector<std::string>& items = list->GetShownItems();
+        if (index < 0 || size_t(index) >= items.size())
+            return inChild ? "Error: Component not found" : "Error: Component doesn't exists ";
+        const std::string item = items[size_t(index)];
+        list->ClickItem(index);
+        return "MouseClick " + item;
+    }
+    catch (const std::exception&)
+    {
+        return "Error: Wrong index " + inIndex;
+    }
+}
 } // namespace
 
 SmartComponent* RemoteController::FindUiComponent(const std::string& inName) const
@@ -99,6 +154,18 @@ std::string RemoteController::Click(const Tokens& inTokens)
     if (editor == nullptr || editor->GetMainUIBuilder() == nullptr)
         return "Error: UIBuilder not ready yet";
     const std::string& form = TokenAt(inTokens, 1);
+    if (form == "playlist")
+    {
+        if (inTokens.size() != 3)
+            return "Error: incorrect number of arguments in command 'playlist'";
+        return ClickPlaylist(FindUiComponent("Playlist Titles"), inTokens[2]);
+    }
+    if (form == "smartfilled" || form == "smartfilledchild")
+    {
+        if (inTokens.size() != 4)
+            return ArgumentCountError(form);
+        return ClickFilterItem(FindUiComponent(inTokens[2]), inTokens[2], inTokens[3], form == "smartfilledchild");
+    }
     if (form == "textbox")
     {
         if (inTokens.size() != 4)
@@ -109,10 +176,6 @@ std::string RemoteController::Click(const Tokens& inTokens)
         box->EnterText(inTokens[3]);
         return inTokens[2];
     }
-    // The playlist menu and the filter lists have no clicks of their own to simulate yet.
-    for (const char* special : {"playlist", "smartfilled", "smartfilledchild"})
-        if (form == special)
-            return "Error: Command 'click " + form + "' not implemented.";
     if (inTokens.size() != 2)
         return ArgumentCountError("click");
     return SimulateClick(FindUiComponent(form));

@@ -173,13 +173,23 @@ void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)
 {
     // An item toggles on the press, with the modifiers held then.
     SmartComponent::mouseDown(inEvent);
-    const int index = ItemAt(inEvent.getPosition());
-    if (index < 0 || mModel == nullptr || !isEnabled())
-        return;
-    const std::string name = mShown[size_t(index)];
-    mModel->SelectItem(name, inEvent.mods.isCommandDown(), true, true);
+    PressItem(ItemAt(inEvent.getPosition()), inEvent.mods.isCommandDown());
+}
+
+bool SmartFilledComponent::ClickItem(int inShownIndex)
+{
+    return PressItem(inShownIndex, false);
+}
+
+bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
+{
+    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || mModel == nullptr || !isEnabled())
+        return false;
+    const std::string name = mShown[size_t(inShownIndex)];
+    mModel->SelectItem(name, inAdd, true, true);
     mModel->OnItemClicked(true);
     mItemClicked(name);
+    return true;
 }
 
 void SmartFilledComponent::mouseMove(const juce::MouseEvent& inEvent)

@@ -54,6 +54,8 @@ public:
     void PaintContent(juce::Graphics& g) override;
     void UpdateLayout() override;
 
+    // What a press without modifiers on the shown item of that index does; false without it.
+    bool ClickItem(int inShownIndex);
     // The item drawn at the point (-1 for none) and where an item lies.
     int ItemAt(juce::Point<int> inPoint) const;
     juce::Rectangle<int> GetItemBounds(int inShownIndex) const;
@@ -78,6 +80,7 @@ protected:
     virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
     // Where the shown item of that index sits in the filled names.
     int FilledPosition(int inShownIndex) const;
+    bool PressItem(int inShownIndex, bool inAdd);
 
 private:
     void FitHeightToItems();

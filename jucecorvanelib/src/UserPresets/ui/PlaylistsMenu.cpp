@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -192,6 +193,15 @@ void PlaylistsMenu::OnItemClicked(int inIndex)
     if (!name.empty())
         mPlaylists->SetPlaylist(name);
     UpdateLayout();
+}
+
+void PlaylistsMenu::SelectPlaylistAt(int32_t inIndex)
+{
+    if (mPlaylists == nullptr || inIndex < 0 || size_t(inIndex) >= mPlaylists->GetPlaylists().size())
+        throw std::out_of_range("no playlist at index " + std::to_string(inIndex));
+    mHighlightedIndex = -1;
+    OnItemClicked(inIndex);
+    UpdateItemsSelection();
 }
 
 void PlaylistsMenu::OnItemRightClicked(const Button* inItem)

@@ -70,6 +70,8 @@ public:
     void DeletePlaylist(const std::string& inName);
 
     std::optional<size_t> GetHoveredIndex() const { return mHoveredIndex; }
+    // What a click on the item at the index does; throws std::out_of_range without that item.
+    void SelectPlaylistAt(int32_t inIndex);
 
 private:
     void timerCallback() override;
