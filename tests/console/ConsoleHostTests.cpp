@@ -240,6 +240,32 @@ TEST_F(Console, PerfRecordsAndDumpsAReportThatReadsBack)
     for (const auto& point : test["dataPoints"])
         engine = engine || point["name"] == "Audio Engine Creation";
     EXPECT_TRUE(engine);
+
+    // Every block rendered while a recording runs is in its report.
+    const std::string blocks = (folder / "blocks.json").string();
+    EXPECT_EQ(Ask("perf start Blocks"), "Started recording performance statistics.");
+    const auto countBlocks = [&] {
+        Ask("perf dump \"" + blocks + "\" no_named_dps");
+        std::ifstream in(blocks);
+        const nlohmann::json dumped = nlohmann::json::parse(in);
+        size_t count = 0;
+        for (const auto& point : dumped["testSuites"][0]["tests"][0]["dataPoints"])
+        {
+            if (point["name"] == "AudioProcessing:total time")
+                count = point["values"].size();
+            // Blocks of one size are written once.
+            if (point["name"] == "AudioProcessing:NumSamples")
+                EXPECT_EQ(point["values"], nlohmann::json::array({512}));
+        }
+        return count;
+    };
+    size_t recorded = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        RenderPeak(4);
+        recorded += countBlocks();
+        return recorded >= 4;
+    }));
+    EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.");
     std::filesystem::remove_all(folder);
 }
 

@@ -6,8 +6,13 @@
 #include "ConsoleFixture.h"
 #include "EditorHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 using namespace ProductTest;
 
@@ -150,4 +155,30 @@ TEST_F(ConsoleUi, AClickOnAFilterItemSelectsItInTheOpenBrowser)
     EXPECT_EQ(Ask("click playlist 0"), "Selected playlist 0");
     EXPECT_EQ(Ask("click playlist 1"), "Error: Wrong index");
     Corvane::Test::SavePicture(SettledPictureChangedIn(listed, playlistPanel), "console", "playlist-selected");
+}
+
+TEST_F(ConsoleUi, TheEditorsFramesGoIntoTheRecording)
+{
+    const std::string report = (std::filesystem::temp_directory_path() / ("lumo-console-frames-" + std::to_string(::getpid()) + ".json")).string();
+    EXPECT_EQ(Ask("perf start Frames"), "Started recording performance statistics.");
+    OpenEditor();
+    // The History button hidden and shown again: each change is drawn in a frame of its own.
+    const juce::Rectangle<int> button = PanelBounds("ShowHistory");
+    juce::Image picture = Screenshot();
+    for (const char* slot : {"CloseComponentVoid", "OpenComponentVoid"})
+    {
+        EXPECT_EQ(Ask(std::string("signal ") + slot + " ShowHistory"), std::string(slot) + "ShowHistory");
+        picture = SettledPictureChangedIn(picture, button);
+    }
+    EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.");
+    EXPECT_EQ(Ask("perf dump \"" + report + "\""), "Dumped performance statistics to file '" + report + "'.");
+    std::ifstream in(report);
+    const nlohmann::json test = nlohmann::json::parse(in)["testSuites"][0]["tests"][0];
+    EXPECT_EQ(test["name"], "Frames");
+    size_t frames = 0;
+    for (const auto& point : test["dataPoints"])
+        if (point["name"] == "RenderFrame")
+            frames = point["values"].size();
+    EXPECT_GE(frames, 3u) << test.dump();
+    std::filesystem::remove(report);
 }

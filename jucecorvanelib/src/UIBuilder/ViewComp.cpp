@@ -235,8 +235,12 @@ void ViewComp::renderOpenGL()
         return;
     const std::lock_guard<std::mutex> lock(mDrawingState->mRenderLock);
     const auto now = std::chrono::steady_clock::now();
+    FrameTimes times;
     if (mLastFrame.time_since_epoch().count() != 0)
+    {
         mElapsed += std::chrono::duration<float>(now - mLastFrame).count();
+        times.mInterval = std::chrono::duration<float, std::milli>(now - mLastFrame).count();
+    }
     mLastFrame = now;
     mDrawingState->mTransform = {};
     const float scale = float(mOpenGLContext->getRenderingScale());
@@ -254,6 +258,17 @@ void ViewComp::renderOpenGL()
     glDisable(GL_SCISSOR_TEST);
     mFrameRendered = true;
     ++mFrameCount;
+    if (mFrameTimes)
+    {
+        times.mRender = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - now).count();
+        mFrameTimes(times);
+    }
+}
+
+void ViewComp::SetFrameTimesCallback(std::function<void(const FrameTimes&)> inCallback)
+{
+    const std::lock_guard<std::mutex> lock(mDrawingState->mRenderLock);
+    mFrameTimes = std::move(inCallback);
 }
 
 void ViewComp::SetShowRepaintZones(bool inOn)

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +51,16 @@ public:
     bool IsRenderingEnabled() const { return mRenderingEnabled; }
     // Frames rendered since the context was made.
     int64_t GetFrameCount() const { return mFrameCount; }
+    // The times of one rendered frame, in milliseconds: since the frame before (0 for the first)
+    // and the frame's own rendering.
+    struct FrameTimes
+    {
+        float mInterval = 0.0f;
+        float mRender = 0.0f;
+    };
+    // Called on the render thread after each frame (it must neither lock nor allocate). Set it on
+    // the message thread; it takes effect from the next frame.
+    void SetFrameTimesCallback(std::function<void(const FrameTimes&)> inCallback);
     void FitBaseView();
     void EmitGuiWillRebuild() { mGuiWillRebuild(); }
     // While on, every repainted area is covered in a translucent colour of random hue (the debug
@@ -98,6 +109,7 @@ private:
     bool mMultisampling = false;
     uint32_t mMaximumFrameRate = 50;
     std::chrono::steady_clock::time_point mLastFrame;
+    std::function<void(const FrameTimes&)> mFrameTimes;   // under the drawing state's render lock
     int mRequestedHeight = 0;
     float mElapsed = 0.0f;
     BaseView* mBaseView = nullptr;

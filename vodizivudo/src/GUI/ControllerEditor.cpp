@@ -48,6 +48,15 @@ void ControllerEditor::CreateViewComponent()
     for (auto& builder : mBuilders)
         builder.reset();
     mRoot = std::make_unique<VuvorViewComp>();
+    // Each rendered frame goes into the instance's performance record.
+    if (PerformanceManagerImpl* performance = mController.GetPerformanceManager())
+        mRoot->SetFrameTimesCallback([performance](const JuceCorvaneLib::ViewComp::FrameTimes& inTimes) {
+            Performance::RenderStatistics record;
+            record.frameInterval = inTimes.mInterval;
+            record.renderFrame = inTimes.mRender;
+            record.renderOpenGL = inTimes.mRender;
+            performance->PushRenderStatistics(record);
+        });
 }
 
 std::unique_ptr<VuvorUIBuilder> ControllerEditor::MakeUIBuilder(uint32_t inSlot,

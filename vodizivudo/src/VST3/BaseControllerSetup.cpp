@@ -36,18 +36,32 @@ constexpr int32_t kMinRateMessage = 17;
 constexpr int32_t kMaxRateMessage = 18;
 constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
 
-// The engine host's statistics recorder on top of the controller's performance manager.
+// The engine host's statistics recorder on top of the controller's performance manager: named
+// values, and one record of each host block the mixer rendered (queued without a lock).
 class PerformanceSink : public IStatisticsSink
 {
 public:
-    explicit PerformanceSink(IPerformanceManager& inManager) : mManager(inManager) {}
+    explicit PerformanceSink(PerformanceManagerImpl& inManager) : mManager(inManager) {}
     void Record(const std::string& inKey, const std::string& inUnit, float inValue) override
     {
         mManager.RecordValue(inKey, inUnit, inValue);
     }
+    bool IsEnabled() const override { return PerformanceManagerImpl::IsActive(); }
+    bool PushBlockRecord(const MixerBlockStatistics& inBlock) override
+    {
+        Performance::AudioProcessingStatistics record;
+        record.totalTime = inBlock.mMilliseconds;
+        record.mainSlot = inBlock.mUnitMicrosecondsPerFrame[0];
+        record.slotA = inBlock.mUnitMicrosecondsPerFrame[1];
+        record.slotB = inBlock.mUnitMicrosecondsPerFrame[2];
+        record.slotC = inBlock.mUnitMicrosecondsPerFrame[3];
+        record.numSamples = static_cast<uint16_t>(std::clamp(inBlock.mFrames, 0, 65535));
+        record.sampleRate = inBlock.mSampleRate;
+        return mManager.PushAudioStatistics(record);
+    }
 
 private:
-    IPerformanceManager& mManager;
+    PerformanceManagerImpl& mManager;
 };
 } // namespace
 
