@@ -65,9 +65,15 @@ SoundDesignManager::SoundDesignerModeController& SoundDesignTest::Start(const st
 
 void SoundDesignTest::Run(void (SoundDesignManager::SoundDesignerModeController::*operation)(), bool cancelled)
 {
+    auto* c = controller.get();
+    RunBody([c, operation] { (c->*operation)(); }, cancelled);
+}
+
+void SoundDesignTest::RunBody(std::function<void()> body, bool cancelled)
+{
     std::promise<void> ended;
     auto* c = controller.get();
-    c->RunTask([c, operation, &ended, cancelled] {
+    c->RunTask([c, body, &ended, cancelled] {
         if (cancelled)
             c->RequestCancel();
         struct Signal
@@ -75,7 +81,7 @@ void SoundDesignTest::Run(void (SoundDesignManager::SoundDesignerModeController:
             std::promise<void>& done;
             ~Signal() { done.set_value(); }
         } signal{ended};
-        (c->*operation)();
+        body();
     }, true);
     ended.get_future().wait();
     // The worker sets the finished state right after the task returns.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ protected:
     // Runs the operation as the pages do (on the worker) and waits for its end; cancelled: the
     // cancel button was pressed as it started.
     void Run(void (SoundDesignManager::SoundDesignerModeController::*operation)(), bool cancelled = false);
+    // Any task body, run on the worker as the pages start it; waits for its end.
+    void RunBody(std::function<void()> body, bool cancelled = false);
     std::string ExportFolder() const { return folder.File("export"); }
     std::string Message() const { return controller->GetMessage().first; }
     int32_t MessageType() const { return controller->GetMessage().second; }

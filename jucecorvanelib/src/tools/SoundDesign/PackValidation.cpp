@@ -112,18 +112,7 @@ bool SoundDesignerModeController::FixPreset(PresetCheckResult& result, bool repo
     const std::string oldPath = fixed.filePath.empty() ? fixed.fullPath : fixed.filePath;
 
     // The corrected preset is written first: a failed save keeps the file it came from.
-    std::optional<std::string> saved;
-    if (IsSinglePathComponent(id.mName) && IsSinglePathComponent(id.mBank))
-        RunWithMessageLock([&] { saved = mPresetManager->SavePresetFileAndUpdatePresetList(fixed.preset, 0, true, true); });
-    std::error_code error;
-    if (saved && !oldPath.empty() && fs::exists(oldPath, error) &&
-        fs::weakly_canonical(oldPath, error) != fs::weakly_canonical(*saved, error))
-    {
-        browser.DeletePreset(browser.GetModel().GetPresetKeyByPath(oldPath), oldPath);
-        const fs::path folder = fs::path(oldPath).parent_path();
-        if (fs::is_directory(folder, error) && fs::is_empty(folder, error))
-            fs::remove(folder, error);
-    }
+    const std::optional<std::string> saved = SaveReplacing(fixed.preset, oldPath);
 
     ResolveValidationEntry(mWarnings, fixed);
     ResolveValidationEntry(mErrors, fixed);

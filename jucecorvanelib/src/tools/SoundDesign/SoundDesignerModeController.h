@@ -39,6 +39,7 @@ namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
 class PresetBrowserController;
+struct PresetRow;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
@@ -137,6 +138,24 @@ public:
     // mExportFolder.
     const std::string& ResolveExportFolder();
 
+    // ---- the Utilities page's tasks ----
+    void AddOrRemoveAffix(const std::string& affix, bool isPrefix, bool isAdd);
+    void FormatPresetNames();
+    void SetInstrumentId(const std::string& instrumentName);
+    void ConvertToVariation(const std::string& variation);
+    // A non-numeric value only fits text data parameters the preset already has.
+    void SetParameterForAllPresets(const std::string& name, const std::string& value, bool isNew);
+    void FindPresetsByParameter(const std::string& name, const std::string& value, int32_t code);
+    // The matches replace the browser's result list and go to <export folder>/<name>.csv.
+    void FilterPresetsByParameter(const std::string& name, const int32_t& code, float value);
+    void FilterPresetsByDesigner(const std::string& designer);
+    // In place (message thread): it applies presets to the running plug-in.
+    void ResetMacros(uint32_t index, bool single);
+    void RenameMacros(uint32_t index, bool single);
+    void ReformatMacroNames();
+    // The presets selected in the browser's result list side by side (or their differences).
+    void ExportPresetParamsToCSV(const std::string& path, bool difference);
+
     // Unresolved sample references of the preset as report lines; changed tells whether a
     // reference was rewritten. Worker thread; the product's own folders.
     static std::string CheckPresetSamples(PresetData& preset, bool& changed);
@@ -175,6 +194,19 @@ protected:
     // The presets of the exported file at mSelectedFilePath, read under the message-thread lock;
     // false, with the error shown, when it cannot be read.
     bool ReadSelectedFile(std::vector<PresetData>& presets);
+    // The listed preset's file read; false when it has no file or cannot be read.
+    bool LoadListedPreset(const PresetDataId& id, PresetData& preset, std::string& path);
+    // Saves the preset where its instrument, pack and name put it, then removes the file it was
+    // read from when that is another one. Nothing when the name or pack is not one path
+    // component. The saved path, or nothing.
+    std::optional<std::string> SaveReplacing(const PresetData& preset, const std::string& oldPath);
+    // Reads, edits and saves every preset of the selection, with progress and cancel; the edit
+    // returns whether to save.
+    void EditEveryPreset(const std::function<bool(PresetData&)>& edit);
+    void EditMacroNames(const std::string& start, const std::string& end,
+                        const std::function<void(PresetData&, int32_t)>& edit);
+    // Replaces the browser's result list by the rows (message-thread lock) and says how many.
+    void PublishResultList(std::vector<PresetRow> rows);
     // The database learns a preset file this mode wrote.
     void RecordWrittenPreset(const PresetDataId& id, const std::string& path);
 

@@ -1,0 +1,266 @@
+// The Utilities page's tasks on a real presets folder and database: the text rules, names
+// changed in bulk (files moved, rows replaced), parameters set, searches that fill the result
+// list, and macro names.
+
+#include "SoundDesignFixture.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/tools/SoundDesign/PresetNameEdits.h"
+
+#include <cmath>
+#include <filesystem>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::SoundDesignManager;
+using namespace Corvane::JuceCorvaneLib::Test;
+namespace fs = std::filesystem;
+
+namespace
+{
+std::vector<std::string> RowNames(PresetBrowserController& browser)
+{
+    std::vector<std::string> names;
+    for (const auto& row : browser.GetFilters().mPresetList)
+        names.push_back(row.id.mName);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(PresetNameEdits, TheTextRules)
+{
+    const std::pair<const char*, const char*> formats[] = {
+        {"BIG PAD", "Big Pad"},          {"BRASS_SECTION", "Brass_Section"}, {"SYNTH-LEAD", "Synth-lead"},
+        {"mIXED", "mIxed"},              {"PAD 2B", "Pad 2B"},               {"A1B2", "A1b2"},
+        {"ABC_DEF GHI", "Abc_Def Ghi"},  {"Warm Keys", "Warm Keys"},         {"", ""},
+    };
+    for (const auto& [name, formatted] : formats)
+        EXPECT_EQ(FormatPresetName(name), formatted) << name;
+
+    struct Affix
+    {
+        const char* name;
+        const char* affix;
+        bool prefix, add;
+        const char* result;
+    };
+    const Affix affixes[] = {
+        {"Pad", "SD ", true, true, "SD Pad"},     {"Pad", " SD", false, true, "Pad SD"},
+        {"Pad", "", true, true, "Pad"},           {"Pad Pad", "Pad", true, false, " Pad"},
+        {"Pad X Pad", "Pad", false, false, " X Pad"}, {"Lead", "Pad", true, false, "Lead"},
+        {"Lead", "", false, false, "Lead"},
+    };
+    for (const Affix& a : affixes)
+        EXPECT_EQ(ChangeAffix(a.name, a.affix, a.prefix, a.add), a.result) << a.name << " / " << a.affix;
+
+    const std::pair<const char*, const char*> macros[] = {
+        {"BRIGHTNESS", "Brightness"}, {"filter CUTOFF", "Filter cutoff"}, {"Fx", "FX"}, {"fx", "FX"},
+        {"FX Amount", "Fx amount"},  {"Fx Bus", "Fx bus"},               {"", ""},     {"1st", "1st"},
+    };
+    for (const auto& [name, formatted] : macros)
+        EXPECT_EQ(ReformatMacroName(name), formatted) << name;
+
+    // Codes 0 ==, 1 <=, 2 >=, 3 <, 4 >, 5 !=: each at a value below, at and above 0.5, and NaN.
+    const float nan = std::nanf("");
+    const struct
+    {
+        int32_t code;
+        bool below, at, above, withNan;
+    } comparisons[] = {{0, false, true, false, true}, {1, true, true, false, false}, {2, false, true, true, true},
+                       {3, true, false, false, false}, {4, false, false, true, true}, {5, true, false, true, false},
+                       {6, false, false, false, false}};
+    for (const auto& c : comparisons)
+    {
+        EXPECT_EQ(MatchesComparison(0.25f, c.code, 0.5f), c.below) << c.code;
+        EXPECT_EQ(MatchesComparison(0.5f, c.code, 0.5f), c.at) << c.code;
+        EXPECT_EQ(MatchesComparison(0.75f, c.code, 0.5f), c.above) << c.code;
+        EXPECT_EQ(MatchesComparison(0.5f, c.code, nan), c.withNan) << c.code;
+    }
+}
+
+TEST_F(SoundDesignTest, ABulkRenameMovesEveryPresetToItsNewFile)
+{
+    std::vector<std::string> oldPaths;
+    for (const char* name : {"GLASS PAD", "ARCTIC PAD", "DEEP_DRONE"})
+    {
+        PresetData preset = CleanPreset(name);
+        preset.mId.mIsFactory = false;
+        oldPaths.push_back(WritePreset(preset));
+    }
+    auto& c = Start();
+    RunBody([&c] { c.AddOrRemoveAffix("SD ", true, true); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Affix Changed"), int32_t(eMessage_Success)));
+    EXPECT_DOUBLE_EQ(c.mProgress.load(), 1.0);
+    for (const std::string& path : oldPaths)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    const std::vector<PresetDataId> renamed = c.GetPresets();
+    std::vector<std::string> names;
+    for (const PresetDataId& id : renamed)
+    {
+        names.push_back(id.mName);
+        EXPECT_TRUE(fs::exists(Browser().GetPresetPath(id, true))) << id.mName;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SD ARCTIC PAD", "SD DEEP_DRONE", "SD GLASS PAD"}));
+    // The database holds the three new rows and none of the old.
+    EXPECT_EQ(TrimLines(RunSqlite3(folder.File("db.db3"), "SELECT name FROM Preset_Id ORDER BY name;")),
+              "SD ARCTIC PAD\nSD DEEP_DRONE\nSD GLASS PAD");
+
+    RunBody([&c] { c.FormatPresetNames(); });
+    EXPECT_EQ(c.GetMessage().first, "Conversion Done");
+    EXPECT_EQ(TrimLines(RunSqlite3(folder.File("db.db3"), "SELECT name FROM Preset_Id ORDER BY name;")),
+              "Sd Arctic Pad\nSd Deep_Drone\nSd Glass Pad");
+
+    // A name that would leave its folder is not saved: the preset keeps its file.
+    RunBody([&c] { c.AddOrRemoveAffix("../", true, true); });
+    EXPECT_EQ(c.GetMessage().first, "Affix Changed");
+    EXPECT_EQ(TrimLines(RunSqlite3(folder.File("db.db3"), "SELECT count(*) FROM Preset_Id;")), "3");
+
+    // A cancel at the start leaves every preset as it was.
+    RunBody([&c] { c.AddOrRemoveAffix("X", false, true); }, true);
+    EXPECT_EQ(c.GetMessage().first, "Setting Affix");
+    EXPECT_EQ(TrimLines(RunSqlite3(folder.File("db.db3"), "SELECT name FROM Preset_Id ORDER BY name;")),
+              "Sd Arctic Pad\nSd Deep_Drone\nSd Glass Pad");
+}
+
+TEST_F(SoundDesignTest, AParameterIsSetOnlyWhereTheValueFits)
+{
+    PresetData withText = CleanPreset("Text Pad");
+    withText.mDataValues["Label"] = "old";
+    WritePreset(withText);
+    WritePreset(CleanPreset("Plain Pad"));
+    auto& c = Start();
+    const auto value = [&](const std::string& name, const std::string& parameter) {
+        PresetData preset;
+        ReadPresetFile(Browser().GetPresetPath(c.GetPresets()[name == "Plain Pad" ? 0 : 1], true), preset, 0);
+        EXPECT_EQ(preset.mId.mName, name);
+        return preset.mValues.count(parameter) ? preset.mValues.at(parameter) : -1.0f;
+    };
+    ASSERT_EQ(c.GetPresets().size(), 2u);
+    ASSERT_EQ(c.GetPresets()[0].mName, "Plain Pad");
+
+    RunBody([&c] { c.SetParameterForAllPresets("Volume", "1.01", false); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Volume  changed to 1.01 for 2 presets"), int32_t(eMessage_Success)));
+    EXPECT_FLOAT_EQ(value("Plain Pad", "Volume"), 0.5f);
+    RunBody([&c] { c.SetParameterForAllPresets("Volume", "1.0", false); });
+    EXPECT_FLOAT_EQ(value("Plain Pad", "Volume"), 1.0f);
+    EXPECT_FLOAT_EQ(value("Text Pad", "Volume"), 1.0f);
+    // "=" leaves a missing parameter missing; "New" adds it.
+    RunBody([&c] { c.SetParameterForAllPresets("Drive", "0.25", false); });
+    EXPECT_FLOAT_EQ(value("Plain Pad", "Drive"), -1.0f);
+    RunBody([&c] { c.SetParameterForAllPresets("Drive", "0.25", true); });
+    EXPECT_FLOAT_EQ(value("Plain Pad", "Drive"), 0.25f);
+    // Text only goes into data parameters a preset already has.
+    RunBody([&c] { c.SetParameterForAllPresets("Label", "new text", true); });
+    PresetData text;
+    ReadPresetFile(Browser().GetPresetPath(c.GetPresets()[1], true), text, 0);
+    EXPECT_EQ(text.mDataValues.at("Label"), "new text");
+    PresetData plain;
+    ReadPresetFile(Browser().GetPresetPath(c.GetPresets()[0], true), plain, 0);
+    EXPECT_EQ(plain.mDataValues.count("Label"), 0u);
+}
+
+TEST_F(SoundDesignTest, ASearchByValueFillsTheResultListAndItsFile)
+{
+    const float volumes[] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const char* names[] = {"Pad A", "Pad B", "Pad C", "Pad D"};
+    for (int i = 0; i < 4; ++i)
+    {
+        PresetData preset = CleanPreset(names[i]);
+        preset.mValues["Volume"] = volumes[i];
+        WritePreset(preset);
+    }
+    PresetData without = CleanPreset("Pad E");
+    without.mValues.erase("Volume");
+    without.mValues["Drive"] = 0.1f;
+    WritePreset(without);
+    auto& c = Start();
+
+    struct Case
+    {
+        int32_t code;
+        std::vector<std::string> matches;
+    };
+    const Case cases[] = {{0, {"Pad B"}},
+                          {1, {"Pad A", "Pad B"}},
+                          {2, {"Pad B", "Pad C", "Pad D"}},
+                          {3, {"Pad A"}},
+                          {4, {"Pad C", "Pad D"}},
+                          {5, {"Pad A", "Pad C", "Pad D"}}};
+    for (const Case& each : cases)
+    {
+        RunBody([&c, code = each.code] { c.FindPresetsByParameter("Volume", "0.5", code); });
+        EXPECT_EQ(RowNames(Browser()), each.matches) << each.code;
+        EXPECT_EQ(c.GetMessage().first, std::to_string(each.matches.size()) + " presets match. See the result list");
+        EXPECT_EQ(Browser().GetModel().mCurrentIndex, -1);
+    }
+    // The last search's file: the header and one line per match, the value as a stream writes it.
+    const std::string csv = ReadFile(ExportFolder() + "/Volume.csv");
+    EXPECT_EQ(csv.substr(0, 13), "Preset,Value\n");
+    EXPECT_NE(csv.find("/Pad D,1\n"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+
+    // Nothing found: the message says so and the list stays.
+    RunBody([&c] { c.FindPresetsByParameter("Volume", "0.9", 0); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("No preset match"), int32_t(eMessage_Warning)));
+    EXPECT_EQ(RowNames(Browser()).size(), 3u);
+
+    // A parameter name that is a path writes no file outside the export folder.
+    RunBody([&c] { c.FindPresetsByParameter("../Volume", "0.5", 2); });
+    EXPECT_FALSE(fs::exists(fs::path(ExportFolder()).parent_path() / "Volume.csv"));
+}
+
+TEST_F(SoundDesignTest, TheDesignerSearchSkipsAPresetTheBrowserCannotShow)
+{
+    WritePreset(CleanPreset("Pad A"));
+    PresetData other = CleanPreset("Pad B");
+    other.mId.mSoundDesigner = "Ilse Brandt";
+    WritePreset(other);
+    WritePreset(CleanPreset("Pad C"));
+    auto& c = Start();
+    RunBody([&c] { c.FilterPresetsByDesigner("Maya Orlov"); });
+    EXPECT_EQ(RowNames(Browser()), (std::vector<std::string>{"Pad A", "Pad C"}));
+    RunBody([&c] { c.FilterPresetsByDesigner("maya orlov"); });
+    EXPECT_EQ(c.GetMessage().first, "No preset match");
+    RunBody([&c] { c.FilterPresetsByDesigner("ALL"); });
+    EXPECT_EQ(RowNames(Browser()).size(), 3u);
+
+    // A row whose stored path is not in its canonical form gives no key for that path: the preset
+    // is left out and said, and the worker stays ready for its next task.
+    RunSqlite3(folder.File("db.db3"),
+               "UPDATE Preset_Id SET file_path = replace(file_path, '/Deep Space/', '/Deep Space/./') WHERE name = 'Pad C';");
+    ASSERT_EQ(c.GetAllPresets().size(), 3u);
+    ASSERT_EQ(Browser().GetModel().GetPresetKeyByPath(Browser().GetPresetPath(c.GetAllPresets()[2], true)), "");
+    RunBody([&c] { c.FilterPresetsByDesigner("ALL"); });
+    EXPECT_EQ(c.GetMessage().second, eMessage_Success) << c.GetMessage().first;
+    EXPECT_EQ(RowNames(Browser()), (std::vector<std::string>{"Pad A", "Pad B"}));
+    RunSqlite3(folder.File("db.db3"), "UPDATE Preset_Id SET hide_in_browser = 1 WHERE name <> 'Pad C';");
+    RunBody([&c] { c.FilterPresetsByDesigner("ALL"); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("No preset match (1 not in the database)"),
+                                             int32_t(eMessage_Warning)));
+    RunBody([&c] { c.FilterPresetsByDesigner("ALL"); });
+    EXPECT_EQ(c.mTaskState.load(), eTask_Idle);
+}
+
+TEST_F(SoundDesignTest, MacroNamesAreGivenTheirDefaultsAndReformatted)
+{
+    PresetData preset = CleanPreset("Pad A");
+    preset.mDataValues["__Macro2_Name"] = "FILTER CUTOFF";
+    const std::string path = WritePreset(preset);
+    auto& c = Start();
+    RunBody([&c] { c.ReformatMacroNames(); });
+    PresetData read;
+    ReadPresetFile(path, read, 0);
+    EXPECT_EQ(read.mDataValues.at("__Macro2_Name"), "Filter cutoff");
+    EXPECT_EQ(read.mDataValues.count("__Macro1_Name"), 0u);
+    RunBody([&c] { c.RenameMacros(2, true); });
+    EXPECT_EQ(c.GetMessage().first, "Rename Macros Done");
+    ReadPresetFile(path, read, 0);
+    EXPECT_EQ(read.mDataValues.at("__Macro3_Name"), "Time");
+    EXPECT_EQ(read.mDataValues.count("__Macro1_Name"), 0u);
+    RunBody([&c] { c.RenameMacros(0, false); });
+    ReadPresetFile(path, read, 0);
+    EXPECT_EQ(read.mDataValues.at("__Macro1_Name"), "Brightness");
+    EXPECT_EQ(read.mDataValues.at("__Macro2_Name"), "Timbre");
+    EXPECT_EQ(read.mDataValues.at("__Macro4_Name"), "Movement");
+}
