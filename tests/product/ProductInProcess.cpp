@@ -10,9 +10,10 @@
 namespace ProductTest
 {
 
-ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock, bool inRealtime)
+ProductInProcess::ProductInProcess(double inRate, int32_t inMaxBlock, bool inRealtime, const std::string& inResources)
 {
-    Corvane::Resources::GetInstance()->SetResourcesFolder(ProductBundle() + "/Contents/Resources");
+    Corvane::Resources::GetInstance()->SetResourcesFolder(inResources.empty() ? ProductBundle() + "/Contents/Resources"
+                                                                              : inResources);
     Steinberg::FUnknown* instance = Corvane::Lumo::CreateLumoControllerInstance(nullptr);
     if (instance == nullptr)
     {

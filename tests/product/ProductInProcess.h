@@ -18,7 +18,9 @@ struct ProductInProcess
     // Null plug-in with a failure added when the product cannot be created or prepared. Blocks are
     // rendered offline unless inRealtime (a live host's mode, in which the engine also draws the
     // pictures of an open editor).
-    ProductInProcess(double inRate, int32_t inMaxBlock, bool inRealtime = false);
+    // inResources: another resources folder than the bundle's (a private copy, with the presets
+    // folder beside it).
+    ProductInProcess(double inRate, int32_t inMaxBlock, bool inRealtime = false, const std::string& inResources = "");
 
     // The message thread's periodic work (posted messages, output values), as the editor's timer
     // runs it.

@@ -248,6 +248,8 @@ void BrowserToolbarPreset::BuildSettingsMenuModes(juce::PopupMenu& ioMenu)
         ioMenu.addItem("Sound Designer Mode ", true, mPresetManager.IsSoundDesignMode(),
                        Guarded([this] { mPresetManager.SetSoundDesignMode(!mPresetManager.IsSoundDesignMode()); }));
     }
+    if (mPresetManager.IsSoundDesignMode() || mPresetManager.IsValidatorMode())
+        ioMenu.addItem("Open Sound Design Window ", Guarded([this] { OpenSoundDesignWindow(); }));
     // The tutorial authors' editor, over this view (its builder keeps the one window).
     if (mBuilder != nullptr && HasModeMarkerFile("tutoeditor"))
         ioMenu.addItem("Open Tuto Editor Window ", Guarded([this] { mBuilder->OpenTutoEditorWindow(); }));

@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/tools/SoundDesignUI/SoundDesignerWindow.h"
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
@@ -83,6 +84,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     *mAlive = false;
+    mSoundDesignWindow.reset();
     stopTimer();
     for (Button* button : {mPresetButton, mSettingsButton, mNextButton, mPreviousButton, mFavoriteButton})
         if (button != nullptr)

@@ -38,6 +38,10 @@ namespace Corvane::JuceCorvaneLib
 
 class Button;
 class PresetBrowserController;
+namespace SoundDesignManager
+{
+class SoundDesignerWindow;
+}
 class UIBuilder;
 struct PresetSaveRequest;
 
@@ -123,6 +127,13 @@ public:
     // The menu showing, null while none is.
     bool IsSettingsMenuShowing() const { return mSettingsMenuShowing; }
 
+    // ---- the sound-design window (BrowserToolbarSoundDesign.cpp) ----
+    // A new window replaces an open one; nothing without a main display.
+    void OpenSoundDesignWindow();
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
+    virtual std::unique_ptr<SoundDesignManager::SoundDesignerWindow> CreateSoundDesignerWindow(float inWidth,
+                                                                                               float inHeight);
+
     // ---- export and import (BrowserToolbarExchange.cpp) ----
     void onExportPreset();
     void onExportPack(const std::string& inBank);
@@ -197,6 +208,7 @@ protected:
     bool mContextMenuShowing = false;
     juce::File mLastExportFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
     std::unique_ptr<juce::FileChooser> mChooser;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     // Answers of a menu or chooser that come after the toolbar went are dropped.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 

@@ -259,7 +259,11 @@ void SoundDesignerModeController::RecordWrittenPreset(const PresetDataId& id, co
 const std::string& SoundDesignerModeController::ResolveExportFolder()
 {
     std::string folder;
-    if (mPresetManager == nullptr || !mPresetManager->GetSlotText(kExportFolderPreference, folder, 0))
+    const bool stored = mPresetManager != nullptr && mPresetManager->GetSlotText(kExportFolderPreference, folder, 0);
+    // A preset manager that keeps no preference texts: the folder chosen in this window.
+    if (!stored && !mChosenExportFolder.empty())
+        folder = mChosenExportFolder;
+    else if (!stored)
     {
         // The desktop: the XDG one where the environment names it, else ~/Desktop/, made when missing.
         const char* xdg = std::getenv("XDG_DESKTOP_DIR");
@@ -278,6 +282,11 @@ void SoundDesignerModeController::SetExportFolder(std::string path)
 {
     if (mPresetManager != nullptr)
         mPresetManager->SetSlotText(kExportFolderPreference, path, false, 0);
+    // Kept here only when the preset manager does not keep the preference.
+    std::string stored;
+    const bool kept = mPresetManager != nullptr && mPresetManager->GetSlotText(kExportFolderPreference, stored, 0) &&
+                      stored == path;
+    mChosenExportFolder = kept ? std::string() : path;
     ResolveExportFolder();
     SetMessage("New path : " + mExportFolder, eMessage_Success);
     ShowProgress();

@@ -178,6 +178,8 @@ public:
     std::atomic<int32_t> mTaskState{eTask_Idle};
     std::atomic<double> mProgress{0.0};
     std::string mExportFolder;
+    // The folder last chosen with SetExportFolder, for a preset manager that keeps no preferences.
+    std::string mChosenExportFolder;
     int32_t mCurrentTab = 0;
     std::unique_ptr<Hunspell> mSpellChecker;
     // Where the factory-bank import checks samples; the product's folders when empty.

@@ -8,6 +8,12 @@ namespace Corvane::JuceCorvaneLib::TutoEditor
 void TELookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& inButton, const juce::Colour& inBackground,
                                          bool inMouseOver, bool inPressed)
 {
+    DrawFlatButtonBackground(g, inButton, inBackground, inMouseOver, inPressed);
+}
+
+void DrawFlatButtonBackground(juce::Graphics& g, juce::Button& inButton, const juce::Colour& inBackground,
+                              bool inMouseOver, bool inPressed)
+{
     const juce::Rectangle<float> area(0.5f, 0.5f, std::max(0.0f, float(inButton.getWidth()) - 1.0f),
                                       std::max(0.0f, float(inButton.getHeight()) - 1.0f));
     const float saturation = inButton.hasKeyboardFocus(true) ? 1.3f : 0.9f;

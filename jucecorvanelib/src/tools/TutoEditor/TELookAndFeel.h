@@ -10,6 +10,10 @@
 namespace Corvane::JuceCorvaneLib::TutoEditor
 {
 
+// The flat button background shared by the authoring tools' look-and-feels.
+void DrawFlatButtonBackground(juce::Graphics& g, juce::Button& inButton, const juce::Colour& inBackground,
+                              bool inMouseOver, bool inPressed);
+
 class TELookAndFeel : public BaseLookAndFeel
 {
 public:
