@@ -1,5 +1,6 @@
 #include "engine/voices/LumoDAC.h"
 #include "engine/voices/LumoDACShape.h"
+#include "engine/framework/SimdClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,12 +58,7 @@ bool HasSse41()
     return __builtin_cpu_supports("sse4.1");
 }
 const bool kHasSse41 = HasSse41();
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool kHasAvx2 = HasAvx2();
+const bool kHasAvx2 = CpuHasAvx2();
 
 } // namespace
 
