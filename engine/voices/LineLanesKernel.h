@@ -107,6 +107,17 @@ struct V4
         high = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
     }
     static const __m64* Pair(const float* table, int32_t i) { return reinterpret_cast<const __m64*>(table + i); }
+    // Rows rows[0..3] of four lanes each out as the lanes' runs: out[l][j0 + j] = rows[j][l], for
+    // the first lanes lanes.
+    static void Transpose(const float (*rows)[4], float* const* out, int j0, int lanes)
+    {
+        __m128 r0 = _mm_load_ps(rows[0]), r1 = _mm_load_ps(rows[1]), r2 = _mm_load_ps(rows[2]),
+               r3 = _mm_load_ps(rows[3]);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const __m128 o[4] = {r0, r1, r2, r3};
+        for (int l = 0; l < lanes; ++l)
+            _mm_storeu_ps(out[l] + j0, o[l]);
+    }
 };
 
 #ifdef __AVX2__
@@ -141,6 +152,24 @@ struct V8
     static F ToFloat(I v) { return _mm256_cvtepi32_ps(v); }
     static I AndI(I a, I b) { return _mm256_and_si256(a, b); }
     static void StoreI(int32_t* p, I v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); }
+    static void Transpose(const float (*rows)[8], float* const* out, int j0, int lanes)
+    {
+        __m256 r[8], t[8], u[8];
+        for (int j = 0; j < 8; ++j)
+            r[j] = _mm256_load_ps(rows[j]);
+        for (int j = 0; j < 8; j += 2) {
+            t[j] = _mm256_unpacklo_ps(r[j], r[j + 1]);
+            t[j + 1] = _mm256_unpackhi_ps(r[j], r[j + 1]);
+        }
+        for (int j = 0; j < 8; j += 4) {
+            u[j] = _mm256_shuffle_ps(t[j], t[j + 2], _MM_SHUFFLE(1, 0, 1, 0));
+            u[j + 1] = _mm256_shuffle_ps(t[j], t[j + 2], _MM_SHUFFLE(3, 2, 3, 2));
+            u[j + 2] = _mm256_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(1, 0, 1, 0));
+            u[j + 3] = _mm256_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (int l = 0; l < lanes; ++l)
+            _mm256_storeu_ps(out[l] + j0, _mm256_permute2f128_ps(u[l & 3], u[(l & 3) + 4], l < 4 ? 0x20 : 0x31));
+    }
     static void Pairs(const float* table, const int32_t* i, F& low, F& high)
     {
         const __m128 zero = _mm_setzero_ps();
@@ -310,9 +339,12 @@ static inline void Run(Block& b)
     }
     V::Store(b.dcInput, dcIn);
     V::Store(b.dcOutput, dcOut);
+    int j0 = 0;
+    for (; j0 + W <= frames; j0 += W)
+        V::Transpose(rows + j0, b.out, j0, b.lanes);
     for (int l = 0; l < b.lanes; ++l) {
         float* o = b.out[l];
-        for (int j = 0; j < frames; ++j)
+        for (int j = j0; j < frames; ++j)
             o[j] = rows[j][l];
     }
 }
