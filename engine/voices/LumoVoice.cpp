@@ -409,8 +409,9 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
         if (!runs[amp]) {
             A[k] = zeros;
         } else if (sy.envelopes[amp].mode == kEightStage) {
+            // RenderLines reads the first sample alone of a one-value chunk.
             const float* a = at[amp];
-            for (int j = 0; j < count; ++j)
+            for (int j = 0; j < (constant ? std::min(count, 1) : count); ++j)
                 powers[k][j] = (a[j] * a[j]) * (a[j] * a[j]);
             A[k] = powers[k];
         } else {
