@@ -167,8 +167,12 @@ struct V8
             u[j + 2] = _mm256_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(1, 0, 1, 0));
             u[j + 3] = _mm256_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(3, 2, 3, 2));
         }
-        for (int l = 0; l < lanes; ++l)
-            _mm256_storeu_ps(out[l] + j0, _mm256_permute2f128_ps(u[l & 3], u[(l & 3) + 4], l < 4 ? 0x20 : 0x31));
+        // Lanes 0 to 3 are the low halves, 4 to 7 the high ones (the selector must be a constant
+        // in every build).
+        for (int l = 0; l < lanes && l < 4; ++l)
+            _mm256_storeu_ps(out[l] + j0, _mm256_permute2f128_ps(u[l], u[l + 4], 0x20));
+        for (int l = 4; l < lanes; ++l)
+            _mm256_storeu_ps(out[l] + j0, _mm256_permute2f128_ps(u[l - 4], u[l], 0x31));
     }
     static void Pairs(const float* table, const int32_t* i, F& low, F& high)
     {
