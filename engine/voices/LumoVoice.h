@@ -100,6 +100,7 @@ public:
 private:
     // Rendering works on chunks of at most this many samples (stack arrays).
     static constexpr int kChunk = PhaseDistortionLine::kLaneFrames;
+    static_assert(kChunk <= LineLanes::kMaxFrames, "a chunk's lines render side by side in one pass");
 
     // What the block's modulation and settings give, fixed for the whole block.
     struct BlockInputs
