@@ -2,6 +2,7 @@
 // host would, into a WAV file. A test tool: it drives the plug-in through the headless host.
 
 #include "tests/common/AudioTestUtils.h"
+#include "tools/host/StandaloneHost.h"
 #include "tools/host/Vst2Plugin.h"
 #include "tools/host/Vst3Module.h"
 #include "tools/render/MidiFile.h"
@@ -30,6 +31,7 @@ struct Options
     std::string preset;
     std::string output = "build/demo.wav";
     bool vst2 = false;
+    double consoleSeconds = 0.0;   // 0: no console
     Corvane::Render::RenderSettings settings;
 };
 
@@ -51,6 +53,10 @@ const char* kUsage =
     "  -b, --block N       largest block size (default: 512)\n"
     "  -t, --tail SECONDS  time rendered after the last MIDI event (default: 2)\n"
     "      --vst2          load the module through its VST2 entry VSTPluginMain\n"
+    "      --console SECONDS  play as the stand-alone application for that long instead of\n"
+    "                      rendering a MIDI file: the blocks go in real time, the plug-in's remote\n"
+    "                      console listens (lumo-console sends it commands; its notes play) and\n"
+    "                      what it played is written to the WAV file\n"
     "  -h, --help          show this text\n"
     "\n"
     "Exit status: 0 when the WAV file was written, 1 on any error (a message says why).\n";
@@ -113,6 +119,7 @@ int ParseArguments(int argc, char** argv, Options& o, bool& done)
         {"--block", {"-b", true, [&](const std::string& v) { return ParseNumber(v, number) && number >= 1 && number <= 8192 && (o.settings.blockSize = int(number), true); }}},
         {"--tail", {"-t", true, [&](const std::string& v) { return ParseNumber(v, number) && number >= 0 && number <= 600 && (o.settings.tailSeconds = number, true); }}},
         {"--vst2", {"", false, [&](const std::string&) { o.vst2 = true; return true; }}},
+        {"--console", {"", true, [&](const std::string& v) { return ParseNumber(v, number) && number > 0 && number <= 600 && (o.consoleSeconds = number, true); }}},
         {"--help", {"-h", false, [&](const std::string&) { std::fputs(kUsage, stdout); done = true; return true; }}},
     };
     std::vector<std::string> positional;
@@ -179,8 +186,11 @@ int main(int argc, char** argv)
     if (o.plugin.empty())
         return Error("no plug-in found beside the tool; give one with --plugin");
 
+    if (o.consoleSeconds > 0 && (o.vst2 || !o.midi.empty()))
+        return Error("--console plays a VST3 bundle without a MIDI file");
+
     std::string error;
-    Corvane::Render::MidiSequence sequence = Corvane::Render::DemoPhrase();
+    Corvane::Render::MidiSequence sequence = o.consoleSeconds > 0 ? Corvane::Render::MidiSequence() : Corvane::Render::DemoPhrase();
     if (!o.midi.empty() && !Corvane::Render::ReadMidiFile(o.midi, sequence, &error))
         return Error(error);
 
@@ -205,9 +215,23 @@ int main(int argc, char** argv)
     if (!preset.empty() && !plugin->SetState(preset))
         return Error("the plug-in refused the preset " + o.preset);
 
+    // As the stand-alone application: the console's notes play in the live blocks.
+    Corvane::Host::StandaloneHost standalone;
+    if (o.consoleSeconds > 0)
+    {
+        auto* vst3 = dynamic_cast<Corvane::Host::Vst3Plugin*>(plugin.get());
+        if (vst3 == nullptr || !standalone.Attach(vst3->GetComponent()) || !standalone.OpenRemoteConsole())
+            return Error("the plug-in has no stand-alone connection for its console");
+        o.settings.tailSeconds = o.consoleSeconds;
+        o.settings.liveMidi = [&standalone] { return standalone.TakeMidi(); };
+        std::printf("lumo-render: playing for %g s; the console listens (lumo-console sends it commands)\n", o.consoleSeconds);
+        std::fflush(stdout);
+    }
+
     Corvane::Render::RenderedAudio audio;
     if (!Corvane::Render::RenderSequence(*plugin, sequence, o.settings, audio, &error))
         return Error(error);
+    standalone.Detach();
     plugin.reset();
 
     Corvane::Test::AudioBuffer buffer;

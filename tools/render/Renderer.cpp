@@ -1,7 +1,9 @@
 #include "tools/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <new>
 #include <string>
 
@@ -45,10 +47,16 @@ bool RenderSequence(Host::PluginInstance& plugin, const MidiSequence& sequence, 
         pointers.push_back(b.data());
     std::vector<Host::MidiMessage> midi;
     size_t next = 0;
+    const auto begin = std::chrono::steady_clock::now();
     for (int64_t start = 0; start < total; start += settings.blockSize)
     {
         const int n = int(std::min<int64_t>(settings.blockSize, total - start));
         midi.clear();
+        if (settings.liveMidi)
+        {
+            std::this_thread::sleep_until(begin + std::chrono::duration<double>(double(start) / settings.sampleRate));
+            midi = settings.liveMidi();
+        }
         for (; next < sequence.events.size(); ++next)
         {
             const auto at = int64_t(std::llround(sequence.events[next].seconds * settings.sampleRate));

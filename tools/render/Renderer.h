@@ -5,6 +5,7 @@
 #include "tools/host/PluginInstance.h"
 #include "tools/render/MidiFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct RenderSettings
     double sampleRate = 44100.0;
     int blockSize = 512;
     double tailSeconds = 2.0;
+    // Live: the blocks go at the pace of the sample rate, each with the MIDI this gives at its
+    // start (the stand-alone host's, from the remote console).
+    std::function<std::vector<Host::MidiMessage>()> liveMidi;
 };
 
 struct RenderedAudio
