@@ -97,6 +97,9 @@ TEST_F(Console, LoadsAndStepsPresets)
     EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
     ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Funk Clavinet\n", 0) == 0; })) << Ask("get_preset");
     EXPECT_EQ(Ask("get_preset x"), "Error: You don't need to provide arguments to this command.\n");
+    // A single preset has no part presets.
+    EXPECT_EQ(Ask("get_preset1"), "");
+    EXPECT_EQ(Ask("get_preset2"), "");
     EXPECT_EQ(Ask("load \"Funk C\" --complete 1"), "Funk Clavinet");
     // The instrument the database lists the preset under.
     const std::string instruments = Ask("load \"Funk Clavinet\" \"\" Lu --complete 3");

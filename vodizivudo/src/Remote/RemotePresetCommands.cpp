@@ -131,10 +131,14 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
     if (!manager)
         return "Error: no access to preset manager.";
     const JuceCorvaneLib::PresetData& preset = manager->GetCurrentPreset();
-    if (SlotOfWord(inTokens.front()) == 0)
+    const uint32_t part = SlotOfWord(inTokens.front());
+    if (part == 0)
         return preset.mId.mName + "\n" + preset.mId.mBank;
-    // The parts' own presets are not kept by this preset record.
-    return {};
+    // A part's preset is the part's child of a multi preset; a single preset has none.
+    if (preset.mChildren.size() < part)
+        return {};
+    const JuceCorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
+    return child.mName + "\n" + child.mBank;
 }
 
 std::string RemoteController::DeleteBank(const Tokens& inTokens)
