@@ -180,5 +180,7 @@ TEST_F(ConsoleUi, TheEditorsFramesGoIntoTheRecording)
         if (point["name"] == "RenderFrame")
             frames = point["values"].size();
     EXPECT_GE(frames, 3u) << test.dump();
+    // The driver timed the drawing of a frame: the first one on screen is one of the named values.
+    EXPECT_NE(Ask("perf get_named_dp_value \"First onscreen paint\""), "null");
     std::filesystem::remove(report);
 }

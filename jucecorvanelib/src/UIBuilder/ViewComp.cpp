@@ -186,6 +186,10 @@ void ViewComp::newOpenGLContextCreated()
         const std::lock_guard<std::mutex> lock(mVersionLock);
         mFoundVersion = ReadOpenGLVersion();
     }
+    mGpuTiming = glGenQueries != nullptr && juce::OpenGLHelpers::isExtensionSupported("GL_ARB_timer_query");
+    if (mGpuTiming)
+        glGenQueries(2, mGpuQueries);
+    mGpuQueryPending[0] = mGpuQueryPending[1] = false;
     OpenGLContextCreated();
     juce::Component::SafePointer<ViewComp> self(this);
     juce::MessageManager::callAsync([self] {
@@ -225,6 +229,9 @@ void ViewComp::CheckOpenGLVersion()
 void ViewComp::openGLContextClosing()
 {
     OpenGLContextClosing();
+    if (mGpuTiming)
+        glDeleteQueries(2, mGpuQueries);
+    mGpuTiming = false;
     mDrawingState->ReleasePrograms();
     mFrameRendered = false;
 }
@@ -242,6 +249,8 @@ void ViewComp::renderOpenGL()
         times.mInterval = std::chrono::duration<float, std::milli>(now - mLastFrame).count();
     }
     mLastFrame = now;
+    if (mGpuTiming)
+        glBeginQuery(GL_TIME_ELAPSED, mGpuQueries[mGpuQuery]);
     mDrawingState->mTransform = {};
     const float scale = float(mOpenGLContext->getRenderingScale());
     if (scale > 0.0f)
@@ -256,6 +265,13 @@ void ViewComp::renderOpenGL()
     mDrawingState->SetComponentViewport();
     mDrawingState->PopClipViewport();
     glDisable(GL_SCISSOR_TEST);
+    if (mGpuTiming)
+    {
+        glEndQuery(GL_TIME_ELAPSED);
+        mGpuQueryPending[mGpuQuery] = true;
+        mGpuQuery = 1 - mGpuQuery;
+        times.mGpu = ReadGpuTime();
+    }
     mFrameRendered = true;
     ++mFrameCount;
     if (mFrameTimes)
@@ -263,6 +279,21 @@ void ViewComp::renderOpenGL()
         times.mRender = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - now).count();
         mFrameTimes(times);
     }
+}
+
+float ViewComp::ReadGpuTime()
+{
+    // The query measured one frame before; it is read only once the driver has its answer.
+    if (!mGpuQueryPending[mGpuQuery])
+        return 0.0f;
+    GLint available = 0;
+    glGetQueryObjectiv(mGpuQueries[mGpuQuery], GL_QUERY_RESULT_AVAILABLE, &available);
+    if (available == 0)
+        return 0.0f;
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64v(mGpuQueries[mGpuQuery], GL_QUERY_RESULT, &nanoseconds);
+    mGpuQueryPending[mGpuQuery] = false;
+    return float(double(nanoseconds) * 1e-6);
 }
 
 void ViewComp::SetFrameTimesCallback(std::function<void(const FrameTimes&)> inCallback)

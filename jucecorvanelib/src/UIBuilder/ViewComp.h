@@ -51,12 +51,14 @@ public:
     bool IsRenderingEnabled() const { return mRenderingEnabled; }
     // Frames rendered since the context was made.
     int64_t GetFrameCount() const { return mFrameCount; }
-    // The times of one rendered frame, in milliseconds: since the frame before (0 for the first)
-    // and the frame's own rendering.
+    // The times of one rendered frame, in milliseconds: since the frame before (0 for the first),
+    // the frame's own rendering, and the driver's time for an earlier frame's drawing (0 until the
+    // driver answered a timer query, or without timer queries).
     struct FrameTimes
     {
         float mInterval = 0.0f;
         float mRender = 0.0f;
+        float mGpu = 0.0f;
     };
     // Called on the render thread after each frame (it must neither lock nor allocate). Set it on
     // the message thread; it takes effect from the next frame.
@@ -110,6 +112,13 @@ private:
     uint32_t mMaximumFrameRate = 50;
     std::chrono::steady_clock::time_point mLastFrame;
     std::function<void(const FrameTimes&)> mFrameTimes;   // under the drawing state's render lock
+    // Two timer queries in turn (render thread): one measures this frame while the other's
+    // answer is read without waiting.
+    float ReadGpuTime();
+    bool mGpuTiming = false;
+    juce::uint32 mGpuQueries[2] = {0, 0};   // GL query names
+    bool mGpuQueryPending[2] = {false, false};
+    int mGpuQuery = 0;
     int mRequestedHeight = 0;
     float mElapsed = 0.0f;
     BaseView* mBaseView = nullptr;

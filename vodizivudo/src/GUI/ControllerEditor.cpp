@@ -55,6 +55,7 @@ void ControllerEditor::CreateViewComponent()
             record.frameInterval = inTimes.mInterval;
             record.renderFrame = inTimes.mRender;
             record.renderOpenGL = inTimes.mRender;
+            record.gpu = inTimes.mGpu;
             performance->PushRenderStatistics(record);
         });
 }
