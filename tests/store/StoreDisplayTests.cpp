@@ -146,6 +146,56 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
     EXPECT_TRUE(Corvane::Test::MatchesPicture(both, "store", "tiles-both-installed"));
 }
 
+TEST_F(StoreDisplayTest, TheNewPackBadgesCountUpTo99AndShowMoreAs99Plus)
+{
+    Corvane::Test::UseBuiltContent();
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="220" h="60">
+      <soundstore title="Store" x="0" y="0" w="220" h="60" bg-color="FF16191F">
+        <label title="Store Label" x="8" y="20" w="60" h="20" text="STORE" text-color="FFE6E9EF" text-fontsize="12"
+          text-justify="l"/>
+        <smartcomponent title="Left_Panel_SoundStore_New_Packs" x="70" y="18" w="40" h="24" bg-color="FFD8463A">
+          <label title="Left_Panel_SoundStore_New_Packs_Count" x="0" y="0" w="40" h="24" text-color="FFFFFFFF"
+            text-fontsize="12" text-justify="c"/>
+        </smartcomponent>
+        <smartcomponent title="Toolbar_New_Packs" x="150" y="18" w="40" h="24" bg-color="FFD8463A">
+          <label title="Toolbar_New_Packs_Count" x="0" y="0" w="40" h="24" text-color="FFFFFFFF" text-fontsize="12"
+            text-justify="c"/>
+        </smartcomponent>
+      </soundstore></components></rootnode>)"))
+        << Error();
+    auto* panel = dynamic_cast<SoundStore*>(Find("Store"));
+    ASSERT_NE(panel, nullptr);
+    ShowOnScreen();
+    const struct
+    {
+        int packs;
+        const char* text;
+    } cases[] = {{99, "99"}, {100, "99+"}, {150, "99+"}, {0, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.packs);
+        Sql("DELETE FROM Purchasable_Packs");
+        if (c.packs > 0)
+            Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(c.packs) +
+                ") INSERT INTO Purchasable_Packs (product_id, name, baseline, description) SELECT i, 'Pack ' || i, '', '' "
+                "FROM n");
+        panel->UpdateNewPackBadges();
+        for (const char* badge : {"Left_Panel_SoundStore_New_Packs", "Toolbar_New_Packs"})
+        {
+            EXPECT_EQ(Find(badge)->isVisible(), c.text != nullptr) << badge;
+            if (c.text != nullptr)
+                EXPECT_EQ(Find(std::string(badge) + "_Count")->GetText(), c.text) << badge;
+        }
+        if (c.packs == 150)
+        {
+            UiSession::RunFor(200ms);
+            const juce::Image badges = Screen();
+            Corvane::Test::SavePicture(badges, "store", "badges-99-plus");
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(badges, "store", "badges-99-plus"));
+        }
+    }
+}
+
 TEST_F(StoreDisplayTest, TheStoreWidgetsRefuseToBeBuiltWithoutTheStoreController)
 {
     Corvane::Test::UseBuiltContent();

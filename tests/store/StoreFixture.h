@@ -43,6 +43,11 @@ public:
         events.push_back(category + "/" + event);
     }
     void SetSoundPreviewUrl(const std::string& url) override { previewUrl = url; }
+    void SetPreferenceValue(const std::string& key, bool saveNow, int32_t part, float value) override
+    {
+        preferences.push_back(key + (saveNow ? " saved " : " kept ") + std::to_string(part) + " " +
+                              std::to_string(int(value)));
+    }
     void SetCurrent(const PresetData& preset, const std::string& path)
     {
         mCurrentPreset = preset;
@@ -53,6 +58,7 @@ public:
     std::vector<std::string> requests;
     std::vector<std::string> loadedPaths;
     std::vector<std::string> events;
+    std::vector<std::string> preferences;
     std::string previewUrl;
 };
 

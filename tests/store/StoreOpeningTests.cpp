@@ -2,6 +2,8 @@
 
 #include "StoreFixture.h"
 
+#include "BrowserViewDoubles.h"
+
 #include <fstream>
 
 namespace Corvane::JuceCorvaneLib::Test
@@ -71,6 +73,31 @@ TEST_F(StoreOpeningTest, TheSearchShowsItsTitleAndTheNoResultsMessage)
     store->UpdatePackLists(false);
     EXPECT_EQ(panel.title, "LATEST BANKS");
     EXPECT_FALSE(panel.noResults);
+}
+
+TEST_F(StoreOpeningTest, TheBrowserPanelsHomeListShowsThePacksUntilTheGuiIsReleased)
+{
+    SyncCatalogue({PackRecord(1, "First", ""), PackRecord(2, "Second", "")});
+    std::vector<std::string> names = AllPanelNames();
+    names.push_back("Home Store Preview Banks List");
+    RecordingView view(names);
+    store->setBrowserComponent(&view);
+    store->AttachStoreLists(&panel, {});
+    RecordingPanel& home = *view.panels.at("Home Store Preview Banks List");
+    EXPECT_EQ(home.model, &store->GetAllPacksList());
+
+    store->SetStoreOpen(true);
+    EXPECT_EQ(home.items, (std::vector<std::string>{"Second", "First"}));
+    EXPECT_EQ(manager.preferences, std::vector<std::string>{"Pref_SoundStore_PacksViewedCount kept 0 2"})
+        << "the browser panel's manager keeps the count of packs seen";
+
+    // The GUI goes: the next GUI's panel attaches itself and its lists alone are filled.
+    store->mPanelGuiLoaded = true;
+    store->ReleasePanelGui();
+    EXPECT_EQ(store->GetStorePanel(), nullptr);
+    EXPECT_FALSE(store->mPanelGuiLoaded);
+    EXPECT_TRUE(store->GetAllPacksList().mViews.empty());
+    store->resetBrowserComponent();
 }
 
 } // namespace

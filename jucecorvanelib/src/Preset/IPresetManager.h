@@ -276,7 +276,8 @@ public:
     // The demo song a pack page offers; empty for none.
     virtual void SetSoundPreviewUrl(const std::string& url) {}
     virtual void StopSoundPreview() {}
-    virtual void SetPreferenceValue(const std::string& key, float value, int32_t slot) {}
+    // Keeps the value under the key in the preferences of the part; saveNow writes them at once.
+    virtual void SetPreferenceValue(const std::string& key, bool saveNow, int32_t part, float value) {}
     virtual void ResetReservedParam56() {}
     virtual IPresetUndoTransactions* GetUndoSystem() { return nullptr; }
     // The controller's undo history as views read it; null without a controller.

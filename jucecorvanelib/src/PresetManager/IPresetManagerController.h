@@ -136,6 +136,8 @@ public:
     virtual void SelectMidiController(const std::string& name) {}
     // The stream the sound preview plays; nothing without a preview player.
     virtual void SetSoundPreviewUrl(const std::string& url) {}
+    // A value kept in the preferences file of a part; saveNow writes the file at once.
+    virtual void SetPreferenceValue(const std::string& key, bool saveNow, uint32_t part, float value) {}
     virtual void ShowPartEditor(uint32_t part) {}
     virtual void SetMappingFocusedPart(uint32_t part) {}
     virtual bool RemapMacroSet(uint32_t slot, uint32_t set) { return false; }

@@ -264,6 +264,12 @@ void PresetManager::SetSoundPreviewUrl(const std::string& url)
         mController->SetSoundPreviewUrl(url);
 }
 
+void PresetManager::SetPreferenceValue(const std::string& key, bool saveNow, int32_t part, float value)
+{
+    if (mController != nullptr && part >= 0)
+        mController->SetPreferenceValue(key, saveNow, uint32_t(part), value);
+}
+
 void PresetManager::StopSoundPreview()
 {
     // The preview's play parameter goes down; its change stops the player.

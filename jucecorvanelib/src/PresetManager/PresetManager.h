@@ -130,6 +130,8 @@ public:
     // The sound preview of the controller: the stream to play, and the stop of its playing.
     void SetSoundPreviewUrl(const std::string& url) override;
     void StopSoundPreview() override;
+    // The controller's preferences of the part; nothing for a negative part.
+    void SetPreferenceValue(const std::string& key, bool saveNow, int32_t part, float value) override;
     IPresetUndoTransactions* GetUndoSystem() override;
     IUndoSystemGetter* GetUndoSystemGetter() override;
     void* GetControllerInterface() override { return mController; }

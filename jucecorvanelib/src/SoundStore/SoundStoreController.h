@@ -64,8 +64,13 @@ public:
     std::string GetPresetComment(const std::string& path);
 
     // ---- store panel ----
+    // The panel's lists by name, and the browser view's "Home Store Preview Banks List".
     void AttachStoreLists(IStorePanel* panel, const std::vector<std::pair<std::string, IFilterPanel*>>& lists);
+    // The panel goes: nothing when another one is attached.
     void DetachStorePanel(const IStorePanel* panel);
+    // The GUI goes: the panel, the pack page and the lists are forgotten, and the next GUI's
+    // panel attaches itself.
+    void ReleasePanelGui();
     void SetPackPage(IPackPage* page) { mPackPage = page; }
     void SetStoreOpen(bool open);
     void OnListSelectionChanged(SmartFilledController& controller);

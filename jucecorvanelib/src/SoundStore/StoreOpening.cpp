@@ -4,6 +4,7 @@
 #include "basictools/CTiming.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/SoundStore/CatalogueFeed.h"
 #include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
 
@@ -25,27 +26,38 @@ void SoundStoreController::AttachStoreLists(IStorePanel* panel,
                                             const std::vector<std::pair<std::string, IFilterPanel*>>& lists)
 {
     mStorePanel = panel;
-    const std::map<std::string, SmartFilledController*> controllers = {
+    constexpr const char* kHomeList = "Home Store Preview Banks List";
+    const std::vector<std::pair<std::string, SmartFilledController*>> controllers = {
         {"Sound Banks List", &mAllPacks},
-        {"Home Store Preview Banks List", &mAllPacks},
+        {kHomeList, &mAllPacks},
         {"My Library List", &mLibraryPacks},
         {"Store Genres Filter", &mGenres},
         {"Store Subgenres Filter", &mSubgenres},
     };
-    for (const auto& [name, view] : lists)
+    for (const auto& [name, controller] : controllers)
     {
-        const auto found = controllers.find(name);
-        if (found == controllers.end() || view == nullptr)
+        IFilterPanel* view = nullptr;
+        if (name == kHomeList)
+            view = GetBrowserView() != nullptr ? GetBrowserView()->FindFilterPanel(name) : nullptr;
+        else
+            for (const auto& [listName, list] : lists)
+                if (listName == name && list != nullptr)
+                    view = list;
+        if (view == nullptr)
             continue;
-        view->SetModel(found->second);
-        found->second->AddView(view);
+        view->SetModel(controller);
+        controller->AddView(view);
     }
 }
 
 void SoundStoreController::DetachStorePanel(const IStorePanel* panel)
 {
-    if (mStorePanel != panel)
-        return;
+    if (mStorePanel == panel)
+        ReleasePanelGui();
+}
+
+void SoundStoreController::ReleasePanelGui()
+{
     mStorePanel = nullptr;
     mPackPage = nullptr;
     mPanelGuiLoaded = false;
@@ -82,8 +94,9 @@ void SoundStoreController::SetStoreOpen(bool open)
         mSoundToRestore = mPresetManager != nullptr ? mPresetManager->GetCurrentPresetPath() : std::string();
     uint64_t count = 0;
     GetDatabase().execute("SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp", &ReadCountRow, &count);
-    if (mPresetManager != nullptr)
-        mPresetManager->SetPreferenceValue("Pref_SoundStore_PacksViewedCount", static_cast<float>(count), 0);
+    // The browser panel's manager keeps it, with the preferences saved later.
+    if (mPresetManager != nullptr && GetBrowserView() != nullptr)
+        mPresetManager->SetPreferenceValue("Pref_SoundStore_PacksViewedCount", false, 0, static_cast<float>(count));
     if (mStorePanel != nullptr)
         mStorePanel->EmitStoreInitializing(count == 0 ? 1 : 0);
     if (!mCurrentPackList->mSelection.empty())

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
@@ -211,6 +212,9 @@ void ControllerEditor::ReleaseGui()
     mRoot.reset();
     for (auto& builder : mBuilders)
         builder.reset();
+    // The store forgets the GUI's panel, so that the next GUI's panel attaches itself.
+    if (JuceCorvaneLib::SoundStoreController* store = JuceCorvaneLib::SoundStoreController::Of(mController.GetPresetManager()))
+        store->ReleasePanelGui();
 }
 
 void ControllerEditor::ReleaseEditor()

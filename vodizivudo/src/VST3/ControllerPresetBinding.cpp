@@ -347,6 +347,17 @@ void ControllerPresetBinding::ExportNKSPages() { mController.ExportNKSPages(); }
 
 void ControllerPresetBinding::SetSoundPreviewUrl(const std::string& inUrl) { mController.SetSoundPreviewUrl(inUrl); }
 
+void ControllerPresetBinding::SetPreferenceValue(const std::string& inKey, bool inSaveNow, uint32_t inPart,
+                                                 float inValue)
+{
+    if (inPart >= kControllerSlotCount)
+        return;
+    Preferences& preferences = mController.GetSlotPreferences(inPart);
+    preferences.SetGuiPref(inKey, inValue);
+    if (inSaveNow)
+        preferences.Save();
+}
+
 JuceCorvaneLib::VersionnedPresetConverter* ControllerPresetBinding::GetPresetConverter()
 {
     return mController.GetPresetConverter();

@@ -76,6 +76,7 @@ public:
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
     void ExportNKSPages() override;
     void SetSoundPreviewUrl(const std::string& inUrl) override;
+    void SetPreferenceValue(const std::string& inKey, bool inSaveNow, uint32_t inPart, float inValue) override;
     JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() override;
 
 private:
