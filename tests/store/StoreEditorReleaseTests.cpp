@@ -1,0 +1,59 @@
+// The editor's GUI release and the store: the store controller forgets the released GUI's panel,
+// so that the panel of the next GUI attaches itself.
+
+#include "tests/controller/ControllerTestUtils.h"
+
+#include "FilterTestHost.h"
+#include "StoreFixture.h"
+
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/GUI/ControllerEditor.h"
+
+#include <gtest/gtest.h>
+
+using namespace Corvane::VodizivUdo;
+
+namespace
+{
+
+class StoreBrowsingController : public BaseController
+{
+public:
+    bool UseSoundStoreBrowser() const override { return true; }
+};
+
+class StoreEditorRelease : public Corvane::Test::UiTest
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(); }
+    void TearDown() override { GetControllerServiceFactories() = {}; }
+};
+
+TEST_F(StoreEditorRelease, TheEditorsGuiReleaseDetachesTheStorePanel)
+{
+    Corvane::Test::UseBuiltContent();
+    InstallControllerEditor();
+    ControllerTest::ControllerInstance instance(false, new StoreBrowsingController());
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    auto* store = Corvane::JuceCorvaneLib::SoundStoreController::Of(controller.GetPresetManager());
+    ASSERT_NE(store, nullptr);
+    auto view = Steinberg::owned(controller.createView("editor"));
+    ASSERT_TRUE(view);
+
+    // A panel of the shown GUI, attached as the store panel attaches itself.
+    Corvane::JuceCorvaneLib::Test::RecordingStorePanel panel;
+    Corvane::JuceCorvaneLib::Test::RecordingPanel list("Sound Banks List");
+    store->mPanelGuiLoaded = true;
+    store->AttachStoreLists(&panel, {{"Sound Banks List", &list}});
+    ASSERT_EQ(store->GetStorePanel(), &panel);
+
+    controller.GetEditor()->ReleaseEditor();
+    EXPECT_EQ(store->GetStorePanel(), nullptr);
+    EXPECT_FALSE(store->mPanelGuiLoaded) << "the next GUI's panel attaches itself";
+    EXPECT_TRUE(store->GetAllPacksList().mViews.empty());
+}
+
+} // namespace
