@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/SoundStore/ui/PurchasablePacksFilter.h"
 #include "jucecorvanelib/src/SoundStore/ui/SoundStore.h"
 #include "jucecorvanelib/src/SoundStore/ui/StoreResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -194,6 +195,35 @@ TEST_F(StoreDisplayTest, TheNewPackBadgesCountUpTo99AndShowMoreAs99Plus)
             EXPECT_TRUE(Corvane::Test::MatchesPicture(badges, "store", "badges-99-plus"));
         }
     }
+}
+
+TEST_F(StoreDisplayTest, ClosingTheStoreEmptiesItsSearchBarAndTellsThatItIsEmpty)
+{
+    Corvane::Test::UseBuiltContent();
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="220" h="40">
+      <soundstore title="Store" x="0" y="0" w="220" h="40">
+        <smartsearchbarpresetbrowser title="SearchBar SoundStore" x="4" y="4" w="200" h="24" text-color="FFE6E9EF"
+          text-fontsize="12"/>
+      </soundstore></components></rootnode>)"))
+        << Error();
+    auto* bar = dynamic_cast<SmartSearchBar*>(Find("SearchBar SoundStore"));
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> told;
+    const DeclarativeUI::SignalInfo* info = bar->FindSignal("IsEmpty");
+    ASSERT_NE(info, nullptr);
+    boost::signals2::scoped_connection connection =
+        boost::any_cast<DeclarativeUI::Signal<void(int)>*>(info->value)->connect([&told](int inEmpty) { told.push_back(inEmpty); });
+    shown->SetStoreOpen(true);
+    bar->SetTextBoxText("keys");
+    ASSERT_TRUE(UiSession::RunUntil([bar] { return !bar->IsRefreshPending(); })) << "the typed search runs";
+    shown->mSearchText = "keys";
+    told.clear();
+    shown->SetStoreOpen(false);
+    ASSERT_TRUE(FireTimer(SoundStoreController::kClosingTimer));
+    EXPECT_EQ(bar->GetText(), "");
+    EXPECT_FALSE(bar->IsRefreshPending()) << "no search follows";
+    EXPECT_TRUE(shown->mSearchText.empty());
+    EXPECT_EQ(told, std::vector<int>{1});
 }
 
 TEST_F(StoreDisplayTest, TheStoreWidgetsRefuseToBeBuiltWithoutTheStoreController)

@@ -280,8 +280,14 @@ void SoundStore::SelectPresetRow(int inRow)
 
 void SoundStore::ClearSearchBar()
 {
-    if (mSearchBar != nullptr)
-        mSearchBar->SetTextBoxText("");
+    if (mSearchBar == nullptr)
+        return;
+    // Emptied without a search (the bar's own text change would start one); what follows the
+    // bar hears that it is empty.
+    mSearchBar->TextBox::FilterInputText("");
+    if (const DeclarativeUI::SignalInfo* info = mSearchBar->FindSignal("IsEmpty"))
+        if (auto* const* isEmpty = boost::any_cast<DeclarativeUI::Signal<void(int)>*>(&info->value))
+            (**isEmpty)(1);
 }
 
 } // namespace Corvane::JuceCorvaneLib
