@@ -85,6 +85,14 @@ protected:
         ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
     }
     juce::Image Screen() { return Corvane::Test::CaptureScreen(mView->getScreenBounds()); }
+    // Once the panel has painted: the screen is saved under the name and matches its reference.
+    void ExpectPicture(const std::string& inName)
+    {
+        UiSession::RunFor(200ms);
+        const juce::Image picture = Screen();
+        Corvane::Test::SavePicture(picture, "store", inName);
+        EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "store", inName)) << inName;
+    }
 
     SoundStoreController* shown = nullptr;
 };
@@ -113,10 +121,7 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
     EXPECT_EQ(panel->GetPresetList()->GetSelectedRows(), std::vector<int>{0}) << "the first preset is chosen for audition";
     ASSERT_FALSE(manager.loadedPaths.empty());
     EXPECT_NE(manager.loadedPaths.back().find("Crystal"), std::string::npos);
-    UiSession::RunFor(200ms);
-    const juce::Image page = Screen();
-    Corvane::Test::SavePicture(page, "store", "pack-page-before-install");
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(page, "store", "pack-page-before-install"));
+    ExpectPicture("pack-page-before-install");
 
     auto* button = dynamic_cast<PackInfoViewer*>(Find("Pack Info Viewer"))->GetActionButton();
     ASSERT_NE(button, nullptr);
@@ -127,10 +132,7 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
                   "'Glass Keys' ORDER BY pi.name"),
               "Crystal|0\nFrost Bell|0");
     EXPECT_FALSE(button->isEnabled());
-    UiSession::RunFor(200ms);
-    const juce::Image installed = Screen();
-    Corvane::Test::SavePicture(installed, "store", "pack-page-installed");
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(installed, "store", "pack-page-installed"));
+    ExpectPicture("pack-page-installed");
 
     // The other pack's tile: its download control fetches it and the install queue installs it.
     auto* tiles = dynamic_cast<PurchasablePacksFilter*>(packs);
@@ -141,10 +143,7 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
     EXPECT_TRUE(shown->IsPackInstalled("Night Drive"));
     EXPECT_EQ(shown->GetCurrentPack().name, "Glass Keys") << "the pack page stays on its pack";
     tiles->repaint();
-    UiSession::RunFor(200ms);
-    const juce::Image both = Screen();
-    Corvane::Test::SavePicture(both, "store", "tiles-both-installed");
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(both, "store", "tiles-both-installed"));
+    ExpectPicture("tiles-both-installed");
 }
 
 TEST_F(StoreDisplayTest, TheNewPackBadgesCountUpTo99AndShowMoreAs99Plus)
@@ -189,10 +188,7 @@ TEST_F(StoreDisplayTest, TheNewPackBadgesCountUpTo99AndShowMoreAs99Plus)
         }
         if (c.packs == 150)
         {
-            UiSession::RunFor(200ms);
-            const juce::Image badges = Screen();
-            Corvane::Test::SavePicture(badges, "store", "badges-99-plus");
-            EXPECT_TRUE(Corvane::Test::MatchesPicture(badges, "store", "badges-99-plus"));
+            ExpectPicture("badges-99-plus");
         }
     }
 }
