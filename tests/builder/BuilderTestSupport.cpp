@@ -169,6 +169,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::st
     mBuilder->mMidiManager = mMidiManager;
     mBuilder->mCustomComponents = mCustomComponents;
     mBuilder->mWithUndo = mWithUndo;
+    mBuilder->mSoundDesignMode = mSoundDesignMode;
     mBuilder->GetShared().mSamplesManager = mSamplesManager;
     return mBuilder->BuildUI(Write("gui.xml", inText), inInstrument);
 }

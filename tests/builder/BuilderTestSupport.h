@@ -48,7 +48,9 @@ public:
     void ShortenDocumentInError(const std::string& inDocument);
     JuceCorvaneLib::IPresetManager* GetPresetManager() const override { return mPresetManager; }
     std::string GetResourcesUrl() const override { return mResourcesUrl; }
+    bool IsSoundDesignMode() const override { return mSoundDesignMode; }
     std::string mResourcesUrl;
+    bool mSoundDesignMode = false;
     JuceCorvaneLib::IPresetManager* mPresetManager = nullptr;
     // With mWithUndo, an undo history that writes "undo begin <name>" and "undo end" in the journal.
     struct UndoJournal : JuceCorvaneLib::DeclarativeUI::IUndoTransactions
@@ -125,6 +127,8 @@ protected:
     // The samples manager the builders of Build give their sample loaders (none by default).
     JuceCorvaneLib::ISamplesManager* mSamplesManager = nullptr;
     bool mWithUndo = false;
+    // The sound designer's mode, for the views built by Build.
+    bool mSoundDesignMode = false;
 };
 
 } // namespace Corvane::Test

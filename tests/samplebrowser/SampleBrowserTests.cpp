@@ -3,7 +3,9 @@
 // a private X server: banks and samples chosen with the X server's pointer and keys (the path
 // parameter written), stepping across banks, a real WAV file imported into the user bank, a user
 // sample and a user bank deleted through the confirmation popup, hostile names refused, and the
-// folder explorer listing, opening and closing folders.
+// folder explorer listing, opening and closing folders. The first browser ("samplebrowser" with
+// "samplebanklist" and "samplelist"): its slots, its additional parameters, imports in the sound
+// designer's mode, a bank subfolder and the bank list's additional row.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
@@ -58,8 +60,10 @@ public:
                                                     [this](const std::string& inText, int inIndex) {
                                                         mHeard.push_back("NameOnIdx " + inText + " " + std::to_string(inIndex));
                                                     });
-        RegisterSlot<void(int)>("Switched", DeclarativeUI::e_void_int,
-                                [this](int inValue) { mHeard.push_back("Switched " + std::to_string(inValue)); });
+        for (const char* name : {"Switched", "Additional", "AdditionalRow"})
+            RegisterSlot<void(int)>(name, DeclarativeUI::e_void_int, [this, name](int inValue) {
+                mHeard.push_back(std::string(name) + " " + std::to_string(inValue));
+            });
     }
     std::vector<std::string> mHeard;
 };
@@ -94,9 +98,9 @@ const char* const kFirstBrowserDocument =
     R"(<gui><components x="0" y="0" w="400" h="300">)"
     R"(<test-message-popup title="MessagePopup" x="0" y="0" w="1" h="1"/>)"
     R"(<samplebrowser title="FB" x="0" y="0" w="400" h="300" bg-color="FF15171C" default-bank="Drums" )"
-    R"(default-sample="Init" default-user-bank="Default">PARAMS)"
+    R"(default-sample="Init" default-user-bank="Default" ATTRIBUTES>PARAMS)"
     R"(<zoomablecomponent title="FB_Banks" attached_comp="FB_FactoryBankList" x="10" y="10" w="150" h="250">)"
-    R"(<samplebanklist title="FB_FactoryBankList" x="0" y="0" w="150" h="250" text-color="FFC8CDD6" text-x="30" )"
+    R"(<samplebanklist title="FB_FactoryBankList" LISTATTRIBUTES x="0" y="0" w="150" h="250" text-color="FFC8CDD6" text-x="30" )"
     R"(text-justify="l" text-fontsize="13" text-color-selected="FF7FB2FF" border-color-selected="FF7FB2FF" border="1" )"
     R"(border-thickness="1" border-color="00000000"/></zoomablecomponent>)"
     R"(<zoomablecomponent title="FB_UserBanks" attached_comp="FB_UserBankList" x="10" y="10" w="150" h="250">)"
@@ -196,6 +200,8 @@ protected:
     {
         std::string document = kFirstBrowserDocument;
         document.replace(document.find("PARAMS"), 6, mFirstBrowserParams);
+        document.replace(document.find("LISTATTRIBUTES"), 14, mFactoryBankAttributes);
+        document.replace(document.find("ATTRIBUTES"), 10, mFirstBrowserAttributes);
         if (!Build(document))
             return nullptr;
         auto* browser = dynamic_cast<SampleBrowser*>(Find("FB"));
@@ -226,6 +232,7 @@ protected:
     std::string mExtraParams;
     std::string mFactoryBankAttributes;
     std::string mFirstBrowserParams = R"(<multiple_params param="Path"/>)";
+    std::string mFirstBrowserAttributes;
 };
 
 } // namespace
@@ -396,6 +403,11 @@ TEST_F(SampleBrowserDisplay, TheFolderExplorerListsOpensAndClosesFolders)
     Keys({"Up", "Up", "Return"}, [&] { return Rows(explorer, false) == "Kicks, Snares, top"; });
     EXPECT_EQ(Rows(explorer, false), "Kicks, Snares, top");
     Keys({"Right"}, [&] { return explorer.GetItemCount() == 5; });
+    EXPECT_EQ(Rows(explorer, false), "Kicks, >hard, >soft, Snares, top");
+    // Left on an open folder of the top level goes back to the banks: the folder stays open.
+    NewSampleBankList& folders = *browser->GetUserBankList();
+    Keys({"Left"}, [&] { return folders.hasKeyboardFocus(true); });
+    EXPECT_TRUE(folders.hasKeyboardFocus(true));
     EXPECT_EQ(Rows(explorer, false), "Kicks, >hard, >soft, Snares, top");
     // The explorer entry's removal forgets it and leaves the folder on disk.
     browser->OnBankRemoved(Path("Elsewhere/Tree"));
@@ -572,4 +584,149 @@ TEST_F(SampleBrowserDisplay, IgnoredBanksAreHiddenAndTheCurrentSampleParameterPi
     EXPECT_EQ(std::string(mBuilder->mParams[1].mData.c_str()), snare);
     EXPECT_EQ(Text(), kick);
     EXPECT_EQ(Rows(*browser->GetSampleList()), "Init, Kick, Snare*");
+}
+
+TEST_F(SampleBrowserDisplay, TheFirstBrowsersAdditionalParameterFollowsTheBankListAndDecidesWhatASlotChangeShows)
+{
+    mParams[0] = {"Slot", {"A", "B"}, 0};
+    mParams[1] = {"PathA", {}, 0, 0.0f, std::string(512, '\0')};
+    mParams[2] = {"PathB", {}, 0, 0.0f, std::string(512, '\0')};
+    mParams[3] = {"ExtraA", {}, 0, 0.7f};
+    mParams[4] = {"ExtraB", {}, 0, 0.2f};
+    mFirstBrowserParams = R"(<multiple_params param="Slot"/><multiple_params param="PathA"/><multiple_params param="PathB"/>)"
+                          R"(<multiple_params param="ExtraA"/><multiple_params param="ExtraB"/>)";
+    mFirstBrowserAttributes = R"(additional-parameters="1")";
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(*browser, mHeard).Connect("AdditionalDisplaySelected", "Additional"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(*browser, mHeard).Connect("FileNameChangedOnIdx", "NameOnIdx"));
+    const auto extra = [&](uint32_t inId) { return mBuilder->mParams[inId].mValue; };
+
+    // Slot A's extra parameter: the trigger sets it off while the factory banks show, on otherwise;
+    // the factory button sets it off for the default bank only. A refresh tells its state.
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "AdditionalParamTrigger", 1));
+    EXPECT_EQ(extra(3), 0.0f);
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "AdditionalParamTrigger", 0));
+    EXPECT_EQ(extra(3), 1.0f);
+    ASSERT_TRUE(CallSlot<void()>(*browser, "FactoryButtonClicked"));
+    EXPECT_EQ(extra(3), 0.0f) << "the default bank Drums is chosen";
+    Click(*browser->GetFactoryBankList()->GetItem(1));
+    ASSERT_TRUE(CallSlot<void()>(*browser, "FactoryButtonClicked"));
+    EXPECT_EQ(extra(3), 1.0f) << "Pads is chosen";
+    Said();
+    Click(*browser->GetFactoryBankList()->GetItem(0));
+    EXPECT_NE(std::find(mHeard.mHeard.begin(), mHeard.mHeard.end(), "Additional 1"), mHeard.mHeard.end());
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "ViewFactoryBankList", 0));
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "AdditionalParamTrigger", 1));
+    EXPECT_EQ(extra(3), 1.0f) << "the user banks show";
+    EXPECT_EQ(extra(4), 0.2f) << "slot B's parameter is left alone";
+
+    // Slot B, its extra parameter below a half: the factory's default bank shows and no name is
+    // told; above a half, its sample's bank and name.
+    mBuilder->mParams[2].mData = Path("Samples/Factory/Pads/Warm.wav");
+    Said();
+    mBuilder->mParams[0].mIndex = 1;
+    browser->ParameterValueChanged(0);
+    EXPECT_EQ(browser->GetCurrentBankList(), browser->GetFactoryBankList());
+    EXPECT_EQ(Rows(*browser->GetFactoryBankList()), "Drums*, Pads");
+    for (const std::string& heard : Said())
+        EXPECT_NE(heard.rfind("FileName ", 0), 0u) << heard;
+    mBuilder->mParams[4].mValue = 0.8f;
+    mBuilder->mParams[0].mIndex = 0;
+    browser->ParameterValueChanged(0);
+    Said();
+    mBuilder->mParams[0].mIndex = 1;
+    browser->ParameterValueChanged(0);
+    const std::vector<std::string> told = Said();
+    EXPECT_NE(std::find(told.begin(), told.end(), "FileName Warm"), told.end());
+    EXPECT_NE(std::find(told.begin(), told.end(), "NameOnIdx Warm 1"), told.end());
+    EXPECT_EQ(browser->GetLoadedBank(), "Pads");
+}
+
+TEST_F(SampleBrowserDisplay, WithoutTheAttributeTheAdditionalSlotsLeaveTheSecondParameterAlone)
+{
+    mParams[1] = {"Extra", {}, 0, 0.7f};
+    mFirstBrowserParams = R"(<multiple_params param="Path"/><multiple_params param="Extra"/>)";
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "AdditionalParamTrigger", 1));
+    ASSERT_TRUE(CallSlot<void()>(*browser, "FactoryButtonClicked"));
+    EXPECT_EQ(mBuilder->mParams[1].mValue, 0.7f);
+}
+
+TEST_F(SampleBrowserDisplay, InTheSoundDesignModeAnImportedSampleGoesIntoTheFactoryBankShown)
+{
+    mSoundDesignMode = true;
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    Click(*browser->GetFactoryBankList()->GetItem(1));
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Import.wav"));
+    EXPECT_TRUE(fs::is_regular_file(Path("Samples/Factory/Pads/Import.wav")));
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Default/Import.wav")));
+    EXPECT_EQ(browser->GetCurrentBankList(), browser->GetFactoryBankList());
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Airy, Import*, Warm");
+}
+
+TEST_F(SampleBrowserDisplay, InTheSoundDesignModeTheNewerBrowserImportsIntoTheFactoryBankAndOffersItsRemoval)
+{
+    mSoundDesignMode = true;
+    NewSampleBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    NewSampleBankList& banks = *browser->GetFactoryBankList();
+    EXPECT_NE(banks.GetItem(1)->GetRemoveButton(), nullptr) << "a factory bank can be removed in this mode";
+    Click(*banks.GetItem(1));
+    Said();
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    EXPECT_EQ(Text(), Path("Samples/Factory/Pads/Import.wav"));
+    EXPECT_FALSE(fs::exists(Path("Samples/User/Default/Import.wav")));
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Airy, Import*, Warm");
+    for (const std::string& heard : Said())
+        EXPECT_NE(heard, "Switched 0") << "the factory banks stay shown";
+    EXPECT_NE(browser->GetSampleList()->GetItem(1)->GetRemoveButton(), nullptr);
+}
+
+TEST_F(SampleBrowserDisplay, ABankSubfolderPutsTheBanksOneLevelDeeperForBrowsingImportingAndFollowing)
+{
+    for (const char* file : {"Samples/Factory/Keys/Drums/Kick.wav", "Samples/Factory/Keys/Rhodes/Soft.wav",
+                             "Samples/User/Keys/Mine/Take.wav"})
+        Touch(file);
+    mFirstBrowserAttributes = R"(bank-subfolder="Keys")";
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    SampleBankList& factory = *browser->GetFactoryBankList();
+    EXPECT_EQ(Rows(factory), "Drums*, Rhodes");
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Init*, Kick");
+    Click(*factory.GetItem(1));
+    Click(*browser->GetSampleList()->GetItem(0));
+    EXPECT_EQ(Text(), Path("Samples/Factory/Keys/Rhodes/Soft.wav"));
+    EXPECT_EQ(browser->GetLoadedBank(), "Rhodes");
+    // An import lands in the default user bank below the subfolder.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    EXPECT_EQ(Text(), Path("Samples/User/Keys/Default/Import.wav"));
+    EXPECT_EQ(Rows(*browser->GetUserBankList()), "Default*, Mine");
+    // A user sample set from outside is followed to its bank.
+    mBuilder->mParams[0].mData = Path("Samples/User/Keys/Mine/Take.wav");
+    browser->ParameterValueChanged(0);
+    EXPECT_EQ(browser->GetLoadedBank(), "Mine");
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Take*");
+}
+
+TEST_F(SampleBrowserDisplay, TheBankListsAdditionalRowComesFirstAndTellsAClickOnIt)
+{
+    mFactoryBankAttributes = R"(additional-element-name="All Banks")";
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    SampleBankList& factory = *browser->GetFactoryBankList();
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(factory, mHeard).Connect("IsAdditionalElementClick", "AdditionalRow"));
+    EXPECT_EQ(Rows(factory), "All Banks, Drums*, Pads");
+    Said();
+    Click(*factory.GetItem(0));
+    EXPECT_EQ(Said().front(), "AdditionalRow 1");
+    Click(*factory.GetItem(2));
+    EXPECT_EQ(Said().front(), "AdditionalRow 0");
+    EXPECT_EQ(Rows(*browser->GetSampleList()), "Airy, Warm");
+    // A click on the row already chosen tells nothing.
+    Click(*factory.GetItem(2));
+    EXPECT_EQ(Said(), std::vector<std::string>{});
 }
