@@ -1,8 +1,9 @@
 // Through the product bundle in the headless host: with the "debug" marker in the user's data
 // folder, Shift+D typed on the editor opens the debug window and closes it again, Ctrl+Shift+D
-// opens the widget editor with it; without the marker nothing opens. In a copy of the bundle: an
-// Alt-clicked knob shows in the debug window, its element edited in the widget editor changes the
-// preview, Save writes it into the copy's panel file and Rebuild shows it on the panel.
+// opens the widget editor with it; without the marker nothing opens. In a copy of the bundle: a
+// switch a template builds shows in the widget editor as its template writes it; an Alt-clicked
+// knob shows in the debug window, its element edited in the widget editor changes the preview,
+// Save writes it into the copy's panel file and Rebuild shows it on the panel.
 
 #include "EditorHost.h"
 
@@ -191,6 +192,23 @@ TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSave
     const juce::Rectangle<int> saveWidget = part(864, 56, 120, 28);
     const juce::Rectangle<int> openEditorPanel = part(146, 8, 120, 28);
 
+    // A switch the envelopes' template builds for the second line, Alt-clicked: the advanced panel
+    // shows the template's element, from the template's file, and its preview.
+    ClickAt(openEditorPanel.getCentre());
+    const juce::Rectangle<int> wholeEditor = part(0, 0, 1000, 700);
+    const juce::Image emptyEditor = SettledPicture(wholeEditor);
+    const juce::Rectangle<int> lineContent = PanelBounds("Line 2 Content");
+    ASSERT_FALSE(lineContent.isEmpty());
+    ClickAt(lineContent.getPosition() + juce::Point<int>(183 + 22, 184 + 9), "alt");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(wholeEditor), emptyEditor, 16)
+                       .mDifferingPixels > 0;
+        },
+        20s))
+        << "the widget editor shows nothing for the template's switch";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(wholeEditor), "debugtools", "bundle-widget-editor-template"));
+
     // The knob Alt-clicked: the debug window shows its title, bounds and parameter.
     const juce::Rectangle<int> knob = PanelBounds("Master Volume");
     ASSERT_FALSE(knob.isEmpty());
@@ -207,9 +225,10 @@ TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSave
 
     // In the advanced panel, the knob's element retyped with an orange ring: Return shows it in
     // the preview.
-    ClickAt(openEditorPanel.getCentre());
     const juce::Image knobPreview = SettledPicture(previewer);
     EXPECT_EQ(OrangePixels(knobPreview), 0);
+    // The debug window took the keyboard for the pick: a click on the widget editor's bar first.
+    ClickAt(openEditorPanel.getCentre());
     ClickAt(componentEditor.getCentre());
     ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+a"}));
     ASSERT_TRUE(Corvane::Test::XdoTool(
