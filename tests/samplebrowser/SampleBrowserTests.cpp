@@ -730,3 +730,41 @@ TEST_F(SampleBrowserDisplay, TheBankListsAdditionalRowComesFirstAndTellsAClickOn
     Click(*factory.GetItem(2));
     EXPECT_EQ(Said(), std::vector<std::string>{});
 }
+
+TEST_F(SampleBrowserDisplay, TheFirstBrowserTakesTheUserListWithBothImportButtonsOrNoneOfThem)
+{
+    const std::string userList =
+        R"(<zoomablecomponent title="FB_UserBanks" attached_comp="FB_UserBankList" x="10" y="10" w="150" h="250">)";
+    const auto without = [](std::string inDocument, const std::string& inStart, const std::string& inEnd) {
+        const size_t at = inDocument.find(inStart);
+        inDocument.erase(at, inDocument.find(inEnd, at) + inEnd.size() - at);
+        return inDocument;
+    };
+    // The user list with one import button only.
+    for (std::string document : {without(kFirstBrowserDocument, R"(<smartcomponent title="FB_ImportSample")", "/>"),
+                                 without(kFirstBrowserDocument, R"(<smartcomponent title="FB_ImportFolder")", "/>")})
+    {
+        document.replace(document.find("PARAMS"), 6, mFirstBrowserParams);
+        document.replace(document.find("LISTATTRIBUTES"), 14, "");
+        document.replace(document.find("ATTRIBUTES"), 10, "");
+        EXPECT_FALSE(Build(document));
+        EXPECT_NE(Error().find("SampleBrowser : To support user sample, define all children FB_UserBankList, "
+                               "FB_ImportFolder, FB_ImportSample. Define none of them to support only Factory samples"),
+                  std::string::npos)
+            << Error();
+    }
+    // None of the three: a browser of the factory banks only.
+    std::string factoryOnly = without(without(without(kFirstBrowserDocument, userList, "</zoomablecomponent>"),
+                                              R"(<smartcomponent title="FB_ImportSample")", "/>"),
+                                      R"(<smartcomponent title="FB_ImportFolder")", "/>");
+    factoryOnly.replace(factoryOnly.find("PARAMS"), 6, mFirstBrowserParams);
+    factoryOnly.replace(factoryOnly.find("LISTATTRIBUTES"), 14, "");
+    factoryOnly.replace(factoryOnly.find("ATTRIBUTES"), 10, "");
+    ASSERT_TRUE(Build(factoryOnly)) << Error();
+    auto* browser = dynamic_cast<SampleBrowser*>(Find("FB"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetUserBankList(), nullptr);
+    browser->Open();
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "ViewFactoryBankList", 0));
+    EXPECT_EQ(browser->GetCurrentBankList(), browser->GetFactoryBankList());
+}
