@@ -266,6 +266,16 @@ TEST_F(BasicControllers, AnElementIsFoundThroughTheFilesTheGuiFileIncludesItsLoo
     folder.Write("lone_gui.xml", R"(<rootnode><components><xmlfile_component filename="panel/part.xml"/>
         <xmlfile_component filename="panel/other.xml"/></components></rootnode>)");
     EXPECT_FALSE(FindElementInGuiFile(folder.mPath.string(), "lone_gui.xml", "Own 6", "components").mFound);
+    // A file whose walk fails inside an instance leaves nothing of it to the files after it.
+    folder.Write("twice_gui.xml", R"(<rootnode><templates><template id="bad"><attribute name="n" type="string"/>
+        <if/></template><template id="good"><attribute name="n" type="string"/><label title="Good ${n}"/>
+        </template></templates><components><xmlfile_component filename="panel/broken.xml"/>
+        <xmlfile_component filename="panel/fine.xml"/></components></rootnode>)");
+    folder.Write("panel/broken.xml", R"(<rootnode><components><template:bad n="1"/></components></rootnode>)");
+    folder.Write("panel/fine.xml", R"(<rootnode><components><template:good n="2"/></components></rootnode>)");
+    const FoundElement good = FindElementInGuiFile(folder.mPath.string(), "twice_gui.xml", "Good 2", "components");
+    EXPECT_TRUE(good.mFound);
+    EXPECT_EQ(good.mFile, "twice_gui.xml");
 
     // The view's context: its constants resolve the titles, and in the newer syntax the variables
     // are named as the macros name them.

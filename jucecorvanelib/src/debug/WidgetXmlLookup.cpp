@@ -73,6 +73,10 @@ public:
         const XMLUtils::DocumentPathScope path(mShared, mFolder + "/" + inFile);
         const std::vector<std::string> ownTemplates = ReadTemplates(*root, inFile);
         std::vector<std::string> references;
+        // A walk that fails part-way leaves the constants of its loops and instances defined.
+        const StringConstants strings = mShared.mStringConstants;
+        const auto numbers = mShared.mDoubleConstants;
+        const auto colours = mShared.mColourConstants;
         try
         {
             if (const Node* section = root->first_node(mSection.c_str()))
@@ -88,6 +92,11 @@ public:
         catch (const std::exception& error)
         {
             CLOG("gui", 3, "[WidgetEditor] ", inFile, ": ", error.what());
+            mShared.mStringConstants = strings;
+            mShared.mDoubleConstants = numbers;
+            mShared.mColourConstants = colours;
+            mShared.mInsideTemplateInstance = false;
+            mBodyFileStack.clear();
         }
         // An included file's own templates serve its own components only.
         if (inIncluded)
