@@ -171,14 +171,18 @@ TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSave
     Screenshot();
     TypeOnTheEditor("ctrl+shift+d");
     ASSERT_TRUE(WaitFor([&] { return WindowShows("Debug Tool Window") && WindowShows("Widget Editor"); }, 20s));
-    ASSERT_TRUE(MoveWindow("Debug Tool Window", kDebugWindow));
-    ASSERT_TRUE(MoveWindow("Widget Editor", kWidgetEditor));
+    // Moved (again, while the windows still settle where they open) until both stay put.
     std::optional<juce::Point<int>> tool, editor;
     ASSERT_TRUE(WaitFor(
         [&] {
+            if (tool != kDebugWindow)
+                MoveWindow("Debug Tool Window", kDebugWindow);
+            if (editor != kWidgetEditor)
+                MoveWindow("Widget Editor", kWidgetEditor);
+            std::this_thread::sleep_for(200ms);
             tool = WindowOrigin("Debug Tool Window");
             editor = WindowOrigin("Widget Editor");
-            return tool && editor && tool->x > 1200 && editor->y > 790;
+            return tool == kDebugWindow && editor == kWidgetEditor;
         },
         20s))
         << (tool ? tool->toString() : "no debug window") << " " << (editor ? editor->toString() : "no widget editor");

@@ -313,6 +313,10 @@ protected:
     void CreateColorSelector();
     void ChooseStoredSkin();
     void RunAfterLoadHooks();
+    // The registered components the listener listens to now. The view's components may be gone
+    // before their builder (the view's root is destroyed first): a destroyed component has left
+    // the listener's records, so only live ones are given.
+    std::vector<SmartComponent*> RegisteredComponentsHeardBy(const DeclarativeUI::ISmartComponentListener& inListener) const;
     void InstantiateTemplate(const Node& inInstance, const std::string& inId,
                              const std::function<void(const Node&)>& inWalkBody, bool& outFound);
     std::string RelativeToResources(const std::string& inPath) const;

@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/debug/DebugWindow.h"
 
+#include <unordered_set>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -40,16 +42,28 @@ std::optional<juce::Rectangle<int>> UIBuilder::CloseDebugWindow()
         return std::nullopt;
     const juce::Rectangle<int> bounds = mDebugWindow->getBounds();
     Debug::DebugController& controller = mDebugWindow->GetController();
-    for (const auto& [name, component] : mShared.mSharedComponents)
-        if (component != nullptr)
-        {
-            component->RemoveListener(&controller);
-            component->mDebugInspected = false;
-        }
+    for (SmartComponent* component : RegisteredComponentsHeardBy(controller))
+    {
+        component->RemoveListener(&controller);
+        component->mDebugInspected = false;
+    }
     // The window goes after the pointer is cleared: its close button may have called this.
     std::unique_ptr<Debug::DebugWindow> window = std::move(mDebugWindow);
     window.reset();
     return bounds;
+}
+
+std::vector<UIBuilder::SmartComponent*>
+UIBuilder::RegisteredComponentsHeardBy(const DeclarativeUI::ISmartComponentListener& inListener) const
+{
+    std::unordered_set<const SmartComponent*> registered;
+    for (const auto& [name, component] : mShared.mSharedComponents)
+        registered.insert(component);
+    std::vector<SmartComponent*> heard;
+    for (SmartComponent* component : inListener.mComponents)
+        if (component != nullptr && registered.count(component) != 0)
+            heard.push_back(component);
+    return heard;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -17,9 +17,8 @@ void UIBuilder::SetSmartComponentListener(DeclarativeUI::ISmartComponentListener
     if (inListener == mSmartComponentListener)
         return;
     if (mSmartComponentListener != nullptr)
-        for (const auto& [name, component] : mShared.mSharedComponents)
-            if (component != nullptr)
-                component->RemoveListener(mSmartComponentListener);
+        for (SmartComponent* component : RegisteredComponentsHeardBy(*mSmartComponentListener))
+            component->RemoveListener(mSmartComponentListener);
     mSmartComponentListener = inListener;
     if (inListener == nullptr)
         return;
