@@ -24,6 +24,16 @@ class SoundDesignPresetManager : public IPresetManager
 public:
     SoundDesignPresetManager() : IPresetManager(nullptr) {}
     bool IsSoundDesignMode() override { return true; }
+    bool IsValidatorMode() override { return validator; }
+    // The parameters of every slot: ids 0, 1, ... naming paramNames.
+    std::vector<uint32_t> GetParamIds(uint32_t) override
+    {
+        std::vector<uint32_t> ids(paramNames.size());
+        for (uint32_t i = 0; i < ids.size(); ++i)
+            ids[i] = i;
+        return ids;
+    }
+    std::string GetParamName(uint32_t id) override { return id < paramNames.size() ? paramNames[id] : std::string(); }
     bool GetSlotText(const std::string& name, std::string& text, int32_t slot) override
     {
         const auto found = texts.find(name);
@@ -39,6 +49,8 @@ public:
     }
     std::map<std::string, std::string> texts;
     std::vector<FileToExport> additionalFiles;
+    bool validator = false;
+    std::vector<std::string> paramNames;
 };
 
 // A preset that passes every check of a pack validation for the pack "Deep Space".

@@ -97,6 +97,8 @@ TEST_F(SoundDesignTest, PlantedFaultsAreFoundAndFixedWithoutLosingAFile)
     EXPECT_FALSE(c.FixPreset(unreadable, true));
     EXPECT_EQ(c.GetMessage().second, eMessage_Error);
     EXPECT_EQ(ReadFile(nanPath), NanPresetText(CleanPreset("Glass Pad")));
+    // Its finding stays listed: the fault is still in the file.
+    EXPECT_EQ(c.mErrors.Count(43), 1u);
 
     Run(&SoundDesignerModeController::ValidatePack);
     EXPECT_EQ(Kinds(c.mErrors), (std::vector<int32_t>{43}));

@@ -114,8 +114,12 @@ bool SoundDesignerModeController::FixPreset(PresetCheckResult& result, bool repo
     // The corrected preset is written first: a failed save keeps the file it came from.
     const std::optional<std::string> saved = SaveReplacing(fixed.preset, oldPath);
 
-    ResolveValidationEntry(mWarnings, fixed);
-    ResolveValidationEntry(mErrors, fixed);
+    // A preset that could not be saved keeps its file and so its findings.
+    if (saved)
+    {
+        ResolveValidationEntry(mWarnings, fixed);
+        ResolveValidationEntry(mErrors, fixed);
+    }
     browser.GetModel().RemoveUnusedEntries(true);
     browser.UpdateSmartFilledControllers(false);
     browser.filterPresetList(true, true);
