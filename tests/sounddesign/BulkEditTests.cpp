@@ -264,3 +264,21 @@ TEST_F(SoundDesignTest, MacroNamesAreGivenTheirDefaultsAndReformatted)
     EXPECT_EQ(read.mDataValues.at("__Macro2_Name"), "Timbre");
     EXPECT_EQ(read.mDataValues.at("__Macro4_Name"), "Movement");
 }
+
+TEST_F(SoundDesignTest, ResettingAllMacrosOfASinglePresetRemovesThemWithoutThePlugIn)
+{
+    PresetData preset = CleanPreset("Pad A");
+    preset.mValues["__Macro1"] = 0.3f;
+    preset.mValues["__Macro4"] = 0.6f;
+    preset.mDataValues["__Macro2_Name"] = "Timbre";
+    const std::string path = WritePreset(preset);
+    auto& c = Start();
+    // In place, as the page runs it.
+    c.RunTask([&c] { c.ResetMacros(0, false); }, false);
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Reset Macros Done"), int32_t(eMessage_Success)));
+    PresetData read;
+    ASSERT_TRUE(ReadPresetFile(path, read, 0));
+    EXPECT_EQ(read.mValues.count("__Macro1") + read.mValues.count("__Macro4"), 0u);
+    EXPECT_EQ(read.mDataValues.count("__Macro2_Name"), 0u);
+    EXPECT_FLOAT_EQ(read.mValues.at("Volume"), 0.5f);
+}
