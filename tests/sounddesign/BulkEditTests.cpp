@@ -4,6 +4,7 @@
 
 #include "SoundDesignFixture.h"
 
+#include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/tools/SoundDesign/PresetNameEdits.h"
 
@@ -58,7 +59,13 @@ TEST(PresetNameEdits, TheTextRules)
         {"FX Amount", "Fx amount"},  {"Fx Bus", "Fx bus"},               {"", ""},     {"1st", "1st"},
     };
     for (const auto& [name, formatted] : macros)
-        EXPECT_EQ(ReformatMacroName(name), formatted) << name;
+    {
+        PresetData preset;
+        preset.mId.mInstrument = 37;
+        preset.mDataValues["__Macro3_Name"] = name;
+        NormalizeMacroNames(preset);
+        EXPECT_EQ(preset.mDataValues.at("__Macro3_Name"), formatted) << name;
+    }
 
     // Codes 0 ==, 1 <=, 2 >=, 3 <, 4 >, 5 !=: each at a value below, at and above 0.5, and NaN.
     const float nan = std::nanf("");

@@ -231,31 +231,9 @@ void SoundDesignerModeController::SetParameterForAllPresets(const std::string& n
     SetMessage(name + "  changed to " + value + " for " + std::to_string(presets.size()) + " presets", eMessage_Success);
 }
 
-namespace
-{
-// The slot whose macro names the naming tasks change.
-int32_t MacroNameSlot(const PresetDataId& id)
-{
-    if (!IsMultiContainer(id.mInstrument))
-        return 0;
-    if (id.mMode == eMode_Multi && (id.mInstrument == 60 || id.mInstrument == 1) && id.mInstrumentPart1 != 0 &&
-        id.mInstrumentPart2 != 0)
-        return 0;
-    if (id.mInstrumentPart1 != 0)
-        return 1;
-    if (id.mInstrumentPart2 != 0)
-        return 2;
-    return 0;
-}
-
-std::string MacroNameKey(const PresetDataId& id, int32_t slot, int macro)
-{
-    return GetPartLabel(uint32_t(slot), ToInstrumentId(id.mInstrument)).prefix + "__Macro" + std::to_string(macro) + "_Name";
-}
-} // namespace
 
 void SoundDesignerModeController::EditMacroNames(const std::string& start, const std::string& end,
-                                                 const std::function<void(PresetData&, int32_t)>& edit)
+                                                 const std::function<void(PresetData&)>& edit)
 {
     const std::vector<PresetDataId> presets = GetPresets();
     SetMessage(start, eMessage_Warning);
@@ -269,7 +247,7 @@ void SoundDesignerModeController::EditMacroNames(const std::string& start, const
             SetMessage("Error when loading preset " + preset.mId.mName, eMessage_Error);
             return;
         }
-        edit(preset, MacroNameSlot(preset.mId));
+        edit(preset);
         if (!WritePresetFile(path, preset))
         {
             SetMessage("Error when saving preset " + preset.mId.mName, eMessage_Error);
@@ -335,23 +313,13 @@ void SoundDesignerModeController::ResetMacros(uint32_t index, bool single)
 
 void SoundDesignerModeController::RenameMacros(uint32_t index, bool single)
 {
-    static const char* const defaults[] = {"Brightness", "Timbre", "Time", "Movement"};
     EditMacroNames("Renaming Macros " + (single ? std::to_string(index + 1) : std::string("All")), "Rename Macros Done",
-                   [&](PresetData& preset, int32_t slot) {
-                       for (uint32_t macro = 0; macro < 4; ++macro)
-                           if (!single || macro == index)
-                               preset.mDataValues[MacroNameKey(preset.mId, slot, int(macro) + 1)] = defaults[macro];
-                   });
+                   [&](PresetData& preset) { SetDefaultMacroNames(preset, index, single); });
 }
 
 void SoundDesignerModeController::ReformatMacroNames()
 {
-    EditMacroNames("Reformat Macros Name", "Reformat Macros Done", [](PresetData& preset, int32_t slot) {
-        for (int macro = 1; macro <= 4; ++macro)
-            if (const auto found = preset.mDataValues.find(MacroNameKey(preset.mId, slot, macro));
-                found != preset.mDataValues.end())
-                found->second = ReformatMacroName(found->second);
-    });
+    EditMacroNames("Reformat Macros Name", "Reformat Macros Done", [](PresetData& preset) { NormalizeMacroNames(preset); });
 }
 
 } // namespace Corvane::JuceCorvaneLib::SoundDesignManager

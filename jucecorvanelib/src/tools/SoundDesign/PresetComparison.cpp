@@ -28,6 +28,21 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The name a parameter has in the column of the part (0 the preset itself), nothing when it
+// belongs to another part.
+std::optional<std::string> ColumnName(const std::string& name, bool isMulti, int part)
+{
+    if (part == 0)
+    {
+        if (isMulti && (StartsWith(name, PartPrefix(1)) || StartsWith(name, PartPrefix(2))))
+            return std::nullopt;
+        return name;
+    }
+    if (!isMulti || !StartsWith(name, PartPrefix(part)))
+        return std::nullopt;
+    return name.substr(PartPrefix(part).size());
+}
+
 std::string InstrumentCell(int32_t instrument)
 {
     const InstrumentId id = ToInstrumentId(instrument);
@@ -209,41 +224,22 @@ void FillComparisonSection(PresetComparisonSection& section, std::size_t p, cons
         }
     }
     const InstrumentId instrument = ToInstrumentId(I.mInstrument);
-    const std::string& ownPrefix = PartPrefix(part);
-    const std::string& kPart1Prefix = PartPrefix(1);
-    const std::string& kPart2Prefix = PartPrefix(2);
     for (const auto& [name, value] : preset.mValues)
-    {
-        std::string shown = name;
-        if (part == 0)
+        if (const std::optional<std::string> shown = ColumnName(name, isMulti, part))
         {
-            if (isMulti && (StartsWith(name, kPart1Prefix) || StartsWith(name, kPart2Prefix)))
-                continue;
+            const auto [displayName, displayValue] =
+                manager != nullptr ? manager->GetParamDisplayTexts(instrument, *shown, value)
+                                   : std::pair<std::string, std::string>{*shown, std::to_string(value)};
+            SetComparisonCell(section.mParameters[{displayName, *shown}], p, displayValue);
         }
-        else if (!isMulti || !StartsWith(name, ownPrefix))
-            continue;
-        else
-            shown = name.substr(ownPrefix.size());
-        const auto [displayName, displayValue] =
-            manager != nullptr ? manager->GetParamDisplayTexts(instrument, shown, value)
-                               : std::pair<std::string, std::string>{shown, std::to_string(value)};
-        SetComparisonCell(section.mParameters[{displayName, shown}], p, displayValue);
-    }
     for (const auto& [name, bytes] : preset.mDataValues)
-    {
-        std::string shown = name;
-        if (part == 0)
+        if (const std::optional<std::string> shown = ColumnName(name, isMulti, part))
         {
-            if (isMulti && (StartsWith(name, kPart1Prefix) || StartsWith(name, kPart2Prefix)))
-                continue;
+            const std::string displayName =
+                manager != nullptr ? manager->GetParamDisplayNameByName(instrument, *shown) : *shown;
+            SetComparisonCell(section.mDataParameters[{displayName, name}], p,
+                              DataParameterValueText(manager, *shown, bytes));
         }
-        else if (!isMulti || !StartsWith(name, ownPrefix))
-            continue;
-        else
-            shown = name.substr(ownPrefix.size());
-        const std::string displayName = manager != nullptr ? manager->GetParamDisplayNameByName(instrument, shown) : shown;
-        SetComparisonCell(section.mDataParameters[{displayName, name}], p, DataParameterValueText(manager, shown, bytes));
-    }
 }
 
 void ReduceComparisonSection(PresetComparisonSection& section, std::size_t n, bool twoPresets)

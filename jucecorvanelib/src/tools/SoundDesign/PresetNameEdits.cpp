@@ -37,18 +37,6 @@ std::string FormatPresetName(const std::string& name)
     return formatted;
 }
 
-std::string ReformatMacroName(const std::string& name)
-{
-    std::string lower;
-    for (const char c : name)
-        lower += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    if (lower == "fx")
-        return "FX";
-    if (!lower.empty() && lower[0] >= 'a' && lower[0] <= 'z')
-        lower[0] = char(lower[0] - 32);
-    return lower;
-}
-
 bool MatchesComparison(float p, int32_t code, float v)
 {
     switch (code)

@@ -14,8 +14,6 @@ std::string ChangeAffix(std::string name, const std::string& affix, bool isPrefi
 // "AAA -> Aaa": within a word (spaces and underscores separate words) the first capital stays
 // and later capitals are lowered; other bytes are kept.
 std::string FormatPresetName(const std::string& name);
-// Lower case, then the first letter upper case; "fx" becomes "FX".
-std::string ReformatMacroName(const std::string& name);
 // Comparison codes: 0 ==, 1 <=, 2 >=, 3 <, 4 >, 5 !=; any other code matches nothing.
 bool MatchesComparison(float stored, int32_t code, float value);
 

@@ -206,7 +206,7 @@ protected:
     // returns whether to save.
     void EditEveryPreset(const std::function<bool(PresetData&)>& edit);
     void EditMacroNames(const std::string& start, const std::string& end,
-                        const std::function<void(PresetData&, int32_t)>& edit);
+                        const std::function<void(PresetData&)>& edit);
     // Replaces the browser's result list by the rows (message-thread lock) and says how many.
     void PublishResultList(std::vector<PresetRow> rows);
     // The database learns a preset file this mode wrote.
