@@ -346,6 +346,22 @@ TEST_F(SoundDesignWindowTest, TheParameterFieldOffersTheNamesThatHoldTheTypedTex
     ASSERT_TRUE(Corvane::Test::XdoTool({"key", "Return"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return field.GetPopup() == nullptr; }, 5s));
     EXPECT_EQ(field.GetTextEditor().getText(), "Cutoff 1");
+    // A click on a suggestion takes it (the window may first need a click to have the X focus back).
+    field.GetTextEditor().setText("", false);
+    for (int attempt = 0; attempt < 3 && (field.GetPopup() == nullptr || !field.GetTextEditor().hasKeyboardFocus(true));
+         ++attempt)
+    {
+        click();
+        UiSession::RunUntil([&] { return field.GetTextEditor().hasKeyboardFocus(true); }, 2s);
+    }
+    ASSERT_NE(field.GetPopup(), nullptr);
+    auto& list = field.GetPopup()->mListBox;
+    const juce::Point<int> second = list.getRowPosition(1, false).getCentre() + list.getScreenPosition();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(second.x), std::to_string(second.y)}));
+    UiSession::RunFor(100ms);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return field.GetPopup() == nullptr; }, 5s));
+    EXPECT_EQ(field.GetTextEditor().getText(), "Cutoff 2");
     // Text that matches nothing keeps the popup closed.
     field.GetTextEditor().setText("zzz", true);
     EXPECT_EQ(field.GetPopup(), nullptr);

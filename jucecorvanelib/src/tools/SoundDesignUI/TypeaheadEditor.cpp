@@ -72,7 +72,9 @@ void TypeaheadEditor::ClosePopup()
 
 void TypeaheadEditor::mouseDown(const juce::MouseEvent& event)
 {
-    if (mController == nullptr)
+    // A click on a suggestion is the popup's own: it chooses the name (on its release).
+    if (mController == nullptr ||
+        (mPopup != nullptr && (event.originalComponent == mPopup.get() || mPopup->isParentOf(event.originalComponent))))
         return;
     if (mController->mAllPresetsShareInstrument)
     {
@@ -122,9 +124,12 @@ void TypeaheadEditor::ShowMenu()
                 return;
             alive->mTextEditor.setText(juce::String::fromUTF8(name.c_str()), false);
             // The list is inside its own callback: the popup goes once it has returned.
+            // The typing goes on in the field.
             juce::MessageManager::callAsync([alive] {
-                if (alive != nullptr)
-                    alive->mPopup.reset();
+                if (alive == nullptr)
+                    return;
+                alive->mPopup.reset();
+                alive->mTextEditor.grabKeyboardFocus();
             });
         };
         mPopup->addKeyListener(this);
