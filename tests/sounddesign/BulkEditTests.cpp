@@ -2,13 +2,17 @@
 // changed in bulk (files moved, rows replaced), parameters set, searches that fill the result
 // list, and macro names.
 
+#include "FilterTestHost.h"
 #include "SoundDesignFixture.h"
 
 #include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/tools/SoundDesign/PresetNameEdits.h"
 
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -288,4 +292,64 @@ TEST_F(SoundDesignTest, ResettingAllMacrosOfASinglePresetRemovesThemWithoutThePl
     EXPECT_EQ(read.mValues.count("__Macro1") + read.mValues.count("__Macro4"), 0u);
     EXPECT_EQ(read.mDataValues.count("__Macro2_Name"), 0u);
     EXPECT_FLOAT_EQ(read.mValues.at("Volume"), 0.5f);
+}
+
+namespace
+{
+// A browser view whose filter panels record nothing of interest: the comparison only needs one
+// to exist.
+struct EmptyBrowserView : IPresetBrowserView
+{
+    IFilterPanel* FindFilterPanel(const std::string& name) override
+    {
+        auto& panel = panels[name];
+        if (!panel)
+            panel = std::make_unique<RecordingPanel>(name);
+        return panel.get();
+    }
+    std::map<std::string, std::unique_ptr<RecordingPanel>> panels;
+    IActiveFiltersPanel* FindActiveFiltersPanel(const std::string&) override { return nullptr; }
+    IBrowseComponent* GetCategoryComponent(BrowseNodeKind) override { return nullptr; }
+    IBrowserPageTabs* GetPageTabs() override { return nullptr; }
+    void EmitNotification() override {}
+};
+} // namespace
+
+TEST_F(SoundDesignTest, TheComparisonNeedsTheResultListsSelectionAndReadableFiles)
+{
+    PresetData a = CleanPreset("Pad A"), b = CleanPreset("Pad B");
+    b.mValues["Volume"] = 0.75f;
+    WritePreset(a);
+    WritePreset(b);
+    auto& c = Start();
+    const std::string csv = ExportFolder() + "/diff.csv";
+    const auto compare = [&](bool difference) { RunBody([&c, &csv, difference] { c.ExportPresetParamsToCSV(csv, difference); }); };
+    compare(true);
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Unable to get presets from the result list selection"),
+                                             int32_t(eMessage_Error)));
+    EmptyBrowserView view;
+    Browser().setBrowserComponent(&view);
+    Browser().filterPresetList(true, false);
+    ASSERT_EQ(Browser().GetFilters().mPresetList.size(), 2u);
+    compare(false);
+    EXPECT_EQ(c.GetMessage().first, "Need to select at least 1 preset in the result list.");
+    Browser().GetModel().mSelectedRows = {0};
+    compare(true);
+    EXPECT_EQ(c.GetMessage().first, "Need to select at least 2 presets in the result list.");
+    EXPECT_FALSE(fs::exists(csv));
+
+    Browser().GetModel().mSelectedRows = {0, 1, 7};   // a row beyond the list is left out
+    compare(true);
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Export done"), int32_t(eMessage_Success)));
+    const std::string text = ReadFile(csv);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Preset,\"Pad A\",\"Pad B\"");
+    EXPECT_NE(text.find("\nModified Parameters\nVolume,\"0.500000\",\"0.750000\"\n"), std::string::npos) << text;
+
+    // One file that no longer reads: it is named and nothing is written.
+    fs::remove(csv);
+    std::ofstream(Browser().GetFilters().mPresetList[1].filePath, std::ios::trunc) << "not a preset";
+    compare(true);
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Failed to read Pad B"), int32_t(eMessage_Error)));
+    EXPECT_FALSE(fs::exists(csv));
+    Browser().resetBrowserComponent();
 }
