@@ -26,6 +26,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class PresetBrowserController;
+class UIBuilder;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -153,6 +154,8 @@ private:
     std::string GetParamDisplayName(uint32_t inId) const;
     std::vector<std::string> GetMacroParamNames() const;
     void PrintMappingTree(uint32_t inId, int32_t inDepth, const std::string& inIndent, std::string& ioReply) const;
+    // The main view's builder; null without an editor or before its GUI is built.
+    JuceCorvaneLib::UIBuilder* MainUIBuilder() const;
     // The widget of that name in the main view's builder; null without one.
     JuceCorvaneLib::DeclarativeUI::SmartComponent* FindUiComponent(const std::string& inName) const;
 

@@ -111,10 +111,15 @@ std::string ClickFilterItem(SmartComponent* inList, const std::string& inListNam
 }
 } // namespace
 
-SmartComponent* RemoteController::FindUiComponent(const std::string& inName) const
+JuceCorvaneLib::UIBuilder* RemoteController::MainUIBuilder() const
 {
     const IControllerEditor* editor = mController ? mController->GetEditor() : nullptr;
-    JuceCorvaneLib::UIBuilder* builder = editor ? editor->GetMainUIBuilder() : nullptr;
+    return editor ? editor->GetMainUIBuilder() : nullptr;
+}
+
+SmartComponent* RemoteController::FindUiComponent(const std::string& inName) const
+{
+    JuceCorvaneLib::UIBuilder* builder = MainUIBuilder();
     return builder ? builder->GetSharedComponent(inName) : nullptr;
 }
 
@@ -150,8 +155,7 @@ std::string RemoteController::SimulateClick(SmartComponent* inComponent)
 
 std::string RemoteController::Click(const Tokens& inTokens)
 {
-    const IControllerEditor* editor = mController ? mController->GetEditor() : nullptr;
-    if (editor == nullptr || editor->GetMainUIBuilder() == nullptr)
+    if (MainUIBuilder() == nullptr)
         return "Error: UIBuilder not ready yet";
     const std::string& form = TokenAt(inTokens, 1);
     if (form == "playlist")
@@ -187,8 +191,7 @@ std::string RemoteController::SendSignal(const Tokens& inTokens)
         return ArgumentCountError("signal");
     const std::string& slot = inTokens[1];
     const std::string& name = inTokens[2];
-    const IControllerEditor* editor = mController ? mController->GetEditor() : nullptr;
-    JuceCorvaneLib::UIBuilder* builder = editor ? editor->GetMainUIBuilder() : nullptr;
+    JuceCorvaneLib::UIBuilder* builder = MainUIBuilder();
     if (builder == nullptr)
         return "Error: BaseController or UIBuilder not ready yet";
     const std::string failure = "Error while sending signal : " + name;
