@@ -768,3 +768,31 @@ TEST_F(SampleBrowserDisplay, TheFirstBrowserTakesTheUserListWithBothImportButton
     ASSERT_TRUE(CallSlot<void(int)>(*browser, "ViewFactoryBankList", 0));
     EXPECT_EQ(browser->GetCurrentBankList(), browser->GetFactoryBankList());
 }
+
+TEST_F(SampleBrowserDisplay, ABankListAskedForWhileTheFirstBrowserTellsItsSwitchIsLeftAsTheSwitchMadeIt)
+{
+    SampleBrowser* browser = BuildFirstBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    // A view's action that asks for the factory banks whenever the browser says it switched.
+    struct Reentry : DeclarativeUI::Slots
+    {
+        explicit Reentry(SampleBrowser& inBrowser)
+        {
+            RegisterSlot<void(int)>("Switched", DeclarativeUI::e_void_int, [this, &inBrowser](int) {
+                ++mCalls;
+                CallSlot<void(int)>(inBrowser, "ViewFactoryBankList", 1);
+            });
+        }
+        int mCalls = 0;
+    } reentry(*browser);
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(*browser, reentry).Connect("SwitchedToFactoryBankList", "Switched"));
+    // The import switches to the user banks; the request made during the switch's signal is not
+    // followed.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*browser, "AddSample", Path("Elsewhere/Import.wav")));
+    EXPECT_GE(reentry.mCalls, 1);
+    EXPECT_EQ(browser->GetCurrentBankList(), browser->GetUserBankList());
+    EXPECT_EQ(Text(), Path("Samples/User/Default/Import.wav"));
+    // Outside a switch the same request is followed.
+    ASSERT_TRUE(CallSlot<void(int)>(*browser, "ViewFactoryBankList", 1));
+    EXPECT_EQ(browser->GetCurrentBankList(), browser->GetFactoryBankList());
+}
