@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetValidation.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/engine_core/EngineHost.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
@@ -111,6 +112,8 @@ TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
         EXPECT_EQ(preset.mId.mBank, "Lumo V Factory");
         EXPECT_FALSE(preset.mId.mComment.empty());
         EXPECT_FALSE(preset.mId.mCharacteristics.empty());
+        // The sound-design validation knows the bank's designer.
+        EXPECT_TRUE(JuceCorvaneLib::GetSoundDesignerNameSet().count(preset.mId.mSoundDesigner)) << preset.mId.mSoundDesigner;
 
         JuceCorvaneLib::PresetData read;
         ASSERT_TRUE(JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + preset.mId.mName, read, 0));

@@ -190,7 +190,9 @@ TEST(PresetValidation, SpellCheck)
     ASSERT_TRUE(std::filesystem::exists(dic)) << "the English dictionary is installed by scripts/setup";
     Hunspell speller(aff.c_str(), dic.c_str());
     PresetData p = ValidPreset();
-    p.mId.mComment = "A warm (soft) pad, \"lush\" and/or brigth. Wow!";
+    // Brackets around a few words, trailing quotes, ratios, counts and numbers are no misspellings.
+    p.mId.mComment = "A warm (soft) pad, \"lush\" and/or brigth. Wow! (two warm voices) at 1:1, +7, "
+                     "the strings' body, 2's and 1+1.";
     PresetValidationReport report;
     SpellCheckComment(report, p, speller);
     const auto messages = report.Messages(44);

@@ -110,7 +110,7 @@ const std::set<std::string>& GetSoundDesignerNameSet()
 {
     static const std::set<std::string> names = {"Anouk Verhal", "Bastien Moreau", "Celia Strand", "Corvane Sound Team",
                                                 "Dario Fenn",   "Elin Haspar",    "Jonas Kell",   "Lumo Team",
-                                                "Maya Orlov",   "Noor Albrecht",  "Tomas Reyes",  "Yuki Tanabe"};
+                                                "Lumo V Sound Team", "Maya Orlov",   "Noor Albrecht",  "Tomas Reyes",  "Yuki Tanabe"};
     return names;
 }
 
@@ -377,10 +377,22 @@ void SpellCheckComment(PresetValidationReport& report, const PresetData& preset,
         }
         for (const auto& token : tokens)
         {
-            if (token.empty() || speller.spell(token))
+            // Brackets and quotes around a word or a few words, "(a few words)", are no part of it.
+            std::string word = token;
+            while (!word.empty() && std::string("(['\"").find(word.front()) != std::string::npos)
+                word.erase(0, 1);
+            while (!word.empty() && std::string(")]'\"").find(word.back()) != std::string::npos)
+                word.pop_back();
+            // Numbers, ratios and counts ("1:1", "+7", "2's") are no words to spell.
+            std::string stem = word;
+            if (stem.size() > 2 && stem.compare(stem.size() - 2, 2, "'s") == 0)
+                stem.resize(stem.size() - 2);
+            const bool isWord = std::any_of(stem.begin(), stem.end(),
+                                            [](unsigned char c) { return std::isalpha(c) != 0; });
+            if (!isWord || speller.spell(word))
                 continue;
-            std::string entry = token;
-            const auto suggestions = speller.suggest(token);
+            std::string entry = word;
+            const auto suggestions = speller.suggest(word);
             if (!suggestions.empty())
             {
                 entry += " -> (";
