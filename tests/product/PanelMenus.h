@@ -79,6 +79,27 @@ inline void ClickMenuItem(const juce::Component& inRoot)
     EXPECT_TRUE(MenuWindows(inRoot).empty()) << "the menu stayed open";
 }
 
+// Points at the item of an open menu found by its text and clicks it as ClickMenuItem does, until
+// the item is gone.
+inline void ChooseMenuItemByText(const juce::String& inText)
+{
+    using namespace std::chrono_literals;
+    using Corvane::Test::UiSession;
+    juce::Component* item = nullptr;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return (item = FindMenuItem(inText)) != nullptr && item->isShowing(); }, 10s))
+        << inText;
+    PointAt(item->getScreenBounds().getCentre());
+    for (int attempt = 0; attempt < 5 && FindMenuItem(inText) != nullptr; ++attempt)
+    {
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
+                            5s);
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+        UiSession::RunUntil([&] { return FindMenuItem(inText) == nullptr; }, 2s);
+    }
+    ASSERT_EQ(FindMenuItem(inText), nullptr) << inText;
+}
+
 // Once the menu shows (it is the only one), clicks its entry of that text.
 inline void ChooseMenuEntry(const juce::Component& inRoot, const juce::PopupMenu& inMenu, const std::string& inText)
 {

@@ -169,23 +169,7 @@ protected:
         ASSERT_TRUE(inField.hasKeyboardFocus(true)) << inField.getName();
         ASSERT_TRUE(XdoTool({"type", "--delay", "20", inText}));
     }
-    static juce::Component* MenuItem(const juce::String& inText) { return ProductTest::FindMenuItem(inText); }
-    static void ChooseMenuItem(const juce::String& inText)
-    {
-        juce::Component* item = nullptr;
-        ASSERT_TRUE(UiSession::RunUntil([&] { return (item = MenuItem(inText)) != nullptr && item->isShowing(); }, 10s))
-            << inText;
-        MoveTo(item->getScreenBounds().getCentre());
-        for (int attempt = 0; attempt < 5 && MenuItem(inText) != nullptr; ++attempt)
-        {
-            ASSERT_TRUE(XdoTool({"mousedown", "1"}));
-            UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
-                                5s);
-            ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-            UiSession::RunUntil([&] { return MenuItem(inText) == nullptr; }, 2s);
-        }
-        ASSERT_EQ(MenuItem(inText), nullptr) << inText;
-    }
+    static void ChooseMenuItem(const juce::String& inText) { ProductTest::ChooseMenuItemByText(inText); }
     void ChoosePack(const std::string& inPack)
     {
         Click(Window()->GetToolbar().GetPackSelector());

@@ -113,19 +113,7 @@ protected:
     }
     // A menu takes an item once it has seen the press released: pressed until seen, released,
     // again while the item is there.
-    static void ChooseMenuItem(const juce::String& inText)
-    {
-        PointAtMenuItem(inText);
-        for (int attempt = 0; attempt < 5 && MenuItem(inText) != nullptr; ++attempt)
-        {
-            ASSERT_TRUE(XdoTool({"mousedown", "1"}));
-            UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
-                                5s);
-            ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-            UiSession::RunUntil([&] { return MenuItem(inText) == nullptr; }, 2s);
-        }
-        ASSERT_EQ(MenuItem(inText), nullptr) << inText;
-    }
+    static void ChooseMenuItem(const juce::String& inText) { ProductTest::ChooseMenuItemByText(inText); }
     static void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
     {
         MoveTo(inFrom);
