@@ -40,6 +40,15 @@ protected:
         mWindow->Resize(mSize.getWidth(), mSize.getHeight());
         return mSize;
     }
+    // A zoom asks for the zoomed panel and then for it widened by the strip: the host follows the
+    // requests until the last one is of that width.
+    Steinberg::ViewRect FollowRequestsTo(size_t inRequestsBefore, int inWidth)
+    {
+        EXPECT_TRUE(WaitFor([&] {
+            return mFrame->GetRequests().size() > inRequestsBefore && mFrame->GetRequests().back().getWidth() == inWidth;
+        }, 30s));
+        return FollowNextRequest(inRequestsBefore);
+    }
     // The strip of the history list and the panel's right part beside it, once settled, at the zoom.
     juce::Image StripPicture(double inZoom)
     {
@@ -122,7 +131,7 @@ TEST_F(EditorHistory, ButtonsAndTheWidenedListStepTheHistoryAtEverySize)
         SCOPED_TRACE(step.mPicture);
         requests = mFrame->GetRequests().size();
         ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+plus"}));
-        size = FollowNextRequest(requests);
+        size = FollowRequestsTo(requests, step.mWidth);
         EXPECT_EQ(size.getWidth(), step.mWidth);
         EXPECT_EQ(size.getHeight(), step.mHeight);
         PointerOff();
