@@ -166,12 +166,13 @@ void BasicMultiPointEnvelopEditor::InitFromXML(const std::vector<std::string>& i
     };
     mIndex = XMLUtils::GetBoundedAttribute<int32_t>("index", inNode, style, 1, constants, INT32_MAX);
     mSustainPointImage = XMLUtils::GetResolvedStringAttribute(ioShared, "sustain-point-img", inNode, style, "");
-    mHasTension = flag("has-tension", true);
+    // A subclass's constructor may have chosen other defaults than these two; the element overrides them.
+    mHasTension = flag("has-tension", mHasTension);
     mDisplayColour = colour("display-color");
     mHighlightColour = colour("hl-color");
     mLinkFirstAndLast = flag("link-first-last", false);
     mZeroFirstAndLast = flag("zero-first-last", false);
-    mZeroLastY = flag("zero-last-y", false);
+    mZeroLastY = flag("zero-last-y", mZeroLastY);
     mShowRandom = flag("show-random", false);
     mDisplayGrid = flag("display-grid", true);
     if (const double magnetism = real("magnetism", -1.0); magnetism >= 0.0 && magnetism <= 0.5)
