@@ -21,12 +21,13 @@ ComponentAttributeEditor::ComponentAttributeEditor(const std::string& inName)
     : SmartComponent(inName), mLabel(inName + "_label")
 {
     mLabel.GetDrawable().mText.SetJustification(juce::Justification::left);
-    mLabel.setBounds(0, 0, 100, 40);
+    // Wide enough for the longest row name ("display_name").
+    mLabel.setBounds(0, 0, 112, 40);
     mLabel.GetDrawable().SetTextColour(MenuColour("popupmenu-text"));
     mLabel.SetText(inName);
     mLabel.setVisible(true);
     addChildComponent(mLabel);
-    mTextField.setBounds(100, 10, 250, 20);
+    mTextField.setBounds(112, 10, 238, 20);
     mTextField.setVisible(true);
     addChildComponent(mTextField);
 }
