@@ -4,6 +4,9 @@
 #include "basictools/CException.h"
 #include "ziptool/src/Crc32.h"
 #include "ziptool/src/ZipFile.h"
+#include "ziptool/src/ZipMembers.h"
+
+#include <Poco/DeflatingStream.h>
 
 #include <gtest/gtest.h>
 
@@ -376,4 +379,61 @@ TEST(ZipFile, ReadsArchivesWrittenByZip)
             EXPECT_EQ(entry.compressionMethod, 8);
         }
     }
+}
+
+// A member's content as it is written to disk: stored or inflated, and refused when it does not
+// match what the directory declares.
+TEST(ZipMembers, ContentIsCheckedAgainstTheDirectory)
+{
+    const std::string text(100000, 'a');
+    std::ostringstream packed;
+    {
+        // Raw deflate data, as a zip member holds it.
+        Poco::DeflatingOutputStream deflating(packed, -15, 6);
+        deflating << text;
+        deflating.close();
+    }
+    const uint32_t crc = ComputeCrc32(text.data(), text.size());
+    struct Case
+    {
+        const char* what;
+        uint16_t method;
+        std::string raw;
+        uint32_t size;
+        uint32_t crc;
+        const char* error;   // "" when read
+    };
+    const Case cases[] = {
+        {"stored", 0, text, uint32_t(text.size()), crc, ""},
+        {"deflated", 8, packed.str(), uint32_t(text.size()), crc, ""},
+        {"deflated, declared smaller (a bomb)", 8, packed.str(), 1000, crc, "does not unpack to its size"},
+        {"deflated, declared larger", 8, packed.str(), uint32_t(text.size()) + 1, crc, "does not unpack to its size"},
+        {"stored, another CRC", 0, text, uint32_t(text.size()), crc ^ 1u, "is damaged"},
+        {"deflated, not deflate data", 8, std::string(64, '\xff'), 64, crc, "\"m\""},
+    };
+    for (const Case& c : cases)
+    {
+        ZipFile zip;
+        ZipDirectoryEntry entry;
+        entry.fileName = "m";
+        entry.compressionMethod = c.method;
+        entry.uncompressedSize = c.size;
+        entry.crc32 = c.crc;
+        zip.mFiles["m"] = c.raw;
+        std::string content, error;
+        const bool read = ReadArchiveMember(zip, entry, content, error);
+        EXPECT_EQ(read, std::string(c.error).empty()) << c.what << ": " << error;
+        if (read)
+            EXPECT_EQ(content, text) << c.what;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        // The inflater stops one read past the declared size.
+        EXPECT_LE(content.size(), size_t(c.size) + 65536) << c.what;
+    }
+    ZipFile empty;
+    ZipDirectoryEntry missing;
+    missing.fileName = "gone";
+    std::string content, error;
+    EXPECT_FALSE(ReadArchiveMember(empty, missing, content, error));
+    EXPECT_NE(error.find("has no content"), std::string::npos) << error;
 }

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "ziptool/src/ZipFile.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -110,6 +111,30 @@ TEST_F(PlaylistArchives, ExportAndImportKeepTheContentAndASecondImportGetsNewUui
     ASSERT_TRUE(Model().DeletePlaylist("Live"));
     ASSERT_TRUE(Model().Import(renamed.string()));
     EXPECT_TRUE(fs::is_regular_file(PlaylistJson("Live")));
+}
+
+// Archives packed again by a zip tool hold deflated members.
+TEST_F(PlaylistArchives, AnArchiveWithDeflatedMembersImports)
+{
+    MakeLive();
+    const fs::path file = folder.Path() / "Live.kplst";
+    ASSERT_TRUE(Model().Export("Live", file.string(), "Live"));
+    const std::string text = ReadFileText(PlaylistJson("Live"));
+    const fs::path unpacked = folder.Path() / "unpacked";
+    const fs::path repacked = folder.Path() / "Repacked.kplst";
+    const std::string command = "cd '" + folder.Path().string() + "' && unzip -q Live.kplst -d unpacked && cd unpacked && zip -qr -9 '" +
+                                repacked.string() + "' Live";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::remove_all(unpacked);
+    bool deflated = false;
+    for (const ZipDirectoryEntry& entry : ReadZip(repacked).mDirectory)
+        deflated = deflated || entry.compressionMethod == 8;
+    ASSERT_TRUE(deflated);
+
+    ASSERT_TRUE(Model().DeletePlaylist("Live"));
+    ASSERT_TRUE(Model().Import(repacked.string())) << log.All();
+    EXPECT_EQ(ReadFileText(PlaylistJson("Live")), text);
+    ExpectNoTrace();
 }
 
 TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)

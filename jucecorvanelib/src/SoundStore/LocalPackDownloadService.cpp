@@ -3,9 +3,9 @@
 #include "basictools/Log.h"
 #include "ziptool/src/ZipEntryChecks.h"
 #include "ziptool/src/ZipFile.h"
+#include "ziptool/src/ZipMembers.h"
 
 #include <Poco/DigestEngine.h>
-#include <Poco/InflatingStream.h>
 #include <Poco/SHA2Engine.h>
 
 #include <boost/filesystem.hpp>
@@ -31,18 +31,6 @@ bool IsUnderPackTree(const std::string& name)
     return name == "Presets" || name == "Samples" || name == "Shared";
 }
 
-// The member's bytes; a deflated member is inflated.
-std::string MemberContent(const ZipFile& zip, const ZipDirectoryEntry& entry)
-{
-    const std::string& raw = zip.mFiles.at(entry.fileName);
-    if (entry.compressionMethod == 0)
-        return raw;
-    std::istringstream in(raw);
-    Poco::InflatingInputStream inflater(in, Poco::InflatingStreamBuf::STREAM_ZIP);
-    std::ostringstream out;
-    out << inflater.rdbuf();
-    return out.str();
-}
 } // namespace
 
 std::string Sha256Hex(const std::string& bytes)
@@ -135,17 +123,9 @@ bool LocalPackDownloadService::Fetch(const PackSource& source, const std::string
             return false;
         }
     std::map<std::string, std::string> contents;
-    try
-    {
-        for (const ZipDirectoryEntry& entry : zip.mDirectory)
-            if (entry.fileName.back() != '/')
-                contents[entry.fileName] = MemberContent(zip, entry);
-    }
-    catch (const std::exception& exception)
-    {
-        error = std::string("an entry cannot be unpacked: ") + exception.what();
-        return false;
-    }
+    for (const ZipDirectoryEntry& entry : zip.mDirectory)
+        if (entry.fileName.back() != '/' && !ReadArchiveMember(zip, entry, contents[entry.fileName], error))
+            return false;
     try
     {
         for (const ZipDirectoryEntry& entry : zip.mDirectory)

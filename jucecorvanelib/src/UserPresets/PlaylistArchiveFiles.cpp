@@ -1,11 +1,10 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
 
 #include "basictools/stlutils/StringUtils.h"
-#include "ziptool/src/Crc32.h"
 #include "ziptool/src/ZipEntryChecks.h"
 #include "ziptool/src/ZipFile.h"
+#include "ziptool/src/ZipMembers.h"
 
-#include <Poco/InflatingStream.h>
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
@@ -22,7 +21,6 @@ namespace
 {
 constexpr uint32_t kRegularFile = 0100000;
 constexpr uint32_t kDirectory = 0040000;
-constexpr uint16_t kDeflated = 8;
 } // namespace
 
 bool WritePlaylistArchive(const std::string& folder, const std::string& topFolder, const std::string& archivePath,
@@ -137,31 +135,9 @@ bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& t
             continue;
         }
         fs::create_directories(target.parent_path());
-        std::string contents = zip.mFiles[entry.fileName];
-        if (entry.compressionMethod == kDeflated)
-        {
-            std::istringstream packed(contents);
-            Poco::InflatingInputStream inflating(packed, Poco::InflatingStreamBuf::STREAM_ZIP);
-            std::string unpacked;
-            char buffer[65536];
-            while (inflating.read(buffer, sizeof(buffer)) || inflating.gcount() > 0)
-            {
-                unpacked.append(buffer, static_cast<size_t>(inflating.gcount()));
-                if (unpacked.size() > entry.uncompressedSize)
-                    break;
-            }
-            if (unpacked.size() != entry.uncompressedSize)
-            {
-                error = "the entry \"" + entry.fileName + "\" does not unpack to its size";
-                return false;
-            }
-            contents = std::move(unpacked);
-        }
-        if (ComputeCrc32(contents.data(), contents.size()) != entry.crc32)
-        {
-            error = "the entry \"" + entry.fileName + "\" is damaged";
+        std::string contents;
+        if (!ReadArchiveMember(zip, entry, contents, error))
             return false;
-        }
         // A file of that name must not exist yet: an archive holding it twice writes it once.
         if (fs::exists(fs::symlink_status(target)))
         {
