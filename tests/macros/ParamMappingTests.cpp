@@ -241,6 +241,28 @@ TEST_F(Fixture, StoredMappingsComeBackAfterALoad)
     EXPECT_NEAR(mHost.Float(Host::kLevel), 0.3f, 1e-6f);
 }
 
+TEST_F(Fixture, TheInstrumentsMacroRequestsReloadASlotAndRefuseAMacroItDoesNotHave)
+{
+    // A preset applied by the sound-design tools: its mapping reaches the parameters unheard.
+    mHost.SetStored(mHost.SlotParam("Mapped", 1), int32_t(Host::kCutoff));
+    mHost.Set(mHost.SlotParam("Amount", 1), 1.0f);
+    EXPECT_FALSE(mHost.IsListened(Host::kCutoff));
+    mManager.ReloadSlotMacros(0, 1, true);
+    int32_t target = kNoMapping;
+    ASSERT_TRUE(mManager.FindTargetAt(Host::kMacro, 0, target));
+    EXPECT_EQ(target, int32_t(Host::kCutoff));
+    EXPECT_TRUE(mHost.IsListened(Host::kCutoff));
+    EXPECT_EQ(mManager.GetCurrentSlot(), 0u);
+    EXPECT_FALSE(mManager.IsBusy());
+    mManager.ReloadSlotMacros(5, 0, false);   // no such slot: nothing to reload
+    // The slot has two macros: a third cannot be generated; without the hardware controller's
+    // controls all of them keep what they map.
+    EXPECT_FALSE(mManager.GenerateMacros(1, 2, true));
+    EXPECT_TRUE(mManager.GenerateMacros(1, 0, false));
+    ASSERT_TRUE(mManager.FindTargetAt(Host::kMacro, 0, target));
+    EXPECT_EQ(target, int32_t(Host::kCutoff));
+}
+
 TEST_F(Fixture, ClearingASlotUnmapsTheTargetsInIt)
 {
     Map(1, Host::kCutoff);

@@ -214,6 +214,11 @@ public:
     virtual bool AddParamMapping() { return true; }
     virtual int32_t UpdateParamMappings() { return 0; }
     virtual bool ApplyPresetData(const PresetData& preset) { return true; }
+    // The running instrument's macros of a slot made again after ApplyPresetData: generated from
+    // the parts (false when the one macro asked for does not exist), or their stored mappings
+    // reloaded; one macro (single) or all.
+    virtual bool GenerateSlotMacros(uint32_t slot, uint64_t index, bool single) { return true; }
+    virtual bool ReloadSlotMacros(uint32_t slot, uint64_t index, bool single) { return true; }
     virtual PresetData GetDefaultPreset() { return PresetData(); }
     virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool copyToAllParts);
     virtual void ConvertCurrentEditedPresetFromMultiToSingle();

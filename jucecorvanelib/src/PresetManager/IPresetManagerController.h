@@ -141,6 +141,9 @@ public:
     virtual void ShowPartEditor(uint32_t part) {}
     virtual void SetMappingFocusedPart(uint32_t part) {}
     virtual bool RemapMacroSet(uint32_t slot, uint32_t set) { return false; }
+    // The mapping manager's macros of a slot made again (see IPresetManager::GenerateSlotMacros).
+    virtual bool GenerateSlotMacros(uint32_t slot, uint64_t index, bool single) { return true; }
+    virtual void ReloadSlotMacros(uint32_t slot, uint64_t index, bool single) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

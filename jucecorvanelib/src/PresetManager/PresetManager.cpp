@@ -229,6 +229,19 @@ bool PresetManager::ApplyPresetData(const PresetData& preset)
     return mController->SetStateFromPresetData(copy, 1) != 0;
 }
 
+bool PresetManager::GenerateSlotMacros(uint32_t slot, uint64_t index, bool single)
+{
+    return mController != nullptr && mController->GenerateSlotMacros(slot, index, single);
+}
+
+bool PresetManager::ReloadSlotMacros(uint32_t slot, uint64_t index, bool single)
+{
+    if (mController == nullptr)
+        return false;
+    mController->ReloadSlotMacros(slot, index, single);
+    return true;
+}
+
 PresetData PresetManager::GetCurrentPresetData()
 {
     if (mController == nullptr)

@@ -110,6 +110,8 @@ public:
     bool AddParamMapping() override { return mController != nullptr; }
     int32_t UpdateParamMappings() override;
     bool ApplyPresetData(const PresetData& preset) override;
+    bool GenerateSlotMacros(uint32_t slot, uint64_t index, bool single) override;
+    bool ReloadSlotMacros(uint32_t slot, uint64_t index, bool single) override;
     PresetData GetCurrentPresetData() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool copyToAllParts) override;
     void ConvertSysexToPresets(const std::string& path, const std::string& bank) override;

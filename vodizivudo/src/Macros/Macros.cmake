@@ -8,6 +8,7 @@ add_library(vodizivudo_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingMgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingModulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingMacros.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParamMappingMgr.cpp)
 target_include_directories(vodizivudo_macros PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -7,9 +7,14 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Corvane::VodizivUdo
 {
+
+// The families that are no macro's: direct links and the hardware controller's controls.
+inline const std::string kDirectFamily = "__Mapped__";
+inline const std::string kHardwareFamily = "__HW_Mapped__";
 
 inline uint32_t SlotOfId(int32_t inId)
 {

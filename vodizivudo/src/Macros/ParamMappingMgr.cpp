@@ -15,9 +15,6 @@ namespace Corvane::VodizivUdo
 {
 namespace
 {
-const std::string kDirectFamily = "__Mapped__";
-const std::string kHardwareFamily = "__HW_Mapped__";
-
 template <class T>
 T ValueAtOr(const std::vector<T>& inList, size_t inIndex, T inDefault)
 {

@@ -143,6 +143,8 @@ public:
     void InitializeSlot(uint32_t inSlot, int32_t inInstrumentId) override { BuildSlot(inSlot, inInstrumentId); }
     void ApplyMappingsToAllSlots() override;
     bool IsBusy() const override { return mReloading || mApplying; }
+    bool GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inSingle) override;
+    void ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
     void UpdateMacroDrivenParams(uint32_t inId) override;
     void UpdateMacroDrivenParamsFromSource(uint32_t inId, int32_t inSourceKind) override;
     void UpdateMappingTargets(uint32_t inId, int32_t inSourceKind) override;
@@ -173,6 +175,10 @@ private:
     bool WriteMappedValue(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
     void UpdateModulationDisplay(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
     void InitMappingCurve(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget);
+    // The parameter that the hardware control of slot 0's macro k drives in a part; -1 for none.
+    int32_t FindHardwareMappedTarget(size_t inMacro, uint32_t inPart) const;
+    // Maps a target into the first of the free mapping slots at the end of slot 0's macro k.
+    void AssignToMacro(size_t inMacro, int32_t inTarget);
     void TellPanel() const;
 
     IMappingHost& mHost;

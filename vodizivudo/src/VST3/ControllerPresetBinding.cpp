@@ -277,6 +277,18 @@ void ControllerPresetBinding::SetMappingFocusedPart(uint32_t inPart)
     mController.SetMappingFocusedPart(inPart);
 }
 
+bool ControllerPresetBinding::GenerateSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle)
+{
+    IParamMappingManager* manager = mController.GetParamMappingMgr();
+    return manager == nullptr || manager->GenerateMacros(inSlot, inIndex, inSingle);
+}
+
+void ControllerPresetBinding::ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle)
+{
+    if (IParamMappingManager* manager = mController.GetParamMappingMgr())
+        manager->ReloadSlotMacros(inSlot, inIndex, inSingle);
+}
+
 void ControllerPresetBinding::RequestHostParamRestart()
 {
     if (mController.componentHandler)

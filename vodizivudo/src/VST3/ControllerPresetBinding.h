@@ -73,6 +73,8 @@ public:
     int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
     void ShowPartEditor(uint32_t inPart) override;
     void SetMappingFocusedPart(uint32_t inPart) override;
+    bool GenerateSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
+    void ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;
     void ExportNKSPages() override;
     void SetSoundPreviewUrl(const std::string& inUrl) override;

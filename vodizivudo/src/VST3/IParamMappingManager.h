@@ -60,6 +60,13 @@ public:
     virtual uint32_t GetCurrentSlot() const { return 0; }
     // Macro-mapping assign mode; the manager mirrors it in the reserved "MapAssignModeOn".
     virtual void SetAssignMode(bool /*inOn*/) {}
+    // Macros of slot 0 taken again from what the parts' hardware controls reach, after part
+    // inPart (1 or 2) was replaced: one macro (inSingle) or all; false when the one macro is not
+    // among the slot's macros. A manager without per-slot macros has nothing to generate.
+    virtual bool GenerateMacros(uint32_t /*inPart*/, uint64_t /*inIndex*/, bool /*inSingle*/) { return true; }
+    // Brings the stored mappings of a slot into force again after the instrument received a
+    // preset's values (one macro's or all, as the caller asks).
+    virtual void ReloadSlotMacros(uint32_t /*inSlot*/, uint64_t /*inIndex*/, bool /*inSingle*/) {}
     // Builds the macros and hardware mappings of a slot that received an instrument (0: none);
     // a manager without per-slot macros has nothing to build.
     virtual void InitializeSlot(uint32_t /*inSlot*/, int32_t /*inInstrumentId*/) {}

@@ -1,0 +1,115 @@
+// The instrument's macros made again on request: slot 0's macros taken from the parts' hardware
+// controls, and a slot's stored mappings brought back into force.
+
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/Macros/MappingIds.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Corvane::VodizivUdo
+{
+namespace
+{
+const std::array<const char*, 4> kDefaultMacroNames = {"Brightness", "Timbre", "Time", "Movement"};
+} // namespace
+
+int32_t ParamMappingMgr::FindHardwareMappedTarget(size_t inMacro, uint32_t inPart) const
+{
+    const SlotRecord& main = mSlots[0];
+    const auto controls = main.mFamilies.find(kHardwareFamily);
+    if (controls == main.mFamilies.end() || inMacro >= main.mMacroParams.size())
+        return kNoMapping;
+    const std::vector<int32_t>& params = controls->second.mSlotParams;
+    const auto control = std::find_if(params.begin(), params.end(), [&](int32_t inParam) {
+        return ReadStoredId(inParam) == main.mMacroParams[inMacro];
+    });
+    if (control == params.end() || inPart >= kSlotCount)
+        return kNoMapping;
+    const SlotRecord& part = mSlots[inPart];
+    const auto partControls = part.mFamilies.find(kHardwareFamily);
+    const size_t i = size_t(control - params.begin());
+    if (partControls == part.mFamilies.end() || i >= partControls->second.mSources.size() ||
+        partControls->second.mSources[i] == kNoMapping)
+        return kNoMapping;
+    const std::optional<uint32_t> first = GetMappedParamId(uint32_t(partControls->second.mSources[i]));
+    const std::optional<uint32_t> second = first ? GetMappedParamId(*first) : std::nullopt;
+    return second ? int32_t(*second) : kNoMapping;
+}
+
+void ParamMappingMgr::AssignToMacro(size_t inMacro, int32_t inTarget)
+{
+    const auto family = mSlots[0].mFamilies.find(MacroFamilyName(inMacro + 1));
+    if (inTarget == kNoMapping || family == mSlots[0].mFamilies.end() || family->second.mSources.empty())
+        return;
+    const std::vector<int32_t>& targets = family->second.mTargets;
+    if (std::find(targets.begin(), targets.end(), inTarget) != targets.end())
+        return;
+    // The free slots after the last used one; none when the last one is used.
+    size_t free = targets.size();
+    while (free > 0 && targets[free - 1] == kNoMapping)
+        --free;
+    if (free == targets.size())
+        return;
+    SetMappedParameterModel(uint32_t(family->second.mSources[0]), inTarget, int32_t(free));
+}
+
+bool ParamMappingMgr::GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inSingle)
+{
+    const uint32_t edited = mEditedSlot;
+    const uint32_t current = mCurrentSlot;
+    mEditedSlot = mCurrentSlot = 0;
+    const SlotRecord& main = mSlots[0];
+    const size_t count = main.mMacroParams.size();
+    if (inSingle && inIndex >= count)
+    {
+        CLOG("common", 4, "Trying to generate macro at ", inIndex);
+        mEditedSlot = edited;
+        mCurrentSlot = current;
+        return false;
+    }
+    const size_t first = inSingle ? size_t(inIndex) : 0;
+    const size_t end = inSingle ? first + 1 : count;
+    for (size_t k = first; k < end; ++k)
+    {
+        const auto family = main.mFamilies.find(MacroFamilyName(k + 1));
+        const bool empty = family == main.mFamilies.end() ||
+                           std::all_of(family->second.mSlotParams.begin(), family->second.mSlotParams.end(),
+                                       [this](int32_t inParam) { return ReadStoredId(inParam) == kNoMapping; });
+        if (empty || inPart == 1)
+        {
+            AssignToMacro(k, FindHardwareMappedTarget(k, 1));
+            const std::string name = k < kDefaultMacroNames.size() ? kDefaultMacroNames[k] : "Macro " + std::to_string(k + 1);
+            if (k < main.mMacroNameParams.size() && main.mMacroNameParams[k] != kNoMapping)
+            {
+                ParamValue text;
+                text.SetData(name.data(), name.size());
+                mHost.WriteValue(kOriginPropagate, uint32_t(main.mMacroNameParams[k]), text);
+            }
+        }
+        if (empty || inPart == 2)
+            AssignToMacro(k, FindHardwareMappedTarget(k, 2));
+    }
+    mEditedSlot = edited;
+    mCurrentSlot = current;
+    TellPanel();
+    return true;
+}
+
+void ParamMappingMgr::ReloadSlotMacros(uint32_t inSlot, uint64_t /*inIndex*/, bool /*inSingle*/)
+{
+    // The stored targets of every family of the slot are read again: the macro asked for is among them.
+    if (!mControllerReady || !mInitialised || inSlot >= kSlotCount || mSlots[inSlot].mFamilies.empty())
+        return;
+    const uint32_t current = mCurrentSlot;
+    mReloading = true;
+    mCurrentSlot = inSlot;
+    LoadCurrentSlot(inSlot);
+    mCurrentSlot = current;
+    mReloading = false;
+    TellPanel();
+}
+
+} // namespace Corvane::VodizivUdo
