@@ -276,22 +276,104 @@ TEST_F(SoundDesignTest, MacroNamesAreGivenTheirDefaultsAndReformatted)
     EXPECT_EQ(read.mDataValues.at("__Macro4_Name"), "Movement");
 }
 
-TEST_F(SoundDesignTest, ResettingAllMacrosOfASinglePresetRemovesThemWithoutThePlugIn)
+TEST_F(SoundDesignTest, ResettingMacrosOfASinglePresetSavesItAsASinglePreset)
+{
+    using Values = std::map<std::string, float>;
+    const struct
+    {
+        const char* what;
+        uint32_t index;
+        bool single;
+        bool refused;
+        Values regenerated;              // what the instrument puts back into its state
+        std::vector<std::string> calls;  // to the instrument, in order
+        Values saved;                    // macro values in the saved file, and none else
+        bool nameKept;                   // macro 2's name
+    } cases[] = {
+        // "All": the macros go without the instrument.
+        {"all", 0, false, false, {}, {}, {}, false},
+        // "2": the instrument holds the preset as slot 1 of a multi and regenerates macro 2 there.
+        {"macro 2", 1, true, false, {{"_Slot1___Macro2", 0.25f}},
+         {"apply", "reload 0 1 1", "reload 1 1 1", "reload 2 1 1", "state"},
+         {{"__Macro1", 0.3f}, {"__Macro2", 0.25f}, {"__Macro4", 0.6f}}, false},
+        // "4" refused by the instrument: saved without macro 4.
+        {"macro 4 refused", 3, true, true, {}, {"apply"}, {{"__Macro1", 0.3f}, {"__Macro2", 0.6f}}, true},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        PresetData preset = CleanPreset("Pad A");
+        preset.mValues["__Macro1"] = 0.3f;
+        preset.mValues["__Macro2"] = 0.6f;
+        preset.mValues["__Macro4"] = 0.6f;
+        preset.mDataValues["__Macro2_Name"] = "Old name";
+        const std::string path = WritePreset(preset);
+        auto& c = Start();
+        manager.calls.clear();
+        manager.refuseApply = k.refused;
+        manager.regenerated = k.regenerated;
+        // In place, as the page runs it.
+        c.RunTask([&c, &k] { c.ResetMacros(k.index, k.single); }, false);
+        EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Reset Macros Done"), int32_t(eMessage_Success)));
+        EXPECT_EQ(manager.calls, k.calls);
+        if (!k.calls.empty() && !k.refused)
+        {
+            EXPECT_EQ(manager.applied.mId.mInstrument, 60);
+            EXPECT_EQ(manager.applied.mValues.count("_Slot1___Macro1"), 1u);
+            EXPECT_EQ(manager.applied.mValues.count("_Slot1___Macro" + std::to_string(k.index + 1)), 0u);
+        }
+        PresetData read;
+        ASSERT_TRUE(ReadPresetFile(path, read, 0));
+        EXPECT_EQ(read.mId.mInstrument, 37);
+        EXPECT_EQ(read.mId.mMode, int32_t(eMode_Single));
+        Values macros;
+        for (const auto& [name, value] : read.mValues)
+            if (name.rfind("__Macro", 0) == 0)
+                macros[name] = value;
+        EXPECT_EQ(macros, k.saved);
+        EXPECT_EQ(read.mDataValues.count("__Macro2_Name"), k.nameKept ? 1u : 0u);
+        EXPECT_FLOAT_EQ(read.mValues.at("Volume"), 0.5f);
+    }
+}
+
+TEST_F(SoundDesignTest, ResettingTheMacrosOfAFullMultiRegeneratesThePartsAndKeepsOnlySlotZeros)
 {
     PresetData preset = CleanPreset("Pad A");
     preset.mValues["__Macro1"] = 0.3f;
-    preset.mValues["__Macro4"] = 0.6f;
-    preset.mDataValues["__Macro2_Name"] = "Timbre";
+    ConvertPresetToOrviskSlot(preset, 1, eMode_Multi);
+    // The same sound in the second part.
+    preset.mId.mInstrumentPart2 = 37;
+    preset.mChildren[1] = preset.mChildren[0];
+    preset.mValues["__Macro2"] = 0.6f;
+    preset.mValues["_Slot2___Macro4"] = 0.9f;
     const std::string path = WritePreset(preset);
     auto& c = Start();
-    // In place, as the page runs it.
+    // The library lists only the product's own presets: the multi comes from the result list.
+    c.mUseResultList = true;
+    PresetRow row;
+    row.filePath = path;
+    Browser().GetFilters().mPresetList = {row};
+    manager.regenerated = {{"__Macro1", 0.7f}, {"_Slot1___Macro1", 0.4f}, {"_Slot2___Macro3", 0.2f}};
     c.RunTask([&c] { c.ResetMacros(0, false); }, false);
-    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("Reset Macros Done"), int32_t(eMessage_Success)));
+    EXPECT_EQ(c.GetMessage().first, "Reset Macros Done");
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"apply", "generate 1 0 0", "generate 2 0 0", "state"}));
+    // What the instrument was given has no macro left in any slot.
+    for (const char* key : {"__Macro2", "_Slot1___Macro1", "_Slot2___Macro4"})
+        EXPECT_EQ(manager.applied.mValues.count(key), 0u) << key;
+    // Saved as a preset of the multi's own instrument, wherever its folder is.
+    std::vector<std::string> saved;
+    for (const auto& entry : fs::recursive_directory_iterator(Root()))
+        if (entry.is_regular_file() && entry.path().filename() == "Pad A")
+            saved.push_back(entry.path().string());
+    ASSERT_EQ(saved.size(), 1u);
     PresetData read;
-    ASSERT_TRUE(ReadPresetFile(path, read, 0));
-    EXPECT_EQ(read.mValues.count("__Macro1") + read.mValues.count("__Macro4"), 0u);
-    EXPECT_EQ(read.mDataValues.count("__Macro2_Name"), 0u);
-    EXPECT_FLOAT_EQ(read.mValues.at("Volume"), 0.5f);
+    ASSERT_TRUE(ReadPresetFile(saved[0], read, 0));
+    EXPECT_EQ(read.mId.mInstrument, 60);
+    EXPECT_FLOAT_EQ(read.mValues.at("__Macro1"), 0.7f);
+    EXPECT_EQ(read.mValues.count("__Macro2"), 0u);
+    EXPECT_EQ(read.mValues.count("_Slot1___Macro1") + read.mValues.count("_Slot2___Macro3") +
+                  read.mValues.count("_Slot2___Macro4"),
+              0u);
 }
 
 namespace

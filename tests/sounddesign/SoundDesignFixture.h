@@ -47,6 +47,50 @@ public:
     {
         files.insert(files.end(), additionalFiles.begin(), additionalFiles.end());
     }
+    // The running instrument: what was applied; each macro generation or reload puts the
+    // regenerated values into its state. Calls are recorded as "apply", "state",
+    // "generate <slot> <index> <single>" and "reload <slot> <index> <single>".
+    bool ApplyPresetData(const PresetData& preset) override
+    {
+        calls.push_back("apply");
+        if (refuseApply)
+            return false;
+        applied = instrument = preset;
+        return true;
+    }
+    bool GenerateSlotMacros(uint32_t slot, uint64_t index, bool single) override
+    {
+        return Regenerate("generate", slot, index, single);
+    }
+    bool ReloadSlotMacros(uint32_t slot, uint64_t index, bool single) override
+    {
+        return Regenerate("reload", slot, index, single);
+    }
+    PresetData GetCurrentPresetData() override
+    {
+        calls.push_back("state");
+        return instrument;
+    }
+    bool Regenerate(const std::string& call, uint32_t slot, uint64_t index, bool single)
+    {
+        calls.push_back(call + " " + std::to_string(slot) + " " + std::to_string(index) + " " + std::to_string(single));
+        for (const auto& [name, value] : regenerated)
+            instrument.mValues[name] = value;
+        return true;
+    }
+    // The presets the browser asked the manager to load.
+    bool LoadThroughPresetLoader(const PresetLoadRequest& request) override
+    {
+        loadedPaths.push_back(request.path);
+        return true;
+    }
+    std::vector<std::string> loadedPaths;
+    PresetData applied;
+    PresetData instrument;
+    std::map<std::string, float> regenerated;
+    std::vector<std::string> calls;
+    bool refuseApply = false;
+
     std::map<std::string, std::string> texts;
     std::vector<FileToExport> additionalFiles;
     bool validator = false;

@@ -291,9 +291,20 @@ void SoundDesignerModeController::ResetMacros(uint32_t index, bool single)
         {
             // The running plug-in rebuilds the default macros of what it was given.
             if (!mPresetManager->ApplyPresetData(preset))
+            {
                 SetMessage("Error when loading preset " + preset.mId.mName, eMessage_Error);
+                // Saved without its macros, but as the single preset it was.
+                if (converted)
+                    ConvertOrviskSlotToPluginSingle(preset, 1, false);
+            }
             else
             {
+                if (full)
+                    for (uint32_t slot : {1u, 2u})
+                        mPresetManager->GenerateSlotMacros(slot, index, single);
+                else
+                    for (uint32_t slot : {0u, 1u, 2u})
+                        mPresetManager->ReloadSlotMacros(slot, index, single);
                 PresetData state = mPresetManager->GetCurrentPresetData();
                 if (isFull(state) && !single)
                 {
