@@ -367,6 +367,38 @@ TEST_F(SoundDesignWindowTest, TheParameterFieldOffersTheNamesThatHoldTheTypedTex
     EXPECT_EQ(field.GetPopup(), nullptr);
 }
 
+TEST_F(SoundDesignWindowTest, AfterAUtilitiesTaskTheInstrumentLoadsTheSelectionsFirstPreset)
+{
+    WritePreset(CleanPreset("Pad A"));
+    WritePreset(CleanPreset("Pad B"));
+    auto& w = Open();
+    w.GetTabs().setCurrentTabIndex(1);
+    auto& utilities = dynamic_cast<TabUtils&>(*w.GetTabs().getTabContentComponent(1));
+    const std::vector<PresetDataId> presets = C().GetPresets();
+    ASSERT_EQ(presets.size(), 2u);
+    const std::string first = Browser().GetPresetPath(presets.front(), true);
+    const auto renameAll = [&] {
+        utilities.buttonClicked(&utilities.GetRenameMacroButtons()[0]);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Idle() && C().GetMessage().first == "Rename Macros Done"; }, 20s));
+        // The status bar's next tick tells the pages.
+        UiSession::RunFor(100ms);
+    };
+    // Before the same-instrument check nothing is loaded.
+    renameAll();
+    EXPECT_TRUE(manager.loadedPaths.empty());
+    utilities.buttonClicked(&utilities.GetCheckButton());
+    ASSERT_TRUE(C().mAllPresetsShareInstrument);
+    renameAll();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !manager.loadedPaths.empty(); }, 10s));
+    EXPECT_EQ(manager.loadedPaths, std::vector<std::string>{first});
+    // Already the instrument's preset: not loaded again.
+    PresetData current;
+    current.mId = presets.front();
+    manager.SetCurrentPreset(current, first, 0);
+    renameAll();
+    EXPECT_EQ(manager.loadedPaths.size(), 1u);
+}
+
 TEST(SoundDesignLookAndFeel, ScrollbarsButtonsAndFoldTriangles)
 {
     UiSession::StartWithDisplay(1600, 1000);
