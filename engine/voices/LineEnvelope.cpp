@@ -452,6 +452,7 @@ void EnvelopeDefinition::RunMultiPoint(EnvelopeState& s, int v, LumoVoice& voice
     dsp::Module* generator = voice.GetFunctionGenerator(synced, index);
     if (!generator || !synth)
         return;
+    s.ForgetHeldRow(); // the generator writes the row
     dsp::ProcessArgs args;
     if (synth->currentBlock)
         args = *synth->currentBlock;

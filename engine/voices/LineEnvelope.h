@@ -52,6 +52,15 @@ struct EnvelopeState
     // Rows of the current block: rate modulation read, envelope value written.
     const float* rateRow = nullptr;
     float* sourceRow = nullptr;
+    // What the last held run left in a source row: heldRow holds the value of bits heldBits over
+    // samples [heldFrom, heldTo), so a held level there writes nothing again. Anything else the
+    // envelope writes to its row forgets it (ForgetHeldRow).
+    const float* heldRow = nullptr;
+    uint32_t heldBits = 0;
+    uint32_t heldFrom = 0;
+    uint32_t heldTo = 0;
+
+    void ForgetHeldRow() { heldRow = nullptr; }
 
     // The fields an inline run (TickRun) changes, to take a run back.
     struct RunFields
@@ -128,8 +137,8 @@ struct EnvelopeDefinition
     inline float TickInline(EnvelopeState& state, int v, uint32_t j, LumoVoice& voice);
     // The inline steps of Tick for samples j .. j + n - 1 (out[i] gets sample j + i), stopping
     // before the first step that needs Tick; returns the samples done. Changes nothing but the
-    // state's run fields (EnvelopeState::RunFields) and its source row, so restoring them undoes
-    // a run. held: when not null, a run at one value throughout (a held level) that has a row
+    // state's run fields (EnvelopeState::RunFields), its source row and what it knows of the row
+    // (the held* fields, true of the row either way), so restoring the run fields undoes a run. held: when not null, a run at one value throughout (a held level) that has a row
     // writes the row only, leaving out untouched, and sets *held. In LineEnvelopeTick.h.
     inline int TickRun(EnvelopeState& state, uint32_t j, int n, float* out, bool* held = nullptr) const;
     // Multi-point mode, once per block before the ticks.
@@ -157,8 +166,10 @@ private:
     {
         s.level = level;
         s.output = level * s.velocityScale;
-        if (s.sourceRow)
+        if (s.sourceRow) {
             s.sourceRow[j] = s.output;
+            s.ForgetHeldRow();
+        }
         return s.output;
     }
 };

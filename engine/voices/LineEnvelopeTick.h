@@ -9,6 +9,7 @@
 
 #include "engine/voices/LineEnvelope.h"
 #include "engine/voices/LumoSynth.h"
+#include "engine/voices/SettledSignals.h"
 
 namespace Corvane::Lumo {
 
@@ -19,6 +20,26 @@ constexpr float kAdsrEnd = 0.000001f;
 
 // Values whose exponent bits are all zero (denormals and zero) become 0.
 inline double FlushDenormal(double x) { return std::fpclassify(float(x)) == FP_SUBNORMAL ? 0.0 : x; }
+
+// Samples [from, to) of the state's source row take y. A held level writes the same row block
+// after block: left out where the last fill put y there already and the row's first sample of
+// the run still holds it (the matrix clears a stopped voice's rows, and resizes them, to zeros).
+inline void FillHeldRow(EnvelopeState& s, float* row, uint32_t from, uint32_t to, float y)
+{
+    const uint32_t bits = ValueBits(y);
+    const bool same = s.heldRow == row && s.heldBits == bits;
+    if (same && from >= s.heldFrom && to <= s.heldTo && ValueBits(row[from]) == bits)
+        return;
+    std::fill(row + from, row + to, y);
+    if (same && from >= s.heldFrom && from <= s.heldTo) {
+        s.heldTo = std::max(s.heldTo, to);
+    } else {
+        s.heldRow = row;
+        s.heldBits = bits;
+        s.heldFrom = from;
+        s.heldTo = to;
+    }
+}
 
 } // namespace EnvelopeDetail
 
@@ -93,12 +114,14 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
     };
     float level = s.level;
     int i = 0;
+    bool emitted = false;
     auto emit = [&](float value) {
         level = value;
         const float y = value * velocity;
         if (row)
             row[j + uint32_t(i)] = y;
         out[i] = y;
+        emitted = true;
     };
     // The rest of the run at one value; a whole run at one value goes to the row alone when the
     // caller reads it there (held).
@@ -111,8 +134,12 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
             *held = true;
         else
             std::fill(out + i, out + n, y);
-        if (row)
-            std::fill(row + j + uint32_t(i), row + j + uint32_t(n), y);
+        if (row) {
+            if (emitted)
+                s.ForgetHeldRow();
+            emitted = false;
+            EnvelopeDetail::FillHeldRow(s, row, j + uint32_t(i), j + uint32_t(n), y);
+        }
         i = n;
     };
 
@@ -201,6 +228,8 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
         }
         s.position = position;
     }
+    if (emitted && row)
+        s.ForgetHeldRow();
     if (i > 0) {
         s.level = level;
         s.output = level * velocity;

@@ -332,7 +332,6 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     LumoSynth& sy = *synth;
     const int v = in.voiceIndex;
     const bool* runs = in.runs;
-    const float* noiseSource = sy.VoiceSourceRow(v, ModSource::kNoise);
     static constexpr float zeros[kChunk] = {};
 
     alignas(16) float glide[kChunk];
@@ -343,8 +342,13 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
 
     // Read before any envelope runs: an envelope that finishes the voice clears its pressure and
     // rows, which the chunk's samples up to that one must not see.
-    for (int j = 0; j < frames; ++j)
-        noise[j] = noiseSource[offset + j] * in.noiseLevel;
+    // Without noise the voice's noise row (whatever it last held) is not read.
+    mix.noiseless = in.noiseLevel == 0.0f;
+    if (!mix.noiseless) {
+        const float* noiseSource = sy.VoiceSourceRow(v, ModSource::kNoise);
+        for (int j = 0; j < frames; ++j)
+            noise[j] = noiseSource[offset + j] * in.noiseLevel;
+    }
     const float x = float(pressure);
 
     const float oldPhases[2] = {oscillators[0].phase, oscillators[1].phase};
@@ -423,6 +427,7 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
             const float* m = at[kMod[k]]; // may be the row itself: each sample in place
             for (int j = 0; j < count; ++j)
                 row[offset + j] = m[j] * in.modDepth[k];
+            envelopeStates[kMod[k]].ForgetHeldRow();
         }
     }
 
@@ -681,7 +686,8 @@ void LumoVoice::MixChunk(bool dcBlocked)
     const bool uses2 = lineMode != 0;
     const float* a1 = mix.amp[0];
     const float* a2 = mix.amp[1];
-    const float* noise = mix.noise;
+    static constexpr float zeros[kChunk] = {};
+    const float* noise = mix.noiseless ? zeros : mix.noise;
     float* step1 = mix.lines[0];
     float* step2 = mix.lines[1];
 

@@ -144,6 +144,7 @@ private:
         int count = 0;
         float** outputs = nullptr;
         bool dcBlocked = false; // the lines rendered with their DC blockers
+        bool noiseless = false; // no noise level: noise holds nothing, the lines mix with zeros
     };
     PendingMix mix;
 

@@ -296,3 +296,54 @@ TEST(SettledSignals, HeldNotesSoundTheSameWithAndWithoutMatrixRows)
             ASSERT_TRUE(SameBits(renders[0][i], renders[1][i])) << i;
     }
 }
+
+// An envelope held at one level fills its matrix row once and then leaves it while the row holds
+// that level; the rows of the running envelopes hold their levels in every block, also after the
+// row was cleared under the held note (as the matrix clears a stopped voice's rows, or resizes
+// them), and for a new note on the voice that reaches the same levels after the last one ended.
+TEST(SettledSignals, HeldEnvelopeRowsHoldTheirLevelsEveryBlock)
+{
+    SynthHarness h;
+    Corvane::dsp::LumoModulations matrix;
+    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
+    h.synth->modulations = &matrix;
+    h.synth->pendingLineMode = 2; // both lines: six envelopes run
+    h.synth->ApplySettingsNow();
+    auto expectRowsHold = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int checked = 0;
+        for (int v = 0; v < h.synth->VoiceCount(); ++v) {
+            LumoVoice& voice = h.Voice(v);
+            if (!voice.IsActive())
+                continue;
+            for (int e = 0; e < 6; ++e) {
+                const float* row = matrix.GetVoiceSourceBuffer(uint32_t(v), uint32_t(e)).data;
+                for (int i = 0; i < SynthHarness::kBlock; ++i)
+                    ASSERT_TRUE(SameBits(row[i], voice.envelopeStates[e].output)) << "envelope " << e << " at " << i;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 6);
+    };
+    h.NoteOn(57);
+    h.Render(48000);
+    EXPECT_GT(h.Voice(0).envelopeStates[4].output, 0.5f);
+    expectRowsHold("held");
+    h.Render(SynthHarness::kBlock);
+    expectRowsHold("held, a block later");
+    for (int e = 0; e < 6; ++e) { // as the matrix clears a stopped voice's rows
+        float* row = matrix.GetVoiceSourceBuffer(0, uint32_t(e)).data;
+        std::fill(row, row + SynthHarness::kBlock, 0.0f);
+    }
+    h.Render(SynthHarness::kBlock);
+    expectRowsHold("after the rows were cleared");
+    matrix.Configure(2 * SynthHarness::kBlock, float(SynthHarness::kRate));
+    h.Render(SynthHarness::kBlock);
+    expectRowsHold("after the rows were resized");
+    h.NoteOff(57);
+    h.Render(48000);
+    ASSERT_FALSE(h.Voice(0).IsActive());
+    h.NoteOn(57);
+    h.Render(48000);
+    expectRowsHold("a new note at the same levels");
+}
