@@ -768,11 +768,12 @@ void LumoVoice::MixChunk(bool dcBlocked)
                   sy.LineOutputBuffer(3) + offset, count);
     else
         AddPannedMix(o1, o2, gains[0], gains[1], gains[2], gains[3], outputs[0] + offset, outputs[1] + offset, count);
-    float* out1Source = sy.VoiceSourceRow(v, ModSource::kLine1Output) + offset;
-    float* out2Source = sy.VoiceSourceRow(v, ModSource::kLine2Output) + offset;
-    for (int j = 0; j < count; ++j) {
-        out1Source[j] = Clamp(o1[j], -1.0f, 1.0f);
-        out2Source[j] = Clamp(o2[j], -1.0f, 1.0f);
+    // The line outputs are control-rate sources: the matrix reads a block's first sample alone.
+    static_assert(ModSource::kLine1Output >= int(LumoModulations::kAudioSources) &&
+                  ModSource::kLine2Output >= int(LumoModulations::kAudioSources));
+    if (offset == 0 && count > 0) {
+        sy.VoiceSourceRow(v, ModSource::kLine1Output)[0] = Clamp(o1[0], -1.0f, 1.0f);
+        sy.VoiceSourceRow(v, ModSource::kLine2Output)[0] = Clamp(o2[0], -1.0f, 1.0f);
     }
 }
 

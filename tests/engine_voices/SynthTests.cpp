@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SynthFixture.h"
+#include "engine/modulation/LumoModulations.h"
 #include "tests/common/AudioTestUtils.h"
 
 using namespace Corvane::Lumo;
@@ -301,6 +302,38 @@ TEST(LumoVoice, RingModulationWithAmountZeroSilencesLine2)
     const float* l1 = h.synth->LineOutputBuffer(0);
     EXPECT_EQ(Corvane::Test::Rms(l2, 64), 0.0);
     EXPECT_GT(Corvane::Test::Rms(l1, 64), 0.0);
+}
+
+// The line outputs are control-rate matrix sources: each block's value is the first sample of
+// the voice's lines, as the line buffers have it before the output gain (settled here).
+TEST(LumoVoice, LineOutputSourcesTakeEachBlocksFirstSample)
+{
+    SynthHarness h;
+    Corvane::dsp::LumoModulations matrix;
+    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
+    h.synth->modulations = &matrix;
+    h.synth->pendingLineMode = 2;
+    h.synth->ApplySettingsNow();
+    h.synth->lineOutputsWanted = true;
+    h.NoteOn(60);
+    h.Render(48000);
+    double ratio[2] = {0.0, 0.0};
+    int compared = 0;
+    for (int block = 0; block < 40; ++block) {
+        h.Render(SynthHarness::kBlock);
+        for (int k = 0; k < 2; ++k) {
+            const float source = matrix.GetVoiceSourceBuffer(0, uint32_t(ModSource::kLine1Output + k)).data[0];
+            const float line = h.synth->LineOutputBuffer(2 * k)[0]; // its left side
+            if (std::fabs(source) < 1e-3f)
+                continue;
+            const double r = double(line) / double(source);
+            if (ratio[k] == 0.0)
+                ratio[k] = r;
+            EXPECT_NEAR(r, ratio[k], 1e-5 * std::fabs(ratio[k])) << "line " << k + 1 << ", block " << block;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40);
 }
 
 TEST(LumoVoice, NoteStartsAtIdenticalPhasesAndKeyScaling)
