@@ -1,6 +1,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "basictools/Resources.h"
+#include "tests/common/LogCapture.h"
 
 #include <chrono>
 #include <fstream>
@@ -135,6 +136,32 @@ TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlists_V2"), "Kept");
     EXPECT_FALSE(controller->IsPopulating());
     EXPECT_TRUE(controller->IsDatabaseChanged());
+    Corvane::Resources::GetInstance()->SetResourcesFolder("");
+}
+
+// A damaged featured list or description file leaves only itself out.
+TEST_F(BrowserControllerTest, DamagedCatalogueFilesLeaveTheRestOfThePopulation)
+{
+    WriteOwnPreset(true, "Basics", "Alpha");
+    WriteText(folder.Path() / PresetBrowserController::kOwnInstrumentFolder / "presets.featured.xml",
+              "<rootnode><item path=</rootnode>");
+    const fs::path resources = folder.Path() / "resources";
+    WriteText(resources / "descriptions.xml", "<rootnode><item name=\"x\"");
+    Corvane::Resources::GetInstance()->SetResourcesFolder(resources.string());
+    Corvane::Test::LogCapture log({"database"}, "browser-population-damaged");
+
+    MakeController();
+    controller->SetDatabaseExisted(false);
+    controller->Initialize(true, false, false);
+
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Preset_Id"), "Alpha");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Featured"), "0");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Descriptions"), "0");
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Tags_V2 ORDER BY idx)"),
+              "Red,Orange,Yellow,Green,Blue,Purple,Gray");
+    EXPECT_TRUE(controller->IsDatabaseChanged());
+    EXPECT_TRUE(log.Contains("presets.featured.xml left out")) << log.All();
+    EXPECT_TRUE(log.Contains("descriptions.xml left out")) << log.All();
     Corvane::Resources::GetInstance()->SetResourcesFolder("");
 }
 

@@ -5,6 +5,7 @@
 #include "ProductBundle.h"
 #include "ProductInProcess.h"
 
+#include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "lumo/src/controller/LumoUIBuilder.h"
 #include "tests/common/LogCapture.h"
 #include "tests/uitest/UiSession.h"
@@ -33,6 +34,15 @@ protected:
     Corvane::VodizivUdo::VuvorViewComp mRoot;
     Corvane::Lumo::LumoUIBuilder mBuilder{*mProduct.mController, &mRoot, 0};
 
+        // What was posted so far has run once a message posted after it has.
+    void Settle()
+    {
+        using namespace std::chrono_literals;
+        bool settled = false;
+        juce::MessageManager::callAsync([&settled] { settled = true; });
+        ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&settled] { return settled; }, 20s));
+    }
+
     // The lines at error level or above.
     std::string Complaints() const
     {
@@ -59,11 +69,27 @@ TEST_F(PanelLoadsClean, TheShippedPanelBuildsAndShowsWithoutAnErrorLogged)
     mRoot.setTopLeftPosition(0, 0);
     mRoot.addToDesktop(0);
     mRoot.setVisible(true);
-    // What showing posted has run once a message posted after it has.
-    bool settled = false;
-    juce::MessageManager::callAsync([&settled] { settled = true; });
-    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&settled] { return settled; }, 20s));
+    Settle();
     EXPECT_EQ(Complaints(), "");
+
+    // Every page of every tabbed group, chosen as its tab's click chooses it, then the first again.
+    size_t pages = 0;
+    for (const std::string& title : mBuilder.GetActionTitles())
+    {
+        auto* group = dynamic_cast<Corvane::JuceCorvaneLib::TabbedGroup*>(mBuilder.GetAction(title));
+        if (group == nullptr)
+            continue;
+        const int32_t count = int32_t(group->GetTabs().size());
+        for (int32_t tab = count - 1; tab >= 0; --tab)
+        {
+            mLog.Clear();
+            group->SetCurrentTab(tab, true);
+            Settle();
+            EXPECT_EQ(Complaints(), "") << title << ", tab " << tab;
+            ++pages;
+        }
+    }
+    EXPECT_GT(pages, 20u);
 }
 
 } // namespace

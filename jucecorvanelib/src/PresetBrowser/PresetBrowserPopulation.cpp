@@ -143,11 +143,11 @@ public:
     void MergeCatalogue()
     {
         YieldToModuleEnd();
-        ReadFeaturedPresets();
+        ReadCatalogueFile("presets.featured.xml", [this] { ReadFeaturedPresets(); });
         YieldToModuleEnd();
         mController.UpdatePresetVariations();
         YieldToModuleEnd();
-        ReadDescriptions();
+        ReadCatalogueFile("descriptions.xml", [this] { ReadDescriptions(); });
         YieldToModuleEnd();
         RefreshDefaultTags();
         mDatabase.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
@@ -157,6 +157,21 @@ public:
 
 private:
     fs::path Root() const { return fs::path(mModel.GetDatabaseFolder()); }
+
+    // A damaged catalogue file is logged and left out; the rest of the merge (variations, tags,
+    // the browser's update) goes on.
+    template <class Read>
+    void ReadCatalogueFile(const char* inName, Read inRead)
+    {
+        try
+        {
+            inRead();
+        }
+        catch (const std::exception& failure)
+        {
+            CLOG_ERROR("database", "[PresetBrowserController::populateDatabase] ", inName, " left out: ", failure.what());
+        }
+    }
 
     void ImportLegacyProjects()
     {

@@ -461,6 +461,15 @@ DeclarativeUI::ISmartComponentListener* UIBuilder::GetAction(const std::string& 
     return found == mActions.end() ? nullptr : found->second.get();
 }
 
+std::vector<std::string> UIBuilder::GetActionTitles() const
+{
+    std::vector<std::string> titles;
+    titles.reserve(mActions.size());
+    for (const auto& entry : mActions)
+        titles.push_back(entry.first);
+    return titles;
+}
+
 int32_t UIBuilder::GetParamIdxFromName(const std::string& /*inContext*/, const std::string& inName, bool& /*ioFound*/)
 {
     return std::stoi(inName);

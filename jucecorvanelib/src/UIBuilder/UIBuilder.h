@@ -200,6 +200,8 @@ public:
     // their tags and owned by the builder under their titles.
     virtual bool BuildActionsNode(const Node& inNode);
     DeclarativeUI::ISmartComponentListener* GetAction(const std::string& inTitle) const;
+    // The titles of every action built, in title order.
+    std::vector<std::string> GetActionTitles() const;
 
     // ---- the view --------------------------------------------------------------------------------
     void SetBaseView(BaseView* inBaseView) { mBaseView = inBaseView; }
