@@ -6,6 +6,8 @@
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
 #include "vodizivudo/src/Params/ProcessorDescriptors.h"
 
+#include "tests/common/ModuleEndGate.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -233,3 +235,20 @@ TEST(PlugInsManagerCache, EvictsTheOldestInstanceAboveItsPreloadCountAndDestroys
 }
 
 #endif
+
+// Once the module's end has begun (a host ending its process with the instance alive) the
+// collector destroys nothing more: the engines' code and the module's objects may be gone. Its
+// owner still ends its thread and destroys what is left.
+TEST(PlugInsManagerCache, TheCollectorDestroysNothingOnceTheModulesEndHasBegun)
+{
+    const Corvane::Test::ModuleEndGate gate;
+    Corvane::VodizivUdo::PluginGC collector;
+    collector.StartThread("PluginGC");
+    gate.BeginEnd();
+    collector.Release(Corvane::VodizivUdo::ProcessorInstance{});
+    // The stop wakes the thread once more: the job it would have run then is refused too.
+    collector.StopThread();
+    EXPECT_EQ(collector.GetPendingCount(), 1u);
+    collector.Shutdown();
+    EXPECT_EQ(collector.GetPendingCount(), 0u);
+}

@@ -1,5 +1,8 @@
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 
+#include "tests/common/ModuleEndGate.h"
+#include "tests/common/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -335,6 +338,30 @@ TEST_F(AsyncPresetLoaderTest, StopLoadingIsIdempotent)
     EXPECT_EQ(mSteps.LoadedSoFar()[0].applied, AsyncPresetLoader::kAbandoned);
     ASSERT_EQ(steps.LoadedSoFar().size(), 1u);
     EXPECT_EQ(steps.LoadedSoFar()[0].applied, AsyncPresetLoader::kApplied);
+}
+
+// A host that ends the module with an instance alive: the module's end waits for the load under
+// way (which used to go on into the module's destroyed objects), the load lets go at its next
+// step, nothing is loaded afterwards, and the owner still stops its worker.
+TEST_F(AsyncPresetLoaderTest, TheModulesEndWaitsForTheLoadUnderWayAndNoLoadStartsAfterIt)
+{
+    const Corvane::Test::ModuleEndGate gate;
+    mLoader.Start();
+    LoadHeld(1);
+    EXPECT_EQ(gate.Working(), 1) << "the module's end would not wait for the load";
+    gate.BeginEnd();
+    mSteps.Release();
+    mSteps.WaitForStatuses(1);
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return gate.Working() == 0; })) << "the load's work was never left";
+
+    Async("afterTheEnd", 1);
+    mLoader.RequestLoad({"syncAfterTheEnd", 0, 0});
+    mLoader.StopLoading();
+    EXPECT_FALSE(mLoader.IsThreadRunning());
+    const auto loaded = mSteps.LoadedSoFar();
+    ASSERT_EQ(Paths(loaded), std::vector<std::string>{"hold"});
+    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(mSteps.Statuses().size(), 1u);
 }
 
 TEST(AsyncPresetLoaderInstruments, MultiPartPresetsPrepareTheirSlots)

@@ -57,6 +57,10 @@ void AsyncPresetLoader::RequestLoad(const PresetToLoadInfo& request)
         Wake();
         return;
     }
+    // Once the module's end has begun the worker runs no job that would take the cancel back, and
+    // nothing more is loaded.
+    if (ModuleEnding())
+        return;
     if (IsThreadRunning())
     {
         mCancel.exchange(true);

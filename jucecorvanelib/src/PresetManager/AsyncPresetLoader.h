@@ -5,7 +5,8 @@
 // part request the one of its part, so a burst of any length loads what the user chose last.
 // A synchronous request cancels the waiting ones and loads on the calling thread. A load that a
 // newer waiting request has made pointless is abandoned (ApplyPreset gives 2); when that newer
-// request then fails (a missing file), the abandoned one runs again.
+// request then fails (a missing file), the abandoned one runs again. Once the module's end has
+// begun, a load under way is abandoned at its next step and no request is loaded.
 
 #include "jucecorvanelib/src/PresetManager/IAsyncPresetLoadSteps.h"
 #include "jucecorvanelib/src/PresetManager/PresetToLoadInfo.h"

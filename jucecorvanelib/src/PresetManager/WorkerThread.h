@@ -3,7 +3,14 @@
 // A thread that sleeps until work is signalled, then runs T::Execute. T derives from
 // WorkerThread<T>. Stop is looked at only before the first wait and after each Execute, so a
 // stop request also signals work: a waiting thread wakes, runs one Execute and ends.
+//
+// Each Execute is background work of the module (basictools/BackgroundWork.h): the module's end
+// waits for a job under way, and once the end has begun no job starts and IsStopRequested is
+// true, so a job lets go at its next look. The thread itself only waits for its stop then, and
+// its owner joins it as before. A job never yields to the module's end (YieldToModuleEnd would
+// park the thread, and its owner's join would never return).
 
+#include "basictools/BackgroundWork.h"
 #include "basictools/MultiThreadLoader.h"
 
 #include <atomic>
@@ -59,7 +66,8 @@ public:
     }
 
     bool IsThreadRunning() const { return mThread.joinable(); }
-    bool IsStopRequested() const { return mStop.load(); }
+    // The owner asked the thread to stop, or the module's end has begun.
+    bool IsStopRequested() const { return mStop.load() || ModuleEnding(); }
 
 private:
     void Run(const std::string& name)
@@ -73,7 +81,11 @@ private:
             mCondition.wait(lock, [this] { return mPending.load(); });
             mPending.exchange(false);
             lock.unlock();
-            static_cast<T*>(this)->Execute();
+            {
+                const BackgroundWorkScope work;
+                if (work.Entered())
+                    static_cast<T*>(this)->Execute();
+            }
             lock.lock();
             if (mStop.load())
                 return;
