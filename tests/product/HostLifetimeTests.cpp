@@ -73,6 +73,27 @@ bool Mapped(const std::string& inPath)
     return false;
 }
 
+// The first of the host's calls that the instance answered, null when it refused them all: an
+// instance the module has ended, or whose module's static objects are gone, touches nothing.
+const char* CallAnswered(Vst3Plugin& ioPlugin)
+{
+    IComponent* component = ioPlugin.GetComponent();
+    std::vector<uint8_t> state;
+    if (ioPlugin.GetState(state))
+        return "getState";
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    if (ioPlugin.Process({{0, {0x90, 64, 100}}}, {}, outputs, kBlock))
+        return "process";
+    if (component->setActive(true) == kResultOk)
+        return "setActive";
+    if (component->initialize(static_cast<IHostApplication*>(ioPlugin.GetHostContext())) == kResultOk)
+        return "initialize";
+    if (ioPlugin.GetController()->createView("editor") != nullptr)
+        return "createView";
+    return nullptr;
+}
+
 // What a host holds of a plug-in until its process ends. Built before the module is loaded, so
 // destroyed after the module's static objects.
 struct HeldUntilExit
@@ -81,8 +102,13 @@ struct HeldUntilExit
     std::unique_ptr<Vst3Plugin> mPlugin;   // terminated by the host, then released
     IPtr<HostContext> mHost;
     IPtr<IComponent> mComponent;   // only released: its destructor terminates it
+    // The host plays and asks for the state before it lets the instance go.
+    bool mCallsFirst = false;
     ~HeldUntilExit()
     {
+        if (mCallsFirst)
+            if (const char* answered = CallAnswered(*mPlugin))
+                ChildFail(std::string(answered) + " answered after the module's objects were gone");
         mPlugin.reset();
         mComponent = nullptr;
         (void)mModule.release();   // an exiting host does not unload its modules
@@ -161,20 +187,8 @@ std::string ThreadName(const std::string& inId)
         ChildFail("threads left after ModuleExit:" + left);
 
     // The instance refuses what the host still calls.
-    IComponent* component = plugin->GetComponent();
-    std::vector<uint8_t> state;
-    if (plugin->GetState(state))
-        ChildFail("getState answered after ModuleExit");
-    std::vector<float> leftOut(kBlock), right(kBlock);
-    float* outputs[] = {leftOut.data(), right.data()};
-    if (plugin->Process({}, {}, outputs, kBlock))
-        ChildFail("process answered after ModuleExit");
-    if (component->setActive(true) == kResultOk)
-        ChildFail("setActive answered after ModuleExit");
-    if (component->initialize(static_cast<IHostApplication*>(plugin->GetHostContext())) == kResultOk)
-        ChildFail("initialize answered after ModuleExit");
-    if (plugin->GetController()->createView("editor") != nullptr)
-        ChildFail("createView answered after ModuleExit");
+    if (const char* answered = CallAnswered(*plugin))
+        ChildFail(std::string(answered) + " answered after ModuleExit");
 
     // The host unloads the module, the instance still held: the module and its engine go.
     (void)plugin.release();
@@ -190,7 +204,8 @@ std::string ThreadName(const std::string& inId)
 enum class ExitCase
 {
     kHostTerminates,
-    kInstanceTerminatesItself
+    kInstanceTerminatesItself,
+    kHostCallsTheInstanceFirst
 };
 
 [[noreturn]] void ExitWithInstanceAlive(ExitCase inCase)
@@ -209,11 +224,14 @@ enum class ExitCase
     held.mModule = Vst3Module::Load(ProductTest::ProductBundle(), &error);
     if (!held.mModule)
         std::_Exit(2);
-    if (inCase == ExitCase::kHostTerminates)
+    if (inCase != ExitCase::kInstanceTerminatesItself)
     {
         held.mPlugin = Vst3Plugin::Create(*held.mModule, nullptr, &error);
         if (!held.mPlugin)
             std::_Exit(3);
+        held.mCallsFirst = inCase == ExitCase::kHostCallsTheInstanceFirst;
+        if (held.mCallsFirst && !held.mPlugin->Prepare(kRate, kBlock, &error))
+            std::_Exit(5);
     }
     else
     {
@@ -252,11 +270,13 @@ TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
 }
 
 // The instance's message loop keeps cycling on its own thread while the process destroys the
-// module's static objects: its cycles stop there (this crashed now and then under load).
+// module's static objects: its cycles stop there (this crashed now and then under load). A host
+// that still plays, asks for the state or initialises the instance then is refused.
 TEST(ProductLifetime, HostProcessExitsWithTheInstanceAlive)
 {
     LeaveTheInstanceToAChildProcess();
-    for (const ExitCase exitCase : {ExitCase::kHostTerminates, ExitCase::kInstanceTerminatesItself})
+    for (const ExitCase exitCase :
+         {ExitCase::kHostTerminates, ExitCase::kInstanceTerminatesItself, ExitCase::kHostCallsTheInstanceFirst})
     {
         SCOPED_TRACE(int(exitCase));
         EXPECT_EXIT(ExitWithInstanceAlive(exitCase), testing::ExitedWithCode(0), "");

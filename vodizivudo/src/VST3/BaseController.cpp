@@ -243,7 +243,7 @@ void BaseController::LoadXMLFiles(const std::string& inName)
 
 Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     if (mInitialised && !IsMakerWrapperName(mHostName))
@@ -551,6 +551,11 @@ Steinberg::tresult BaseController::terminate()
     mInitialised = false;
     ShutdownGuiToolkit(this);
     return result;
+}
+
+bool BaseController::RefusesHostCalls() const
+{
+    return mModuleExited.load(std::memory_order_relaxed) || Steinberg::ModuleTeardownBegun();
 }
 
 void BaseController::EndForModuleExit()

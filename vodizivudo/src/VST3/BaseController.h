@@ -1018,6 +1018,10 @@ private:
     std::atomic<bool> mTerminating{false};
     // Set by EndForModuleExit: initialize, processing, state and parameter calls are refused.
     std::atomic<bool> mModuleExited{false};
+    // Whether the host's calls are refused: the module ended this instance, or the module's static
+    // objects are going (a host exiting with the instance alive calls it after they are gone).
+    // Any thread, the audio thread too: two atomic loads.
+    bool RefusesHostCalls() const;
 
     std::string mParamXML;
     std::string mParamActionsXML;

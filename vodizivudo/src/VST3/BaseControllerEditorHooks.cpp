@@ -15,7 +15,7 @@ namespace Corvane::VodizivUdo
 
 Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return nullptr;
     const MessageLoopScope hold(mMessageLoop.get());
     if (!mInitialised || mTerminating)

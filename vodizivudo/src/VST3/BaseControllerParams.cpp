@@ -557,7 +557,7 @@ Steinberg::Vst::ParamValue BaseController::getParamNormalized(Steinberg::Vst::Pa
 
 Steinberg::tresult BaseController::setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     try

@@ -114,7 +114,7 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
 
 Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
-    if (mModuleExited.load(std::memory_order_relaxed))
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     mProcessStarted.exchange(true);
     NoteBlockForMessageThread();

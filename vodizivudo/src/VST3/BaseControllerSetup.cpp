@@ -232,7 +232,7 @@ std::unique_ptr<ProcessDataManager> BaseController::CreateProcessDataManager()
 
 Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup& setup)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("init", 2, "BaseController:", __LINE__, " [setupProcessing] ");
@@ -309,7 +309,7 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
 
 Steinberg::tresult BaseController::setActive(Steinberg::TBool state)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     if (mPlugInsMixer)

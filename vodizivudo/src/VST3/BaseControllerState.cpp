@@ -189,7 +189,7 @@ PresetData BaseController::BuildStateRecord() const
 
 Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("state", 0, "BaseController:", __LINE__, " [getState] ");
@@ -281,7 +281,7 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
 
 Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     struct HostCall
@@ -365,7 +365,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
 
 Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* state)
 {
-    if (mModuleExited.load())
+    if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     // Only one wrapper kind, in one host, passes a component state of its own.
