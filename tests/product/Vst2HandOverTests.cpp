@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 using namespace ProductTest;
-using namespace std::chrono_literals;
 
 namespace
 {
@@ -85,11 +84,15 @@ TEST(ProductVst2, AudioThreadParameterWritesAreLockFreeAndCoalesced)
     EXPECT_LT(ResidentBytes(), residentBefore + (8u << 20)) << "memory grew with the writes";
     EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
 
-    // The controller takes the last value on its message loop; nothing waits for a block.
-    EXPECT_TRUE(WaitFor([&] { return effect->getParameter(effect, index) == last; }, 100ms));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
+    // A main-thread opcode holds the message loop (any cycle under way has ended) and hands the
+    // waiting value over: from then on getParameter answers the controller's value.
+    char name[64] = {};
+    effect->dispatcher(effect, effGetEffectName, 0, 0, name, 0.f);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last) << "the controller did not take the last write";
     EXPECT_LT(noteLevel(), loud * 0.1) << "the engine did not hear the last write";
+    // What the blocks bring back to the controller leaves the host's value as it was.
+    effect->dispatcher(effect, effGetEffectName, 0, 0, name, 0.f);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
 }
 
 // What a host may send from its audio thread takes no lock: a cycle of the message loop holds its
