@@ -297,8 +297,9 @@ TEST_F(AsyncPresetLoaderTest, SynchronousRequestCancelsTheQueueAndLoadsOnTheCall
     LoadHeld(1);
     Async("queued0", 0);
     Async("queued2", 2);
+    // The held load lets go once the synchronous request has asked it to.
     std::thread release([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(Corvane::Test::WaitFor([this] { return mLoader.IsCancelling(); }));
         mSteps.Release();
     });
     mLoader.RequestLoad({"sync", 0, 0});
