@@ -18,6 +18,7 @@
 #include "lumo/src/controller/LumoUIBuilder.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
+#include "tests/uitest/PointerSeen.h"
 #include "tests/uitest/UiSession.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 
@@ -90,21 +91,16 @@ protected:
     Editor::TutoStepEditor& StepEditor() { return Content().GetStepEditor(); }
     Lib::TutorialAction& Player() { return dynamic_cast<Lib::TutorialAction&>(*mBuilder->GetAction("Tutorial")); }
 
-    static void MoveTo(juce::Point<int> inAt)
-    {
-        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));
-    }
-    // The pointer rests on the component, then clicks.
-    static void Click(juce::Component& inComponent)
+    // Each move and click is waited for until the panel has seen it.
+    void MoveTo(juce::Point<int> inAt) { ASSERT_TRUE(mPointer.MoveTo(inAt)) << "the pointer's move was not seen"; }
+    void Click(juce::Component& inComponent)
     {
         MoveTo(inComponent.getScreenBounds().getCentre());
-        UiSession::RunFor(100ms);
-        ASSERT_TRUE(XdoTool({"click", "1"}));
-        UiSession::RunFor(100ms);
+        ASSERT_TRUE(mPointer.Click()) << "the click was not seen";
     }
     static juce::Component* MenuItem(const juce::String& inText) { return ProductTest::FindMenuItem(inText); }
     // Once the menu shows the item, the pointer goes on it; a sub-menu's item opens its menu.
-    static void PointAtMenuItem(const juce::String& inText)
+    void PointAtMenuItem(const juce::String& inText)
     {
         juce::Component* item = nullptr;
         ASSERT_TRUE(UiSession::RunUntil([&] { return (item = MenuItem(inText)) != nullptr && item->isShowing(); }, 10s))
@@ -114,17 +110,13 @@ protected:
     // A menu takes an item once it has seen the press released: pressed until seen, released,
     // again while the item is there.
     static void ChooseMenuItem(const juce::String& inText) { ProductTest::ChooseMenuItemByText(inText); }
-    static void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
+    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
     {
         MoveTo(inFrom);
-        ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+        ASSERT_TRUE(mPointer.Press());
         for (int step = 1; step <= 8; ++step)
-        {
             MoveTo(inFrom + (inTo - inFrom) * step / 8);
-            UiSession::RunFor(20ms);
-        }
-        ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-        UiSession::RunFor(100ms);
+        ASSERT_TRUE(mPointer.Release()) << "the release was not seen";
     }
     // The screen's area once two captures 200 ms apart are the same.
     static juce::Image Settled(juce::Rectangle<int> inArea)
@@ -142,6 +134,7 @@ protected:
         return shot;
     }
 
+    Corvane::Test::PointerSeen mPointer;
     ProductTest::ProductInProcess mProduct{48000.0, 256};
     Corvane::VodizivUdo::VuvorViewComp mRoot;
     std::unique_ptr<Corvane::Lumo::LumoUIBuilder> mBuilder;
