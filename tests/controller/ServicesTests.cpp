@@ -5,9 +5,11 @@
 #include "ControllerTestUtils.h"
 #include "HardwareManagerDouble.h"
 
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <atomic>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -87,6 +89,27 @@ struct FakeHWManager : HardwareManagerDouble
     int mPartRefreshes = 0;
 };
 
+// The message loop's clock, from the time it is made on moved only by the test: a delayed task
+// runs once the test has moved the clock to its time, however loaded the machine.
+class MovedClock
+{
+public:
+    MovedClock()
+    {
+        sNow.store(MessageLoop::Now());
+        MessageLoop::SetClockForTesting(&Now);
+    }
+    ~MovedClock() { MessageLoop::SetClockForTesting(nullptr); }
+    MovedClock(const MovedClock&) = delete;
+    MovedClock& operator=(const MovedClock&) = delete;
+
+    void Advance(std::chrono::milliseconds inTime) { sNow.store(sNow.load() + inTime); }
+
+private:
+    static MessageLoop::TimePoint Now() { return sNow.load(); }
+    static inline std::atomic<MessageLoop::TimePoint> sNow{};
+};
+
 class ControllerServices : public ::testing::Test
 {
 protected:
@@ -127,11 +150,13 @@ TEST_F(ControllerServices, PortFailureWaitsForTheEditorAndRetries)
     EXPECT_TRUE(mPopup.mActions[1]());
 
     // Retry tries the port again 200 ms later; with the editor open a second failure shows at once.
+    MovedClock clock;
     Controller().DispatchMessages();
     EXPECT_TRUE(mPopup.mActions[0]());
+    clock.Advance(std::chrono::milliseconds(199));
     Controller().DispatchMessages();
-    EXPECT_EQ(mMidi.mOpenCalls, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(210));
+    EXPECT_EQ(mMidi.mOpenCalls, 1) << "retried before its time";
+    clock.Advance(std::chrono::milliseconds(1));
     Controller().DispatchMessages();
     EXPECT_EQ(mMidi.mOpenCalls, 2);
     EXPECT_EQ(mPopup.mOpens, 2);
@@ -176,15 +201,17 @@ TEST_F(ControllerServices, MissingFileNoticeThatFailsEndsTheRun)
 TEST_F(ControllerServices, PortIsReleasedLater)
 {
     Start();
+    MovedClock clock;
     Controller().ReleaseMidiController();
+    clock.Advance(std::chrono::milliseconds(49));
     Controller().DispatchMessages();
     EXPECT_EQ(mMidi.mUnlocks, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    clock.Advance(std::chrono::milliseconds(1));
     Controller().DispatchMessages();
     EXPECT_EQ(mMidi.mUnlocks, 1);
     mMidi.mHasPort = false;
     Controller().ReleaseMidiController();
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    clock.Advance(std::chrono::milliseconds(50));
     Controller().DispatchMessages();
     EXPECT_EQ(mMidi.mUnlocks, 1);
 }
