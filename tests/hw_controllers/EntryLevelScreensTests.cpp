@@ -455,3 +455,117 @@ TEST_F(EntryLevelScreens, AMovedParameterAndTheScreensAfterIt)
     EXPECT_EQ(std::vector<std::string>(mRecorder.mScreens.end() - 3, mRecorder.mScreens.end()),
               (std::vector<std::string>(before.begin(), before.end())));
 }
+
+// The split point: on the entry-level keyboard a two-line screen (the note's name, "Off", or
+// nothing for a note beyond the keyboard); other controllers get a plain text.
+TEST_F(EntryLevelScreens, TheSplitPoint)
+{
+    struct Case
+    {
+        const char* controller;
+        int32_t note;
+        bool enabled;
+        std::string screen;
+    };
+    const std::string tail = Bytes({0, 2, 0, 3, 0, 0});
+    const std::vector<Case> cases = {
+        {kEntryLevel, 60, true, Bytes({23, 1}) + "Split Point : C3" + tail},
+        {kEntryLevel, 0, true, Bytes({23, 1}) + "Split Point : C-2" + tail},
+        {kEntryLevel, 130, true, Bytes({23, 1}) + "Split Point : " + tail},
+        {kEntryLevel, 60, false, Bytes({23, 1}) + "Split Point : Off" + tail},
+        {"Tastra mk3", 59, true, "Split Point:\nB2"},
+        {"Tastra mk3", 59, false, "Split Point:\nOff"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.controller) + " " + std::to_string(c.note));
+        ChooseController(c.controller);
+        TakeScreens();
+        mManager->ShowSplitPoint(c.note, c.enabled);
+        EXPECT_EQ(mRecorder.mScreens, std::vector<std::string>{c.screen});
+    }
+}
+
+// The part the preset browser fills: the keyboard adds or replaces it (its state, the target's
+// text as the preset screen's popup with its icon, the part LED of the part being filled) until
+// the slot goes back to none, which shows the current preset again.
+TEST_F(EntryLevelScreens, ThePartSlotTarget)
+{
+    const auto partLed = [&](int inState) {
+        return PumpUntil([&] {
+            return std::find(mRecorder.mLedStates.begin(), mRecorder.mLedStates.end(),
+                             "HardwarePartLEDControl=" + std::to_string(inState)) != mRecorder.mLedStates.end();
+        });
+    };
+    struct Case
+    {
+        int32_t part1, part2;
+        bool multi;
+        int32_t slot;
+        std::string text;
+        int led;
+    };
+    const int32_t kind = BaseController::kInstrumentId;
+    for (const Case& c : {Case{kind, 0, false, 2, "Adding Part 2", 6}, Case{kind, kind, true, 1, "Replacing Part 1", 5},
+                          Case{0, 0, false, 1, "Adding Part 1", 5}})
+    {
+        SCOPED_TRACE(c.text);
+        SetCurrentPreset(c.part1, c.part2, c.multi);
+        TakeScreens();
+        mManager->SetPartSlotTarget(c.slot);
+        EXPECT_EQ(State(), TastraE3Browser::kAddingOrReplacingPart);
+        EXPECT_EQ(mManager->GetPartTargetText(), c.text);
+        ASSERT_GE(mRecorder.mScreens.size(), 2u);
+        EXPECT_EQ(mRecorder.mScreens[0][0], char(28));
+        EXPECT_EQ(mRecorder.mScreens[1], OutputHWManager::EncodePopupLine(42, c.text));
+        EXPECT_TRUE(partLed(c.led));
+
+        // None: the current preset as it is, no target popup, browsing presets.
+        TakeScreens();
+        mManager->SetPartSlotTarget(0);
+        EXPECT_EQ(State(), TastraE3Browser::kBrowsingPresets);
+        ASSERT_GE(mRecorder.mScreens.size(), 2u);
+        EXPECT_EQ(mRecorder.mScreens[1], OutputHWManager::EncodePopupLine(0, ""));
+        EXPECT_TRUE(partLed(c.multi ? 1 : 0));
+    }
+}
+
+// "MapControllerTab" set from the editor or the host: on a two-part preset the keyboard controls
+// part 1 or 2 and says so (part LED 2 or 3); 0 controls both (LED 1) and says nothing more.
+TEST_F(EntryLevelScreens, APartSelectedElsewhere)
+{
+    const uint32_t tab = Id("MapControllerTab");
+    SetCurrentPreset(BaseController::kInstrumentId, BaseController::kInstrumentId, true);
+    struct Step
+    {
+        int32_t source;
+        float value;
+        TastraE3Browser::StateId state;
+        int led;
+        std::string said;   // empty: the button bar comes last
+    };
+    for (const Step& step : {Step{SourceKind::kGui, 0.33333334f, TastraE3Browser::kControllingPart, 2, "Controlling P1"},
+                             Step{SourceKind::kHost, 0.6666667f, TastraE3Browser::kControllingPart, 3, "Controlling P2"},
+                             Step{SourceKind::kGui, 0.0f, TastraE3Browser::kBrowsingPresets, 1, ""}})
+    {
+        SCOPED_TRACE(step.value);
+        TakeScreens();
+        Controller().ApplyParamValue(step.source, tab, ParamValue(step.value));
+        EXPECT_EQ(State(), step.state);
+        ASSERT_FALSE(mRecorder.mScreens.empty());
+        EXPECT_NE(std::find(mRecorder.mLedStates.begin(), mRecorder.mLedStates.end(),
+                            "HardwarePartLEDControl=" + std::to_string(step.led)),
+                  mRecorder.mLedStates.end());
+        if (step.said.empty())
+            EXPECT_EQ(mRecorder.mScreens.back(), Bar());
+        else
+            EXPECT_EQ(mRecorder.mScreens.back(), Bytes({23, 1}) + step.said + Bytes({0, 2}) + "Long press to edit" + Bytes({0}));
+    }
+    // A preset without two parts: nothing to control.
+    SetCurrentPreset(BaseController::kInstrumentId, 0, false);
+    TakeScreens();
+    Controller().ApplyParamValue(SourceKind::kGui, tab, ParamValue(0.33333334f));
+    EXPECT_EQ(State(), TastraE3Browser::kBrowsingPresets);
+    EXPECT_NE(std::find(mRecorder.mLedStates.begin(), mRecorder.mLedStates.end(), "HardwarePartLEDControl=0"),
+              mRecorder.mLedStates.end());
+}

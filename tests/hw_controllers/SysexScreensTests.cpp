@@ -285,3 +285,31 @@ TEST_F(ScreenTree, MoreMenuRowsRunTheBrowsersActions)
     mManager->DispatchHardwareEvent(release);
     EXPECT_EQ(browser.GetState(), Tastra3Browser::kKeyboardSettings);
 }
+
+// The part the preset browser fills and the split point reach a screen tree as its signals,
+// state and event: the hot-swapped part, the target's text and the adding state; the split-point
+// popup shows the note.
+TEST_F(ScreenTree, PartTargetAndSplitPointThroughTheManager)
+{
+    ASSERT_TRUE(Build(InBrowser("<tastra3_popup title=\"Split\" event-type=\"split-point\" text-l1=\"SPLIT\"/>")));
+    auto& browser = dynamic_cast<Tastra3Browser&>(*mManager->GetSysexBrowser());
+    SignalLog signals;
+    signals.Listen(browser, "HotswappedSlotChanged");
+    std::vector<std::string> texts;
+    boost::signals2::scoped_connection text =
+        browser.mSetTextForAddOrReplaceSlot.connect([&](const std::string& inText) { texts.push_back(inText); });
+    mManager->SetPartSlotTarget(2);
+    EXPECT_EQ(browser.GetState(), Tastra3Browser::kAddingOrReplacingPart);
+    EXPECT_EQ(texts, std::vector<std::string>{"Adding Part 2"});
+    mManager->SetPartSlotTarget(0);
+    EXPECT_EQ(signals.mHeard, (std::vector<std::string>{"HotswappedSlotChanged 2", "HotswappedSlotChanged 0"}));
+    EXPECT_EQ(texts.size(), 1u);
+
+    mSent.clear();
+    mManager->ShowSplitPoint(69, true);
+    ASSERT_FALSE(mSent.empty());
+    EXPECT_EQ(mSent.back(), (Bytes{24, 0, 'S', 'P', 'L', 'I', 'T', ' ', 'A', '3', 0, 1, 0, 0, 3, 'O', 'N', 0, 4, 0, 0}));
+    mManager->ShowSplitPoint(69, false);
+    EXPECT_EQ(mSent.back()[15], 'O');
+    EXPECT_EQ(mSent.back()[16], 'F');
+}

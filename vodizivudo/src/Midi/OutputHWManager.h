@@ -137,6 +137,14 @@ public:
     void ShowSplitPointPrompt() override;
     void OpenRangeEditor() override;
     void OnPartCycled(int32_t inPart) override;
+    void OnPartSelectionChanged() override;
+    // Off, the note's name, or nothing after the label for a note of 128 or more; a screen tree
+    // gets it as its split-point event.
+    void ShowSplitPoint(int32_t inNote, bool inEnabled) override;
+    // "Adding Part n" or "Replacing Part n" (the current preset has that part) becomes the
+    // target's text; the keyboard fills that part until its slot is reset.
+    void SetPartSlotTarget(int32_t inSlot) override;
+    const std::string& GetPartTargetText() const { return mPartTargetText; }
     void ShowTwoLineMessage(const std::string& inLine1, const std::string& inLine2, uint8_t inByte3) override;
     void ResetMappingSlot() override;
     // Leaves one filter level; at the top, leaves filter browsing (false).
@@ -238,8 +246,10 @@ private:
     // The parameter on display: its name (shortened from 14 bytes on), value text and position,
     // screen 20 for a knob-takeover assignment, 21 otherwise.
     std::string EntryLevelParameterScreen() const;
-    // The part (1 or 2) the preset browser fills from the hardware; 0: its browser fills none.
-    static int32_t PartSlotBeingFilled() { return 0; }
+    // The part (1 or 2) the preset browser fills from the hardware; 0 none.
+    int32_t PartSlotBeingFilled() const { return mPartSlot; }
+    // The keyboard's state, part LED and preset screen for the part selected (0 both).
+    void ShowPartSelection(int32_t inPart);
     // The part LED and the four screen-button LEDs, at most each 100 ms.
     void RefreshEntryLevelLeds();
     // The bar of the current labels, after the state has set them again.
@@ -293,6 +303,7 @@ private:
     bool mRangeEditing = false;
     int32_t mControlledPart = 0;
     std::string mPartTargetText;
+    int32_t mPartSlot = 0;
     TastraE3Browser mEntryLevelBrowser{*this};
 
     // Declared before the builder: the builder (and its actions) go first, then the tree.

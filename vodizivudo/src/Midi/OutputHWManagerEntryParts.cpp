@@ -6,6 +6,8 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "vodizivudo/src/Midi/EntryLevelScreens.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
@@ -223,20 +225,85 @@ void OutputHWManager::ShowTwoLineMessage(const std::string& inLine1, const std::
 
 void OutputHWManager::OnPartCycled(int32_t inPart)
 {
-    // Choosing a part while one is being added or replaced keeps that state.
-    if (mEntryLevelBrowser.GetCurrentId() != TastraE3Browser::kAddingOrReplacingPart)
-        mEntryLevelBrowser.GoTo(inPart != 0 ? TastraE3Browser::kControllingPart : TastraE3Browser::kBrowsingPresets);
     if (mSysexBrowser != nullptr || !IsTastraEssentialMk3())
         return;
+    ShowPartSelection(inPart);
+}
+
+void OutputHWManager::OnPartSelectionChanged()
+{
+    const auto part = std::clamp(int32_t(GetPartSelection() * 3.0f), 0, 2);
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->OnControlledSlotSet(part);
+    if (mSysexBrowser == nullptr && IsTastraEssentialMk3())
+        ShowPartSelection(part);
+}
+
+void OutputHWManager::ShowPartSelection(int32_t inPart)
+{
+    const bool controlling = inPart > 0 && PartSlotBeingFilled() == 0 && IsCurrentPresetTwoPart();
+    // The keyboard controls the part; when the part is no longer controlled it browses presets
+    // again. Choosing a part while one is being added or replaced keeps that state.
+    if (controlling && mEntryLevelBrowser.GetCurrentId() != TastraE3Browser::kAddingOrReplacingPart)
+        mEntryLevelBrowser.GoTo(TastraE3Browser::kControllingPart);
+    else if (!controlling && mEntryLevelBrowser.GetCurrentId() == TastraE3Browser::kControllingPart)
+        mEntryLevelBrowser.GoTo(TastraE3Browser::kBrowsingPresets);
     // The preset screen again, with the part now controlled and the part LED.
     UpdatePartLEDState();
     CopyPresetModifiedFlag();
-    const bool controlling = inPart > 0 && PartSlotBeingFilled() == 0 && IsCurrentPresetTwoPart();
     ShowEntryLevelPreset(mCurrentPreset, false);
     if (controlling)
         SetHardwareDisplayText(
             EncodeScreen(kTwoLineScreen, {{1, "Controlling P" + std::to_string(inPart)}, {2, "Long press to edit"}}, false),
             true);
+}
+
+void OutputHWManager::ShowSplitPoint(int32_t inNote, bool inEnabled)
+{
+    if (mSysexBrowser != nullptr)
+    {
+        HardwareEvent event;
+        event.type = HardwareEvent::kSplitPoint;
+        event.split = uint16_t((inNote & 0xFF) | (inEnabled ? 0x100 : 0));
+        DispatchHardwareEvent(event);
+        return;
+    }
+    const std::string text = !inEnabled ? "Off" : inNote < 0 || inNote >= 128 ? "" : NoteName(inNote);
+    if (IsTastraEssentialMk3())
+        SetHardwareDisplayText(
+            EncodeScreen(kTwoLineScreen, {{1, "Split Point : " + text}, {2, ""}, {3, OneByte(0)}}, false), true);
+    else
+        SetHardwareDisplayText("Split Point:\n" + text, true);
+}
+
+void OutputHWManager::SetPartSlotTarget(int32_t inSlot)
+{
+    if (inSlot >= 0 && inSlot <= 2 && mSysexBrowser != nullptr)
+        mSysexBrowser->mHotswappedSlotChanged(inSlot);
+    mPartSlot = std::clamp(inSlot, 0, 2);
+    if (mPartSlot == 0)
+    {
+        ShowCurrentPreset(true);
+        return;
+    }
+    // Replacing a part the current preset has, adding one it lacks.
+    bool replacing = false;
+    if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
+    {
+        const JuceCorvaneLib::PresetData& current = presets->GetCurrentPreset();
+        const int32_t key = mPartSlot == 1 ? current.mId.mInstrumentPart1 : current.mId.mInstrumentPart2;
+        const size_t part = size_t(mPartSlot);
+        replacing = key != 0 || (current.mChildren.size() >= part && current.mChildren[part - 1].mInstrument != 0);
+    }
+    mPartTargetText = (replacing ? "Replacing Part " : "Adding Part ") + std::to_string(mPartSlot);
+    if (mSysexBrowser != nullptr)
+    {
+        mSysexBrowser->mSetTextForAddOrReplaceSlot(mPartTargetText);
+        mSysexBrowser->ShowAddOrReplacePart();
+        return;
+    }
+    if (IsTastraEssentialMk3())
+        mEntryLevelBrowser.GoTo(TastraE3Browser::kAddingOrReplacingPart);
 }
 
 int32_t OutputHWManager::GetEditedPartOnScreen() const
@@ -272,6 +339,8 @@ void OutputHWManager::SelectMappingSlot(int32_t inPart)
 
 void OutputHWManager::ResetMappingSlot()
 {
+    // The part being filled is done with.
+    mPartSlot = 0;
     SelectMappingSlot(0);
     UpdatePartLEDState();
 }

@@ -1202,6 +1202,8 @@ private:
     bool mLongPressHandled = false;
     // The part the hardware's part button edits (0 the whole instrument, 1, 2).
     int32_t mHardwareEditedPart = 0;
+    // Set while the part button writes the selection it cycled to (its screens follow from there).
+    bool mCyclingPart = false;
 
 public:
     // --- MIDI learn services (message thread). Configuration kind 0 is the user's current MIDI

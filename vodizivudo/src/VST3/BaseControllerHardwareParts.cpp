@@ -29,6 +29,16 @@ bool HasPart(const JuceCorvaneLib::PresetData& inPreset, size_t inPart)
     const int32_t key = inPart == 1 ? inPreset.mId.mInstrumentPart1 : inPreset.mId.mInstrumentPart2;
     return key != 0 || (inPreset.mChildren.size() >= inPart && inPreset.mChildren[inPart - 1].mInstrument != 0);
 }
+
+// Sets the flag for its lifetime.
+struct FlagWhile
+{
+    explicit FlagWhile(bool& ioFlag) : mFlag(ioFlag) { mFlag = true; }
+    ~FlagWhile() { mFlag = false; }
+    FlagWhile(const FlagWhile&) = delete;
+    FlagWhile& operator=(const FlagWhile&) = delete;
+    bool& mFlag;
+};
 } // namespace
 
 bool BaseController::IsCurrentPresetTwoPart() const
@@ -45,7 +55,13 @@ bool BaseController::OnHardwarePartButton(uint32_t inId, float inValue, int32_t 
     if (inId != GetReservedSlotParamId(kPartButtonTab, 0))
         return false;
     if (inSourceKind != SourceKind::kMidi)
+    {
+        // The selection set from elsewhere (the editor, the host, the preset): the hardware shows
+        // it. The part button's own write is followed by its cycle.
+        if (mOutputHWManager && !mCyclingPart)
+            mOutputHWManager->OnPartSelectionChanged();
         return true;
+    }
     if (inValue > 0.5f)
     {
         StartMessageTimer(MessageTimer::kLongPress);
@@ -88,6 +104,7 @@ void BaseController::CyclePartSelection()
         JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager);   // throws without one
         if (browser != nullptr)
             browser->NotifyHardwarePartAction(to);
+        const FlagWhile cycling(mCyclingPart);
         ForceParamValue(SourceKind::kFramework, *tab, ParamValue(float(to) * kPartStep));
     }
     else if (mapping != nullptr)

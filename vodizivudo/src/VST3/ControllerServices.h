@@ -174,6 +174,13 @@ public:
     }
     // The part button chose the edited part (0 the whole instrument, 1 or 2).
     virtual void OnPartCycled(int32_t /*inPart*/) {}
+    // "MapControllerTab" changed from elsewhere than the part button (the editor, the host): the
+    // hardware shows the part it now selects.
+    virtual void OnPartSelectionChanged() {}
+    // The split point (note 0-127; 128 and above: none) and whether the split is on.
+    virtual void ShowSplitPoint(int32_t /*inNote*/, bool /*inEnabled*/) {}
+    // The part the preset browser fills from now on (1 or 2; 0: none, the current preset again).
+    virtual void SetPartSlotTarget(int32_t /*inSlot*/) {}
     // What the controller's hardware hook hands over: the browse encoder turned by steps and
     // pressed, a display button (0-7) or Back pressed or released, and the hardware's request to
     // connect again.
