@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 using namespace Corvane::VodizivUdo;
@@ -375,4 +376,77 @@ TEST_F(ProductHardwareScreens, ShiftAndTheActiveFilterButtonAndTheirUsage)
     set(SourceKind::kMidi, host(16), 0.0f);
     EXPECT_EQ(hardwareEvents(),
               (std::vector<std::string>{"Active Filter Preset", "Next"}));
+}
+
+// The like button likes the preset the hardware highlights: the loaded one through the browser
+// (its flag on the current preset and on the screens), another one in the database's row; the
+// liked filter keeps only the liked presets and the screens hear the liked mode. Entering the
+// part-filling state keeps the current sound in a temporary preset file.
+TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
+{
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
+    auto& browser = Browser();
+    ASSERT_TRUE(ListFilled());
+    MidiControllerBrowser& screens = *mManager->GetSysexBrowser();
+    std::vector<std::string> heard;
+    boost::signals2::scoped_connection like =
+        screens.mLikeChanged.connect([&](int inValue) { heard.push_back("like " + std::to_string(inValue)); });
+    boost::signals2::scoped_connection mode =
+        screens.mLikedModeChanged.connect([&](int inValue) { heard.push_back("mode " + std::to_string(inValue)); });
+    const auto slot = [&](const std::string& inName) { return screens.FindSlot(inName)->value; };
+    const auto likeHighlighted = [&] { boost::any_cast<std::function<void()>>(slot("LikeHighlightedPreset"))(); };
+    const auto likedFilter = [&](int inValue) { boost::any_cast<std::function<void(int)>>(slot("SetLikedFilter"))(inValue); };
+
+    // A preset of the list loaded from the hardware, then liked.
+    mManager->BrowsePreset(1, false);
+    const std::string loaded = mManager->GetBrowsedPreset().mId.mName;
+    mManager->LoadHighlightedPreset();
+    // The engine applies it and tells the controller, which shows it on the hardware.
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->Play(1, kBlock);
+        return presets.GetCurrentPresetData().mId.mName == loaded && !mManager->IsBrowsingOtherPreset();
+    }));
+    const bool wasLiked = presets.GetCurrentPresetData().mId.mIsFavorite;
+    heard.clear();
+    likeHighlighted();
+    EXPECT_EQ(presets.GetCurrentPresetData().mId.mIsFavorite, !wasLiked);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "like " + std::to_string(int(!wasLiked))), heard.end());
+
+    // Another preset highlighted: its row is liked, the loaded one stays as it is.
+    mManager->BrowsePreset(1, false);
+    ASSERT_TRUE(mManager->IsBrowsingOtherPreset());
+    const Corvane::JuceCorvaneLib::PresetDataId other = mManager->GetBrowsedPreset().mId;
+    heard.clear();
+    likeHighlighted();
+    const auto row = [&](const std::string& inName) {
+        const std::vector<Corvane::JuceCorvaneLib::PresetDataId> list = browser.GetResultListPresets();
+        return std::find_if(list.begin(), list.end(), [&](const auto& inId) { return inId.mName == inName; });
+    };
+    ASSERT_NE(row(other.mName), browser.GetResultListPresets().end());
+    EXPECT_EQ(row(other.mName)->mIsFavorite, !other.mIsFavorite);
+    EXPECT_EQ(heard, std::vector<std::string>{"like " + std::to_string(int(!other.mIsFavorite))});
+    EXPECT_EQ(presets.GetCurrentPresetData().mId.mIsFavorite, !wasLiked);
+
+    // The liked filter: every listed preset is liked; off again, the list is whole.
+    const size_t whole = browser.GetResultListPresets().size();
+    heard.clear();
+    likedFilter(1);
+    const auto listed = [&](auto inCondition) {
+        return Corvane::Test::WaitFor([&] {
+            mProduct->RunMessageTimers();
+            return !browser.IsDatabaseBusy() && inCondition(browser.GetResultListPresets());
+        });
+    };
+    EXPECT_TRUE(listed([](const auto& inList) {
+        return !inList.empty() &&
+               std::all_of(inList.begin(), inList.end(), [](const auto& inId) { return inId.mIsFavorite; });
+    }));
+    likedFilter(0);
+    EXPECT_TRUE(listed([&](const auto& inList) { return inList.size() == whole; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"mode 1", "mode 0"}));
+
+    // The current sound kept for the part being filled.
+    const std::string path = mManager->SaveTemporaryPreset();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }

@@ -529,12 +529,39 @@ void OutputHWManager::CopyPresetModifiedFlag()
 
 void OutputHWManager::LikeHighlightedPreset()
 {
-    // Liking needs the preset database's favourite flag of the highlighted row; the screens show
-    // the flag the browser reports afterwards (LikeChanged).
-    GetBrowserController();
+    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    const bool liked = !mBrowsedPreset.mId.mIsFavorite;
+    if (!mBrowsingOtherPreset)
+    {
+        // The loaded preset: the browser marks it, and shows it again on the hardware.
+        browser.SetCurrentPresetFavorite(liked);
+        mCurrentPreset.mId.mIsFavorite = liked;
+    }
+    else
+    {
+        const std::string path = browser.GetPresetPath(mBrowsedPreset.mId, true);
+        if (path.empty() ||
+            !browser.SetFavorite(browser.GetModel().GetPresetKeyByPath(path), liked, false, mBrowsedIndex, true))
+            return;
+    }
+    mBrowsedPreset.mId.mIsFavorite = liked;
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->mLikeChanged(liked ? 1 : 0);
 }
 
-void OutputHWManager::SetLikedFilter(int) {}
+void OutputHWManager::SetLikedFilter(int inValue)
+{
+    // The browser tells the screens the liked mode it enters (SetLikedMode).
+    GetBrowserController().SetLibraryFilter(inValue >= 1 ? JuceCorvaneLib::Library::Liked : JuceCorvaneLib::Library::All,
+                                            false);
+}
+
+void OutputHWManager::OnBrowserPageShown(bool)
+{
+    // The keyboard settings and the preset editing need the preset browser, which has nothing
+    // more to do for them in this program.
+    GetBrowserController();
+}
 
 void OutputHWManager::OpenFilterMode(int inMode)
 {
@@ -602,7 +629,14 @@ void OutputHWManager::LoadPresetFile(const std::string& inPath)
 
 std::string OutputHWManager::SaveTemporaryPreset()
 {
-    return {};
+    std::string path;
+    if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager(); presets == nullptr ||
+                                                                                 !presets->WriteCurrentPresetToTemp(path))
+    {
+        CLOG_WARNING("controllers", "OutputHWManager.cpp:", __LINE__, " [SaveTemporaryPreset] The current sound could not be saved");
+        return {};
+    }
+    return path;
 }
 
 void OutputHWManager::OnSplitShortcut(bool inPressed)

@@ -79,6 +79,7 @@ public:
     bool GetSaveIndicator() const override { return mPresetModified; }
     void SetSaveIndicator(bool inModified) override;
     void RefreshScreen() override;
+    void RefreshPreset(bool inResetBrowsing) override { ShowCurrentPreset(inResetBrowsing); }
     void NotifyPluginStops() override;
     void OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool inAccepted,
                                float inValue) override;
@@ -194,7 +195,10 @@ public:
     void LoadHighlightedPreset();
     void ValidateHighlightedPreset();
     void LikeHighlightedPreset();
+    // Only the liked presets (1), or every preset (0).
     void SetLikedFilter(int inValue);
+    // The controller shows (true) or leaves (false) its keyboard settings or its preset editing.
+    void OnBrowserPageShown(bool inShown);
     void OpenFilterMode(int inMode);
     void SetInBrowser(bool inInBrowser);
     void SetFilterCategory(int inCategory);
@@ -203,6 +207,8 @@ public:
     void ResetPartSelection();
     void RemoveSlotOnCurrentPreset(int inPart);
     void LoadPresetFile(const std::string& inPath);
+    // The current sound as a preset file in the temporary folder: its path, empty (logged) when
+    // it could not be written.
     std::string SaveTemporaryPreset();
     void OnSplitShortcut(bool inPressed);
     void OnPartShortcut(int inPart, bool inPressed);
@@ -263,7 +269,6 @@ private:
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
     void SetReservedFloat(std::string_view inName, float inValue);
     void SendParameterDisplay();
-    void ShowLikeChange();
     void SetShortcutLEDColour(std::string_view inSource, std::string_view inLed);
 
     BaseController* mController;

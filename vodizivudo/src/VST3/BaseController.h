@@ -748,6 +748,9 @@ public:
     // The hardware's save indicator follows the preset manager's modified flag; Mark only sets it.
     void UpdateHardwareSaveIndicator();
     void MarkHardwareSaveIndicator();
+    // A preset was loaded: the hardware shows it and whether it has changes to save (nothing
+    // before the preset browser's controller exists).
+    void ShowCurrentPresetOnHardware();
     // Opens the hardware controller's port; a failure the controller asks to hear of is shown
     // (at once with the editor open, else when it opens) with a Retry button.
     void TryOpenMidiPort(const std::string& inPortName);

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 namespace Corvane::VodizivUdo
@@ -156,6 +157,14 @@ void BaseController::UpdateHardwareSaveIndicator()
     mOutputHWManager->SetSaveIndicator(mPresetManager && mPresetManager->IsModified());
     mOutputHWManager->RefreshScreen();
     mOutputHWManager->UpdateSaveLed(false);
+}
+
+void BaseController::ShowCurrentPresetOnHardware()
+{
+    if (!mOutputHWManager || (mPresetManager && FindBrowser(mPresetManager.get()) == nullptr))
+        return;
+    mOutputHWManager->RefreshPreset(false);
+    UpdateHardwareSaveIndicator();
 }
 
 void BaseController::MarkHardwareSaveIndicator()

@@ -64,6 +64,15 @@ void ControllerPresetBinding::PostToMessageThread(std::function<void()> inTask)
     mController.PostTask(std::move(inTask));
 }
 
+void ControllerPresetBinding::SendCurrentPresetToHardware()
+{
+    // A load may finish on the preset manager's worker; the hardware is served on the message thread.
+    if (IsMessageThread())
+        mController.ShowCurrentPresetOnHardware();
+    else
+        PostToMessageThread([&controller = mController] { controller.ShowCurrentPresetOnHardware(); });
+}
+
 bool ControllerPresetBinding::IsInitialised() const
 {
     return mController.mInitialised;

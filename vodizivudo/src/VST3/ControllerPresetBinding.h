@@ -62,6 +62,7 @@ public:
     bool PushParametersToEngines(uint32_t inSlot) override;
     void MarkSlotChanged(uint32_t inSlot, int32_t inReason) override;
     void RequestHostParamRestart() override;
+    void SendCurrentPresetToHardware() override;
 
     JuceCorvaneLib::IPresetUndoTransactions* GetUndoSystem() override { return this; }
     JuceCorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override { return &mUndoHistory; }

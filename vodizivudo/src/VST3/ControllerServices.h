@@ -143,6 +143,8 @@ public:
     virtual bool GetSaveIndicator() const { return false; }
     virtual void SetSaveIndicator(bool /*inModified*/) {}
     virtual void RefreshScreen() {}
+    // A preset was applied: the hardware shows the preset manager's current preset.
+    virtual void RefreshPreset(bool /*inResetBrowsing*/) {}
     // Recomputes the save button's light: dim while the preset can be saved and has changes, lit
     // while the button is held.
     virtual void UpdateSaveLed(bool /*inPressed*/) {}

@@ -197,6 +197,8 @@ void Tastra3Browser::OnLeaveState(int inOld, int inNew, bool inFromUndo)
         if (inFromUndo)
             HotswapSlot(mSavedPart);
         break;
+    case kKeyboardSettings:
+    case kEditPreset: mHWManager.OnBrowserPageShown(false); break;
     default: break;
     }
     UpdateGlobalColor();
@@ -218,6 +220,8 @@ void Tastra3Browser::OnEnterState(int inNew)
         if (mHWManager.GetSelectedPart() != 0)
             mSavedPresetPath = mHWManager.SaveTemporaryPreset();
         break;
+    case kKeyboardSettings:
+    case kEditPreset: mHWManager.OnBrowserPageShown(true); break;
     default: break;
     }
     mEnteringState = kNoState;
