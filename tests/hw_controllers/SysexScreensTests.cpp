@@ -9,6 +9,10 @@
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3Screen2L.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3Browser.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3SysexButton.h"
+#include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3SysexButtonControlled.h"
+#include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3ParamControlScreen.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
+#include "tests/common/LogCapture.h"
 
 using namespace Corvane::VodizivUdo;
 using namespace HardwareTest;
@@ -312,4 +316,196 @@ TEST_F(ScreenTree, PartTargetAndSplitPointThroughTheManager)
     mManager->ShowSplitPoint(69, false);
     EXPECT_EQ(mSent.back()[15], 'O');
     EXPECT_EQ(mSent.back()[16], 'F');
+}
+
+namespace
+{
+Bytes Text(std::string_view inText)
+{
+    return Bytes(inText.begin(), inText.end());
+}
+Bytes Join(std::initializer_list<Bytes> inParts)
+{
+    Bytes joined;
+    for (const Bytes& part : inParts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+} // namespace
+
+// A parameter button: its second line is the parameter's value (shown and announced when the
+// value text changes); on, it takes the encoder (turns move the parameter, a press asks the
+// screen to reset) and a long press puts the default back. With "param-control-state" its light
+// is the parameter's on/off state and a press switches the parameter.
+TEST_F(ScreenTree, AParameterButtonFollowsItsParameter)
+{
+    BaseController& controller = *mInstance.mController;
+    const uint32_t volume = *controller.GetParamIdFromName("MasterVolume", 0);
+    controller.SetParamValue(SourceKind::kFramework, volume, ParamValue(0.2f));
+    ASSERT_TRUE(Build(InBrowser("<tastra3_buttoncontrolled title=\"Vol\" index=\"2\" param=\"MasterVolume\" text=\"VOL\"/>"
+                                "<tastra3_buttoncontrolled title=\"Lit\" index=\"3\" param=\"MasterVolume\" "
+                                "param-control-state=\"1\" text=\"ON\"/>")));
+    auto& button = Find<Tastra3SysexButtonControlled>("Vol");
+    const ParamDescriptor& descriptor = *controller.GetSlotParamDescriptor(volume);
+    const std::string noUnit;
+    const auto text = [&](float inValue) { return DescriptorValueText(descriptor, inValue, nullptr, &noUnit); };
+    EXPECT_EQ(button.GetValueText(), text(0.2f));
+    std::vector<std::pair<std::string, int>> announced;
+    boost::signals2::scoped_connection announce =
+        boost::any_cast<DUI::Signal<void(const std::string&, int)>*>(button.FindSignal("SendParamValueAndIndex")->value)
+            ->connect([&](const std::string& inText, int inIndex) { announced.emplace_back(inText, inIndex); });
+    int resets = 0;
+    boost::signals2::scoped_connection reset = boost::any_cast<DUI::Signal<void()>*>(button.FindSignal("ResetControl")->value)
+                                                   ->connect([&] { ++resets; });
+
+    // A new value: announced with the button's index and sent on its second line (10 bytes).
+    mSent.clear();
+    controller.SetParamValue(SourceKind::kFramework, volume, ParamValue(0.4f));
+    EXPECT_EQ(announced, (std::vector<std::pair<std::string, int>>{{text(0.4f), 2}}));
+    const Bytes expected = Join({{3, 0, 1, 0, 1, 2, 0, 2, 0, 0, 5}, Text("VOL"), {0, 6}, Text(text(0.4f).substr(0, 10)), {0}});
+    EXPECT_TRUE(PumpUntil([&] { return std::find(mSent.begin(), mSent.end(), expected) != mSent.end(); }));
+
+    // Off, the encoder is not its; on, a turn moves the parameter and a press asks for a reset.
+    HardwareEvent turn;
+    turn.type = HardwareEvent::kEncoderTurn;
+    turn.step = 3;
+    EXPECT_FALSE(mManager->DispatchHardwareEvent(turn));
+    Button(2, true);
+    Button(2, false);
+    ASSERT_TRUE(button.IsToggled());
+    EXPECT_TRUE(mManager->DispatchHardwareEvent(turn));
+    EXPECT_NEAR(controller.GetParamValue(volume), 0.4f + 3.0f / 127.0f, 1e-5);
+    HardwareEvent press;
+    press.type = HardwareEvent::kEncoderPress;
+    press.pressed = true;
+    EXPECT_TRUE(mManager->DispatchHardwareEvent(press));
+    press.pressed = false;
+    EXPECT_TRUE(mManager->DispatchHardwareEvent(press));
+    EXPECT_EQ(resets, 2);
+    // Held, the default comes back (and the release switches the button off as any release).
+    Button(2, true);
+    ASSERT_TRUE(PumpUntil([&] { return controller.GetParamValue(volume) == descriptor.mDefaultValue.GetFloat(); }));
+    Button(2, false);
+    EXPECT_FALSE(button.IsToggled());
+
+    // The light of an on/off parameter: the parameter lights it, writing nothing back; a press
+    // turns it off and writes 0 once.
+    auto& lit = Find<Tastra3SysexButtonControlled>("Lit");
+    controller.SetParamValue(SourceKind::kFramework, volume, ParamValue(0.2f));
+    EXPECT_FALSE(lit.IsToggled());
+    controller.SetParamValue(SourceKind::kFramework, volume, ParamValue(0.8f));
+    EXPECT_TRUE(lit.IsToggled());
+    EXPECT_FLOAT_EQ(controller.GetParamValue(volume), 0.8f);
+    Button(3, true);
+    Button(3, false);
+    EXPECT_FALSE(lit.IsToggled());
+    EXPECT_FLOAT_EQ(controller.GetParamValue(volume), 0.0f);
+
+    // A name the instrument does not have, and none at all.
+    Corvane::Test::LogCapture log({"controllers"}, "sysex-param-button", true);
+    EXPECT_FALSE(Build(InBrowser("<tastra3_buttoncontrolled title=\"X\" param=\"NoSuchParameter\"/>")));
+    EXPECT_TRUE(log.Contains("Tastra3SysexButtonControlled - Unknown parameter for comp X")) << log.All();
+    EXPECT_FALSE(Build(InBrowser("<tastra3_buttoncontrolled title=\"Y\"/>")));
+    EXPECT_TRUE(log.Contains("Attribute (param) required not defined")) << log.All();
+}
+
+// The keyboard-settings and preset-editing screens: a title view while the active control has
+// no parameter (the encoder is swallowed), a value view with the parameter's name once one is
+// active; the value texts fill in for the active parameter only; Back returns home from the
+// preset editing only.
+TEST_F(ScreenTree, KeyboardSettingsAndPresetEditingScreens)
+{
+    ASSERT_TRUE(Build(InBrowser("<tastra3_keyboard_settings title=\"KB\" color-l1=\"FFFF0000\" color-l2=\"FF00FF00\"/>"
+                                "<tastra3_edit_preset title=\"EP\"/>")));
+    auto& browser = dynamic_cast<Tastra3Browser&>(*mManager->GetSysexBrowser());
+    SysexComponent& keyboard = Find("KB");
+    SysexComponent& edit = Find("EP");
+    // One screen shows at a time, as their tab group would have it.
+    edit.SetVisible(false);
+    const auto slotOf = [](SysexComponent& inScreen, const std::string& inName) { return inScreen.FindSlot(inName)->value; };
+    const auto setActive = [&](SysexComponent& inScreen, int inControl) {
+        boost::any_cast<std::function<void(int)>>(slotOf(inScreen, "SetActiveControl"))(inControl);
+    };
+    const auto setParam = [&](SysexComponent& inScreen, int inControl, int inParam) {
+        boost::any_cast<std::function<void(int, int)>>(slotOf(inScreen, "SetControlActiveParam"))(inControl, inParam);
+    };
+    const auto setValue = [&](SysexComponent& inScreen, const std::string& inText, int inControl, int inParam) {
+        boost::any_cast<std::function<void(const std::string&, int, int)>>(slotOf(inScreen, "SetParamValue"))(
+            inText, inControl, inParam);
+    };
+    // The last message, once the screens' refresh pacing let the latest content out.
+    const auto last = [&] {
+        EXPECT_TRUE(PumpUntil([&] { return !keyboard.isTimerRunning(0) && !edit.isTimerRunning(0); }));
+        return mSent.empty() ? Bytes() : mSent.back();
+    };
+
+    mSent.clear();
+    setActive(keyboard, 1);
+    EXPECT_EQ(last(), Join({{16, 0}, Text("KEYBOARD SETTINGS"), {0, 1, 1, 0, 2, 0x7F, 1, 1, 0, 3}, Text("EDITING PRESET"),
+                            {0, 4, 0, 0, 6, 66, 0}}));
+    HardwareEvent turn;
+    turn.type = HardwareEvent::kEncoderTurn;
+    turn.step = 1;
+    EXPECT_TRUE(mManager->DispatchHardwareEvent(turn));
+
+    // Part 2's transposition: its value on line 1, the name in the second line's colour.
+    setValue(keyboard, "+2", 1, 2);
+    setParam(keyboard, 1, 3);
+    EXPECT_EQ(last(), Join({{14, 0, 0, 1, 0, 0, 3}, Text("TRANSPOSE"), {0, 4, 1, 0, 5, 1, 0x7F, 1, 0}}));
+    setValue(keyboard, "C3", 1, 0);
+    mSent.clear();
+    setValue(keyboard, "+2", 1, 2);
+    EXPECT_EQ(last(), Join({{14, 0}, Text("+2"), {0, 1, 0, 0, 3}, Text("TRANSPOSE"), {0, 4, 1, 0, 5, 1, 0x7F, 1, 0}}));
+    EXPECT_FALSE(mManager->DispatchHardwareEvent(turn));
+
+    // Bad arguments are logged and change nothing.
+    Corvane::Test::LogCapture log({"controllers"}, "sysex-param-screens", true);
+    setParam(keyboard, 0, 5);
+    setActive(keyboard, 2);
+    EXPECT_TRUE(log.Contains("[SYXML] Tastra3 Param Control Screen KB - Trying to set an active parameter that does "
+                             "not exists 5 for control 0"))
+        << log.All();
+    EXPECT_TRUE(log.Contains("[SYXML] Tastra3 Param Control Screen KB - Trying to update the active control with a non "
+                             "existing value 2"))
+        << log.All();
+
+    // The preset editing: the master's title, then its treble.
+    keyboard.SetVisible(false);
+    edit.SetVisible(true);
+    mSent.clear();
+    setActive(edit, 2);
+    EXPECT_EQ(last(), Join({{16, 0}, Text("EDIT PRESET"), {0, 1, 0, 0, 3}, Text("EDITING MASTER"), {0, 4, 0, 0, 6, 77, 0}}));
+    setParam(edit, 2, 3);
+    EXPECT_EQ(last(), Join({{14, 0, 0, 1, 0, 0, 3}, Text("TREBLE"), {0, 4, 0, 0}}));
+
+    // Back: home from the preset editing; the keyboard settings leave it to others.
+    HardwareEvent back;
+    back.type = HardwareEvent::kBack;
+    back.pressed = true;
+    browser.SetState(Tastra3Browser::kEditPreset, false);
+    EXPECT_TRUE(mManager->DispatchHardwareEvent(back));
+    EXPECT_EQ(browser.GetState(), Tastra3Browser::kBrowsingPresets);
+    keyboard.SetVisible(true);
+    edit.SetVisible(false);
+    browser.SetState(Tastra3Browser::kKeyboardSettings, false);
+    EXPECT_FALSE(mManager->DispatchHardwareEvent(back));
+    EXPECT_EQ(browser.GetState(), Tastra3Browser::kKeyboardSettings);
+}
+
+// The playlist view lists the preset browser's playlists as they were when it was built; choosing
+// one from the controller is not offered yet and says so.
+TEST_F(ScreenTree, ThePlaylistViewListsThePlaylists)
+{
+    ASSERT_TRUE(Build(InBrowser("<tastra3_playlist_view title=\"P\"/>")));
+    auto& view = Find<Tastra3PlaylistView>("P");
+    EXPECT_EQ(view.GetList().title, "Playlists");
+    const std::vector<std::string> names = mManager->GetPlaylistNames();
+    ASSERT_EQ(view.GetList().rows.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(view.GetList().rows[i].text, names[i]);
+    Corvane::Test::LogCapture log({"controllers"}, "sysex-playlists", true);
+    HardwareEvent release;
+    release.type = HardwareEvent::kEncoderPress;
+    EXPECT_TRUE(mManager->DispatchHardwareEvent(release));
+    EXPECT_TRUE(log.Contains("TODO: setting active playlist not implemented")) << log.All();
 }

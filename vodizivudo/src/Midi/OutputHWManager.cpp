@@ -556,6 +556,17 @@ void OutputHWManager::SetLikedFilter(int inValue)
                                             false);
 }
 
+std::vector<std::string> OutputHWManager::GetPlaylistNames() const
+{
+    const JuceCorvaneLib::IPlaylistController* playlists = GetBrowserController().GetPlaylistController();
+    return playlists != nullptr ? playlists->GetPlaylistNames() : std::vector<std::string>();
+}
+
+void OutputHWManager::SetActivePlaylist()
+{
+    CLOG("controllers", 3, "TODO: setting active playlist not implemented");
+}
+
 void OutputHWManager::OnBrowserPageShown(bool)
 {
     // The keyboard settings and the preset editing need the preset browser, which has nothing

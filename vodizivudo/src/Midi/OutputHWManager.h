@@ -197,6 +197,10 @@ public:
     void LikeHighlightedPreset();
     // Only the liked presets (1), or every preset (0).
     void SetLikedFilter(int inValue);
+    // The names of the preset browser's playlists, in its order (none without playlists).
+    std::vector<std::string> GetPlaylistNames() const;
+    // Choosing a playlist from the controller is not offered yet: logged.
+    void SetActivePlaylist();
     // The controller shows (true) or leaves (false) its keyboard settings or its preset editing.
     void OnBrowserPageShown(bool inShown);
     void OpenFilterMode(int inMode);

@@ -6,9 +6,11 @@
 #include "jucecorvanelib/src/Utils/XMLRepetition.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3ListView.h"
+#include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3ParamControlScreen.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3Screen2L.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3Browser.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3SysexButton.h"
+#include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3SysexButtonControlled.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
 #include <cmath>
@@ -154,6 +156,24 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const std::strin
         {"tastra3_more_menu",
          [](SysexUIBuilder& ioBuilder, const std::string& inName, Node&) -> std::unique_ptr<SysexComponent> {
              return std::make_unique<Tastra3MoreMenu>(inName, *ioBuilder.mHWManager, false);
+         }},
+        {"tastra3_keyboard_settings",
+         [](SysexUIBuilder& ioBuilder, const std::string& inName, Node& ioNode) {
+             return MakeScreen<Tastra3KeyboardSettingsScreen>(inName, *ioBuilder.mHWManager, ioNode, ioBuilder.mShared);
+         }},
+        {"tastra3_edit_preset",
+         [](SysexUIBuilder& ioBuilder, const std::string& inName, Node& ioNode) {
+             return MakeScreen<Tastra3EditPresetScreen>(inName, *ioBuilder.mHWManager, ioNode, ioBuilder.mShared);
+         }},
+        {"tastra3_playlist_view",
+         [](SysexUIBuilder& ioBuilder, const std::string& inName, Node&) -> std::unique_ptr<SysexComponent> {
+             return std::make_unique<Tastra3PlaylistView>(inName, *ioBuilder.mHWManager);
+         }},
+        {"tastra3_buttoncontrolled",
+         [](SysexUIBuilder& ioBuilder, const std::string& inName, Node& ioNode) {
+             if (ioBuilder.mController == nullptr)
+                 throw CException("[SYXML] A parameter button needs the plug-in controller", "SysexUIBuilder", __LINE__);
+             return CreateTastra3SysexButtonControlled(ioNode, inName, ioBuilder.mShared, *ioBuilder.mController);
          }},
         {"tastra3_button",
          [](SysexUIBuilder& ioBuilder, const std::string& inName, Node& ioNode) {

@@ -87,6 +87,21 @@ Tastra3MoreMenu::Tastra3MoreMenu(std::string_view inName, OutputHWManager& ioMan
     ResetListState(mIsMulti);
 }
 
+Tastra3PlaylistView::Tastra3PlaylistView(std::string_view inName, OutputHWManager& ioManager)
+    : Tastra3ListView(inName, "Playlists", ioManager)
+{
+    mList.ready = false;
+    for (const std::string& name : mHWManager.GetPlaylistNames())
+        mList.AddRow({name, {}, std::nullopt});
+    mList.ready = true;
+}
+
+bool Tastra3PlaylistView::SelectElement(size_t)
+{
+    mHWManager.SetActivePlaylist();
+    return true;
+}
+
 void Tastra3MoreMenu::UpdateTitle()
 {
     std::string title = mHWManager.GetLoadedPresetId().mName;

@@ -32,6 +32,14 @@ protected:
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mCloseRequested;
 };
 
+// The preset browser's playlists, as they were when the screen was built.
+class Tastra3PlaylistView : public Tastra3ListView
+{
+public:
+    Tastra3PlaylistView(std::string_view inName, OutputHWManager& ioManager);
+    bool SelectElement(size_t inIndex) override;
+};
+
 class Tastra3MoreMenu : public Tastra3ListView
 {
 public:
