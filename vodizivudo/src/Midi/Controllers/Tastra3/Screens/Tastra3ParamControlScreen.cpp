@@ -108,6 +108,18 @@ void Tastra3ParamControlScreen::SetValueText(size_t inControl, const std::string
     Display(false);
 }
 
+void Tastra3ParamControlScreen::UpdateScreenContent(bool inDisplay)
+{
+    if (mActiveControl >= GetControlCount())
+        return;
+    if (IsControlParamNone(mActiveControl))
+        ShowTitle();
+    else
+        ShowValueLines();
+    if (inDisplay)
+        Display(false);
+}
+
 void Tastra3ParamControlScreen::ShowValueLines()
 {
     mIconLeft.reset();
@@ -144,23 +156,13 @@ std::string_view Tastra3KeyboardSettingsScreen::GetParamName(size_t, size_t inPa
     return inParam < kNames.size() ? kNames[inParam] : std::string_view();
 }
 
-void Tastra3KeyboardSettingsScreen::UpdateScreenContent(bool inDisplay)
+void Tastra3KeyboardSettingsScreen::ShowTitle()
 {
-    const size_t active = GetActiveControl();
-    if (active > 1)
-        return;
-    if (!IsControlParamNone(active))
-        ShowValueLines();
-    else
-    {
-        const bool multi = mBrowser != nullptr && mHWManager.IsMultiPreset();
-        ShowTitleLines(kSettingsIcon, "KEYBOARD SETTINGS",
-                       mSplitShortcutShown ? kSplitPrompt
-                       : multi             ? "EDITING PART " + std::to_string(active + 1)
-                                           : "EDITING PRESET");
-    }
-    if (inDisplay)
-        Display(false);
+    const bool multi = mBrowser != nullptr && mHWManager.IsMultiPreset();
+    ShowTitleLines(kSettingsIcon, "KEYBOARD SETTINGS",
+                   mSplitShortcutShown ? kSplitPrompt
+                   : multi             ? "EDITING PART " + std::to_string(GetActiveControl() + 1)
+                                       : "EDITING PRESET");
 }
 
 // ---- the preset editing ------------------------------------------------------------------------
@@ -179,17 +181,10 @@ std::string_view Tastra3EditPresetScreen::GetParamName(size_t inControl, size_t 
     return inControl == 2 ? kMaster[inParam] : kPart[inParam];
 }
 
-void Tastra3EditPresetScreen::UpdateScreenContent(bool inDisplay)
+void Tastra3EditPresetScreen::ShowTitle()
 {
     const size_t active = GetActiveControl();
-    if (active > 2)
-        return;
-    if (!IsControlParamNone(active))
-        ShowValueLines();
-    else
-        ShowTitleLines(kEditIcon, "EDIT PRESET", active == 2 ? "EDITING MASTER" : "EDITING PART " + std::to_string(active + 1));
-    if (inDisplay)
-        Display(false);
+    ShowTitleLines(kEditIcon, "EDIT PRESET", active == 2 ? "EDITING MASTER" : "EDITING PART " + std::to_string(active + 1));
 }
 
 } // namespace Corvane::VodizivUdo

@@ -24,6 +24,8 @@ public:
 
     void OnTreeBuilt(SysexShared& ioShared) override;
     bool OnEvent(const HardwareEvent& inEvent) override;
+    // The title view while the active control has no parameter, else its value view.
+    void UpdateScreenContent(bool inDisplay) override;
 
     size_t GetActiveControl() const { return mActiveControl; }
     size_t GetControlCount() const { return mControlParams.size(); }
@@ -39,6 +41,8 @@ public:
     virtual std::string_view GetParamName(size_t inControl, size_t inParam) const = 0;
 
 protected:
+    // The screen's title, icon and what it edits.
+    virtual void ShowTitle() = 0;
     // The value view: the value text, then the parameter's name in the second line's colour.
     void ShowValueLines();
     // The title view: the title in the first line's colour, the text in plain colour.
@@ -58,16 +62,22 @@ class Tastra3KeyboardSettingsScreen : public Tastra3ParamControlScreen
 {
 public:
     Tastra3KeyboardSettingsScreen(std::string_view inName, OutputHWManager& ioManager);
-    void UpdateScreenContent(bool inDisplay) override;
     std::string_view GetParamName(size_t inControl, size_t inParam) const override;
+
+protected:
+    // "KEYBOARD SETTINGS"; the split prompt, the part (of a two-part preset) or "EDITING PRESET".
+    void ShowTitle() override;
 };
 
 class Tastra3EditPresetScreen : public Tastra3ParamControlScreen
 {
 public:
     Tastra3EditPresetScreen(std::string_view inName, OutputHWManager& ioManager);
-    void UpdateScreenContent(bool inDisplay) override;
     std::string_view GetParamName(size_t inControl, size_t inParam) const override;
+
+protected:
+    // "EDIT PRESET"; the part or the master.
+    void ShowTitle() override;
 };
 
 } // namespace Corvane::VodizivUdo
