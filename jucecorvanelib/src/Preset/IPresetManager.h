@@ -199,7 +199,8 @@ public:
     virtual void SetReservedParam5(int32_t part) {}
     virtual bool GetControllerFlag2() { return false; }
     virtual bool LoadThroughPresetLoader(const PresetLoadRequest& request);
-    virtual void SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot);
+    // By value: a caller done with its record moves it in (a state holds thousands of values).
+    virtual void SetCurrentPreset(PresetData preset, const std::string& path, uint32_t slot);
     virtual void SetCurrentPresetFavoriteFlag(bool favourite) { mCurrentPreset.mId.mIsFavorite = favourite; }
     virtual void ClearCurrentPresetComment() { mCurrentPreset.mId.mComment.clear(); }
     virtual void SelectPart(uint32_t parameterId, int32_t slot, int32_t child);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace Corvane::JuceCorvaneLib
 {
 
-void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot)
+void IPresetManager::SetCurrentPreset(PresetData preset, const std::string& path, uint32_t slot)
 {
     mCurrentPresetSlot = slot;
     mCurrentPresetPath = path;
@@ -33,7 +33,7 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::strin
     }
     if (slot == 0 || preset.mId.mMode == eMode_Single)
     {
-        mCurrentPreset = preset;
+        mCurrentPreset = std::move(preset);
         mModified = false;
         if (slot == 0)
             mCurrentPreset.mChildrenSubLists.resize(mCurrentPreset.mChildren.size());

@@ -124,6 +124,7 @@ public:
     virtual void DropPresetChangeUndo() {}
 
     // Host state and SysEx.
+    // The record may be consumed.
     virtual int32_t SetStateFromPresetData(PresetData& record, int32_t flag) { return 0; }
     // Owned by the controller; null when the file cannot be imported.
     virtual ISysexConvertor* GetSysexConvertor(const std::string& path) { return nullptr; }

@@ -97,7 +97,7 @@ public:
     // The browser's requests name a file: it is read and applied on the loader thread, as every
     // other request by path. Message thread.
     bool LoadThroughPresetLoader(const PresetLoadRequest& request) override;
-    void SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot) override;
+    void SetCurrentPreset(PresetData preset, const std::string& path, uint32_t slot) override;
     void SelectPart(uint32_t parameterId, int32_t slot, int32_t child) override;
     bool SaveCurrentPreset(const PresetData& info, uint32_t slot, bool select) override;
     std::string GetSlotInstrumentName(int32_t slot) override;

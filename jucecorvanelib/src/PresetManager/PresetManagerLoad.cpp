@@ -348,10 +348,10 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
     return result;
 }
 
-void PresetManager::SetCurrentPreset(const PresetData& preset, const std::string& path, uint32_t slot)
+void PresetManager::SetCurrentPreset(PresetData preset, const std::string& path, uint32_t slot)
 {
     RecordPresetUsage();
-    IPresetManager::SetCurrentPreset(preset, path, slot);
+    IPresetManager::SetCurrentPreset(std::move(preset), path, slot);
     uint32_t part = slot;
     if (IsMultiContainer(mCurrentPreset.mId.mInstrument) && slot == 0 && mCurrentPreset.mId.mMode != eMode_Multi)
         part = 1;

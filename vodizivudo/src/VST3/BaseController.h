@@ -584,6 +584,8 @@ public:
     void ReselectCurrentMidiConfiguration();
 
     // Presets and state
+    // Applies the record and makes it the preset manager's current preset: the record is consumed
+    // (its values move there).
     int32_t setStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, bool inRestoreModified);
     JuceCorvaneLib::PresetData BuildStateRecord() const;
     // Applies a preset's values to slot 0 as one undoable step.
@@ -977,6 +979,8 @@ private:
                                                 double inValue);
     Steinberg::tresult HandleBankSelect(int32_t inController, int32_t inChannel, double inValue);
     void ApplyPresetValues(const JuceCorvaneLib::PresetData& inPreset);
+    // Keeps the identity and parts of the preset just applied in mLastPresetData.
+    void RememberLastPreset(const JuceCorvaneLib::PresetData& inPreset);
     Steinberg::tresult ReadState(Steinberg::IBStream* inStream, JuceCorvaneLib::PresetData& outRecord);
     float GetParamFloatOrZero(uint32_t inId) const;
     void ShowPortFailurePopup(const std::string& inPortName);
@@ -1075,6 +1079,8 @@ private:
     // The MIDI configuration came from a restored state: every saved state carries it then.
     bool mMidiConfigFromState = false;
     std::atomic<uint32_t> mStateDumpCounter{0};
+    // The identity and parts of the preset last applied (its values are not kept: the state
+    // record and the undo steps read only these).
     JuceCorvaneLib::PresetData mLastPresetData;
     std::string mResourcesVersion;
     bool mStateApplied = true;

@@ -79,19 +79,20 @@ bool IsMidiConfigurationText(const std::string& inText)
     }
 }
 
-// The record as a preset: the entries only a plug-in state carries left out.
-PresetData WithoutStateEntries(const PresetData& inRecord)
+// The record as a preset: the entries only a plug-in state carries left out. The record is
+// taken apart (a state holds thousands of values).
+PresetData WithoutStateEntries(PresetData&& ioRecord)
 {
     static constexpr std::string_view kStatePrefix = "__STATE__RESERVED__";
     PresetData preset;
-    preset.mValues = inRecord.mValues;
-    preset.mId = inRecord.mId;
-    preset.mChildren = inRecord.mChildren;
-    preset.mChildrenSubLists = inRecord.mChildrenSubLists;
+    preset.mValues = std::move(ioRecord.mValues);
+    preset.mId = ioRecord.mId;
+    preset.mChildren = std::move(ioRecord.mChildren);
+    preset.mChildrenSubLists = std::move(ioRecord.mChildrenSubLists);
     // In order, so each entry goes in at the end of the map.
-    for (const auto& entry : inRecord.mDataValues)
+    for (auto& entry : ioRecord.mDataValues)
         if (entry.first.compare(0, kStatePrefix.size(), kStatePrefix) != 0)
-            preset.mDataValues.emplace_hint(preset.mDataValues.end(), entry);
+            preset.mDataValues.emplace_hint(preset.mDataValues.end(), entry.first, std::move(entry.second));
     return preset;
 }
 
@@ -418,12 +419,12 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
         ioRecord.mDataValues.erase(modified);
     }
     ApplyPresetValues(ioRecord);
-    mLastPresetData = ioRecord;
+    RememberLastPreset(ioRecord);
     mPresetModified = restoreModified;
     // The browser, the hardware and the next preset operations read what is current from the
     // preset manager: the applied record becomes its current preset, parts included.
     if (&ioRecord != &mPresetManager->GetCurrentPreset())
-        mPresetManager->SetCurrentPreset(WithoutStateEntries(ioRecord), std::string(), 0);
+        mPresetManager->SetCurrentPreset(WithoutStateEntries(std::move(ioRecord)), std::string(), 0);
     if (restoreModified)
     {
         // Also tells the manager's listeners, which show the preset as edited.
@@ -434,6 +435,13 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
     mUndoSystem.Clear();
     CLOG("state", 1, "Out : BaseController:", __LINE__, " [setStateFromPresetData] ");
     return 1;
+}
+
+void BaseController::RememberLastPreset(const PresetData& inPreset)
+{
+    mLastPresetData.mId = inPreset.mId;
+    mLastPresetData.mChildren = inPreset.mChildren;
+    mLastPresetData.mChildrenSubLists = inPreset.mChildrenSubLists;
 }
 
 void BaseController::ApplyPresetValues(const PresetData& inPreset)
@@ -563,7 +571,7 @@ bool BaseController::LoadPresetData(const PresetData& inPreset, int32_t inPart)
         return false;
     BeginPresetLoadRecording(inPart);
     ApplyPresetValues(inPreset);
-    mLastPresetData = inPreset;
+    RememberLastPreset(inPreset);
     mPresetModified = false;
     EndPresetLoadRecording();
     return true;

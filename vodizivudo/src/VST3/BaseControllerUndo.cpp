@@ -70,7 +70,7 @@ void BaseController::EndPresetLoadRecording()
     mUndoSystem.SetRecordingEnabled(mUndoWasEnabled);
     auto apply = [this](const JuceCorvaneLib::PresetData& inData, bool inModified) {
         ApplyPresetValues(inData);
-        mLastPresetData = inData;
+        RememberLastPreset(inData);
         mPresetModified = inModified;
         if (!mPresetManager)
             return;
