@@ -343,7 +343,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     // Outside the maker's wrappers the NKS channel would be the NKS SDK's host interface, which
     // this build does not have: vendor commands then reach only a VST2 host.
     if (!IsMakerWrapperName(mHostName))
-        CLOG("init", 4, "[initialize] NKS host interface not available: no NKS extension for this host");
+        CLOG("init", 2, "[initialize] NKS host interface not available: no NKS extension for this host");
 
     step("parameter xml");
     {
