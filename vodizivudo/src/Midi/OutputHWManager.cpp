@@ -42,6 +42,14 @@ private:
 
 // The reserved tables searched by name, in the order the controller resolves them.
 constexpr std::array<ReservedTable, 3> kTables = {ReservedTable::kInternal, ReservedTable::kSlot, ReservedTable::kHost};
+
+// One preset file: a preset loaded from its file and its row of the browser's list differ in the
+// fields the list does not read (comment, version, characteristics) and in a like made since.
+bool SamePreset(const JuceCorvaneLib::PresetDataId& inA, const JuceCorvaneLib::PresetDataId& inB)
+{
+    return inA.mName == inB.mName && inA.mBank == inB.mBank && inA.mIsFactory == inB.mIsFactory &&
+           inA.mInstrument == inB.mInstrument;
+}
 } // namespace
 
 bool IsCompleteTwoPartPreset(const JuceCorvaneLib::PresetDataId& inId)
@@ -405,7 +413,7 @@ void OutputHWManager::ShowCurrentPreset(bool inResetBrowsing)
 void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
 {
     mBrowsedPreset = inPreset;
-    mBrowsingOtherPreset = !(inPreset.mId == mCurrentPreset.mId);
+    mBrowsingOtherPreset = !SamePreset(inPreset.mId, mCurrentPreset.mId);
     if (mSysexBrowser != nullptr)
         RefreshFromPreset(false);
     else if (IsTastraEssentialMk3())
@@ -471,14 +479,15 @@ void OutputHWManager::BrowsePreset(int32_t inStep, bool inLoad)
     const std::vector<JuceCorvaneLib::PresetDataId> presets = browser.GetResultListPresets();
     if (presets.empty())
         return;
-    const auto found = std::find(presets.begin(), presets.end(), mBrowsedPreset.mId);
+    const auto found = std::find_if(presets.begin(), presets.end(),
+                                    [&](const JuceCorvaneLib::PresetDataId& inId) { return SamePreset(inId, mBrowsedPreset.mId); });
     const int64_t current = found == presets.end() ? 0 : found - presets.begin();
     const int64_t next = std::clamp<int64_t>(current + inStep, 0, int64_t(presets.size()) - 1);
     if (inStep != 0 || found == presets.end())
     {
         mBrowsedPreset = JuceCorvaneLib::PresetData();
         mBrowsedPreset.mId = presets[size_t(next)];
-        mBrowsingOtherPreset = !(mBrowsedPreset.mId == mCurrentPreset.mId);
+        mBrowsingOtherPreset = !SamePreset(mBrowsedPreset.mId, mCurrentPreset.mId);
         mBrowsedIndex = int32_t(next);
         if (mSysexBrowser != nullptr)
             RefreshFromPreset(false);
