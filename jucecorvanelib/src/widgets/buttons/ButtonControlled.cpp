@@ -23,17 +23,23 @@ constexpr const char* kSource = "jucecorvanelib/src/widgets/buttons/ButtonContro
 
 ButtonControlled* ButtonControlled::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
 {
-    const SParameterAttribute parameter = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    const ToggleAttributes toggle = ReadToggleAttributes(inNode, ioShared);
-    auto button = std::make_unique<ButtonControlled>(inName, toggle.mIsToggle, ioShared.mParamControllerGenerator,
-                                                     uint32_t(parameter.mParamId));
-    button->SetToggleAttributes(toggle);
+    return CreateBound<ButtonControlled>(inNode, inName, ioShared).release();
+}
+
+DeclarativeUI::IParameterControllerGenerator* ButtonControlled::GeneratorOf(SShared& ioShared)
+{
+    return ioShared.mParamControllerGenerator;
+}
+
+void ButtonControlled::InitBoundFromXML(const Node* inNode, SShared& ioShared, const ToggleAttributes& inToggle,
+                                        const SParameterAttribute& inParameter)
+{
+    SetToggleAttributes(inToggle);
     const std::string tag(inNode->name(), inNode->name_size());
-    button->ReadIconAndSwitch(inNode, ioShared, tag == "icon-buttoncontrolled");
-    button->SetButtonControlledAttributes(inNode, ioShared);
-    IViewControlled::ResetParamIds(inNode, inName, ioShared, parameter, *button, false);
-    IViewControlled::RegisterParamTooltip(button.get(), *button, ioShared.mParamTooltipManager, parameter);
-    return button.release();
+    ReadIconAndSwitch(inNode, ioShared, tag == "icon-buttoncontrolled");
+    SetButtonControlledAttributes(inNode, ioShared);
+    IViewControlled::ResetParamIds(inNode, getName().toStdString(), ioShared, inParameter, *this, false);
+    IViewControlled::RegisterParamTooltip(this, *this, ioShared.mParamTooltipManager, inParameter);
 }
 
 ButtonControlled::ButtonControlled(const std::string& inName, bool inIsToggle,

@@ -7,7 +7,10 @@
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+
+#include <memory>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -36,6 +39,17 @@ public:
     // The element's creator; the caller owns the result. Attribute errors throw CException.
     static ButtonControlled* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                     SShared& ioShared);
+
+    // A bound button of the class (a ButtonControlled or one derived with the same constructor)
+    // made from its element: parameter, toggle attributes, then InitBoundFromXML.
+    template <class T>
+    static std::unique_ptr<T> CreateBound(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                          SShared& ioShared);
+    // What every bound button reads of its element: toggle look, icon and switch, values, the
+    // parameter's ids and its tooltip.
+    void InitBoundFromXML(const rapidxml::xml_node<char>* inNode, SShared& ioShared, const ToggleAttributes& inToggle,
+                          const SParameterAttribute& inParameter);
+    static DeclarativeUI::IParameterControllerGenerator* GeneratorOf(SShared& ioShared);
 
     ButtonControlled(const std::string& inName, bool inIsToggle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                      uint32_t inParamId);
@@ -71,5 +85,16 @@ private:
     ButtonTimerReset mTimerReset{*this};
     bool mMouseDownHandled = false;
 };
+
+template <class T>
+std::unique_ptr<T> ButtonControlled::CreateBound(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                                 SShared& ioShared)
+{
+    const SParameterAttribute parameter = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
+    const ToggleAttributes toggle = ReadToggleAttributes(inNode, ioShared);
+    auto button = std::make_unique<T>(inName, toggle.mIsToggle, GeneratorOf(ioShared), uint32_t(parameter.mParamId));
+    button->InitBoundFromXML(inNode, ioShared, toggle, parameter);
+    return button;
+}
 
 } // namespace Corvane::JuceCorvaneLib
