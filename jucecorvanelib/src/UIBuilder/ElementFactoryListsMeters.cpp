@@ -1,6 +1,6 @@
 // The element factory's rows of the lists and meters: the undo history's buttons and list (they
 // read the builder's preset manager for the controller's history), the file drop target, the
-// mini file browser.
+// mini file browser, the standalone VU meter.
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/UIBuilder/MiniFileBrowser.h"
@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/FileDropTarget.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplay.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplayList.h"
+#include "jucecorvanelib/src/widgets/VuMeter.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -36,6 +37,7 @@ std::vector<ElementRow> ListAndMeterElementRows()
         {"undosystemdisplaylist", &CreateWithUndoHistory<UndoSystemDisplayList>},
         {"filedroptarget", &CreateFromXml<FileDropTarget>},
         {"mini_file_browser", &CreateOwnContentFromXml<MiniFileBrowser>},
+        {"vumeter", &CreateFromXml<VuMeter>},
     };
 }
 

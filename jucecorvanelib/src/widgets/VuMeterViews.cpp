@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/VuMeterImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,16 +53,6 @@ juce::Colour Lighter(juce::Colour inColour, float inBacklight)
                         towardWhite(inColour.getBlue()), inColour.getAlpha());
 }
 
-// The part of the image that a band of the component shows: the band scaled to image pixels.
-void DrawBand(juce::Graphics& g, const juce::Image& inImage, juce::Rectangle<int> inBand, int inWidth, int inHeight)
-{
-    if (!inImage.isValid() || inBand.isEmpty() || inWidth <= 0 || inHeight <= 0)
-        return;
-    const int iw = inImage.getWidth(), ih = inImage.getHeight();
-    const int sx = inBand.getX() * iw / inWidth, sy = inBand.getY() * ih / inHeight;
-    const int sw = std::max(1, inBand.getWidth() * iw / inWidth), sh = std::max(1, inBand.getHeight() * ih / inHeight);
-    g.drawImage(inImage, inBand.getX(), inBand.getY(), inBand.getWidth(), inBand.getHeight(), sx, sy, sw, sh);
-}
 } // namespace
 
 // ---- SoftVuMeter -------------------------------------------------------------------------------
@@ -271,86 +262,30 @@ void ImageVuMeter::SetAttributes(const Node* inNode, SShared& ioShared)
     const std::string foreground = XMLUtils::GetResolvedStringAttribute(ioShared, "fg-image", inNode, style, "");
     const int32_t overlap =
         XMLUtils::GetBoundedAttribute<int32_t>("peak-image-overlap", inNode, style, 0, ioShared.mDoubleConstants, kMax);
-    std::string peak = XMLUtils::GetResolvedStringAttribute(ioShared, "peak-image", inNode, style, "");
-    const std::string name = getName().toStdString();
-
-    if (!foreground.empty())
-    {
-        if (mImageCount > 1 && !SetImageAttributeFromPath("fg-image", foreground))
-            throw CException("Can't find image strip " + foreground + " for vumeter " + name, kSource, __LINE__);
-        if (mImageCount <= 1 && !SetImageAttribute("fg-image", foreground, true))
-            throw CException("Can't find image " + foreground + " for vumeter " + name, kSource, __LINE__);
-    }
-    if (peak.empty() && mImageCount < 2)
-        peak = foreground;
-    else if (peak.empty())
-    {
-        const size_t dot = foreground.rfind('.');
-        const size_t slash = foreground.find_last_of('/');
-        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-        peak = foreground.substr(0, hasExtension ? dot : foreground.size()) + std::to_string(mImageCount) +
-               (hasExtension ? foreground.substr(dot) : std::string());
-    }
-    if (!peak.empty())
-    {
-        if (SetImageAttribute("peak-image", peak, false))
-            mPeakImages.clear();
-        else if (mImageCount >= 2 && SetImageAttributeFromPath("peak-image", peak))
-            BuildPeakImages(overlap);
-        else
-            throw CException("Can't find image " + peak + " for vumeter " + name, kSource, __LINE__);
-    }
+    const std::string peak = XMLUtils::GetResolvedStringAttribute(ioShared, "peak-image", inNode, style, "");
+    mPeakImages = VuMeterImages::LoadImages(*this, foreground, peak, mImageCount, mVertical, overlap, false);
     mShowPeak = mPeakHoldTicks > 0;
-}
-
-void ImageVuMeter::BuildPeakImages(int32_t inOverlap)
-{
-    mPeakImages.assign(size_t(mImageCount - 1), {});
-    float sum = 0.0f;
-    for (int32_t k = mImageCount - 1; k >= 1; --k)
-    {
-        PeakImage& entry = mPeakImages[size_t(k - 1)];
-        entry.mImage = GetImageFromStripAttribute("peak-image", k);
-        entry.mStart = sum;
-        entry.mSize = float(mVertical ? entry.mImage.getHeight() : entry.mImage.getWidth());
-        sum += k == 1 ? entry.mSize : entry.mSize - float(inOverlap);
-    }
-    if (sum > 0.0f)
-        for (PeakImage& entry : mPeakImages)
-        {
-            entry.mStart /= sum;
-            entry.mSize /= sum;
-        }
-}
-
-int32_t ImageVuMeter::StripIndex(float inLevel) const
-{
-    return 1 + std::max(0, std::min(mImageCount - 1, int32_t(float(mImageCount) * inLevel)));
-}
-
-int32_t ImageVuMeter::PeakIndex(float inPeak) const
-{
-    const int32_t step = std::min(mImageCount - 1, int32_t(float(mImageCount) * inPeak));
-    return step > 0 ? step - 1 : -1;
 }
 
 bool ImageVuMeter::NeedsRepaint(Which inWhich, float inOld, float inNew) const
 {
     if (mImageCount < 2)
         return std::abs(inNew - inOld) > 0.00001f;
-    return inWhich == Which::Level ? StripIndex(inOld) != StripIndex(inNew) : PeakIndex(inOld) != PeakIndex(inNew);
+    using namespace VuMeterImages;
+    return inWhich == Which::Level ? StripIndex(mImageCount, inOld) != StripIndex(mImageCount, inNew)
+                                   : PeakIndex(mImageCount, inOld) != PeakIndex(mImageCount, inNew);
 }
 
 void ImageVuMeter::OnLevelChanged()
 {
     if (mImageCount >= 2)
-        mImageIndex = StripIndex(mCurrentLevel);
+        mImageIndex = VuMeterImages::StripIndex(mImageCount, mCurrentLevel);
 }
 
 void ImageVuMeter::OnPeakChanged()
 {
     if (mImageCount >= 2)
-        mPeakImageIndex = PeakIndex(mPeakLevel);
+        mPeakImageIndex = VuMeterImages::PeakIndex(mImageCount, mPeakLevel);
 }
 
 void ImageVuMeter::PaintContent(juce::Graphics& g)
@@ -378,46 +313,11 @@ void ImageVuMeter::PaintContent(juce::Graphics& g)
             const int size = int(level * float(w));
             band = {mInvert ? w - size : 0, 0, size, h};
         }
-        DrawBand(g, image, band, w, h);
+        VuMeterImages::DrawBand(g, image, band, w, h);
     }
     if (mShowPeak && peak > level)
-        PaintPeak(g, peak);
-}
-
-void ImageVuMeter::PaintPeak(juce::Graphics& g, float inPeak)
-{
-    const int w = getWidth(), h = getHeight();
-    const int length = Length();
-    if (!mPeakImages.empty())
-    {
-        if (mPeakImageIndex < 0 || size_t(mPeakImageIndex) >= mPeakImages.size() || mImageIndex >= mPeakImageIndex + 2)
-            return;
-        const PeakImage& entry = mPeakImages[size_t(mPeakImageIndex)];
-        const int start = int(entry.mStart * float(length));
-        const int size = int(std::ceil(entry.mSize * float(length)));
-        const juce::Rectangle<int> band = mVertical ? juce::Rectangle<int>(0, start, w, size) : juce::Rectangle<int>(start, 0, size, h);
-        if (entry.mImage.isValid())
-            g.drawImage(entry.mImage, band.getX(), band.getY(), band.getWidth(), band.getHeight(), 0, 0,
-                        entry.mImage.getWidth(), entry.mImage.getHeight());
-        return;
-    }
-    juce::Rectangle<int> band;
-    if (mImageCount < 2)
-    {
-        const int thickness = int(float(length) * mPeakCursorFraction);
-        band = mVertical ? juce::Rectangle<int>(0, int((1.0f - inPeak) * float(h)), w, thickness)
-                         : juce::Rectangle<int>(int(inPeak * float(w) - float(w) * mPeakCursorFraction), 0, thickness, h);
-    }
-    else
-    {
-        if (mPeakImageIndex == -1 || mImageIndex >= mPeakImageIndex + 2)
-            return;
-        const float c = 1.0f / float(mImageCount - 1);
-        const float step = float(mPeakImageIndex + 1) * c;
-        band = mVertical ? juce::Rectangle<int>(0, int(std::ceil((1.0f - step) * float(h))), w, int(std::ceil(c * float(h))))
-                         : juce::Rectangle<int>(int(std::ceil(step * float(w))), 0, int(std::ceil(c * float(w))), h);
-    }
-    DrawBand(g, GetImageAttribute("peak-image"), band, w, h);
+        VuMeterImages::PaintPeak(
+            g, *this, {mPeakImages, mImageCount, mImageIndex, mPeakImageIndex, mVertical, mPeakCursorFraction, {}}, peak);
 }
 
 } // namespace Corvane::JuceCorvaneLib

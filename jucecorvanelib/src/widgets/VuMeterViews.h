@@ -10,6 +10,7 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/widgets/IVuMeter.h"
+#include "jucecorvanelib/src/widgets/VuMeterImages.h"
 
 #include <vector>
 
@@ -56,12 +57,7 @@ private:
 class ImageVuMeter : public IVuMeter
 {
 public:
-    struct PeakImage
-    {
-        juce::Image mImage;
-        float mStart = 0.0f;   // fractions of the meter's length
-        float mSize = 0.0f;
-    };
+    using PeakImage = VuMeterImages::PeakImage;
 
     // A missing image throws CException "Can't find image[ strip] <path> for vumeter <name>".
     static ImageVuMeter* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
@@ -81,11 +77,6 @@ protected:
     void OnPeakChanged() override;
 
 private:
-    int32_t StripIndex(float inLevel) const;
-    int32_t PeakIndex(float inPeak) const;
-    void BuildPeakImages(int32_t inOverlap);
-    void PaintPeak(juce::Graphics& g, float inPeak);
-
     int32_t mImageCount = 0;
     int32_t mImageIndex = 1;
     std::vector<PeakImage> mPeakImages;
