@@ -4,9 +4,11 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ITextInputPopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
+#include "jucecorvanelib/src/UIBuilder/MiniFileBrowserControlled.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -142,7 +144,23 @@ MiniFileBrowser* MiniFileBrowser::Create(const rapidxml::xml_node<char>* inNode,
             throw CException("MiniFileBrowser : invalid sub-node " + tag, kSource, __LINE__);
         entries.push_back(std::move(entry));
     }, 0);
-    auto browser = std::make_unique<MiniFileBrowser>(inName, std::move(entries), std::move(extensions), ioShared);
+    std::unique_ptr<MiniFileBrowser> browser;
+    const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
+    if (params.mParamIds.empty() && params.mParamId == -1)
+        browser = std::make_unique<MiniFileBrowser>(inName, std::move(entries), std::move(extensions), ioShared);
+    else
+    {
+        // A single "param" is the path's.
+        DeclarativeUI::ParamListDescription description =
+            ParametersAttributes::ParamListDescriptionOf(params, MiniFileBrowserControlled::PlaceNames());
+        if (params.mParamIds.empty())
+        {
+            description.mTitles = {"file-path"};
+            description.mIds = {params.mParamId};
+        }
+        browser = std::make_unique<MiniFileBrowserControlled>(inName, std::move(entries), std::move(extensions), ioShared,
+                                                              std::move(description));
+    }
     browser->mEmptySelectionText = XMLUtils::GetResolvedStringAttribute(ioShared, "empty-selection-text", inNode, style, "");
     browser->SetUpDropDown(inNode, ioShared);
     return browser.release();

@@ -7,7 +7,8 @@
 // "FileNameChanged" tell which file was chosen, "SaveFile" which path is to be written. It creates
 // folders marked "create-if-doesnt-exist" when the menu opens and removes files itself (after the
 // "MessagePopup" asked). Slots "ResetFileName", "SetFilePath" (string) and "SetFile" ("prev",
-// "next" or a file name looked up in the folders).
+// "next" or a file name looked up in the folders). With "param" (or its "multiple_params" entries)
+// the element makes a MiniFileBrowserControlled, whose choice lives in data parameters.
 // The menu and the file chooser of Open... go through the chooser functions, which tests replace
 // to drive them (the toolkit's pop-up menu and its native file chooser by default).
 // Threads: the message thread.
@@ -79,8 +80,9 @@ public:
     void InitAfterAllGUILoaded(SShared& ioShared) override;
 
     void SetCurrentFile(const std::string& inPath);
-    void SelectFile(const std::string& inPath) { SetCurrentFile(inPath); }
-    void ShowFileName(const std::string& inName);
+    // The bound variant writes its parameters instead (MiniFileBrowserControlled).
+    virtual void SelectFile(const std::string& inPath) { SetCurrentFile(inPath); }
+    virtual void ShowFileName(const std::string& inName);
     void RefreshFileList();
     // The menu as the entries give it now (the folders listed anew).
     juce::PopupMenu BuildMenu();

@@ -16,6 +16,8 @@
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/debug/DebugWindow.h"
+// The builder owns the tutorial editor's window: its constructor and destructor need the whole type.
+#include "jucecorvanelib/src/tools/TutoEditor/TutoEditorWindow.h"
 #include "jucecorvanelib/src/widgets/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 
