@@ -68,7 +68,7 @@ TEST_F(ConfirmationButtonElement, AClickAsksAndOnlyOkTogglesAndWrites)
     // Neither the press nor its release reached the parameter or the state.
     EXPECT_TRUE(mBuilder->mJournal.empty());
     EXPECT_FALSE(button->GetToggleState());
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::CaptureScreen(mView->getScreenBounds()), "builder",
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder",
                                               "confirmation-button-asks"));
 
     Click(*Popup().GetButton(1));
@@ -82,7 +82,7 @@ TEST_F(ConfirmationButtonElement, AClickAsksAndOnlyOkTogglesAndWrites)
     EXPECT_FALSE(Popup().isVisible());
     EXPECT_EQ(mBuilder->mJournal, (std::vector<std::string>{"begin Erase", "Erase 1", "end Erase"}));
     EXPECT_TRUE(button->GetToggleState());
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::CaptureScreen(mView->getScreenBounds()), "builder",
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "builder",
                                               "confirmation-button-confirmed"));
     // And back off through the same question.
     Click(*button);
