@@ -4,6 +4,7 @@
 
 #include "BuilderTestSupport.h"
 
+#include "jucecorvanelib/src/ImageStripWriter.h"
 #include "jucecorvanelib/src/widgets/IVuMeter.h"
 #include "jucecorvanelib/src/widgets/VuMeter.h"
 #include "tests/uitest/Pictures.h"
@@ -139,6 +140,32 @@ TEST_F(VuMeterElement, TheBarWithItsEdgeAndThePeakCursorInPictures)
     EXPECT_EQ(peak.getPixelAt(2 + 117, 8), juce::Colour(0xFFE0A030));
     EXPECT_EQ(peak.getPixelAt(2 + 112, 8), juce::Colour(0xFF15171C));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(peak, "builder", "vumeter-peak"));
+}
+
+TEST_F(VuMeterElement, AStripFileGivesOneImageALevelStepAndItsLastAsThePeak)
+{
+    // Three frames of a 20 x 116 meter: dark, amber, red.
+    std::vector<std::string> frames;
+    for (const juce::Colour colour : {juce::Colour(0xFF202020), juce::Colour(0xFFE0A030), juce::Colour(0xFFD03030)})
+    {
+        juce::Image frame(juce::Image::ARGB, 20, 116, true);
+        frame.clear(frame.getBounds(), colour);
+        const juce::File file(Write("frame" + std::to_string(frames.size() + 1) + ".png", ""));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(frame, out));
+        out.flush();
+        frames.push_back(file.getFullPathName().toStdString());
+    }
+    std::string error;
+    ASSERT_TRUE(WriteImageStrip(mFolder + "/meter.astr", frames, error)) << error;
+    VuMeter* meter = BuildMeter(R"(fg-image="meter.astr" image-nb="3" go-back-to-zero="0" show-peak="1")");
+    ASSERT_NE(meter, nullptr) << Error();
+    // No "peak-image": the strip's last image, one picture, so no peak steps.
+    EXPECT_EQ(meter->GetImageAttribute("peak-image").getPixelAt(5, 5), juce::Colour(0xFFD03030));
+    Send(*meter, 1.0f);
+    EXPECT_EQ(meter->GetImageIndex(), 3);
+    EXPECT_EQ(Corvane::Test::RenderComponent(*meter).getPixelAt(10, 10), juce::Colour(0xFFD03030));
 }
 
 TEST_F(VuMeterElement, AMissingImageFailsTheElement)
