@@ -104,9 +104,10 @@ std::vector<ElementRow> LayoutElementRows();       // OpenGL-rendered component,
 std::vector<ElementRow> CurveElementRows();        // curve editors and views, XY pads, envelope and EQ editors
 std::vector<ElementRow> PatternElementRows();      // step sequencer and the other pattern editors
 std::vector<ElementRow> PianoRollElementRows();    // the piano rolls, their velocity lanes, range strip and ruler
-std::vector<ElementRow> ListAndMeterElementRows();   // undo buttons and list, file drop target, mini file browser
+std::vector<ElementRow> ListAndMeterElementRows();   // undo buttons and list, file drop target, mini file browser, VU meter
 std::vector<ElementRow> ResizerElementRows();        // the window resizer buttons
-std::vector<ElementRow> SmallWidgetElementRows();    // lamp, live clock, cursor
+std::vector<ElementRow> SmallWidgetElementRows();    // lamp, clock, cursor, velocity viewer, confirmation button,
+                                                     // parameter label, spinner, rich-text layout
 std::vector<ElementRow> TutorialElementRows();       // the tutorial overlay, list and text display
 std::vector<ElementRow> MidiElementRows();           // MIDI assignment list and header, MIDI configuration toolbar
 std::vector<ElementRow> BlockElementRows();          // the copy button and copy icons of parameter blocks
