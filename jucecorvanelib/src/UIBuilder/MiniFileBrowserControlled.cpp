@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/UIBuilder/MiniFileBrowserControlled.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParamDataText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -18,11 +19,7 @@ MiniFileBrowserControlled::MiniFileBrowserControlled(const std::string& inName, 
 
 std::string MiniFileBrowserControlled::DataText(Place inPlace) const
 {
-    const DeclarativeUI::DataBlock data = GetParameterController(mParamIds[inPlace])->GetData();
-    if (data.mData == nullptr)
-        return {};
-    const std::string text(reinterpret_cast<const char*>(data.mData), data.mSize);
-    return text.substr(0, text.find('\0'));
+    return DeclarativeUI::ParamDataText(*GetParameterController(mParamIds[inPlace]));
 }
 
 void MiniFileBrowserControlled::SelectFile(const std::string& inPath)

@@ -1,9 +1,8 @@
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParamDataText.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-
-#include <cstring>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -33,13 +32,7 @@ void ParamTextDisplay::ParameterValueChanged(int32_t /*inParamId*/)
     const auto* controller = GetParameterController(-1);
     if (controller->GetDataSize() > 0)
     {
-        const DeclarativeUI::DataBlock block = controller->GetData();
-        // The bytes up to the first zero: a text padded to the parameter's size.
-        std::string text = block.mData != nullptr
-                               ? std::string(reinterpret_cast<const char*>(block.mData), block.mSize)
-                               : std::string();
-        text.resize(std::strlen(text.c_str()));
-        SetText(text);
+        SetText(DeclarativeUI::ParamDataText(*controller));
     }
     else
         SetText(controller->GetValueText());

@@ -5,6 +5,7 @@
 #include "basictools/XMLUtils.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/AFont.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParamDataText.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -51,16 +52,6 @@ std::string JoinSourceLines(const std::string& inText)
         start = end + 1;
     }
     return joined;
-}
-
-// A data parameter's bytes up to the first zero.
-std::string DataText(const DeclarativeUI::IParameterController& inController)
-{
-    const DeclarativeUI::DataBlock data = inController.GetData();
-    if (data.mData == nullptr)
-        return {};
-    const std::string text(reinterpret_cast<const char*>(data.mData), data.mSize);
-    return text.substr(0, text.find('\0'));
 }
 
 void RefuseChildren(const Node& inNode)
@@ -189,7 +180,7 @@ void TextLayout::BuildLayout()
         {
             const DeclarativeUI::IParameterController* controller = GetParameterControllerAtIndex(index);
             if (controller != nullptr)
-                text = controller->IsDataParameter() ? DataText(*controller) : controller->GetValueText();
+                text = controller->IsDataParameter() ? DeclarativeUI::ParamDataText(*controller) : controller->GetValueText();
         }
         mText.append(juce::String::fromUTF8(text.c_str(), int(text.size())), font, run.mColour.value_or(defaultColour));
     }
