@@ -12,8 +12,7 @@ TEST(VoicesRealTime, ProcessAndEventsAllocateNothing)
 {
     SynthHarness h;
     Corvane::dsp::LumoModulations matrix;
-    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
-    h.synth->modulations = &matrix;
+    h.UseMatrix(matrix);
     h.synth->pendingLineMode = 2;
     h.synth->pendingModMode = 2;
     h.synth->pendingUnisonVoices = 2;

@@ -120,8 +120,7 @@ TEST(SettledSignals, SynthRowsFollowWhatMovesThemAgain)
 {
     SynthHarness h;
     Corvane::dsp::LumoModulations matrix; // no route: a vibrato at depth 0 is not read
-    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
-    h.synth->modulations = &matrix;
+    h.UseMatrix(matrix);
     h.NoteOn(60);
     h.Render(48000);
     auto row = [&](int k) { return std::vector<float>(h.synth->ModulationBuffer(k), h.synth->ModulationBuffer(k) + 64); };
@@ -167,8 +166,7 @@ TEST(SettledSignals, VoiceInputsFollowSettingsAndUnisonSlot)
 {
     SynthHarness h;
     Corvane::dsp::LumoModulations matrix;
-    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
-    h.synth->modulations = &matrix;
+    h.UseMatrix(matrix);
     h.synth->settings.unisonDetune = 1.0f;
     // Voice 0's slot: 2 of the odd table, 2 of the even table, 1 of the even table.
     struct Case { int unison; float ratio; };
@@ -305,8 +303,7 @@ TEST(SettledSignals, HeldEnvelopeRowsHoldTheirLevelsEveryBlock)
 {
     SynthHarness h;
     Corvane::dsp::LumoModulations matrix;
-    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
-    h.synth->modulations = &matrix;
+    h.UseMatrix(matrix);
     h.synth->pendingLineMode = 2; // both lines: six envelopes run
     h.synth->ApplySettingsNow();
     auto expectRowsHold = [&](const char* when) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/modulation/LumoModulations.h"
 #include "engine/voices/LumoSynth.h"
 
 namespace Corvane::Lumo::Test {
@@ -58,6 +59,13 @@ public:
             left.insert(left.end(), l, l + kBlock);
             right.insert(right.end(), r, r + kBlock);
         }
+    }
+
+    // The synth plays with matrix, set up for the harness's blocks.
+    void UseMatrix(Corvane::dsp::LumoModulations& matrix)
+    {
+        matrix.Configure(kBlock, float(kRate));
+        synth->modulations = &matrix;
     }
 
     LumoVoice& Voice(int i) { return *static_cast<LumoVoice*>(synth->VoiceAt(i)); }

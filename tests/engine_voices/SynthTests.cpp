@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "SynthFixture.h"
-#include "engine/modulation/LumoModulations.h"
 #include "tests/common/AudioTestUtils.h"
 
 using namespace Corvane::Lumo;
@@ -310,8 +309,7 @@ TEST(LumoVoice, LineOutputSourcesTakeEachBlocksFirstSample)
 {
     SynthHarness h;
     Corvane::dsp::LumoModulations matrix;
-    matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate));
-    h.synth->modulations = &matrix;
+    h.UseMatrix(matrix);
     h.synth->pendingLineMode = 2;
     h.synth->ApplySettingsNow();
     h.synth->lineOutputsWanted = true;
