@@ -141,6 +141,11 @@ struct EnvelopeDefinition
     // (the held* fields, true of the row either way), so restoring the run fields undoes a run. held: when not null, a run at one value throughout (a held level) that has a row
     // writes the row only, leaving out untouched, and sets *held. In LineEnvelopeTick.h.
     inline int TickRun(EnvelopeState& state, uint32_t j, int n, float* out, bool* held = nullptr) const;
+    // The level every sample of a run holds where no step changes anything but the level (an
+    // idle envelope, an ADSR in its sustain): true with it in level. In LineEnvelopeTick.h.
+    inline bool HeldLevel(const EnvelopeState& state, float& level) const;
+    // TickRun of n > 0 samples at the level HeldLevel gave. In LineEnvelopeTick.h.
+    inline void TickHeld(EnvelopeState& state, uint32_t j, int n, float* out, bool* held, float level) const;
     // Multi-point mode, once per block before the ticks.
     void RunMultiPoint(EnvelopeState& state, int v, LumoVoice& voice);
     // Level i of an eight-stage envelope changed: running segments of stage i aim at it.

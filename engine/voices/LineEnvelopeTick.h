@@ -41,7 +41,43 @@ inline void FillHeldRow(EnvelopeState& s, float* row, uint32_t from, uint32_t to
     }
 }
 
+// Samples [from, n) of a run from block position j at the value y: into the row, and into out
+// unless held is set (a whole run read from the row, where *held is set).
+inline void FillRun(EnvelopeState& s, float* row, uint32_t j, int from, int n, float* out, bool* held, float y)
+{
+    if (held && row)
+        *held = true;
+    else
+        std::fill(out + from, out + n, y);
+    if (row)
+        FillHeldRow(s, row, j + uint32_t(from), j + uint32_t(n), y);
+}
+
 } // namespace EnvelopeDetail
+
+inline bool EnvelopeDefinition::HeldLevel(const EnvelopeState& s, float& level) const
+{
+    if (mode == kAdsr && (s.stage == EnvelopeStage::kIdle || s.stage == 3)) {
+        level = s.stage == 3 ? sustainSmoothed : s.position;
+        return true;
+    }
+    if (mode == kEightStage && s.stage == EnvelopeStage::kIdle) {
+        level = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+inline void EnvelopeDefinition::TickHeld(EnvelopeState& s, uint32_t j, int n, float* out, bool* held,
+                                         float level) const
+{
+    const float y = level * s.velocityScale;
+    EnvelopeDetail::FillRun(s, s.sourceRow, j, 0, n, out, held, y);
+    if (mode == kEightStage)
+        s.position = 0.0f;
+    s.level = level;
+    s.output = y;
+}
 
 inline float EnvelopeDefinition::TickInline(EnvelopeState& s, int v, uint32_t j, LumoVoice& voice)
 {
@@ -129,17 +165,10 @@ inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, floa
         if (i >= n)
             return;
         level = value;
-        const float y = value * velocity;
-        if (held && row && i == 0)
-            *held = true;
-        else
-            std::fill(out + i, out + n, y);
-        if (row) {
-            if (emitted)
-                s.ForgetHeldRow();
-            emitted = false;
-            EnvelopeDetail::FillHeldRow(s, row, j + uint32_t(i), j + uint32_t(n), y);
-        }
+        if (emitted && row)
+            s.ForgetHeldRow();
+        emitted = false;
+        EnvelopeDetail::FillRun(s, row, j, i, n, out, i == 0 ? held : nullptr, value * velocity);
         i = n;
     };
 

@@ -476,6 +476,18 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
 
     const uint32_t eventsBefore = envelopeEvents;
     int done = 0;
+    // A held note's usual chunk: every running envelope holds one level throughout.
+    float levels[8];
+    bool allHeld = frames > 0;
+    for (int r = 0; r < running && allHeld; ++r)
+        allHeld = sy.envelopes[order[r]].HeldLevel(envelopeStates[order[r]], levels[r]);
+    if (allHeld) {
+        for (int r = 0; r < running; ++r) {
+            const int e = order[r];
+            sy.envelopes[e].TickHeld(envelopeStates[e], uint32_t(offset), frames, values[e], holds[r], levels[r]);
+        }
+        done = frames;
+    }
     while (done < frames) {
         // Each envelope runs alone as far as its inline steps go. They touch nothing but their
         // own state and row, so the order between envelopes does not matter up to the first
