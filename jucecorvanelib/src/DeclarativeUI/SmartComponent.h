@@ -345,6 +345,9 @@ public:
     void SetResizeMode(ResizeMode inMode) { mResizeMode = inMode; }
     // Updates this component's entry in its smart parent with the given size.
     void RecordBoundsInParent(const juce::Rectangle<int>& inBounds);
+    // "disable-color": what covers the component while it is disabled (transparent white: nothing).
+    juce::Colour GetDisableColour() const { return mDisableColour; }
+    void SetDisableColour(juce::Colour inColour) { mDisableColour = inColour; }
     // The visibility last asked for with setVisible (stored before the listeners are asked).
     bool GetRequestedVisibility() const { return mLastVisibility; }
     // The size the component's own XML node gave it.

@@ -78,6 +78,7 @@ void SmartFilledComponent::ResetPanel()
     mShown.clear();
     mHovered = mHighlighted = -1;
     FitHeightToItems();
+    PlaceItemComponents();
 }
 
 void SmartFilledComponent::RemoveFromParent()
@@ -114,7 +115,59 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
     }
     mHovered = -1;
     FitHeightToItems();
+    PlaceItemComponents();
+    RefreshAllItems();
+}
+
+void SmartFilledComponent::RefreshAllItems()
+{
+    for (size_t index = 0; index < mShown.size() && index < mTiles.size(); ++index)
+        UpdateItem(index);
     repaint();
+}
+
+void SmartFilledComponent::UpdateItem(size_t inShownIndex)
+{
+    if (inShownIndex < mShown.size() && inShownIndex < mTiles.size())
+        FillItem(*mTiles[inShownIndex], mShown[inShownIndex], IsItemSelected(mShown[inShownIndex]));
+}
+
+void SmartFilledComponent::PlaceItemComponents()
+{
+    if (!mUsesItemComponents)
+        return;
+    while (mTiles.size() < mShown.size())
+    {
+        auto tile = std::make_unique<DeclarativeUI::SmartComponent>(GetTitle() + " Item " + std::to_string(mTiles.size()));
+        tile->setInterceptsMouseClicks(false, true);
+        addChildComponent(tile.get());
+        tile->AttachToParentContext();
+        mTiles.push_back(std::move(tile));
+    }
+    for (size_t index = 0; index < mTiles.size(); ++index)
+    {
+        DeclarativeUI::SmartComponent& tile = *mTiles[index];
+        const bool used = index < mShown.size();
+        tile.setVisible(used);
+        if (!used)
+            continue;
+        tile.setBounds(GetItemBounds(int(index)));
+        tile.SetText(mShown[index]);
+        LayoutItem(index);
+    }
+}
+
+DeclarativeUI::SmartComponent* SmartFilledComponent::GetItemComponent(size_t inShownIndex) const
+{
+    return inShownIndex < mShown.size() && inShownIndex < mTiles.size() ? mTiles[inShownIndex].get() : nullptr;
+}
+
+DeclarativeUI::SmartComponent* SmartFilledComponent::FindItemComponent(const std::string& inName) const
+{
+    for (size_t index = 0; index < mShown.size() && index < mTiles.size(); ++index)
+        if (mTiles[index]->GetText() == inName)
+            return mTiles[index].get();
+    return nullptr;
 }
 
 void SmartFilledComponent::SetShowOnlySelected(bool inOnlySelected)
@@ -167,6 +220,7 @@ void SmartFilledComponent::UpdateLayout()
 {
     SmartComponent::UpdateLayout();
     FitHeightToItems();
+    PlaceItemComponents();
 }
 
 void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)

@@ -5,10 +5,16 @@
 // faded ("not-matching" "obscure", the default) or left out ("hide"). A press selects the item
 // alone, with Command it adds or removes it; the filter controller runs the preset query. The
 // panel is as high as its rows, so that a zoomable container scrolls it.
+// A panel whose items hold controls of their own (UseItemComponents) also keeps one tile
+// component per shown item over the item's place: LayoutItem gives a tile its controls when it
+// is placed, FillItem fills it for its item whenever the items are refilled or refreshed. A press
+// on a tile outside its controls is the panel's.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
+
+#include <memory>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -38,8 +44,8 @@ public:
     void ShowPanel(bool inShow) override { setVisible(inShow); }
     void SetPanelVisible(bool inVisible) override { setVisible(inVisible); }
     void SetShowOnlySelected(bool inOnlySelected) override;
-    void RefreshItem(int32_t) override { repaint(); }
-    void RefreshAllItems() override { repaint(); }
+    void RefreshItem(int32_t) override { RefreshAllItems(); }
+    void RefreshAllItems() override;
     void Relayout() override { UpdateLayout(); }
     std::string GetPanelName() const override { return GetTitle(); }
     void RemoveFromParent() override;
@@ -64,6 +70,10 @@ public:
     virtual bool IsItemSelected(const std::string& inName) const;
     virtual bool IsItemMatching(const std::string& inName) const;
     SmartFilledController* GetModel() const { return mModel; }
+    // The tile of a shown item (null without item components or past the shown items), and the
+    // first tile in use whose text is the item's name.
+    DeclarativeUI::SmartComponent* GetItemComponent(size_t inShownIndex) const;
+    DeclarativeUI::SmartComponent* FindItemComponent(const std::string& inName) const;
 
     int mElementsPerRow = 1;
     int mItemHeight = 0;
@@ -78,12 +88,22 @@ protected:
     static void ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
     // Drawn over an item after its text; nothing here.
     virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
+    // From now on the shown items have tile components (a panel that never calls it has none).
+    void UseItemComponents() { mUsesItemComponents = true; }
+    // A tile was just placed over the shown item of that index, and the tile of a shown item
+    // shows that item; nothing here.
+    virtual void LayoutItem(size_t /*inShownIndex*/) {}
+    virtual void FillItem(DeclarativeUI::SmartComponent& /*inTile*/, const std::string& /*inName*/, bool /*inSelected*/) {}
+    // Fills the tile of a shown item again.
+    void UpdateItem(size_t inShownIndex);
     // Where the shown item of that index sits in the filled names.
     int FilledPosition(int inShownIndex) const;
     bool PressItem(int inShownIndex, bool inAdd);
 
 private:
     void FitHeightToItems();
+    // Places a tile over every shown item (made on first need, hidden past the shown items).
+    void PlaceItemComponents();
 
     SmartFilledController* mModel = nullptr;
     std::vector<std::string> mItems;
@@ -92,6 +112,8 @@ private:
     int mHovered = -1;
     int mHighlighted = -1;
     DeclarativeUI::Signal<void(const std::string&)> mItemClicked;
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTiles;
+    bool mUsesItemComponents = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib
