@@ -40,7 +40,16 @@ const char* const kStoreDocument = R"(<rootnode>
   <components x="0" y="0" w="400" h="300">
     <soundstore title="Store" x="0" y="0" w="400" h="300" bg-color="FF16191F">
       <label title="Store Title" x="8" y="6" w="120" h="18" text="BANKS" text-color="FF8F98A8" text-fontsize="11" text-justify="l"/>
-      <purchasablepacksfilter title="Sound Banks List" x="6" y="26" w="120" h="268" predefined-style="Packs"/>
+      <purchasablepacksfilter title="Sound Banks List" x="6" y="26" w="120" h="268" predefined-style="Packs">
+        <button title="Sound Banks List Action Template" x="6" y="26" w="70" h="12" text="Owned" text-color="FFAEB6C4"
+          text-fontsize="10" text-justify="l" intercept-mouse="0" disable-color="00000000"/>
+        <button title="Sound Banks List Download Template" x="90" y="11" w="20" h="18" text="GET" text-color="FFFFFFFF"
+          text-fontsize="9" bg-color="FF2E6AB0" rounded-corners-size="3" disable-bg-color="FF4A5262"/>
+        <label title="Sound Banks List Downloaded Template" x="90" y="11" w="20" h="18" text="OK" text-color="FF7FD08A"
+          text-fontsize="10" text-justify="c"/>
+        <circularstatusbar title="Sound Banks List Status Bar Template" x="74" y="11" w="18" h="18" radius="7"
+          thickness="2" fg-color="FF7FD08A"/>
+      </purchasablepacksfilter>
       <smartcomponent title="Store Home Page" x="0" y="0" w="1" h="1" hide="1"/>
       <pack-info-viewer title="Pack Info Viewer" x="134" y="6" w="260" h="120" bg-color="FF1E222A">
         <label title="Pack Info Name" x="10" y="8" w="240" h="22" predefined-style="Text" text-fontsize="16"/>
@@ -137,13 +146,101 @@ TEST_F(StoreDisplayTest, AClickedPackShowsItsPageAndItsActionButtonInstallsIt)
     // The other pack's tile: its download control fetches it and the install queue installs it.
     auto* tiles = dynamic_cast<PurchasablePacksFilter*>(packs);
     ASSERT_NE(tiles, nullptr);
-    const juce::Rectangle<int> download = tiles->GetDownloadBounds(1);
-    Click(*tiles, download.getCentre());
+    DeclarativeUI::SmartComponent* tile = tiles->GetItemComponent(1);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetText(), "Night Drive");
+    const auto control = [&](const char* inSuffix) { return tile->FindChild(tile->GetTitle() + inSuffix, false); };
+    ASSERT_NE(control(" download"), nullptr);
+    EXPECT_TRUE(control(" download")->isVisible());
+    EXPECT_FALSE(control(" downloaded")->isVisible());
+    EXPECT_EQ(control(" action")->GetText(), "Owned");
+    Click(*control(" download"), control(" download")->getLocalBounds().getCentre());
     ASSERT_TRUE(UiSession::RunUntil([&] { return FireTimer(SoundStoreController::kInstallQueueTimer); }, 20s));
     EXPECT_TRUE(shown->IsPackInstalled("Night Drive"));
+    EXPECT_FALSE(control(" download")->isVisible());
+    EXPECT_TRUE(control(" downloaded")->isVisible());
+    EXPECT_EQ(control(" action")->GetText(), "Installed");
     EXPECT_EQ(shown->GetCurrentPack().name, "Glass Keys") << "the pack page stays on its pack";
     tiles->repaint();
     ExpectPicture("tiles-both-installed");
+}
+
+TEST_F(StoreDisplayTest, TileControlsAreClonedOnceFromTheTemplatesThatHaveTheirTypeAndFollowThePacks)
+{
+    Corvane::Test::UseBuiltContent();
+    SyncCatalogue({PackRecord(11, "Night Drive", WritePackArchive("Night Drive", 11, {"Dusk Pad"})),
+                   PackRecord(12, "Glass Keys", WritePackArchive("Glass Keys", 12, {"Crystal"}))});
+    // The download template is no button: the tiles get no download control, nor a marker.
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="200" h="120">
+      <soundstore title="Store" x="0" y="0" w="200" h="120" bg-color="FF16191F">
+        <purchasablepacksfilter title="Sound Banks List" x="6" y="6" w="150" h="100" bg-color="FF262B35"
+          text-color="FFC3C9D4" text-fontsize="12" item-h="40" padding="3" item-bg-color="FF323845">
+          <button title="Sound Banks List Action Template" x="3" y="26" w="70" h="12" text="Owned" text-color="FFAEB6C4"
+            text-fontsize="10" text-justify="l" disable-color="00000000"/>
+          <smartcomponent title="Sound Banks List Download Template" x="100" y="10" w="20" h="18"/>
+          <circularstatusbar title="Sound Banks List Status Bar Template" x="120" y="11" w="18" h="18" radius="7"
+            thickness="2" fg-color="FF7FD08A"/>
+        </purchasablepacksfilter>
+      </soundstore></components></rootnode>)"))
+        << Error();
+    auto* tiles = dynamic_cast<PurchasablePacksFilter*>(Find("Sound Banks List"));
+    ASSERT_NE(tiles, nullptr);
+    for (const char* name : {"Action", "Download", "Status Bar"})
+        EXPECT_FALSE(Find(std::string("Sound Banks List ") + name + " Template")->isVisible()) << name;
+    ShowOnScreen();
+    shown->SetStoreOpen(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetAllPacksList().mItems.size() == 2; }));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return tiles->GetItemComponent(1) != nullptr; }));
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const DeclarativeUI::SmartComponent& tile = *tiles->GetItemComponent(i);
+        std::vector<std::string> controls;
+        for (const auto& child : tile.GetNamedChildren())
+            controls.push_back(child.name.substr(tile.GetTitle().size()));
+        EXPECT_EQ(controls, (std::vector<std::string>{" action", " progress"})) << i;
+        EXPECT_EQ(tile.FindChild(tile.GetTitle() + " action", false)->getBounds(), juce::Rectangle<int>(3, 26, 70, 12));
+    }
+    // The newest pack comes first; pushed states and progress reach its tile by name.
+    const DeclarativeUI::SmartComponent& glass = *tiles->GetItemComponent(0);
+    EXPECT_EQ(glass.GetText(), "Glass Keys");
+    DeclarativeUI::SmartComponent& action = *glass.FindChild(glass.GetTitle() + " action", false);
+    DeclarativeUI::SmartComponent& progress = *glass.FindChild(glass.GetTitle() + " progress", false);
+    EXPECT_EQ(action.GetText(), "Owned");
+    EXPECT_EQ(action.GetDrawable().mText.GetColour(), juce::Colour(0xFFAEB6C4u)) << "the template's look";
+    EXPECT_FALSE(action.isEnabled());
+    EXPECT_FALSE(progress.isVisible());
+    shown->SetPackState(12, Processing);
+    EXPECT_EQ(action.GetText(), "Owned");
+    shown->SetPackDownloadProgress(12, 0.4f);
+    EXPECT_TRUE(progress.isVisible());
+    ExpectPicture("tile-downloading");
+    shown->SetPackDownloadProgress(12, 0.0f);
+    EXPECT_FALSE(progress.isVisible());
+    // Installed by the catalogue while its files are not there: syncing once the tile is filled.
+    shown->SetPackState(12, Installed);
+    EXPECT_EQ(action.GetText(), "Installed");
+    tiles->RefreshAllItems();
+    EXPECT_EQ(action.GetText(), "Syncing...");
+    // A later fill and layout keep the controls the tiles have.
+    shown->GetAllPacksList().RefreshViews();
+    tiles->UpdateLayout();
+    EXPECT_EQ(glass.GetNamedChildren().size(), 2u);
+}
+
+TEST(PackTileControls, BoundsGoOutwardsToWholePixelsAtTheDisplayScale)
+{
+    const struct
+    {
+        juce::Rectangle<float> model;
+        float scale;
+        juce::Rectangle<int> bounds;
+    } cases[] = {
+        {{3.0f, 2.0f, 7.0f, 5.0f}, 1.5f, {4, 3, 11, 8}},
+        {{3.0f, 2.0f, 7.0f, 5.0f}, 1.0f, {3, 2, 7, 5}},
+        {{0.5f, 0.5f, 1.0f, 1.0f}, 2.0f, {1, 1, 2, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PurchasablePacksFilter::ScaledControlBounds(c.model, c.scale), c.bounds) << c.scale;
 }
 
 TEST_F(StoreDisplayTest, TheNewPackBadgesCountUpTo99AndShowMoreAs99Plus)
