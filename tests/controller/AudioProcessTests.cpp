@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -346,6 +345,7 @@ TEST_F(EngineExchange, TheAudioThreadSwapsFadesAndTheTimerCompletes)
     Block();
 
     // Nobody processes meanwhile: the request times out after half a second and stays.
+    MovedClock clock;
     const int32_t ids[3] = {37, 0, 0};
     const auto start = std::chrono::steady_clock::now();
     mController.SwapEnginesForPreset(ids, 0);
@@ -377,7 +377,7 @@ TEST_F(EngineExchange, TheAudioThreadSwapsFadesAndTheTimerCompletes)
     EXPECT_EQ(mController.GetEngineSwapState().fadeFinished, 1);
 
     // The timer's completion pass (10 ms after its start) retires the old engine and stops.
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    clock.Advance(std::chrono::milliseconds(10));
     mController.RunMessageTimers();
     EXPECT_EQ(slot0.mEngineSwapState.load(), EngineSwap::kIdle);
     EXPECT_FALSE(mController.IsSwapCompletionTimerRunning());

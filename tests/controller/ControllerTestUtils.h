@@ -1,12 +1,15 @@
 #pragma once
-// A controller initialised with the shipped resources through a headless host context, and a
-// log sink that records the controller's categories.
+// A controller initialised with the shipped resources through a headless host context, a log
+// sink that records the controller's categories, and a message-loop clock the test moves.
 
 #include "basictools/Log.h"
 #include "tests/common/LogCapture.h"
 #include "tools/host/HostContext.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +22,27 @@ namespace ControllerTest
 struct LogCapture : Corvane::Test::LogCapture
 {
     LogCapture();
+};
+
+// The message loop's clock, from the time it is made on moved only by the test: a delayed task
+// runs once the test has moved the clock to its time, however loaded the machine.
+class MovedClock
+{
+public:
+    MovedClock()
+    {
+        sNow.store(Corvane::VodizivUdo::MessageLoop::Now());
+        Corvane::VodizivUdo::MessageLoop::SetClockForTesting(&Now);
+    }
+    ~MovedClock() { Corvane::VodizivUdo::MessageLoop::SetClockForTesting(nullptr); }
+    MovedClock(const MovedClock&) = delete;
+    MovedClock& operator=(const MovedClock&) = delete;
+
+    void Advance(std::chrono::milliseconds inTime) { sNow.store(sNow.load() + inTime); }
+
+private:
+    static Corvane::VodizivUdo::MessageLoop::TimePoint Now() { return sNow.load(); }
+    static inline std::atomic<Corvane::VodizivUdo::MessageLoop::TimePoint> sNow{};
 };
 
 struct ControllerInstance

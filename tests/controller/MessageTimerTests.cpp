@@ -157,10 +157,11 @@ TEST_F(MessageTimers, WithoutControllerTheCallbacksDoNothing)
     EXPECT_TRUE(hardware.mOffers.empty());
     Listener()->SetController(&Controller());
 
+    MovedClock clock;
     auto listener = std::make_unique<BaseControllerMessageListener>(&Controller());
     listener->startTimer(MessageTimer::kLongPress, 1);
     listener.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(1));
     Controller().DispatchMessages();
     EXPECT_FALSE(Controller().TakeLongPressHandled());
     EXPECT_EQ(mCycling->mCycles, 0);
@@ -427,10 +428,14 @@ TEST_F(EngineReleaseTimer, ReleasesWaitingEnginesAndStopsWhenNothingIsPending)
 TEST_F(EngineReleaseTimer, TicksThroughTheMessageDispatch)
 {
     Controller().GetSlotData(0, 0).mEngineSwapState = EngineSwap::kDone;
+    MovedClock clock;
     std::thread([this] { Controller().StartMessageTimer(MessageTimer::kEngineRelease); }).join();
     Controller().DispatchMessages();
     EXPECT_TRUE(Controller().IsSwapCompletionTimerRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    clock.Advance(std::chrono::milliseconds(9));
+    Controller().DispatchMessages();
+    EXPECT_EQ(Controller().GetSlotData(0, 0).mEngineSwapState.load(), EngineSwap::kDone) << "ticked before its time";
+    clock.Advance(std::chrono::milliseconds(1));
     Controller().DispatchMessages();
     EXPECT_EQ(Controller().GetSlotData(0, 0).mEngineSwapState.load(), EngineSwap::kIdle);
     EXPECT_FALSE(Controller().IsSwapCompletionTimerRunning());

@@ -173,6 +173,8 @@ TEST_F(ParamRules, ReseterResetsTheTargetsOfTheMastersValue)
 
 TEST_F(ParamRules, ReseterOnUndoResetsUnlessTold)
 {
+    // Steps further apart than the history's step window.
+    MovedClock clock;
     for (const bool bypass : {false, true})
     {
         SCOPED_TRACE(bypass);
@@ -184,7 +186,7 @@ TEST_F(ParamRules, ReseterOnUndoResetsUnlessTold)
         Set("PolyMode", 0.0f);
         Set("ModAmount", 0.4f);
         // A step of its own whose undo writes the master as the undo history does.
-        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        clock.Advance(std::chrono::milliseconds(130));
         UndoSystem& undo = Controller().GetUndoSystem();
         undo.AddFunctionChange([] { return true; },
                                [this] {
@@ -192,11 +194,11 @@ TEST_F(ParamRules, ReseterOnUndoResetsUnlessTold)
                                    return true;
                                },
                                "master");
-        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        clock.Advance(std::chrono::milliseconds(130));
         ASSERT_TRUE(undo.Undo());
         EXPECT_EQ(Value("PolyMode"), 1.0f);
         EXPECT_EQ(Value("ModAmount"), bypass ? 0.4f : 0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        clock.Advance(std::chrono::milliseconds(130));
     }
 }
 

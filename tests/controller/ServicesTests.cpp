@@ -5,11 +5,7 @@
 #include "ControllerTestUtils.h"
 #include "HardwareManagerDouble.h"
 
-#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
-
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -87,27 +83,6 @@ struct FakeHWManager : HardwareManagerDouble
     std::vector<std::string> mBuilt;
     int mBrowserRefreshes = 0;
     int mPartRefreshes = 0;
-};
-
-// The message loop's clock, from the time it is made on moved only by the test: a delayed task
-// runs once the test has moved the clock to its time, however loaded the machine.
-class MovedClock
-{
-public:
-    MovedClock()
-    {
-        sNow.store(MessageLoop::Now());
-        MessageLoop::SetClockForTesting(&Now);
-    }
-    ~MovedClock() { MessageLoop::SetClockForTesting(nullptr); }
-    MovedClock(const MovedClock&) = delete;
-    MovedClock& operator=(const MovedClock&) = delete;
-
-    void Advance(std::chrono::milliseconds inTime) { sNow.store(sNow.load() + inTime); }
-
-private:
-    static MessageLoop::TimePoint Now() { return sNow.load(); }
-    static inline std::atomic<MessageLoop::TimePoint> sNow{};
 };
 
 class ControllerServices : public ::testing::Test

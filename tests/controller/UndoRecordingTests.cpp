@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -277,13 +276,14 @@ TEST_F(ControllerUndoRecording, EditGesturesTellTheHostAndGroupTheirChanges)
     // gesture does not group. Controls edit through the parameter manager interface.
     UndoSystem& undo = Controller().GetUndoSystem();
     IParamManager& manager = Controller();
+    MovedClock clock;
     const auto editTwice = [&](int32_t inKind, float inFirst, float inSecond) {
         manager.BeginEdit(inKind, a);
         manager.ForceParamValue(SourceKind::kGui, a, ParamValue(inFirst));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        clock.Advance(std::chrono::milliseconds(150));
         manager.ForceParamValue(SourceKind::kGui, a, ParamValue(inSecond));
         manager.EndEdit(inKind, a);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        clock.Advance(std::chrono::milliseconds(150));
     };
     editTwice(SourceKind::kGui, 0.125f, 0.25f);
     EXPECT_EQ(undo.GetTransactionCount(), 1);

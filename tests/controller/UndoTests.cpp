@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -265,18 +264,21 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     const uint32_t id = param->GetId();
     const float start = controller.GetParamValue(id);
     UndoSystem& undo = controller.GetUndoSystem();
+    // Steps further apart than the history's step window.
+    MovedClock clock;
+    const auto nextStep = [&] { clock.Advance(std::chrono::milliseconds(130)); };
 
     controller.ForceParamValue(SourceKind::kGui, id, ParamValue(0.625f));
     ASSERT_EQ(undo.GetTransactionCount(), 1);
     EXPECT_NE(undo.GetTransactionName(1).find(param->GetDescriptor().mName + " : "), std::string::npos);
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(controller.GetParamValue(id), start);
-    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    nextStep();
     ASSERT_TRUE(undo.Redo());
     EXPECT_EQ(controller.GetParamValue(id), 0.625f);
 
     // A preset load is one undoable step that restores the values before it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    nextStep();
     Corvane::JuceCorvaneLib::PresetData preset;
     preset.mId.mName = "Glass Bells";
     preset.mId.mBank = "Factory";
@@ -295,7 +297,7 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     EXPECT_TRUE(manager->IsModified());
     EXPECT_TRUE(controller.IsPresetModified());
     EXPECT_NE(manager->GetCurrentPreset().mId.mName, "Glass Bells");
-    std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    nextStep();
     ASSERT_TRUE(undo.Redo());
     EXPECT_EQ(controller.GetParamValue(id), 0.125f);
     EXPECT_EQ(manager->GetCurrentPreset().mId.mName, "Glass Bells");
@@ -337,10 +339,11 @@ TEST(ControllerUndo, StepLabelsShowTheValues)
         {"internal", internal, 0.75f, 0.25f, internal->GetDescriptor().mName + " : 0.750 > 0.250"},
     };
     UndoSystem& undo = controller.GetUndoSystem();
+    MovedClock clock;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mWhat);
-        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        clock.Advance(std::chrono::milliseconds(130));
         controller.ForceParamValue(SourceKind::kSilent, c.mParam->GetId(), ParamValue(c.mFrom));   // not recorded
         controller.ForceParamValue(SourceKind::kGui, c.mParam->GetId(), ParamValue(c.mTo));
         EXPECT_EQ(undo.GetTransactionName(undo.GetTransactionCount()), c.mLabel);

@@ -75,7 +75,13 @@ int BaseControllerInitFirst::GetLiveCount()
 
 BaseController::BaseController()
     : mMessageThread(std::this_thread::get_id()),
-      mUndoSystem({}, [this](std::function<void()> inTask) { PostTask(std::move(inTask)); })
+      mUndoSystem(
+          // The module's clock for its timings (a test moves it).
+          [] {
+              return int64_t(
+                  std::chrono::duration_cast<std::chrono::nanoseconds>(MessageLoop::Now().time_since_epoch()).count());
+          },
+          [this](std::function<void()> inTask) { PostTask(std::move(inTask)); })
 {
     CLog::Acquire();
     Steinberg::SetInstancesExit(&EndLiveControllersForModuleExit);
