@@ -416,6 +416,8 @@ TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
     mManager->BrowsePreset(1, false);
     ASSERT_TRUE(mManager->IsBrowsingOtherPreset());
     const Corvane::JuceCorvaneLib::PresetDataId other = mManager->GetBrowsedPreset().mId;
+    // The step goes on from the loaded preset's row, to the preset after it.
+    EXPECT_NE(other.mName, loaded);
     heard.clear();
     likeHighlighted();
     const auto row = [&](const std::string& inName) {
@@ -427,8 +429,14 @@ TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
     EXPECT_EQ(heard, std::vector<std::string>{"like " + std::to_string(int(!other.mIsFavorite))});
     EXPECT_EQ(presets.GetCurrentPresetData().mId.mIsFavorite, !wasLiked);
 
-    // The liked filter: every listed preset is liked; off again, the list is whole.
-    const size_t whole = browser.GetResultListPresets().size();
+    // The liked filter lists the liked presets, and only them; off again, the list is whole. (The
+    // likes toggle, and the data folder keeps them from earlier runs: how many are liked now is
+    // read from the whole list.)
+    const std::vector<Corvane::JuceCorvaneLib::PresetDataId> all = browser.GetResultListPresets();
+    const size_t whole = all.size();
+    const auto isLiked = [](const Corvane::JuceCorvaneLib::PresetDataId& inId) { return inId.mIsFavorite; };
+    const size_t liked = size_t(std::count_if(all.begin(), all.end(), isLiked));
+    ASSERT_LT(liked, whole);
     heard.clear();
     likedFilter(1);
     const auto listed = [&](auto inCondition) {
@@ -437,9 +445,8 @@ TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
             return !browser.IsDatabaseBusy() && inCondition(browser.GetResultListPresets());
         });
     };
-    EXPECT_TRUE(listed([](const auto& inList) {
-        return !inList.empty() &&
-               std::all_of(inList.begin(), inList.end(), [](const auto& inId) { return inId.mIsFavorite; });
+    EXPECT_TRUE(listed([&](const auto& inList) {
+        return inList.size() == liked && std::all_of(inList.begin(), inList.end(), isLiked);
     }));
     likedFilter(0);
     EXPECT_TRUE(listed([&](const auto& inList) { return inList.size() == whole; }));
