@@ -420,12 +420,11 @@ TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
     EXPECT_NE(other.mName, loaded);
     heard.clear();
     likeHighlighted();
-    const auto row = [&](const std::string& inName) {
-        const std::vector<Corvane::JuceCorvaneLib::PresetDataId> list = browser.GetResultListPresets();
-        return std::find_if(list.begin(), list.end(), [&](const auto& inId) { return inId.mName == inName; });
-    };
-    ASSERT_NE(row(other.mName), browser.GetResultListPresets().end());
-    EXPECT_EQ(row(other.mName)->mIsFavorite, !other.mIsFavorite);
+    // The list is a copy: its row is read from one copy kept here.
+    const std::vector<Corvane::JuceCorvaneLib::PresetDataId> rows = browser.GetResultListPresets();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& inId) { return inId.mName == other.mName; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(row->mIsFavorite, !other.mIsFavorite);
     EXPECT_EQ(heard, std::vector<std::string>{"like " + std::to_string(int(!other.mIsFavorite))});
     EXPECT_EQ(presets.GetCurrentPresetData().mId.mIsFavorite, !wasLiked);
 
