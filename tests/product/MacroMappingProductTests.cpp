@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+#include "vodizivudo/src/VST3/sdk/HostProcessing.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,45 @@ TEST(ProductMacros, AMacroMovesItsThreeTargetsByTheirSlotsFromTheEditorAndFromTh
     const uint32_t tune = product.ParamId("MasterTuneCents");
     EXPECT_TRUE(std::any_of(edits.begin(), edits.end(),
                             [tune](const auto& inEdit) { return inEdit.kind == 'p' && inEdit.id == tune; }));
+}
+
+// The engine hears of the targets in the block that carries the host's change of the macro: the
+// audio thread expands it, before the controller has heard of the change (a live host tells the
+// controller from its own thread, later).
+TEST(ProductMacros, TheHostsAutomationOfAMacroMovesItsTargetsInTheSameBlock)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    Play(product);
+    AssignThree(product);
+    Play(product);
+    const Corvane::VodizivUdo::ProcessDataManager* engineSide = product.mController->GetProcessDataManager();
+    ASSERT_NE(engineSide, nullptr);
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    Steinberg::Vst::AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = outputs;
+    Steinberg::Vst::ParameterChanges changes(4, 4);
+    Steinberg::Vst::EventList events(4);
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE("block " + std::to_string(step.mMacro));
+        changes.clear();
+        Steinberg::int32 index = 0;
+        changes.addParameterData(product.ParamId("Macro1"), index)->addPoint(0, double(step.mMacro), index);
+        Steinberg::Vst::ProcessData data{};
+        data.processMode = Steinberg::Vst::kOffline;
+        data.symbolicSampleSize = Steinberg::Vst::kSample32;
+        data.numSamples = kBlock;
+        data.numOutputs = 1;
+        data.outputs = &bus;
+        data.inputParameterChanges = &changes;
+        data.inputEvents = &events;
+        ASSERT_EQ(product.mPlugin->GetProcessor()->process(data), Steinberg::kResultOk);
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(engineSide->GetCachedValue(product.ParamId(kTargets[k])), step.mExpected[k], 1e-4f) << kTargets[k];
+    }
 }
 
 TEST(ProductMacros, TheHostStateKeepsTheAssignmentAndAPresetBringsItsOwn)

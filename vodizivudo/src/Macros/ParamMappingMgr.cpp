@@ -289,8 +289,10 @@ bool ParamMappingMgr::BuildSlot(uint32_t inSlot, int32_t inInstrumentId)
 
 void ParamMappingMgr::SwapSlotRecords(uint32_t inSlot)
 {
-    if (inSlot < kSlotCount)
-        std::swap(mSlots[inSlot], mStagedSlots[inSlot]);
+    if (inSlot >= kSlotCount)
+        return;
+    const AudioPublishScope publish(*this);
+    std::swap(mSlots[inSlot], mStagedSlots[inSlot]);
 }
 
 void ParamMappingMgr::ListenTo(int32_t inId)
@@ -312,6 +314,7 @@ void ParamMappingMgr::ClearSlot(uint32_t inSlot, bool inUnmapSlot0Macros)
 {
     if (inSlot >= kSlotCount)
         return;
+    const AudioPublishScope publish(*this);
     SlotRecord& cleared = mSlots[inSlot];
     for (auto& [source, labels] : cleared.mLabels)
         for (IParamSelectorLabel* label : labels)

@@ -12,6 +12,7 @@
 // one from the instrument's descriptors, SwapSlotRecords brings it into force.
 // Threads: message thread only (the controller posts other threads' writes there).
 
+#include "vodizivudo/src/Macros/AudioMappingTable.h"
 #include "vodizivudo/src/Macros/IMappingHost.h"
 #include "vodizivudo/src/Macros/MappingRecords.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +91,9 @@ public:
 
     // --- Arithmetic ---
     float EvaluateCurveContribution(const MappingListEntry& inEntry, int32_t inTarget) const;
+    // A = 2a - 1 of an amount parameter (-1 for one holding data).
+    float AmountOf(int32_t inAmountParam) const;
+    CurvePoints ReadCurve(const MacroEnvelope& inCurve, int32_t inTarget) const;
     void ApplyModulation(int32_t inOrigin, int32_t inTarget, float inBase);
     void SetTargetValue(int32_t inOrigin, int32_t inTarget, const ParamValue& inValue);
     void PropagateSourceValue(uint32_t inSource, const ParamValue& inValue);
@@ -150,6 +155,13 @@ public:
     void UpdateMappingTargets(uint32_t inId, int32_t inSourceKind) override;
     std::optional<uint32_t> FindDescriptorTarget(const ParamDescriptor& inDescriptor, uint32_t inId) const override;
     void UpdateTarget(uint32_t inTargetId, int32_t inSourceKind) override;
+    IAudioParamMappings* GetAudioMappings() override { return &mAudioTable; }
+
+    // --- The audio thread's side ---
+    // What the audio thread would be given now: every source's targets with their bases, the
+    // other slots' part and the driving slot's amount and curve at their current values.
+    std::unique_ptr<AudioMappingSnapshot> DescribeForAudio() const;
+    AudioMappingTable& GetAudioTable() { return mAudioTable; }
 
 private:
     using FamilyType = std::pair<int32_t, int32_t>;   // family type, destination slot
@@ -180,6 +192,15 @@ private:
     // Maps a target into the first of the free mapping slots at the end of slot 0's macro k.
     void AssignToMacro(size_t inMacro, int32_t inTarget);
     void TellPanel() const;
+    void PublishAudioMappings();
+    // Publishes the description for the audio thread when the outermost operation that changes
+    // mappings or values ends (operations call each other).
+    struct AudioPublishScope
+    {
+        explicit AudioPublishScope(ParamMappingMgr& inManager);
+        ~AudioPublishScope();
+        ParamMappingMgr& mManager;
+    };
 
     IMappingHost& mHost;
     std::vector<MappedParam> mMappedParams;
@@ -195,6 +216,8 @@ private:
     bool mApplying = false;
     bool mValuesChanged = false;
     std::atomic<bool> mMappingChanged{false};
+    int32_t mAudioPublishDepth = 0;
+    AudioMappingTable mAudioTable;
 };
 
 // What the macro panel of the editor offers the manager: refreshes after mapping changes.

@@ -9,6 +9,7 @@
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
 #include "basictools/Log.h"
+#include "vodizivudo/src/Macros/MappingCurve.h"
 #include "vodizivudo/src/Macros/MappingIds.h"
 
 #include <algorithm>
@@ -27,36 +28,34 @@ float ParamMappingMgr::EvaluateCurveContribution(const MappingListEntry& inEntry
 {
     if (inEntry.mSource == kNoMapping || inEntry.mAmount == kNoMapping)
         return 0.0f;
-    const ParamValue amount = mHost.GetValue(uint32_t(inEntry.mAmount));
-    float a = -1.0f;
-    if (amount.IsFloat())
-        a = 2.0f * amount.GetFloat() - 1.0f;
-    else
-        CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
+    const float a = AmountOf(inEntry.mAmount);
     const float s = inEntry.mSourceOverride != -1.0f ? inEntry.mSourceOverride : ReadFloat(inEntry.mSource);
-    const MacroEnvelope& curve = inEntry.mCurve;
-    const int32_t n = int32_t(curve.mXParams.size());
-    const float p = curve.mPointIndexParam != kNoMapping ? ReadFloat(curve.mPointIndexParam) : 0.0f;
-    const int32_t k = n > 0 ? std::min(n - 1, int32_t(p * float(n))) : 0;
-    float d = s;
-    if (n > 0 && k > 0)
+    return ReadCurve(inEntry.mCurve, inTarget).At(s) * a;
+}
+
+float ParamMappingMgr::AmountOf(int32_t inAmountParam) const
+{
+    const ParamValue amount = mHost.GetValue(uint32_t(inAmountParam));
+    if (amount.IsFloat())
+        return 2.0f * amount.GetFloat() - 1.0f;
+    CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
+    return -1.0f;
+}
+
+CurvePoints ParamMappingMgr::ReadCurve(const MacroEnvelope& inCurve, int32_t inTarget) const
+{
+    CurvePoints points;
+    const float p = inCurve.mPointIndexParam != kNoMapping ? ReadFloat(inCurve.mPointIndexParam) : 0.0f;
+    points.mSegments = ActiveCurveSegments(int32_t(inCurve.mXParams.size()), p);
+    if (points.mSegments <= 0)
+        return points;
+    points.mSwitch = IsSwitch(inTarget);
+    for (size_t i = 0; i <= size_t(points.mSegments); ++i)
     {
-        const bool isSwitch = IsSwitch(inTarget);
-        for (int32_t i = 0; i < k; ++i)
-        {
-            const float x0 = ReadFloat(curve.mXParams.at(size_t(i)));
-            const float x1 = ReadFloat(curve.mXParams.at(size_t(i + 1)));
-            if (x0 == x1)
-                continue;
-            const float y0 = ReadFloat(curve.mYParams.at(size_t(i)));
-            const float y1 = ReadFloat(curve.mYParams.at(size_t(i + 1)));
-            if (x0 <= s && s < x1)
-                d = isSwitch ? y0 : (s - x0) * (y1 - y0) / (x1 - x0) + y0;
-            else if (s == 1.0f && x1 == 1.0f)
-                d = y1;
-        }
+        points.mX[i] = ReadFloat(inCurve.mXParams.at(i));
+        points.mY[i] = ReadFloat(inCurve.mYParams.at(i));
     }
-    return d * a;
+    return points;
 }
 
 void ParamMappingMgr::SetBaseValue(int32_t inId, float inBase)
@@ -90,6 +89,7 @@ void ParamMappingMgr::ApplyModulation(int32_t inOrigin, int32_t inTarget, float 
 {
     if (inTarget == kNoMapping)
         return;
+    const AudioPublishScope publish(*this);
     mValuesChanged = true;
     SlotMappingList list;
     CollectMappingsOfParam(inTarget, list);
@@ -160,6 +160,7 @@ void ParamMappingMgr::SetTargetValue(int32_t inOrigin, int32_t inTarget, const P
 {
     if (inTarget == kNoMapping)
         return;
+    const AudioPublishScope publish(*this);
     mValuesChanged = true;
     SlotMappingList list;
     CollectMappingsOfParam(inTarget, list);

@@ -13,6 +13,7 @@ namespace Corvane::VodizivUdo
 
 void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
 {
+    const AudioPublishScope publish(*this);
     SlotRecord& record = mSlots[inSlot];
     for (auto& [source, labels] : record.mLabels)
         for (IParamSelectorLabel* label : labels)
@@ -125,6 +126,7 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t inSource, int32_t inTarge
     const SourceEntry* source = FindSource(inSource, &sourceSlot);
     if (source == nullptr)
         return;
+    const AudioPublishScope publish(*this);
     const int64_t count = int64_t(source->mNbMapping);
     if (inIndex >= count || (inIndex == -1 && count > 1))
         return;

@@ -314,6 +314,10 @@ public:
     bool IsProcessing() const override { return mProcessStarted.load(); }
     // The MIDI-CC helpers' assignments as the audio thread reads them.
     IAudioMidiAssignments* GetAudioMidiAssignments() override { return mMidiConfigs.get(); }
+    IAudioParamMappings* GetAudioParamMappings() override
+    {
+        return mParamMappingMgr ? mParamMappingMgr->GetAudioMappings() : nullptr;
+    }
     IAudioMidiOutput* GetAudioMidiOutput() override
     {
         return mOutputMidiManager ? mOutputMidiManager->GetAudioMidiOutput() : nullptr;

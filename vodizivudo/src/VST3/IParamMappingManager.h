@@ -19,6 +19,8 @@
 namespace Corvane::VodizivUdo
 {
 
+class IAudioParamMappings;
+
 class IParamMappingManager
 {
 public:
@@ -45,6 +47,9 @@ public:
     {
         return std::nullopt;
     }
+    // The mappings as the audio thread expands a host change of a source (null: the message
+    // thread alone applies them).
+    virtual IAudioParamMappings* GetAudioMappings() { return nullptr; }
     // The mapping entries of a parameter; the count filled.
     virtual size_t GetMappingsOfParam(uint32_t inId, MappingList& outEntries) const = 0;
     // Resets the mappings of a slot (a new instrument comes into it).
