@@ -2,7 +2,7 @@
 // by the source pages: each binds one route amount per page, in the order of the source tabs.
 // Every route's amount of the parameter file has exactly one knob and page, on the row of its
 // destination (the row's caption and the knob's title name it as the parameter does) and in the
-// column of its source, under that source's header on the page of the tab.
+// column of its source, under that source's header on the page of the tab (a drag source of it).
 
 #include "basictools/xml_tools.h"
 
@@ -96,8 +96,9 @@ TEST(PanelMatrix, EveryRouteHasOneKnobInTheRowOfItsDestinationAndTheColumnOfItsS
         ASSERT_EQ(Attribute(*tab, "control"), page.substr(0, page.size() - 4) + "Tab");
         pageNames.push_back(page.substr(7, page.size() - 12));
         headers.emplace_back();
-        for (const Node* label = header->first_node("label"); label != nullptr; label = label->next_sibling("label"))
-            headers.back().push_back(Attribute(*label, "title"));
+        for (const Node* source = header->first_node("modulation_drag_source"); source != nullptr;
+             source = source->next_sibling("modulation_drag_source"))
+            headers.back().push_back(Attribute(*source, "title"));
     }
     ASSERT_EQ(pageNames.size(), 7u);
 

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/SourceEditorWithMatrix.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
+#include "basictools/xml_tools.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
 
@@ -24,6 +25,10 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
 
 using Corvane::Host::MidiMessage;
 using Corvane::Test::UiSession;
@@ -99,11 +104,12 @@ protected:
             crossings += (inCurve[i - 1] - mean < 0.0) != (inCurve[i] - mean < 0.0) ? 1 : 0;
         return crossings / 2.0 / (double(inCurve.size()) * double(kWindow) / kRate);
     }
-    // LFO 1's caption pressed, held until its drag starts, carried to the knob and dropped.
-    void DragLfo1Onto(const std::string& inKnob)
+    // A source's caption pressed, held until its drag starts, carried to the knob and dropped once
+    // the route's amount shows the tentative modulation.
+    void DragOnto(const std::string& inSource, const std::string& inKnob, const std::string& inRoute)
     {
-        auto& source = dynamic_cast<Corvane::JuceCorvaneLib::ModulationDragSource&>(*Find("LFO 1 Source"));
-        const juce::Point<int> from = Centre("LFO 1 Source");
+        auto& source = dynamic_cast<Corvane::JuceCorvaneLib::ModulationDragSource&>(*Find(inSource));
+        const juce::Point<int> from = Centre(inSource);
         MoveTo(from);
         ASSERT_TRUE(XdoTool({"mousedown", "1"}));
         MoveTo(from + juce::Point<int>(6, 0));
@@ -111,10 +117,11 @@ protected:
         const juce::Point<int> to = Centre(inKnob);
         for (int step = 1; step <= 6; ++step)
             MoveTo(from + (to - from) * step / 6);
-        ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(Value(kRoute) - 0.625) < 1e-6; }, 20s));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(Value(inRoute) - 0.625) < 1e-6; }, 20s)) << inRoute;
         ASSERT_TRUE(XdoTool({"mouseup", "1"}));
         ASSERT_TRUE(UiSession::RunUntil([&] { return !source.IsDragging(); }, 20s));
     }
+    void DragLfo1Onto(const std::string& inKnob) { DragOnto("LFO 1 Source", inKnob, kRoute); }
 };
 
 } // namespace
@@ -217,5 +224,108 @@ TEST_F(PanelModulationDrag, LfoOneDraggedOntoTheDcwKnobModulatesItsBrightnessUnt
     EXPECT_DOUBLE_EQ(Value(kRoute), 0.5);
     const std::vector<double> undone = Brightness();
     EXPECT_LT(Swing(undone), 0.05);
+    Click("Modulation LFOs Tab");
+}
+
+// The matrix's column headers are the sources: each drags its own source (its index is the one
+// whose routes the parameters number), and every knob a route reaches takes it.
+TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
+{
+    // "Mod: <source> > Line 1 DCW" of the parameter file, by source.
+    std::map<std::string, std::string> toDcw;
+    const std::string params = xml_tools::ReadFileToString(std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml");
+    const std::regex route("name=\"(\\w+)\" display_name=\"Mod: (.+?) &gt; Line 1 DCW\"");
+    for (auto it = std::sregex_iterator(params.begin(), params.end(), route); it != std::sregex_iterator(); ++it)
+        toDcw[std::regex_replace((*it)[2].str(), std::regex("&amp;"), "&")] = (*it)[1].str();
+    ASSERT_EQ(toDcw.size(), 28u);
+    auto* editor = dynamic_cast<Corvane::JuceCorvaneLib::SourceEditorWithMatrix*>(Find("Mod Source Editor"));
+    ASSERT_NE(editor, nullptr);
+    std::set<int> indices;
+    const std::regex header("Matrix (Play|LFO|Macro|Voice|Comb|EG 1|EG 2) (.+) Caption");
+    std::function<void(juce::Component&)> visit = [&](juce::Component& inComponent) {
+        for (juce::Component* child : inComponent.getChildren())
+        {
+            auto* source = dynamic_cast<Corvane::JuceCorvaneLib::ModulationDragSource*>(child);
+            std::smatch match;
+            const std::string title = source != nullptr ? source->GetTitle() : std::string();
+            if (source != nullptr && std::regex_match(title, match, header))
+            {
+                SCOPED_TRACE(title);
+                indices.insert(source->GetSourceIndex());
+                ASSERT_EQ(toDcw.count(match[2].str()), 1u);
+                EXPECT_EQ(editor->GetPairId(0, source->GetSourceIndex(), 13), int32_t(Id(toDcw[match[2].str()])));
+            }
+            visit(*child);
+        }
+    };
+    visit(mRoot);
+    EXPECT_EQ(indices.size(), 28u);
+
+    // An envelope, a macro, the player's controllers, the voice's key and LFO 2 onto knobs of the
+    // lines, the master, the arpeggiator and the modulation section: each drop one gesture and one
+    // undo step, which takes it back.
+    struct Case
+    {
+        const char* mTab;
+        const char* mSource;
+        const char* mKnob;
+        const char* mRoute;
+    };
+    const Case cases[] = {
+        {"Matrix EG 1 Tab", "Matrix EG 1 Line 1 Amp EG Caption", "Line 1 Pan", "Modulations_ControlDst10_AudioSrc5_Amount"},
+        {"Matrix EG 2 Tab", "Matrix EG 2 Line 2 DCW EG Caption", "Master Tune", "Modulations_ControlDst2_AudioSrc4_Amount"},
+        {"Matrix Macro Tab", "Matrix Macro Macro 1 Caption", "Line 2 Level", "Modulations_ControlDst9_ControlSrc1_Amount"},
+        {"Matrix Play Tab", "Matrix Play Mod Wheel Caption", "Arp Gate", "Modulations_ControlDst37_ControlSrc6_Amount"},
+        {"Matrix Play Tab", "Matrix Play Velocity Caption", "Line 2 Fine", "Modulations_ControlDst16_ControlSrc5_Amount"},
+        {"Matrix Play Tab", "Matrix Play Aftertouch Caption", "Unison Detune", "Modulations_ControlDst3_ControlSrc8_Amount"},
+        {"Matrix Voice Tab", "Matrix Voice Key Caption", "Arp Rate", "Modulations_ControlDst25_ControlSrc16_Amount"},
+        {nullptr, "LFO 2 Source", "Mod Amount", "Modulations_ControlDst17_ControlSrc11_Amount"},
+    };
+    UiSession::RunUntil([&] { return std::chrono::steady_clock::now() >= ProductTest::UndoHistoryOpens(); }, 10s);
+    auto* host = mProduct.mPlugin->GetHostContext();
+    auto& undo = mProduct.mController->GetUndoSystem();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        Click(c.mTab != nullptr ? "Modulation Matrix Tab" : "Modulation LFOs Tab");
+        if (c.mTab != nullptr)
+            Click(c.mTab);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Find(c.mSource)->isShowing(); }, 20s));
+        ASSERT_DOUBLE_EQ(Value(c.mRoute), 0.5);
+        UiSession::RunFor(200ms);
+        host->TakeEdits();
+        const int step = undo.GetCurrentTransactionNumber();
+        DragOnto(c.mSource, c.mKnob, c.mRoute);
+        UiSession::RunFor(200ms);
+        // The knobs the drag crossed on its way had their tentative routes taken back.
+        std::map<uint32_t, std::vector<Corvane::Host::HostContext::Edit>> edits;
+        for (const auto& edit : host->TakeEdits())
+            edits[edit.id].push_back(edit);
+        ProductTest::ExpectOneGesture(edits[Id(c.mRoute)], Id(c.mRoute), 0.625, 1);
+        edits.erase(Id(c.mRoute));
+        for (const auto& [id, crossed] : edits)
+            ProductTest::ExpectOneGesture(crossed, id, 0.5);
+        EXPECT_EQ(undo.GetCurrentTransactionNumber(), step + 1);
+        ASSERT_TRUE(undo.Undo());
+        EXPECT_DOUBLE_EQ(Value(c.mRoute), 0.5);
+    }
+
+    // An envelope's Routes switch: the pan knob's ring shows that envelope's route, made again.
+    Click("Modulation Matrix Tab");
+    Click("Matrix EG 1 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Matrix EG 1 Line 1 Amp EG Caption")->isShowing(); }, 20s));
+    DragOnto("Matrix EG 1 Line 1 Amp EG Caption", "Line 1 Pan", cases[0].mRoute);
+    Click("Matrix EG 1 Line 1 Amp EG Routes");
+    auto* pan = dynamic_cast<Corvane::JuceCorvaneLib::WithModulationDisplay*>(Find("Line 1 Pan"));
+    auto* panBinding = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find("Line 1 Pan"));
+    ASSERT_TRUE(pan != nullptr && panBinding != nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return pan->mAssignMode; }, 20s));
+    EXPECT_EQ(panBinding->GetParamIdFromIdx(pan->mModAmountIndex), Id(cases[0].mRoute));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(
+        SettledPicture(Find("Modulation Matrix")->getScreenBounds().withHeight(60).expanded(4)), "product",
+        "modulation-matrix-sources", {24, 0.03}));
+    Click("Matrix EG 1 Line 1 Amp EG Routes");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !pan->mAssignMode; }, 20s));
+    ASSERT_TRUE(undo.Undo());
     Click("Modulation LFOs Tab");
 }

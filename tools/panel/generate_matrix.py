@@ -13,6 +13,11 @@ the editor far faster than a grid per page would (1624 knobs).
 The routes' on/off switches ("..._Activated", on from the start) are left out: a bound button
 takes a single parameter, so a shared switch could not follow the pages.
 
+A column's header is its source: its short name is a drag source ("modulation_drag_source", its
+index the source's place in the matrix, which the parameters' order gives) that drops the source
+onto a knob the matrix reaches, and its Routes switch beneath chooses the source whose amounts the
+knobs' rings show (the modulation manager's source buttons, bound to "CurrentModSrc").
+
 The section's file keeps everything else by hand: only the text between the matrix's markers (the
 components, and the tabs' group and its connection among the actions) is written here.
 
@@ -70,7 +75,8 @@ DESTINATIONS = [
 # Geometry of the matrix (310 x 300 in the modulation section), in the panel's pixels.
 WIDTH, HEIGHT = 310, 300
 TAB_Y, TAB_H, TAB_X, TAB_W, TAB_GAP = 0, 18, 12, 39, 2
-HEADER_Y, HEADER_H = 22, 16
+HEADER_Y, SOURCE_H, ROUTES_Y, ROUTES_H = 22, 16, 18, 13
+HEADER_H = ROUTES_Y + ROUTES_H
 LIST_Y = HEADER_Y + HEADER_H + 2
 LIST_H = HEIGHT - LIST_Y - 4
 CAPTION_X, CAPTION_W = 10, 138
@@ -84,8 +90,10 @@ END_ACTIONS = "<!-- end of the modulation matrix pages -->"
 
 
 def read_routes(path):
-    """{(source, destination): amount parameter name} from the parameter XML's display names."""
+    """{(source, destination): amount parameter name} from the parameter XML's display names, and
+    {source: index}: a destination's routes follow one another in the order of the sources."""
     routes = {}
+    indices = {}
     for param in ET.parse(path).getroot().iter("param"):
         name = param.get("name", "")
         if not ROUTE.match(name):
@@ -95,7 +103,8 @@ def read_routes(path):
             raise SystemExit("%s: display name %r is not 'Mod: <source> > <destination>'" %
                              (name, param.get("display_name")))
         routes[(shown.group(1), shown.group(2))] = name
-    return routes
+        indices.setdefault(shown.group(1), len(indices))
+    return routes, indices
 
 
 def check_coverage(routes):
@@ -139,7 +148,7 @@ def bindings(routes, column, destination):
     return names[0], ['<multiple_params param=%s/>' % quoteattr(name) for name in names[1:]]
 
 
-def render_components(routes, indent):
+def render_components(routes, indices, indent):
     lines = []
     add = lambda depth, text: lines.append(indent + "\t" * depth + text)
     add(0, '<smartcomponent title="Modulation Matrix" x="0" y="30" w="%d" h="%d">' % (WIDTH, HEIGHT))
@@ -149,15 +158,20 @@ def render_components(routes, indent):
     pitch = (CELLS_RIGHT - CELLS_X) / COLUMNS
     lefts = [round(CELLS_X + pitch * i) for i in range(COLUMNS)]
     knob_dx = round((pitch - KNOB) / 2)
-    # A header reaches a little over its neighbours' cells: the short names are centred.
-    header_w = int(pitch) + 8
+    # A header keeps clear of its neighbours' (they take the pointer): a gap between them.
+    header_w = int(pitch) - 2
     for page, columns in PAGES:
         name = page_name(page)
         add(1, '<smartcomponent title=%s x="0" y="%d" w="%d" h="%d">' %
             (quoteattr(name + " Page"), HEADER_Y, WIDTH, HEADER_H))
         for (source, short), left in zip(columns, lefts):
-            add(2, element("label", title="%s %s Caption" % (name, source), x=left - 4, y=0, w=header_w, h=HEADER_H,
-                           text=short, predefined_style="Matrix Caption"))
+            add(2, element("modulation_drag_source", title="%s %s Caption" % (name, source),
+                           source_index=indices[source], destination_editor_name="Mod Destination Editor",
+                           x=left + 1, y=0, w=header_w, h=SOURCE_H, text=short, predefined_style="Matrix Source",
+                           tooltip="Drag %s onto a knob to modulate it" % source))
+            add(2, element("buttoncontrolled", title="%s %s Routes" % (name, source), param="CurrentModSrc",
+                           toggle=1, x=left + 1, y=ROUTES_Y, w=header_w, h=ROUTES_H, text="Routes",
+                           predefined_style="Matrix Routes", tooltip="Show the routes of %s on the knobs" % source))
         add(1, "</smartcomponent>")
     add(1, element("zoomablecomponent", title="Matrix List", x=0, y=LIST_Y, w=WIDTH, h=LIST_H,
                    attached_comp="Matrix Rows", predefined_style="Matrix List")[:-2] + ">")
@@ -206,9 +220,9 @@ def replace_between(text, begin, end, render):
     return text[:match.start(2)] + body + text[match.end(2):]
 
 
-def render(routes, gui):
+def render(routes, indices, gui):
     check_coverage(routes)
-    gui = replace_between(gui, BEGIN, END, lambda indent: render_components(routes, indent))
+    gui = replace_between(gui, BEGIN, END, lambda indent: render_components(routes, indices, indent))
     return replace_between(gui, BEGIN_ACTIONS, END_ACTIONS, render_actions)
 
 
@@ -220,7 +234,7 @@ def main():
     args = parser.parse_args()
     with open(args.gui, encoding="utf-8") as current:
         gui = current.read()
-    text = render(read_routes(args.params), gui)
+    text = render(*read_routes(args.params), gui)
     if args.check:
         if text != gui:
             print("the matrix of %s is out of date: run %s" % (args.gui, " ".join(sys.argv[:3])), file=sys.stderr)
