@@ -139,6 +139,8 @@ public:
     virtual void SetSoundPreviewUrl(const std::string& url) {}
     // A value kept in the preferences file of a part; saveNow writes the file at once.
     virtual void SetPreferenceValue(const std::string& key, bool saveNow, uint32_t part, float value) {}
+    // The value kept under the key in the preferences of a part; false when none is kept.
+    virtual bool GetPreferenceValue(const std::string& key, uint32_t part, float& value) { return false; }
     virtual void ShowPartEditor(uint32_t part) {}
     virtual void SetMappingFocusedPart(uint32_t part) {}
     virtual bool RemapMacroSet(uint32_t slot, uint32_t set) { return false; }

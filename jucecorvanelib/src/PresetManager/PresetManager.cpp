@@ -283,6 +283,11 @@ void PresetManager::SetPreferenceValue(const std::string& key, bool saveNow, int
         mController->SetPreferenceValue(key, saveNow, uint32_t(part), value);
 }
 
+bool PresetManager::GetPreferenceValue(const std::string& key, float& value, int32_t slot)
+{
+    return mController != nullptr && slot >= 0 && mController->GetPreferenceValue(key, uint32_t(slot), value);
+}
+
 void PresetManager::StopSoundPreview()
 {
     // The preview's play parameter goes down; its change stops the player.

@@ -134,6 +134,7 @@ public:
     void StopSoundPreview() override;
     // The controller's preferences of the part; nothing for a negative part.
     void SetPreferenceValue(const std::string& key, bool saveNow, int32_t part, float value) override;
+    bool GetPreferenceValue(const std::string& key, float& value, int32_t slot) override;
     IPresetUndoTransactions* GetUndoSystem() override;
     IUndoSystemGetter* GetUndoSystemGetter() override;
     void* GetControllerInterface() override { return mController; }

@@ -379,6 +379,11 @@ void ControllerPresetBinding::SetPreferenceValue(const std::string& inKey, bool 
         preferences.Save();
 }
 
+bool ControllerPresetBinding::GetPreferenceValue(const std::string& inKey, uint32_t inPart, float& outValue)
+{
+    return inPart < kControllerSlotCount && mController.GetSlotPreferences(inPart).GetGuiPref(inKey, outValue);
+}
+
 JuceCorvaneLib::VersionnedPresetConverter* ControllerPresetBinding::GetPresetConverter()
 {
     return mController.GetPresetConverter();

@@ -80,6 +80,7 @@ public:
     void ExportNKSPages() override;
     void SetSoundPreviewUrl(const std::string& inUrl) override;
     void SetPreferenceValue(const std::string& inKey, bool inSaveNow, uint32_t inPart, float inValue) override;
+    bool GetPreferenceValue(const std::string& inKey, uint32_t inPart, float& outValue) override;
     JuceCorvaneLib::VersionnedPresetConverter* GetPresetConverter() override;
 
 private:

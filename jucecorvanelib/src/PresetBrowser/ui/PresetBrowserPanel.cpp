@@ -33,6 +33,16 @@ bool IsThirdColumnKey(PresetSortKey inKey)
 {
     return inKey == SortKey::SoundDesigner || inKey == SortKey::Pack || inKey == SortKey::Instrument;
 }
+
+// The header's choices the user made, which the next opening of the browser restores; the
+// preferences file is written only when a value changes.
+void KeepPreference(IPresetManager& ioManager, const std::string& inKey, float inValue)
+{
+    float kept = 0.0f;
+    if (ioManager.GetPreferenceValue(inKey, kept, 0) && kept == inValue)
+        return;
+    ioManager.SetPreferenceValue(inKey, true, 0, inValue);
+}
 } // namespace
 
 PresetBrowserController& PresetBrowser::RequiredController(IPresetManager& ioManager)
@@ -280,6 +290,8 @@ void PresetBrowser::OnColumnOptionSelected(uint32_t inColumn, uint32_t inOption,
         state.primarySort = key;
     else if (IsThirdColumnKey(state.secondarySort))
         state.secondarySort = key;
+    if (inFromUser && key != SortKey::None)
+        KeepPreference(mManager, "Pref_presetbrowserresultlist_column2_type", float(inOption));
     mController.filterPresetList(inFromUser, true);
 }
 
@@ -304,6 +316,8 @@ void PresetBrowser::OnSortChanged(uint32_t inColumn, uint32_t inOption, bool inA
     {
         mHeader->GetFeaturedButton()->SetToggleState(false);
         mHeader->NotifyFeatured(false, false);
+        // The user's sort took the featured order away.
+        KeepPreference(mManager, "Pref_presetbrowserresultlist_featured", 0.0f);
     }
     state.likedFirst = false;
     mController.filterPresetList(true, true);
@@ -315,6 +329,8 @@ void PresetBrowser::OnFavoritesToggled(bool inOn, bool inFromUser)
     mController.filterPresetList(inFromUser, true);
     if (inOn && mResultList != nullptr)
         mResultList->ScrollToTop();
+    if (inFromUser)
+        KeepPreference(mManager, "Pref_presetbrowserresultlist_favorites", inOn ? 1.0f : 0.0f);
 }
 
 void PresetBrowser::OnFeaturedToggled(bool inOn, bool inFromUser)
@@ -335,6 +351,8 @@ void PresetBrowser::OnFeaturedToggled(bool inOn, bool inFromUser)
     mController.filterPresetList(inFromUser, true);
     if (inOn && mResultList != nullptr)
         mResultList->ScrollToTop();
+    if (inFromUser)
+        KeepPreference(mManager, "Pref_presetbrowserresultlist_featured", inOn ? 1.0f : 0.0f);
 }
 
 IFilterPanel* PresetBrowser::FindFilterPanel(const std::string& inName)

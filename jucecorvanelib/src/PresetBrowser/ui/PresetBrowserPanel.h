@@ -7,7 +7,9 @@
 // loads its preset. Signals "NewPresetToDisplay" (string, int), "ResultListSelectionChanged",
 // "OpenGuiPageLibrary", "OpenGuiPageExplore", "OpenGuiPageInstrument", "FiltersReset"; slots
 // "ClearAllFilters", "UpdateResultListToCurrentPreset", "ScrollToCurrentPresetOnResultList",
-// "SelectFirstPreset", "FocusResultList", "FocusSearchBar".
+// "SelectFirstPreset", "FocusResultList", "FocusSearchBar". The header's liked-first and featured
+// buttons and its third column's kind are kept in the user's preferences and come back at the
+// next opening.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"

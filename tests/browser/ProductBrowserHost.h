@@ -1,0 +1,107 @@
+#pragma once
+// The product's editor in the headless host with its preset browser: the list's rows counted from
+// the screen, the database the plug-in fills, and where the browser's rows and filter items lie.
+// The settings file is the test's own, as the browser keeps its header's choices there.
+
+#include "EditorHost.h"
+#include "PresetDbTestUtils.h"
+
+#include <filesystem>
+
+namespace ProductTest
+{
+
+using Corvane::Test::CaptureScreen;
+using Corvane::Test::XdoTool;
+
+constexpr int kRowHeight = 28;   // "Browser List" at 100 %
+constexpr int kShownRows = 20;   // as many as the list's 570 px show
+
+inline bool ClickAt(juce::Point<int> inPoint, int inRepeat = 1)
+{
+    return XdoTool({"mousemove", std::to_string(inPoint.x), std::to_string(inPoint.y)}) &&
+           XdoTool({"click", "--repeat", std::to_string(inRepeat), "--delay", "60", "1"});
+}
+
+class ProductBrowser : public EditorHostOwnSettings
+{
+protected:
+    // The rows of the list that show a text, counted from the screen's pixels: a row band holds
+    // a text when bright pixels lie in its name column.
+    int ShownRows()
+    {
+        const juce::Rectangle<int> list = PanelBounds("PRL Scroll");
+        const juce::Image shot = CaptureScreen(list);
+        int rows = 0;
+        for (int top = 0; top + kRowHeight <= list.getHeight(); top += kRowHeight)
+        {
+            int bright = 0;
+            for (int y = top + 4; y < top + kRowHeight - 4; ++y)
+                for (int x = 30; x < 160; ++x)
+                    bright += shot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+            rows += bright > 8 ? 1 : 0;
+        }
+        return rows;
+    }
+    // Waits until the list shows that many rows (and stays so for a moment).
+    bool ShowsRows(int inRows)
+    {
+        int last = -1;
+        return WaitFor(
+            [&] {
+                std::this_thread::sleep_for(150ms);
+                const int now = ShownRows();
+                const bool settled = now == inRows && last == inRows;
+                last = now;
+                return settled;
+            },
+            20s);
+    }
+    // The editor, and the browser over it showing its first rows.
+    void OpenBrowser()
+    {
+        OpenEditor();
+        Screenshot();
+        ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+        ASSERT_TRUE(ShowsRows(kShownRows));
+    }
+    std::string Database()
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
+            if (entry.path().extension() == ".db3")
+                return entry.path().string();
+        return {};
+    }
+    int SqlCount(const std::string& inCondition)
+    {
+        using namespace Corvane::JuceCorvaneLib::Test;
+        return std::atoi(TrimLines(RunSqlite3(Database(), "SELECT COUNT(*) FROM Preset_Id p LEFT JOIN Types_V2 t ON "
+                                                         "t.key_id = p.type_v2 WHERE p.hide_in_browser = 0" +
+                                                             inCondition))
+                             .c_str());
+    }
+    juce::Point<int> RowCentre(int inRow)
+    {
+        const juce::Rectangle<int> list = PanelBounds("PRL Scroll");
+        return {list.getX() + list.getWidth() / 2, list.getY() + inRow * kRowHeight + kRowHeight / 2};
+    }
+    // Waits until the text field shows its focus border (its left edge in the focus colour).
+    bool Focused(const std::string& inField)
+    {
+        const juce::Rectangle<int> field = PanelBounds(inField);
+        return WaitFor(
+            [&] {
+                const juce::Colour edge = CaptureScreen({field.getX(), field.getCentreY(), 1, 1}).getPixelAt(0, 0);
+                return std::abs(int(edge.getBlue()) - 0xFF) < 40 && std::abs(int(edge.getRed()) - 0x6F) < 40;
+            },
+            20s);
+    }
+    // The item's centre in a filter column of one item a row, 24 px high with 3 px between.
+    juce::Point<int> FilterItemCentre(const std::string& inScroll, int inIndex)
+    {
+        const juce::Rectangle<int> column = PanelBounds(inScroll);
+        return {column.getX() + column.getWidth() / 2, column.getY() + 3 + inIndex * 27 + 12};
+    }
+};
+
+} // namespace ProductTest
