@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -26,6 +28,46 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
     : SmartComponent(inName), mController(ioController)
 {
     RegisterSlot<void()>("ShowSelectedPreset", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(); });
+    RegisterSlot<void()>("delete-preset", DeclarativeUI::e_void_void, [this] { DeletePreset(); });
+}
+
+void PresetInfoViewer::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    FindPopups(ioShared);
+}
+
+void PresetInfoViewer::DeletePreset()
+{
+    if (mMessagePopup == nullptr || mController.GetBrowserView() == nullptr)
+        return;
+    const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
+    size_t count = 0;
+    bool factory = false;
+    for (const int32_t row : mController.GetModel().mSelectedRows)
+        if (row >= 0 && size_t(row) < rows.size())
+        {
+            ++count;
+            factory = factory || rows[size_t(row)].id.mIsFactory;
+        }
+    if (count == 0)
+        return;
+    IPresetManager* manager = mController.GetPresetManager();
+    const bool permitted = !factory || (manager != nullptr && manager->IsSoundDesignMode());
+    mMessagePopup->SetType(1);
+    const std::string message = permitted ? "Are you sure you want to delete " + std::to_string(count) + " preset" +
+                                                (count >= 2 ? "s" : "") + "?"
+                                          : kDeleteRefused;
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->FitToMessage(message);
+    // The controller outlives the view whose popup holds the action.
+    if (permitted)
+    {
+        mMessagePopup->SetButton(
+            0, "Ok", [&controller = mController] { controller.DeleteSelectedPresets(); return true; }, true, true);
+        mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
+    }
+    mMessagePopup->Open();
 }
 
 void PresetInfoViewer::UpdateAfterChildrenLoading()

@@ -1,0 +1,178 @@
+// What the product's browser keeps and takes away, in the headless host under a private X server
+// with the X server's own mouse and keyboard: the header's liked-first button stays as the user
+// left it, in the settings file and in the next instance of the plug-in (the liked row first
+// again); Delete in the information asks before a user preset's file and rows go, and
+// refuses a factory preset.
+
+#include "ProductBrowserHost.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace ProductTest;
+
+namespace
+{
+
+std::string ReadText(const std::filesystem::path& inPath)
+{
+    std::ifstream in(inPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ProductBrowserKeep : public ProductBrowser
+{
+protected:
+    // Whether the area shows something else than it did in the picture (a popup over it), or the
+    // same again.
+    bool Covered(juce::Rectangle<int> inArea, const juce::Image& inBefore, bool inCovered)
+    {
+        return WaitFor(
+            [&] {
+                const double share =
+                    Corvane::Test::ComparePictures(CaptureScreen(inArea), inBefore.getClippedImage(inArea), 12).mShare;
+                return inCovered ? share > 0.25 : share < 0.01;
+            },
+            20s);
+    }
+    // The area's pixels once they match the picture (the pointer moved off the panel first).
+    bool ShowsAgain(juce::Rectangle<int> inArea, const juce::Image& inPicture)
+    {
+        return XdoTool({"mousemove", "5", "5"}) && WaitFor(
+                                                       [&] {
+                                                           std::this_thread::sleep_for(100ms);
+                                                           return Corvane::Test::ComparePictures(CaptureScreen(inArea), inPicture, 12)
+                                                                      .mShare < 0.01;
+                                                       },
+                                                       20s);
+    }
+    // Where the message popup's button shows: it fits its height to the message, so its buttons
+    // keep their places across but not down; found by the blue of its Ok button (empty when the
+    // popup does not show).
+    juce::Point<int> PopupButton(const std::string& inButton)
+    {
+        const juce::Rectangle<int> ok = PanelBounds("MessagePopup Buttons 1");
+        const juce::Rectangle<int> popup = PanelBounds("MessagePopup");
+        const juce::Image column = CaptureScreen({ok.getCentreX(), popup.getY(), 1, popup.getHeight()});
+        int top = -1, bottom = -1;
+        for (int y = 0; y < column.getHeight(); ++y)
+            if (column.getPixelAt(0, y) == juce::Colour(0xFF2E6AB0u))
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        if (top < 0)
+            return {};
+        return {PanelBounds(inButton).getCentreX(), popup.getY() + (top + bottom) / 2};
+    }
+    bool PressPopupButton(const std::string& inButton)
+    {
+        juce::Point<int> at;
+        return WaitFor([&] { return !(at = PopupButton(inButton)).isOrigin(); }, 20s) && ClickAt(at);
+    }
+    std::filesystem::path SettingsFile() const
+    {
+        return std::filesystem::path(mDataFolder) / "config" / "Corvane" / "Lumo V" / "plugin.pref.xml";
+    }
+    void Restart()
+    {
+        CloseEditor();
+        mPlugin.reset();
+        mPlugin = PreparedInstance(*mModule, mRunLoop.get());
+        ASSERT_TRUE(mPlugin);
+    }
+};
+
+TEST_F(ProductBrowserKeep, TheHeadersLikedFirstChoiceComesBackInTheNextInstance)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    const juce::Rectangle<int> header = PanelBounds("PRL Header");
+    const juce::Rectangle<int> firstRow{header.getX(), RowCentre(0).y - kRowHeight / 2, header.getWidth(), kRowHeight};
+    ASSERT_TRUE(XdoTool({"mousemove", "5", "5"}));
+    const juce::Image opened = SettledPicture(header.getUnion(firstRow));
+
+    // The fourth row's heart likes it; the liked-first button then puts it on top.
+    ASSERT_TRUE(ClickAt({PanelBounds("PRL Scroll").getX() + 15, RowCentre(3).y}));
+    ASSERT_TRUE(WaitFor([&] { return SqlCount(" AND p.favorite = 1") == 1; }, 20s));
+    ASSERT_TRUE(ClickAt(PanelBounds("PRL Header Favorites Button").getCentre()));
+    const auto kept = [&](const std::string& inKey, const std::string& inValue) {
+        return ReadText(SettingsFile()).find("name=\"" + inKey + "\" value=\"" + inValue + "\"") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitFor([&] { return kept("Pref_presetbrowserresultlist_favorites", "1.000000"); }, 20s))
+        << ReadText(SettingsFile());
+    ASSERT_TRUE(XdoTool({"mousemove", "5", "5"}));
+    const juce::Image chosen = SettledPicture(header.getUnion(firstRow));
+    ASSERT_GT(Corvane::Test::ComparePictures(chosen, opened, 12).mShare, 0.01) << "the buttons and the top row look as before";
+
+    // The next instance's browser opens with the buttons as they were left and the liked row on top.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    EXPECT_TRUE(ShowsAgain(header.getUnion(firstRow), chosen));
+}
+
+TEST_F(ProductBrowserKeep, DeleteAsksBeforeAUserPresetGoesAndRefusesAFactoryPreset)
+{
+    using namespace Corvane::JuceCorvaneLib::Test;
+    OpenEditor();
+    const juce::Image panel = Screenshot();
+    const juce::Rectangle<int> dialog = PanelBounds("PresetSavePopup");
+    const juce::Rectangle<int> question = PanelBounds("MessagePopup");
+
+    // A user preset saved through the preset bar's Save.
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Save Button").getCentre()));
+    ASSERT_TRUE(Covered(dialog, panel, true)) << "no save dialog";
+    ASSERT_TRUE(Focused("PresetSavePopup Save Preset Name Editor"));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Zebra Quill"}));
+    ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()));
+    const std::filesystem::path file =
+        std::filesystem::path(Database()).parent_path() / "Lumo V" / "User" / "User" / "Zebra Quill";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && SqlCount(" AND p.name = 'Zebra Quill'") == 1; }, 20s))
+        << file;
+
+    // Found by its name and chosen in the browser.
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "zebra quill"}));
+    ASSERT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
+    ASSERT_TRUE(ClickAt(RowCentre(0)));
+    const juce::Image browser = Screenshot();
+
+    // Delete asks first; Cancel leaves the preset.
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Info Delete Button").getCentre()));
+    ASSERT_TRUE(Covered(question, browser, true)) << "no question";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_delete_question",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 2"));
+    ASSERT_TRUE(Covered(question, browser, false));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(SqlCount(" AND p.name = 'Zebra Quill'"), 1);
+
+    // Ok: the file, its row and the list's row go.
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Info Delete Button").getCentre()));
+    ASSERT_TRUE(Covered(question, browser, true));
+    ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 1"));
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(file); }, 20s));
+    EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Zebra Quill'") == 0; }, 20s));
+    EXPECT_TRUE(ShowsRows(0)) << ShownRows() << " rows";
+
+    // A factory preset is refused; Ok closes the refusal and every factory preset stays.
+    const int all = SqlCount("");
+    ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    mPlugin->GetHostContext()->TakeEdits();
+    ASSERT_TRUE(ClickAt(RowCentre(0)));
+    ASSERT_TRUE(WaitForPresetLoad());
+    const juce::Image factory = Screenshot();
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Info Delete Button").getCentre()));
+    ASSERT_TRUE(Covered(question, factory, true)) << "no refusal";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_delete_refused",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 1"));
+    EXPECT_TRUE(Covered(question, factory, false));
+    EXPECT_EQ(SqlCount(""), all);
+}
+
+} // namespace
