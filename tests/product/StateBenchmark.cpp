@@ -1,7 +1,7 @@
-// How long the product bundle takes to restore its own state: a state it wrote with every
-// automatable parameter moved off its default, restored again and again on the host's main
-// thread (as a host opening a session does), and read back after each restore, which must give
-// the restored bytes exactly. Prints the median, fastest and slowest setState and getState, in
+// How long the product bundle takes to restore its own state: two states it wrote, each with
+// every automatable parameter moved off its default to other values, restored in turn on the
+// host's main thread (as a host opening a session does), so that every restore changes every
+// value; each is read back after its restore, which must give the restored bytes exactly. Prints the median, fastest and slowest setState and getState, in
 // wall time and in the calling thread's CPU time (near the wall time of a quiet machine when
 // others share this one).
 //
@@ -69,21 +69,23 @@ int main(int argc, char** argv)
         return 1;
     }
     Steinberg::Vst::IEditController& controller = *plugin->GetController();
-    std::mt19937 random(7);
-    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        Steinberg::Vst::ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == Steinberg::kResultOk &&
-            (info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0 &&
-            (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
-            controller.setParamNormalized(info.id, std::uniform_real_distribution<double>(0.0, 1.0)(random));
-    }
-    std::vector<uint8_t> state, again;
     // The state a session holds: what the instance writes once its values settled.
-    plugin->GetState(state);
-    if (!plugin->SetState(state) || !plugin->GetState(state))
+    auto settledState = [&](unsigned inSeed, std::vector<uint8_t>& outState) {
+        std::mt19937 random(inSeed);
+        for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            if (controller.getParameterInfo(i, info) == Steinberg::kResultOk &&
+                (info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0 &&
+                (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
+                controller.setParamNormalized(info.id, std::uniform_real_distribution<double>(0.0, 1.0)(random));
+        }
+        return plugin->GetState(outState) && plugin->SetState(outState) && plugin->GetState(outState);
+    };
+    std::vector<uint8_t> states[2], again;
+    if (!settledState(7, states[0]) || !settledState(8, states[1]) || states[0] == states[1])
     {
-        std::fprintf(stderr, "bench_state_restore: the state does not round-trip\n");
+        std::fprintf(stderr, "bench_state_restore: the states do not round-trip\n");
         return 1;
     }
 
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
     {
         const double cpu0 = ThreadCpuMilliseconds();
         const auto start = std::chrono::steady_clock::now();
+        const std::vector<uint8_t>& state = states[i % 2];
         const bool restored = plugin->SetState(state);
         const auto set = std::chrono::steady_clock::now();
         const double cpu1 = ThreadCpuMilliseconds();
@@ -108,7 +111,7 @@ int main(int argc, char** argv)
         setCpu.push_back(cpu1 - cpu0);
         getCpu.push_back(cpu2 - cpu1);
     }
-    std::printf("state of %zu bytes, %d restores\n", state.size(), restores);
+    std::printf("states of %zu and %zu bytes, %d restores in turn\n", states[0].size(), states[1].size(), restores);
     Print("setState", SpreadOf(sets));
     Print("setState cpu", SpreadOf(setCpu));
     Print("getState", SpreadOf(gets));

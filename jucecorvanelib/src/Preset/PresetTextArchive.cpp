@@ -174,7 +174,12 @@ std::string TextIArchive::Text()
         throw TextArchiveError("input stream error");
     }
     // Grown chunk by chunk, so a declared length never allocates more than the input holds.
-    std::string text;
+    std::string text(static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, size)), '\0');
+    if (static_cast<std::size_t>(buffer->sgetn(text.data(), static_cast<std::streamsize>(text.size()))) != text.size())
+    {
+        mIn.setstate(std::ios::eofbit | std::ios::failbit);
+        throw TextArchiveError("input stream error");
+    }
     while (text.size() < size)
     {
         const std::size_t chunk = static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, size - text.size()));

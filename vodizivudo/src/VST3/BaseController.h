@@ -968,6 +968,9 @@ private:
     void ApplyEngineDataSwitches();
     void InitAccessibilityState();
     void NotifyListeners(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    // ApplyParamValue on a parameter already found (its own id); for callers that walk the
+    // parameters themselves.
+    bool ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioParam, const ParamValue& inValue);
     // Steps of ApplyParamValue.
     bool MarksPresetModified(int32_t inSourceKind, const ParamDescriptor& inDescriptor) const;
     void ApplyLinkedValuesAndTransfers(int32_t inSourceKind, uint32_t inId, const BaseParameter& inParam,

@@ -57,13 +57,18 @@ bool IsPlainMacroAlias(const ParamDescriptor& inDescriptor)
 bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const ParamValue& inValue)
 {
     BaseParameter* param = FindParameter(inId);
-    if (param == nullptr)
-        return false;
+    return param != nullptr && ApplyParamValueTo(inSourceKind, *param, inValue);
+}
+
+bool BaseController::ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioParam, const ParamValue& inValue)
+{
+    BaseParameter* param = &ioParam;
+    const uint32_t id = ioParam.GetId();
     const ParamDescriptor& descriptor = param->GetDescriptor();
     // The host hears the end of every gesture it was told the start of, refused values included.
     const bool hostGesture = inSourceKind == SourceKind::kHostGesture && componentHandler;
     if (hostGesture)
-        componentHandler->beginEdit(inId);
+        componentHandler->beginEdit(id);
 
     const ParamValue& reference = descriptor.mDefaultValue;
     bool refused = false;
@@ -82,24 +87,24 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
     {
         // Checked before the undo recording: a value that is never applied leaves no step to undo.
         if (hostGesture)
-            componentHandler->endEdit(inId);
+            componentHandler->endEdit(id);
         return false;
     }
     if (inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule &&
         inSourceKind != SourceKind::kPresetLoad)
-        RecordParameterUndo(inSourceKind, inId, inValue);
+        RecordParameterUndo(inSourceKind, id, inValue);
     if (mPluginHostType == kProToolsFamily && inSourceKind == SourceKind::kGui &&
         (descriptor.mVstFlags & kVstProgramChange) == kVstProgramChange)
     {
         if (!inValue.IsFloat())
             CLOG("internal", 4, "GetFloat called on a ParamValue containing data.");
-        HandleProgramChangeParam(inId, mMidiChannelIndex, inValue.IsFloat() ? inValue.GetFloat() : 0.0f);
+        HandleProgramChangeParam(id, mMidiChannelIndex, inValue.IsFloat() ? inValue.GetFloat() : 0.0f);
         return true;
     }
-    if (inSourceKind == SourceKind::kHost && !IsInternalIndex(inId) && mParamIdAutomation == kNoParamId)
+    if (inSourceKind == SourceKind::kHost && !IsInternalIndex(id) && mParamIdAutomation == kNoParamId)
     {
-        CLOG("parameters", 1, "Set mParamIdAutomation to ", inId);
-        mParamIdAutomation = inId;
+        CLOG("parameters", 1, "Set mParamIdAutomation to ", id);
+        mParamIdAutomation = id;
     }
     // Whatever path the application takes from here, the automation it noted ends with it.
     struct AutomationEnd
@@ -115,44 +120,44 @@ bool BaseController::ApplyParamValue(int32_t inSourceKind, uint32_t inId, const 
                 mController.mParamIdAutomation = kNoParamId;
             }
         }
-    } automationEnd{*this, inSourceKind, inId};
+    } automationEnd{*this, inSourceKind, id};
 
     if (MarksPresetModified(inSourceKind, descriptor) &&
         (inSourceKind == SourceKind::kHost || param->GetValue() != inValue))
-        MarkPresetModified(inId, SlotOf(inId), descriptor.mSubPresetIndex);
+        MarkPresetModified(id, SlotOf(id), descriptor.mSubPresetIndex);
 
     const bool notify = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule;
     if (inSourceKind == SourceKind::kGhost)
     {
         // A takeover position is only shown: the value, the host and the engine stay as they are.
         param->SetGhostValue(inValue, inSourceKind);
-        NotifyListeners(inId, inValue, inSourceKind);
+        NotifyListeners(id, inValue, inSourceKind);
     }
     else
     {
         ParamValue incoming(inValue);
         param->SetValue(incoming, inSourceKind, notify ? ParamNotifyMode::kAlways : ParamNotifyMode::kNever);
         if (inValue.IsFloat())
-            UpdateMpeSetting(inId);
+            UpdateMpeSetting(id);
         if (notify)
-            NotifyListeners(inId, inValue, inSourceKind);
+            NotifyListeners(id, inValue, inSourceKind);
     }
 
     if (!mApplyingRecord)
         PublishForcedEngineValues();
-    ApplyLinkedValuesAndTransfers(inSourceKind, inId, *param, inValue);
-    PulseAllSoundsOff(inSourceKind, inId);
-    UpdateMappingsOfParam(inSourceKind, inId, descriptor, inValue);
+    ApplyLinkedValuesAndTransfers(inSourceKind, id, *param, inValue);
+    PulseAllSoundsOff(inSourceKind, id);
+    UpdateMappingsOfParam(inSourceKind, id, descriptor, inValue);
     if (inSourceKind == SourceKind::kGhost)
         return false;
 
-    const bool send = IsSentOn(inSourceKind, inId, descriptor);
+    const bool send = IsSentOn(inSourceKind, id, descriptor);
     if ((send || inSourceKind == SourceKind::kGui) && mInitialised && descriptor.HasFlag(kFlagSavedInPrefFile))
-        UpdatePresetDataFromParam(inId);
+        UpdatePresetDataFromParam(id);
     if (send)
-        TellHost(inId, inValue, inSourceKind);
+        TellHost(id, inValue, inSourceKind);
     if (hostGesture)
-        componentHandler->endEdit(inId);
+        componentHandler->endEdit(id);
     return true;
 }
 

@@ -133,15 +133,17 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
     const auto& vst = descriptors->GetVstDescriptors();
     if (inSlot == 0)
         container.init(int32_t(vst.size()));
-    else
-        slot.mVstParameters.reserve(vst.size());
+    slot.mVstParameters.reserve(vst.size());
     for (size_t i = 0; i < vst.size(); ++i)
     {
         auto* param = new VstParam(base + uint32_t(i), vst[i], &mParamListeners);
+        // Slot 0's parameters are also the host's: its container holds a reference of its own.
+        slot.mVstParameters.emplace_back(param, false);
         if (inSlot == 0)
-            container.addParameter(param);   // the container takes the reference
-        else
-            slot.mVstParameters.emplace_back(param, false);
+        {
+            param->addRef();
+            container.addParameter(param);   // the container takes that reference
+        }
     }
     FillReservedIds(inSlot, *descriptors, inBank);
     if (inSlot == 0 && inBank == 0)
@@ -238,8 +240,6 @@ BaseParameter* BaseController::GetParameterInBank(uint32_t inId, uint32_t inBank
     const uint32_t index = IndexOf(inId);
     if (IsInternalIndex(inId))
         return index < slot.mInternalParameters.size() ? slot.mInternalParameters[index].get() : nullptr;
-    if (slotIndex == 0)
-        return dynamic_cast<VstParam*>((inBank == 0 ? parameters : mStandbyParameters).getParameter(inId));
     return index < slot.mVstParameters.size() ? slot.mVstParameters[index].get() : nullptr;
 }
 

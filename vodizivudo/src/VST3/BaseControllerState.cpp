@@ -452,6 +452,9 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     // its ordered maps, whose thousands of names share long beginnings.
     const StateValueIndex<float> floats(inPreset.mValues);
     const StateValueIndex<std::string> data(inPreset.mDataValues);
+    // The walk below is over the playing bank's parameters; a loader filling the other bank
+    // reaches that bank's by their ids.
+    const bool directly = GetLoadingBankIndex() == 0;
     auto apply = [&](BaseParameter& ioParam) {
         const ParamDescriptor& descriptor = ioParam.GetDescriptor();
         if (!descriptor.HasFlag(kFlagSavedInState) && !descriptor.HasFlag(kFlagSavedInPreset))
@@ -472,7 +475,10 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
                 return;
             value.SetData(found->data(), found->size());
         }
-        ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
+        if (directly)
+            ApplyParamValueTo(SourceKind::kPresetLoad, ioParam, value);
+        else
+            ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
     };
     {
         struct ApplyingRecord

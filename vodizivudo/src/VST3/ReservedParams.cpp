@@ -48,17 +48,6 @@ constexpr std::array<std::string_view, kVst3MidiControllerCount> kVst3MidiNames 
     "VST3_CtrlPolyModeOnOff", "VST3_CtrlPolyModeOn"};
 } // namespace
 
-uint32_t GetReservedCount(ReservedTable inTable) noexcept
-{
-    switch (inTable)
-    {
-    case ReservedTable::kSlot: return kReservedSlotParamCount;
-    case ReservedTable::kHost: return kReservedHostParamCount;
-    case ReservedTable::kInternal: return kReservedInternalParamCount;
-    }
-    return 0;
-}
-
 std::string_view GetReservedName(ReservedTable inTable, uint32_t inIndex) noexcept
 {
     if (inIndex >= GetReservedCount(inTable))
@@ -90,29 +79,6 @@ ReservedIdSet::ReservedIdSet(int inMode) : mMode(inMode)
 uint32_t* ReservedIdSet::Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) noexcept
 {
     return const_cast<uint32_t*>(std::as_const(*this).Entry(inTable, inIndex, inSlot));
-}
-
-const uint32_t* ReservedIdSet::Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept
-{
-    const uint32_t count = GetReservedCount(inTable);
-    if (inIndex >= count || inSlot >= kControllerSlotCount)
-        return nullptr;
-    const size_t at = size_t(inSlot) * count + inIndex;
-    switch (inTable)
-    {
-    case ReservedTable::kSlot: return &mSlotIds[at];
-    case ReservedTable::kHost: return &mHostIds[at];
-    case ReservedTable::kInternal: return &mInternalIds[at];
-    }
-    return nullptr;
-}
-
-std::optional<uint32_t> ReservedIdSet::Get(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept
-{
-    const uint32_t* entry = Entry(inTable, inIndex, inSlot);
-    if (entry == nullptr || *entry == kNoParamId)
-        return std::nullopt;
-    return *entry;
 }
 
 void ReservedIdSet::Set(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot, uint32_t inId) noexcept

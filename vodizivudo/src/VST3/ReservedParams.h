@@ -49,7 +49,16 @@ constexpr uint32_t kMapped = 0, kHwMapped = 1, kMidiAssign = 2, kCurrentParamIdS
                    kMidiControllerName = 8, kMidiTakeOverMode = 13, kGuiVisible = 14, kEnableAccessibility = 20;
 }
 
-uint32_t GetReservedCount(ReservedTable inTable) noexcept;
+constexpr uint32_t GetReservedCount(ReservedTable inTable) noexcept
+{
+    switch (inTable)
+    {
+    case ReservedTable::kSlot: return kReservedSlotParamCount;
+    case ReservedTable::kHost: return kReservedHostParamCount;
+    case ReservedTable::kInternal: return kReservedInternalParamCount;
+    }
+    return 0;
+}
 // Empty for an index beyond the table (and for the one unnamed entry of table C).
 std::string_view GetReservedName(ReservedTable inTable, uint32_t inIndex) noexcept;
 std::string_view GetVst3MidiControllerName(uint32_t inIndex) noexcept;
@@ -68,7 +77,14 @@ class ReservedIdSet
 public:
     explicit ReservedIdSet(int inMode = 0);
 
-    std::optional<uint32_t> Get(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept;
+    // Asked for every value a preset sets: kept inline.
+    std::optional<uint32_t> Get(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept
+    {
+        const uint32_t* entry = Entry(inTable, inIndex, inSlot);
+        if (entry == nullptr || *entry == kNoParamId)
+            return std::nullopt;
+        return *entry;
+    }
     void Set(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot, uint32_t inId) noexcept;
     void ClearSlot(uint32_t inSlot) noexcept;
     // Exchanges one slot's rows with another set (a committed standby load).
@@ -87,7 +103,20 @@ public:
 
 private:
     uint32_t* Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) noexcept;
-    const uint32_t* Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept;
+    const uint32_t* Entry(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const noexcept
+    {
+        const uint32_t count = GetReservedCount(inTable);
+        if (inIndex >= count || inSlot >= kControllerSlotCount)
+            return nullptr;
+        const size_t at = size_t(inSlot) * count + inIndex;
+        switch (inTable)
+        {
+        case ReservedTable::kSlot: return &mSlotIds[at];
+        case ReservedTable::kHost: return &mHostIds[at];
+        case ReservedTable::kInternal: return &mInternalIds[at];
+        }
+        return nullptr;
+    }
 
     std::array<uint32_t, kControllerSlotCount * kReservedSlotParamCount> mSlotIds{};
     std::array<uint32_t, kControllerSlotCount * kReservedHostParamCount> mHostIds{};

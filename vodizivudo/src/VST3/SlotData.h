@@ -45,7 +45,7 @@ struct SlotData
     int32_t mInstrumentId = 0;   // 0: no instrument in the slot
     uint32_t mSlotIndex = 0;
     std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
-    std::vector<Steinberg::IPtr<VstParam>> mVstParameters;   // slots 1 and 2; slot 0's live in the VST3 container
+    std::vector<Steinberg::IPtr<VstParam>> mVstParameters;   // slot 0's are also in the host's container
 
     // Engine exchange (bank 0 only).
     bool mHasEngine = false;   // the slot is served by an engine instance that can be exchanged
