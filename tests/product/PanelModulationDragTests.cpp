@@ -122,6 +122,17 @@ protected:
         ASSERT_TRUE(UiSession::RunUntil([&] { return !source.IsDragging(); }, 20s));
     }
     void DragLfo1Onto(const std::string& inKnob) { DragOnto("LFO 1 Source", inKnob, kRoute); }
+    // What the pointer meets at the pop-up's corners and centre is the pop-up: no section lies over it.
+    static void ExpectOnTop(juce::Component& inPopup)
+    {
+        const juce::Rectangle<int> area = inPopup.getScreenBounds().reduced(4);
+        for (const juce::Point<int> at : {area.getTopLeft(), area.getTopRight(), area.getCentre(), area.getBottomLeft(),
+                                          area.getBottomRight()})
+        {
+            juce::Component* met = juce::Desktop::getInstance().findComponentAt(at);
+            EXPECT_TRUE(met == &inPopup || inPopup.isParentOf(met)) << (met != nullptr ? met->getName() : "nothing");
+        }
+    }
 };
 
 } // namespace
@@ -270,10 +281,12 @@ TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
         const char* mSource;
         const char* mKnob;
         const char* mRoute;
+        const char* mPicture = nullptr;   // of the knob's pop-up
     };
     const Case cases[] = {
         {"Matrix EG 1 Tab", "Matrix EG 1 Line 1 Amp EG Caption", "Line 1 Pan", "Modulations_ControlDst10_AudioSrc5_Amount"},
-        {"Matrix EG 2 Tab", "Matrix EG 2 Line 2 DCW EG Caption", "Master Tune", "Modulations_ControlDst2_AudioSrc4_Amount"},
+        {"Matrix EG 2 Tab", "Matrix EG 2 Line 2 DCW EG Caption", "Master Tune", "Modulations_ControlDst2_AudioSrc4_Amount",
+         "modulation-master-tune-source-editor"},
         {"Matrix Macro Tab", "Matrix Macro Macro 1 Caption", "Line 2 Level", "Modulations_ControlDst9_ControlSrc1_Amount"},
         {"Matrix Play Tab", "Matrix Play Mod Wheel Caption", "Arp Gate", "Modulations_ControlDst37_ControlSrc6_Amount"},
         {"Matrix Play Tab", "Matrix Play Velocity Caption", "Line 2 Fine", "Modulations_ControlDst16_ControlSrc5_Amount"},
@@ -306,6 +319,16 @@ TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
         for (const auto& [id, crossed] : edits)
             ProductTest::ExpectOneGesture(crossed, id, 0.5);
         EXPECT_EQ(undo.GetCurrentTransactionNumber(), step + 1);
+        // Resting on the knob: its pop-up shows the route over every section.
+        MoveTo(Centre(c.mKnob) + juce::Point<int>(1, 1));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible(); }, 20s));
+        ExpectOnTop(*editor);
+        if (c.mPicture != nullptr)
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(
+                SettledPicture(Find(c.mKnob)->getScreenBounds().getUnion(editor->getScreenBounds()).expanded(8)),
+                "product", c.mPicture, {24, 0.03}));
+        MoveTo(Centre("Modulation Title"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !editor->isVisible(); }, 20s));
         ASSERT_TRUE(undo.Undo());
         EXPECT_DOUBLE_EQ(Value(c.mRoute), 0.5);
     }
@@ -326,6 +349,21 @@ TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
         "modulation-matrix-sources", {24, 0.03}));
     Click("Matrix EG 1 Line 1 Amp EG Routes");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !pan->mAssignMode; }, 20s));
+
+    // Resting on the envelope's header: its pop-up lists the pan, inside the panel.
+    MoveTo(Centre("Matrix EG 1 Line 1 Amp EG Caption"));
+    auto* destinations = dynamic_cast<Corvane::JuceCorvaneLib::DestinationEditorBase*>(Find("Mod Destination Editor"));
+    ASSERT_NE(destinations, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return destinations->isVisible(); }, 20s));
+    ASSERT_EQ(destinations->GetShownEntries().size(), 1u);
+    EXPECT_EQ(destinations->GetShownEntries()[0].mName, "Line 1 Pan");
+    EXPECT_TRUE(mRoot.getScreenBounds().contains(destinations->getScreenBounds()));
+    ExpectOnTop(*destinations);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(
+        SettledPicture(Find("Matrix EG 1 Line 1 Amp EG Caption")->getScreenBounds().getUnion(destinations->getScreenBounds()).expanded(8)),
+        "product", "modulation-matrix-source-destinations", {24, 0.03}));
+    MoveTo(Centre("Modulation Title"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !destinations->isVisible(); }, 20s));
     ASSERT_TRUE(undo.Undo());
     Click("Modulation LFOs Tab");
 }
