@@ -292,6 +292,7 @@ TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
         {"Matrix Play Tab", "Matrix Play Velocity Caption", "Line 2 Fine", "Modulations_ControlDst16_ControlSrc5_Amount"},
         {"Matrix Play Tab", "Matrix Play Aftertouch Caption", "Unison Detune", "Modulations_ControlDst3_ControlSrc8_Amount"},
         {"Matrix Voice Tab", "Matrix Voice Key Caption", "Arp Rate", "Modulations_ControlDst25_ControlSrc16_Amount"},
+        {"Matrix Comb Tab", "Matrix Comb Expression Caption", "Master Volume", "Modulations_ControlDst1_ControlSrc9_Amount"},
         {nullptr, "LFO 2 Source", "Mod Amount", "Modulations_ControlDst17_ControlSrc11_Amount"},
     };
     UiSession::RunUntil([&] { return std::chrono::steady_clock::now() >= ProductTest::UndoHistoryOpens(); }, 10s);
