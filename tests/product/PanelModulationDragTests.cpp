@@ -122,6 +122,27 @@ protected:
         ASSERT_TRUE(UiSession::RunUntil([&] { return !source.IsDragging(); }, 20s));
     }
     void DragLfo1Onto(const std::string& inKnob) { DragOnto("LFO 1 Source", inKnob, kRoute); }
+    // The pointer resting on the source's caption pops up its one destination with the route's
+    // amount, inside the panel and over every section; then it leaves and the pop-up closes.
+    void ExpectDestinationShown(const std::string& inSource, const std::string& inDestination, const std::string& inRoute,
+                                const std::string& inPicture)
+    {
+        MoveTo(Centre(inSource));
+        auto* destinations = dynamic_cast<Corvane::JuceCorvaneLib::DestinationEditorBase*>(Find("Mod Destination Editor"));
+        ASSERT_NE(destinations, nullptr);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return destinations->isVisible(); }, 20s));
+        ASSERT_EQ(destinations->GetShownEntries().size(), 1u);
+        EXPECT_EQ(destinations->GetShownEntries()[0].mName, inDestination);
+        EXPECT_EQ(destinations->GetRows()[0].mAmount->GetParamIdFromIdx(0), Id(inRoute));
+        EXPECT_FALSE(destinations->GetRows()[1].mContainer->isVisible());
+        EXPECT_TRUE(mRoot.getScreenBounds().contains(destinations->getScreenBounds()));
+        ExpectOnTop(*destinations);
+        EXPECT_TRUE(Corvane::Test::MatchesPicture(
+            SettledPicture(Find(inSource)->getScreenBounds().getUnion(destinations->getScreenBounds()).expanded(8)),
+            "product", inPicture, {24, 0.03}));
+        MoveTo(Centre("Modulation Title"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !destinations->isVisible(); }, 20s));
+    }
     // What the pointer meets at the pop-up's corners and centre is the pop-up: no section lies over it.
     static void ExpectOnTop(juce::Component& inPopup)
     {
@@ -180,21 +201,7 @@ TEST_F(PanelModulationDrag, LfoOneDraggedOntoTheDcwKnobModulatesItsBrightnessUnt
                                               "modulation-source-editor", {24, 0.03}));
 
     // Resting on LFO 1's caption: its pop-up lists the destination it modulates, with its amount.
-    MoveTo(Centre("LFO 1 Source"));
-    auto* destinations = dynamic_cast<Corvane::JuceCorvaneLib::DestinationEditorBase*>(Find("Mod Destination Editor"));
-    ASSERT_NE(destinations, nullptr);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return destinations->isVisible(); }, 20s));
-    ASSERT_EQ(destinations->GetShownEntries().size(), 1u);
-    EXPECT_EQ(destinations->GetShownEntries()[0].mName, "Line 1 DCW");
-    EXPECT_EQ(destinations->GetRows()[0].mAmount->GetParamIdFromIdx(0), Id(kRoute));
-    EXPECT_FALSE(destinations->GetRows()[1].mContainer->isVisible());
-    UiSession::RunFor(100ms);
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(
-        Corvane::Test::CaptureScreen(Find("LFO 1 Source")->getScreenBounds().getUnion(destinations->getScreenBounds()).expanded(8)),
-        "product", "modulation-destination-editor", {24, 0.03}));
-
-    MoveTo(Centre("Modulation Title"));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return !destinations->isVisible(); }, 20s));
+    ExpectDestinationShown("LFO 1 Source", "Line 1 DCW", kRoute, "modulation-destination-editor");
 
     // LFO 1's Routes switch: the DCW knob's ring shows the route; a drag on it changes the amount.
     MoveTo(Centre("LFO 1 Routes"));
@@ -351,20 +358,9 @@ TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
     Click("Matrix EG 1 Line 1 Amp EG Routes");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !pan->mAssignMode; }, 20s));
 
-    // Resting on the envelope's header: its pop-up lists the pan, inside the panel.
-    MoveTo(Centre("Matrix EG 1 Line 1 Amp EG Caption"));
-    auto* destinations = dynamic_cast<Corvane::JuceCorvaneLib::DestinationEditorBase*>(Find("Mod Destination Editor"));
-    ASSERT_NE(destinations, nullptr);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return destinations->isVisible(); }, 20s));
-    ASSERT_EQ(destinations->GetShownEntries().size(), 1u);
-    EXPECT_EQ(destinations->GetShownEntries()[0].mName, "Line 1 Pan");
-    EXPECT_TRUE(mRoot.getScreenBounds().contains(destinations->getScreenBounds()));
-    ExpectOnTop(*destinations);
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(
-        SettledPicture(Find("Matrix EG 1 Line 1 Amp EG Caption")->getScreenBounds().getUnion(destinations->getScreenBounds()).expanded(8)),
-        "product", "modulation-matrix-source-destinations", {24, 0.03}));
-    MoveTo(Centre("Modulation Title"));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return !destinations->isVisible(); }, 20s));
+    // Resting on the envelope's header: its pop-up lists the pan.
+    ExpectDestinationShown("Matrix EG 1 Line 1 Amp EG Caption", "Line 1 Pan", cases[0].mRoute,
+                           "modulation-matrix-source-destinations");
     ASSERT_TRUE(undo.Undo());
     Click("Modulation LFOs Tab");
 }
