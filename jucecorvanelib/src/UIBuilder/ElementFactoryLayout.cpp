@@ -1,8 +1,10 @@
 // The element rows of the layout ground: the OpenGL-rendered component and the flex containers;
-// its action rows: the component flasher and the layout.
+// its action rows: the component flasher, the layout, the animated layout and the component animator.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/actions/AnimatedLayout.h"
+#include "jucecorvanelib/src/actions/ComponentAnimator.h"
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/actions/Layout.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
@@ -29,6 +31,11 @@ DeclarativeUI::ISmartComponentListener* CreateLayout(const ActionContext& inCont
     return new Layout(inContext.mTitle, Layout::GetLayoutAttribute(inContext.mNode, inContext.mTitle, inContext.mShared,
                                                                    inContext.mBuilder.GetViewComponent()));
 }
+template <class T>
+DeclarativeUI::ISmartComponentListener* CreateMovingLayout(const ActionContext& inContext)
+{
+    return T::Create(inContext.mNode, inContext.mTitle, inContext.mShared, inContext.mBuilder.GetViewComponent());
+}
 } // namespace
 
 std::vector<ElementRow> LayoutElementRows()
@@ -45,6 +52,8 @@ std::vector<ActionRow> LayoutActionRows()
     return {
         {"component-flasher", &CreateActionFromXml<ComponentFlasher>},
         {"layout", &CreateLayout},
+        {"animated-layout", &CreateMovingLayout<AnimatedLayout>},
+        {"component-animator", &CreateMovingLayout<ComponentAnimator>},
     };
 }
 
