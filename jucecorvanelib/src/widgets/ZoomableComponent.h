@@ -18,6 +18,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/CorvaneViewport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -43,12 +44,13 @@ public:
     static constexpr double kSmallestFitPart = 1.0 / 64.0;
 
     // The viewport that tells its owner of every change of the visible area.
-    class Viewport : public juce::Viewport
+    class Viewport : public CorvaneViewport
     {
     public:
-        using juce::Viewport::Viewport;
+        using CorvaneViewport::CorvaneViewport;
         void visibleAreaChanged(const juce::Rectangle<int>& inArea) override
         {
+            CorvaneViewport::visibleAreaChanged(inArea);
             if (mOnVisibleAreaChanged)
                 mOnVisibleAreaChanged(inArea);
         }

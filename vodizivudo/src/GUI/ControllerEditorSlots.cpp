@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/BaseViewOpenGLAdapter.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -133,7 +134,7 @@ bool ControllerEditor::BuildSlotGuiInto(uint32_t inSlot, const std::string& inNa
         return false;
     }
     ClearSlotGui(inSlot);
-    auto adapter = std::make_unique<SmartComponent>("Slot " + n + " View Comp");
+    auto adapter = std::make_unique<JuceCorvaneLib::BaseViewOpenGLAdapter>("Slot " + n + " View Comp");
     const std::string resolution = mBuilders[0] != nullptr ? mBuilders[0]->GetCurrentResolution() : std::string();
 
     // The slot GUI is laid out at the design scale, drawn with the view's context.
