@@ -265,3 +265,36 @@ TEST_F(SoundDesignTest, BothSlotsOfAMultiPresetAreChecked)
     EXPECT_EQ(SampleText(written, "_Slot2_Osc Sample"), "Factory/Pads/Pad.wav");
     EXPECT_EQ(SampleText(written, "_Slot1_Osc Sample"), "Factory/Pads/Pad.wav");
 }
+
+// A multi-slot preset whose second slot cannot be taken out stops the import at once: the presets
+// before it stay written, none after it is.
+TEST_F(SoundDesignTest, AMultiPresetWithASlotThatCannotBeTakenOutStopsTheImport)
+{
+    const SampleFolders s{fs::path(Root())};
+    auto& c = Start();
+    manager.SetBankArchiveFolders({[this] { return folder.File("images"); }, [this] { return folder.File("carried"); }});
+    c.mSampleFolders = s.folders;
+
+    PresetData before = CleanPreset("Amber");
+    PresetData broken = CleanPreset("Half Layer");
+    // A multi container that lost its second part: slot 2 cannot be converted.
+    ASSERT_TRUE(ConvertPresetToOrviskSlot(broken, 1, eMode_Multi));
+    broken.mChildren.resize(1);
+    broken.mChildrenSubLists.resize(1);
+    // A whole multi-slot preset after it in the bank's order (by instrument, then by name).
+    PresetData after = CleanPreset("Zinc");
+    ASSERT_TRUE(ConvertPresetToOrviskSlot(after, 1, eMode_Multi));
+    ASSERT_TRUE(ReplaceOrviskSlotWithPluginSingle(after, CleanPreset("Zinc Top"), 2));
+    std::vector<PresetData> bank = {before, broken, after};
+    ASSERT_TRUE(manager.Export(folder.File("broken.export"), bank).first);
+    c.mSelectedFilePath = folder.File("broken.export");
+    c.mSelectedBankName = "Stopped";
+    Run(&SoundDesignerModeController::ImportAsFactoryBank);
+    EXPECT_EQ(c.GetMessage(),
+              std::make_pair(std::string("Invalid Slot 2  for preset Half Layer"), int32_t(eMessage_Error)));
+    const std::string bankFolder = Root() + "/" + GetInstrumentName(kOwnInstrumentId, true) + "/Factory/Stopped/";
+    EXPECT_TRUE(fs::exists(bankFolder + "Amber"));
+    const std::string multiFolder = Root() + "/" + GetInstrumentName(60, true) + "/Factory/Stopped/";
+    EXPECT_FALSE(fs::exists(multiFolder + "Half Layer"));
+    EXPECT_FALSE(fs::exists(multiFolder + "Zinc"));
+}

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::SoundDesignManager;
@@ -180,4 +181,29 @@ TEST_F(SoundDesignTest, FixingTheLastPresetOfABankFolderTakesTheEmptyFolderAway)
             {
                 EXPECT_EQ(finding.preset.mId.mBank, "Old Bank") << kind;
             }
+}
+
+// A preset file of a newer class version than released players read is reported with the
+// instrument, the Factory or User folder, the bank and the preset, and the pack is not valid.
+TEST_F(SoundDesignTest, AFileNewerThanReleasedPlayersReadIsReported)
+{
+    WritePreset(CleanPreset("Glass Pad"));
+    const std::string newerPath = WritePreset(CleanPreset("Arctic Pad"));
+    std::string text = ReadFile(newerPath);
+    // The archive's head, then the preset's class version.
+    const std::string head = "22 serialization::archive 10 0 ";
+    ASSERT_EQ(text.compare(0, head.size(), head), 0) << text.substr(0, 40);
+    ASSERT_EQ(text[head.size()], '7');
+    text[head.size()] = '8';
+    std::ofstream(newerPath, std::ios::binary | std::ios::trunc) << text;
+    auto& c = Start();
+
+    Run(&SoundDesignerModeController::ValidatePack);
+    ASSERT_EQ(c.mErrors.Count(37), 1u) << ::testing::PrintToString(Kinds(c.mErrors));
+    const std::string message = c.mErrors.Messages(37).front();
+    for (const std::string part : {GetInstrumentName(kOwnInstrumentId, true), std::string("Factory"), std::string("Deep Space"),
+                                   std::string("Arctic Pad"), std::string("This file will not be readbale")})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " not in: " << message;
+    EXPECT_EQ(c.mErrors.mFindings.at(37).front().filePath, newerPath);
+    EXPECT_EQ(c.GetMessage().second, int32_t(eMessage_Warning));
 }
