@@ -84,6 +84,16 @@ public:
     {
         return mParamAt->mMax != mParamAt->mMin ? (inPlain - mParamAt->mMin) / (mParamAt->mMax - mParamAt->mMin) : inPlain;
     }
+    // A straight curve over the parameter's range, with its flags.
+    Corvane::MappingTools::MappingVariant GetMapping() const override
+    {
+        Corvane::MappingTools::MappingVariant mapping;
+        mapping.min = mParamAt->mMin;
+        mapping.max = mParamAt->mMax;
+        mapping.reversed = mParamAt->mReversed;
+        mapping.hasOwnRange = mParamAt->mDirect;
+        return mapping;
+    }
     void BeginGesture() override { mJournal.push_back("begin " + mParamAt->mName); }
     void EndGesture() override { mJournal.push_back("end " + mParamAt->mName); }
 

@@ -27,6 +27,10 @@ struct TestParam
     // The plain range a continuous parameter's normalised value is scaled into.
     float mMin = 0.0f;
     float mMax = 1.0f;
+    // Its value-mapping record's flags: the curve read from the far end, the curve's values used
+    // without scaling into the range.
+    bool mReversed = false;
+    bool mDirect = false;
 };
 
 class TestBuilder : public JuceCorvaneLib::UIBuilder

@@ -175,3 +175,37 @@ TEST_F(VuMeterElement, AMissingImageFailsTheElement)
     EXPECT_FALSE(BuildMeter(R"(fg-image="none.png" image-nb="8")"));
     EXPECT_NE(Error().find("Can't find image strip none.png for vumeter M"), std::string::npos) << Error();
 }
+
+// With "use-param-mapping" the level is the parameter's plain value over the width of its range,
+// its curve read from the far end when the record is reversed and taken unscaled when direct.
+TEST_F(VuMeterElement, TheParameterMappingGivesThePlainValueOverTheRange)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mMin, mMax;
+        bool mReversed, mDirect;
+        float mValue, mLevel;
+    };
+    const Case cases[] = {
+        {"from zero", 0.0f, 2.0f, false, false, 0.25f, 0.25f},
+        {"centred range", -10.0f, 10.0f, false, false, 0.75f, 0.25f},
+        {"reversed", -10.0f, 10.0f, true, false, 0.25f, 0.25f},
+        {"reversed, from zero", 0.0f, 4.0f, true, false, 0.25f, 0.75f},
+        {"direct", -10.0f, 10.0f, false, true, 0.75f, 0.75f / 20.0f},
+        {"direct and reversed", 0.0f, 2.0f, true, true, 0.25f, 0.75f / 2.0f},
+        {"clamped above", 0.0f, 2.0f, false, false, 1.5f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        mParams[0].mMin = c.mMin;
+        mParams[0].mMax = c.mMax;
+        mParams[0].mReversed = c.mReversed;
+        mParams[0].mDirect = c.mDirect;
+        VuMeter* meter = BuildMeter(R"(use-param-mapping="1" go-back-to-zero="0")");
+        ASSERT_NE(meter, nullptr) << Error();
+        Send(*meter, c.mValue);
+        EXPECT_NEAR(meter->GetLevel(), c.mLevel, 1e-6f);
+    }
+}

@@ -90,9 +90,11 @@ float VuMeter::MappedValue() const
     const float v = controller != nullptr ? controller->GetValue() : 0.0f;
     if (!mUseParamMapping)
         return IVuMeter::PpmPosition(v);
-    // The parameter's own curve: its plain value over the width of its plain range.
-    const float range = controller->ToPlain(1.0f) - controller->ToPlain(0.0f);
-    const float plain = controller->ToPlain(std::clamp(v, 0.0f, 1.0f));
+    // The parameter's own curve (read from its far end when reversed): its plain value over the
+    // width of its plain range; a direct curve's value is not scaled into the range first.
+    const MappingTools::MappingVariant mapping = controller->GetMapping();
+    const float range = mapping.max - mapping.min;
+    const float plain = mapping.ToPlain(v);
     return range != 0.0f ? plain / range : plain;
 }
 
