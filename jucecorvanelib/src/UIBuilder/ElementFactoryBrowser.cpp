@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetSavePopup.h"
@@ -118,6 +119,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
         {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},
+        {"editablebutton", &CreateFromXml<EditableButton>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
         {"preset-viewer", &CreateInfoViewer},
         {"browsercombobox", &CreateBrowserCombobox},
