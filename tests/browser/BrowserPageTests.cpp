@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
@@ -16,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <boost/filesystem.hpp>
+
+namespace fs = boost::filesystem;
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace std::chrono_literals;
@@ -253,6 +258,80 @@ TEST_F(BrowserPage, TheInformationShowsTheSelectedPresetsAndWhatSeveralShare)
                                                   PresetInfoViewer::kMultipleSelection, "Core", "Mara"}));
     mPage->GetPresetList()->SetSelection({}, false);
     EXPECT_EQ(fields(), (std::vector<std::string>{"", "", "", ""}));
+}
+
+// The page whose information edits: its name, designer and comment are text boxes.
+std::string EditingDocument()
+{
+    std::string document = kBrowserPageDocument;
+    for (const char* field : {"Preset Name Editor", "Preset Sound Designer Editor"})
+    {
+        const std::string label = std::string("<label title=\"") + field + "\"";
+        document.replace(document.find(label), label.size(), std::string("<textbox title=\"") + field + "\" editable=\"true\"");
+    }
+    const std::string end = "</preset-viewer>";
+    document.replace(document.find(end), end.size(),
+                     "<textbox title=\"Preset Comments Editor\" x=\"0\" y=\"0\" w=\"90\" h=\"20\" editable=\"true\"/>" + end);
+    return document;
+}
+
+TEST_F(BrowserPage, TheInformationWritesWhatSeveralUserPresetsShareAndKeepsWhatItWasNotGiven)
+{
+    ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true},
+                         {"Mine", "Bow", "Pad", "Ivo", "", true},
+                         {"Mine", "Cue", "Lead", "Ivo", "", true},
+                         {"Core", "Dawn", "Pad", "Ivo"}},
+                        EditingDocument()),
+              nullptr);
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& comment = *dynamic_cast<TextBox*>(Find("Preset Comments Editor"));
+    const auto column = [&](const std::string& inColumn) {
+        return Sql("SELECT p." + inColumn + " FROM Preset_Id p WHERE p.name IN ('Arc', 'Bow') ORDER BY p.name");
+    };
+    // Arc and Bow: their designers differ, so the field shows the placeholder and stays so.
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    ASSERT_TRUE(info.IsEditable());
+    EXPECT_EQ(info.GetFieldText("Preset Sound Designer Editor"), PresetInfoViewer::kMultipleSelection);
+    EXPECT_EQ(info.GetFieldText("Preset Name Editor"), std::string(PresetInfoViewer::kMultipleSelection) + " (2)");
+    comment.GetEditor().setText("Warm and wide", false);
+    EXPECT_TRUE(info.SaveChanges());
+    EXPECT_EQ(column("comment"), "Warm and wide\nWarm and wide");
+    EXPECT_EQ(Sql("SELECT sd.name FROM Preset_Id p JOIN Sound_Designers sd ON sd.key_id = p.sound_designer WHERE p.name IN "
+                  "('Arc', 'Bow') ORDER BY p.name"),
+              "Mara\nIvo");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE comment = 'Warm and wide'"), "2");
+    // Nothing changed: nothing is written.
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    EXPECT_FALSE(info.SaveChanges());
+
+    // A factory preset in the selection: shown, not edited.
+    mPage->GetPresetList()->SetSelection({2, 3}, false);
+    EXPECT_FALSE(info.IsEditable());
+    comment.GetEditor().setText("Not mine", false);
+    EXPECT_FALSE(info.SaveChanges());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE comment = 'Not mine'"), "0");
+}
+
+TEST_F(BrowserPage, ANameThatIsNoPlainFileNameRenamesNothing)
+{
+    ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}}, EditingDocument()),
+              nullptr);
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& name = *dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+    const fs::path bank = BrowserLibrary::mFolder.Path() / PresetBrowserController::kOwnInstrumentFolder / "User" / "Mine";
+    for (const char* hostile : {"../Arc", "Sub/Arc", "Bow", " ", "CON"})
+    {
+        SCOPED_TRACE(hostile);
+        mPage->GetPresetList()->SetSelection({0}, false);
+        ASSERT_EQ(info.GetFieldText("Preset Name Editor"), "Arc");
+        name.GetEditor().setText(hostile, false);
+        EXPECT_FALSE(info.SaveChanges());
+        EXPECT_EQ(Sql("SELECT name FROM Preset_Id ORDER BY name"), "Arc\nBow");
+        EXPECT_TRUE(fs::exists(bank / "Arc"));
+        EXPECT_EQ(info.GetFieldText("Preset Name Editor"), "Arc") << "the field shows the preset again";
+    }
+    EXPECT_FALSE(fs::exists(bank.parent_path() / "Arc"));
+    EXPECT_FALSE(fs::exists(bank / "Sub"));
 }
 
 TEST_F(BrowserPage, CountTextsFollowTheResultsAndTheSelection)

@@ -1,8 +1,9 @@
-// What the product's browser keeps and takes away, in the headless host under a private X server
-// with the X server's own mouse and keyboard: the header's liked-first button stays as the user
-// left it, in the settings file and in the next instance of the plug-in (the liked row first
-// again); Delete in the information asks before a user preset's file and rows go, and
-// refuses a factory preset.
+// What the product's browser keeps, changes and takes away, in the headless host under a private X
+// server with the X server's own mouse and keyboard: the header's liked-first button stays as the
+// user left it, in the settings file and in the next instance of the plug-in (the liked row first
+// again); the information renames a user preset and rewrites its comment (file, row and list
+// agree), refuses a name another preset has, and leaves a factory preset as it is; Delete there
+// asks before a user preset's file and rows go, and refuses a factory preset.
 
 #include "ProductBrowserHost.h"
 
@@ -76,6 +77,33 @@ protected:
     {
         return std::filesystem::path(mDataFolder) / "config" / "Corvane" / "Lumo V" / "plugin.pref.xml";
     }
+    // A user preset of that name saved through the preset bar's Save, over the panel; its file.
+    std::filesystem::path SaveUserPreset(const std::string& inName)
+    {
+        const juce::Image panel = Screenshot();
+        const juce::Rectangle<int> dialog = PanelBounds("PresetSavePopup");
+        const std::filesystem::path file = std::filesystem::path(Database()).parent_path() / "Lumo V" / "User" / "User" / inName;
+        const bool saved = ClickAt(PanelBounds("Preset Save Button").getCentre()) && Covered(dialog, panel, true) &&
+                           Focused("PresetSavePopup Save Preset Name Editor") &&
+                           XdoTool({"type", "--delay", "40", inName}) &&
+                           ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()) && Covered(dialog, panel, false) &&
+                           WaitFor([&] { return std::filesystem::exists(file) && SqlCount(" AND p.name = '" + inName + "'") == 1; }, 20s);
+        EXPECT_TRUE(saved) << file;
+        return file;
+    }
+    // The browser opened and the search typed; true once the rows that many.
+    bool Search(const std::string& inText, int inRows)
+    {
+        if (!ClickAt(PanelBounds("Preset Browser Button").getCentre()) || !ShowsRows(kShownRows))
+            return false;
+        return ClickAt(PanelBounds("searchbar").getCentre()) && XdoTool({"type", "--delay", "40", inText}) && ShowsRows(inRows);
+    }
+    // A click into the information's field, its text replaced by the typed one.
+    bool Retype(const std::string& inField, const std::string& inText)
+    {
+        return ClickAt(PanelBounds(inField).getCentre()) && Focused(inField) && XdoTool({"key", "ctrl+a"}) &&
+               XdoTool({"type", "--delay", "40", inText});
+    }
     void Restart()
     {
         CloseEditor();
@@ -116,27 +144,10 @@ TEST_F(ProductBrowserKeep, DeleteAsksBeforeAUserPresetGoesAndRefusesAFactoryPres
 {
     using namespace Corvane::JuceCorvaneLib::Test;
     OpenEditor();
-    const juce::Image panel = Screenshot();
-    const juce::Rectangle<int> dialog = PanelBounds("PresetSavePopup");
     const juce::Rectangle<int> question = PanelBounds("MessagePopup");
-
-    // A user preset saved through the preset bar's Save.
-    ASSERT_TRUE(ClickAt(PanelBounds("Preset Save Button").getCentre()));
-    ASSERT_TRUE(Covered(dialog, panel, true)) << "no save dialog";
-    ASSERT_TRUE(Focused("PresetSavePopup Save Preset Name Editor"));
-    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Zebra Quill"}));
-    ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()));
-    const std::filesystem::path file =
-        std::filesystem::path(Database()).parent_path() / "Lumo V" / "User" / "User" / "Zebra Quill";
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && SqlCount(" AND p.name = 'Zebra Quill'") == 1; }, 20s))
-        << file;
-
-    // Found by its name and chosen in the browser.
-    ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
-    ASSERT_TRUE(ShowsRows(kShownRows));
-    ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
-    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "zebra quill"}));
-    ASSERT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
+    // A user preset, found by its name and chosen in the browser.
+    const std::filesystem::path file = SaveUserPreset("Zebra Quill");
+    ASSERT_TRUE(Search("zebra quill", 1)) << ShownRows() << " rows";
     ASSERT_TRUE(ClickAt(RowCentre(0)));
     const juce::Image browser = Screenshot();
 
@@ -173,6 +184,60 @@ TEST_F(ProductBrowserKeep, DeleteAsksBeforeAUserPresetGoesAndRefusesAFactoryPres
     ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 1"));
     EXPECT_TRUE(Covered(question, factory, false));
     EXPECT_EQ(SqlCount(""), all);
+}
+
+TEST_F(ProductBrowserKeep, TheInformationRenamesAndRewritesAUserPresetAndRefusesATakenName)
+{
+    using namespace Corvane::JuceCorvaneLib::Test;
+    OpenEditor();
+    const std::filesystem::path plum = SaveUserPreset("Zebra Plum");
+    const std::filesystem::path quill = SaveUserPreset("Zebra Quill");
+    ASSERT_TRUE(Search("zebra", 2)) << ShownRows() << " rows";
+    ASSERT_TRUE(ClickAt(RowCentre(1)));   // Zebra Quill, after Zebra Plum
+    const juce::Rectangle<int> bar = PanelBounds("Toolbar_Preset_Preset");
+    const juce::Image quillBar = SettledPicture(bar);
+
+    // A new name renames the file and the row, and the list shows it.
+    ASSERT_TRUE(Retype("Preset Name Editor", "Zebra Glass"));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    const std::filesystem::path glass = quill.parent_path() / "Zebra Glass";
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(glass) && !std::filesystem::exists(quill); }, 20s));
+    EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Zebra Glass'") == 1 && SqlCount(" AND p.name = 'Zebra Quill'") == 0; }, 20s));
+    // The preset bar names the loaded preset anew.
+    EXPECT_TRUE(WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(bar), quillBar, 12).mShare > 0.02; }, 20s));
+    // A comment written, then the designer field clicked: leaving the comment writes it.
+    ASSERT_TRUE(Retype("Preset Comments Editor", "bright and glassy"));
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Sound Designer Editor").getCentre()));
+    EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Zebra Glass' AND p.comment = 'bright and glassy'") == 1; }, 20s));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(glass).find("bright and glassy") != std::string::npos; }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Escape"}));
+    ASSERT_TRUE(XdoTool({"mousemove", "5", "5"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_info_edited",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+
+    // The other preset's name is refused as written, and the fields show the preset again.
+    const juce::Image before = Screenshot();
+    ASSERT_TRUE(Retype("Preset Name Editor", "Zebra Plum"));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(Covered(PanelBounds("MessagePopup"), before, true)) << "no refusal";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_info_name_taken",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 1"));
+    EXPECT_TRUE(Covered(PanelBounds("MessagePopup"), before, false));
+    EXPECT_TRUE(std::filesystem::exists(glass) && std::filesystem::exists(plum));
+    EXPECT_EQ(SqlCount(" AND p.name = 'Zebra Plum'"), 1);
+    EXPECT_EQ(SqlCount(" AND p.name = 'Zebra Glass'"), 1);
+
+    // A factory preset's name does not take the keys.
+    ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}) && XdoTool({"type", "--delay", "40", "acid bass"}));
+    ASSERT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
+    ASSERT_TRUE(ClickAt(RowCentre(0)));
+    ASSERT_TRUE(ClickAt(PanelBounds("Preset Name Editor").getCentre()));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Oops"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    EXPECT_EQ(SqlCount(" AND p.name = 'Acid Bass'"), 1);
+    EXPECT_EQ(SqlCount(" AND p.name LIKE '%Oops%'"), 0);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <iterator>
 
 namespace Corvane::JuceCorvaneLib
@@ -17,18 +20,285 @@ namespace
 {
 const char* const kFields[] = {"Preset Name Editor", "Preset Sound Designer Editor", "Preset Comments Editor",
                                "Preset Type Selector", "Preset Pack Selector"};
+constexpr int kInfoNameLength = 32;
+constexpr int kInfoDesignerLength = 21;
+constexpr int kInfoCommentLength = 250;
+constexpr int32_t kInfoPopup = 6;
 
 std::string TypeText(const PresetDataId& inId)
 {
     return inId.mSubtype.empty() ? inId.mType : inId.mType + " > " + inId.mSubtype;
 }
+
+std::string TrimmedField(const std::string& inText)
+{
+    const size_t first = inText.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return inText.substr(first, inText.find_last_not_of(" \t\r\n") - first + 1);
+}
 } // namespace
 
 PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserController& ioController)
-    : SmartComponent(inName), mController(ioController)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mController(ioController)
 {
     RegisterSlot<void()>("ShowSelectedPreset", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(); });
     RegisterSlot<void()>("delete-preset", DeclarativeUI::e_void_void, [this] { DeletePreset(); });
+    RegisterSlot<void()>("SaveChanges", DeclarativeUI::e_void_void, [this] { SaveChanges(); });
+}
+
+PresetInfoViewer::~PresetInfoViewer()
+{
+    for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox})
+        if (box != nullptr)
+            box->RemoveListener(this);
+}
+
+void PresetInfoViewer::UpdateAfterChildrenLoading()
+{
+    mCharacteristics = dynamic_cast<SmartFilledComponent*>(FindChild("preset_viewer_characteristics", true));
+    mNameBox = dynamic_cast<TextBox*>(FindChild("Preset Name Editor", true));
+    mDesignerBox = dynamic_cast<TextBox*>(FindChild("Preset Sound Designer Editor", true));
+    mCommentBox = dynamic_cast<TextBox*>(FindChild("Preset Comments Editor", true));
+    for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox})
+        if (box != nullptr)
+            box->AddListener(this);
+    ShowSelectedPreset();
+}
+
+void PresetInfoViewer::SetField(const std::string& inChild, const std::string& inText)
+{
+    SmartComponent* field = FindChild(inChild, true);
+    if (auto* box = dynamic_cast<TextBox*>(field))
+    {
+        // A value the presets do not share shows as the placeholder of an empty field.
+        const bool mixed = inText == kMultipleSelection;
+        box->SetEmptyText(!mixed                  ? std::string()
+                          : box == mNameBox       ? std::string(kMultipleSelection) + " (" + std::to_string(mShown.size()) + ")"
+                                                  : std::string(kMultipleSelection));
+        box->SetTextBoxText(mixed ? std::string() : inText);
+    }
+    else if (field != nullptr)
+        field->SetText(inText);
+}
+
+std::string PresetInfoViewer::GetFieldText(const std::string& inChild) const
+{
+    const SmartComponent* field = FindChild(inChild, true);
+    if (const auto* box = dynamic_cast<const TextBox*>(field))
+    {
+        const std::string entry = box->GetEntryText();
+        return !entry.empty() ? entry : const_cast<TextBox*>(box)->GetEditor().getTextToShowWhenEmpty().toStdString();
+    }
+    return field != nullptr ? field->GetText() : std::string();
+}
+
+std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
+{
+    const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
+    std::vector<Shown> shown;
+    for (const int32_t row : mController.GetModel().mSelectedRows)
+    {
+        if (row < 0 || size_t(row) >= rows.size())
+            continue;
+        const PresetRow& record = rows[size_t(row)];
+        PresetData preset;
+        // A file that cannot be read shows what the database row knows.
+        if (!ReadPresetFile(record.filePath, preset, 0))
+            preset.mId = record.id;
+        // The database's marks: the liked flag and whether the bank is a factory one.
+        preset.mId.mIsFavorite = record.id.mIsFavorite;
+        preset.mId.mIsFactory = record.id.mIsFactory;
+        shown.push_back({preset.mId, record.keyId, record.filePath});
+    }
+    return shown;
+}
+
+void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
+{
+    mEditable = inEditable;
+    // The name rules of the fields while they edit; a shown preset's texts stay as they are.
+    const std::string extra = AllowedNameCharacters + ExtraTextCharacters;
+    const auto set = [&](TextBox* ioBox, bool inOn, int inLength, const std::string& inAllowed) {
+        if (ioBox == nullptr)
+            return;
+        ioBox->SetEditable(inOn);
+        ioBox->SetInputRestriction(inOn ? inLength : -1, inOn ? inAllowed : std::string());
+    };
+    set(mNameBox, inEditable && inOnePreset, kInfoNameLength, AllowedNameCharacters);
+    set(mDesignerBox, inEditable, kInfoDesignerLength, AllowedNameCharacters);
+    set(mCommentBox, inEditable, kInfoCommentLength, extra);
+}
+
+void PresetInfoViewer::ShowSelectedPreset()
+{
+    const bool busy = mBusy;
+    mBusy = true;
+    mShown = ReadSelection();
+    bool factory = false;
+    for (const Shown& shown : mShown)
+        factory = factory || shown.id.mIsFactory;
+    IPresetManager* manager = mController.GetPresetManager();
+    const bool soundDesign = manager != nullptr && manager->IsSoundDesignMode();
+    EnableEditing(!mShown.empty() && (!factory || soundDesign), mShown.size() == 1);
+
+    const auto common = [&](auto&& inField) -> std::string {
+        if (mShown.empty())
+            return {};
+        const std::string first = inField(mShown.front().id);
+        for (const Shown& shown : mShown)
+            if (inField(shown.id) != first)
+                return kMultipleSelection;
+        return first;
+    };
+    const std::string texts[] = {common([](const PresetDataId& inId) { return inId.mName; }),
+                                 common([](const PresetDataId& inId) { return inId.mSoundDesigner; }),
+                                 common([](const PresetDataId& inId) { return inId.mComment; }),
+                                 common([](const PresetDataId& inId) { return TypeText(inId); }),
+                                 common([](const PresetDataId& inId) { return inId.mBank; })};
+    for (size_t index = 0; index < std::size(kFields); ++index)
+        SetField(kFields[index], texts[index]);
+    const auto unmixed = [](const std::string& inText) { return inText == kMultipleSelection ? std::string() : inText; };
+    mShownName = unmixed(texts[0]);
+    mShownDesigner = unmixed(texts[1]);
+    mShownComment = unmixed(texts[2]);
+    if (mCharacteristics != nullptr)
+    {
+        // The characteristics every shown preset has.
+        std::vector<std::string> shared;
+        if (!mShown.empty())
+            for (const auto& [kind, names] : mShown.front().id.mCharacteristics)
+                for (const std::string& name : names)
+                {
+                    bool everywhere = true;
+                    for (const Shown& shown : mShown)
+                    {
+                        const auto found = shown.id.mCharacteristics.find(kind);
+                        everywhere = everywhere && found != shown.id.mCharacteristics.end() &&
+                                     std::find(found->second.begin(), found->second.end(), name) != found->second.end();
+                    }
+                    if (everywhere)
+                        shared.push_back(name);
+                }
+        mCharacteristics->FillItems(shared, false, false);
+    }
+    mBusy = busy;
+    repaint();
+}
+
+void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted)
+{
+    if (mBusy || inComponent == nullptr || (inComponent != mNameBox && inComponent != mDesignerBox && inComponent != mCommentBox))
+        return;
+    if (inAccepted)
+        SaveChanges();
+    else if (IPresetBrowserView* view = mController.GetBrowserView())
+        view->FocusResultList();
+}
+
+void PresetInfoViewer::ShowRefusal(const std::string& inMessage)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetType(kInfoPopup);
+    mMessagePopup->SetTitle(kEditRefusedTitle);
+    mMessagePopup->SetMessage(inMessage);
+    mMessagePopup->FitToMessage(inMessage);
+    mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
+    mMessagePopup->Open();
+}
+
+bool PresetInfoViewer::SaveChanges()
+{
+    if (mBusy || !mEditable || mShown.empty() || mController.GetBrowserView() == nullptr)
+        return false;
+    const bool one = mShown.size() == 1;
+    std::string name = mNameBox != nullptr ? TrimmedField(mNameBox->GetEntryText()) : mShownName;
+    // The modified mark some views add is no part of the name.
+    if (!name.empty() && name.back() == '*')
+        name = TrimmedField(name.substr(0, name.size() - 1));
+    const std::string designer = mDesignerBox != nullptr ? TrimmedField(mDesignerBox->GetEntryText()) : mShownDesigner;
+    const std::string comment = mCommentBox != nullptr ? mCommentBox->GetEntryText() : mShownComment;
+    const bool renamed = one && name != mShownName;
+    if (!renamed && designer == mShownDesigner && comment == mShownComment)
+        return false;
+
+    const PresetDataId& first = mShown.front().id;
+    PresetInfoRecord previous;
+    previous.name = first.mName;
+    previous.bank = first.mBank;
+    previous.instrument = std::to_string(first.mInstrument);
+    previous.factory = first.mIsFactory;
+    for (const Shown& shown : mShown)
+        previous.keyIds.push_back(std::to_string(shown.key));
+    PresetInfoRecord edited = previous;
+    edited.name = one ? name : std::string();
+    if (renamed)
+    {
+        std::string message;
+        if (!mController.CheckPresetEdit(edited, previous, message))
+        {
+            ShowRefusal(message);
+            ShowSelectedPreset();
+            return false;
+        }
+    }
+    // Empty fields of several presets keep each preset's own value; the bank and the type stay.
+    edited.bank.clear();
+    edited.designer = designer;
+    edited.comment = comment;
+    edited.artist = one ? first.mArtist : std::string();
+    edited.favourite = one && first.mIsFavorite ? "1" : "0";
+
+    // The loaded preset among them: the preset bar and the other views follow its new texts.
+    IPresetManager* manager = mController.GetPresetManager();
+    std::optional<PresetDataId> current;
+    if (manager != nullptr)
+    {
+        const PresetDataId& loaded = manager->GetCurrentPreset().mId;
+        for (const Shown& shown : mShown)
+            if (shown.id.mName == loaded.mName && shown.id.mBank == loaded.mBank && shown.id.mIsFactory == loaded.mIsFactory &&
+                shown.id.mInstrument == loaded.mInstrument)
+                current = loaded;
+    }
+
+    mBusy = true;
+    bool written = true;
+    std::string failure;
+    for (const std::string& key : previous.keyIds)
+    {
+        try
+        {
+            written = mController.EditPresetInfo(edited, key, false) && written;
+        }
+        catch (const std::exception& error)
+        {
+            written = false;
+            failure = error.what();
+        }
+    }
+    if (manager != nullptr)
+        manager->SetPresetInfoEdited(true);
+    mController.UpdateSmartFilledControllers(false);
+    mController.filterPresetList(true, true);
+    if (manager != nullptr)
+        manager->SetPresetInfoEdited(false);
+    if (current && written)
+    {
+        if (renamed)
+            current->mName = name;
+        if (!designer.empty())
+            current->mSoundDesigner = designer;
+        if (one || !comment.empty())
+            current->mComment = comment;
+        manager->SetCurrentPresetId(*current, current->mInstrument);
+        manager->NotifyCurrentPresetChanged();
+    }
+    mBusy = false;
+    ShowSelectedPreset();
+    if (!written)
+        ShowRefusal(failure.empty() ? "The preset could not be changed." : failure);
+    return written;
 }
 
 void PresetInfoViewer::InitAfterAllGUILoaded(SShared& ioShared)
@@ -68,82 +338,6 @@ void PresetInfoViewer::DeletePreset()
         mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
     }
     mMessagePopup->Open();
-}
-
-void PresetInfoViewer::UpdateAfterChildrenLoading()
-{
-    mCharacteristics = dynamic_cast<SmartFilledComponent*>(FindChild("preset_viewer_characteristics", true));
-    ShowSelectedPreset();
-}
-
-void PresetInfoViewer::SetField(const std::string& inChild, const std::string& inText)
-{
-    SmartComponent* field = FindChild(inChild, true);
-    if (auto* box = dynamic_cast<TextBox*>(field))
-        box->SetTextBoxText(inText);
-    else if (field != nullptr)
-        field->SetText(inText);
-}
-
-std::string PresetInfoViewer::GetFieldText(const std::string& inChild) const
-{
-    const SmartComponent* field = FindChild(inChild, true);
-    if (const auto* box = dynamic_cast<const TextBox*>(field))
-        return box->GetEntryText();
-    return field != nullptr ? field->GetText() : std::string();
-}
-
-void PresetInfoViewer::ShowSelectedPreset()
-{
-    const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
-    std::vector<PresetData> presets;
-    for (const int32_t row : mController.GetModel().mSelectedRows)
-    {
-        if (row < 0 || size_t(row) >= rows.size())
-            continue;
-        PresetData preset;
-        // A file that cannot be read shows what the database row knows.
-        if (!ReadPresetFile(rows[size_t(row)].filePath, preset, 0))
-            preset.mId = rows[size_t(row)].id;
-        presets.push_back(std::move(preset));
-    }
-    const auto common = [&](auto&& inField) -> std::string {
-        if (presets.empty())
-            return {};
-        const std::string first = inField(presets.front().mId);
-        for (const PresetData& preset : presets)
-            if (inField(preset.mId) != first)
-                return kMultipleSelection;
-        return first;
-    };
-    const std::string texts[] = {common([](const PresetDataId& inId) { return inId.mName; }),
-                                 common([](const PresetDataId& inId) { return inId.mSoundDesigner; }),
-                                 common([](const PresetDataId& inId) { return inId.mComment; }),
-                                 common([](const PresetDataId& inId) { return TypeText(inId); }),
-                                 common([](const PresetDataId& inId) { return inId.mBank; })};
-    for (size_t index = 0; index < std::size(kFields); ++index)
-        SetField(kFields[index], texts[index]);
-    if (mCharacteristics != nullptr)
-    {
-        // The characteristics every shown preset has.
-        std::vector<std::string> shared;
-        if (!presets.empty())
-            for (const auto& [kind, names] : presets.front().mId.mCharacteristics)
-                for (const std::string& name : names)
-                {
-                    bool everywhere = true;
-                    for (const PresetData& preset : presets)
-                    {
-                        const auto found = preset.mId.mCharacteristics.find(kind);
-                        everywhere = everywhere && found != preset.mId.mCharacteristics.end() &&
-                                     std::find(found->second.begin(), found->second.end(), name) != found->second.end();
-                    }
-                    if (everywhere)
-                        shared.push_back(name);
-                }
-        mCharacteristics->FillItems(shared, false, false);
-    }
-    repaint();
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -5,13 +5,20 @@
 // characteristics ("preset_viewer_characteristics"), read from the preset's file. For several
 // selected presets a field they do not share shows "Multiple Selection". The slot
 // "ShowSelectedPreset" (the browser page's "ResultListSelectionChanged") shows the selection anew.
-// The fields are shown, not edited here.
+// The name, designer and comment fields that are text boxes edit the selected user presets (the
+// name only of one preset): Return or leaving a field writes what changed into the presets' files
+// and rows (a new name renames the file), Escape gives the list the keys back. A change the browser
+// refuses (a name taken, a name no file may have) is told in the view's "MessagePopup" under
+// "Operation canceled" and the fields show the presets again. Factory presets are shown, not
+// edited, outside the sound designer's mode.
 // The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
 // files and database rows); a selection holding a factory preset is refused there (in the sound
 // designer's mode too they may go).
 // Threads: the message thread.
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -20,31 +27,62 @@ namespace Corvane::JuceCorvaneLib
 class IPresetManager;
 class PresetBrowserController;
 class SmartFilledComponent;
+class TextBox;
 
-class PresetInfoViewer : public DeclarativeUI::SmartComponent, public PopupsHelper
+class PresetInfoViewer : public DeclarativeUI::SmartComponent,
+                         public DeclarativeUI::ISmartComponentListener,
+                         public PopupsHelper
 {
 public:
     static constexpr const char* kMultipleSelection = "Multiple Selection";
     static constexpr const char* kDeleteRefused = "You are not allowed to delete the selected presets";
+    static constexpr const char* kEditRefusedTitle = "Operation canceled";
 
     PresetInfoViewer(const std::string& inName, PresetBrowserController& ioController);
+    ~PresetInfoViewer() override;
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
     bool GetShouldSaveBounds() const override { return false; }
     // The fields of the rows selected in the result list (none selected: the fields are emptied).
     void ShowSelectedPreset();
-    // What a field shows now ("" for a field the viewer has not).
+    // What a field shows now ("" for a field the viewer has not; an empty text box its placeholder).
     std::string GetFieldText(const std::string& inChild) const;
+    // Whether the selection's text fields may be edited now.
+    bool IsEditable() const { return mEditable; }
+    // Writes what the text fields changed into the selected presets; false when nothing was
+    // written (nothing changed, nothing editable selected, or the browser refused).
+    bool SaveChanges();
     // The question before the selected presets are deleted, or the refusal; nothing while the
     // browser is closed, nothing selected or no message popup.
     void DeletePreset();
 
+    // ISmartComponentListener: the end of an edit in a text field.
+    void onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted) override;
+
 private:
+    struct Shown
+    {
+        PresetDataId id;
+        int32_t key = 0;
+        std::string path;
+    };
+    std::vector<Shown> ReadSelection() const;
     void SetField(const std::string& inChild, const std::string& inText);
+    void EnableEditing(bool inEditable, bool inOnePreset);
+    void ShowRefusal(const std::string& inMessage);
 
     PresetBrowserController& mController;
     SmartFilledComponent* mCharacteristics = nullptr;
+    TextBox* mNameBox = nullptr;
+    TextBox* mDesignerBox = nullptr;
+    TextBox* mCommentBox = nullptr;
+    // What the fields showed before the user typed, and of which presets.
+    std::vector<Shown> mShown;
+    std::string mShownName, mShownDesigner, mShownComment;
+    bool mEditable = false;
+    // Set while the viewer fills its fields or writes the presets, whose echoes it ignores.
+    bool mBusy = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib
