@@ -1,7 +1,7 @@
 // What the product's browser keeps, changes and takes away, in the headless host under a private X
-// server with the X server's own mouse and keyboard: the header's liked-first button stays as the
-// user left it, in the settings file and in the next instance of the plug-in (the liked row first
-// again); the information renames a user preset and rewrites its comment (file, row and list
+// server with the X server's own mouse and keyboard: the header's liked-first and featured buttons
+// stay as the user left them, in the settings file and in the next instance of the plug-in (the
+// liked row first again); the information renames a user preset and rewrites its comment (file, row and list
 // agree), refuses a name another preset has, and leaves a factory preset as it is; Delete there
 // asks before a user preset's file and rows go, and refuses a factory preset.
 
@@ -14,6 +14,12 @@ using namespace ProductTest;
 
 namespace
 {
+
+bool Near(juce::Colour inA, juce::Colour inB)
+{
+    return std::abs(int(inA.getRed()) - int(inB.getRed())) < 30 && std::abs(int(inA.getGreen()) - int(inB.getGreen())) < 30 &&
+           std::abs(int(inA.getBlue()) - int(inB.getBlue())) < 30;
+}
 
 std::string ReadText(const std::filesystem::path& inPath)
 {
@@ -113,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(ProductBrowserKeep, TheHeadersLikedFirstChoiceComesBackInTheNextInstance)
+TEST_F(ProductBrowserKeep, TheHeadersLikedFirstAndFeaturedChoicesComeBackInTheNextInstance)
 {
     ASSERT_NO_FATAL_FAILURE(OpenBrowser());
     const juce::Rectangle<int> header = PanelBounds("PRL Header");
@@ -125,10 +131,24 @@ TEST_F(ProductBrowserKeep, TheHeadersLikedFirstChoiceComesBackInTheNextInstance)
     ASSERT_TRUE(ClickAt({PanelBounds("PRL Scroll").getX() + 15, RowCentre(3).y}));
     ASSERT_TRUE(WaitFor([&] { return SqlCount(" AND p.favorite = 1") == 1; }, 20s));
     ASSERT_TRUE(ClickAt(PanelBounds("PRL Header Favorites Button").getCentre()));
+    // The featured star, on at first, lies where the header's layout put it: found by its colour.
+    const juce::Image shownHeader = CaptureScreen(header);
+    juce::Rectangle<int> star;
+    for (int y = 0; y < shownHeader.getHeight(); ++y)
+        for (int x = 40; x < shownHeader.getWidth() / 2; ++x)
+            if (Near(shownHeader.getPixelAt(x, y), juce::Colour(0xFF6FB7FFu)))
+                star = star.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : star.getUnion({x, y, 1, 1});
+    ASSERT_FALSE(star.isEmpty()) << "no featured star in the header";
+    ASSERT_TRUE(ClickAt(header.getTopLeft() + star.getCentre()));
     const auto kept = [&](const std::string& inKey, const std::string& inValue) {
         return ReadText(SettingsFile()).find("name=\"" + inKey + "\" value=\"" + inValue + "\"") != std::string::npos;
     };
-    EXPECT_TRUE(WaitFor([&] { return kept("Pref_presetbrowserresultlist_favorites", "1.000000"); }, 20s))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return kept("Pref_presetbrowserresultlist_favorites", "1.000000") &&
+                   kept("Pref_presetbrowserresultlist_featured", "0.000000");
+        },
+        20s))
         << ReadText(SettingsFile());
     ASSERT_TRUE(XdoTool({"mousemove", "5", "5"}));
     const juce::Image chosen = SettledPicture(header.getUnion(firstRow));
