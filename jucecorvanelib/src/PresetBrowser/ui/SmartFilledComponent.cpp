@@ -114,9 +114,113 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
         mShown.push_back(name);
     }
     mHovered = -1;
+    if (size_t(mFocused + 1) > mShown.size())
+        mFocused = -1;
     FitHeightToItems();
     PlaceItemComponents();
     RefreshAllItems();
+}
+
+void SmartFilledComponent::SetModel(SmartFilledController* inController)
+{
+    mModel = inController;
+    // Only a panel that filters takes the keys (a shown list would be a stop of Tab for nothing).
+    setWantsKeyboardFocus(inController != nullptr);
+}
+
+bool SmartFilledComponent::IsReachable(int inShownIndex) const
+{
+    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size())
+        return false;
+    return mNotMatching != Obscure || IsItemMatching(mShown[size_t(inShownIndex)]);
+}
+
+void SmartFilledComponent::MoveFocus(int inStep)
+{
+    if (mFocused < 0)
+    {
+        FocusEnd(inStep > 0);
+        return;
+    }
+    for (int candidate = mFocused + inStep; candidate >= 0 && size_t(candidate) < mShown.size(); candidate += inStep)
+        if (IsReachable(candidate))
+        {
+            mFocused = candidate;
+            break;
+        }
+    ShowFocusedItem();
+}
+
+void SmartFilledComponent::FocusEnd(bool inFirst)
+{
+    const int count = int(mShown.size());
+    for (int step = 0; step < count; ++step)
+    {
+        const int candidate = inFirst ? step : count - 1 - step;
+        if (IsReachable(candidate))
+        {
+            mFocused = candidate;
+            break;
+        }
+    }
+    ShowFocusedItem();
+}
+
+void SmartFilledComponent::ShowFocusedItem()
+{
+    if (mFocused >= 0)
+        if (auto* viewport = findParentComponentOfClass<juce::Viewport>())
+        {
+            // The item's place in the scrolled panel, kept inside the visible part.
+            const juce::Rectangle<int> item = GetItemBounds(mFocused) + getPosition();
+            juce::Point<int> view = viewport->getViewPosition();
+            const int visible = viewport->getViewHeight();
+            if (item.getY() < view.y)
+                view.y = item.getY();
+            else if (item.getBottom() > view.y + visible)
+                view.y = item.getBottom() - visible;
+            viewport->setViewPosition(view);
+        }
+    repaint();
+}
+
+bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
+{
+    const juce::ModifierKeys mods = inKey.getModifiers();
+    if (mModel == nullptr || mods.isShiftDown() || mods.isAltDown())
+        return SmartComponent::keyPressed(inKey);
+    const int code = inKey.getKeyCode();
+    if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
+    {
+        if (mFocused >= 0)
+            PressItem(mFocused, mods.isCommandDown());
+        return true;
+    }
+    if (mods.isCommandDown() || mods.isCtrlDown())
+        return SmartComponent::keyPressed(inKey);
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey)
+        MoveFocus(-1);
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey)
+        MoveFocus(+1);
+    else if (code == juce::KeyPress::homeKey)
+        FocusEnd(true);
+    else if (code == juce::KeyPress::endKey)
+        FocusEnd(false);
+    else
+        return SmartComponent::keyPressed(inKey);
+    return true;
+}
+
+void SmartFilledComponent::focusGained(FocusChangeType inCause)
+{
+    SmartComponent::focusGained(inCause);
+    repaint();
+}
+
+void SmartFilledComponent::focusLost(FocusChangeType inCause)
+{
+    SmartComponent::focusLost(inCause);
+    repaint();
 }
 
 void SmartFilledComponent::RefreshAllItems()
@@ -227,7 +331,10 @@ void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)
 {
     // An item toggles on the press, with the modifiers held then.
     SmartComponent::mouseDown(inEvent);
-    PressItem(ItemAt(inEvent.getPosition()), inEvent.mods.isCommandDown());
+    const int item = ItemAt(inEvent.getPosition());
+    if (item >= 0)
+        mFocused = item;
+    PressItem(item, inEvent.mods.isCommandDown());
 }
 
 bool SmartFilledComponent::ClickItem(int inShownIndex)
@@ -286,6 +393,11 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
         g.setFont(font);
         g.drawText(name, bounds.reduced(int(6.0f * scale), 0), juce::Justification::centredLeft, true);
         PaintItemExtra(g, bounds, text);
+        if (int(index) == mFocused && hasKeyboardFocus(false))
+        {
+            g.setColour(mTextHoverColour);
+            g.drawRoundedRectangle(bounds.toFloat().reduced(0.75f), float(mCornerSize) * scale, 1.5f);
+        }
     }
 }
 

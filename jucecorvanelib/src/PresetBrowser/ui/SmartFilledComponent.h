@@ -9,6 +9,9 @@
 // component per shown item over the item's place: LayoutItem gives a tile its controls when it
 // is placed, FillItem fills it for its item whenever the items are refilled or refreshed. A press
 // on a tile outside its controls is the panel's.
+// A panel with a filter controller takes the keys: the arrows move a focus ring from item to item
+// (past the faded ones), Home and End go to the first and the last, Return or Space press the
+// item as a click does (with Command it is added or removed); a click puts the ring there.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -52,9 +55,14 @@ public:
     void EmitColourSignal() override {}
     std::string GetResolvedImageFolder() const override { return {}; }
     void ResetPanel() override;
-    void SetModel(SmartFilledController* inController) override { mModel = inController; }
+    void SetModel(SmartFilledController* inController) override;
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void focusGained(FocusChangeType inCause) override;
+    void focusLost(FocusChangeType inCause) override;
+    // The shown item the keys act on, -1 for none.
+    int GetFocusedItem() const { return mFocused; }
     void mouseMove(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
@@ -102,6 +110,13 @@ protected:
 
 private:
     void FitHeightToItems();
+    // Whether the keys may stop on the shown item (a faded one they pass).
+    bool IsReachable(int inShownIndex) const;
+    // The ring moved by a step from where it is (from before the first or after the last when
+    // there is none), or to the first or last reachable item; scrolled into view.
+    void MoveFocus(int inStep);
+    void FocusEnd(bool inFirst);
+    void ShowFocusedItem();
     // Places a tile over every shown item (made on first need, hidden past the shown items).
     void PlaceItemComponents();
 
@@ -111,6 +126,7 @@ private:
     bool mShowOnlySelected = false;
     int mHovered = -1;
     int mHighlighted = -1;
+    int mFocused = -1;
     DeclarativeUI::Signal<void(const std::string&)> mItemClicked;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTiles;
     bool mUsesItemComponents = false;
