@@ -1,0 +1,103 @@
+// bench_browser_page: the browser page over a large user library, on the message thread. A
+// generated library (10,000 presets by default, LUMO_BENCH_PRESETS for another count) is indexed,
+// then the page is built over it and each operation a musician does is timed with the paint that
+// follows it: the page shown, the list scrolled from top to bottom in 50 steps, a type filter on
+// and off, a search typed and cleared, a sort reversed. Prints the time of each (the longest step
+// of the scroll, and its median), which is the message thread's stall for that gesture; it asserts
+// no time. Not part of the test suite.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Corvane::JuceCorvaneLib;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point inSince)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - inSince).count();
+}
+
+std::vector<LibrarySpec> GeneratedLibrary(int inCount)
+{
+    const char* types[] = {"Bass", "Lead", "Pad", "Keys", "Brass", "Pluck", "Sequence", "Effect"};
+    std::vector<LibrarySpec> presets;
+    presets.reserve(size_t(inCount));
+    for (int i = 0; i < inCount; ++i)
+        presets.push_back({"Bank " + std::to_string(i % 40), "Preset " + std::to_string(i), types[i % 8],
+                           "Designer " + std::to_string(i % 12), "", true});
+    return presets;
+}
+
+class BrowserPageBenchmark : public BrowserPageTest
+{
+protected:
+    // The gesture, then a paint of the whole view; its time.
+    double Time(const std::function<void()>& inGesture)
+    {
+        const auto start = Clock::now();
+        inGesture();
+        RenderComponent(*mView);
+        return Milliseconds(start);
+    }
+};
+
+TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
+{
+    const char* wanted = std::getenv("LUMO_BENCH_PRESETS");
+    const int count = wanted != nullptr ? std::max(1, std::atoi(wanted)) : 10000;
+    std::printf("bench_browser_page: %d presets\n", count);
+    auto start = Clock::now();
+    ASSERT_NE(BuildPage(GeneratedLibrary(count)), nullptr);
+    std::printf("  written, indexed and the page built: %.0f ms\n", Milliseconds(start));
+    ASSERT_EQ(mPage->GetPresetList()->mRows.size(), size_t(count));
+
+    // What the page does when the browser opens over the panel.
+    std::printf("  page shown:            %7.1f ms\n", Time([&] { mPage->ShowingChanged(true); }));
+
+    auto* scroll = dynamic_cast<ZoomableComponent*>(Find("PRL Scroll"));
+    ASSERT_NE(scroll, nullptr);
+    juce::Viewport& viewport = scroll->GetViewport();
+    const int range = std::max(0, mPage->GetPresetList()->getHeight() - viewport.getViewHeight());
+    std::vector<double> steps;
+    for (int step = 1; step <= 50; ++step)
+        steps.push_back(Time([&] { viewport.setViewPosition(0, range * step / 50); }));
+    std::sort(steps.begin(), steps.end());
+    std::printf("  scroll step:           %7.1f ms longest, %.1f ms median (50 steps over %d px)\n", steps.back(),
+                steps[steps.size() / 2], range);
+
+    auto& types = *dynamic_cast<SmartFilledComponent*>(Find("List Types Filter"));
+    std::printf("  type filter on:        %7.1f ms\n", Time([&] { types.ClickItem(0); }));
+    std::printf("  type filter off:       %7.1f ms\n", Time([&] { types.ClickItem(0); }));
+
+    auto& search = *dynamic_cast<SmartSearchBar*>(Find("searchbar"));
+    const double typed = Time([&] {
+        search.SetTextBoxText("999");
+        search.RunSearch();
+    });
+    std::printf("  search typed:          %7.1f ms (%zu rows)\n", typed, mPage->GetPresetList()->mRows.size());
+    std::printf("  search cleared:        %7.1f ms\n", Time([&] {
+                    search.SetTextBoxText("");
+                    search.RunSearch();
+                }));
+    std::printf("  sort by name reversed: %7.1f ms\n", Time([&] { mPage->GetHeader()->SetSortOrder(0, false); }));
+    EXPECT_EQ(mPage->GetPresetList()->mRows.size(), size_t(count));
+}
+
+} // namespace
+} // namespace Corvane::Test
