@@ -125,7 +125,7 @@ void SmartFilledComponent::SetModel(SmartFilledController* inController)
 {
     mModel = inController;
     // Only a panel that filters takes the keys (a shown list would be a stop of Tab for nothing).
-    setWantsKeyboardFocus(inController != nullptr);
+    setWantsKeyboardFocus(inController != nullptr && !mUsesItemComponents);
 }
 
 bool SmartFilledComponent::IsReachable(int inShownIndex) const
@@ -187,7 +187,7 @@ void SmartFilledComponent::ShowFocusedItem()
 bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
 {
     const juce::ModifierKeys mods = inKey.getModifiers();
-    if (mModel == nullptr || mods.isShiftDown() || mods.isAltDown())
+    if (mModel == nullptr || mUsesItemComponents || mods.isShiftDown() || mods.isAltDown())
         return SmartComponent::keyPressed(inKey);
     const int code = inKey.getKeyCode();
     if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)

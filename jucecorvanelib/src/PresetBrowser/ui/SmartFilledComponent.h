@@ -9,7 +9,7 @@
 // component per shown item over the item's place: LayoutItem gives a tile its controls when it
 // is placed, FillItem fills it for its item whenever the items are refilled or refreshed. A press
 // on a tile outside its controls is the panel's.
-// A panel with a filter controller takes the keys: the arrows move a focus ring from item to item
+// A panel with a filter controller and no item components takes the keys: the arrows move a focus ring from item to item
 // (past the faded ones), Home and End go to the first and the last, Return or Space press the
 // item as a click does (with Command it is added or removed); a click puts the ring there.
 // Threads: the message thread.
@@ -97,7 +97,12 @@ protected:
     // Drawn over an item after its text; nothing here.
     virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
     // From now on the shown items have tile components (a panel that never calls it has none).
-    void UseItemComponents() { mUsesItemComponents = true; }
+    // (Their controls take the keys then, not the panel.)
+    void UseItemComponents()
+    {
+        mUsesItemComponents = true;
+        setWantsKeyboardFocus(false);
+    }
     // A tile was just placed over the shown item of that index, and the tile of a shown item
     // shows that item; nothing here.
     virtual void LayoutItem(size_t /*inShownIndex*/) {}
