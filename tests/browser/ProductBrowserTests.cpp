@@ -7,7 +7,8 @@
 // instance of the plug-in hold; saving it again under its name asks before overwriting. A row
 // dragged onto a tag of the tag list is tagged (the tag file and the database agree), and a press
 // on the tag shows only the presets it carries. A playlist made by New takes rows dragged onto it,
-// the database and its file agree, a click in its editor loads one and a drag there reorders them.
+// the database and its file agree, a click in its editor loads one and a drag there reorders them;
+// the host's program changes then load the song's presets by number.
 // The preset menu of the information's "..." button tags the loaded preset and adds it to a
 // playlist, made from the same menu.
 
@@ -316,6 +317,31 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     ASSERT_TRUE(drag(item(1), item(2) + juce::Point<int>(0, 8)));
     ASSERT_TRUE(WaitFor([&] { return inPlaylist() == first + "\n" + second; }, 20s)) << inPlaylist();
     EXPECT_TRUE(WaitFor([&] { return fileLists(first, second); }, 20s)) << playlistFile();
+
+    // Program changes on the first channel, in the blocks the host plays, count the song's presets:
+    // 0 loads the first, 1 the second, 0 the first again. The host hears each preset's values, the
+    // engine plays it, and the editor marks its row.
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    const Steinberg::Vst::ParamID programChange = FindParamByTitle(controller, "VST_ProgramChange_");
+    ASSERT_NE(programChange, Steinberg::Vst::kNoParamId);
+    const auto programChangeLoads = [&](int inNumber) {
+        std::vector<float> left(kThreadsBlock), right(kThreadsBlock);
+        float* outputs[] = {left.data(), right.data()};
+        mPlugin->GetHostContext()->TakeEdits();
+        return mPlugin->Process({}, {{programChange, 0, inNumber / 127.0}}, outputs, kThreadsBlock) && WaitForPresetLoad();
+    };
+    ASSERT_TRUE(move(editor.getBottomRight() + juce::Point<int>(20, 20)));
+    ASSERT_TRUE(programChangeLoads(0)) << "program change 0 loaded nothing";
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_playlist_program_change",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    const std::vector<double> firstValues = PresetValues(controller);
+    const double firstLevel = RenderNoteLevel(*mPlugin);
+    ASSERT_TRUE(programChangeLoads(1)) << "program change 1 loaded nothing";
+    EXPECT_NE(PresetValues(controller), firstValues);
+    EXPECT_NE(RenderNoteLevel(*mPlugin), firstLevel) << "the engine plays the first preset still";
+    // The program-change parameter's own value may follow the load a moment later.
+    ASSERT_TRUE(programChangeLoads(0)) << "program change 0 did not load the first preset again";
+    EXPECT_TRUE(WaitFor([&] { return PresetValues(controller) == firstValues; }, 20s));
 }
 
 } // namespace

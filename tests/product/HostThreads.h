@@ -51,6 +51,20 @@ inline Steinberg::Vst::ParamID FindParamByTitle(Steinberg::Vst::IEditController&
     return Steinberg::Vst::kNoParamId;
 }
 
+// The values of the host parameters a preset can set (the engine's read-only outputs left out).
+inline std::vector<double> PresetValues(Steinberg::Vst::IEditController& inController)
+{
+    std::vector<double> values;
+    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        inController.getParameterInfo(i, info);
+        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
+            values.push_back(inController.getParamNormalized(info.id));
+    }
+    return values;
+}
+
 // Root mean square of a held note (0.3 s) rendered with no parameter changes from the host.
 inline double RenderNoteLevel(Corvane::Host::Vst3Plugin& ioPlugin, uint8_t inNote = 60)
 {

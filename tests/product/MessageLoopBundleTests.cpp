@@ -36,20 +36,6 @@ size_t ThreadCount()
     return ThreadNames().size();
 }
 
-// The values of the host parameters a preset can set (the engine's read-only outputs left out).
-std::vector<double> AllValues(Steinberg::Vst::IEditController& inController)
-{
-    std::vector<double> values;
-    for (Steinberg::int32 i = 0; i < inController.getParameterCount(); ++i)
-    {
-        Steinberg::Vst::ParameterInfo info{};
-        inController.getParameterInfo(i, info);
-        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
-            values.push_back(inController.getParamNormalized(info.id));
-    }
-    return values;
-}
-
 // A program change on the first channel's program-change parameter selects the row; true once the
 // preset's values have arrived (the list must have been filled, the load run, its result applied).
 bool SelectRowByProgramChange(Vst3Plugin& ioPlugin, int inRow)
@@ -57,12 +43,12 @@ bool SelectRowByProgramChange(Vst3Plugin& ioPlugin, int inRow)
     Steinberg::Vst::IEditController& controller = *ioPlugin.GetController();
     const Steinberg::Vst::ParamID programChange = FindParamByTitle(controller, "VST_ProgramChange_");
     EXPECT_NE(programChange, Steinberg::Vst::kNoParamId);
-    const std::vector<double> before = AllValues(controller);
+    const std::vector<double> before = PresetValues(controller);
     // The list fills once the start-up population has ended; until then the change selects nothing.
     return WaitFor(
         [&] {
             controller.setParamNormalized(programChange, double(inRow) / 127.0);
-            return WaitFor([&] { return AllValues(controller) != before; }, 500ms);
+            return WaitFor([&] { return PresetValues(controller) != before; }, 500ms);
         },
         60s);
 }
