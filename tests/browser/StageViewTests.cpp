@@ -1,8 +1,9 @@
 // The stage view built from a document over an indexed library, on the private X server with the
 // X server's pointer and keyboard: the song column and the shown song's preset column, a click on
 // a preset loading it, the arrow keys stepping through the playlist (into the next song, which
-// then shows), a click on a song showing it and loading its first preset, the texts the labels
-// get; a picture of the view. The elements refuse to build without their parts.
+// then shows), a click on a song showing it and loading its first preset, program changes counting
+// presets from the chosen song (whose song then shows), the texts the labels get; a picture of the
+// view. The elements refuse to build without their parts.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
@@ -140,6 +141,43 @@ TEST_F(StageView, ClicksAndArrowKeysStepThroughThePlaylistSongBySong)
     ASSERT_TRUE(Loaded(4, {"Deep Bass*"}, "Encore : Deep Bass")) << Caption();
     EXPECT_TRUE(mPanel->GetSongEntries()[1]->GetToggleState());
     EXPECT_FALSE(mPanel->GetSongEntries()[0]->GetToggleState());
+}
+
+TEST_F(StageView, ProgramChangesCountPresetsFromTheChosenSongAndTheirSongShows)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildView());
+    // A bank select's song (-1: none chosen yet), then the program change's number, as the
+    // instrument's controller hands them on.
+    struct Step
+    {
+        int32_t mSong;
+        int32_t mNumber;
+        int32_t mElement;
+        std::vector<std::string> mColumn;
+        const char* mCaption;
+        int32_t mShownSong;
+    };
+    const Step steps[] = {
+        {-1, 1, 2, {"Amber Pad", "Cold Lead*"}, "Song 1 : Cold Lead", 0},
+        {-1, 2, 4, {"Deep Bass*"}, "Encore : Deep Bass", 1},   // past the Encore's header
+        {0, 0, 1, {"Amber Pad*", "Cold Lead"}, "Song 1 : Amber Pad", 0},
+        {1, 0, 4, {"Deep Bass*"}, "Encore : Deep Bass", 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mCaption);
+        if (step.mSong >= 0)
+        {
+            ASSERT_TRUE(mController->SetPlaylistSongCursor(step.mSong));
+        }
+        ASSERT_TRUE(mModel->SelectEntryInSong(step.mNumber));
+        EXPECT_TRUE(Loaded(step.mElement, step.mColumn, step.mCaption)) << Caption();
+        EXPECT_TRUE(UiSession::RunUntil([&] { return mPanel->GetShownSong() == step.mShownSong; }, 20s));
+    }
+    // A number past the playlist's last preset loads nothing.
+    EXPECT_FALSE(mModel->SelectEntryInSong(1));
+    EXPECT_EQ(mModel->GetLoadedIndex(), 4);
+    EXPECT_EQ(mManager.mLoadedPaths.size(), 4u);
 }
 
 TEST_F(StageView, WithoutItsPartsTheViewIsRefused)
