@@ -48,9 +48,10 @@ void SetBlurUniforms(CorvaneContext* inContext, const char* inSizeName, float in
         return;
     const GLuint id = program->getProgramID();
     SetUniform(id, inSizeName, inSize);
-    SetUniform(id, "sourceTexture", 0);
-    SetUniform(id, "sigma", inSigma * inContext->mRenderScale);
-    SetUniform(id, "glowMultiplier", inGlowMultiplier);
+    SetUniform(id, "texture0", 0);
+    // The programs take the kernel's extent: three sigmas.
+    SetUniform(id, "blurSize", 3.0f * inSigma * inContext->mRenderScale);
+    SetUniform(id, "bloom", inGlowMultiplier);
 }
 
 void SeparateBlending()

@@ -23,13 +23,16 @@ std::vector<float> GaussianKernel(float inSigma)
 
 void SoftwareGaussianBlur(juce::Image& ioImage, float inSigma, float inGlowMultiplier)
 {
+    SoftwareGaussianBlur(ioImage, inSigma, inSigma, inGlowMultiplier);
+}
+
+void SoftwareGaussianBlur(juce::Image& ioImage, float inSigmaX, float inSigmaY, float inGlowMultiplier)
+{
     if (!ioImage.isValid())
         return;
     ioImage = ioImage.convertedToFormat(juce::Image::ARGB);
     const int width = ioImage.getWidth();
     const int height = ioImage.getHeight();
-    const auto kernel = GaussianKernel(inSigma);
-    const int radius = static_cast<int>(kernel.size() / 2);
     std::vector<float> pixels(static_cast<size_t>(width * height * 4));
     {
         const juce::Image::BitmapData data(ioImage, juce::Image::BitmapData::readOnly);
@@ -44,7 +47,11 @@ void SoftwareGaussianBlur(juce::Image& ioImage, float inSigma, float inGlowMulti
                 out[3] = p->getBlue();
             }
     }
-    const auto pass = [&](bool inVertical, float inGain) {
+    const auto pass = [&](bool inVertical, float inSigma, float inGain) {
+        if (inSigma <= 0.0f)
+            return;
+        const auto kernel = GaussianKernel(inSigma);
+        const int radius = static_cast<int>(kernel.size() / 2);
         std::vector<float> result(pixels.size());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -65,8 +72,8 @@ void SoftwareGaussianBlur(juce::Image& ioImage, float inSigma, float inGlowMulti
             }
         pixels.swap(result);
     };
-    pass(true, inGlowMultiplier);
-    pass(false, inGlowMultiplier);
+    pass(true, inSigmaY, inGlowMultiplier);
+    pass(false, inSigmaX, inGlowMultiplier);
     juce::Image::BitmapData data(ioImage, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

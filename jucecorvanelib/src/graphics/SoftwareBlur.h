@@ -14,5 +14,7 @@ namespace Corvane::JuceCorvaneLib {
 std::vector<float> GaussianKernel(float inSigma);
 // Blurs an ARGB image in place (premultiplied channels, like the GL textures).
 void SoftwareGaussianBlur(juce::Image& ioImage, float inSigma, float inGlowMultiplier);
+// Along each axis by its own sigma (0 or less: no blur along that axis).
+void SoftwareGaussianBlur(juce::Image& ioImage, float inSigmaX, float inSigmaY, float inGlowMultiplier);
 
 } // namespace Corvane::JuceCorvaneLib

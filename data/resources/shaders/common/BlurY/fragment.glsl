@@ -1,16 +1,16 @@
 #version 120
 // One pass of the separable Gaussian blur, along y: weights exp(-i^2 / (2 sigma^2)) over
-// i = -ceil(3 sigma) .. ceil(3 sigma) texels, normalised, scaled by glowMultiplier. The software
-// painting path uses the same kernel.
-uniform sampler2D sourceTexture;
+// i = -ceil(3 sigma) .. ceil(3 sigma) texels, sigma a third of blurSize (the extent in texels),
+// normalised, scaled by bloom. The software painting path uses the same kernel.
+uniform sampler2D texture0;
 uniform float height;
-uniform float sigma;
-uniform float glowMultiplier;
+uniform float blurSize;
+uniform float bloom;
 varying vec2 vTexCoord;
 
 void main()
 {
-    float s = max(sigma, 0.0001);
+    float s = max(blurSize / 3.0, 0.0001);
     int radius = int(ceil(3.0 * s));
     vec4 sum = vec4(0.0);
     float total = 0.0;
@@ -20,10 +20,10 @@ void main()
         if (i < -radius || i > radius)
             continue;
         float w = exp(-float(i * i) / (2.0 * s * s));
-        sum += w * texture2D(sourceTexture, vTexCoord + vec2(0.0, 1.0) * (float(i) / height));
+        sum += w * texture2D(texture0, vTexCoord + vec2(0.0, 1.0) * (float(i) / height));
         total += w;
     }
-    vec4 colour = clamp(sum / total * glowMultiplier, 0.0, 1.0);
+    vec4 colour = clamp(sum / total * bloom, 0.0, 1.0);
     // The textures hold premultiplied colour. This pass renders into a framebuffer whose blending
     // multiplies by the source alpha, so it hands over straight colour.
     if (colour.a > 0.0)
