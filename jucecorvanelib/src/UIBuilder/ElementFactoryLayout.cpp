@@ -1,12 +1,15 @@
-// The element rows of the layout ground: the OpenGL-rendered component and the flex containers;
-// its action rows: the component flasher, the layout, the animated layout and the component animator.
+// The element rows of the layout ground: the OpenGL-rendered component, the blurable component and
+// the flex containers; its action rows: the component flasher, the layouts and the animations.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/AnimatedLayout.h"
+#include "jucecorvanelib/src/actions/Animation.h"
 #include "jucecorvanelib/src/actions/ComponentAnimator.h"
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
+#include "jucecorvanelib/src/actions/KnobMover.h"
 #include "jucecorvanelib/src/actions/Layout.h"
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
@@ -20,6 +23,11 @@ DeclarativeUI::SmartComponent* CreateOpenGLRenderedComponent(const ElementContex
     return new OpenGLRenderedSmartComponent(inContext.mTitle);
 }
 
+DeclarativeUI::SmartComponent* CreateBlurableComponent(const ElementContext& inContext)
+{
+    return new BlurableComponent(inContext.mTitle);
+}
+
 template <bool Horizontal>
 DeclarativeUI::SmartComponent* CreateFlex(const ElementContext& inContext)
 {
@@ -30,6 +38,14 @@ DeclarativeUI::ISmartComponentListener* CreateLayout(const ActionContext& inCont
 {
     return new Layout(inContext.mTitle, Layout::GetLayoutAttribute(inContext.mNode, inContext.mTitle, inContext.mShared,
                                                                    inContext.mBuilder.GetViewComponent()));
+}
+// An action over the widget its "component" names.
+template <class T>
+DeclarativeUI::ISmartComponentListener* CreateWidgetAction(const ActionContext& inContext)
+{
+    DeclarativeUI::SmartComponent* widget = inContext.mBuilder.GetComponentFromAttribute(
+        inContext.mNode.first_attribute("component"), "component", inContext.mTitle, true);
+    return T::Create(inContext.mNode, inContext.mTitle, widget, inContext.mShared);
 }
 template <class T>
 DeclarativeUI::ISmartComponentListener* CreateMovingLayout(const ActionContext& inContext)
@@ -42,6 +58,7 @@ std::vector<ElementRow> LayoutElementRows()
 {
     return {
         {"opengl-rendered-component", &CreateOpenGLRenderedComponent},
+        {"blurable-component", &CreateBlurableComponent},
         {"flex-horizontal", &CreateFlex<true>},
         {"flex-vertical", &CreateFlex<false>},
     };
@@ -54,6 +71,8 @@ std::vector<ActionRow> LayoutActionRows()
         {"layout", &CreateLayout},
         {"animated-layout", &CreateMovingLayout<AnimatedLayout>},
         {"component-animator", &CreateMovingLayout<ComponentAnimator>},
+        {"animation", &CreateWidgetAction<Animation>},
+        {"knob-mover", &CreateWidgetAction<KnobMover>},
     };
 }
 

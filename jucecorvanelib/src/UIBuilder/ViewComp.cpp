@@ -124,7 +124,7 @@ void ViewComp::CreateOpenGLContext()
         return;
     DeleteOpenGLContext();
     mOpenGLContext = std::make_unique<juce::OpenGLContext>();
-    mOpenGLContext->setContinuousRepainting(false);
+    mOpenGLContext->setContinuousRepainting(mFrameHook != nullptr);
     mOpenGLContext->setImageCacheSize(size_t(64) * 1024 * 1024);
     mOpenGLContext->setRenderer(this);
     mOpenGLContext->setComponentPaintingEnabled(true);
@@ -241,6 +241,8 @@ void ViewComp::renderOpenGL()
     if (!mRenderingEnabled || !isVisible() || IsPaintedFromCachedImage() || mOpenGLContext == nullptr)
         return;
     const std::lock_guard<std::mutex> lock(mDrawingState->mRenderLock);
+    if (mFrameHook != nullptr)
+        mFrameHook->OnFrameStarting();
     const auto now = std::chrono::steady_clock::now();
     FrameTimes times;
     if (mLastFrame.time_since_epoch().count() != 0)
@@ -300,6 +302,16 @@ void ViewComp::SetFrameTimesCallback(std::function<void(const FrameTimes&)> inCa
 {
     const std::lock_guard<std::mutex> lock(mDrawingState->mRenderLock);
     mFrameTimes = std::move(inCallback);
+}
+
+void ViewComp::SetFrameHook(IFrameHook* inHook)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mDrawingState->mRenderLock);
+        mFrameHook = inHook;
+    }
+    if (mOpenGLContext != nullptr)
+        mOpenGLContext->setContinuousRepainting(inHook != nullptr);
 }
 
 void ViewComp::SetShowRepaintZones(bool inOn)

@@ -63,6 +63,17 @@ public:
     // Called on the render thread after each frame (it must neither lock nor allocate). Set it on
     // the message thread; it takes effect from the next frame.
     void SetFrameTimesCallback(std::function<void(const FrameTimes&)> inCallback);
+    // Told at the start of every frame drawn (render thread, before the widgets draw); while one is
+    // set the view renders frames continuously, otherwise only when a widget asks for one.
+    class IFrameHook
+    {
+    public:
+        virtual ~IFrameHook() = default;
+        virtual void OnFrameStarting() = 0;
+    };
+    // Message thread; null removes the hook.
+    void SetFrameHook(IFrameHook* inHook);
+    IFrameHook* GetFrameHook() const { return mFrameHook; }
     void FitBaseView();
     void EmitGuiWillRebuild() { mGuiWillRebuild(); }
     // While on, every repainted area is covered in a translucent colour of random hue (the debug
@@ -112,6 +123,7 @@ private:
     uint32_t mMaximumFrameRate = 50;
     std::chrono::steady_clock::time_point mLastFrame;
     std::function<void(const FrameTimes&)> mFrameTimes;   // under the drawing state's render lock
+    IFrameHook* mFrameHook = nullptr;                     // under the drawing state's render lock
     // Two timer queries in turn (render thread): one measures this frame while the other's
     // answer is read without waiting.
     float ReadGpuTime();
