@@ -40,7 +40,7 @@ TypeLook LookOf(int32_t inType)
 } // namespace
 
 PopupFrame::PopupFrame(const std::string& inName, std::string inTypeName)
-    : SmartComponent(inName), ISmartComponentListener(inName), mTypeName(std::move(inTypeName))
+    : OpenGLRenderedSmartComponent(inName), ISmartComponentListener(inName), mTypeName(std::move(inTypeName))
 {
     SetResizeMode(UsingScale);
     setVisible(false);
@@ -217,7 +217,7 @@ void PopupFrame::UpdateLayout()
 {
     if (mFitting)
         return;
-    SmartComponent::UpdateLayout();
+    OpenGLRenderedSmartComponent::UpdateLayout();
     if (mMessage != nullptr)
         mExtraHeight = getHeight() - mMessage->getHeight();
 }

@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/dialogs/DarkeningOverlay.h"
 
 #include <array>
@@ -25,7 +26,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class PopupFrame : public DeclarativeUI::SmartComponent,
+class PopupFrame : public OpenGLRenderedSmartComponent,
                    public IMessagePopup,
                    public DeclarativeUI::ISmartComponentListener
 {

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -144,6 +145,19 @@ void MessageManager::RenderOpenGLChildren(juce::Point<int> inOffset)
     SmartComponent::RenderOpenGLChildren(inOffset);
 }
 
+// The popup draws with its host's drawing state; a context the view made before the popup joined
+// its host gives it its texture now.
+void MessageManager::JoinHostContext()
+{
+    auto* host = dynamic_cast<SmartComponent*>(mPopupHost);
+    if (host == nullptr)
+        return;
+    CorvaneContext* context = host->GetDrawableContext();
+    mPopup.SetDrawableContext(context);
+    if (context != nullptr && context->mOpenGLContext != nullptr && mPopup.GetCachedTexture() == nullptr)
+        mPopup.OpenGLContextCreated();
+}
+
 void MessageManager::OpenGLContextCreated()
 {
     SmartComponent::OpenGLContextCreated();
@@ -273,6 +287,7 @@ void MessageManager::ShowPlainPopup(const std::vector<ParamDisplayInfo>& inLines
         {
             mPopup.setVisible(true);
             mPopupHost->addAndMakeVisible(mPopup);
+            JoinHostContext();
         }
         if (inAnchor != nullptr)
             mPopup.mTarget = inAnchor;
@@ -280,7 +295,6 @@ void MessageManager::ShowPlainPopup(const std::vector<ParamDisplayInfo>& inLines
         mPopup.toFront(false);
     }
     mPopup.ShowParamInfos(inLines);
-    mPopup.repaint();
 }
 
 void MessageManager::ShowPopup(const std::vector<ParamDisplayInfo>& inLines, SmartComponent* inAnchor)

@@ -124,6 +124,7 @@ protected:
     bool mOpenGLEnabled = false;
 
 private:
+    void JoinHostContext();
     void ReadAttributes(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                         SShared& ioShared);
 };

@@ -20,7 +20,7 @@ constexpr juce::uint32 kUnsetColour = 0x00FFFFFFu;
 constexpr int kGap = 5;
 } // namespace
 
-TooltipComponent::TooltipComponent(const std::string& inName) : SmartComponent(inName)
+TooltipComponent::TooltipComponent(const std::string& inName) : OpenGLRenderedSmartComponent(inName)
 {
     GetDrawable().SetRoundedCorners(int(ADrawable::Sides::All));
     // The file's presence is the switch; its content is never read.
@@ -108,8 +108,9 @@ void TooltipComponent::ShowParamInfos(const std::vector<ParamDisplayInfo>& inInf
     UpdatePosition();
     // 15 % of the height whatever the zoom: the setter stores pixels divided by the scale.
     look.SetRoundedCornersSize(0.15f * mLineHeight);
+    // The text, the look and the size repaint what they change: the same infos again paint
+    // nothing (under OpenGL the bubble's texture stays as it is).
     SetText(text);
-    repaint();
 }
 
 void TooltipComponent::UpdatePosition()

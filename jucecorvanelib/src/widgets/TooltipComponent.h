@@ -7,6 +7,7 @@
 // The view's message manager owns it, writes the target and placement fields when the mouse
 // rests on a widget, runs its timer as the show delay and hands it the infos to show. The height
 // the owner sets drives the whole bubble: pointer, padding and corner radius are shares of it.
+// Under OpenGL its painting is kept in a texture and painted again only when it changes.
 //
 // An empty file "tooltipmode.txt" in the maker's program-data folder appends the parameter's
 // name and value number to every parameter tooltip (for sound designers).
@@ -14,6 +15,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include <climits>
 #include <string>
@@ -23,7 +25,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class TooltipComponent : public DeclarativeUI::SmartComponent, public juce::Timer
+class TooltipComponent : public OpenGLRenderedSmartComponent, public juce::Timer
 {
 public:
     struct TooltipContent
