@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/actions/KnobMover.h"
 #include "jucecorvanelib/src/actions/Layout.h"
+#include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
@@ -47,6 +48,12 @@ DeclarativeUI::ISmartComponentListener* CreateWidgetAction(const ActionContext& 
         inContext.mNode.first_attribute("component"), "component", inContext.mTitle, true);
     return T::Create(inContext.mNode, inContext.mTitle, widget, inContext.mShared);
 }
+// Without a "component" the steps are fractions of the view being built.
+DeclarativeUI::ISmartComponentListener* CreateStepAnimator(const ActionContext& inContext)
+{
+    return MultipleStepComponentAnimator::Create(inContext.mNode, inContext.mTitle, inContext.mShared,
+                                                 inContext.mBuilder.GetViewComponent());
+}
 template <class T>
 DeclarativeUI::ISmartComponentListener* CreateMovingLayout(const ActionContext& inContext)
 {
@@ -73,6 +80,7 @@ std::vector<ActionRow> LayoutActionRows()
         {"component-animator", &CreateMovingLayout<ComponentAnimator>},
         {"animation", &CreateWidgetAction<Animation>},
         {"knob-mover", &CreateWidgetAction<KnobMover>},
+        {"ms-component-animator", &CreateStepAnimator},
     };
 }
 
