@@ -201,7 +201,7 @@ TEST_F(SoundDesignTest, AFileNewerThanReleasedPlayersReadIsReported)
     Run(&SoundDesignerModeController::ValidatePack);
     ASSERT_EQ(c.mErrors.Count(37), 1u) << ::testing::PrintToString(Kinds(c.mErrors));
     const std::string message = c.mErrors.Messages(37).front();
-    for (const std::string part : {GetInstrumentName(kOwnInstrumentId, true), std::string("Factory"), std::string("Deep Space"),
+    for (const std::string& part : {GetInstrumentName(kOwnInstrumentId, true), std::string("Factory"), std::string("Deep Space"),
                                    std::string("Arctic Pad"), std::string("This file will not be readbale")})
         EXPECT_NE(message.find(part), std::string::npos) << part << " not in: " << message;
     EXPECT_EQ(c.mErrors.mFindings.at(37).front().filePath, newerPath);
