@@ -225,8 +225,13 @@ TEST_F(ProductBrowserKeep, TheInformationRenamesAndRewritesAUserPresetAndRefuses
     EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Zebra Glass'") == 1 && SqlCount(" AND p.name = 'Zebra Quill'") == 0; }, 20s));
     // The preset bar names the loaded preset anew.
     EXPECT_TRUE(WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(bar), quillBar, 12).mShare > 0.02; }, 20s));
-    // A comment written, then the designer field clicked: leaving the comment writes it.
+    // A comment written, then the designer field clicked: leaving the comment writes it. The
+    // information shows the renamed preset first (on a loaded machine it may still be refilling
+    // its fields), and the comment's field has drawn what was typed before the pointer leaves it.
+    const juce::Rectangle<int> comment = PanelBounds("Preset Comments Editor");
+    SettledPicture(PanelBounds("Preset Name Editor").getUnion(comment));
     ASSERT_TRUE(Retype("Preset Comments Editor", "bright and glassy"));
+    SettledPicture(comment);
     ASSERT_TRUE(ClickAt(PanelBounds("Preset Sound Designer Editor").getCentre()));
     EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Zebra Glass' AND p.comment = 'bright and glassy'") == 1; }, 20s));
     EXPECT_TRUE(WaitFor([&] { return ReadText(glass).find("bright and glassy") != std::string::npos; }, 20s));
