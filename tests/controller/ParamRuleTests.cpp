@@ -338,8 +338,8 @@ TEST_F(ParamRules, RulesThatAnswerEachOtherStop)
     // Two reseters whose masters reset each other.
     ASSERT_EQ(Build("<param_reseter src=\"PolyMode\"><child name=\"Poly\"/><child name=\"Legato\"/>"
                     "<all><param name=\"LineMode\" defaultvalnorm=\"1\"/></all></param_reseter>"
-                    "<param_reseter src=\"LineMode\"><child name=\"1\"/><child name=\"2\"/><child name=\"3\"/>"
-                    "<child name=\"4\"/><all><param name=\"PolyMode\" defaultvalnorm=\"0\"/></all></param_reseter>"),
+                    "<param_reseter src=\"LineMode\"><child name=\"Line 1\"/><child name=\"Line 2\"/>"
+                    "<child name=\"Lines 1 + 2\"/><child name=\"Line 1 + Copy\"/><all><param name=\"PolyMode\" defaultvalnorm=\"0\"/></all></param_reseter>"),
               "");
     Set("PolyMode", 1.0f);
     EXPECT_GE(mInstance.mLog.Find("came back to its master through other rules"), 0);
@@ -516,18 +516,19 @@ TEST_F(ParamRules, DataLoaderWritesTheMatrixOfTheItemsFile)
 TEST_F(ParamRules, ModulationGridDrivesTheEngineAmounts)
 {
     // One row (source selector), one column (destination selector), one cell whose amount maps to
-    // -1..1; the engine amounts are 2 x 2 internal parameters that presets do not save.
+    // -1..1 (a step's octave of the arpeggiator: the product's routes read in percent); the engine
+    // amounts are 2 x 2 internal parameters that presets do not save.
     ASSERT_EQ(Build("<modmatrixmanager nb-rows=\"1\" nb-cols=\"1\" engine-src=\"2\" engine-dest=\"2\">"
                     "<first_amount param=\"Osc1_PitchEGFeedbackCurrentPhase\"/>"
                     "<first_gui_src param=\"Combinate1_Source\"/><first_gui_dest param=\"Combinate1_Mod\"/>"
-                    "<gui_amounts nb_amounts=\"1\" param=\"Modulations_ControlDst3_AudioSrc1_Amount\"/>"
+                    "<gui_amounts nb_amounts=\"1\" param=\"ArpSeq_Octave1\"/>"
                     "</modmatrixmanager>"),
               "");
     const std::string amounts[] = {"Osc1_PitchEGFeedbackCurrentPhase", "Osc1_DCWEGFeedbackCurrentPhase",
                                    "Osc1_AMPEGFeedbackCurrentPhase", "Osc1_MODEGFeedbackCurrentPhase"};
     const uint32_t selectorItems = 26;
     auto item = [&](uint32_t inIndex) { return float(inIndex) / float(selectorItems - 1); };
-    Set("Modulations_ControlDst3_AudioSrc1_Amount", 0.75f);   // mapped 0.5
+    Set("ArpSeq_Octave1", 0.75f);   // mapped 0.5
     Set("Combinate1_Source", 0.5f);   // engine source 0 of 2 (steps of 1/3)
     Set("Combinate1_Mod", 1.0f);      // engine destination 1
     EXPECT_FLOAT_EQ(Value(amounts[2]), 0.75f);   // source 0 + destination 1 x 2

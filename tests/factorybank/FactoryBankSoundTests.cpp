@@ -151,7 +151,7 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     const StoredValues& values = Values().at(GetParam());
     auto claimed = [&](const std::string& part) { return Contains(claims.sounding, part); };
 
-    const bool twoLines = Is(values, "LineMode", "\"3\"") || Is(values, "LineMode", "\"4\"");
+    const bool twoLines = Is(values, "LineMode", "\"Lines 1 + 2\"") || Is(values, "LineMode", "\"Line 1 + Copy\"");
     if (twoLines)
     {
         EXPECT_TRUE(claimed("Line 1") && claimed("Line 2")) << "plays two lines";
@@ -225,7 +225,7 @@ std::string Db(double value)
 
 bool LinePlays(const StoredValues& values, int line)
 {
-    const bool alone1 = Is(values, "LineMode", "\"1\""), alone2 = Is(values, "LineMode", "\"2\"");
+    const bool alone1 = Is(values, "LineMode", "\"Line 1\""), alone2 = Is(values, "LineMode", "\"Line 2\"");
     return line == 1 ? !alone2 : !alone1;
 }
 

@@ -153,7 +153,7 @@ TEST(FactoryBank, ValuesConvertAsTheParametersShowThem)
     // Item lists: item i of N is stored as i / (N - 1), by text or by the number the item shows.
     EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "LFO1_Waveform", "\"Square\""), 4.0f / 5.0f);
     EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_WaveB", "\"Custom B\""), 1.0f);
-    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "LineMode", "\"1\""), 0.0f);
+    EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "LineMode", "\"Line 1\""), 0.0f);
     EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_DCWEGDepth", "-100"), 0.0f);
     EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "Osc1_DCWEGDepth", "100"), 1.0f);
     EXPECT_FLOAT_EQ(Lumo::ToStoredValue(Descriptors(), "ArpSeq_Hold", "true"), 1.0f);

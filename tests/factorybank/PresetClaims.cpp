@@ -13,8 +13,8 @@ const std::map<std::string, ReadableValues>& Parts()
 {
     static const std::map<std::string, ReadableValues> parts = {
         // A line's level goes no lower than -30 dB; Macro 4 takes the rest away through the matrix.
-        {"Line 1", {{"Macro4", "100"}, {"Modulations_ControlDst8_ControlSrc4_Amount", "-1"}}},
-        {"Line 2", {{"Macro4", "100"}, {"Modulations_ControlDst9_ControlSrc4_Amount", "-1"}}},
+        {"Line 1", {{"Macro4", "100"}, {"Modulations_ControlDst8_ControlSrc4_Amount", "-100"}}},
+        {"Line 2", {{"Macro4", "100"}, {"Modulations_ControlDst9_ControlSrc4_Amount", "-100"}}},
         {"FX1", {{"FX1_Bypass", "\"On\""}}},
         {"FX2", {{"FX2_Bypass", "\"On\""}}},
         {"FX3", {{"FX3_Bypass", "\"On\""}}},

@@ -5,7 +5,10 @@
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
 #include "vodizivudo/src/Params/tools/EngineParamDeclarations.h"
 #include "engine/modulation/ArpOrder.h"
+#include "engine/modulation/Combinate.h"
 #include "engine/modulation/IGenerator.h"
+#include "engine/modulation/NoiseGenerator.h"
+#include "engine/modulation/SampleAndHold.h"
 #include "engine/voices/PhaseDistortionWaveforms.h"
 #include "engine/voices/SettingReadings.h"
 #include "engine/voices/VibratoLfo.h"
@@ -233,9 +236,9 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
             EXPECT_EQ(d.mItemList->mTexts.size(), 2u);
             continue;
         }
-        // A fraction the engine takes up to 1 at most, shown in percent (plain, or through a curve
-        // such as a mix's; a feedback up to 0.9 reads up to 90 %).
-        const bool unitRange = e.mKind == Kind::kPlain || (e.mMin == 0.0f && e.mMax > 0.0f && e.mMax <= 1.0f);
+        // A fraction the engine takes within -1..1, shown in percent (plain, or through a curve
+        // such as a mix's; a feedback up to 0.9 reads up to 90 %, a route's amount -100..100 %).
+        const bool unitRange = e.mKind == Kind::kPlain || (e.mMin >= -1.0f && e.mMax > e.mMin && e.mMax <= 1.0f);
         const float scale = unitRange && d.mUnit == "%" ? 100.0f : 1.0f;
         for (float n : {0.0f, 0.37f, 1.0f, start})
             EXPECT_NEAR(d.GetDisplayValue(n), scale * e.ToPlain(n), 1e-4f * std::max(1.0f, std::fabs(scale * e.ToPlain(n))))
@@ -349,7 +352,20 @@ TEST_F(ProductXml, ChoiceNamesFollowTheEngine)
         {ArpPattern::kArpUpDown, "Up/Down"},     {ArpPattern::kArpUpDownBoth, "Up/Down Ends x2"},
         {ArpPattern::kArpRandom, "Random"},
     };
-    for (const auto& [name, expected] : {std::pair{"VibratoWave", shapes}, {"ArpSeq_ArpMode", orders}})
+    using Corvane::dsp::Combinate;
+    using Corvane::dsp::NoiseGenerator;
+    const std::map<int, std::string> noises = {
+        {NoiseGenerator::kBlue, "Blue"},   {NoiseGenerator::kWhite, "White"},
+        {NoiseGenerator::kPink, "Pink"},   {NoiseGenerator::kBrown, "Brown"},
+        {NoiseGenerator::kPinkBrown, "Pink + Brown"}, {NoiseGenerator::kBlend, "Blend"},
+    };
+    const std::map<int, std::string> operations = {
+        {Combinate::kAddHalf, "Add"},       {Combinate::kSubtractHalf, "Subtract"}, {Combinate::kMultiply, "Multiply"},
+        {Combinate::kDivide, "Divide"},     {Combinate::kCrossfade, "Crossfade"},
+    };
+    for (const auto& [name, expected] :
+         {std::pair{"VibratoWave", shapes}, {"ArpSeq_ArpMode", orders}, {"NoiseGenerator_NoiseType", noises},
+          {"Combinate1_Operation", operations}, {"Combinate3_Operation", operations}})
     {
         SCOPED_TRACE(name);
         std::vector<std::string> wanted;
@@ -366,6 +382,25 @@ TEST_F(ProductXml, ChoiceNamesFollowTheEngine)
             EXPECT_EQ(texts("ArpSeq_ArpModeInternal"), wanted);
         }
     }
+}
+
+// The sample-and-hold's choices name the matrix sources the engine samples for them, as the
+// matrix's own routes name those sources.
+TEST_F(ProductXml, SampleAndHoldChoicesNameTheSourcesTheEngineSamples)
+{
+    ASSERT_EQ(sResult, 1);
+    // The name of matrix source k, read from its route to the volume (the first control row).
+    const auto source = [](uint32_t inColumn) {
+        const std::string route = inColumn < 8 ? "Modulations_ControlDst1_AudioSrc" + std::to_string(inColumn + 1)
+                                               : "Modulations_ControlDst1_ControlSrc" + std::to_string(inColumn - 7);
+        const std::string title = Get(route + "_Amount").mDisplayName;
+        const size_t from = title.find(": "), to = title.find(" > ");
+        return from == std::string::npos || to == std::string::npos ? title : title.substr(from + 2, to - from - 2);
+    };
+    const auto& sampled = Get("SampleAndHold_Source").mItemList->mTexts;
+    ASSERT_EQ(sampled.size(), 16u);
+    for (int32_t choice = 0; choice < 16; ++choice)
+        EXPECT_EQ(sampled[size_t(choice)], source(Corvane::dsp::SampleAndHoldSourceTable(choice))) << choice;
 }
 
 // The settings that run 0..99 read in the units the synth plays them in: each step's text is the

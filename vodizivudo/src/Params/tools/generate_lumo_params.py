@@ -65,6 +65,17 @@ ARP_SCALES = ["Chromatic", "Major", "Natural Minor", "Harmonic Minor", "Melodic 
               "Custom"]
 # What line 2 does to line 1: nothing, ring modulation, noise modulation.
 MOD_MODES = ["Off", "Ring", "Noise"]
+# The lines that play: line 1, line 2, both, or line 1 with line 2 playing line 1's waveforms.
+LINE_MODES = ["Line 1", "Line 2", "Lines 1 + 2", "Line 1 + Copy"]
+# The noise colours in the engine's order; the last blends them by the noise's colour.
+NOISE_TYPES = ["Blue", "White", "Pink", "Brown", "Pink + Brown", "Blend"]
+# What a new step does with the notes still sounding: ends them, ties a repeated one, or lets
+# them overlap.
+ARP_NOTE_OVERLAPS = ["Cut", "Tie", "Overlap"]
+# The combinators' operations in the engine's order.
+COMBINATOR_OPERATIONS = ["Add", "Subtract", "Multiply", "Divide", "Crossfade"]
+# The matrix source the sample-and-hold samples for each of its choices, as the engine wires them.
+SAMPLE_HOLD_SOURCE_COLUMNS = [26, 27, 25, 17, 18, 0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22]
 # What the engine's tables make of each step of some settings, from the dump's "reading" lines:
 # name -> (unit, one value or label per step).
 READINGS = {}
@@ -195,7 +206,8 @@ def split_words(part):
 NAMES = {"VST3_PitchBend": "Pitch Bend", "VST3_CtrlModWheel": "Mod Wheel", "VST3_CtrlSustainOnOff": "Sustain",
          "VST3_CtrlAllNotesOff": "All Notes Off", "VST3_AfterTouch": "Aftertouch", "VST3_CtrlExpression": "Expression",
          "LumoDAC_Bypass": "Output Stage Bypass", "ArpSeq_ArpSeqMode": "Arp On", "ArpSeq_ArpMode": "Arp Order",
-         "ArpSeq_ArpModeInternal": "Arp Pattern"}
+         "ArpSeq_ArpModeInternal": "Arp Pattern", "ArpSeq_PlayMode": "Arp Note Overlap",
+         "ArpSeq_PlaybackMode": "Arp Step Direction"}
 
 
 def humanize(name):
@@ -348,12 +360,13 @@ def describe_own(p, name):
         "ModAmount": lambda: p.percent(),
         "Portamento": lambda: p.discrete(reading_texts("Portamento")),
         "BendRange": lambda: p.stepped(12, 1, "st"),
-        "OctaveShift": lambda: p.stepped(5, -2),
+        "OctaveShift": lambda: p.stepped(5, -2, "oct"),
         "PolyVoices": lambda: p.discrete(["1", "2", "3", "4", "5", "6", "7", "8", "16", "32"]),
         "UnisonVoices": lambda: p.stepped(8, 1),
-        "UnisonDetuneAmount": lambda: p.stepped(101),
-        "LineMode": lambda: p.stepped(4, 1),
-        "Line2DetuneOctave": lambda: p.stepped(7, -3),
+        # Per cent of the unison's widest spread, in pitch and in pan alike.
+        "UnisonDetuneAmount": lambda: p.stepped(101, 0, "%"),
+        "LineMode": lambda: p.discrete(LINE_MODES),
+        "Line2DetuneOctave": lambda: p.stepped(7, -3, "oct"),
         "Line2DetuneSemi": lambda: p.stepped(23, -11, "st"),
         "Line2DetuneFine": lambda: p.stepped(121, -60, "cents"),
         "VibratoWave": lambda: p.discrete(VIBRATO_SHAPES),
@@ -362,7 +375,7 @@ def describe_own(p, name):
         "VibratoSyncRate": lambda: p.discrete(reading_texts("VibratoSyncRate")),
         "VibratoDelay": lambda: p.discrete(reading_texts("VibratoDelay")),
         "VibratoDepth": lambda: p.discrete(reading_texts("VibratoDepth")),
-        "SampleAndHold_Source": lambda: p.stepped(16, 1),
+        "SampleAndHold_Source": lambda: p.discrete([MOD_SOURCES[c] for c in SAMPLE_HOLD_SOURCE_COLUMNS]),
         "SampleAndHold_KeyRetrig": lambda: p.discrete(OFF_ON),
         "NoiseGenerator_NoiseLevel": lambda: p.continuous("X(3)", 0, 100, "%", 0),
         "ArpSeq_GateLength": lambda: p.percent(),
@@ -386,7 +399,8 @@ def describe_own(p, name):
         p.discrete(OFF_ON if "KeyRetrig" in name else MONO_POLY)
         return True
     if re.match(r"^Combinate\d_(Source|Mod)$", name):
-        p.discrete(["None"] + ["Source %d" % k for k in range(1, 26)])
+        # A choice k above none routes the matrix's source k - 1 into the combinator.
+        p.discrete(["None"] + MOD_SOURCES[:25])
         return True
     if re.match(r"^(FX\d_(Delay|Phaser|Flanger)|LFO\d|SampleAndHold)_RateType$", name):
         p.discrete(RATE_TYPES)
@@ -518,8 +532,8 @@ SAMPLE_HOLD_PARAMS = {
 ARP_OWN = {
     "ArpSeqMode": lambda p: p.discrete(OFF_ON),   # the product declares it 0 off, 1 arpeggiator on
     "ArpMode": lambda p: p.discrete(ARP_ORDERS),
-    "PlayMode": lambda p: p.stepped(3, 1),
-    "PlaybackMode": lambda p: p.stepped(4, 1),
+    "PlayMode": lambda p: p.discrete(ARP_NOTE_OVERLAPS),
+    "PlaybackMode": lambda p: p.discrete(["Forward", "Backward", "Ping-Pong", "Random"]),
     "AllowDuplicatedNotes": lambda p: p.discrete(OFF_ON),
     "Hold": lambda p: p.discrete(OFF_ON),
     "PitchScale": lambda p: p.discrete(ARP_SCALES),
@@ -531,7 +545,8 @@ ARP_OWN = {
     "Randomize": lambda p: p.discrete(OFF_ON),
     "Apply": lambda p: p.discrete(OFF_ON),
     "RandomizeRate": lambda p: p.discrete(["Off", "1/16", "1/8", "1/4", "1/2", "1", "2", "4", "8"]),
-    "RandomizeMode": lambda p: p.stepped(2, 1),
+    # A step's random deviation: spread evenly about none, or peaked at the step's own value.
+    "RandomizeMode": lambda p: p.discrete(["Symmetric", "Triangular"]),
     "Pitch1": lambda p: p.discrete(NOTE_NAMES),
     "PitchGen1": lambda p: p.discrete(NOTE_NAMES),
     "Octave1": lambda p: p.continuous("linear", -1, 1, "", 2),
@@ -549,6 +564,9 @@ ARP_FEEDBACK = re.compile(r"^(GateClockOut|GateStartOut|RealignFeedback|CurrentS
 def describe_module(p, name):
     parts = name.split("_")
     module, param = parts[0], "_".join(parts[1:])
+    if name == "NoiseGenerator_NoiseType":
+        p.discrete(NOISE_TYPES)
+        return
     if name.startswith("Modulations_"):
         if name.endswith("_Amount"):
             p.continuous("linear", -100, 100, "%", 0)
@@ -592,7 +610,7 @@ def describe_module(p, name):
         return
     if re.match(r"^Combinate\d$", module):
         if param == "Operation":
-            p.stepped(5, 1)
+            p.discrete(COMBINATOR_OPERATIONS)
         elif param == "BipolarRemap":
             p.discrete(OFF_ON)
         elif param == "Amount":
@@ -625,6 +643,9 @@ EFFECT_CHOICES = {
     "Delay_DelayTimeSynced": list(reversed(SYNC_RATES)),
     "Phaser_LFOWaveform": LFO_WAVEFORMS,
     "MultiModeFilter_Mode": ["Low Pass", "High Pass", "Band Pass", "Comb Feedback", "Comb Feedforward"],
+    # The filter's core runs one of the eleven modes of its family and slope.
+    "MultiModeFilter_MultiModeFilter_Mode": ["%s %d dB" % (f, s) for f in ("Low Pass", "High Pass", "Band Pass")
+                                             for s in (12, 24, 36)] + ["Comb Feedback", "Comb Feedforward"],
     "Compressor_StereoMode": ["Unlinked", "Linked"],
     "BitCrusher_Mode": ["Slide", "Hold"],
     "BitCrusher_JitterMode": ["Drift", "Per Cycle"],
@@ -800,6 +821,7 @@ def follow_declaration(p, d):
         p.range = None
         same = (p.attrs.get("mapping") == mapping_text(d) and p.attrs.get("mapping-min") == fmt(d.low)
                 and p.attrs.get("mapping-max") == fmt(d.high))
+        described_percent = p.attrs.get("unit") == "%"
         unit = p.attrs.get("unit", "") if same else unit_by_name(p.name, UNIT_RULES)
         precision = p.attrs.get("mapping-precision") if same else str(precision_of(d.low, d.high))
         for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
@@ -809,6 +831,11 @@ def follow_declaration(p, d):
                 EFFECT_FRACTIONS.match(effect) and d.low == 0 and 0 < d.high <= 1):
             p.scale = 100
             p.continuous(mapping_text(d), 0, 100 * d.high, "%", 1)
+        elif described_percent and -1 <= d.low < d.high <= 1 and d.mapping_type == 1:
+            # A fraction the description shows in percent (a route's amount, -1..1, reads
+            # -100..100 %): the same curve over the same travel, so stored values stay.
+            p.scale = 100
+            p.continuous(mapping_text(d), 100 * d.low, 100 * d.high, "%", 1)
         else:
             p.continuous(mapping_text(d), d.low, d.high, unit, precision)
         if d.reversed:
@@ -1007,13 +1034,9 @@ LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp 
 # The editor's sizes, one per resolution of the GUI file in its order: kept in the settings file,
 # never in a state or a preset.
 GUI_SIZES = ["100%", "150%", "200%"]
-# The modulation source the panel's matrix shows on every knob ("None", then the sources in the
-# matrix's order): a state of the panel, kept neither in presets nor in the host's state.
-MOD_SOURCES = ["Line 1 Pitch EG", "Line 2 Pitch EG", "Line 1 DCW EG", "Line 2 DCW EG", "Line 1 Amp EG",
-               "Line 2 Amp EG", "Line 1 Mod EG", "Line 2 Mod EG", "Macro 1", "Macro 2", "Macro 3", "Macro 4",
-               "Velocity", "Mod Wheel", "Pitch Bend", "Aftertouch", "Expression", "LFO 1", "LFO 2", "S&H",
-               "Combinator 1", "Combinator 2", "Combinator 3", "Key", "Brightness", "Noise", "Line 1 Out",
-               "Line 2 Out"]
+# The panel's matrix shows one modulation source's routes on every knob ("None", then the
+# sources in the matrix's order, MOD_SOURCES): a state of the panel, kept neither in presets nor
+# in the host's state.
 
 
 def all_rate_defaults(params):
