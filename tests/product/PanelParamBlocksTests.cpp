@@ -84,6 +84,33 @@ protected:
     }
 };
 
+// The parameters of one line's envelope, paired with the other line's: its settings, its eight
+// stages and its multi-point function's points and pins.
+std::vector<std::pair<std::string, std::string>> EnvelopeBlock(const std::string& inEg, const std::string& inStages,
+                                                                int inFunction, bool inKeyFollow)
+{
+    std::vector<std::string> suffixes = {"Velocity", "RateMult", "Mode", "ADSRDelay", "ADSRAttack", "ADSRPeak",
+                                         "ADSRDecay", "ADSRSustain", "ADSRRelease", "EndStage", "SustainStage"};
+    if (inKeyFollow)
+        suffixes.push_back("KeyFollow");
+    std::vector<std::pair<std::string, std::string>> block;
+    const auto add = [&](const std::string& inSuffix) { block.emplace_back("Osc1_" + inSuffix, "Osc2_" + inSuffix); };
+    for (const std::string& suffix : suffixes)
+        add(inEg + suffix);
+    for (int stage = 1; stage <= 8; ++stage)
+        for (const char* part : {"_Level", "_Rate"})
+            if (stage < 8 || std::string(part) == "_Rate")
+                add("MSEG" + inStages + "Stage" + std::to_string(stage) + part);
+    const std::string function = "Function" + std::to_string(inFunction);
+    for (const char* pin : {"_SyncMode", "_LastActivePointIndex", "_SustainPoint", "_LoopStartPoint", "_LoopOn"})
+        add(function + pin);
+    add("Sync" + function + "_LastActivePointIndex");
+    for (int point = 0; point < 16; ++point)
+        for (const char* axis : {"_PointX", "_PointY"})
+            add(function + axis + std::to_string(point));
+    return block;
+}
+
 const std::vector<std::string> kLfoSettings = {"_Mode",        "_MidiSync",     "_RateUnSynced",  "_RateSynced",
                                                "_AllRateSynced", "_PhaseInit",  "_KbTracking",    "_Waveform",
                                                "_Amp",         "_Smooth",       "_Fade",          "_Stereo",
@@ -150,20 +177,7 @@ TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSa
 TEST_F(PanelParamBlocks, CopyingLineOnesAmpEnvelopeOntoLineTwosIsOneUndoStep)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
-    std::vector<std::pair<std::string, std::string>> block =
-        Pairs("Osc", {"_AMPEGVelocity", "_AMPEGKeyFollow", "_AMPEGRateMult", "_AMPEGMode", "_AMPEGADSRDelay",
-                      "_AMPEGADSRAttack", "_AMPEGADSRPeak", "_AMPEGADSRDecay", "_AMPEGADSRSustain", "_AMPEGADSRRelease",
-                      "_AMPEGEndStage", "_AMPEGSustainStage", "_MSEGAMPStage8_Rate", "_Function3_SyncMode",
-                      "_Function3_LastActivePointIndex", "_Function3_SustainPoint", "_Function3_LoopStartPoint",
-                      "_Function3_LoopOn", "_SyncFunction3_LastActivePointIndex"});
-    for (int stage = 1; stage <= 7; ++stage)
-        for (const char* part : {"_Level", "_Rate"})
-            block.emplace_back("Osc1_MSEGAMPStage" + std::to_string(stage) + part,
-                               "Osc2_MSEGAMPStage" + std::to_string(stage) + part);
-    for (int point = 0; point < 16; ++point)
-        for (const char* axis : {"_PointX", "_PointY"})
-            block.emplace_back("Osc1_Function3" + std::string(axis) + std::to_string(point),
-                               "Osc2_Function3" + std::string(axis) + std::to_string(point));
+    const auto block = EnvelopeBlock("AMPEG", "AMP", 3, true);
     // Line 1's envelope made unlike line 2's.
     const double attack2 = HostValue("Osc2_AMPEGADSRAttack");
     const double point2 = Value("Osc2_Function3_PointY2");
@@ -253,4 +267,59 @@ TEST_F(PanelParamBlocks, CopyingLineOneOntoLineTwoIsOneUndoStepAfterWhichTheLine
     // One undo gives line 2 back its own settings.
     ASSERT_TRUE(undo.Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_DCWBase") != 0.8; }, 20s));
+}
+
+// The right envelope of each line, DCW or pitch, copied onto the other line's with the Copy
+// button among its tabs: one undo step after which the whole envelope matches, its depth (a knob
+// of the line) left as it was.
+TEST_F(PanelParamBlocks, CopyingADcwOrPitchEnvelopeOntoTheOtherLinesIsOneUndoStep)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    const struct
+    {
+        const char* mEnv;      // the envelope's name on the panel
+        const char* mEg;       // its parameters' infix
+        const char* mStages;   // its eight stages' infix
+        int mFunction;         // the function its multi-point mode runs
+        bool mKeyFollow;
+        int mFrom;             // the line copied
+    } cases[] = {{"DCW", "DCWEG", "DCW", 2, true, 2}, {"Pitch", "PitchEG", "Pitch", 1, false, 1}};
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mEnv);
+        const std::string from = "Osc" + std::to_string(c.mFrom) + "_", to = "Osc" + std::to_string(3 - c.mFrom) + "_";
+        const std::string eg = c.mEg, function = "Function" + std::to_string(c.mFunction);
+        HostSets(from + eg + "ADSRAttack", 0.42);
+        HostSets(from + eg + "ADSRSustain", 0.3);
+        HostSets(from + "MSEG" + c.mStages + "Stage3_Level", 0.25);
+        HostSets(from + eg + "Depth", 0.9);
+        HostSets(to + eg + "Depth", 0.2);
+        SetThrough("Line " + std::to_string(c.mFrom) + " " + c.mEnv + " Multi Point", from + function + "_PointY2",
+                   0.8f);
+        UiSession::RunFor(200ms);
+        const auto block = EnvelopeBlock(eg, c.mStages, c.mFunction, c.mKeyFollow);
+        size_t differing = 0;
+        for (const auto& [first, second] : block)
+            differing += Value(first) != Value(second) ? 1 : 0;
+        ASSERT_GE(differing, 4u);
+
+        const std::string line = "Line " + std::to_string(c.mFrom) + " ";
+        Click(line + "Env " + c.mEnv);
+        const int stepsBefore = undo.GetTransactionCount();
+        const std::string target = std::string(c.mEnv) == "DCW" ? "DCW" : "pitch";
+        CopyWith(line + c.mEnv + " Env Copy", "Copy to line " + std::to_string(3 - c.mFrom) + "'s " + target + " envelope");
+        ExpectOneStep(stepsBefore, std::string("Copy ") + c.mEnv + " Env " + std::to_string(c.mFrom) + " into " + c.mEnv +
+                                       " Env " + std::to_string(3 - c.mFrom));
+        for (const auto& [first, second] : block)
+            EXPECT_EQ(Value(first), Value(second)) << first;
+        EXPECT_NE(HostValue(from + eg + "Depth"), HostValue(to + eg + "Depth"));
+    }
+    // The last copy undone gives line 2 its own pitch envelope back.
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_PitchEGADSRSustain") != 0.3; }, 20s));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Line 1 Pitch Env Panel")->getScreenBounds()),
+                                              "product", "line-1-pitch-envelope-tabs", {16, 0.01}));
 }
