@@ -164,7 +164,9 @@ TEST_F(AudioFixture, ExpandingAllocatesAndLocksNothingWhileNewMappingsArePublish
     editor.join();
     EXPECT_EQ(allocations, 0u);
     if (Corvane::Test::ScopedLockCounter::Available())
+    {
         EXPECT_EQ(locks, 0u);
+    }
     EXPECT_TRUE(consistent);
     EXPECT_EQ(published.load(), 400);
     // The last publication (A = 1) is the one the audio thread ends with.

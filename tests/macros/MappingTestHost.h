@@ -1,8 +1,9 @@
 #pragma once
 // A parameter table for the mapping manager's headless tests: one instrument with one macro of
 // four mapping slots (target, amount, a three-point curve, range and displays per slot) and a
-// few targets, as the product declares them. Writes are stored and heard by listeners the way
-// the controller does it; the manager's own origins (8, 9) travel no further.
+// few targets, as the product declares them, with the macros' names and the reserved parameters
+// of the macro page. Writes are stored and heard by listeners the way the controller does it; the
+// manager's own origins (8, 9) travel no further.
 
 #include "vodizivudo/src/Macros/IMappingHost.h"
 #include "vodizivudo/src/Params/IParamListener.h"
@@ -44,7 +45,35 @@ public:
         for (const char* macro : {"Macro1", "Macro2"})
             for (int32_t k = 1; k <= kSlots; ++k)
                 AddSlot(macro, k);
+        for (const char* name : {"Macro1_Name", "Macro2_Name"})
+        {
+            ParamDescriptor text = Plain(name);
+            text.mMappingRoles = kRoleMacroName;
+            text.mDefaultValue.SetData(nullptr, 32);
+            Add(ParameterDescriptors::List::kInternal, name, text, 0.0f);
+            mValues[Id(name)] = text.mDefaultValue;
+        }
+        ParamDescriptor assignMode = Plain("MapAssignModeOn");
+        assignMode.mItemList = mTable.CreateItemList();
+        assignMode.mItemList->mTexts = {"Off", "On"};
+        Add(ParameterDescriptors::List::kInternal, "MapAssignModeOn", assignMode, 0.0f);
+        ParamDescriptor edited = Plain("Macro Edited");
+        edited.mItemList = mTable.CreateItemList();
+        edited.mItemList->mTexts = {"Macro 1", "Macro 2"};
+        Add(ParameterDescriptors::List::kInternal, "Macro Edited", edited, 0.0f);
+        Add(ParameterDescriptors::List::kInternal, "MIDI Assign", Plain("MIDI Assign"), 0.0f);
+        Add(ParameterDescriptors::List::kInternal, "MacroAssignedParamIdChanged", Plain("MacroAssignedParamIdChanged"),
+            0.0f);
     }
+    // A macro's name as the editor's text box stores it: the text, zeros up to the size.
+    void SetName(uint32_t inId, const std::string& inText)
+    {
+        std::string bytes = inText;
+        bytes.resize(32, '\0');
+        mValues[inId].SetData(bytes.data(), bytes.size());
+    }
+    // The records written into "MacroAssignedParamIdChanged": parameter id, flag.
+    std::vector<std::pair<int32_t, int32_t>> mMarks;
 
     // --- The test's view ---
     uint32_t Id(const std::string& inName) const { return mIds.at(inName); }
@@ -101,6 +130,12 @@ public:
             return;
         mValues[inId] = inValue;
         mWrites.emplace_back(inId, inOrigin);
+        if (inId == Id("MacroAssignedParamIdChanged") && inValue.GetSize() == 8)
+        {
+            int32_t record[2] = {0, 0};
+            std::memcpy(record, inValue.GetData(), sizeof(record));
+            mMarks.emplace_back(record[0], record[1]);
+        }
         Notify(inId, inOrigin);
     }
     void BeginEdit(uint32_t inId) override
@@ -118,7 +153,11 @@ public:
         inListener.mRegistrations[inId] = this;
         return true;
     }
-    std::optional<uint32_t> FindReservedParam(const std::string&) const override { return std::nullopt; }
+    std::optional<uint32_t> FindReservedParam(const std::string& inName) const override
+    {
+        const auto it = mIds.find(inName);
+        return it != mIds.end() ? std::optional<uint32_t>(it->second) : std::nullopt;
+    }
     void RemoveListener(uint32_t inParamId, IParamListener*) override { mListeners.erase(inParamId); }
 
 private:

@@ -325,6 +325,83 @@ INSTANTIATE_TEST_SUITE_P(
                    false, {"ok"}}),
     [](const auto& inInfo) { return "Case" + std::to_string(inInfo.index); });
 
+// Assign mode: a touched parameter becomes a destination of the edited macro, in the first of the
+// free slots after its last used one, and assign mode ends with the press.
+TEST_F(Fixture, ATouchedParameterBecomesADestinationOfTheEditedMacro)
+{
+    const uint32_t mode = mHost.Id("MapAssignModeOn");
+    const uint32_t edited = mHost.Id("Macro Edited");
+    struct Case
+    {
+        const char* mWhat;
+        float mEdited;                       // "Macro Edited": 0 Macro 1, 1 Macro 2
+        std::vector<uint32_t> mBefore;       // the macro's slots, kNoMapping for a free one
+        uint32_t mTouched;
+        bool mAssigned;
+        int32_t mSlot;                       // where it lands (from 1)
+    };
+    const uint32_t none = uint32_t(kNoMapping);
+    const Case cases[] = {
+        {"into the first slot of an empty macro", 0.0f, {}, Host::kCutoff, true, 1},
+        {"after the last used slot, not into a gap", 0.0f, {Host::kLevel, none, Host::kDetune}, Host::kCutoff, true, 4},
+        {"the other macro when it is edited", 1.0f, {}, Host::kCutoff, true, 1},
+        {"not twice into the same macro", 0.0f, {Host::kCutoff}, Host::kCutoff, false, 0},
+        {"not into a macro whose last slot is used", 0.0f, {none, none, none, Host::kLevel}, Host::kCutoff, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        for (uint32_t macro : {Host::kMacro, Host::kSecondMacro})
+            for (int32_t k = 1; k <= kSlots; ++k)
+                Map(k, none, macro);
+        for (size_t k = 0; k < c.mBefore.size(); ++k)
+            Map(int32_t(k + 1), c.mBefore[k]);
+        mHost.Change(11, edited, c.mEdited);
+        mManager.SetAssignMode(true);
+        ASSERT_TRUE(mManager.IsAssignModeOn());
+        EXPECT_EQ(mManager.AssignParamToMacro(c.mTouched), c.mAssigned);
+        EXPECT_FALSE(mManager.IsAssignModeOn());
+        EXPECT_EQ(mHost.Float(mode), 0.0f);
+        const char* macro = c.mEdited > 0.5f ? "Macro2" : "Macro1";
+        if (c.mAssigned)
+            EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", c.mSlot, macro)), int32_t(c.mTouched));
+    }
+}
+
+// Entering assign mode leaves MIDI learn and marks what the edited macro drives for the widgets;
+// leaving it clears the marks.
+TEST_F(Fixture, AssignModeLeavesMidiLearnAndMarksTheMacrosDestinations)
+{
+    Map(1, Host::kCutoff);
+    Map(2, Host::kLevel, Host::kSecondMacro);
+    mHost.Set(mHost.Id("MIDI Assign"), 1.0f);
+    mHost.mMarks.clear();
+    mManager.SetAssignMode(true);
+    EXPECT_EQ(mHost.Float(mHost.Id("MIDI Assign")), 0.0f);
+    using Marks = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(mHost.mMarks, (Marks{{kNoMapping, 0}, {int32_t(Host::kCutoff), 1}}));
+    mHost.mMarks.clear();
+    mManager.SetAssignMode(false);
+    EXPECT_EQ(mHost.mMarks, (Marks{{kNoMapping, 0}}));
+}
+
+// A macro's name is the text of its name parameter up to the first zero byte; without one the
+// macro shows its parameter's name. A preset's or a state's names come with its values.
+TEST_F(Fixture, AMacroIsCalledByItsNameParameter)
+{
+    const uint32_t name = mHost.Id("Macro1_Name");
+    EXPECT_EQ(mManager.GetMacroDisplayName(0), "Macro1");
+    mHost.SetName(name, "Brightness");
+    mManager.FollowParamInSelector(name);
+    EXPECT_EQ(mManager.GetMacroDisplayName(0), "Brightness");
+    EXPECT_EQ(mManager.GetMacroDisplayName(1), "Macro2");
+    mHost.SetName(mHost.Id("Macro2_Name"), "Air");
+    mHost.SetName(name, "");
+    mManager.ReloadSlots();
+    EXPECT_EQ(mManager.GetMacroDisplayName(0), "Macro1");
+    EXPECT_EQ(mManager.GetMacroDisplayName(1), "Air");
+}
+
 TEST(MappingConfig, FileGivesFamiliesThenOneFamilyPerMacro)
 {
     Host host;

@@ -3,6 +3,8 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
+#include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/ParamInterface.h"
 
@@ -102,9 +104,14 @@ bool VuvorGuiParamController::ShowsMapAssignMode() const
 
 bool VuvorGuiParamController::IsMapAssignable() const
 {
-    // What the mapping manager takes as a target: a mappable parameter of one mapping at most.
+    // What the mapping manager takes in assign mode: a mappable parameter of one mapping at most,
+    // or a host parameter a macro can drive.
     const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
-    return descriptor != nullptr && (descriptor->mMappingRoles & kRoleMappable) != 0 && descriptor->mNbMapping <= 1;
+    if (descriptor == nullptr)
+        return false;
+    if ((descriptor->mMappingRoles & kRoleMappable) != 0)
+        return descriptor->mNbMapping <= 1;
+    return !IsInternalIndex(GetParamId()) && IsPlainMacroDestination(*descriptor);
 }
 
 bool VuvorGuiParamController::IsTransferAssignable() const

@@ -39,21 +39,22 @@ int32_t ParamMappingMgr::FindHardwareMappedTarget(size_t inMacro, uint32_t inPar
     return second ? int32_t(*second) : kNoMapping;
 }
 
-void ParamMappingMgr::AssignToMacro(size_t inMacro, int32_t inTarget)
+bool ParamMappingMgr::AssignToMacro(size_t inMacro, int32_t inTarget)
 {
     const auto family = mSlots[0].mFamilies.find(MacroFamilyName(inMacro + 1));
     if (inTarget == kNoMapping || family == mSlots[0].mFamilies.end() || family->second.mSources.empty())
-        return;
+        return false;
     const std::vector<int32_t>& targets = family->second.mTargets;
     if (std::find(targets.begin(), targets.end(), inTarget) != targets.end())
-        return;
+        return false;
     // The free slots after the last used one; none when the last one is used.
     size_t free = targets.size();
     while (free > 0 && targets[free - 1] == kNoMapping)
         --free;
     if (free == targets.size())
-        return;
+        return false;
     SetMappedParameterModel(uint32_t(family->second.mSources[0]), inTarget, int32_t(free));
+    return true;
 }
 
 bool ParamMappingMgr::GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inSingle)

@@ -602,9 +602,7 @@ std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandi
     for (uint32_t index = 0; index < list.size(); ++index)
     {
         const ParamDescriptor& descriptor = list[index];
-        if (!descriptor.IsAutomatable() || !descriptor.mDefaultValue.IsFloat() || descriptor.mMappingRoles != 0 ||
-            descriptor.mGroupName.empty() || descriptor.mDisplayName == "Unused" ||
-            (descriptor.mVstFlags & kVstReadOnly) != 0 || descriptor.mIsMidiControllerParam)
+        if (!IsPlainMacroDestination(descriptor))
             continue;
         candidates.push_back({int32_t(index + base), descriptor.mGroupName, descriptor.mDisplayName});
     }

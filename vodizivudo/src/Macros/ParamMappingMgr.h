@@ -132,6 +132,24 @@ public:
     std::string GetParamMappingLabel(int32_t inId) const;
     void UpdateMappingLabel(int32_t inSource, int32_t inTarget, int32_t inIndex);
 
+    // --- Assign mode, the edited macro and the macros' names ---
+    // Follows the reserved "MapAssignModeOn" and "Macro Edited" when the controller has them.
+    void ListenToReservedParams();
+    bool IsAssignModeOn() const override { return mMapAssignModeOn; }
+    void SetAssignMode(bool inOn) override;
+    // The macro of slot 0 the editor edits (from 0), as "Macro Edited" says; 0 without it.
+    size_t GetEditedMacro() const;
+    void SelectEditedMacro(size_t inMacro);
+    // In assign mode, a parameter the musician touched: it becomes the edited macro's
+    // destination in the first of the free slots after its last used one, as one step of the
+    // history, and assign mode ends. False when the macro drives it already or has no such slot.
+    bool AssignParamToMacro(uint32_t inTarget) override;
+    // A macro's name parameter changed: the macro's name follows (its text up to the first zero).
+    void FollowParamInSelector(uint32_t inId) override { OnMacroNameChanged(inId); }
+    void OnMacroNameChanged(uint32_t inId);
+    // The name of slot 0's macro k, or its parameter's display name while it has none.
+    std::string GetMacroDisplayName(size_t inMacro) const;
+
     // --- IParamListener ---
     void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) override;
 
@@ -190,7 +208,12 @@ private:
     // The parameter that the hardware control of slot 0's macro k drives in a part; -1 for none.
     int32_t FindHardwareMappedTarget(size_t inMacro, uint32_t inPart) const;
     // Maps a target into the first of the free mapping slots at the end of slot 0's macro k.
-    void AssignToMacro(size_t inMacro, int32_t inTarget);
+    bool AssignToMacro(size_t inMacro, int32_t inTarget);
+    // True when the change was one of the reserved parameters the manager follows.
+    bool OnReservedParamChanged(int32_t inId, const ParamValue& inValue);
+    // Tells the widgets ("MacroAssignedParamIdChanged") which parameters the edited macro drives
+    // while assign mode is on, and clears that when it ends.
+    void MarkMacroDestinations();
     void TellPanel() const;
     void PublishAudioMappings();
     // Publishes the description for the audio thread when the outermost operation that changes
@@ -217,6 +240,9 @@ private:
     bool mValuesChanged = false;
     std::atomic<bool> mMappingChanged{false};
     int32_t mAudioPublishDepth = 0;
+    int32_t mAssignModeParam = kNoMapping;
+    int32_t mEditedMacroParam = kNoMapping;
+    bool mMapAssignModeOn = false;
     AudioMappingTable mAudioTable;
 };
 

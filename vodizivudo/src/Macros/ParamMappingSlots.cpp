@@ -62,6 +62,9 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
             continue;
         SetTargetValue(4, entry.mTarget, ParamValue(ReadFloat(entry.mTarget)));
     }
+    for (int32_t name : record.mMacroNameParams)
+        if (name != kNoMapping)
+            OnMacroNameChanged(uint32_t(name));
     for (const auto& [source, labels] : record.mLabels)
         for (size_t i = 0; i < GetMappingCount(uint32_t(source)); ++i)
         {
@@ -96,6 +99,7 @@ void ParamMappingMgr::RefreshMappings(uint32_t /*inPart*/, const std::string& /*
 void ParamMappingMgr::ApplyMappingsToAllSlots()
 {
     mControllerReady = true;
+    ListenToReservedParams();
     ReloadSlots();
 }
 
@@ -104,6 +108,8 @@ void ParamMappingMgr::OnParamChanged(uint32_t inParamId, const ParamValue& inVal
     if (inOrigin == 6 || inOrigin == kOriginShown)
         return;
     const int32_t id = int32_t(inParamId);
+    if (OnReservedParamChanged(id, inValue))
+        return;
     const bool rebases = inOrigin == 0 || inOrigin == 3 || inOrigin == 5 || inOrigin == 10 || inOrigin >= 11;
     if (inValue.IsFloat() && rebases)
         SetTargetValue(inOrigin, id, inValue);

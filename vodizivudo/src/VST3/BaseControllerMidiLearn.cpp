@@ -178,9 +178,16 @@ void BaseController::SetLastSelectedParameterId(uint32_t inId, bool inRemove, bo
 
 void BaseController::SelectForMacroMapping(uint32_t inId, const ParamDescriptor& inDescriptor)
 {
-    if (IsInternalIndex(inId) || (inDescriptor.mMappingRoles & kRoleMappable) == 0 || inDescriptor.mNbMapping > 1)
+    if (IsInternalIndex(inId) || inDescriptor.mNbMapping > 1)
         return;
     IParamMappingManager& manager = *mParamMappingMgr;
+    if ((inDescriptor.mMappingRoles & kRoleMappable) == 0)
+    {
+        // A plain parameter becomes a destination of the macro being edited.
+        if (IsPlainMacroDestination(inDescriptor))
+            manager.AssignParamToMacro(inId);
+        return;
+    }
     const uint32_t target = manager.GetAssignTargetId();
     const ParamDescriptor* targetDescriptor = target == kNoParamId ? nullptr : GetSlotParamDescriptor(target);
     if (target == kNoParamId || (targetDescriptor != nullptr && targetDescriptor->mNbMapping > 1) ||

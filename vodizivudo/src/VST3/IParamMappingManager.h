@@ -85,6 +85,9 @@ public:
     virtual bool TargetAcceptsSources() const { return false; }
     virtual void MakeCurrentSource(uint32_t /*inId*/) {}
     virtual void MakeTarget(uint32_t /*inId*/) {}
+    // A parameter touched in assign mode that is no mapping source: it becomes a destination of
+    // the edited macro; false when the manager takes none.
+    virtual bool AssignParamToMacro(uint32_t /*inId*/) { return false; }
     virtual void SelectMapping(int32_t /*inIndex*/) {}
     // Start-up: the hardware-controller descriptions read from the installation (their names).
     virtual void SetControllerDescriptions(const std::vector<std::string>& /*inNames*/) {}
@@ -119,6 +122,15 @@ public:
     // was there already.
     virtual bool AddTransferredParam(uint32_t /*inId*/) { return false; }
 };
+
+// A host parameter a macro can drive directly: automatable, a float, in a section, neither read
+// only nor a MIDI controller's, and no part of a mapping itself.
+inline bool IsPlainMacroDestination(const ParamDescriptor& inDescriptor)
+{
+    return inDescriptor.IsAutomatable() && inDescriptor.mDefaultValue.IsFloat() && inDescriptor.mMappingRoles == 0 &&
+           !inDescriptor.mGroupName.empty() && inDescriptor.mDisplayName != "Unused" &&
+           (inDescriptor.mVstFlags & kVstReadOnly) == 0 && !inDescriptor.mIsMidiControllerParam;
+}
 
 // The parameter that an edit gesture of the described parameter stands for: its macro's target,
 // a target mapped under its mapping name, or the source of an unassigned mapping entry of that

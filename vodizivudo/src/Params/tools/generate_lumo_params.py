@@ -1029,6 +1029,28 @@ def macro_mapping_params():
                 role("%s_%s%d" % (macro, kind, k), label + " " + text,
                      dict(owner, defaultvalnorm=default, **{attr: "1"}, **percent))
     return elements
+
+
+# The macros' names (text, up to MACRO_NAME_SIZE bytes; empty: the macro's own name shows), which
+# presets and the host's state keep; then the editor's state of the macro page: assign mode (the
+# next parameter touched becomes a destination of the edited macro), the edited macro, and which
+# parameter a macro drives (a parameter id and a flag, for the widgets' assign-mode tint), kept
+# nowhere and no step of the history.
+MACRO_NAME_SIZE = 32
+
+
+def macro_editing_params():
+    unsaved = ' transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" notsetmodified="1" historyignorefromUI="1"'
+    elements = [("Macro%d_Name" % n, '<param name="Macro%d_Name" display_name="Macro %d Name" group_name="Modulation" '
+                 'transmittedtoprocessor="0" datasize="%d" is_macro_name_param="1"/>' % (n, n, MACRO_NAME_SIZE))
+                for n in range(1, 5)]
+    elements.append(("MapAssignModeOn", '<param name="MapAssignModeOn" display_name="Macro Assign Mode" '
+                     'group_name="Modulation"%s default_item="0"><item_list name="OffOn"/></param>' % unsaved))
+    elements.append(("Macro Edited", '<param name="Macro Edited" display_name="Macro Edited" group_name="Modulation"%s '
+                     'default_item="0">%s</param>' % (unsaved, "".join('<item text="Macro %d"/>' % n for n in range(1, 5)))))
+    elements.append(("MacroAssignedParamIdChanged", '<param name="MacroAssignedParamIdChanged" '
+                     'display_name="Macro Assigned Parameter" group_name="Modulation" datasize="8"%s/>' % unsaved))
+    return elements
 # Switches that keep what a musician set when a preset loads: the master volume, the arpeggiator.
 LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp Lock", "Arpeggiator")]
 # The editor's sizes, one per resolution of the GUI file in its order: kept in the settings file,
@@ -1140,6 +1162,7 @@ def render(params, order):
                                       'savedinpreset="0" notsetmodified="1" default_item="0">%s</param>'
                      % "".join("<item text=%s/>" % quoteattr(t) for t in ["None"] + MOD_SOURCES)))
     internal += macro_mapping_params()
+    internal += macro_editing_params()
     # Which of the panel's two compared versions (A/B) is shown: the editor's own, kept nowhere.
     internal.append(("ABView", '<param name="ABView" display_name="A/B" group_name="Master" '
                                'transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" notsetmodified="1" '

@@ -1,0 +1,146 @@
+// Assign mode, the edited macro and the macros' names: what the macro page of the editor reads
+// and sets through the reserved parameters "MapAssignModeOn" and "Macro Edited" and the macros'
+// name parameters.
+
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/Macros/MappingIds.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Corvane::VodizivUdo
+{
+
+void ParamMappingMgr::ListenToReservedParams()
+{
+    mAssignModeParam = int32_t(mHost.FindReservedParam("MapAssignModeOn").value_or(uint32_t(kNoMapping)));
+    mEditedMacroParam = int32_t(mHost.FindReservedParam("Macro Edited").value_or(uint32_t(kNoMapping)));
+    for (int32_t id : {mAssignModeParam, mEditedMacroParam})
+        if (id != kNoMapping)
+            ListenTo(id);
+    if (mAssignModeParam != kNoMapping)
+        mMapAssignModeOn = ReadFloat(mAssignModeParam) > 0.0f;
+}
+
+bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inValue)
+{
+    if (inId == kNoMapping)
+        return false;
+    if (inId == mAssignModeParam)
+    {
+        mMapAssignModeOn = inValue.IsFloat() && inValue.GetFloat() > 0.0f;
+        // Assigning macros and learning MIDI controllers exclude each other.
+        if (const auto learn = mHost.FindReservedParam("MIDI Assign"); mMapAssignModeOn && learn)
+            if (ReadFloat(int32_t(*learn)) > 0.0f)
+                Write(kOriginPropagate, int32_t(*learn), 0.0f);
+        MarkMacroDestinations();
+        TellPanel();
+        return true;
+    }
+    if (inId == mEditedMacroParam)
+    {
+        TellPanel();
+        return true;
+    }
+    return false;
+}
+
+void ParamMappingMgr::MarkMacroDestinations()
+{
+    const auto marks = mHost.FindReservedParam("MacroAssignedParamIdChanged");
+    if (!marks)
+        return;
+    auto mark = [&](int32_t inId, int32_t inFlag) {
+        const int32_t record[2] = {inId, inFlag};
+        ParamValue value;
+        value.SetData(record, sizeof(record));
+        mHost.WriteValue(kOriginPropagate, *marks, value);
+    };
+    // Every mark cleared, then, in assign mode, the edited macro's destinations marked.
+    mark(kNoMapping, 0);
+    if (!mMapAssignModeOn)
+        return;
+    const auto family = mSlots[0].mFamilies.find(MacroFamilyName(GetEditedMacro() + 1));
+    if (family != mSlots[0].mFamilies.end())
+        for (int32_t target : family->second.mTargets)
+            if (target != kNoMapping)
+                mark(target, 1);
+}
+
+void ParamMappingMgr::SetAssignMode(bool inOn)
+{
+    if (mAssignModeParam != kNoMapping)
+        Write(kOriginPropagate, mAssignModeParam, inOn ? 1.0f : 0.0f);
+}
+
+size_t ParamMappingMgr::GetEditedMacro() const
+{
+    const ParamDescriptor* descriptor = mEditedMacroParam != kNoMapping ? mHost.GetDescriptor(uint32_t(mEditedMacroParam)) : nullptr;
+    const int32_t steps = descriptor != nullptr && descriptor->mItemList != nullptr ? int32_t(descriptor->mItemList->mTexts.size()) : 0;
+    if (steps <= 0)
+        return 0;
+    return size_t(std::clamp(int32_t(ReadFloat(mEditedMacroParam) * float(steps)), 0, steps - 1));
+}
+
+void ParamMappingMgr::SelectEditedMacro(size_t inMacro)
+{
+    const ParamDescriptor* descriptor = mEditedMacroParam != kNoMapping ? mHost.GetDescriptor(uint32_t(mEditedMacroParam)) : nullptr;
+    const size_t steps = descriptor != nullptr && descriptor->mItemList != nullptr ? descriptor->mItemList->mTexts.size() : 0;
+    if (steps > 0)
+        Write(kOriginGesture, mEditedMacroParam, steps > 1 ? float(inMacro) / float(steps - 1) : 0.0f);
+}
+
+bool ParamMappingMgr::AssignParamToMacro(uint32_t inTarget)
+{
+    const size_t macro = GetEditedMacro();
+    bool assigned = false;
+    {
+        const AudioPublishScope publish(*this);
+        mHost.BeginUndoStep("Macro destination");
+        assigned = AssignToMacro(macro, int32_t(inTarget));
+        mHost.EndUndoStep();
+    }
+    // One destination a press: the next press is the parameter's own again.
+    SetAssignMode(false);
+    return assigned;
+}
+
+void ParamMappingMgr::OnMacroNameChanged(uint32_t inId)
+{
+    const uint32_t slot = SlotOfId(int32_t(inId));
+    if (slot >= kSlotCount)
+        return;
+    SlotRecord& record = mSlots[slot];
+    const auto position = std::find(record.mMacroNameParams.begin(), record.mMacroNameParams.end(), int32_t(inId));
+    if (position == record.mMacroNameParams.end())
+        return;
+    const size_t k = size_t(position - record.mMacroNameParams.begin());
+    const ParamValue value = mHost.GetValue(inId);
+    std::string name;
+    if (!value.IsFloat() && value.GetSize() > 0)
+    {
+        // The text stops at its first zero byte (a name is stored in a fixed size).
+        const char* bytes = reinterpret_cast<const char*>(value.GetData());
+        name.assign(bytes, strnlen(bytes, size_t(value.GetSize())));
+    }
+    if (k < record.mMacroNames.size() && record.mMacroNames[k] != name)
+    {
+        mValuesChanged = true;
+        record.mMacroNames[k] = name;
+        TellPanel();
+    }
+}
+
+std::string ParamMappingMgr::GetMacroDisplayName(size_t inMacro) const
+{
+    const SlotRecord& record = mSlots[0];
+    if (inMacro < record.mMacroNames.size() && !record.mMacroNames[inMacro].empty())
+        return record.mMacroNames[inMacro];
+    const ParamDescriptor* descriptor =
+        inMacro < record.mMacroParams.size() ? mHost.GetDescriptor(uint32_t(record.mMacroParams[inMacro])) : nullptr;
+    return descriptor != nullptr ? descriptor->mDisplayName : std::string();
+}
+
+} // namespace Corvane::VodizivUdo
