@@ -1,7 +1,8 @@
 // The macros page of the product's panel as the bundle ships it, used with the X server's pointer:
 // a click on a slot's destination opens the menu of the parameters the macro can drive, by
 // section; choosing one maps it (the next slot's row appears), the macro's knob then moves it,
-// and "None" clears the slot again.
+// and "None" clears the slot again. "Assign" makes the next control pressed a destination, a
+// right click on a destination deletes it, and a name typed into the macro's box names its tab.
 
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
@@ -31,6 +32,11 @@ class PanelMacros : public ProductTest::PanelInProcess
 {
 protected:
     ParamMappingMgr& Manager() { return dynamic_cast<ParamMappingMgr&>(*mProduct.mController->GetParamMappingMgr()); }
+    std::string Text(const std::string& inTitle)
+    {
+        auto* component = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(Find(inTitle));
+        return component != nullptr ? component->GetText() : std::string("<none: ") + inTitle + ">";
+    }
     double Value(const std::string& inParam)
     {
         return mProduct.mPlugin->GetController()->getParamNormalized(Id(inParam));
@@ -115,4 +121,57 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndNoneClearsIt
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
     EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), ParamSelector::kNoTargetText);
     EXPECT_EQ(Shown({"Macro 1 Row 1", "Macro 1 Row 2"}, {"Macro 1 Row 1"}), (std::vector<std::string>{"Macro 1 Row 1"}));
+}
+
+TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDeletesIt)
+{
+    Click("Modulation Macros Tab");
+    ASSERT_EQ(Shown({"Macro 2 Tab"}, {"Macro 2 Tab"}), (std::vector<std::string>{"Macro 2 Tab"}));
+    Click("Macro 2 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 1; }, 20s));
+
+    // The macro's name, typed into its box, names its tab.
+    Click("Macro 2 Name");
+    ASSERT_TRUE(Corvane::Test::XdoTool({"type", "Bright"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Text("Macro 2 Tab") == "Bright"; }, 20s)) << Text("Macro 2 Tab");
+    EXPECT_EQ(Manager().GetMacroDisplayName(1), "Bright");
+    EXPECT_EQ(Text("Macro 1 Tab"), "Macro 1");
+
+    // "Assign", then a press on Line 1's level: it becomes the macro's destination and keeps its
+    // value; assign mode ends with the press.
+    const uint32_t macro = Id("Macro2");
+    const double level = Value("Osc1_AMPEGLevel");
+    Click("Panel Macro Add Destination");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(mRoot.getScreenBounds()), "product",
+                                              "panel-macros-assigning", {16, 0.01}));
+    Click("Line 1 Level");
+    int32_t target = -1;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_EQ(target, int32_t(Id("Osc1_AMPEGLevel")));
+    EXPECT_FALSE(Manager().IsAssignModeOn());
+    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
+    EXPECT_EQ(Text("Macro 2 Destination 1"), "Line 1 Amp EG Level");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-named-assigned", {16, 0.01}));
+    // One step of the history.
+    auto& history = mProduct.mController->GetUndoSystem();
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
+    ASSERT_TRUE(history.Redo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
+
+    // A right click on the destination offers "Delete", which frees the slot.
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 2 Destination 1"));
+    ASSERT_NE(selector, nullptr);
+    const juce::Point<int> at = selector->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "3"}));
+    ChooseMenuEntry(mRoot, selector->BuildDeleteMenu(), "Delete");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_EQ(selector->GetText(), ParamSelector::kNoTargetText);
+    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
 }

@@ -51,7 +51,8 @@ void OpenOrClose(SmartComponent& ioComponent, bool inOpen)
 TabbedGroup* TabbedGroup::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
 {
     std::unique_ptr<TabbedGroup> group;
-    if (const int32_t paramId = ReadDefaultParamId(inNode, inName, ioShared); paramId >= 0)
+    // An internal parameter's id has its top bit set: only -1 names no parameter.
+    if (const int32_t paramId = ReadDefaultParamId(inNode, inName, ioShared); paramId != -1)
         group = std::make_unique<TabbedGroupControlled>(inName, ioShared.mParamControllerGenerator, paramId);
     else
         group = std::make_unique<TabbedGroup>(inName);

@@ -30,6 +30,7 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
     mRows.clear();
+    mTabs.clear();
     const SlotRecord& record = mManager.GetSlot(0);
     for (size_t m = 0; m < record.mMacroParams.size(); ++m)
     {
@@ -43,6 +44,7 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
             rows.push_back(row);
         }
         mRows.push_back(std::move(rows));
+        mTabs.push_back(dynamic_cast<SmartComponent*>(FindChild("Macro " + std::to_string(m + 1) + " Tab", true)));
     }
     Refresh();
 }
@@ -55,6 +57,9 @@ juce::Component* MacroContentPanel::GetRow(size_t inMacro, size_t inSlot) const
 void MacroContentPanel::Refresh()
 {
     const SlotRecord& record = mManager.GetSlot(0);
+    for (size_t m = 0; m < mTabs.size(); ++m)
+        if (mTabs[m] != nullptr)
+            mTabs[m]->SetText(mManager.GetMacroDisplayName(m));
     for (size_t m = 0; m < mRows.size() && m < record.mMacroParams.size(); ++m)
     {
         bool offered = false;

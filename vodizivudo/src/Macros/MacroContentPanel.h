@@ -3,8 +3,9 @@
 // mapping slot. It finds its rows by name once the whole view is built: "Macro <m> Row <n>" (m
 // the macro from 1, n the slot from 1), each holding the slot's parameter selector and the knobs
 // of its range, amount and curve. A row shows while its slot drives a parameter; of the empty
-// slots only the first shows, where the next destination is chosen. The panel owns no mapping:
-// the manager tells it when mappings change.
+// slots only the first shows, where the next destination is chosen. Each macro's tab, "Macro <m>
+// Tab" when there is one, shows the macro's name. The panel owns no mapping: the manager tells it
+// when mappings, names, the edited macro or assign mode change.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -46,6 +47,7 @@ public:
 private:
     ParamMappingMgr& mManager;
     std::vector<std::vector<juce::Component*>> mRows;   // by macro, by slot
+    std::vector<JuceCorvaneLib::DeclarativeUI::SmartComponent*> mTabs;   // by macro; null without one
 };
 
 } // namespace Corvane::VodizivUdo

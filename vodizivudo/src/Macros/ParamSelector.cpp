@@ -1,6 +1,7 @@
 #include "vodizivudo/src/Macros/ParamSelector.h"
 
 #include "basictools/CException.h"
+#include "basictools/Log.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -100,12 +101,39 @@ void ParamSelector::Choose(int inItemId)
     mManager.EndUndoStep();
 }
 
+juce::PopupMenu ParamSelector::BuildDeleteMenu() const
+{
+    int32_t current = kNoMapping;
+    mManager.FindTargetAt(mSource, size_t(std::max(mAttributes.mMappingIndex, 0)), current);
+    juce::PopupMenu menu;
+    menu.addItem(1, "Delete", current != kNoMapping);
+    return menu;
+}
+
+void ParamSelector::ChooseDelete(int inItemId)
+{
+    if (inItemId != 1)
+        return;
+    CLOG("gui", 2, "Right-Click - Delete Mapping ", mAttributes.mMappingIndex + 1);
+    mManager.BeginUndoStep("Delete macro destination");
+    mManager.SetMappedParameterModel(mSource, kNoMapping, mAttributes.mMappingIndex);
+    mManager.EndUndoStep();
+}
+
 void ParamSelector::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
     if (!mAttributes.mShowPopup || !isEnabled())
         return;
     juce::Component::SafePointer<ParamSelector> alive(this);
+    if (inEvent.mods.isPopupMenu())
+    {
+        BuildDeleteMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [alive](int inItemId) {
+            if (alive != nullptr)
+                alive->ChooseDelete(inItemId);
+        });
+        return;
+    }
     BuildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [alive](int inItemId) {
         if (alive != nullptr)
             alive->Choose(inItemId);

@@ -3,7 +3,8 @@
 // source (a macro) drives, and changes it with a click: a popup menu of the parameters the
 // source can drive, by section, with "None" first, which clears the slot. The selector keeps no
 // mapping of its own: the mapping manager records it under its source and writes its text;
-// a choice goes to the manager, which makes it one change of the mapping.
+// a choice goes to the manager, which makes it one change of the mapping. A right click (or a
+// click with Ctrl) offers "Delete", which frees the slot.
 //
 //   <param-selector title="Macro 1 Slot 1" param="Macro1" mapping-index="0" .../>
 //
@@ -53,6 +54,9 @@ public:
     juce::PopupMenu BuildMenu() const;
     // What a menu item chosen does (0: nothing, the menu was dismissed).
     void Choose(int inItemId);
+    // The menu a right click opens: item 1 "Delete", enabled while the slot drives a parameter.
+    juce::PopupMenu BuildDeleteMenu() const;
+    void ChooseDelete(int inItemId);
 
     void SetLabelText(const std::string& inText) override;
     int32_t GetMappingIndex() const override { return mAttributes.mMappingIndex; }
