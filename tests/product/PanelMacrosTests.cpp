@@ -155,14 +155,35 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     EXPECT_EQ(Text("Macro 2 Destination 1"), "Line 1 Amp EG Level");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-named-assigned", {16, 0.01}));
-    // One step of the history.
+    // The assignment is one step of the history.
     auto& history = mProduct.mController->GetUndoSystem();
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
     ASSERT_TRUE(history.Redo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
 
-    // A right click on the destination offers "Delete", which frees the slot.
+    // The row's curve: its end dragged half way down, the destination follows the macro at half
+    // the slope (the range starts at 0 and spans the whole travel).
+    juce::Component* curve = Find("Macro 2 Curve 1 Editor");
+    ASSERT_NE(curve, nullptr);
+    const juce::Rectangle<int> area = curve->getScreenBounds();
+    juce::Component* end = nullptr;
+    for (juce::Component* child : curve->getChildren())
+        if (child->isVisible() && (end == nullptr || child->getScreenBounds().getCentre().getDistanceFrom(area.getTopRight()) <
+                                                         end->getScreenBounds().getCentre().getDistanceFrom(area.getTopRight())))
+            end = child;
+    ASSERT_NE(end, nullptr);
+    // The end point's handle lies half outside the editor: pressed on its part inside.
+    const juce::Point<int> handle = end->getScreenBounds().getIntersection(area).getCentre();
+    Drag(handle, {handle.x, area.getCentreY()});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("Macro2_Curve1_Y2") < 0.8; }, 20s)) << Value("Macro2_Curve1_Y2");
+    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), Value("Macro2") * Value("Macro2_Curve1_Y2"), 2e-3);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-curve", {16, 0.01}));
+
+    // A right click on the destination offers "Delete", which frees the slot; the destination
+    // keeps the value it has.
+    const double beforeDelete = Value("Osc1_AMPEGLevel");
     auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 2 Destination 1"));
     ASSERT_NE(selector, nullptr);
     const juce::Point<int> at = selector->getScreenBounds().getCentre();
@@ -171,7 +192,7 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     ChooseMenuEntry(mRoot, selector->BuildDeleteMenu(), "Delete");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
     EXPECT_EQ(selector->GetText(), ParamSelector::kNoTargetText);
-    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
+    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), beforeDelete, 1e-4);
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
 }
