@@ -112,6 +112,28 @@ TEST_F(StepAnimators, ASequencePlaysItsStepsInTurn)
     EXPECT_EQ(std::count(mJournal.mRunning.begin(), mJournal.mRunning.end(), 1), 6) << "one per tick";
 }
 
+// A tutorial starting while the card moves puts it at the end of its path at once; while the
+// tutorial runs a request jumps to its end, after it the card moves again.
+TEST_F(StepAnimators, ATutorialHoldsTheCardAtItsEnds)
+{
+    MultipleStepComponentAnimator* animator = BuildAnimator("");
+    ASSERT_NE(animator, nullptr) << Error();
+    animator->Animate(1);
+    TickAt(*animator, 40);
+    ASSERT_EQ(Drawn(), juce::Point<int>(40, 0));
+    animator->SetTutorialRunning(true);
+    EXPECT_EQ(Drawn(), juce::Point<int>(100, 50)) << "the end of the last step";
+    EXPECT_TRUE(animator->GetRuns().empty());
+    EXPECT_EQ(mJournal.mEnded, 1);
+    animator->Animate(0);
+    EXPECT_EQ(Drawn(), juce::Point<int>(0, 0)) << "back to the start of the first step at once";
+    EXPECT_TRUE(animator->GetRuns().empty());
+    animator->SetTutorialRunning(false);
+    animator->Animate(1);
+    TickAt(*animator, 90);
+    EXPECT_FALSE(animator->GetRuns().empty());
+}
+
 // A second request while the card moves sends it back in the time it has played; a backward
 // request on a resting card plays the steps in reverse.
 TEST_F(StepAnimators, ASecondRequestSendsTheCardBack)

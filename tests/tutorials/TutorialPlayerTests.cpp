@@ -8,6 +8,9 @@
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
 #include "jucecorvanelib/src/Tutorials/TutorialAction.h"
+#include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/common/LogCapture.h"
@@ -44,13 +47,28 @@ public:
     std::vector<std::string> mCalls;
 };
 
+// The preset toolbar's "Tutorials" signal, counted.
+class ToolbarStandIn : public SmartComponent
+{
+public:
+    explicit ToolbarStandIn(const std::string& inName) : SmartComponent(inName)
+    {
+        RegisterSignal("TutoClicked", DeclarativeUI::e_void_void, &mTutoClicked);
+        mTutoClicked.connect([this] { ++mClicks; });
+    }
+    DeclarativeUI::Signal<void()> mTutoClicked;
+    int mClicks = 0;
+};
+
 const std::string kStyles = R"(
     <maintitle font="Inter-SemiBold.ttf" fontsize="16" text-color="FFF2F4F8" text-y="6" text-x="0"/>
     <header font="Inter-SemiBold.ttf" fontsize="13" text-color="FF8F98A8" text-y="4" text-x="0"/>
     <body font="Inter-Regular.ttf" fontsize="13" text-color="FFE6E9EF" text-y="4" text-x="8"/>)";
 
-// A view of two knobs, a recorder, the tutorial's widgets and its action.
-std::string Document(const std::string& inStepBox)
+// A view of two knobs, a recorder, the tutorial's widgets and its action; the extra components
+// and actions, and the action's attributes, go in as they stand.
+std::string Document(const std::string& inStepBox, const std::string& inExtraComponents = {},
+                     const std::string& inActionAttributes = {}, const std::string& inExtraActions = {})
 {
     return R"(<rootnode><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
       <smartcomponent title="Knob A" x="20" y="20" w="60" h="60" bg-color="FF6FB7FF" rounded-corners-size="30"/>
@@ -68,8 +86,10 @@ std::string Document(const std::string& inStepBox)
           </tuto_text_display>
         </zoomablecomponent>)" +
            inStepBox + R"(
-      </smartcomponent>
-    </components><actions><tuto_action title="Tutorial"/></actions></rootnode>)";
+      </smartcomponent>)" +
+           inExtraComponents + R"(
+    </components><actions><tuto_action title="Tutorial" )" +
+           inActionAttributes + "/>" + inExtraActions + "</actions></rootnode>";
 }
 
 const std::string kStepBox = R"(
@@ -79,6 +99,39 @@ const std::string kStepBox = R"(
           <button title="tuto_TextBox_Next" x="114" y="8" w="50" h="24" text="Next" monostable="true" bg-color="FF2E6AB0" text-color="FFFFFFFF"/>
           <button title="tuto_TextBox_Close" x="150" y="0" w="20" h="20" text="x" monostable="true" bg-color="FF323845" text-color="FFE6E9EF"/>
         </smartcomponent>)";
+
+// The greeting's message box.
+const std::string kGreetingPopup = R"(
+      <message-popup title="First Start MessagePopup" x="0" y="0" w="300" h="160" hide="1" bg-color="FF2A2F3A">
+        <label title="First Start MessagePopup Title" x="20" y="10" w="260" h="24" text-color="FFF2F4F8" text-fontsize="16"/>
+        <label title="First Start MessagePopup Title Icon" x="16" y="10" w="24" h="24" text-color="FF6FB7FF" text-font="Corvane.ttf" text-fontsize="18"/>
+        <label title="First Start MessagePopup Message" x="20" y="40" w="260" h="70" text-color="FFC3C9D4" text-fontsize="12" text-multiline="1"/>
+        <button title="First Start MessagePopup Buttons 1" x="170" y="120" w="110" h="28" monostable="true" bg-color="FF2E6AB0" text-color="FFFFFFFF"/>
+        <button title="First Start MessagePopup Buttons 2" x="20" y="120" w="110" h="28" monostable="true" bg-color="FF323845" text-color="FFE6E9EF"/>
+      </message-popup>)";
+
+// Preferences kept as the controller keeps them, and the saves asked for.
+class PreferencesManager : public IPresetManager
+{
+public:
+    PreferencesManager() : IPresetManager(nullptr) {}
+    bool GetPreferenceValue(const std::string& inKey, float& outValue, int32_t inSlot) override
+    {
+        const auto found = mPreferences.find(inKey);
+        if (inSlot != 0 || found == mPreferences.end())
+            return false;
+        outValue = found->second;
+        return true;
+    }
+    void SetPreferenceValue(const std::string& inKey, bool inSaveNow, int32_t inPart, float inValue) override
+    {
+        if (inPart == 0)
+            mPreferences[inKey] = inValue;
+        mSaves += inSaveNow ? 1 : 0;
+    }
+    std::map<std::string, float> mPreferences;
+    int mSaves = 0;
+};
 
 class TutorialPlayer : public Corvane::Test::BuilderTest
 {
@@ -95,7 +148,10 @@ protected:
         mParams[1] = {"Cutoff", {}, 0, 0.0f};
         mParams[2] = {"Shape", {"Saw", "Square", "Pulse", "Double", "Resonant"}, 0};
         mCustomComponents = [](const rapidxml::xml_node<char>& inNode, const std::string& inTitle) -> SmartComponent* {
-            return std::string(inNode.name()) == "recorder" ? new SlotRecorder(inTitle) : nullptr;
+            const std::string name = inNode.name();
+            if (name == "toolbar")
+                return new ToolbarStandIn(inTitle);
+            return name == "recorder" ? new SlotRecorder(inTitle) : nullptr;
         };
         Write("gui_xml/tutorials/01_Basics.xml", R"(<rootnode>
             <category title="Basics"/>
@@ -324,6 +380,146 @@ TEST_F(TutorialPlayer, MalformedWidgetsFailTheBuild)
         EXPECT_FALSE(Build(c.document));
         EXPECT_NE(mBuilder->GetLastError().find(c.message), std::string::npos) << mBuilder->GetLastError();
     }
+}
+
+// The greeting after the first start or an update: which one is due from the preferences and the
+// "launch-first-time" attribute, its texts, where it opens, the preferences it leaves, and a second
+// opening of the view that greets no more.
+TEST_F(TutorialPlayer, TheGreetingIsShownOnceAfterInstallingOrUpdating)
+{
+    const std::string welcome = "Hello! Thank you for installing this Corvane plugin. \n Would you like to take a "
+                                "quick tour of some of its features?";
+    const std::string update = "Hello! This update brings exciting new features and improvements to enhance your "
+                               "musical adventures. \n Would you like a quick tour of the latest features? ";
+    ASSERT_EQ(welcome.size(), 115u);
+    ASSERT_EQ(update.size(), 155u);
+    struct Case
+    {
+        const char* name;
+        std::string attributes;
+        std::map<std::string, float> kept;
+        bool news;
+        std::string title;   // empty: no greeting
+    };
+    const std::vector<Case> cases = {
+        {"first start", R"(launch-first-time="1")", {}, false, "Welcome"},
+        {"first start wins over news", R"(launch-first-time="true")", {}, true, "Welcome"},
+        {"an update with news", "", {}, true, "Thank You For Updating!"},
+        {"no news", "", {}, false, ""},
+        {"welcomed before", R"(launch-first-time="1")", {{"StartTutoOnLaunch", 0.0f}}, false, ""},
+        {"news seen", "", {{"StartNewsTuto", 1.0f}}, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PreferencesManager preferences;
+        preferences.mPreferences = c.kept;
+        mPresetManager = &preferences;
+        std::error_code error;
+        std::filesystem::remove(mFolder + "/gui_xml/tutorials/03_News.xml", error);
+        if (c.news)
+            Write("gui_xml/tutorials/03_News.xml",
+                  R"(<rootnode><screen cond="next" title="What's new" is-news-tuto="1"/></rootnode>)");
+        ASSERT_TRUE(Build(Document(kStepBox, kGreetingPopup, c.attributes))) << mBuilder->GetLastError();
+        auto& popup = dynamic_cast<MessagePopup&>(*Find("First Start MessagePopup"));
+        EXPECT_EQ(popup.isVisible(), !c.title.empty());
+        if (!c.title.empty())
+        {
+            EXPECT_EQ(popup.GetTitle(), c.title);
+            EXPECT_EQ(popup.GetMessageComponent()->GetText(), c.title == "Welcome" ? welcome : update);
+            EXPECT_EQ(Find("First Start MessagePopup Title Icon")->GetText(), "\xEE\xA4\x80");
+            EXPECT_EQ(popup.GetButton(0)->GetText(), "Yes");
+            EXPECT_EQ(popup.GetButton(1)->GetText(), "No");
+            EXPECT_EQ(popup.getPosition(), juce::Point<int>((400 - popup.getWidth()) / 2, (300 - popup.getHeight()) / 2));
+            EXPECT_EQ(preferences.mPreferences, (std::map<std::string, float>{{"StartNewsTuto", 1.0f}, {"StartTutoOnLaunch", 0.0f}}));
+            EXPECT_EQ(preferences.mSaves, 2);
+            // The next opening of the editor greets no more.
+            ASSERT_TRUE(Build(Document(kStepBox, kGreetingPopup, c.attributes)));
+            EXPECT_FALSE(Find("First Start MessagePopup")->isVisible());
+        }
+        else
+            EXPECT_EQ(preferences.mSaves, 0) << "nothing saved without a greeting";
+        mBuilder.reset();
+        mView.reset();
+        mPresetManager = nullptr;
+    }
+}
+
+// A greeting that is due needs its message box; "No" only closes it.
+TEST_F(TutorialPlayer, AGreetingNeedsItsMessageBoxAndNoClosesIt)
+{
+    PreferencesManager preferences;
+    mPresetManager = &preferences;
+    EXPECT_FALSE(Build(Document(kStepBox, "", R"(launch-first-time="1")")));
+    EXPECT_NE(mBuilder->GetLastError().find("Mandatory component First Start MessagePopup not found"), std::string::npos)
+        << mBuilder->GetLastError();
+    EXPECT_EQ(preferences.mPreferences.at("StartTutoOnLaunch"), 1.0f) << "still due at the next opening";
+    EXPECT_EQ(preferences.mSaves, 0);
+
+    mBuilder.reset();
+    mView.reset();
+    ASSERT_TRUE(Build(Document(kStepBox, kGreetingPopup, R"(launch-first-time="1")"))) << mBuilder->GetLastError();
+    mView->setTopLeftPosition(0, 0);
+    mView->addToDesktop(0);
+    mView->setVisible(true);
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    auto& popup = dynamic_cast<MessagePopup&>(*Find("First Start MessagePopup"));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "tutorials", "greeting-welcome"));
+    Click(*popup.GetButton(1));
+    UiSession::RunUntil([&] { return !popup.isVisible(); });
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(Action().GetCurrentTutorialIndex(), -1) << "no tutorial started";
+    mBuilder.reset();
+    mView.reset();
+    mPresetManager = nullptr;
+}
+
+// "Yes" sends the preset toolbar's "Tutorials" signal (which opens the tutorial list); after an
+// update it also starts the news tutorial, after the first start it starts none.
+TEST_F(TutorialPlayer, YesOpensTheTutorialsAndAfterAnUpdateStartsTheNews)
+{
+    Write("gui_xml/tutorials/03_News.xml", R"(<rootnode><screen cond="next" title="What's new" is-news-tuto="1"/></rootnode>)");
+    const std::string toolbar = R"(<toolbar title="ToolbarPreset" x="0" y="0" w="10" h="10"/>)" + kGreetingPopup;
+    for (const bool first : {true, false})
+    {
+        SCOPED_TRACE(first ? "first start" : "update");
+        PreferencesManager preferences;
+        mPresetManager = &preferences;
+        ASSERT_TRUE(Build(Document(kStepBox, toolbar, first ? R"(launch-first-time="1")" : ""))) << mBuilder->GetLastError();
+        auto& popup = dynamic_cast<MessagePopup&>(*Find("First Start MessagePopup"));
+        ASSERT_TRUE(popup.isVisible());
+        popup.OnButtonClicked(popup.GetButton(0));
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(dynamic_cast<ToolbarStandIn&>(*Find("ToolbarPreset")).mClicks, 1);
+        EXPECT_EQ(Action().GetCurrentTutorialIndex(), first ? -1 : Action().GetTutoIdFromName("03_News"));
+        mBuilder.reset();
+        mView.reset();
+        mPresetManager = nullptr;
+    }
+}
+
+// The view's multiple-step animators stand still while a tutorial runs: a request jumps to its
+// end, so the overlay's outlines stay on their components.
+TEST_F(TutorialPlayer, AnimatorsStandStillWhileATutorialRuns)
+{
+    const std::string card = R"(<smartcomponent title="Stage" x="0" y="0" w="400" h="300">
+        <smartcomponent title="Card" x="0" y="240" w="40" h="30" bg-color="FF6FB7FF"/></smartcomponent>)";
+    const std::string animator = R"(<ms-component-animator title="Slide" component="Stage">
+        <smartcomponent title="Card"><step time-ms="100" initial-pos-x="0" initial-pos-y="0.8" initial-width="0.1"
+          initial-height="0.1" final-pos-x="0.5" final-pos-y="0.8" final-width="0.1" final-height="0.1"/></smartcomponent>
+      </ms-component-animator>)";
+    ASSERT_TRUE(Build(Document(kStepBox, card, "", animator))) << mBuilder->GetLastError();
+    auto& slide = dynamic_cast<MultipleStepComponentAnimator&>(*mBuilder->GetAction("Slide"));
+    ASSERT_TRUE(Action().LoadTuto(0));
+    EXPECT_TRUE(slide.IsTutorialRunning());
+    slide.Animate(1);
+    EXPECT_TRUE(slide.GetRuns().empty()) << "no run while the tutorial plays";
+    EXPECT_EQ(Find("Card")->getBoundsInParent().getX(), 200) << "at its end at once";
+    ASSERT_TRUE(Action().CloseTuto());
+    EXPECT_FALSE(slide.IsTutorialRunning());
+    slide.Animate(0);
+    EXPECT_FALSE(slide.GetRuns().empty()) << "it moves again";
 }
 
 TEST(TutorialNames, TitlesAndGroups)

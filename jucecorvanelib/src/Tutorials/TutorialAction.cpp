@@ -13,6 +13,8 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
@@ -30,6 +32,11 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using DeclarativeUI::SmartComponent;
+
+// Preferences of the main view (slot 0) that say whether a greeting is due.
+constexpr const char* kLaunchPreference = "StartTutoOnLaunch";
+constexpr const char* kNewsPreference = "StartNewsTuto";
+constexpr const char* kGreetingPopup = "First Start MessagePopup";
 
 #define TUTO_LOG(origin, ...) \
     CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [" origin "] ", "Tutorials - [" origin "] ", __VA_ARGS__)
@@ -142,6 +149,12 @@ TutorialAction* TutorialAction::Create(const rapidxml::xml_node<char>* inNode, c
                                        IPresetManager* inPresetManager, SShared& ioShared)
 {
     const std::string folder = ioShared.mResourcesFolder + Tutorials::kTutorialsFolder;
+    // The first start's welcome is due once, unless the preferences already say otherwise.
+    const bool launch =
+        XMLUtils::GetBoolAttribute("launch-first-time", inNode, nullptr, false, ioShared.mDoubleConstants);
+    float kept = 0.0f;
+    if (inPresetManager != nullptr && !inPresetManager->GetPreferenceValue(kLaunchPreference, kept, 0))
+        inPresetManager->SetPreferenceValue(kLaunchPreference, false, 0, launch ? 1.0f : 0.0f);
     std::vector<Tutorials::TutorialFile> files;
     Tutorials::ListTutorialFiles(folder, files);
     Tutorials::LoadedTutorials loaded;
@@ -226,6 +239,11 @@ void TutorialAction::onAllGUILoaded()
             if (mCurrentTutorialIndex != -1)
                 CloseTuto();
         });
+    mAnimators.clear();
+    for (const std::string& name : mShared.mActionNames)
+        if (const auto found = mShared.mSignalSources.find(name); found != mShared.mSignalSources.end())
+            if (auto* animator = dynamic_cast<MultipleStepComponentAnimator*>(found->second))
+                mAnimators.push_back(animator);
     ReloadTutorials();
     if (SmartComponent* root = FindComponent(std::string(UIStrings::kRootView)); mFocus != nullptr && root != nullptr)
     {
@@ -234,6 +252,82 @@ void TutorialAction::onAllGUILoaded()
         for (SmartComponent* component : found)
             mFocus->AddTopLevelComponent(component);
     }
+    Greet();
+}
+
+void TutorialAction::Greet()
+{
+    float launch = 0.0f;
+    float news = 0.0f;
+    if (mPresetManager != nullptr)
+    {
+        if (!mPresetManager->GetPreferenceValue(kLaunchPreference, launch, 0))
+            launch = 0.0f;
+        if (!mPresetManager->GetPreferenceValue(kNewsPreference, news, 0))
+            news = 0.0f;
+    }
+    const bool welcome = launch > 0.0f;
+    const bool update = int32_t(news) != 1 && !mNewsTutorialName.empty();
+    if (!welcome && !update)
+        return;
+    auto* popup = Lookup<MessagePopup>(mShared, kGreetingPopup);
+    if (popup == nullptr)
+        throw std::runtime_error(std::string("Mandatory component ") + kGreetingPopup + " not found");
+    popup->SetType(PopupFrame::kInfo);
+    popup->SetTitle(welcome ? "Welcome" : "Thank You For Updating!");
+    if (SmartComponent* icon = popup->FindChild(popup->getName().toStdString() + " Title Icon", true))
+        icon->SetText("\xEE\xA4\x80");
+    popup->SetMessage(welcome ? "Hello! Thank you for installing this Corvane plugin. \n Would you like to take a "
+                                "quick tour of some of its features?"
+                              : "Hello! This update brings exciting new features and improvements to enhance your "
+                                "musical adventures. \n Would you like a quick tour of the latest features? ");
+    popup->SetButton(0, "Yes", [this, welcome, update] {
+        OnGreetingAccepted(welcome, update);
+        return true;
+    }, true, true);
+    popup->SetButton(1, "No", [] { return true; }, true, true);
+    SmartComponent* ancestor = nullptr;
+    for (juce::Component* parent = popup->getParentComponent(); parent != nullptr && ancestor == nullptr;
+         parent = parent->getParentComponent())
+        ancestor = dynamic_cast<SmartComponent*>(parent);
+    // Not in a view yet: the greeting is tried again at the next opening.
+    if (ancestor == nullptr)
+        return;
+    mPresetManager->SetPreferenceValue(kLaunchPreference, true, 0, 0.0f);
+    mPresetManager->SetPreferenceValue(kNewsPreference, true, 0, 1.0f);
+    popup->Open();
+    const juce::Rectangle<int> centred((ancestor->getWidth() - popup->getWidth()) / 2,
+                                       (ancestor->getHeight() - popup->getHeight()) / 2, popup->getWidth(),
+                                       popup->getHeight());
+    popup->setBounds(popup->getParentComponent() == ancestor
+                         ? centred
+                         : popup->getParentComponent()->getLocalArea(ancestor, centred));
+    popup->RecordBoundsInParent(popup->getBounds());
+}
+
+void TutorialAction::OnGreetingAccepted(bool inWelcome, bool inUpdate)
+{
+    // The preset toolbar's "TutoClicked", which its settings menu's "Tutorials" sends too.
+    const auto toolbar = mShared.mSignalSources.find("ToolbarPreset");
+    const DeclarativeUI::SignalInfo* clicked =
+        toolbar == mShared.mSignalSources.end() ? nullptr : toolbar->second->FindSignal("TutoClicked");
+    if (clicked == nullptr || clicked->type != DeclarativeUI::e_void_void)
+        return;
+    (*boost::any_cast<DeclarativeUI::Signal<void()>*>(clicked->value))();
+    if (inWelcome || !inUpdate)
+        return;
+    const int32_t index = GetTutoIdFromName(mNewsTutorialName);
+    if (index != -1 && index != mCurrentTutorialIndex)
+    {
+        CloseTuto();
+        LoadTuto(index);
+    }
+}
+
+void TutorialAction::SetAnimatorsPaused(bool inPaused)
+{
+    for (MultipleStepComponentAnimator* animator : mAnimators)
+        animator->SetTutorialRunning(inPaused);
 }
 
 void TutorialAction::ReloadTutorials()
@@ -414,6 +508,7 @@ bool TutorialAction::LoadTuto(int32_t inIndex)
 {
     mTutoLaunched(1);
     mTutoLaunchedVoid();
+    SetAnimatorsPaused(true);
     mCurrentTutorial = &mTutorials.at(size_t(inIndex));
     mCurrentTutorialIndex = inIndex;
     mSteps = mCurrentTutorial->actions;
@@ -572,6 +667,7 @@ bool TutorialAction::CloseTuto()
     }
     mTutoLaunched(0);
     mTutoClosedVoid();
+    SetAnimatorsPaused(false);
     mCurrentStep = nullptr;
     mSteps.clear();
     if (mMainPanel != nullptr && mFocus != nullptr)

@@ -28,6 +28,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class IPresetManager;
+class MultipleStepComponentAnimator;
 class TutoFocusComponent;
 class TutoListComponent;
 class TutoTextDisplay;
@@ -102,7 +103,10 @@ private:
     bool SendPreSignal(const Tutorials::SignalSend& inSignal);
     void SetParameter(const Tutorials::ParamValue& inValue);
     bool LoadPreset(const std::string& inPreset, const char* inOrigin);
+    // The first-start or update greeting, shown once each (its preferences say when).
     void Greet();
+    void OnGreetingAccepted(bool inWelcome, bool inUpdate);
+    void SetAnimatorsPaused(bool inPaused);
     DeclarativeUI::SmartComponent* FindComponent(const std::string& inName) const;
     void ShowStepBox(const Action& inStep);
 
@@ -122,6 +126,8 @@ private:
     TutoTextDisplay* mTextDisplay = nullptr;
     DeclarativeUI::SmartComponent* mTitleLabel = nullptr;
     ZoomableComponent* mTextViewport = nullptr;
+    // Every multiple-step animator of the view: held still while a tutorial runs.
+    std::vector<MultipleStepComponentAnimator*> mAnimators;
     IPresetManager* mPresetManager = nullptr;
     DeclarativeUI::Signal<void(int)> mTutoLaunched;
     DeclarativeUI::Signal<void()> mTutoLaunchedVoid;

@@ -170,7 +170,7 @@ void MultipleStepComponentAnimator::AnimateComponent(Component& ioComponent, int
     if (inDirection == 0 && mOneWay)
         return;
     const std::vector<AnimationStep>& steps = mSteps[&ioComponent];
-    if (mDisabled)
+    if (mDisabled || mTutorialRunning)
     {
         if (!steps.empty())
             SetStepState(ioComponent, inDirection != 0 ? steps.size() - 1 : 0, inDirection != 0);
@@ -251,6 +251,26 @@ void MultipleStepComponentAnimator::SetStepState(Component& ioComponent, size_t 
     mCurrentSteps[&ioComponent] = inStep;
 }
 
+void MultipleStepComponentAnimator::SetTutorialRunning(bool inRunning)
+{
+    mTutorialRunning = inRunning;
+    if (!inRunning || mRuns.empty())
+        return;
+    for (auto& [component, run] : mRuns)
+    {
+        const std::vector<AnimationStep>& steps = mSteps[component];
+        if (run.mRunning && !steps.empty())
+            SetStepState(*component, run.mDirection != 0 ? steps.size() - 1 : 0, run.mDirection != 0);
+        if (FirstStepDrawsAsImage(*component))
+        {
+            component->SetFrozen(false);
+            component->RepaintPaintedBounds();
+        }
+    }
+    mRuns.clear();
+    Stopped(true);
+}
+
 void MultipleStepComponentAnimator::Stopped(bool inEnded)
 {
     stopTimer();
@@ -261,7 +281,7 @@ void MultipleStepComponentAnimator::Stopped(bool inEnded)
 
 void MultipleStepComponentAnimator::timerCallback()
 {
-    if (mDisabled)
+    if (mDisabled || mTutorialRunning)
     {
         Stopped(true);
         return;

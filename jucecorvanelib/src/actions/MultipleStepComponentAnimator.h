@@ -7,7 +7,8 @@
 // Slots "animate" (int: > 0 forward, else backward), "animateVoid", "interuptVoid"; signals
 // "mscompanim_isrunning" (int), "mscompanim_ended", "mscompanim_direction" (int). A bound
 // "...Position..." parameter asks for a direction, a "...Disable..." one makes requests jump to
-// their end.
+// their end, as do all requests while a tutorial runs (the tutorial's outlines stay on their
+// components).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -84,6 +85,10 @@ public:
     const std::map<Component*, std::vector<AnimationStep>>& GetSteps() const { return mSteps; }
     bool GetDirection() const { return mDirection; }
     bool IsDisabled() const { return mDisabled; }
+    // Set by the tutorial player for the time a tutorial runs; components on their way are put
+    // at the end of their path at once.
+    void SetTutorialRunning(bool inRunning);
+    bool IsTutorialRunning() const { return mTutorialRunning; }
 
 private:
     juce::Rectangle<double> Scaled(const juce::Rectangle<double>& inFractions) const;
@@ -95,6 +100,7 @@ private:
     int32_t mDisableParam = -1;
     int32_t mPositionParam = -1;
     bool mDisabled = false;
+    bool mTutorialRunning = false;
     bool mOneWay = false;
     bool mInitialised = false;
     bool mDirection = false;
