@@ -10,9 +10,11 @@
 #include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/common/LogCapture.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Input.h"
@@ -475,6 +477,48 @@ TEST_F(TutorialPlayer, AGreetingNeedsItsMessageBoxAndNoClosesIt)
     mPresetManager = nullptr;
 }
 
+// The "Routing Help" category follows the host parameter: the host's own tutorial alone, else the
+// one for unknown hosts; "LoadTutoHelp" starts the host's tutorial (and says so), "CloseTutoHelp"
+// closes it.
+TEST_F(TutorialPlayer, RoutingHelpOffersTheTutorialOfTheHost)
+{
+    mParams[3] = {"Host", {"Unknown Host", "Steinberg Cubase 13", "Some Other Host"}, 0};
+    Write("gui_xml/tutorials/Steinberg Cubase.xml",
+          R"(<rootnode><category title="Routing Help"/><screen cond="next" title="Routing in this host"/></rootnode>)");
+    Write("gui_xml/tutorials/Unknown Host.xml", R"(<rootnode><screen cond="next" title="Routing in any host"/></rootnode>)");
+    ASSERT_TRUE(Build(Document(kStepBox, "", R"(param="Host")"))) << mBuilder->GetLastError();
+    EXPECT_EQ(List().GetCategories(), (std::vector<std::string>{"Basics", "Routing Help"}));
+    int helpLaunched = 0;
+    DeclarativeUI::Slots listener;
+    listener.RegisterSlot("Help", DeclarativeUI::e_void_void, std::function<void()>([&] { ++helpLaunched; }));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(Action(), listener).Connect("TutoHelpLaunched", "Help"));
+
+    struct Case
+    {
+        int32_t index;
+        std::string host;
+        std::string listed;
+    };
+    for (const Case& c : {Case{1, "Steinberg Cubase", "Steinberg Cubase"}, Case{2, "Some Other Host", "Unknown Host"},
+                          Case{0, "Unknown Host", "Unknown Host"}})
+    {
+        SCOPED_TRACE(c.host);
+        mBuilder->mParams[3].mIndex = c.index;
+        Action().ParameterValueChanged(3);
+        EXPECT_EQ(Action().GetHostTutorialName(), c.host);
+        EXPECT_NE(List().FindEntry(c.listed), nullptr);
+        EXPECT_EQ(List().FindEntry(c.listed == "Unknown Host" ? "Steinberg Cubase" : "Unknown Host"), nullptr)
+            << "one tutorial only";
+    }
+    mBuilder->mParams[3].mIndex = 1;
+    Action().ParameterValueChanged(3);
+    ASSERT_TRUE(Corvane::Test::CallSlot<void()>(Action(), "LoadTutoHelp"));
+    EXPECT_EQ(Action().GetCurrentTutorialIndex(), Action().GetTutoIdFromName("Steinberg Cubase"));
+    EXPECT_EQ(helpLaunched, 1);
+    ASSERT_TRUE(Corvane::Test::CallSlot<void()>(Action(), "CloseTutoHelp"));
+    EXPECT_EQ(Action().GetCurrentTutorialIndex(), -1);
+}
+
 // "Yes" sends the preset toolbar's "Tutorials" signal (which opens the tutorial list); after an
 // update it also starts the news tutorial, after the first start it starts none.
 TEST_F(TutorialPlayer, YesOpensTheTutorialsAndAfterAnUpdateStartsTheNews)
@@ -522,6 +566,47 @@ TEST_F(TutorialPlayer, AnimatorsStandStillWhileATutorialRuns)
     EXPECT_FALSE(slide.GetRuns().empty()) << "it moves again";
 }
 
+// Under a scrolling view the overlay undarkens only what shows of a focus component; a side panel
+// stays undarkened without an outline; a keyboard is darkened through its own fill while the
+// overlay shows and gets its colour back after.
+TEST_F(TutorialPlayer, TheOverlayFollowsAScrollingViewASidePanelAndAKeyboard)
+{
+    Write("gui_xml/tutorials/03_Deep.xml", R"(<rootnode><screen cond="next" title="Deep" components="Deep Knob"/></rootnode>)");
+    std::string document = Document(kStepBox);
+    document.replace(document.find("<tuto_focus_component"), 0, R"(
+      <zoomablecomponent title="Panel View" x="0" y="100" w="200" h="100" attached_comp="Panel Content" zooming="0">
+        <smartcomponent title="Panel Content" x="0" y="0" w="200" h="300" bg-color="FF20242C" check-bounds="0">
+          <smartcomponent title="Deep Knob" x="20" y="150" w="60" h="60" bg-color="FF6FB7FF" rounded-corners-size="30"/>
+        </smartcomponent>
+      </zoomablecomponent>
+      <smartcomponent title="SidePanel Tabs Container" x="100" y="240" w="60" h="40" bg-color="FF3A4150"/>
+      <smartcomponent title="Keyboard" x="0" y="280" w="200" h="20" bg-color="FF336699"/>
+      )");
+    document.replace(document.find(R"(focus-color="FFFFD24A")"), std::string_view(R"(focus-color="FFFFD24A")").size(), R"(focus-color="FFFFD24A" viewport="Panel View")");
+    ASSERT_TRUE(Build(document)) << mBuilder->GetLastError();
+    mView->setTopLeftPosition(0, 0);
+    mView->addToDesktop(0);
+    mView->setVisible(true);
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    auto& view = dynamic_cast<ZoomableComponent&>(*Find("Panel View"));
+    view.GetViewport().setViewPosition(0, 180);
+    const auto keyboardFill = [this] { return Find("Keyboard")->GetDrawable().mBackground.GetColour(); };
+    ASSERT_EQ(keyboardFill(), juce::Colour(0xff336699));
+
+    ASSERT_TRUE(Action().LoadTuto(Action().GetTutoIdFromName("03_Deep")));
+    // The knob lies at 70..130 on the view's scale, of which 100..130 shows.
+    EXPECT_TRUE(Focus().GetFocusRects().containsRectangle({20, 100, 60, 30}));
+    EXPECT_TRUE(Focus().GetDarkRects().containsRectangle({20, 70, 60, 30}));
+    EXPECT_FALSE(Focus().GetDarkRects().intersectsRectangle({100, 240, 60, 40})) << "the side panel stays usable";
+    EXPECT_FALSE(Focus().GetOutlinePath().getBounds().intersects(juce::Rectangle<float>(101.0f, 241.0f, 58.0f, 38.0f))) << "without an outline";
+    EXPECT_EQ(keyboardFill(), juce::Colour(0x64000000));
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*mView), "tutorials", "focus-in-scrolled-view"));
+
+    ASSERT_TRUE(Action().CloseTuto());
+    EXPECT_EQ(keyboardFill(), juce::Colour(0xff336699));
+}
+
 TEST(TutorialNames, TitlesAndGroups)
 {
     const std::vector<std::pair<std::string, std::string>> titles = {
@@ -567,4 +652,15 @@ TEST(TutorialFocusGeometry, OutlinesAndEdges)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TutoFocusComponent::InsetAtEdges(c.rect, 100, 100), c.expected) << c.rect.toString();
+
+    // The L drawn as one closed path of six corners, each rounded: the corner points are cut off.
+    const juce::Path rounded = TutoFocusComponent::RoundedOutline(lines);
+    int subPaths = 0;
+    for (juce::Path::Iterator it(rounded); it.next();)
+        subPaths += it.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
+    EXPECT_EQ(subPaths, 1);
+    EXPECT_EQ(rounded.getBounds(), juce::Rectangle<float>(0.0f, 0.0f, 20.0f, 20.0f));
+    EXPECT_FALSE(rounded.contains(0.5f, 0.5f));
+    EXPECT_TRUE(rounded.contains(5.0f, 10.0f));
+    EXPECT_FALSE(rounded.contains(15.0f, 5.0f)) << "the L's notch";
 }

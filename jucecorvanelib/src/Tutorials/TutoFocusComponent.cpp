@@ -89,10 +89,27 @@ TutoFocusComponent::~TutoFocusComponent()
         component->RemoveListener(this);
     for (SmartComponent* component : mTopLevelComponents)
         component->RemoveListener(this);
+    if (mSidePanel != nullptr)
+        mSidePanel->RemoveListener(this);
+    if (mKeyboard != nullptr)
+        mKeyboard->RemoveListener(this);
 }
 
 void TutoFocusComponent::UpdateAfterChildrenLoading()
 {
+    const auto shared = [this](const char* inName) -> SmartComponent* {
+        const auto found = mShared.mSharedComponents.find(inName);
+        return found == mShared.mSharedComponents.end() ? nullptr : found->second;
+    };
+    mSidePanel = shared("SidePanel Tabs Container");
+    if (mSidePanel != nullptr)
+        mSidePanel->AddListener(this);
+    mKeyboard = shared("Keyboard");
+    if (mKeyboard != nullptr)
+    {
+        mKeyboard->AddListener(this);
+        mKeyboardColour = mKeyboard->GetDrawable().mBackground.GetColour();
+    }
     mFont = AFont::GetInstance()->GetFont(kFontInterRegular);
     const float brightness = float(std::max({mFocusColour.getRed(), mFocusColour.getGreen(), mFocusColour.getBlue()})) / 255.0f;
     mTextColour = brightness > 0.9f ? juce::Colours::black : juce::Colours::white;
@@ -189,20 +206,64 @@ void TutoFocusComponent::AddFocusRect(juce::Rectangle<int> inRect)
         mFocusRects.add(inset);
 }
 
-void TutoFocusComponent::PlaceZones()
+void TutoFocusComponent::PlaceZones(Zones& ioRecords, bool inFollowScroll)
 {
-    for (auto& zone : mZones)
+    juce::Component* overlayParent = getParentComponent();
+    for (auto& record : ioRecords)
     {
-        zone.placedBounds = zone.scaledBounds;
-        if (zone.parent.empty() || zone.parentComponent == nullptr || getParentComponent() == nullptr)
+        if (record.parent.empty() || record.parentComponent == nullptr || overlayParent == nullptr)
             continue;
-        // Placed below the parent's top by the zone's offset, cut at the parent's bottom.
-        const juce::Component* parent = zone.parentComponent;
-        const int top = getLocalPoint(parent, juce::Point<int>()).getY();
-        const int bottom = getLocalPoint(parent, juce::Point<int>(0, parent->getHeight())).getY();
-        zone.placedBounds.y = top + int(std::lround(mLastScale * float(zone.offsetY)));
-        if (zone.placedBounds.y + zone.placedBounds.h > bottom)
-            zone.placedBounds.h = std::max(bottom - zone.placedBounds.y, 0);
+        const juce::Component* parent = record.parentComponent;
+        Tutorials::Bounds& placed = record.placedBounds;
+        int bottom = 0;
+        if (auto* zoomable = dynamic_cast<ZoomableComponent*>(record.parentComponent))
+        {
+            const juce::Component* content = zoomable->GetViewport().getViewedComponent();
+            const int c = content != nullptr ? content->getY() : 0;
+            if (inFollowScroll)
+                placed.y += c;
+            const juce::Component* zoomableParent = zoomable->getParentComponent();
+            const auto inOverlay = [&](juce::Point<int> inPoint) {
+                return zoomableParent != nullptr ? getLocalPoint(zoomableParent, inPoint) : inPoint;
+            };
+            if (content != nullptr)
+            {
+                const int py = content->getLocalPoint(overlayParent, juce::Point<int>(placed.x, placed.y)).getY();
+                // Above the visible part: only what shows of it stays.
+                if (py + c < 0)
+                {
+                    placed.y = inOverlay(zoomable->getPosition()).getY();
+                    placed.h += py - std::abs(c);
+                }
+            }
+            bottom = inOverlay(juce::Point<int>(zoomable->getX(), zoomable->getBottom())).getY();
+        }
+        else
+        {
+            placed.y = getLocalPoint(parent, juce::Point<int>()).getY() + int(std::lround(mLastScale * float(record.offsetY)));
+            bottom = getLocalPoint(parent, juce::Point<int>(0, parent->getHeight())).getY();
+        }
+        if (placed.y + placed.h > bottom)
+            placed.h = std::max(bottom - placed.y, 0);
+        if (record.id.empty())
+            continue;
+        const auto tips = mTooltips.find(record.id);
+        if (tips == mTooltips.end())
+            continue;
+        const int half = int(mTitleHeight * 0.5f);
+        for (auto& tooltip : tips->second)
+        {
+            tooltip.parent = record.parent;
+            if (tooltip.hasNoCoords)
+            {
+                tooltip.scaledBounds.y = placed.y - (tooltip.scaledBounds.h + half);
+                if (tooltip.scaledBounds.y < 0)
+                    tooltip.scaledBounds.y = placed.y + half + placed.h;
+                continue;
+            }
+            const int d = int(std::lround(mLastScale * float(record.bounds.y - tooltip.bounds.y)));
+            tooltip.scaledBounds.y = d >= 0 ? placed.y - d : placed.y + (placed.h - record.scaledBounds.h) - d;
+        }
     }
 }
 
@@ -214,9 +275,28 @@ void TutoFocusComponent::UpdateFocus()
     mTitleHeight = 40.0f * mLastScale;
     mTextHeight = 34.0f * mLastScale;
     mFocusRects.clear();
+    Zones pieces;
     for (SmartComponent* component : mFocusComponents)
-        if (component->isVisible() && component->isShowing())
-            AddFocusRect(getLocalArea(component, component->getLocalBounds()));
+    {
+        if (!component->isVisible() || !component->isShowing())
+            continue;
+        const std::string name = component->getName().toStdString();
+        auto container = mContainerByName.find(name);
+        if (container == mContainerByName.end())
+            container = mContainerByName.emplace(name, mViewport).first;
+        Tutorials::Zone piece;
+        piece.bounds = piece.scaledBounds = piece.placedBounds =
+            ToBounds(getLocalArea(component, component->getLocalBounds()));
+        if (container->second != nullptr)
+        {
+            piece.parent = container->second->getName().toStdString();
+            piece.parentComponent = container->second;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    PlaceZones(pieces, false);
+    for (const auto& piece : pieces)
+        AddFocusRect(ToRect(piece.placedBounds));
     mLockHover = false;
     for (SmartComponent* component : mTopLevelComponents)
         if (component->isVisible() && component->isShowing())
@@ -224,7 +304,9 @@ void TutoFocusComponent::UpdateFocus()
             AddFocusRect(getLocalArea(component, component->getLocalBounds()));
             mShowTooltips = mLockHover = true;
         }
-    PlaceZones();
+    for (auto& zone : mZones)
+        zone.placedBounds = zone.scaledBounds;
+    PlaceZones(mZones, true);
     const int scroll = mViewport != nullptr ? mViewport->GetViewport().getViewPositionY() : 0;
     for (auto& zone : mZones)
         if (zone.parent.empty())
@@ -240,6 +322,10 @@ void TutoFocusComponent::UpdateFocus()
         AddFocusRect(ToRect(zone.placedBounds));
     mFocusRects.consolidate();
     mOutline = TraceOutline(mFocusRects);
+    mOutlinePath = RoundedOutline(mOutline);
+    // The side panel stays usable, without an outline.
+    if (mSidePanel != nullptr && mSidePanel->isShowing())
+        mFocusRects.add(getLocalArea(mSidePanel, mSidePanel->getLocalBounds()));
     mDarkRects.clear();
     if (getWidth() > 0 && getHeight() > 0)
         mDarkRects.add(getLocalBounds());
@@ -286,22 +372,65 @@ std::vector<juce::Line<float>> TutoFocusComponent::TraceOutline(const juce::Rect
     return lines;
 }
 
+juce::Path TutoFocusComponent::RoundedOutline(const std::vector<juce::Line<float>>& inLines)
+{
+    juce::Path path;
+    std::vector<bool> used(inLines.size(), false);
+    for (size_t first = 0; first < inLines.size(); ++first)
+    {
+        if (used[first])
+            continue;
+        used[first] = true;
+        std::vector<juce::Point<float>> corners{inLines[first].getStart(), inLines[first].getEnd()};
+        const juce::Point<float> start = corners.front();
+        for (bool extended = true; extended && corners.back() != start;)
+        {
+            extended = false;
+            for (size_t next = 0; next < inLines.size() && !extended; ++next)
+            {
+                if (used[next])
+                    continue;
+                const juce::Line<float>& line = inLines[next];
+                if (line.getStart() != corners.back() && line.getEnd() != corners.back())
+                    continue;
+                used[next] = true;
+                extended = true;
+                const juce::Point<float> far = line.getStart() == corners.back() ? line.getEnd() : line.getStart();
+                // Pieces of one straight edge make no corner.
+                const juce::Point<float> before = corners[corners.size() - 2];
+                const juce::Point<float> at = corners.back();
+                if ((before.x == at.x && at.x == far.x) || (before.y == at.y && at.y == far.y))
+                    corners.back() = far;
+                else
+                    corners.push_back(far);
+            }
+        }
+        if (corners.back() == start)
+            corners.pop_back();
+        if (corners.size() > 2)
+        {
+            const juce::Point<float> last = corners.back(), second = corners[1];
+            const juce::Point<float> origin = corners.front();
+            // The start may lie in the middle of an edge.
+            if ((last.x == origin.x && origin.x == second.x) || (last.y == origin.y && origin.y == second.y))
+                corners.erase(corners.begin());
+        }
+        if (corners.size() < 3)
+            continue;
+        path.startNewSubPath(corners.front());
+        for (size_t i = 1; i < corners.size(); ++i)
+            path.lineTo(corners[i]);
+        path.closeSubPath();
+    }
+    return path.createPathWithRoundedCorners(5.0f);
+}
+
 void TutoFocusComponent::PaintContent(juce::Graphics& g)
 {
     g.setColour(mMaskColour);
     g.fillRectList(mDarkRects);
     g.setColour(mFocusColour);
-    for (const juce::Line<float>& line : mOutline)
-    {
-        // Square ends, so that the sides of a corner meet.
-        const bool horizontal = line.getStartY() == line.getEndY();
-        const float x0 = std::min(line.getStartX(), line.getEndX()), x1 = std::max(line.getStartX(), line.getEndX());
-        const float y0 = std::min(line.getStartY(), line.getEndY()), y1 = std::max(line.getStartY(), line.getEndY());
-        if (horizontal)
-            g.fillRect(juce::Rectangle<float>(x0 - 1.5f, y0 - 1.5f, x1 - x0 + 3.0f, 3.0f));
-        else
-            g.fillRect(juce::Rectangle<float>(x0 - 1.5f, y0 - 1.5f, 3.0f, y1 - y0 + 3.0f));
-    }
+    g.strokePath(mOutlinePath, juce::PathStrokeType(3.0f));
     g.setFont(mFont.withHeight(mTitleHeight));
     for (const auto& zone : mZones)
     {
@@ -401,6 +530,22 @@ void TutoFocusComponent::visibilityChanged()
 {
     OpenGLRenderedSmartComponent::visibilityChanged();
     mAppliedScroll = 0;
+    if (mKeyboard == nullptr)
+        return;
+    // The keyboard is darkened through its own fill (it draws over the overlay's mask).
+    FilledDrawable& fill = mKeyboard->GetDrawable().mBackground;
+    const juce::Colour wanted = isVisible() ? mMaskColour : mKeyboardColour;
+    if (!fill.GetOwnColour().has_value() || *fill.GetOwnColour() != wanted)
+        fill.SetColour(wanted);
+}
+
+void TutoFocusComponent::onSmartComponentResized(SmartComponent* inComponent)
+{
+    if (inComponent != mSidePanel || mSidePanel == nullptr)
+        return;
+    mAppliedScroll = 0;
+    UpdateScale();
+    triggerAsyncUpdate();
 }
 
 bool TutoFocusComponent::onSmartComponentVisibilityChanged(SmartComponent*, bool)
@@ -414,6 +559,10 @@ void TutoFocusComponent::onSmartComponentDestroyed(SmartComponent* inComponent)
 {
     mFocusComponents.erase(inComponent);
     mTopLevelComponents.erase(inComponent);
+    if (inComponent == mSidePanel)
+        mSidePanel = nullptr;
+    if (inComponent == mKeyboard)
+        mKeyboard = nullptr;
 }
 
 } // namespace Corvane::JuceCorvaneLib

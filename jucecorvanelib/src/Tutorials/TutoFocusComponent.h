@@ -4,7 +4,10 @@
 // its zones and any open popup), outlines them in the focus colour ("focus-color", yellow by
 // default), draws each zone's id in a badge at its corner and the tooltips of the zone under the
 // mouse, lets clicks through only where it does not darken, and hands the wheel to the main
-// scrolling view ("viewport", a zoomable component, whose scrolling it follows). It is drawn
+// scrolling view ("viewport", a zoomable component, whose scrolling it follows; focus components
+// and zones inside a scrolling view are cut to what of them shows). The outline has rounded
+// corners. A "SidePanel Tabs Container" stays undarkened without an outline; a "Keyboard" is
+// darkened through its own fill colour while the overlay shows. It is drawn
 // through the view's OpenGL texture when the view has a context and painted by the toolkit
 // otherwise; both show the same.
 // Slot "ViewportScrolled" (int, ignored): the geometry follows the viewport.
@@ -51,6 +54,8 @@ public:
     const juce::RectangleList<int>& GetFocusRects() const { return mFocusRects; }
     const juce::RectangleList<int>& GetDarkRects() const { return mDarkRects; }
     const std::vector<juce::Line<float>>& GetOutline() const { return mOutline; }
+    // The outline as drawn: one closed path a cluster of rectangles, corners rounded.
+    const juce::Path& GetOutlinePath() const { return mOutlinePath; }
     const Zones& GetZones() const { return mZones; }
     juce::Colour GetFocusColour() const { return mFocusColour; }
     juce::Colour GetTextColour() const { return mTextColour; }
@@ -62,6 +67,8 @@ public:
     static std::vector<juce::Line<float>> TraceOutline(const juce::RectangleList<int>& inRects);
     // Rectangles at the overlay's edges are pulled 4 pixels in, so that their outline shows.
     static juce::Rectangle<int> InsetAtEdges(juce::Rectangle<int> inRect, int inWidth, int inHeight);
+    // The edges chained into closed sub-paths with their corners rounded (radius 5).
+    static juce::Path RoundedOutline(const std::vector<juce::Line<float>>& inLines);
 
     void UpdateAfterChildrenLoading() override;
     void PaintContent(juce::Graphics& g) override;
@@ -72,13 +79,17 @@ public:
 
     bool onSmartComponentVisibilityChanged(DeclarativeUI::SmartComponent*, bool) override;
     void onSmartComponentMoved(DeclarativeUI::SmartComponent*) override { triggerAsyncUpdate(); }
+    void onSmartComponentResized(DeclarativeUI::SmartComponent* inComponent) override;
     void onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent) override;
 
 private:
     void handleAsyncUpdate() override { UpdateFocus(); }
     void UpdateScale();
     Tutorials::Bounds Scaled(const Tutorials::Bounds& inBounds) const;
-    void PlaceZones();
+    // Each record with a parent placed below the parent's top (by its offset) or, in a scrolling
+    // view, where the view shows it, and cut at the parent's or the view's bottom; the tooltips
+    // of a placed zone follow it.
+    void PlaceZones(Zones& ioRecords, bool inFollowScroll);
     void AddFocusRect(juce::Rectangle<int> inRect);
     juce::Component* FindByName(const std::string& inName) const;
 
@@ -94,6 +105,12 @@ private:
     Zones mZones;
     Tooltips mTooltips;
     std::vector<juce::Line<float>> mOutline;
+    juce::Path mOutlinePath;
+    // For each focus component (by name) the scrolling view that cuts it, taken on first sight.
+    std::unordered_map<std::string, juce::Component*> mContainerByName;
+    DeclarativeUI::SmartComponent* mSidePanel = nullptr;
+    DeclarativeUI::SmartComponent* mKeyboard = nullptr;
+    juce::Colour mKeyboardColour;
     float mLastScale = 1.0f;
     float mTitleHeight = 40.0f;
     float mTextHeight = 34.0f;
