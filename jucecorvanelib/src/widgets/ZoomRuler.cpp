@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/ZoomRuler.h"
 
+#include "jucecorvanelib/src/widgets/RulerLabel.h"
+
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -28,17 +30,6 @@ constexpr ScaleSteps kZoomRulerSteps[] = {
     {1000.0f, 500.0f, 1000.0f}, {2000.0f, 1000.0f, 1000.0f},
 };
 
-std::string ZoomRulerLabel(float inValue)
-{
-    char text[16];
-    if (std::floor(inValue) == inValue)
-        std::snprintf(text, sizeof text, "%.f", double(inValue));
-    else if (std::fmod(inValue, 0.25f) == 0.0f)
-        std::snprintf(text, sizeof text, "%.2f", double(inValue));
-    else
-        std::snprintf(text, sizeof text, "%.3f", double(inValue));
-    return text;
-}
 } // namespace
 
 ZoomRuler* ZoomRuler::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared)
@@ -203,7 +194,7 @@ void ZoomRuler::PaintContent(juce::Graphics& g)
         int length = int(0.6f * float(q));
         if (labelled)
         {
-            g.drawFittedText(ZoomRulerLabel(v), x - lw / 2, q, lw, labelHeight, juce::Justification::centred, 1);
+            g.drawFittedText(RulerLabel(v), x - lw / 2, q, lw, labelHeight, juce::Justification::centred, 1);
             length = q;
         }
         if (length > 0)

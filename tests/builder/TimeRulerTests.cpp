@@ -1,0 +1,177 @@
+// The time ruler built from a test GUI document: its zoom limits and slots, the window it
+// announces, its refusals, and on the private X server its drags with the X server's pointer
+// (a dead zone, then zoom about the pressed point; sideways scroll) and the double-click reset.
+
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/widgets/TimeRuler.h"
+#include "tests/builder/BuilderTestSupport.h"
+#include "tests/builder/SlotCalls.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace Corvane::Test
+{
+namespace
+{
+using namespace JuceCorvaneLib;
+
+// A ruler in a strip of 360 px, the strip its viewport; its band is the top 30 px of 40.
+std::string Document(const std::string& inAttributes)
+{
+    return R"(<gui><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
+      <smartcomponent title="Strip" x="20" y="40" w="360" h="40" bg-color="FF262B35">
+        <timeruler title="Ruler" x="0" y="0" w="360" h="40" bg-color="FF2E3440"
+          fg-color="FFD8DEE9" text-color="FFD8DEE9" text-fontsize="11" )" +
+           inAttributes + R"(/>
+      </smartcomponent></components></gui>)";
+}
+
+// What the ruler announces.
+struct WindowRecorder : DeclarativeUI::Slots
+{
+    WindowRecorder()
+    {
+        RegisterSlot("Window", DeclarativeUI::e_void_double_double, std::function<void(double, double)>([this](double v, double s) {
+                         mWindows.emplace_back(v, s);
+                     }));
+    }
+    std::vector<std::pair<double, double>> mWindows;
+};
+
+class TimeRulerTest : public BuilderTest
+{
+public:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+
+protected:
+    TimeRuler& Ruler() const { return dynamic_cast<TimeRuler&>(*Find("Ruler")); }
+    void Listen()
+    {
+        ASSERT_TRUE(DeclarativeUI::SignalConnector(Ruler(), mRecorder).Connect("ZoomChanged", "Window"));
+        mRecorder.mWindows.clear();
+    }
+    // The time under a point of the strip.
+    double TimeAt(int inStripX) const
+    {
+        return double(inStripX - Ruler().getX()) / double(Ruler().getWidth()) * double(Ruler().GetMaxTime());
+    }
+    WindowRecorder mRecorder;
+};
+
+TEST_F(TimeRulerTest, SlotsAndLimitsKeepTheWindowInsideTheAxis)
+{
+    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" default_zoom="2")"))) << mBuilder->GetLastError();
+    Listen();
+    struct Case
+    {
+        double fraction;
+        float zoom;
+    };
+    for (const Case& c : {Case{0.0, 2.0f}, Case{0.5, 1.0f / float(0.5 * double(1.05f))}, Case{1.0, 1.0f}, Case{-1.0, 2.0f}})
+    {
+        SCOPED_TRACE(c.fraction);
+        ASSERT_TRUE(CallSlot<void(double)>(Ruler(), "AutoZoom", c.fraction));
+        EXPECT_FLOAT_EQ(Ruler().GetZoom(), c.zoom);
+        EXPECT_EQ(Ruler().getX(), 0);
+        EXPECT_EQ(Ruler().getWidth(), int(360.0f * c.zoom));
+        ASSERT_FALSE(mRecorder.mWindows.empty());
+        EXPECT_DOUBLE_EQ(mRecorder.mWindows.back().first, 1.0 / double(c.zoom));
+        EXPECT_DOUBLE_EQ(mRecorder.mWindows.back().second, 0.0);
+    }
+    // A window from outside is taken without an echo.
+    mRecorder.mWindows.clear();
+    ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 0.25, 0.5)));
+    EXPECT_FLOAT_EQ(Ruler().GetZoom(), 4.0f);
+    EXPECT_EQ(Ruler().getWidth(), 1440);
+    EXPECT_EQ(Ruler().getX(), -720);
+    EXPECT_TRUE(mRecorder.mWindows.empty());
+    // Beyond the end it stops at the end.
+    ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 0.25, 0.9)));
+    EXPECT_EQ(Ruler().getX(), 360 - 1440);
+
+    // The shortest label interval bounds the zoom, also after the axis grows.
+    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" min-time-interval="0.5")")));
+    EXPECT_EQ(Ruler().GetMaxZoomFactor(), 20);
+    ASSERT_TRUE(CallSlot<void(double)>(Ruler(), "SetMaxValue", 40.0));
+    EXPECT_EQ(Ruler().GetMaxZoomFactor(), 80);
+    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" min-time-interval="20")")));
+    EXPECT_EQ(Ruler().GetMaxZoomFactor(), 1);
+    ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 0.1, 0.0)));
+    EXPECT_FLOAT_EQ(Ruler().GetZoom(), 1.0f);
+
+    // Label intervals: the list given, or the default one for a text that is no list.
+    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" specific-zoom-levels="0.5, 2,10")")));
+    EXPECT_EQ(Ruler().GetMarkerIntervals(), (std::vector<float>{0.5f, 2.0f, 10.0f}));
+    EXPECT_EQ(Ruler().ChooseIntervals(36.0f, 60.0f), (std::pair<float, float>{2.0f, 10.0f}));
+    EXPECT_EQ(Ruler().ChooseIntervals(1.0f, 60.0f), (std::pair<float, float>{1.0f, 1.0f}));
+    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" specific-zoom-levels="fast")")));
+    EXPECT_EQ(Ruler().GetMarkerIntervals().size(), 10u);
+}
+
+TEST_F(TimeRulerTest, ADocumentWithoutItsAxisIsRefused)
+{
+    struct Case
+    {
+        std::string attributes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {R"(ruler_height="30")", "Time Ruler - undefined max time value"},
+        {"", "Time Ruler - undefined max time value"},
+        {R"(max_time="10")", "Time Ruler - undefined ruler height"},
+        {R"(ruler_height="30" max_time="10" max-zoom-factor="8" min-time-interval="1")",
+         "TimeRuler 'Ruler': max-zoom-factor and min-time-interval are mutually exclusive."},
+        {R"(ruler_height="30" max_time="10" zoom_reset="maybe")", "zoom_reset"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_FALSE(Build(Document(c.attributes)));
+        EXPECT_NE(mBuilder->GetLastError().find(c.message), std::string::npos) << mBuilder->GetLastError();
+    }
+}
+
+// With the X server's pointer: a drag down in the band zooms in about the pressed point once it
+// has left the dead zone, a drag to the left shows a later part, a double click shows the whole
+// axis again; each step is announced.
+TEST_F(TimeRulerTest, DragsZoomAboutThePressedPointAndScroll)
+{
+    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" zoom_reset="1")"))) << mBuilder->GetLastError();
+    ShowOnScreen();
+    Listen();
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "builder", "time-ruler"));
+
+    // Half the band (15 px) changes nothing.
+    PointerGesture(DragPoints(Ruler(), {90, 10}, {90, 22}));
+    EXPECT_FLOAT_EQ(Ruler().GetZoom(), 1.0f);
+
+    const double pressedTime = TimeAt(90);
+    PointerGesture(DragPoints(Ruler(), {90, 10}, {90, 90}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Ruler().GetZoom() > 1.2f; }, std::chrono::seconds(5)));
+    EXPECT_NEAR(TimeAt(90), pressedTime, 10.0 * 2.0 / double(Ruler().getWidth())) << "the pressed time stays put";
+    EXPECT_NEAR(mRecorder.mWindows.back().first, 1.0 / double(Ruler().GetZoom()), 1e-6);
+    const float zoomed = Ruler().GetZoom();
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "builder", "time-ruler-zoomed"));
+
+    const int before = Ruler().getX();
+    const juce::Point<int> from = Ruler().getLocalPoint(Find("Strip"), juce::Point<int>(300, 10));
+    PointerGesture(DragPoints(Ruler(), from, from - juce::Point<int>(160, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Ruler().getX() < before - 100; }, std::chrono::seconds(5)));
+    EXPECT_FLOAT_EQ(Ruler().GetZoom(), zoomed) << "a sideways drag only scrolls";
+    EXPECT_GT(mRecorder.mWindows.back().second, 0.0);
+    EXPECT_GE(Ruler().getX(), 360 - Ruler().getWidth());
+
+    const juce::Point<int> at = Ruler().localPointToGlobal(Ruler().getLocalPoint(Find("Strip"), juce::Point<int>(180, 10)));
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Ruler().GetZoom() == 1.0f; }, std::chrono::seconds(5)));
+    EXPECT_EQ(Ruler().getX(), 0);
+    EXPECT_EQ(mRecorder.mWindows.back(), (std::pair<double, double>{1.0, 0.0}));
+}
+
+} // namespace
+} // namespace Corvane::Test
