@@ -3,6 +3,7 @@
 // (a dead zone, then zoom about the pressed point; sideways scroll) and the double-click reset.
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/SlotCalls.h"
@@ -171,6 +172,102 @@ TEST_F(TimeRulerTest, DragsZoomAboutThePressedPointAndScroll)
     ASSERT_TRUE(UiSession::RunUntil([&] { return Ruler().GetZoom() == 1.0f; }, std::chrono::seconds(5)));
     EXPECT_EQ(Ruler().getX(), 0);
     EXPECT_EQ(mRecorder.mWindows.back(), (std::pair<double, double>{1.0, 0.0}));
+}
+
+// A synced ruler in the same strip; the element's attributes and children as given.
+std::string SyncedDocument(const std::string& inAttributes, const std::string& inChildren = {})
+{
+    return R"(<gui><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
+      <smartcomponent title="Strip" x="20" y="40" w="360" h="80" bg-color="FF262B35">
+        <syncedtimeruler title="Ruler" x="0" y="0" w="360" h="80" ruler_height="30" bg-color="FF2E3440"
+          fg-color="FF88C0D0" text-color="FFD8DEE9" text-fontsize="11" marker-text-color="FFD8DEE9" )" +
+           inAttributes + ">" + inChildren + R"(</syncedtimeruler>
+      </smartcomponent></components></gui>)";
+}
+
+TEST(SyncedTimeRulerSteps, LevelsAndLabels)
+{
+    struct Case
+    {
+        int32_t resolution, step, level;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {4, 0, 0, "1"},      {4, 5, 1, "2.2"},     {6, 6, 0, "2"},      {6, 3, 1, ""},      {8, 2, 1, "1.2"},
+        {8, 3, 2, ""},       {12, 13, 3, "2.1.2"}, {16, 5, 3, "1.2.2"}, {16, 4, 1, "1.2"},  {24, 1, 4, ""},
+        {24, 2, 3, "1.1.2"}, {32, 34, 3, "2.1.2"}, {32, 33, 4, ""},     {32, 8, 1, "1.2"},  {5, 3, 4, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.resolution) + " " + std::to_string(c.step));
+        EXPECT_EQ(SyncedTimeRuler::StepLevel(c.step, c.resolution), c.level);
+        EXPECT_EQ(SyncedTimeRuler::FormatBarBeatLabel(c.step, c.resolution), c.label);
+    }
+}
+
+// The three kinds from one element: a fixed grid (every fourth bar labelled when bars are dense),
+// one whose parameter picks the resolution and keeps the length in bars, one whose first
+// parameter switches between the grid and the free axis; and the refusals.
+TEST_F(TimeRulerTest, SyncedRulersFollowTheirGridAndParameters)
+{
+    ASSERT_TRUE(Build(SyncedDocument(R"(length="256" resolution="16")"))) << mBuilder->GetLastError();
+    auto* fixed = dynamic_cast<SyncedTimeRuler*>(Find("Ruler"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->GetMaxTime(), 256.0f);
+    EXPECT_EQ(fixed->GetMaxZoomFactor(), 256);
+    EXPECT_FALSE(fixed->GetLabelLevels()[0]) << "16 bars do not fit 360 px";
+    EXPECT_TRUE(fixed->GetGridLevels()[0]);
+    EXPECT_FALSE(fixed->GetGridLevels()[1]) << "64 beats would need 1920 px";
+    ShowOnScreen();
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "builder", "synced-time-ruler"));
+    // Zoomed in, the detail follows the width.
+    ASSERT_TRUE((CallSlot<void(double, double)>(*fixed, "NewZoom", 0.125, 0.0)));
+    EXPECT_TRUE(fixed->GetLabelLevels()[0]);
+    EXPECT_TRUE(fixed->GetGridLevels()[1]);
+    UiSession::RunFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "builder", "synced-time-ruler-zoomed"));
+
+    mParams[1] = {"Grid", {"1/32", "1/24", "1/16", "1/12", "1/8", "1/6", "1/4"}, 3};
+    ASSERT_TRUE(Build(SyncedDocument(R"(length="128" param="Grid" max-synced-zoom="8")"))) << mBuilder->GetLastError();
+    auto* controlled = dynamic_cast<SyncedTimeRulerControlled*>(Find("Ruler"));
+    ASSERT_NE(controlled, nullptr);
+    EXPECT_EQ(controlled->GetResolution(), 12);
+    EXPECT_EQ(controlled->GetMaxTime(), 48.0f) << "four bars of 12";
+    EXPECT_EQ(controlled->GetMaxZoomFactor(), 8);
+    mBuilder->mParams[1].mIndex = 0;
+    controlled->ParameterValueChanged(1);
+    EXPECT_EQ(controlled->GetResolution(), 32);
+    EXPECT_EQ(controlled->GetMaxTime(), 128.0f);
+    EXPECT_EQ(controlled->GetMaxZoomFactor(), 32) << "a change sets the limit back";
+
+    mParams[1] = {"Sync", {"Free", "Synced"}, 0};
+    mParams[2] = {"Other", {"A", "B"}, 0};
+    ASSERT_TRUE(Build(SyncedDocument(R"(length="64" resolution="16")",
+                                     R"(<multiple_params param="Sync"/><multiple_params param="Other"/>)")))
+        << mBuilder->GetLastError();
+    auto* syncable = dynamic_cast<SyncableTimeRuler*>(Find("Ruler"));
+    ASSERT_NE(syncable, nullptr);
+    EXPECT_FALSE(syncable->IsSynced());
+    mBuilder->mParams[2].mIndex = 1;
+    syncable->ParameterValueChanged(2);
+    EXPECT_FALSE(syncable->IsSynced()) << "only the first parameter switches";
+    mBuilder->mParams[1].mIndex = 1;
+    syncable->ParameterValueChanged(1);
+    EXPECT_TRUE(syncable->IsSynced());
+
+    struct Refusal
+    {
+        std::string attributes;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{R"(resolution="16")", "Synced Time Ruler - undefined length"},
+                             Refusal{R"(length="64")", "Synced Time Ruler - undefined resolution"}})
+    {
+        SCOPED_TRACE(r.message);
+        EXPECT_FALSE(Build(SyncedDocument(r.attributes)));
+        EXPECT_NE(mBuilder->GetLastError().find(r.message), std::string::npos) << mBuilder->GetLastError();
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The element factory's rows of the samples: the sample loader (it reads the view's samples
 // manager from the build context), the sample viewer over the memory its "memory-index" names,
-// the sample marker, the zoom ruler and the time ruler.
+// the sample marker, the zoom ruler and the time rulers.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/widgets/SampleLoader.h"
 #include "jucecorvanelib/src/widgets/SampleMarker.h"
 #include "jucecorvanelib/src/widgets/SampleViewer.h"
+#include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "jucecorvanelib/src/widgets/ZoomRuler.h"
 
@@ -37,6 +38,7 @@ std::vector<ElementRow> SampleElementRows()
         {"samplemarker", &CreateFromXml<SampleMarker>},
         {"zoomruler", &CreateFromXml<ZoomRuler>},
         {"timeruler", &CreateFromXml<TimeRuler>},
+        {"syncedtimeruler", &CreateFromXml<SyncedTimeRuler>},
     };
 }
 

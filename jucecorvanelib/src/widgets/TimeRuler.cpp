@@ -53,12 +53,7 @@ TimeRuler* TimeRuler::Create(const rapidxml::xml_node<char>* inNode, const std::
     auto ruler = std::make_unique<TimeRuler>(inName, float(std::strtod(std::string(AttributeText(maxTime)).c_str(), nullptr)),
                                              int32_t(Evaluated(height, ioShared)),
                                              defaultZoom != nullptr ? float(Evaluated(defaultZoom, ioShared)) : 1.0f);
-    if (const auto* reset = XMLUtils::FindAttribute("zoom_reset", inNode, style))
-    {
-        ruler->mZoomReset = Boolean(reset);
-        if (const auto* autoReset = XMLUtils::FindAttribute("auto_zoom_reset", inNode, style))
-            ruler->mAutoZoomReset = Boolean(autoReset);
-    }
+    ruler->ReadZoomAttributes(inNode, style);
     const auto* maxZoom = XMLUtils::FindAttribute("max-zoom-factor", inNode, style);
     const auto* minInterval = XMLUtils::FindAttribute("min-time-interval", inNode, style);
     if (maxZoom != nullptr && minInterval != nullptr)
@@ -77,10 +72,6 @@ TimeRuler* TimeRuler::Create(const rapidxml::xml_node<char>* inNode, const std::
         }
     if (const auto* displayMouse = XMLUtils::FindAttribute("display-mouse", inNode, style))
         ruler->mDisplayMouse = Boolean(displayMouse);
-    if (const auto* scroll = XMLUtils::FindAttribute("trackpad-scroll", inNode, style))
-        ruler->mTrackpadScroll = Boolean(scroll);
-    if (const auto* zoom = XMLUtils::FindAttribute("trackpad-zoom", inNode, style))
-        ruler->mTrackpadZoom = Boolean(zoom);
     const std::string levels = XMLUtils::GetResolvedStringAttribute(ioShared, "specific-zoom-levels", inNode, style, {});
     static const std::regex kLevels(R"(([0-9]+(\.[0-9]+)?,\s*)*([0-9]+(\.[0-9]+)?))");
     if (!levels.empty() && std::regex_match(levels, kLevels))
@@ -97,6 +88,20 @@ TimeRuler* TimeRuler::Create(const rapidxml::xml_node<char>* inNode, const std::
         std::sort(ruler->mMarkerIntervals.begin(), ruler->mMarkerIntervals.end());
     }
     return ruler.release();
+}
+
+void TimeRuler::ReadZoomAttributes(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle)
+{
+    if (const auto* reset = XMLUtils::FindAttribute("zoom_reset", inNode, inStyle))
+    {
+        mZoomReset = Boolean(reset);
+        if (const auto* autoReset = XMLUtils::FindAttribute("auto_zoom_reset", inNode, inStyle))
+            mAutoZoomReset = Boolean(autoReset);
+    }
+    if (const auto* scroll = XMLUtils::FindAttribute("trackpad-scroll", inNode, inStyle))
+        mTrackpadScroll = Boolean(scroll);
+    if (const auto* zoom = XMLUtils::FindAttribute("trackpad-zoom", inNode, inStyle))
+        mTrackpadZoom = Boolean(zoom);
 }
 
 TimeRuler::TimeRuler(const std::string& inName, float inMaxTime, int32_t inRulerHeight, float inDefaultZoom)
@@ -348,9 +353,19 @@ std::pair<float, float> TimeRuler::ChooseIntervals(float inPixelsPerUnit, float 
 
 void TimeRuler::PaintContent(juce::Graphics& g)
 {
-    const int band = BandHeight();
+    PaintFreeAxis(g);
+}
+
+void TimeRuler::PaintBand(juce::Graphics& g)
+{
     g.setColour(mDrawable.mBackground.GetColour());
-    g.fillRect(0, 0, getWidth(), band);
+    g.fillRect(0, 0, getWidth(), BandHeight());
+}
+
+void TimeRuler::PaintFreeAxis(juce::Graphics& g)
+{
+    PaintBand(g);
+    const int band = BandHeight();
     if (mMaxTime == 0.0f || getWidth() <= 0)
         return;
     const juce::Font font = mDrawable.mText.GetFont();

@@ -54,7 +54,13 @@ public:
     // wider than a label, and the next one.
     std::pair<float, float> ChooseIntervals(float inPixelsPerUnit, float inLabelWidth) const;
 
-private:
+protected:
+    // "zoom_reset" (with "auto_zoom_reset" only then), "trackpad-scroll" and "trackpad-zoom".
+    void ReadZoomAttributes(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle);
+    // The band's background and the labelled marks of the free axis.
+    void PaintFreeAxis(juce::Graphics& g);
+    // The band's background.
+    void PaintBand(juce::Graphics& g);
     void ApplyZoom();
     void Notify();
     void ScrollBy(int inDx);
