@@ -3,9 +3,7 @@
 // back), and editing with the private X server's pointer (a press adds and drags a point, the
 // edge points of a non-cyclic function move only up and down, a double click deletes a point, a
 // handle's drag bends its segment, magnetism to the grid); refused configurations and a picture.
-#include "jucecorvanelib/src/widgets/FunctionEditor.h"
-#include "tests/builder/BuilderTestSupport.h"
-#include "tests/uitest/Input.h"
+#include "tests/builder/FunctionEditorFixture.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +13,10 @@
 #include <cstring>
 
 using namespace Corvane::JuceCorvaneLib;
+using Corvane::Test::FunctionEditorWidget;
 using Corvane::Test::UiSession;
 using namespace std::chrono_literals;
+using namespace Corvane::Test::FunctionBlocks;
 
 TEST(FunctionCurve, TheSegmentFormulaAtItsCases)
 {
@@ -48,103 +48,6 @@ TEST(FunctionCurve, TheSegmentFormulaAtItsCases)
     }
 }
 
-namespace
-{
-
-float FloatAt(const std::string& inBlock, size_t inOffset)
-{
-    float value = 0.0f;
-    std::memcpy(&value, inBlock.data() + inOffset, sizeof(value));
-    return value;
-}
-
-uint32_t CountOf(const std::string& inBlock)
-{
-    uint32_t count = 0;
-    std::memcpy(&count, inBlock.data(), sizeof(count));
-    return count;
-}
-
-std::string BlockOf(const std::vector<std::array<float, 3>>& inPoints)
-{
-    std::string block(FunctionPoints::kBlockSize, '\0');
-    const auto count = uint32_t(inPoints.size());
-    std::memcpy(block.data(), &count, 4);
-    for (size_t i = 0; i < inPoints.size(); ++i)
-        std::memcpy(block.data() + 4 + 12 * i, inPoints[i].data(), 12);
-    return block;
-}
-
-// P0 the function block (868 bytes), P1 the grid columns (values 4, 8, 16), P2 snap-to-grid (2
-// values).
-class FunctionEditorWidget : public Corvane::Test::BuilderTest
-{
-protected:
-    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
-    FunctionEditorWidget()
-    {
-        mParams[0] = {"P0", {}, 0, 0.0f, std::string(FunctionPoints::kBlockSize, '\0')};
-        mParams[1] = {"P1", {"4", "8", "16"}, 1};
-        mParams[2] = {"P2", {"off", "on"}, 0};
-    }
-    bool BuildEditor(const std::string& inAttributes)
-    {
-        return Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><function-editor title="F" x="0" y="0" w="340" h="220" point-size="20" segment-handle-size="16" curve-color="FF6FB7FF" grid-color="FF808890" point-color="FFFFFFFF" bg-color="FF15181E" )" +
-                     inAttributes + R"(><multiple_params param="P0" title="function-data"/><multiple_params param="P1" title="horizontal-grid"/><multiple_params param="P2" title="snap-to-grid"/></function-editor></components></gui>)");
-    }
-    FunctionEditor& Widget() { return dynamic_cast<FunctionEditor&>(*Find("F")); }
-    std::string& Stored() { return mBuilder->mParams[0].mData; }
-    void HostSets(const std::string& inBlock)
-    {
-        Stored() = inBlock;
-        Widget().ParameterValueChanged(0);
-        UiSession::RunFor(50ms);
-    }
-    void Show()
-    {
-        mView->setTopLeftPosition(40, 40);
-        mView->addToDesktop(0);
-        mView->setVisible(true);
-        UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, 5s);
-        Widget().ParameterValueChanged(1);
-    }
-    bool Move(juce::Point<int> inLocal)
-    {
-        const juce::Point<int> at = mView->localPointToGlobal(inLocal);
-        return Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
-    }
-    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo)
-    {
-        ASSERT_TRUE(Move(inFrom));
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-        for (int step = 1; step <= 10; ++step)
-        {
-            ASSERT_TRUE(Move(inFrom + (inTo - inFrom) * step / 10));
-            UiSession::RunFor(10ms);
-        }
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-        UiSession::RunFor(100ms);
-    }
-    // A vertical drag of the bend handle of a segment.
-    void BendHandle(int inSegment, int inPixels)
-    {
-        juce::Component* handle = nullptr;
-        for (juce::Component* child : Widget().GetCurveLayer().getChildren())
-            if (auto* segment = dynamic_cast<BendableSegment*>(child); segment != nullptr && segment->GetIndex() == inSegment)
-                handle = child;
-        ASSERT_NE(handle, nullptr);
-        const juce::Point<int> centre = mView->getLocalPoint(handle, handle->getLocalBounds().getCentre());
-        Drag(centre, centre + juce::Point<int>(0, inPixels));
-    }
-    // The pixel of a normalised position.
-    juce::Point<int> At(float inX, float inY)
-    {
-        const ScreenProperty& screen = Widget().GetScreen();
-        return {int(std::lround(screen.ToPixelX(inX))), int(std::lround(screen.ToPixelY(inY)))};
-    }
-};
-
-} // namespace
 
 TEST_F(FunctionEditorWidget, TheBlockIsReadAndWrittenBack)
 {

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParameterEdits.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -34,9 +35,16 @@ FunctionEditorAttributes FunctionEditorAttributes::Read(const Node* inNode, SSha
     record.mEdgeContinuity = XMLUtils::GetBoolAttribute("edge-continuity", inNode, style, true, constants);
     record.mResetValue = XMLUtils::GetBoundedAttribute<float>("reset-value", inNode, style, 0.0f, constants, 3.4028235e38f);
     colour("point-color", record.mPointColour);
+    colour("unselected-fill-point-color", record.mUnselectedFillColour);
+    record.mSelectedFillColour = record.mPointColour;
+    colour("selected-fill-point-color", record.mSelectedFillColour);
+    colour("point-specific-color", record.mSpecificPointColour);
     colour("curve-color", record.mCurveColour);
     colour("grid-color", record.mGridColour);
     record.mPointSize = XMLUtils::GetBoundedAttribute<int>("point-size", inNode, style, 40, constants, 2147483647);
+    record.mPointBorderSize =
+        XMLUtils::GetBoundedAttribute<float>("point-border-size", inNode, style, 2.0f, constants, 3.4028235e38f);
+    record.mCircleSelected = XMLUtils::GetBoolAttribute("selected-point-circle-around", inNode, style, true, constants);
     record.mHandleSize = XMLUtils::GetBoundedAttribute<int>("segment-handle-size", inNode, style, 30, constants, 2147483647);
     // The block holds 72 points.
     record.mPointsLimit = std::min<uint32_t>(
@@ -53,6 +61,7 @@ FunctionEditorAttributes FunctionEditorAttributes::Read(const Node* inNode, SSha
             throw CException("[FunctionEditor] Unknown feedback type " + type, "widgets/FunctionEditor", __LINE__);
         record.mFeedbackType = int(found - std::begin(kTypes));
     }
+    record.ReadAttributes(inNode, ioShared);
     return record;
 }
 
@@ -78,7 +87,9 @@ std::vector<std::string> FunctionEditor::RoleNames(const std::vector<std::string
 FunctionEditor::FunctionEditor(const std::string& inName, const FunctionEditorAttributes& inAttributes,
                                ParamListDescription inParams, size_t inRoleCount)
     : SmartComponent(inName), IViewControlledWithParamList(this, std::move(inParams), uint32_t(inRoleCount)),
-      mAttributes(inAttributes), mLayer(std::make_unique<FunctionCurveLayer>(inName + "PtsContainer", *this))
+      mAttributes(inAttributes), mLayer(std::make_unique<FunctionCurveLayer>(inName + "PtsContainer", *this)),
+      mStartPin(std::make_unique<LooperPin>(inName + "StartPin", 0, this)),
+      mEndPin(std::make_unique<LooperPin>(inName + "EndPin", 1, this)), mEdit(inName + " : Function")
 {
     mFunction.mCyclic = mAttributes.mEdgeContinuity;
     mFunction.mMaxTension = mAttributes.mMaxTension;
@@ -91,7 +102,10 @@ FunctionEditor::FunctionEditor(const std::string& inName, const FunctionEditorAt
     // The container lets its points and handles take the mouse; presses between them are ours.
     mLayer->setInterceptsMouseClicks(false, true);
     addAndMakeVisible(*mLayer);
+    setWantsKeyboardFocus(true);
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
+    for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
+        pin->setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
 }
 
 FunctionEditor::~FunctionEditor()
@@ -127,6 +141,17 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
     }
     else if (is(kBipolar))
         mBipolar = RoleValue(kBipolar) >= 0.5f;
+    else if (is(kDrawMode))
+    {
+        mDrawMode = ParameterEdits::ValueIndex(*GetParameterController(inParamId));
+        setMouseCursor(mDrawMode != 0 ? mPencil : juce::MouseCursor::CrosshairCursor);
+        return;
+    }
+    else if (is(kSustainPoint) || is(kLoopStartPoint))
+    {
+        ReadPinParameter(is(kSustainPoint) ? kSustainPoint : kLoopStartPoint);
+        return;
+    }
     else
         return;
     mLayer->repaint();
@@ -134,6 +159,22 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
 
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
+    // The pencil: its glyph in the look's icon font, the tip at the bottom left.
+    juce::Image pencil(juce::Image::ARGB, 30, 30, true);
+    {
+        juce::Graphics g(pencil);
+        g.setColour(juce::Colour(0xFF000000u));
+        g.setFont(juce::Font(30.0f));
+        g.drawSingleLineText(juce::String::fromUTF8("\xEE\xA7\xBE"), -5, 30, juce::Justification::left);
+    }
+    mPencil = juce::MouseCursor(pencil, 0, 29);
+    // The pins lie behind the points: a press on a point takes the point.
+    for (LooperPin* pin : {mEndPin.get(), mStartPin.get()})
+    {
+        addChildComponent(*pin);
+        pin->toBack();
+        pin->setVisible(mMode == 2);
+    }
     UpdateLayout();
 }
 
@@ -143,6 +184,9 @@ void FunctionEditor::UpdateLayout()
     const float margin = float(mAttributes.mPointSize) * GetScale() / 2.0f;
     mScreen = {float(getWidth()), float(getHeight()), margin};
     mLayer->setBounds(getLocalBounds());
+    const int pin = int(mAttributes.mPinSize * (float(getHeight()) - 2.0f * margin));
+    mStartPin->setSize(pin, pin);
+    mEndPin->setSize(pin, pin);
     PlacePoints();
 }
 
@@ -157,6 +201,7 @@ void FunctionEditor::RebuildPoints()
     mPressed = nullptr;
     mPointComponents.clear();
     mSegments.clear();
+    mDragOrigins.clear();
     const int size = int(float(mAttributes.mPointSize) * GetScale());
     for (size_t i = 0; i < mFunction.mPoints.size(); ++i)
     {
@@ -169,13 +214,16 @@ void FunctionEditor::RebuildPoints()
     for (size_t i = 0; i < mFunction.mPoints.size(); ++i)
     {
         auto point = std::make_unique<DraggablePoint>("Point", this, int(i), PixelOf(i), size);
-        point->SetStyle(mPointStyle);
+        PointStyle style = mPointStyle;
+        style.mBorderThickness = mAttributes.mPointBorderSize;
+        point->SetStyle(style);
         point->mPointColour = mAttributes.mPointColour;
         point->setSize(size, size);
         mLayer->addAndMakeVisible(*point);
         mPointComponents.push_back(std::move(point));
     }
     PlacePoints();
+    RecolourPoints();
 }
 
 void FunctionEditor::PlacePoints()
@@ -206,6 +254,7 @@ void FunctionEditor::PlacePoints()
         segment.setBounds(int(x - float(handle) / 2.0f), int(y - float(handle) / 2.0f), handle, handle);
         segment.setVisible(!last || (mFunction.mCyclic && count > 1));
     }
+    PlacePins();
     mLayer->repaint();
 }
 
@@ -238,6 +287,17 @@ bool FunctionEditor::AddPointAt(juce::Point<int> inPosition, bool inSnap)
     if (inSnap && !mApplying)
         at = Magnetised(at);
     const size_t index = mFunction.Insert(false, mScreen.FromPixelX(at.x), mScreen.FromPixelY(at.y), 0.0f);
+    // Selected indices at and after the new point move up with their points.
+    for (auto* selection : {&mSelectedPoints, &mSelectedSegments})
+        for (int& selected : *selection)
+            selected += selected >= int(index) ? 1 : 0;
+    if (!mApplying)
+    {
+        if (mSustain >= int32_t(index))
+            StoreSustain(mSustain + 1);
+        if (mLoopStart >= int32_t(index))
+            StoreLoopStart(mLoopStart + 1);
+    }
     RebuildPoints();
     mPressed = mPointComponents[index].get();
     WriteFunction();
@@ -253,6 +313,29 @@ void FunctionEditor::DeletePoint(size_t inIndex)
     }
     if (!mFunction.Delete(inIndex))
         return;
+    const int i = int(inIndex);
+    for (auto* selection : {&mSelectedPoints, &mSelectedSegments})
+    {
+        selection->erase(std::remove(selection->begin(), selection->end(), i), selection->end());
+        for (int& selected : *selection)
+            selected -= selected > i ? 1 : 0;
+    }
+    // The sustain and loop start points stay on their points; the sustain point deleted, the
+    // one before it takes its place, unless it closes a loop that the next point can close.
+    int32_t sustain = mSustain, loopStart = mLoopStart;
+    if (sustain != 0)
+    {
+        if (sustain < i)
+            loopStart -= loopStart >= i ? 1 : 0;
+        else if (!(sustain == i && mMode == 2 && loopStart == i - 1 && inIndex < mFunction.mPoints.size()))
+        {
+            --sustain;
+            if (sustain != 0)
+                loopStart -= loopStart >= i ? 1 : 0;
+        }
+    }
+    StoreLoopStart(loopStart);
+    StoreSustain(sustain);
     WriteFunction();
     // The deleted point's own handler may still run: the components go after it.
     juce::Component::SafePointer<FunctionEditor> self(this);
@@ -264,10 +347,17 @@ void FunctionEditor::DeletePoint(size_t inIndex)
 
 void FunctionEditor::Clear(bool inDefault)
 {
+    mSelectedPoints.clear();
+    mSelectedSegments.clear();
     mFunction.mPoints.clear();
     if (inDefault)
     {
         mFunction.SetDefault(DefaultLevel(), mAttributes.mMidiCurve);
+        if (!mApplying)
+        {
+            StoreSustain(0);
+            StoreLoopStart(0);
+        }
     }
     juce::Component::SafePointer<FunctionEditor> self(this);
     juce::MessageManager::callAsync([self] {
@@ -275,94 +365,6 @@ void FunctionEditor::Clear(bool inDefault)
             self->RebuildPoints();
     });
     WriteFunction();
-}
-
-void FunctionEditor::mouseDown(const juce::MouseEvent& inEvent)
-{
-    if (!isEnabled() && !GetReactToMouseWhenDisabled())
-        return;
-    SmartComponent::mouseDown(inEvent);
-    mPressed = nullptr;
-    if (inEvent.mods.isPopupMenu() || inEvent.mods.isCommandDown())
-        return;
-    if (!AddPointAt(inEvent.getPosition(), Snaps(inEvent)) || mPressed == nullptr)
-        return;
-    // The new point takes the press: the drag that follows moves it.
-    mPressed->mouseDown(inEvent.getEventRelativeTo(mPressed));
-}
-
-void FunctionEditor::mouseDrag(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseDrag(inEvent);
-    if (mPressed != nullptr && !inEvent.mods.isPopupMenu())
-        mPressed->mouseDrag(inEvent.getEventRelativeTo(mPressed));
-}
-
-void FunctionEditor::mouseUp(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseUp(inEvent);
-    if (mPressed != nullptr)
-        mPressed->mouseUp(inEvent.getEventRelativeTo(mPressed));
-    mPressed = nullptr;
-}
-
-void FunctionEditor::OnPointDragged(DraggablePoint& /*ioPoint*/, int inIndex, juce::Point<int> inCentre,
-                                    const juce::MouseEvent& inEvent)
-{
-    if (inEvent.mods.isPopupMenu() || inIndex < 0 || size_t(inIndex) >= mFunction.mPoints.size())
-        return;
-    juce::Point<float> at = inCentre.toFloat();
-    if (Snaps(inEvent))
-        at = Magnetised(at);
-    mFunction.Move(size_t(inIndex), mScreen.FromPixelX(at.x), mScreen.FromPixelY(at.y));
-    PlacePoints();
-    WriteFunction();
-}
-
-void FunctionEditor::OnPointDoubleClicked(DraggablePoint& /*ioPoint*/, int inIndex, const juce::MouseEvent& inEvent)
-{
-    if (!inEvent.mods.isPopupMenu() && inIndex >= 0)
-        DeletePoint(size_t(inIndex));
-}
-
-int FunctionEditor::GetSegmentPointY(int inIndex)
-{
-    if (mFunction.mPoints.empty())
-        return 0;
-    const auto count = int(mFunction.mPoints.size());
-    return int(mScreen.ToPixelY(mFunction.mPoints[size_t(((inIndex % count) + count) % count)].mY));
-}
-
-void FunctionEditor::ApplySegmentBend(int inIndex)
-{
-    if (inIndex < 0 || size_t(inIndex) >= mFunction.mPoints.size() || size_t(inIndex) >= mSegments.size())
-        return;
-    const float tension = std::clamp(mSegments[size_t(inIndex)]->mBend, -mAttributes.mMaxTension, mAttributes.mMaxTension);
-    mFunction.mPoints[size_t(inIndex)].mTension = tension;
-}
-
-void FunctionEditor::OnSegmentBendReset(int inIndex)
-{
-    ApplySegmentBend(inIndex);
-}
-
-void FunctionEditor::UpdateSegment(int /*inIndex*/)
-{
-    PlacePoints();
-}
-
-void FunctionEditor::NotifySegmentChanged(int /*inIndex*/, bool /*inDone*/)
-{
-    WriteFunction();
-}
-
-void FunctionEditor::OnSegmentDragged(BendableSegment& ioSegment, int inIndex, juce::Point<int> /*inPosition*/,
-                                      const juce::MouseEvent& inEvent)
-{
-    ioSegment.BendFromDrag(inEvent.mods.isPopupMenu(), float(std::lround(inEvent.position.y - inEvent.mouseDownPosition.y)));
-    ApplySegmentBend(inIndex);
-    UpdateSegment(inIndex);
-    NotifySegmentChanged(inIndex, false);
 }
 
 // ---- the function in a data parameter --------------------------------------------------------------
@@ -388,9 +390,9 @@ void ParamDataFunctionEditor::WriteFunction()
 {
     if (mApplying || !Declared(kFunctionData))
         return;
-    const auto id = mParamIds[kFunctionData];
-    const std::vector<uint8_t> block = mFunction.ToBlock(GetParameterController(id)->GetDataSize());
-    SetParamData(id, {block.data(), uint32_t(block.size())}, false);
+    IParameterController* controller = EditedController(kFunctionData);
+    const std::vector<uint8_t> block = mFunction.ToBlock(controller->GetDataSize());
+    controller->SetData({block.data(), uint32_t(block.size())}, false);
 }
 
 void ParamDataFunctionEditor::ParameterValueChanged(int32_t inParamId)
@@ -406,10 +408,15 @@ void ParamDataFunctionEditor::ParameterValueChanged(int32_t inParamId)
     if (count == 0)
     {
         mFunction.SetDefault(DefaultLevel(), mAttributes.mMidiCurve);
-        mApplying = false;
-        WriteFunction();
+        // The default shape replaces what the host gave, outside any edit of the user's.
+        const std::vector<uint8_t> block = mFunction.ToBlock(GetParameterController(inParamId)->GetDataSize());
+        GetParameterController(inParamId)->SetData({block.data(), uint32_t(block.size())}, false);
     }
+    mSelectedPoints.clear();
+    mSelectedSegments.clear();
     RebuildPoints();
+    ReadPinParameter(kSustainPoint);
+    ReadPinParameter(kLoopStartPoint);
     mApplying = false;
 }
 
@@ -455,6 +462,12 @@ void FunctionCurveLayer::PaintContent(juce::Graphics& g)
     }
     g.setColour(look.mCurveColour);
     g.strokePath(curve, juce::PathStrokeType(2.0f * GetScale(), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    // The rubber band over the curve, under the points.
+    if (const juce::Rectangle<int> band = mEditor.GetSelectionRectangle(); !band.isEmpty())
+    {
+        g.setColour(juce::Colours::white.withAlpha(0.5f));
+        g.fillRect(band);
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib

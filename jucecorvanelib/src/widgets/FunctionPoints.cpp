@@ -165,6 +165,139 @@ float FunctionPoints::ValueAt(float inX) const
     return ComputeCurveValue(a.mX, a.mY, b.mX, b.mY, inX, a.mTension, mCosine, mMaxTension);
 }
 
+bool FunctionPoints::Double(uint32_t inLimit)
+{
+    const size_t count = mPoints.size();
+    if (count == 0 || count > inLimit / 2)
+        return false;
+    for (FunctionPoint& point : mPoints)
+        point.mX /= 2.0f;
+    const float end = mPoints.back().mX;
+    const std::vector<FunctionPoint> first = mPoints;
+    for (const FunctionPoint& point : first)
+        Insert(false, std::max(point.mX + 0.5f, end), point.mY, point.mTension);
+    return true;
+}
+
+void FunctionPoints::MirrorHorizontal()
+{
+    const size_t count = mPoints.size();
+    if (count == 0)
+        return;
+    // Segment k of the mirrored list runs backwards along segment count - 2 - k of the old one
+    // (the last one along the old wrap-around segment).
+    std::vector<FunctionPoint> mirrored(count);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const FunctionPoint& from = mPoints[count - 1 - k];
+        const float tension = mPoints[(2 * count - 2 - k) % count].mTension;
+        mirrored[k] = {1.0f - from.mX, from.mY, std::clamp(-tension, -mMaxTension, mMaxTension)};
+    }
+    mPoints = std::move(mirrored);
+}
+
+void FunctionPoints::MirrorVertical()
+{
+    for (FunctionPoint& point : mPoints)
+        point.mY = 1.0f - point.mY;
+}
+
+int FunctionPoints::Shift(float inDelta)
+{
+    int wrapped = 0;
+    std::vector<std::pair<FunctionPoint, bool>> shifted;
+    for (FunctionPoint point : mPoints)
+    {
+        point.mX += inDelta;
+        bool toStart = false;
+        if (point.mX > 1.0f)
+        {
+            point.mX -= 1.0f;
+            ++wrapped;
+            toStart = true;
+        }
+        else if (point.mX < 0.0f)
+        {
+            point.mX += 1.0f;
+            --wrapped;
+        }
+        shifted.emplace_back(point, toStart);
+    }
+    std::stable_sort(shifted.begin(), shifted.end(), [](const auto& inA, const auto& inB) {
+        return inA.first.mX < inB.first.mX || (inA.first.mX == inB.first.mX && inA.second && !inB.second);
+    });
+    for (size_t i = 0; i < shifted.size(); ++i)
+        mPoints[i] = shifted[i].first;
+    return wrapped;
+}
+
+float FunctionPoints::LinearAt(float inX) const
+{
+    if (mPoints.empty())
+        return 0.0f;
+    const size_t count = mPoints.size();
+    // The points around x, the neighbours beyond the ends a period away.
+    size_t after = 0;
+    while (after < count && mPoints[after].mX < inX)
+        ++after;
+    const FunctionPoint before = after == 0 ? FunctionPoint{mPoints.back().mX - 1.0f, mPoints.back().mY}
+                                            : mPoints[after - 1];
+    const FunctionPoint next = after == count ? FunctionPoint{mPoints.front().mX + 1.0f, mPoints.front().mY}
+                                              : mPoints[after];
+    if (next.mX == before.mX)
+        return next.mY;
+    return before.mY + (inX - before.mX) * (next.mY - before.mY) / (next.mX - before.mX);
+}
+
+FunctionPoints::Drawn FunctionPoints::DrawColumn(int inColumn, int inColumns, float inLevel, int inShape)
+{
+    Drawn drawn;
+    const float a = float(inColumn) / float(inColumns);
+    const float b = float(inColumn + 1) / float(inColumns);
+    const float level = std::clamp(inLevel, 0.0f, 1.0f);
+    const float startLevel = inShape == kRampUp ? 0.0f : level;
+    const float endLevel = inShape == kRampDown ? 0.0f : level;
+    if (mPoints.size() < 2)
+    {
+        const float outside = mPoints.empty() ? 0.0f : mPoints.front().mY;
+        mPoints = {{a, outside, 0.0f}, {a, startLevel, 0.0f}, {b, endLevel, 0.0f}, {b, outside, 0.0f}};
+        drawn.mInserted = {0, 1, 2, 3};
+        return drawn;
+    }
+    struct Wanted
+    {
+        float mX, mY;
+        bool mEnd;
+    };
+    std::vector<Wanted> wanted;
+    const auto want = [&](Wanted inPoint) {
+        for (const Wanted& other : wanted)
+            if (other.mX == inPoint.mX && other.mY == inPoint.mY)
+                return;
+        wanted.push_back(inPoint);
+    };
+    // The old levels at the edges stay, the shape stands between them.
+    want({a, LinearAt(a), false});
+    want({b, LinearAt(b), true});
+    want({a, startLevel, false});
+    want({b, endLevel, true});
+    for (const Wanted& point : wanted)
+    {
+        const bool there = std::any_of(mPoints.begin(), mPoints.end(), [&](const FunctionPoint& inOther) {
+            return std::abs(inOther.mX - point.mX) < 1e-6f && std::abs(inOther.mY - point.mY) < 1e-6f;
+        });
+        if (!there)
+            drawn.mInserted.push_back(Insert(point.mEnd, point.mX, point.mY, 0.0f));
+    }
+    for (size_t i = mPoints.size(); i-- > 0;)
+        if (mPoints[i].mX > a && mPoints[i].mX < b)
+        {
+            mPoints.erase(mPoints.begin() + long(i));
+            drawn.mDeleted.push_back(i);
+        }
+    return drawn;
+}
+
 std::vector<uint8_t> FunctionPoints::ToBlock(size_t inSize) const
 {
     Block block{};

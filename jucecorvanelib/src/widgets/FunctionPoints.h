@@ -66,6 +66,39 @@ public:
     // The value of the function at x (0..1), following the segments' tensions.
     float ValueAt(float inX) const;
 
+    // The function twice over the width (each point's x halved, a copy half a period later);
+    // refused (false) when the points would exceed inLimit.
+    bool Double(uint32_t inLimit);
+    // Left and right exchanged: x becomes 1 - x, the order reversed, each segment's bend turned.
+    void MirrorHorizontal();
+    // Up and down exchanged: y becomes 1 - y; the tensions stay.
+    void MirrorVertical();
+    // Every point moved by inDelta (a fraction of the period) and wrapped into 0..1, the points
+    // kept in order (those wrapped to the start before the others at equal x); the number of
+    // points that wrapped past the end less those that wrapped past the start.
+    int Shift(float inDelta);
+
+    // The pencil's shapes over one grid column: a step at the level, a ramp up to it, a ramp
+    // down from it.
+    enum DrawShape
+    {
+        kStep = 1,
+        kRampUp = 2,
+        kRampDown = 3
+    };
+    // Column inColumn of inColumns drawn with the shape at inLevel: the old levels kept at the
+    // column's edges, the points inside it replaced. The indices inserted (each counted in the
+    // list as it then was) and the indices deleted afterwards, in order.
+    struct Drawn
+    {
+        std::vector<size_t> mInserted;
+        std::vector<size_t> mDeleted;
+    };
+    Drawn DrawColumn(int inColumn, int inColumns, float inLevel, int inShape);
+    // The level at x by straight lines between the points (bends ignored), the last and first
+    // points a period away beyond the ends.
+    float LinearAt(float inX) const;
+
     // The first min(size, 868) bytes of the block form.
     std::vector<uint8_t> ToBlock(size_t inSize) const;
     // The points of a block as stored (at most 72 of them, no more than the bytes hold); the

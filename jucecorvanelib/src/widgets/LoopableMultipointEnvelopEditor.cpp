@@ -263,20 +263,7 @@ void LoopableMultipointEnvelopEditor::PaintOverlay(juce::Graphics& g)
     SmartComponent::PaintOverlay(g);
     if (!mLoop->mShown || !mStartPin->isVisible() || !mEndPin->isVisible())
         return;
-    const float sx = float(mStartPin->getX());
-    const float w = float(mStartPin->getWidth());
-    const int h = mStartPin->getHeight();
-    const float right = std::max(float(mEndPin->getX()) + w, sx);
-    const float height = float(getHeight());
-    g.setColour(mLoopColour);
-    g.fillRect(juce::Rectangle<float>(sx, float(h / 2), right - sx, height));
-    g.setColour(mPinColour);
-    g.drawLine(sx, 0.0f, sx, height, mPinLineSize);
-    g.drawLine(right, 0.0f, right, height, mPinLineSize);
-    juce::Path flags;
-    flags.addTriangle(sx, 0.0f, sx + w, float(h) / 2.0f, sx, float(h));
-    flags.addTriangle(right, 0.0f, right, float(h), right - w, float(h) / 2.0f);
-    g.fillPath(flags);
+    PaintLoop(g, *mStartPin, *mEndPin, getHeight(), 0);
 }
 
 void LoopableMultipointEnvelopEditor::SetStatus(int inStatus)

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -47,6 +48,26 @@ void LooperPinAttributes::ReadAttributes(const rapidxml::xml_node<char>* inNode,
     mLoopOnLastPoint =
         XMLUtils::GetBoolAttribute("loop-on-last-point", inNode, style, mLoopOnLastPoint, ioShared.mDoubleConstants);
     mPinLineSize = XMLUtils::GetBoundedFloatAttribute(ioShared, "pin-line-size", inNode, style, mPinLineSize);
+}
+
+void LooperPinAttributes::PaintLoop(juce::Graphics& g, const LooperPin& inStart, const LooperPin& inEnd, int inHeight,
+                                    int inTop) const
+{
+    const float sx = float(inStart.getX());
+    const float w = float(inStart.getWidth());
+    const int h = inStart.getHeight();
+    const float right = std::max(float(inEnd.getX()) + w, sx);
+    const float top = float(inTop);
+    const float bottom = top + float(h / 2) + float(inHeight);
+    g.setColour(mLoopColour);
+    g.fillRect(juce::Rectangle<float>(sx, top + float(h / 2), right - sx, float(inHeight)));
+    g.setColour(mPinColour);
+    g.drawLine(sx, top, sx, bottom, mPinLineSize);
+    g.drawLine(right, top, right, bottom, mPinLineSize);
+    juce::Path flags;
+    flags.addTriangle(sx, top, sx + w, top + float(h) / 2.0f, sx, top + float(h));
+    flags.addTriangle(right, top, right, top + float(h), right - w, top + float(h) / 2.0f);
+    g.fillPath(flags);
 }
 
 } // namespace Corvane::JuceCorvaneLib

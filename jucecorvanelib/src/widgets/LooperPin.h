@@ -43,6 +43,9 @@ struct LooperPinAttributes
     // "pin-size", "pin-color", "loop-color", "support-empty-loop", "loop-on-last-point" and
     // "pin-line-size" of the element or its predefined style; an absent one keeps its value.
     void ReadAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+    // The loop between the pins: a band of inHeight in the loop colour from half a pin below
+    // inTop, the two pin lines and their flags (pointing into the loop) from inTop.
+    void PaintLoop(juce::Graphics& g, const LooperPin& inStart, const LooperPin& inEnd, int inHeight, int inTop) const;
 
     float mPinSize = 0.07f;   // side of the pins as a fraction of the owner's height
     juce::Colour mPinColour{0xFFFFFFFFu};
