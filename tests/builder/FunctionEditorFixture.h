@@ -57,7 +57,8 @@ inline std::vector<std::array<float, 2>> PointsOf(const std::string& inBlock)
 
 // P0 the function block (868 bytes), P1 the grid columns (values 4, 8, 16), P2 snap-to-grid (2
 // values), P3 and P4 the sustain and loop start points (32 values each), P5 the pencil's draw
-// mode (4 values); the last three bound only when asked.
+// mode (4 values), P6 and P7 the playback's phase and segment (32 values); the last five bound
+// only when asked.
 class FunctionEditorWidget : public BuilderTest
 {
 protected:
@@ -73,10 +74,14 @@ protected:
         mParams[3] = {"P3", indices, 0};
         mParams[4] = {"P4", indices, 0};
         mParams[5] = {"P5", {"off", "step", "ramp up", "ramp down"}, 0};
+        mParams[6] = {"P6", {}, 0, 0.0f};
+        mParams[7] = {"P7", indices, 0};
     }
     static constexpr const char* kPins =
         R"(<multiple_params param="P3" title="sustain-point"/><multiple_params param="P4" title="loopstart-point"/>)";
     static constexpr const char* kPencil = R"(<multiple_params param="P5" title="draw-mode"/>)";
+    static constexpr const char* kFeedback =
+        R"(<multiple_params param="P6" title="feedback-phase"/><multiple_params param="P7" title="feedback-next-segment-index"/>)";
     // The editor with the block, the grid and the magnetism, and the extra roles.
     bool BuildEditor(const std::string& inAttributes, const std::string& inExtraRoles = "")
     {

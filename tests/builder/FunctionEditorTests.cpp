@@ -147,3 +147,40 @@ TEST_F(FunctionEditorWidget, ACyclicFunctionsLastPointDeletedGivesTheDefaultPoin
     EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><function-editor title="F" x="0" y="0" w="100" h="100"/></components></gui>)"));
     EXPECT_NE(Error().find("F: Missing required parameter function-data."), std::string::npos) << Error();
 }
+
+TEST_F(FunctionEditorWidget, ThePlaybackMarkerStandsOnTheCurveWithinItsSegment)
+{
+    ASSERT_TRUE(BuildEditor(R"(edge-continuity="0" feedback-color="FFFFE08A")", kFeedback)) << mBuilder->GetLastError();
+    Show();
+    HostSets(BlockOf({{0.0f, 0.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, {1.0f, 0.0f, 0.5f}}));
+    // Index 0 hides the marker, as does one beyond the points.
+    const struct
+    {
+        float mPhase;
+        int32_t mNext;
+        bool mShown;
+        float mX, mY;
+    } cases[] = {{0.5f, 0, false, 0, 0}, {0.5f, 4, false, 0, 0}, {0.25f, 1, true, 0.125f, 0.25f}, {0.5f, 2, true, 0.75f, 0.5f}};
+    for (const auto& c : cases)
+    {
+        mBuilder->mParams[6].mValue = c.mPhase;
+        mBuilder->mParams[7].mIndex = c.mNext;
+        Widget().ParameterValueChanged(6);
+        Widget().ParameterValueChanged(7);
+        const auto marker = Widget().GetFeedbackMarker(0);
+        ASSERT_EQ(marker.has_value(), c.mShown) << c.mNext;
+        if (!c.mShown)
+            continue;
+        EXPECT_NEAR(marker->getCentreX(), float(At(c.mX, c.mY).x), 1.0f) << c.mNext;
+        EXPECT_NEAR(marker->getCentreY(), float(At(c.mX, c.mY).y), 1.0f) << c.mNext;
+        EXPECT_FLOAT_EQ(marker->getWidth(), 10.0f);   // half the point size
+    }
+    EXPECT_FALSE(Widget().GetFeedbackMarker(1).has_value());   // one channel
+    UiSession::RunFor(100ms);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(Widget()), "builder",
+                                              "function-editor-feedback", {16, 0.01}));
+
+    // Two channels need the second channel's roles.
+    EXPECT_FALSE(BuildEditor(R"(stereo-feedback="1")", kFeedback));
+    EXPECT_NE(Error().find("Mandatory param feedback-phase-additional not found "), std::string::npos) << Error();
+}

@@ -51,6 +51,9 @@ FunctionEditorAttributes FunctionEditorAttributes::Read(const Node* inNode, SSha
         uint32_t(FunctionPoints::kBlockEntries),
         XMLUtils::GetBoundedAttribute<uint32_t>("points-limit", inNode, style, 32, constants, 4294967295u));
     record.mMaxTension = XMLUtils::GetBoundedAttribute<float>("max-tension", inNode, style, 1000.0f, constants, 3.4028235e38f);
+    record.mStereoFeedback = XMLUtils::GetBoolAttribute("stereo-feedback", inNode, style, false, constants);
+    colour("feedback-color", record.mFeedbackColour);
+    record.mFeedbackWidth = XMLUtils::GetBoundedAttribute<float>("feedback-width", inNode, style, -1.0f, constants, 3.4028235e38f);
     record.mMidiCurve = XMLUtils::GetBoolAttribute("midi-curve", inNode, style, false, constants);
     const std::string type = XMLUtils::GetStringAttribute("feedback-type", inNode, style, "");
     static const char* const kTypes[] = {"smooth-scanner", "hard-scanner", "vertical-bar", "point"};
@@ -61,6 +64,9 @@ FunctionEditorAttributes FunctionEditorAttributes::Read(const Node* inNode, SSha
             throw CException("[FunctionEditor] Unknown feedback type " + type, "widgets/FunctionEditor", __LINE__);
         record.mFeedbackType = int(found - std::begin(kTypes));
     }
+    if (record.mFeedbackType == kFeedbackPoint)
+        record.mFeedbackPointSize =
+            XMLUtils::GetBoundedAttribute<int>("feedback-point-size", inNode, style, 35, constants, 2147483647);
     record.ReadAttributes(inNode, ioShared);
     return record;
 }
@@ -106,6 +112,11 @@ FunctionEditor::FunctionEditor(const std::string& inName, const FunctionEditorAt
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
     for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
         pin->setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
+    if (mAttributes.mStereoFeedback && !Declared(kFeedbackPhaseAdditional))
+        throw CException("Mandatory param feedback-phase-additional not found ", "widgets/FunctionEditor", __LINE__);
+    if (mAttributes.mStereoFeedback && !Declared(kFeedbackNextSegmentAdditional))
+        throw CException("Mandatory param feedback-next-segment-index-additional not found ", "widgets/FunctionEditor",
+                         __LINE__);
 }
 
 FunctionEditor::~FunctionEditor()
@@ -141,6 +152,16 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
     }
     else if (is(kBipolar))
         mBipolar = RoleValue(kBipolar) >= 0.5f;
+    else if (is(kFeedbackPhase) || is(kFeedbackNextSegment) ||
+             (mAttributes.mStereoFeedback && (is(kFeedbackPhaseAdditional) || is(kFeedbackNextSegmentAdditional))))
+    {
+        // Where the engine plays: the phase within the segment that ends at the point.
+        const size_t channel = is(kFeedbackPhase) || is(kFeedbackNextSegment) ? 0 : 1;
+        mFeedback[channel].mPhase = RoleValue(channel == 0 ? kFeedbackPhase : kFeedbackPhaseAdditional);
+        const Role next = channel == 0 ? kFeedbackNextSegment : kFeedbackNextSegmentAdditional;
+        mFeedback[channel].mNext = Declared(next) ? ParameterEdits::ValueIndex(*GetParameterController(mParamIds[next])) : 0;
+        TriggerOpenGLRepaint();
+    }
     else if (is(kDrawMode))
     {
         mDrawMode = ParameterEdits::ValueIndex(*GetParameterController(inParamId));
@@ -435,25 +456,41 @@ void FunctionCurveLayer::PaintContent(juce::Graphics& g)
     const float width = screen.mWidth - 2.0f * screen.mMargin, height = screen.mHeight - 2.0f * screen.mMargin;
     if (width <= 0.0f || height <= 0.0f)
         return;
-    g.setColour(look.mGridColour.withMultipliedAlpha(0.35f));
-    for (int k = 0; k <= mEditor.GetGridColumns(); ++k)
-        g.drawVerticalLine(int(left + width * float(k) / float(mEditor.GetGridColumns())), top, top + height);
-    for (int k = 0; k <= mEditor.GetGridRows(); ++k)
-        g.drawHorizontalLine(int(top + height * float(k) / float(mEditor.GetGridRows())), left, left + width);
-    if (mEditor.IsBipolar())
+    // Columns: the beats stronger than their divisions, a plain grid below 12 columns.
+    const int columns = std::max(1, mEditor.GetGridColumns());
+    const auto weight = [columns](int inColumn) {
+        if (columns < 12)
+            return 1.0f;
+        if (columns == 32)
+            return inColumn % 8 == 4 ? 0.675f : inColumn % 4 != 0 ? 0.35f : 1.0f;
+        const int beat = columns == 16 ? 4 : columns == 12 ? 3 : 8;
+        return inColumn % beat != 0 ? 0.35f : 1.0f;
+    };
+    const auto scaled = [&](float inWeight) {
+        return look.mGridColour.withAlpha(juce::uint8(std::min(255, int(std::lround(float(look.mGridColour.getAlpha()) * inWeight)))));
+    };
+    for (int k = 0; k <= columns; ++k)
     {
-        g.setColour(look.mGridColour);
-        g.drawHorizontalLine(int(top + height / 2.0f), left, left + width);
+        g.setColour(scaled(weight(k)));
+        g.drawRect(juce::Rectangle<float>(left + float(k) * width / float(columns), top, 2.0f, height), 1.0f);
     }
+    g.drawRect(juce::Rectangle<float>(left, top, width, 2.0f), 1.0f);
+    g.drawRect(juce::Rectangle<float>(left, top + height, width, 2.0f), 1.0f);
+    if (mEditor.IsBipolar())
+        g.drawRect(juce::Rectangle<float>(left, top + height / 2.0f, width, 2.0f), 1.0f);
+    g.setColour(scaled(0.35f));
+    const int rows = std::max(1, mEditor.GetGridRows());
+    for (int k = 1; k < rows; ++k)
+        g.drawRect(juce::Rectangle<float>(left, top + float(k) * height / float(rows), width, 2.0f), 1.0f);
     const FunctionPoints& function = mEditor.GetFunction();
     if (function.mPoints.empty())
         return;
     // The curve sampled at every pixel column, vertical jumps included.
     juce::Path curve;
-    const int columns = std::max(1, int(width));
-    for (int c = 0; c <= columns; ++c)
+    const int pixels = std::max(1, int(width));
+    for (int c = 0; c <= pixels; ++c)
     {
-        const float x = float(c) / float(columns);
+        const float x = float(c) / float(pixels);
         const juce::Point<float> at{screen.ToPixelX(x), screen.ToPixelY(function.ValueAt(x))};
         if (c == 0)
             curve.startNewSubPath(at);
@@ -462,6 +499,7 @@ void FunctionCurveLayer::PaintContent(juce::Graphics& g)
     }
     g.setColour(look.mCurveColour);
     g.strokePath(curve, juce::PathStrokeType(2.0f * GetScale(), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    mEditor.PaintFeedback(g);
     // The rubber band over the curve, under the points.
     if (const juce::Rectangle<int> band = mEditor.GetSelectionRectangle(); !band.isEmpty())
     {

@@ -30,7 +30,9 @@
 #include "jucecorvanelib/src/widgets/LooperPin.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ namespace Corvane::JuceCorvaneLib
 {
 struct SShared;
 class FunctionCurveLayer;
+
+enum FunctionFeedbackType
+{
+    kFeedbackSmoothScanner = 0,
+    kFeedbackHardScanner,
+    kFeedbackVerticalBar,
+    kFeedbackPoint
+};
 
 struct FunctionEditorAttributes : LooperPinAttributes
 {
@@ -56,7 +66,11 @@ struct FunctionEditorAttributes : LooperPinAttributes
     uint32_t mPointsLimit = 32;
     float mMaxTension = 1000.0f;
     bool mMidiCurve = false;
-    int mFeedbackType = 0;
+    bool mStereoFeedback = false;   // two playback markers
+    juce::Colour mFeedbackColour{0xFFFFFFFFu};
+    float mFeedbackWidth = -1.0f;   // of the scanner band; negative: a tenth of the width
+    int mFeedbackType = 0;          // smooth scanner, hard scanner, vertical bar, point
+    int mFeedbackPointSize = 35;
 
     // CException "[FunctionEditor] Unknown feedback type <text>" for a type outside
     // "smooth-scanner", "hard-scanner", "vertical-bar" and "point".
@@ -156,6 +170,11 @@ public:
     // passed since the last one; within the same column the level follows the mouse.
     void DrawAt(const juce::MouseEvent& inEvent);
     int32_t GetDrawMode() const { return mDrawMode; }
+    // The playback marker of channel 0 or 1 (the second with "stereo-feedback"): a square of
+    // half the point size on the curve; none while its segment index is 0 or beyond the points.
+    std::optional<juce::Rectangle<float>> GetFeedbackMarker(size_t inChannel) const;
+    // The markers in the feedback type's look (the point container paints them over the curve).
+    void PaintFeedback(juce::Graphics& g) const;
 
     // 0 plain function, 1 envelope (a sustain point), 2 loopable envelope (loop start and end);
     // CException when the mode's roles are not declared.
@@ -228,6 +247,7 @@ protected:
     void PlacePins();
     // The sustain or loop start index stored and written to its role, without the other's rules.
     void StoreSustain(int32_t inIndex);
+    void WriteIndex(size_t inRole, int32_t inIndex);
     void StoreLoopStart(int32_t inIndex);
     void ReadPinParameter(size_t inRole);
     // After an edit of the whole function: points made again, written, repainted.
@@ -275,6 +295,12 @@ protected:
     bool mDrawing = false;
     int mLastColumn = 0;
     juce::MouseCursor mPencil;
+    struct Feedback
+    {
+        float mPhase = 0.0f;
+        int32_t mNext = 0;
+    };
+    std::array<Feedback, 2> mFeedback;
     std::unique_ptr<LooperPin> mStartPin;
     std::unique_ptr<LooperPin> mEndPin;
     std::unique_ptr<DeclarativeUI::Signal<void()>> mResetSignal;

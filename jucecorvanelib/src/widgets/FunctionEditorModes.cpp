@@ -66,13 +66,19 @@ void FunctionEditor::PlacePins()
                                     top);
 }
 
+void FunctionEditor::WriteIndex(size_t inRole, int32_t inIndex)
+{
+    // The index as a fraction of the points limit.
+    if (!mApplying)
+        EditedController(inRole)->SetValue(false, ParameterEdits::IndexValue(inIndex, int32_t(mAttributes.mPointsLimit)));
+}
+
 void FunctionEditor::StoreSustain(int32_t inIndex)
 {
     if (inIndex == mSustain || uint32_t(inIndex) >= mAttributes.mPointsLimit || !Declared(kSustainPoint))
         return;
     mSustain = inIndex;
-    if (!mApplying)
-        EditedController(kSustainPoint)->SetValue(false, ParameterEdits::IndexValue(inIndex, int32_t(mAttributes.mPointsLimit)));
+    WriteIndex(kSustainPoint, inIndex);
 }
 
 void FunctionEditor::StoreLoopStart(int32_t inIndex)
@@ -80,9 +86,7 @@ void FunctionEditor::StoreLoopStart(int32_t inIndex)
     if (inIndex == mLoopStart || uint32_t(inIndex) >= mAttributes.mPointsLimit || !Declared(kLoopStartPoint))
         return;
     mLoopStart = inIndex;
-    if (!mApplying)
-        EditedController(kLoopStartPoint)
-            ->SetValue(false, ParameterEdits::IndexValue(inIndex, int32_t(mAttributes.mPointsLimit)));
+    WriteIndex(kLoopStartPoint, inIndex);
 }
 
 void FunctionEditor::SetSustainPoint(int32_t inIndex)
@@ -90,8 +94,7 @@ void FunctionEditor::SetSustainPoint(int32_t inIndex)
     if (inIndex < 0 || uint32_t(inIndex) >= mAttributes.mPointsLimit || !Declared(kSustainPoint))
         return;
     mSustain = inIndex;
-    if (!mApplying)
-        EditedController(kSustainPoint)->SetValue(false, ParameterEdits::IndexValue(inIndex, int32_t(mAttributes.mPointsLimit)));
+    WriteIndex(kSustainPoint, inIndex);
     PlacePins();
     repaint();
     // The loop starts before its end.
@@ -112,9 +115,7 @@ void FunctionEditor::SetLoopStartPoint(int32_t inIndex)
     }
     else
         mLoopStart = inIndex;
-    if (!mApplying)
-        EditedController(kLoopStartPoint)
-            ->SetValue(false, ParameterEdits::IndexValue(mLoopStart, int32_t(mAttributes.mPointsLimit)));
+    WriteIndex(kLoopStartPoint, mLoopStart);
     PlacePins();
     repaint();
     RecolourPoints();
