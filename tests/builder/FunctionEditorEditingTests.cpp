@@ -13,6 +13,7 @@
 #include <boost/any.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -339,6 +340,23 @@ TEST_F(FunctionEditorWidget, SlotsSetTheModesColoursAndShiftOnlyACyclicFunction)
             << inError.what();
     }
 
+    // The preset path: the root folder (the samples folder, none here) joined with the text.
+    mParams[8] = {"P8", {}, 0, 0.0f, std::string(64, '\0')};
+    for (const bool samples : {false, true})
+    {
+        ASSERT_TRUE(BuildEditor(samples ? R"(is-sample-path="1" preset-folder="lfo")" : R"(preset-folder="lfo")",
+                                R"(<multiple_params param="P8" title="current-preset-path"/>)"))
+            << mBuilder->GetLastError();
+        const std::string root = Widget().GetAttributes().mRootFolder;
+        EXPECT_EQ(root.empty(), samples);
+        EXPECT_EQ(Widget().GetAttributes().mPresetFolder, (std::filesystem::path(root) / "lfo").string());
+        ASSERT_TRUE(Widget().RegisterSlotImpl("SetCurrentPresetRelativeToPresetRootFolder"));
+        boost::any_cast<std::function<void(const std::string&)>>(
+            Widget().FindSlot("SetCurrentPresetRelativeToPresetRootFolder")->value)("lfo/a.xml");
+        const std::string& path = mBuilder->mParams[8].mData;
+        EXPECT_EQ(path.substr(0, path.find('\0')), (std::filesystem::path(root) / "lfo/a.xml").string());
+    }
+
     ASSERT_TRUE(BuildEditor("")) << mBuilder->GetLastError();
     HostSets(BlockOf({{0.1f, 0.2f, 0.5f}, {0.9f, 0.6f, 0.5f}}));
     Widget().ParameterValueChanged(1);   // 8 columns: one step is 1/8
@@ -404,4 +422,24 @@ TEST_F(FunctionEditorWidget, ThePencilDrawsTheColumnsItCrossesInOneUndoStep)
     UiSession::RunFor(200ms);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(Widget()), "builder",
                                               "function-editor-pencil", {16, 0.01}));
+}
+
+TEST_F(FunctionEditorWidget, TheBackgroundMenuCopiesToTheBlocksOfTheEditorsCopyButton)
+{
+    ASSERT_TRUE(BuildEditor("", R"(<copyblockcomp title="Copy" x="0" y="0" w="1" h="1" index="1" nb-blocks="3" block-name="Env"/>)"))
+        << mBuilder->GetLastError();
+    Show();
+    HostSets(BlockOf({{0.5f, 0.5f, 0.5f}}));
+    std::vector<std::pair<int, int>> copies;
+    auto* copy = dynamic_cast<DeclarativeUI::SmartComponent*>(Find("Copy"));
+    ASSERT_NE(copy, nullptr);
+    boost::any_cast<DeclarativeUI::Signal<void(int, int)>*>(copy->FindSignal("PerformCopyPaste")->value)
+        ->connect([&](int inFrom, int inTo) { copies.emplace_back(inFrom, inTo); });
+
+    Click(At(0.9f, 0.1f), 3);
+    juce::Component* submenu = nullptr;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return (submenu = ProductTest::FindMenuItem("Copy to")) != nullptr; }, 10s));
+    ProductTest::PointAt(submenu->getScreenBounds().getCentre());
+    ProductTest::ChooseMenuItemByText("Copy to Env 3");
+    EXPECT_EQ(copies, (std::vector<std::pair<int, int>>{{0, 2}}));
 }

@@ -7,10 +7,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/dialogs/ISamplesManager.h"
+#include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
 #include "jucecorvanelib/src/widgets/GridChoices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -67,6 +70,13 @@ FunctionEditorAttributes FunctionEditorAttributes::Read(const Node* inNode, SSha
     if (record.mFeedbackType == kFeedbackPoint)
         record.mFeedbackPointSize =
             XMLUtils::GetBoundedAttribute<int>("feedback-point-size", inNode, style, 35, constants, 2147483647);
+    const bool samples = XMLUtils::GetBoolAttribute("is-sample-path", inNode, style, false, constants);
+    if (samples)
+        record.mRootFolder = ioShared.mSamplesManager != nullptr ? ioShared.mSamplesManager->GetRootFolder() : std::string();
+    else
+        record.mRootFolder = ioShared.mResourcesFolder;
+    const std::string folder = XMLUtils::GetResolvedStringAttribute(ioShared, "preset-folder", inNode, style, "");
+    record.mPresetFolder = (std::filesystem::path(record.mRootFolder) / folder).string();
     record.ReadAttributes(inNode, ioShared);
     return record;
 }
@@ -180,6 +190,9 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
 
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
+    for (const NamedChild& named : GetNamedChildren())
+        if ((mCopyBlock = dynamic_cast<CopyBlockComponent*>(named.child.get())) != nullptr)
+            break;
     // The pencil: its glyph in the look's icon font, the tip at the bottom left.
     juce::Image pencil(juce::Image::ARGB, 30, 30, true);
     {

@@ -40,6 +40,7 @@ namespace Corvane::JuceCorvaneLib
 {
 struct SShared;
 class FunctionCurveLayer;
+class CopyBlockComponent;
 
 enum FunctionFeedbackType
 {
@@ -71,6 +72,10 @@ struct FunctionEditorAttributes : LooperPinAttributes
     float mFeedbackWidth = -1.0f;   // of the scanner band; negative: a tenth of the width
     int mFeedbackType = 0;          // smooth scanner, hard scanner, vertical bar, point
     int mFeedbackPointSize = 35;
+    // The folder of the function's presets: "preset-folder" under the root folder, the samples
+    // folder with "is-sample-path", else the resources folder.
+    std::string mRootFolder;
+    std::string mPresetFolder;
 
     // CException "[FunctionEditor] Unknown feedback type <text>" for a type outside
     // "smooth-scanner", "hard-scanner", "vertical-bar" and "point".
@@ -183,7 +188,8 @@ public:
     // the points limit or without the role.
     void SetSustainPoint(int32_t inIndex);
     void SetLoopStartPoint(int32_t inIndex);
-    // The menus as they open: on the background, on a point.
+    // The menus as they open: on the background (with "Copy to" the copy button's blocks, when
+    // the editor holds one), on a point.
     juce::PopupMenu BuildBackgroundMenu() const;
     juce::PopupMenu BuildPointMenu(int inIndex) const;
     void ApplyBackgroundMenu(int inResult);
@@ -301,6 +307,8 @@ protected:
         int32_t mNext = 0;
     };
     std::array<Feedback, 2> mFeedback;
+    // The copy button among the named children: its blocks fill the background menu's "Copy to".
+    CopyBlockComponent* mCopyBlock = nullptr;
     std::unique_ptr<LooperPin> mStartPin;
     std::unique_ptr<LooperPin> mEndPin;
     std::unique_ptr<DeclarativeUI::Signal<void()>> mResetSignal;

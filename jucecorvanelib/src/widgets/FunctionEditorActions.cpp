@@ -2,6 +2,8 @@
 // function (doubling, mirroring, shifting) and the pencil.
 #include "jucecorvanelib/src/widgets/FunctionEditor.h"
 
+#include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,8 @@ enum BackgroundItem
     kMenuDuplicate,
     kMenuHorizontalFlip,
     kMenuVerticalFlip,
-    kMenuDeleteSelected
+    kMenuDeleteSelected,
+    kMenuCopyTo   // then one item a block
 };
 
 enum PointItem
@@ -39,6 +42,19 @@ juce::PopupMenu FunctionEditor::BuildBackgroundMenu() const
         menu.addItem(kMenuDuplicate, "Duplicate");
         menu.addItem(kMenuHorizontalFlip, "Horizontal Flip");
         menu.addItem(kMenuVerticalFlip, "Vertical Flip");
+        if (mCopyBlock != nullptr)
+        {
+            // The copy button's items (from 1) after this menu's own.
+            const juce::PopupMenu items = mCopyBlock->BuildMenu();
+            juce::PopupMenu blocks;
+            for (juce::PopupMenu::MenuItemIterator it(items); it.next();)
+            {
+                juce::PopupMenu::Item item = it.getItem();
+                item.itemID += kMenuCopyTo - 1;
+                blocks.addItem(std::move(item));
+            }
+            menu.addSubMenu("Copy to", blocks);
+        }
     }
     else
         menu.addItem(kMenuDeleteSelected, "Delete selected points");
@@ -107,7 +123,10 @@ void FunctionEditor::ApplyBackgroundMenu(int inResult)
     case kMenuHorizontalFlip: MirrorHorizontal(); break;
     case kMenuVerticalFlip: MirrorVertical(); break;
     case kMenuDeleteSelected: DeleteSelectedPoints(); break;
-    default: break;
+    default:
+        if (mCopyBlock != nullptr && inResult >= kMenuCopyTo)
+            mCopyBlock->Choose(inResult - (kMenuCopyTo - 1));
+        break;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -277,6 +278,18 @@ bool FunctionEditor::RegisterSlotImpl(const std::string& inName)
         RegisterSlot<void(int)>(inName, SignatureIndexOf<void(int)>, [this](int inMode) {
             const ActionScope action(*this);
             SetFunctionMode(inMode);
+        });
+        return true;
+    }
+    if (inName == "SetCurrentPresetRelativeToPresetRootFolder")
+    {
+        RegisterSlot<void(Text)>(inName, SignatureIndexOf<void(Text)>, [this](Text inRelative) {
+            if (!Declared(kCurrentPresetPath))
+                return;
+            const ActionScope action(*this);
+            EditedController(kCurrentPresetPath);
+            SetParamDataFromString(mParamIds[kCurrentPresetPath],
+                                   (std::filesystem::path(mAttributes.mRootFolder) / inRelative).string(), false);
         });
         return true;
     }
