@@ -3,6 +3,7 @@
 // one gesture, the shift drag that moves two stages, a bend handle's drag, the feedback marker on
 // the curve, its errors, its colour slots and last-point report, and pictures of its edit states.
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
+#include "jucecorvanelib/src/widgets/GridLineColours.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -286,9 +287,9 @@ TEST_F(EnvelopeEditor, GridLineColours)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(testing::Message() << row.mCount << " " << row.mIndex);
-        EXPECT_EQ(ADSREnvelope::GridColumnColour(row.mCount, row.mIndex, grid).getAlpha(), row.mAlpha);
+        EXPECT_EQ(GridLineColours::Column(row.mCount, row.mIndex, grid).getAlpha(), row.mAlpha);
     }
-    EXPECT_EQ(ADSREnvelope::GridRowColour(grid), juce::Colour(0x46FFFFFFu));   // 200 x 0.35
+    EXPECT_EQ(GridLineColours::Row(grid), juce::Colour(0x46FFFFFFu));   // 200 x 0.35
 }
 
 TEST_F(EnvelopeEditor, ABendHandleDragBendsItsStageInOneGesture)

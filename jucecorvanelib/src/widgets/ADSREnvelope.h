@@ -109,9 +109,6 @@ public:
     juce::Path BuildEnvelopePath() const;
     // Where the engine's feedback puts the marker; false when no stage is played.
     bool GetFeedbackPoint(juce::Point<float>& outPoint) const;
-    // The colour of column line i of n, and of every row line.
-    static juce::Colour GridColumnColour(uint64_t inCount, uint64_t inIndex, juce::Colour inGrid);
-    static juce::Colour GridRowColour(juce::Colour inGrid);
     // What the feedback display draws (feedback type set): the curve shifted right by half the
     // line (y up), its colours and sizes, and the position of the played stage (0 when none).
     FunctionTrace BuildFunctionTrace() const;

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/widgets/EnvelopeCurves.h"
+#include "jucecorvanelib/src/widgets/GridLineColours.h"
 
 #include <cmath>
 
@@ -19,12 +20,7 @@ using namespace juce::gl;
 
 namespace
 {
-// The alpha times the factor, to the nearest integer (ties to even), at most 255.
-juce::Colour ScaleAlpha(juce::Colour inColour, double inFactor)
-{
-    const double alpha = std::min(255.0, std::nearbyint(double(inColour.getAlpha()) * inFactor));
-    return inColour.withAlpha(juce::uint8(alpha));
-}
+using GridLineColours::ScaleAlpha;
 
 void SetGLColour(juce::Colour inColour)
 {
@@ -35,25 +31,6 @@ void SetGLColour(juce::Colour inColour)
 constexpr uint64_t kMaxColumns = 254;
 constexpr uint64_t kMaxRows = 255;
 } // namespace
-
-juce::Colour ADSREnvelope::GridColumnColour(uint64_t inCount, uint64_t inIndex, juce::Colour inGrid)
-{
-    if (inCount < 12)
-        return inGrid;
-    if (inCount == 32)
-    {
-        if (inIndex % 8 == 4)
-            return ScaleAlpha(inGrid, 0.675);
-        return inIndex % 4 == 0 ? inGrid : ScaleAlpha(inGrid, 0.35);
-    }
-    const uint64_t major = inCount == 16 ? 4 : inCount == 12 ? 3 : 8;
-    return ScaleAlpha(inGrid, inIndex % major == 0 ? 1.0 : 0.35);
-}
-
-juce::Colour ADSREnvelope::GridRowColour(juce::Colour inGrid)
-{
-    return ScaleAlpha(inGrid, 0.35);
-}
 
 float ADSREnvelope::CurveOf(int inStage) const
 {
@@ -234,10 +211,10 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
         for (uint64_t i = 0; i <= n; ++i)
         {
             const float x = float(i) * w / float(n);
-            SetGLColour(GridColumnColour(n, i, scene.mGrid));
+            SetGLColour(GridLineColours::Column(n, i, scene.mGrid));
             glRectf(x, 0.0f, x + 2.0f, h);
         }
-        SetGLColour(GridRowColour(scene.mGrid));
+        SetGLColour(GridLineColours::Row(scene.mGrid));
         for (uint64_t j = 1; j < scene.mRows; ++j)
         {
             const float y = float(j) * h / float(scene.mRows);
@@ -263,10 +240,10 @@ void ADSREnvelope::PaintSoftwareScene(juce::Graphics& g, const OpenGLScene& inSc
         const auto n = inScene.mColumns;
         for (uint64_t i = 0; i <= n; ++i)
         {
-            g.setColour(GridColumnColour(n, i, inScene.mGrid));
+            g.setColour(GridLineColours::Column(n, i, inScene.mGrid));
             g.fillRect(float(i) * w / float(n), 0.0f, 2.0f, h);
         }
-        g.setColour(GridRowColour(inScene.mGrid));
+        g.setColour(GridLineColours::Row(inScene.mGrid));
         for (uint64_t j = 1; j < inScene.mRows; ++j)
             g.fillRect(0.0f, h - float(j) * h / float(inScene.mRows) - 2.0f, w, 2.0f);
     }
@@ -296,11 +273,11 @@ void ADSREnvelope::PaintEditorContent(juce::Graphics& g)
     const auto rows = std::min(mVerticalGrid, kMaxRows);
     for (uint64_t i = 0; i <= columns; ++i)
     {
-        g.setColour(GridColumnColour(columns, i, mGridColour));
+        g.setColour(GridLineColours::Column(columns, i, mGridColour));
         g.drawRect(juce::Rectangle<float>(float(i) * (width - 2.0f) / float(columns) + 1.0f, 1.0f, 2.0f, height - 2.0f),
                    1.0f);
     }
-    g.setColour(GridRowColour(mGridColour));
+    g.setColour(GridLineColours::Row(mGridColour));
     for (uint64_t j = 1; j < rows; ++j)
         g.drawRect(juce::Rectangle<float>(1.0f, float(j) * (height - 2.0f) / float(rows) + 1.0f, width - 2.0f, 2.0f),
                    1.0f);

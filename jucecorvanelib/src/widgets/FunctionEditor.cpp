@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/dialogs/ISamplesManager.h"
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
 #include "jucecorvanelib/src/widgets/GridChoices.h"
+#include "jucecorvanelib/src/widgets/GridLineColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -471,27 +472,16 @@ void FunctionCurveLayer::PaintContent(juce::Graphics& g)
         return;
     // Columns: the beats stronger than their divisions, a plain grid below 12 columns.
     const int columns = std::max(1, mEditor.GetGridColumns());
-    const auto weight = [columns](int inColumn) {
-        if (columns < 12)
-            return 1.0f;
-        if (columns == 32)
-            return inColumn % 8 == 4 ? 0.675f : inColumn % 4 != 0 ? 0.35f : 1.0f;
-        const int beat = columns == 16 ? 4 : columns == 12 ? 3 : 8;
-        return inColumn % beat != 0 ? 0.35f : 1.0f;
-    };
-    const auto scaled = [&](float inWeight) {
-        return look.mGridColour.withAlpha(juce::uint8(std::min(255, int(std::lround(float(look.mGridColour.getAlpha()) * inWeight)))));
-    };
     for (int k = 0; k <= columns; ++k)
     {
-        g.setColour(scaled(weight(k)));
+        g.setColour(GridLineColours::Column(uint64_t(columns), uint64_t(k), look.mGridColour));
         g.drawRect(juce::Rectangle<float>(left + float(k) * width / float(columns), top, 2.0f, height), 1.0f);
     }
     g.drawRect(juce::Rectangle<float>(left, top, width, 2.0f), 1.0f);
     g.drawRect(juce::Rectangle<float>(left, top + height, width, 2.0f), 1.0f);
     if (mEditor.IsBipolar())
         g.drawRect(juce::Rectangle<float>(left, top + height / 2.0f, width, 2.0f), 1.0f);
-    g.setColour(scaled(0.35f));
+    g.setColour(GridLineColours::Row(look.mGridColour));
     const int rows = std::max(1, mEditor.GetGridRows());
     for (int k = 1; k < rows; ++k)
         g.drawRect(juce::Rectangle<float>(left, top + float(k) * height / float(rows), width, 2.0f), 1.0f);
