@@ -422,6 +422,22 @@ TEST_F(FunctionEditorWidget, ThePencilDrawsTheColumnsItCrossesInOneUndoStep)
     UiSession::RunFor(200ms);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(Widget()), "builder",
                                               "function-editor-pencil", {16, 0.01}));
+
+    // A fast drag over many columns stops adding points at the limit.
+    ASSERT_TRUE(BuildEditor(R"(edge-continuity="0" points-limit="12")", kPencil)) << mBuilder->GetLastError();
+    Show();
+    HostSets(BlockOf({{0.0f, 0.25f, 0.5f}, {1.0f, 0.25f, 0.5f}}));
+    mBuilder->mParams[5].mIndex = 1;
+    Widget().ParameterValueChanged(5);
+    ASSERT_TRUE(Move(At(0.05f, 0.75f)));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return CountOf(Stored()) == 5; }, 5s));
+    ASSERT_TRUE(Move(At(0.95f, 0.75f)));
+    UiSession::RunFor(100ms);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    UiSession::RunFor(100ms);
+    EXPECT_LE(CountOf(Stored()), 12u);
+    EXPECT_EQ(CountOf(Stored()), Widget().GetFunction().mPoints.size());
 }
 
 TEST_F(FunctionEditorWidget, TheBackgroundMenuCopiesToTheBlocksOfTheEditorsCopyButton)

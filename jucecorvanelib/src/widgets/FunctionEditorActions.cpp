@@ -217,7 +217,8 @@ void FunctionEditor::DrawAt(const juce::MouseEvent& inEvent)
                 mSustain -= mSustain > int32_t(index) ? 1 : 0;
                 mLoopStart -= mLoopStart > int32_t(index) ? 1 : 0;
             }
-            if (c == column || step == 0)
+            // Each column may add four points: the function stops growing at the limit.
+            if (c == column || step == 0 || mFunction.mPoints.size() + 4 > mAttributes.mPointsLimit)
                 break;
         }
         mLastColumn = column;
