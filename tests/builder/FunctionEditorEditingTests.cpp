@@ -318,6 +318,15 @@ TEST_F(FunctionEditorWidget, TheLoopPinsFollowThePointMenuTheirDragsAndTheDelete
     EXPECT_EQ(Widget().GetLoopStartPoint(), 1);
     EXPECT_EQ(mBuilder->mParams[3].mIndex, 2);
     EXPECT_EQ(mBuilder->mParams[4].mIndex, 1);
+
+    // The envelope mode: no pins, a line through the sustain point.
+    setMode(1);
+    EXPECT_FALSE(Widget().GetPin(0).isVisible() || Widget().GetPin(1).isVisible());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Widget().GetCurveLayer().getNumChildComponents() == 8; }, 5s));
+    ASSERT_TRUE(Move({500, 400}));
+    UiSession::RunFor(200ms);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(Widget()), "builder",
+                                              "function-editor-sustain", {16, 0.01}));
 }
 
 TEST_F(FunctionEditorWidget, SlotsSetTheModesColoursAndShiftOnlyACyclicFunction)
