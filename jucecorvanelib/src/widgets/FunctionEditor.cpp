@@ -10,7 +10,6 @@
 #include "jucecorvanelib/src/dialogs/ISamplesManager.h"
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
 #include "jucecorvanelib/src/widgets/GridChoices.h"
-#include "jucecorvanelib/src/widgets/GridLineColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +119,7 @@ FunctionEditor::FunctionEditor(const std::string& inName, const FunctionEditorAt
     mLayer->setInterceptsMouseClicks(false, true);
     addAndMakeVisible(*mLayer);
     setWantsKeyboardFocus(true);
+    SetOpenGLRendered(true);
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
     for (LooperPin* pin : {mStartPin.get(), mEndPin.get()})
         pin->setMouseCursor(juce::MouseCursor::LeftRightResizeCursor);
@@ -171,7 +171,7 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
         mFeedback[channel].mPhase = RoleValue(channel == 0 ? kFeedbackPhase : kFeedbackPhaseAdditional);
         const Role next = channel == 0 ? kFeedbackNextSegment : kFeedbackNextSegmentAdditional;
         mFeedback[channel].mNext = Declared(next) ? ParameterEdits::ValueIndex(*GetParameterController(mParamIds[next])) : 0;
-        TriggerOpenGLRepaint();
+        RepaintCurve();
     }
     else if (is(kDrawMode))
     {
@@ -186,7 +186,7 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
     }
     else
         return;
-    mLayer->repaint();
+    RepaintCurve();
 }
 
 void FunctionEditor::UpdateAfterChildrenLoading()
@@ -290,7 +290,7 @@ void FunctionEditor::PlacePoints()
         segment.setVisible(!last || (mFunction.mCyclic && count > 1));
     }
     PlacePins();
-    mLayer->repaint();
+    RepaintCurve();
 }
 
 bool FunctionEditor::Snaps(const juce::MouseEvent& inEvent) const
@@ -464,51 +464,9 @@ FunctionCurveLayer::FunctionCurveLayer(const std::string& inName, const Function
 
 void FunctionCurveLayer::PaintContent(juce::Graphics& g)
 {
-    const ScreenProperty& screen = mEditor.GetScreen();
-    const FunctionEditorAttributes& look = mEditor.GetAttributes();
-    const float left = screen.mMargin, top = screen.mMargin;
-    const float width = screen.mWidth - 2.0f * screen.mMargin, height = screen.mHeight - 2.0f * screen.mMargin;
-    if (width <= 0.0f || height <= 0.0f)
-        return;
-    // Columns: the beats stronger than their divisions, a plain grid below 12 columns.
-    const int columns = std::max(1, mEditor.GetGridColumns());
-    for (int k = 0; k <= columns; ++k)
-    {
-        g.setColour(GridLineColours::Column(uint64_t(columns), uint64_t(k), look.mGridColour));
-        g.drawRect(juce::Rectangle<float>(left + float(k) * width / float(columns), top, 2.0f, height), 1.0f);
-    }
-    g.drawRect(juce::Rectangle<float>(left, top, width, 2.0f), 1.0f);
-    g.drawRect(juce::Rectangle<float>(left, top + height, width, 2.0f), 1.0f);
-    if (mEditor.IsBipolar())
-        g.drawRect(juce::Rectangle<float>(left, top + height / 2.0f, width, 2.0f), 1.0f);
-    g.setColour(GridLineColours::Row(look.mGridColour));
-    const int rows = std::max(1, mEditor.GetGridRows());
-    for (int k = 1; k < rows; ++k)
-        g.drawRect(juce::Rectangle<float>(left, top + float(k) * height / float(rows), width, 2.0f), 1.0f);
-    const FunctionPoints& function = mEditor.GetFunction();
-    if (function.mPoints.empty())
-        return;
-    // The curve sampled at every pixel column, vertical jumps included.
-    juce::Path curve;
-    const int pixels = std::max(1, int(width));
-    for (int c = 0; c <= pixels; ++c)
-    {
-        const float x = float(c) / float(pixels);
-        const juce::Point<float> at{screen.ToPixelX(x), screen.ToPixelY(function.ValueAt(x))};
-        if (c == 0)
-            curve.startNewSubPath(at);
-        else
-            curve.lineTo(at);
-    }
-    g.setColour(look.mCurveColour);
-    g.strokePath(curve, juce::PathStrokeType(2.0f * GetScale(), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    mEditor.PaintFeedback(g);
-    // The rubber band over the curve, under the points.
-    if (const juce::Rectangle<int> band = mEditor.GetSelectionRectangle(); !band.isEmpty())
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.5f));
-        g.fillRect(band);
-    }
+    // Without an OpenGL context the curve is painted here, under the points.
+    if (!mEditor.DrawsWithOpenGL())
+        mEditor.PaintCurveScene(g, mEditor.BuildCurveScene());
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,9 +3,10 @@
 // Points): a press on the background adds a point under the mouse (up to "points-limit") and
 // drags it, a point is dragged between its neighbours (the edge points of a non-cyclic function
 // only up and down), a double click deletes it, a segment's handle bends the segment. Magnetism
-// to the grid follows the "snap-to-grid" role, inverted while shift is held. The grid and the
-// curve are drawn by the point container, an OpenGL-rendered component (painted in software
-// without an OpenGL context), that also holds the points and the handles.
+// to the grid follows the "snap-to-grid" role, inverted while shift is held. The view's OpenGL
+// pass draws the grid and the curve (its glow, its fill and the playback scanners) through
+// "common/FunctionTracer" under the point container, an OpenGL-rendered component that holds the
+// points and the handles; without an OpenGL context the container paints the same in software.
 // Ctrl (command) clicks add points and handles to the selection or take them out of it, a Ctrl
 // drag on the background selects with a rubber band; a selection moves and bends together and
 // the delete or backspace key removes its points. The right button opens the background menu
@@ -26,12 +27,15 @@
 #include "jucecorvanelib/src/widgets/BendableSegment.h"
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
 #include "jucecorvanelib/src/widgets/EditGestureGroup.h"
+#include "jucecorvanelib/src/graphics/FunctionTracer.h"
 #include "jucecorvanelib/src/widgets/FunctionPoints.h"
 #include "jucecorvanelib/src/widgets/LooperPin.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,8 +182,34 @@ public:
     // The playback marker of channel 0 or 1 (the second with "stereo-feedback"): a square of
     // half the point size on the curve; none while its segment index is 0 or beyond the points.
     std::optional<juce::Rectangle<float>> GetFeedbackMarker(size_t inChannel) const;
-    // The markers in the feedback type's look (the point container paints them over the curve).
-    void PaintFeedback(juce::Graphics& g) const;
+    // What the curve looks like, drawn by the view's OpenGL pass through "common/FunctionTracer"
+    // or, without an OpenGL context, painted in software by the point container with the same
+    // formulas: the background, the grid, the curve with its glow, its fill and the playback
+    // scanners, the rubber band and the point markers of the "point" feedback type.
+    struct CurveScene
+    {
+        FunctionTrace mTrace;
+        int mTraceMargin = 1;
+        juce::Colour mBackground;
+        juce::Colour mGrid;
+        int mColumns = 1;
+        int mRows = 1;
+        bool mBipolar = false;
+        float mWidth = 0.0f;
+        float mHeight = 0.0f;
+        float mMargin = 0.0f;
+        juce::Rectangle<int> mBand;
+        std::array<std::optional<juce::Point<float>>, 2> mPointMarkers;
+        float mPointMarkerRadius = 0.0f;
+        juce::Colour mCurveColour;
+    };
+    CurveScene BuildCurveScene() const;
+    // The curve's vertices, y up: one a pixel on curved segments, the ends of straight ones.
+    std::vector<float> BuildCurveVertices() const;
+    void PaintCurveScene(juce::Graphics& g, const CurveScene& inScene) const;
+    bool DrawsWithOpenGL() const;
+    void PaintContent(juce::Graphics& g) override;
+    void RenderOpenGLWithinParentContext() override;
 
     // 0 plain function, 1 envelope (a sustain point), 2 loopable envelope (loop start and end);
     // CException when the mode's roles are not declared.
@@ -216,6 +246,8 @@ public:
     }
 
 protected:
+    // The curve changed: painted again, and handed to the OpenGL pass when the view has one.
+    void RepaintCurve();
     // The parameter written inside the current action's undo step (opened with the first write,
     // closed at the release, or at the end of a menu entry, a key or a slot).
     DeclarativeUI::IParameterController* EditedController(size_t inRole);
@@ -307,6 +339,13 @@ protected:
         int32_t mNext = 0;
     };
     std::array<Feedback, 2> mFeedback;
+    // The newest scene for the render thread (under the lock), and the render thread's own.
+    std::mutex mSceneLock;
+    CurveScene mScene;
+    bool mSceneChanged = false;
+    CurveScene mRenderScene;
+    float mAnimationTime = 0.0f;
+    std::chrono::steady_clock::time_point mLastFrameTime{};
     // The copy button among the named children: its blocks fill the background menu's "Copy to".
     CopyBlockComponent* mCopyBlock = nullptr;
     std::unique_ptr<LooperPin> mStartPin;

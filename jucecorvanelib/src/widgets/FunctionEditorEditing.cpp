@@ -69,7 +69,7 @@ void FunctionEditor::mouseDrag(const juce::MouseEvent& inEvent)
         const juce::Point<int> from = inEvent.mouseDownPosition.roundToInt();
         mSelectionRectangle = juce::Rectangle<int>(from, inEvent.getPosition());
         SelectInRectangle();
-        mLayer->repaint();
+        RepaintCurve();
         return;
     }
     if (mDrawMode != 0)
@@ -88,7 +88,7 @@ void FunctionEditor::mouseUp(const juce::MouseEvent& inEvent)
         mPressed->mouseUp(inEvent.getEventRelativeTo(mPressed));
     mPressed = nullptr;
     if (!mSelectionRectangle.isEmpty())
-        mLayer->repaint();
+        RepaintCurve();
     mSelectionRectangle = {};
     mDrawing = false;
     EndGesture();

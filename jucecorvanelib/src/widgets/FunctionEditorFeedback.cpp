@@ -37,43 +37,4 @@ std::optional<juce::Rectangle<float>> FunctionEditor::GetFeedbackMarker(size_t i
     return juce::Rectangle<float>(side, side).withCentre({x, y});
 }
 
-void FunctionEditor::PaintFeedback(juce::Graphics& g) const
-{
-    const float top = mScreen.mMargin, height = mScreen.mHeight - 2.0f * mScreen.mMargin;
-    const float band = std::max(1.0f, mAttributes.mFeedbackWidth < 0.0f ? float(getWidth()) * 0.1f
-                                                                         : GetScale() * mAttributes.mFeedbackWidth);
-    const juce::Colour colour = mAttributes.mFeedbackColour;
-    for (size_t channel = 0; channel < 2; ++channel)
-    {
-        const auto marker = GetFeedbackMarker(channel);
-        if (!marker)
-            continue;
-        const float x = std::floor(marker->getCentreX());
-        switch (mAttributes.mFeedbackType)
-        {
-        case kFeedbackPoint:
-        {
-            const float diameter = float(mAttributes.mFeedbackPointSize) * GetScale();
-            g.setColour(mAttributes.mCurveColour);
-            g.fillEllipse(juce::Rectangle<float>(diameter, diameter).withCentre(marker->getCentre()));
-            break;
-        }
-        case kFeedbackVerticalBar:
-            g.setColour(colour);
-            g.fillRect(juce::Rectangle<float>(x - 1.0f, top, 2.0f, height));
-            break;
-        case kFeedbackHardScanner:
-            // The band the engine has just played, up to the marker.
-            g.setColour(colour.withMultipliedAlpha(0.35f));
-            g.fillRect(juce::Rectangle<float>(x - band, top, band, height));
-            break;
-        default:
-            g.setGradientFill(juce::ColourGradient(colour.withAlpha(0.0f), x - band, top,
-                                                   colour.withMultipliedAlpha(0.5f), x, top, false));
-            g.fillRect(juce::Rectangle<float>(x - band, top, band, height));
-            break;
-        }
-    }
-}
-
 } // namespace Corvane::JuceCorvaneLib

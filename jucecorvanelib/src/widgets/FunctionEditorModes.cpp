@@ -246,7 +246,7 @@ bool FunctionEditor::RegisterSlotImpl(const std::string& inName)
             if (inPoints)
                 SetFunctionMode(mMode);
             RecolourPoints();
-            mLayer->repaint();
+            RepaintCurve();
             repaint();
         });
         return true;
