@@ -1,8 +1,10 @@
 // The macros page of the product's panel as the bundle ships it, used with the X server's pointer:
 // a click on a slot's destination opens the menu of the parameters the macro can drive, by
 // section; choosing one maps it (the next slot's row appears), the macro's knob then moves it,
-// and "None" clears the slot again. "Assign" makes the next control pressed a destination, a
+// and "-" clears the slot again. "Assign" makes the next control pressed a destination, a
 // right click on a destination deletes it, and a name typed into the macro's box names its tab.
+// A selector's arrow shows while its slot drives a parameter; a row's Min and Max step as a
+// two-item destination does and are drawn from the centre for a bipolar one.
 
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
@@ -10,10 +12,13 @@
 #include "tests/uitest/Pictures.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 using Corvane::Test::UiSession;
 using Corvane::VodizivUdo::ParamMappingMgr;
@@ -49,7 +54,7 @@ protected:
         return nullptr;
     }
     // Opens the selector's menu with a click, rests on the section's entry until its submenu
-    // shows and clicks the parameter in it ("None" of the menu itself without a section).
+    // shows and clicks the parameter in it (an item of the menu itself without a section).
     void ChooseInMenu(const std::string& inSelector, const std::string& inSection, const std::string& inEntry)
     {
         auto* selector = dynamic_cast<ParamSelector*>(Find(inSelector));
@@ -195,4 +200,97 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     EXPECT_NEAR(Value("Osc1_AMPEGLevel"), beforeDelete, 1e-4);
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
+}
+
+TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
+{
+    Click("Modulation Macros Tab");
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"));
+    ASSERT_NE(selector, nullptr);
+    // 142 x 24: the arrow is 10 wide and 4 high, 1 from the right edge, the text keeps to 90 %.
+    EXPECT_EQ(selector->GetArrowPath().getBounds(), juce::Rectangle<float>(131.0f, 10.0f, 10.0f, 4.0f));
+    EXPECT_NEAR(selector->GetDrawable().GetTextDrawable().GetArea().getWidth(), 0.9 * 142.0, 0.01);
+    EXPECT_FALSE(selector->IsParamDefined());
+    EXPECT_EQ(selector->GetText(), "-");
+
+    // A two-item destination and a bipolar one, among those the menu offers.
+    const uint32_t macro = Id("Macro1");
+    std::optional<ParamMappingMgr::MappingCandidate> toggle;
+    std::optional<ParamMappingMgr::MappingCandidate> bipolar;
+    for (const ParamMappingMgr::MappingCandidate& candidate : Manager().ListMappingCandidates(macro))
+    {
+        const auto& descriptor = mProduct.mController->GetParamDescOrDefault(uint32_t(candidate.mId));
+        if (!toggle && descriptor.mItemList != nullptr && descriptor.mItemList->mTexts.size() == 2)
+            toggle = candidate;
+        if (!bipolar && descriptor.mMapping.min < 0.0f && descriptor.mMapping.max > 0.0f)
+            bipolar = candidate;
+    }
+    ASSERT_TRUE(toggle && bipolar);
+
+    // What the selector tells of its target's steps.
+    int steps = -1;
+    ASSERT_TRUE(selector->RegisterSignalImpl("SetNbDiscretizationSteps"));
+    const auto* signal = selector->FindSignal("SetNbDiscretizationSteps");
+    ASSERT_NE(signal, nullptr);
+    const boost::signals2::scoped_connection told =
+        boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(signal->value)->connect(
+            [&](int inSteps) { steps = inSteps; });
+
+    auto* minimum = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find("Macro 1 Min 1 Knob"));
+    ASSERT_NE(minimum, nullptr);
+    const juce::Point<int> knob = minimum->getScreenBounds().getCentre();
+    // The switch: two steps; its range is the whole travel, Min stays at 0 when dragged.
+    ChooseInMenu("Macro 1 Destination 1", toggle->mGroup, toggle->mLabel);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector->IsParamDefined(); }, 20s));
+    EXPECT_EQ(selector->GetText(), toggle->mLabel);
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-switch-destination", {16, 0.01}));
+    Drag(knob, knob + juce::Point<int>(0, -30));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !juce::Desktop::getInstance().getMainMouseSource().isDragging(); }, 20s));
+    EXPECT_EQ(Value("Macro1_Min1"), 0.0);
+    EXPECT_FALSE(minimum->IsBipolar());
+
+    // The bipolar destination in its place: Min turns continuously and is drawn from its centre.
+    ChooseInMenu("Macro 1 Destination 1", bipolar->mGroup, bipolar->mLabel);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == bipolar->mLabel; }, 20s));
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(minimum->IsBipolar());
+    const double before = Value("Macro1_Min1");
+    Drag(knob, knob + juce::Point<int>(0, -6));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("Macro1_Min1") > before; }, 20s)) << before;
+    EXPECT_LT(Value("Macro1_Min1"), before + 0.5);
+
+    // In assign mode every selector has its arrow, the free slot's too; "Assign" of a slot's
+    // menu starts it, and the next control pressed is the macro's next destination.
+    auto* second = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->IsParamDefined());
+    ChooseInMenu("Macro 1 Destination 2", "", "Assign");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_TRUE(second->IsParamDefined());
+    Click("Line 1 Level");
+    int32_t target = -1;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 1, target); }, 20s));
+    EXPECT_EQ(target, int32_t(Id("Osc1_AMPEGLevel")));
+    EXPECT_FALSE(Manager().IsAssignModeOn());
+    EXPECT_TRUE(second->IsParamDefined());
+    EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 3"))->IsParamDefined());
+
+    // Assign mode ends when the page is left for another of the section.
+    Click("Panel Macro Add Destination");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    Click("Modulation LFOs Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 3"))->IsParamDefined());
+    Click("Modulation Macros Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector->isShowing(); }, 20s));
+
+    // "-" clears the slot: no arrow, "-" shown; one step of the history.
+    ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !selector->IsParamDefined(); }, 20s));
+    EXPECT_EQ(selector->GetText(), "-");
+    EXPECT_FALSE(Manager().FindTargetAt(macro, 0, target));
+    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == bipolar->mLabel; }, 20s));
 }

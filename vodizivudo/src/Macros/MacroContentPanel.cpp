@@ -49,6 +49,34 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
     Refresh();
 }
 
+void MacroContentPanel::LeaveAssignMode()
+{
+    if (mManager.IsAssignModeOn())
+        mManager.SetAssignMode(false);
+}
+
+void MacroContentPanel::ShowingChanged(bool inShowing)
+{
+    SmartComponent::ShowingChanged(inShowing);
+    if (inShowing)
+        Refresh();
+    else
+        LeaveAssignMode();
+}
+
+bool MacroContentPanel::RegisterSlotImpl(const std::string& inName)
+{
+    if (inName == "QuitAssignMode")
+    {
+        RegisterSlot<void()>(inName, JuceCorvaneLib::DeclarativeUI::e_void_void, [this] {
+            LeaveAssignMode();
+            Refresh();
+        });
+        return true;
+    }
+    return SmartComponent::RegisterSlotImpl(inName);
+}
+
 juce::Component* MacroContentPanel::GetRow(size_t inMacro, size_t inSlot) const
 {
     return inMacro < mRows.size() && inSlot < mRows[inMacro].size() ? mRows[inMacro][inSlot] : nullptr;

@@ -5,7 +5,9 @@
 // of its range, amount and curve. A row shows while its slot drives a parameter; of the empty
 // slots only the first shows, where the next destination is chosen. Each macro's tab, "Macro <m>
 // Tab" when there is one, shows the macro's name. The panel owns no mapping: the manager tells it
-// when mappings, names, the edited macro or assign mode change.
+// when mappings, names, the edited macro or assign mode change. Assign mode ends when the panel
+// is hidden (another page of the section, the editor closed) and by the slot "QuitAssignMode";
+// the panel refreshes when it shows.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -40,6 +42,9 @@ public:
     void InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared) override;
     void OnMappingsChanged() override { Refresh(); }
     void Refresh();
+    void LeaveAssignMode();
+    void ShowingChanged(bool inShowing) override;
+    bool RegisterSlotImpl(const std::string& inName) override;
 
     // The row of slot n (from 0) of macro m (from 0); null before the view was built.
     juce::Component* GetRow(size_t inMacro, size_t inSlot) const;

@@ -131,11 +131,26 @@ struct SlotRecord
 
 // What the editor's parameter selectors offer the manager (the selectors register under the
 // source they show).
+// What a selector shows of the target of its mapping slot.
+struct SelectorTarget
+{
+    std::string mText;              // empty: no target
+    bool mDefined = false;          // the slot drives a parameter
+    bool mMacroDefined = false;     // the selector's source is a macro of its instrument slot
+    int32_t mSteps = 0;             // how the target steps: 2 for a two-item one, 0 continuous
+    bool mBipolar = false;          // the target's range runs from below 0 to above 0
+};
+
 class IParamSelectorLabel
 {
 public:
     virtual ~IParamSelectorLabel() = default;
-    virtual void SetLabelText(const std::string& inText) = 0;
+    virtual void ShowTarget(const SelectorTarget& inTarget) = 0;
+    // While assign mode is on every selector of the current slot counts as having a target
+    // (any of them may take the next one); when it ends each shows its own again.
+    virtual void ShowAssignMode(bool inOn) = 0;
+    // The manager has loaded the slot's mappings: a selector made to take clicks takes them again.
+    virtual void EnableClick() = 0;
     virtual int32_t GetMappingIndex() const = 0;   // -1: any
 };
 

@@ -36,6 +36,7 @@ bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inV
             if (ReadFloat(int32_t(*learn)) > 0.0f)
                 Write(kOriginPropagate, int32_t(*learn), 0.0f);
         MarkMacroDestinations();
+        ShowAssignModeInSelectors(mMapAssignModeOn);
         TellPanel();
         return true;
     }
@@ -82,6 +83,18 @@ size_t ParamMappingMgr::GetEditedMacro() const
     if (steps <= 0)
         return 0;
     return size_t(std::clamp(int32_t(ReadFloat(mEditedMacroParam) * float(steps)), 0, steps - 1));
+}
+
+std::optional<size_t> ParamMappingMgr::GetMacroIndex(uint32_t inSource) const
+{
+    const uint32_t slot = SlotOfId(int32_t(inSource));
+    if (slot >= kSlotCount)
+        return std::nullopt;
+    const std::vector<int32_t>& macros = mSlots[slot].mMacroParams;
+    const auto position = std::find(macros.begin(), macros.end(), int32_t(inSource));
+    if (position == macros.end())
+        return std::nullopt;
+    return size_t(position - macros.begin());
 }
 
 void ParamMappingMgr::SelectEditedMacro(size_t inMacro)

@@ -319,7 +319,7 @@ void ParamMappingMgr::ClearSlot(uint32_t inSlot, bool inUnmapSlot0Macros)
     for (auto& [source, labels] : cleared.mLabels)
         for (IParamSelectorLabel* label : labels)
             if (label != nullptr)
-                label->SetLabelText(std::string());
+                label->ShowTarget(DescribeSelectorTarget(source, kNoMapping));
     auto dropBase = [this](int32_t inId) {
         const auto it = std::find_if(mBaseValues.begin(), mBaseValues.end(),
                                      [inId](const auto& inPair) { return inPair.first == inId; });
@@ -638,10 +638,34 @@ void ParamMappingMgr::UpdateMappingLabel(int32_t inSource, int32_t inTarget, int
     const auto labels = mSlots[slot].mLabels.find(inSource);
     if (source == mSlots[slot].mSources.end() || labels == mSlots[slot].mLabels.end())
         return;
-    const std::string text = GetParamMappingLabel(inTarget);
+    const SelectorTarget shown = DescribeSelectorTarget(inSource, inTarget);
     for (IParamSelectorLabel* label : labels->second)
         if (label->GetMappingIndex() == inIndex || (label->GetMappingIndex() == -1 && source->second.mNbMapping == 1))
-            label->SetLabelText(text);
+            label->ShowTarget(shown);
+}
+
+SelectorTarget ParamMappingMgr::DescribeSelectorTarget(int32_t inSource, int32_t inTarget) const
+{
+    SelectorTarget shown;
+    shown.mMacroDefined = GetMacroIndex(uint32_t(inSource)).has_value();
+    if (inTarget == kNoMapping)
+        return shown;
+    shown.mText = GetParamMappingLabel(inTarget);
+    shown.mDefined = true;
+    shown.mSteps = IsSwitch(inTarget) ? 2 : 0;
+    if (const ParamDescriptor* descriptor = mHost.GetDescriptor(uint32_t(inTarget)))
+        shown.mBipolar = descriptor->mMapping.min < 0.0f && descriptor->mMapping.max > 0.0f;
+    return shown;
+}
+
+void ParamMappingMgr::ShowAssignModeInSelectors(bool inOn)
+{
+    if (mCurrentSlot >= kSlotCount)
+        return;
+    for (const auto& [source, labels] : mSlots[mCurrentSlot].mLabels)
+        for (IParamSelectorLabel* label : labels)
+            if (label != nullptr)
+                label->ShowAssignMode(inOn);
 }
 
 void ParamMappingMgr::TellPanel() const

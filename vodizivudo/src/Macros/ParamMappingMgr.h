@@ -131,6 +131,10 @@ public:
     void SetPanelHooks(MacroContentPanelHooks* inPanel) { mPanel = inPanel; }
     std::string GetParamMappingLabel(int32_t inId) const;
     void UpdateMappingLabel(int32_t inSource, int32_t inTarget, int32_t inIndex);
+    // What a selector of the source shows for that target (-1: none).
+    SelectorTarget DescribeSelectorTarget(int32_t inSource, int32_t inTarget) const;
+    // The position (from 0) of a source among its slot's macros; none for another parameter.
+    std::optional<size_t> GetMacroIndex(uint32_t inSource) const;
 
     // --- Assign mode, the edited macro and the macros' names ---
     // Follows the reserved "MapAssignModeOn" and "Macro Edited" when the controller has them.
@@ -214,6 +218,7 @@ private:
     // Tells the widgets ("MacroAssignedParamIdChanged") which parameters the edited macro drives
     // while assign mode is on, and clears that when it ends.
     void MarkMacroDestinations();
+    void ShowAssignModeInSelectors(bool inOn);
     void TellPanel() const;
     void PublishAudioMappings();
     // Publishes the description for the audio thread when the outermost operation that changes

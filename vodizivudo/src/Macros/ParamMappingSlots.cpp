@@ -17,7 +17,7 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
     SlotRecord& record = mSlots[inSlot];
     for (auto& [source, labels] : record.mLabels)
         for (IParamSelectorLabel* label : labels)
-            label->SetLabelText(std::string());
+            label->ShowTarget(DescribeSelectorTarget(source, kNoMapping));
     struct Loaded
     {
         int32_t mSource;
@@ -72,6 +72,9 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
             FindTargetAt(uint32_t(source), i, target);
             UpdateMappingLabel(source, target, int32_t(i));
         }
+    for (const auto& [source, labels] : record.mLabels)
+        for (IParamSelectorLabel* label : labels)
+            label->EnableClick();
 }
 
 void ParamMappingMgr::ReloadSlots()

@@ -3,12 +3,14 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <map>
+#include <string_view>
 
 namespace Corvane::VodizivUdo
 {
@@ -36,6 +38,8 @@ ParamSelector* ParamSelector::Create(const rapidxml::xml_node<char>& inNode, con
         attributes.mShowPopup = xml_tools::ParseBool(Text(popup), inTitle, "show-popup");
     if (const auto* index = XMLUtils::FindAttribute("mapping-index", &inNode, style))
         attributes.mMappingIndex = std::stoi(Text(index));
+    if (const auto* arrow = XMLUtils::FindAttribute("arrow-color", &inNode, style))
+        attributes.mArrowColour = JuceCorvaneLib::AColour::GetColourFromAttribute(arrow, ioShared);
     return new ParamSelector(inTitle, *manager, *source, attributes);
 }
 
@@ -46,7 +50,7 @@ ParamSelector::ParamSelector(const std::string& inName, ParamMappingMgr& inManag
     mManager.RecordParamSelector(mSource, this);
     int32_t target = kNoMapping;
     mManager.FindTargetAt(mSource, size_t(std::max(mAttributes.mMappingIndex, 0)), target);
-    SetLabelText(mManager.GetParamMappingLabel(target));
+    ShowTarget(mManager.DescribeSelectorTarget(int32_t(mSource), target));
 }
 
 ParamSelector::~ParamSelector()
@@ -54,10 +58,106 @@ ParamSelector::~ParamSelector()
     mManager.RemoveParamSelector(this);
 }
 
-void ParamSelector::SetLabelText(const std::string& inText)
+bool ParamSelector::RegisterSignalImpl(const std::string& inName)
 {
-    SetText(inText.empty() ? kNoTargetText : inText);
+    static constexpr std::array<std::string_view, kSignalCount> kNames = {
+        "SetParamDefined", "SetAssociatedMacroDefined", "SetNbDiscretizationSteps", "SetBipolar", "EnableClick"};
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (inName == kNames[i])
+        {
+            mSignals[i] = std::make_unique<IntSignal>();
+            RegisterSignal(inName, JuceCorvaneLib::DeclarativeUI::SignatureIndexOf<void(int)>, mSignals[i].get());
+            return true;
+        }
+    return SmartComponent::RegisterSignalImpl(inName);
+}
+
+bool ParamSelector::RegisterSlotImpl(const std::string& inName)
+{
+    if (inName == "Reset")
+    {
+        RegisterSlot<void()>(inName, JuceCorvaneLib::DeclarativeUI::e_void_void, [this] { Reset(); });
+        return true;
+    }
+    return SmartComponent::RegisterSlotImpl(inName);
+}
+
+void ParamSelector::Send(SignalIndex inSignal, int inValue)
+{
+    if (mSignals[size_t(inSignal)])
+        (*mSignals[size_t(inSignal)])(inValue);
+}
+
+void ParamSelector::SetParamDefined(bool inDefined)
+{
+    mParamDefined = inDefined;
+    Send(kParamDefined, inDefined ? 1 : 0);
     repaint();
+}
+
+void ParamSelector::ShowTarget(const SelectorTarget& inTarget)
+{
+    SetText(inTarget.mText.empty() ? kNoTargetText : inTarget.mText);
+    mTargetDefined = inTarget.mDefined;
+    SetParamDefined(inTarget.mDefined || mManager.IsAssignModeOn());
+    Send(kAssociatedMacroDefined, inTarget.mMacroDefined ? 1 : 0);
+    Send(kNbDiscretizationSteps, inTarget.mSteps);
+    Send(kBipolar, inTarget.mBipolar ? 1 : 0);
+}
+
+void ParamSelector::ShowAssignMode(bool inOn)
+{
+    SetParamDefined(inOn || mTargetDefined);
+}
+
+void ParamSelector::EnableClick()
+{
+    if (!mClickable)
+        return;
+    setInterceptsMouseClicks(true, true);
+    Send(kEnableClick, 1);
+}
+
+void ParamSelector::UpdateAfterChildrenLoading()
+{
+    bool self = false;
+    bool children = false;
+    getInterceptsMouseClicks(self, children);
+    mClickable = self;
+}
+
+void ParamSelector::UpdateLayout()
+{
+    SmartComponent::UpdateLayout();
+    if (mAttributes.mArrowColour.getAlpha() == 0)
+        return;
+    const int width = getWidth();
+    const int height = getHeight();
+    // The text keeps to the left nine tenths; the arrow, 8 % of the width wide and a sixth of
+    // the height high, sits 1 % of the width from the right edge.
+    JuceCorvaneLib::TextDrawable& text = GetDrawable().mText;
+    const juce::Rectangle<float> area = text.GetArea();
+    text.SetArea(area.withWidth(0.9f * float(width)));
+    const int a = int(double(width) * double(0.08f)) / 2;
+    const int b = int(double(width) * double(0.02f)) / 2;
+    const int top = height / 2 - height / 12;
+    const int bottom = top + height / 6;
+    mArrowPath.clear();
+    mArrowPath.addTriangle(float(width - b - 2 * a), float(top), float(width - b), float(top), float(width - b - a),
+                           float(bottom));
+}
+
+void ParamSelector::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    bool self = false;
+    bool children = false;
+    getInterceptsMouseClicks(self, children);
+    if (self && mParamDefined && !mArrowPath.isEmpty())
+    {
+        g.setColour(mAttributes.mArrowColour);
+        g.fillPath(mArrowPath);
+    }
 }
 
 juce::PopupMenu ParamSelector::BuildMenu() const
@@ -66,8 +166,6 @@ juce::PopupMenu ParamSelector::BuildMenu() const
     self->mMenuTargets.clear();
     int32_t current = kNoMapping;
     mManager.FindTargetAt(mSource, size_t(std::max(mAttributes.mMappingIndex, 0)), current);
-    juce::PopupMenu menu;
-    menu.addItem(1, kNoTargetText, true, current == kNoMapping);
     // Sections in the order their first parameter comes.
     std::vector<std::pair<std::string, juce::PopupMenu>> sections;
     std::map<std::string, size_t> position;
@@ -77,28 +175,60 @@ juce::PopupMenu ParamSelector::BuildMenu() const
         if (added)
             sections.emplace_back(candidate.mGroup, juce::PopupMenu());
         self->mMenuTargets.push_back(candidate.mId);
-        sections[it->second].second.addItem(int(self->mMenuTargets.size()) + 1, candidate.mLabel, true,
+        sections[it->second].second.addItem(int(self->mMenuTargets.size()), candidate.mLabel, true,
                                             candidate.mId == current);
     }
-    menu.addSeparator();
+    juce::PopupMenu menu;
     for (auto& [name, submenu] : sections)
         menu.addSubMenu(name, submenu);
+    menu.addSeparator();
+    menu.addItem(kResetItem, kNoTargetText, true, GetText() == kNoTargetText);
+    if (mManager.GetMacroIndex(mSource))
+        menu.addItem(kAssignItem, "Assign", true, false);
     return menu;
 }
 
 void ParamSelector::Choose(int inItemId)
 {
-    if (inItemId <= 0)
+    if (inItemId == kResetItem)
+    {
+        Reset();
         return;
-    const int32_t target = inItemId == 1 ? kNoMapping
-                                         : (size_t(inItemId - 2) < mMenuTargets.size() ? mMenuTargets[size_t(inItemId - 2)]
-                                                                                       : kNoMapping);
-    if (inItemId != 1 && target == kNoMapping)
+    }
+    if (inItemId == kAssignItem)
+    {
+        StartAssignMode();
+        return;
+    }
+    if (inItemId <= 0 || size_t(inItemId - 1) >= mMenuTargets.size())
         return;
     // One step of the history, with every value the mapping moves.
     mManager.BeginUndoStep("Macro destination");
-    mManager.SetMappedParameterModel(mSource, target, mAttributes.mMappingIndex);
+    mManager.SetMappedParameterModel(mSource, mMenuTargets[size_t(inItemId - 1)], mAttributes.mMappingIndex);
     mManager.EndUndoStep();
+    CLOG("gui", 2, "[param selector] update text to  ", GetText());
+}
+
+void ParamSelector::Reset()
+{
+    CLOG("gui", 2, "[param selector] reset");
+    Clear("Macro destination");
+}
+
+void ParamSelector::Clear(const std::string& inStepName)
+{
+    mManager.BeginUndoStep(inStepName);
+    mManager.SetMappedParameterModel(mSource, kNoMapping, mAttributes.mMappingIndex);
+    mManager.EndUndoStep();
+}
+
+void ParamSelector::StartAssignMode()
+{
+    if (const auto macro = mManager.GetMacroIndex(mSource))
+    {
+        mManager.SelectEditedMacro(*macro);
+        mManager.SetAssignMode(true);
+    }
 }
 
 juce::PopupMenu ParamSelector::BuildDeleteMenu() const
@@ -115,16 +245,30 @@ void ParamSelector::ChooseDelete(int inItemId)
     if (inItemId != 1)
         return;
     CLOG("gui", 2, "Right-Click - Delete Mapping ", mAttributes.mMappingIndex + 1);
-    mManager.BeginUndoStep("Delete macro destination");
-    mManager.SetMappedParameterModel(mSource, kNoMapping, mAttributes.mMappingIndex);
-    mManager.EndUndoStep();
+    Clear("Delete macro destination");
 }
 
 void ParamSelector::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
-    if (!mAttributes.mShowPopup || !isEnabled())
+    if (!isEnabled())
         return;
+    // A macro's own selector makes its macro the edited one.
+    if (mAttributes.mMappingIndex < 0)
+        if (const auto macro = mManager.GetMacroIndex(mSource))
+        {
+            mManager.SetAssignMode(false);
+            mManager.SelectEditedMacro(*macro);
+            return;
+        }
+    // A press while assign mode is on ends it.
+    if (mManager.IsAssignModeOn())
+        mManager.SetAssignMode(false);
+    if (!mAttributes.mShowPopup)
+    {
+        CLOG("gui", 2, "[param selector] do not show popup");
+        return;
+    }
     juce::Component::SafePointer<ParamSelector> alive(this);
     if (inEvent.mods.isPopupMenu())
     {
