@@ -4,12 +4,14 @@
 // and "-" clears the slot again. "Assign" makes the next control pressed a destination, a
 // right click on a destination deletes it, and a name typed into the macro's box names its tab.
 // A selector's arrow shows while its slot drives a parameter; a row's Min and Max step as a
-// two-item destination does and are drawn from the centre for a bipolar one.
+// two-item destination does and are drawn from the centre for a bipolar one. Rows are selected by
+// clicks beside their controls, and the selected ones are freed by Delete or a right click.
 
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
 
 #include "tests/uitest/Pictures.h"
+#include "vodizivudo/src/Macros/MacroContentPanel.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
@@ -36,6 +38,12 @@ namespace
 class PanelMacros : public ProductTest::PanelInProcess
 {
 protected:
+    void SetUp() override
+    {
+        PanelInProcess::SetUp();
+        // The history takes no changes for a while after the start's state cleared it.
+        ASSERT_TRUE(UiSession::RunUntil([&] { return mProduct.mController->GetUndoSystem().AcceptsChangesNow(); }, 20s));
+    }
     ParamMappingMgr& Manager() { return dynamic_cast<ParamMappingMgr&>(*mProduct.mController->GetParamMappingMgr()); }
     std::string Text(const std::string& inTitle)
     {
@@ -293,4 +301,93 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
     EXPECT_FALSE(Manager().FindTargetAt(macro, 0, target));
     ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == bipolar->mLabel; }, 20s));
+}
+
+TEST_F(PanelMacros, RowsAreSelectedByClicksAndTheSelectedOnesDeletedAtOnce)
+{
+    // Three destinations of Macro 3, set up through the manager.
+    const uint32_t macro = Id("Macro3");
+    const std::vector<std::string> targets = {"Osc1_DCWBase", "Osc1_AMPEGLevel", "Osc2_DCWBase"};
+    for (size_t n = 0; n < targets.size(); ++n)
+        Manager().SetMappedParameterModel(macro, int32_t(Id(targets[n])), int32_t(n));
+    Click("Modulation Macros Tab");
+    Click("Macro 3 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 2; }, 20s));
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Modulation Macros"));
+    ASSERT_NE(panel, nullptr);
+    // A row is pressed beside its controls, at its left end.
+    auto pressRow = [&](size_t inSlot, const std::vector<std::string>& inKeys = {}) {
+        const juce::Rectangle<int> row = panel->GetRow(2, inSlot)->getScreenBounds();
+        PointAt({row.getX() + 4, row.getCentreY()});
+        for (const std::string& key : inKeys)
+            ASSERT_TRUE(Corvane::Test::XdoTool({"keydown", key}));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+        for (const std::string& key : inKeys)
+            ASSERT_TRUE(Corvane::Test::XdoTool({"keyup", key}));
+    };
+    auto selection = [&] {
+        std::vector<bool> rows;
+        for (size_t n = 0; n < 4; ++n)
+            rows.push_back(panel->IsRowSelected(2, n));
+        return rows;
+    };
+    using Rows = std::vector<bool>;
+    struct Case
+    {
+        size_t mSlot;
+        std::vector<std::string> mKeys;
+        Rows mAfter;
+    };
+    // A click selects the row alone, Shift extends from it, Ctrl adds or removes one row, a click
+    // on the selected row alone deselects it, a free row is never selected.
+    const std::vector<Case> cases = {
+        {0, {}, {true, false, false, false}},
+        {2, {"shift"}, {true, true, true, false}},
+        {1, {"ctrl"}, {true, false, true, false}},
+        {1, {}, {false, true, false, false}},
+        {1, {}, {false, false, false, false}},
+        {3, {}, {false, false, false, false}},
+        {2, {}, {false, false, true, false}},
+    };
+    for (const Case& step : cases)
+    {
+        pressRow(step.mSlot, step.mKeys);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return selection() == step.mAfter; }, 20s))
+            << "row " << step.mSlot + 1 << (step.mKeys.empty() ? "" : " with " + step.mKeys.front());
+    }
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selection() == Rows{true, true, true, false}; }, 20s));
+    pressRow(1, {"ctrl"});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selection() == Rows{true, false, true, false}; }, 20s));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-selected-rows", {16, 0.01}));
+
+    // Delete frees both selected slots in one step of the history; the destinations keep their values.
+    const double level = Value("Osc1_AMPEGLevel");
+    const double base = Value("Osc1_DCWBase");
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "Delete"}));
+    int32_t target = -1;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_FALSE(Manager().FindTargetAt(macro, 2, target));
+    ASSERT_TRUE(Manager().FindTargetAt(macro, 1, target));
+    EXPECT_EQ(target, int32_t(Id("Osc1_AMPEGLevel")));
+    EXPECT_EQ(selection(), (Rows{false, false, false, false}));
+    EXPECT_NEAR(Value("Osc1_DCWBase"), base, 1e-4);
+    auto& history = mProduct.mController->GetUndoSystem();
+    ASSERT_TRUE(history.Undo());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
+    EXPECT_TRUE(Manager().FindTargetAt(macro, 2, target));
+
+    // A right click on a row that is not selected deletes only that row, whatever else is selected.
+    pressRow(0);
+    const juce::Rectangle<int> row = panel->GetRow(2, 1)->getScreenBounds();
+    PointAt({row.getX() + 4, row.getCentreY()});
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "3"}));
+    juce::PopupMenu menu;
+    menu.addItem(1, "Delete");
+    ChooseMenuEntry(mRoot, menu, "Delete");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 1, target); }, 20s));
+    EXPECT_TRUE(Manager().FindTargetAt(macro, 0, target));
+    EXPECT_TRUE(Manager().FindTargetAt(macro, 2, target));
+    EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
 }

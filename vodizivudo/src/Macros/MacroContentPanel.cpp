@@ -1,6 +1,7 @@
 #include "vodizivudo/src/Macros/MacroContentPanel.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
 namespace Corvane::VodizivUdo
@@ -16,8 +17,9 @@ MacroContentPanel* MacroContentPanel::Create(const rapidxml::xml_node<char>& /*i
 }
 
 MacroContentPanel::MacroContentPanel(const std::string& inName, ParamMappingMgr& inManager)
-    : SmartComponent(inName), mManager(inManager)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mManager(inManager)
 {
+    setWantsKeyboardFocus(true);
     mManager.SetPanelHooks(this);
 }
 
@@ -30,6 +32,8 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
     mRows.clear();
+    mSelected.clear();
+    mAnchor = -1;
     mTabs.clear();
     const SlotRecord& record = mManager.GetSlot(0);
     for (size_t m = 0; m < record.mMacroParams.size(); ++m)
@@ -41,8 +45,11 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
             juce::Component* row = FindChild(name, true);
             if (row == nullptr)
                 throw CException("Error in MacroContentPanel " + name, __FILE__, __LINE__);
+            if (auto* button = dynamic_cast<JuceCorvaneLib::Button*>(row))
+                button->AddListener(this);
             rows.push_back(row);
         }
+        mSelected.emplace_back(rows.size(), false);
         mRows.push_back(std::move(rows));
         mTabs.push_back(dynamic_cast<SmartComponent*>(FindChild("Macro " + std::to_string(m + 1) + " Tab", true)));
     }
@@ -98,8 +105,11 @@ void MacroContentPanel::Refresh()
             // The first empty slot is where the next destination is chosen.
             mRows[m][n]->setVisible(used || !offered);
             offered = offered || !used;
+            if (!used)
+                mSelected[m][n] = false;
         }
     }
+    ShowSelection();
 }
 
 } // namespace Corvane::VodizivUdo

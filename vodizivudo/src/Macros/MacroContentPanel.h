@@ -5,11 +5,19 @@
 // of its range, amount and curve. A row shows while its slot drives a parameter; of the empty
 // slots only the first shows, where the next destination is chosen. Each macro's tab, "Macro <m>
 // Tab" when there is one, shows the macro's name. The panel owns no mapping: the manager tells it
-// when mappings, names, the edited macro or assign mode change. Assign mode ends when the panel
+// when mappings, names, the edited macro or assign mode change.
+//
+// A row is a toggle button: a click on it (beside its controls) selects it alone, Shift-click
+// selects the rows from the last one selected alone to it, Command-click adds or removes it;
+// Command+A selects the macro's rows in use (or none when its first row is selected). Delete or
+// Backspace frees every selected slot, a right click on a row offers "Delete" (the selected
+// rows when it is one of them, else that row); each is one step of the history. Only rows in
+// use are selected; a refresh keeps the selection of the rows still in use. Assign mode ends when the panel
 // is hidden (another page of the section, the editor closed) and by the slot "QuitAssignMode";
 // the panel refreshes when it shows.
 // Threads: the message thread.
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
@@ -27,7 +35,9 @@ namespace Corvane::VodizivUdo
 
 class BaseController;
 
-class MacroContentPanel : public JuceCorvaneLib::DeclarativeUI::SmartComponent, public MacroContentPanelHooks
+class MacroContentPanel : public JuceCorvaneLib::DeclarativeUI::SmartComponent,
+                          public JuceCorvaneLib::DeclarativeUI::ISmartComponentListener,
+                          public MacroContentPanelHooks
 {
 public:
     // CException "[MacroContentPanel] <title>: no mapping manager" without one.
@@ -48,10 +58,24 @@ public:
 
     // The row of slot n (from 0) of macro m (from 0); null before the view was built.
     juce::Component* GetRow(size_t inMacro, size_t inSlot) const;
+    bool IsRowSelected(size_t inMacro, size_t inSlot) const;
+
+    void onSmartComponentClicked(JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
+                                 const juce::MouseEvent& inEvent) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    // Frees the slots of the macro, as one step of the history.
+    void DeleteMappings(size_t inMacro, const std::vector<size_t>& inSlots);
 
 private:
+    bool IsRowUsed(size_t inMacro, size_t inSlot) const;
+    void SelectByClick(size_t inMacro, size_t inSlot, bool inShift, bool inCommand);
+    std::vector<size_t> SelectedRows(size_t inMacro) const;
+    void ShowSelection();
+
     ParamMappingMgr& mManager;
     std::vector<std::vector<juce::Component*>> mRows;   // by macro, by slot
+    std::vector<std::vector<bool>> mSelected;            // by macro, by slot
+    int32_t mAnchor = -1;   // the row last selected alone (of the edited macro); -1 none
     std::vector<JuceCorvaneLib::DeclarativeUI::SmartComponent*> mTabs;   // by macro; null without one
 };
 
