@@ -129,6 +129,13 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndNoneClearsIt
     Drag(knob, knob + juce::Point<int>(0, -20));
     ASSERT_TRUE(UiSession::RunUntil([&] { return Value("Osc1_DCWBase") > before + 0.05; }, 20s))
         << Value("Osc1_DCWBase");
+    // The bar beneath the row's curve shows where the macro stands.
+    auto* view = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find("Macro 1 View 1"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(view->GetPaintedPosition() - Value("Macro1")) < 1e-3; }, 20s));
+    EXPECT_GT(view->GetPaintedPosition(), 0.05f);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Macro 1 Row 1")->getScreenBounds()), "product",
+                                              "panel-macros-macro-moved", {16, 0.01}));
 
     ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
