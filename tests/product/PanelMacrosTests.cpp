@@ -94,7 +94,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndNoneClearsIt)
+TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClearsIt)
 {
     Click("Modulation Macros Tab");
     ASSERT_EQ(Shown({"Modulation Macros", "Macro 1 Row 1", "Macro 1 Row 2"}, {"Modulation Macros", "Macro 1 Row 1"}),
