@@ -385,6 +385,60 @@ TEST_F(Fixture, AssignModeLeavesMidiLearnAndMarksTheMacrosDestinations)
     EXPECT_EQ(mHost.mMarks, (Marks{{kNoMapping, 0}}));
 }
 
+// A destination's selector as the manager sees it: what it was told, in order.
+struct RecordingSelector : IParamSelectorLabel
+{
+    explicit RecordingSelector(int32_t inIndex) : mIndex(inIndex) {}
+    void ShowTarget(const SelectorTarget& inTarget) override { mShown.push_back(inTarget); }
+    void ShowAssignMode(bool inOn) override { mAssignMode.push_back(inOn); }
+    void EnableClick() override { ++mClicksEnabled; }
+    int32_t GetMappingIndex() const override { return mIndex; }
+    int32_t mIndex;
+    std::vector<SelectorTarget> mShown;
+    std::vector<bool> mAssignMode;
+    int mClicksEnabled = 0;
+};
+
+// The manager tells each selector of a macro its own slot's target (its text, that it has one,
+// its steps), every selector assign mode, and that it takes clicks again after a load.
+TEST_F(Fixture, SelectorsAreToldTheirTargetAssignModeAndTheEndOfALoad)
+{
+    RecordingSelector first(0);
+    RecordingSelector second(1);
+    mManager.RecordParamSelector(Host::kMacro, &first);
+    mManager.RecordParamSelector(Host::kMacro, &second);
+    struct Case
+    {
+        int32_t mTarget;
+        bool mDefined;
+        int32_t mSteps;
+    };
+    for (const Case& step : {Case{int32_t(Host::kSwitch), true, 2}, Case{int32_t(Host::kCutoff), true, 0},
+                             Case{kNoMapping, false, 0}})
+    {
+        mManager.SetMappedParameterModel(Host::kMacro, step.mTarget, 0);
+        ASSERT_FALSE(first.mShown.empty());
+        const SelectorTarget& shown = first.mShown.back();
+        EXPECT_EQ(shown.mDefined, step.mDefined) << step.mTarget;
+        EXPECT_EQ(shown.mSteps, step.mSteps) << step.mTarget;
+        EXPECT_TRUE(shown.mMacroDefined);
+        EXPECT_FALSE(shown.mBipolar);
+        EXPECT_EQ(shown.mText, step.mDefined ? mManager.GetParamMappingLabel(step.mTarget) : std::string());
+    }
+    EXPECT_TRUE(second.mShown.empty());
+
+    mManager.SetAssignMode(true);
+    mManager.SetAssignMode(false);
+    EXPECT_EQ(first.mAssignMode, (std::vector<bool>{true, false}));
+    EXPECT_EQ(second.mAssignMode, (std::vector<bool>{true, false}));
+
+    mManager.ReloadSlots();
+    EXPECT_EQ(first.mClicksEnabled, 1);
+    EXPECT_EQ(second.mClicksEnabled, 1);
+    mManager.RemoveParamSelector(&first);
+    mManager.RemoveParamSelector(&second);
+}
+
 // A macro's name is the text of its name parameter up to the first zero byte; without one the
 // macro shows its parameter's name. A preset's or a state's names come with its values.
 TEST_F(Fixture, AMacroIsCalledByItsNameParameter)
