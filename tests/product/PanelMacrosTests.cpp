@@ -308,6 +308,15 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
     EXPECT_FALSE(Manager().FindTargetAt(macro, 0, target));
     ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == bipolar->mLabel; }, 20s));
+
+    // A view built anew (the editor opened again) draws the bipolar destination's Min from its
+    // centre from the start.
+    Corvane::VodizivUdo::VuvorViewComp again;
+    Corvane::Lumo::LumoUIBuilder builder{*mProduct.mController, &again, 0};
+    ASSERT_TRUE(builder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", "")) << builder.GetLastError();
+    auto* rebuilt = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(again.FindChild("Macro 1 Min 1 Knob", true));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->IsBipolar());
 }
 
 TEST_F(PanelMacros, RowsAreSelectedByClicksAndTheSelectedOnesDeletedAtOnce)

@@ -98,16 +98,29 @@ void ParamSelector::SetParamDefined(bool inDefined)
 void ParamSelector::ShowTarget(const SelectorTarget& inTarget)
 {
     SetText(inTarget.mText.empty() ? kNoTargetText : inTarget.mText);
-    mTargetDefined = inTarget.mDefined;
-    SetParamDefined(inTarget.mDefined || mManager.IsAssignModeOn());
-    Send(kAssociatedMacroDefined, inTarget.mMacroDefined ? 1 : 0);
-    Send(kNbDiscretizationSteps, inTarget.mSteps);
-    Send(kBipolar, inTarget.mBipolar ? 1 : 0);
+    mTarget = inTarget;
+    SendTarget();
+}
+
+void ParamSelector::SendTarget()
+{
+    SetParamDefined(mTarget.mDefined || mManager.IsAssignModeOn());
+    Send(kAssociatedMacroDefined, mTarget.mMacroDefined ? 1 : 0);
+    Send(kNbDiscretizationSteps, mTarget.mSteps);
+    Send(kBipolar, mTarget.mBipolar ? 1 : 0);
+}
+
+void ParamSelector::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    // The view's connections are made now: what they show follows the target the selector
+    // was told while it was built.
+    SendTarget();
 }
 
 void ParamSelector::ShowAssignMode(bool inOn)
 {
-    SetParamDefined(inOn || mTargetDefined);
+    SetParamDefined(inOn || mTarget.mDefined);
 }
 
 void ParamSelector::EnableClick()

@@ -91,6 +91,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared) override;
     void UpdateLayout() override;
     void PaintOverlay(juce::Graphics& g) override;
     bool RegisterSignalImpl(const std::string& inName) override;
@@ -108,6 +109,7 @@ private:
         kSignalCount
     };
     void Send(SignalIndex inSignal, int inValue);
+    void SendTarget();
     // Frees the slot as one step of the history.
     void Clear(const std::string& inStepName);
     void SetParamDefined(bool inDefined);
@@ -117,7 +119,7 @@ private:
     Attributes mAttributes;
     std::vector<int32_t> mMenuTargets;   // by item id - 1, as the last menu was built
     std::array<std::unique_ptr<IntSignal>, kSignalCount> mSignals;
-    bool mTargetDefined = false;   // the slot's own state, shown again when assign mode ends
+    SelectorTarget mTarget;   // as the manager told it; shown again when assign mode ends
     bool mParamDefined = true;
     bool mClickable = true;
     juce::Path mArrowPath;
