@@ -3,6 +3,8 @@
 // (a dead zone, then zoom about the pressed point; sideways scroll) and the double-click reset.
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/actions/MouseBoundsScroll.h"
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/SyncedTimeRuler.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "tests/builder/BuilderTestSupport.h"
@@ -268,6 +270,125 @@ TEST_F(TimeRulerTest, SyncedRulersFollowTheirGridAndParameters)
         EXPECT_FALSE(Build(SyncedDocument(r.attributes)));
         EXPECT_NE(mBuilder->GetLastError().find(r.message), std::string::npos) << mBuilder->GetLastError();
     }
+}
+
+// A ruler over an envelope editor of the strip's width, and the action that scrolls the ruler
+// while a point of the editor is dragged near the edges of what shows.
+std::string ScrollDocument(const std::string& inAction)
+{
+    return R"(<gui><components x="0" y="0" w="440" h="300" bg-color="FF1B1E24">
+      <smartcomponent title="Strip" x="20" y="40" w="400" h="160" bg-color="FF262B35">
+        <timeruler title="Ruler" x="0" y="0" w="400" h="30" ruler_height="30" max_time="12" bg-color="FF2E3440"
+          fg-color="FFD8DEE9" text-color="FFD8DEE9" text-fontsize="11"/>
+        <adsrenvelope title="Envelope" x="0" y="40" w="400" h="110" point-size="20">
+          <multiple_params param="Attack" title="attack"/><multiple_params param="Decay" title="decay"/>
+          <multiple_params param="Sustain" title="sustain"/><multiple_params param="Release" title="release"/>
+        </adsrenvelope>
+      </smartcomponent></components><actions>)" +
+           inAction + "</actions></gui>";
+}
+
+class MouseBoundsScrollTest : public TimeRulerTest
+{
+protected:
+    MouseBoundsScrollTest()
+    {
+        mParams[10] = {"Attack", {}, 0, 0.25f};
+        mParams[11] = {"Decay", {}, 0, 0.25f};
+        mParams[12] = {"Sustain", {}, 0, 0.5f};
+        mParams[13] = {"Release", {}, 0, 0.25f};
+    }
+    ADSREnvelope& Envelope() const { return dynamic_cast<ADSREnvelope&>(*Find("Envelope")); }
+    MouseBoundsScroll& Action() const { return dynamic_cast<MouseBoundsScroll&>(*mBuilder->GetAction("Scroll")); }
+    static constexpr const char* kAction =
+        R"(<mouseboundsscroll title="Scroll" dragged-comp="Envelope" time-ruler="Ruler"/>)";
+};
+
+// The ruler 1200 px wide in a strip of 400: the need for a point dragged at P with the ruler at
+// x, within half a point of either edge of what shows, kept inside the ruler's range.
+TEST_F(MouseBoundsScrollTest, TheNeedFollowsThePointNearTheEdgesWithinTheRange)
+{
+    ASSERT_TRUE(Build(ScrollDocument(kAction))) << mBuilder->GetLastError();
+    ASSERT_EQ(Ruler().GetBaseWidth(), 400);
+    Envelope().mScrollIndex = 2;
+    const int half = int(Envelope().GetPoint(2).GetDiameter() * 0.5f);
+    ASSERT_GT(half, 0);
+    struct Case
+    {
+        double start;   // of the window shown, a third of the axis
+        int x;          // the ruler's place it gives
+        int p;
+        int need;
+    };
+    const std::vector<Case> cases = {
+        {0.25, -300, 300 + half - 5, 5},          // near the left edge
+        {0.25, -300, 300 + 200, 0},               // in the middle
+        {0.25, -300, 700 - half + 10, -10},       // near the right edge
+        {0.25, -300, 300 - 40, half + 40},        // past the left edge
+        {0.0, 0, half - 5, 0},                    // at the start nothing lies further left
+        {2.0 / 3.0, -800, 1200 - half + 3, 0},    // at the end nothing lies further right
+        {0.0625, -75, 0, 75},                     // kept within the range: as far as the start
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.p);
+        ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 1.0 / 3.0, c.start)));
+        ASSERT_EQ(Ruler().getX(), c.x);
+        Envelope().mScrollX = c.p;
+        EXPECT_EQ(Action().ScrollNeed(), c.need);
+    }
+    // One step moves the ruler by the need.
+    ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 1.0 / 3.0, 0.25)));
+    Envelope().mScrollX = 300 + half - 5;
+    Action().timerCallback();
+    EXPECT_EQ(Ruler().getX(), -295);
+
+    struct Refusal
+    {
+        std::string action;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{R"(<mouseboundsscroll title="Scroll" time-ruler="Ruler"/>)", "Attribute (dragged-comp) required not defined"},
+                             Refusal{R"(<mouseboundsscroll title="Scroll" dragged-comp="Nothing" time-ruler="Ruler"/>)",
+                                     "Dragged Comp Nothing not found for MouseBoundsScroll Scroll"},
+                             Refusal{R"(<mouseboundsscroll title="Scroll" dragged-comp="Strip" time-ruler="Ruler"/>)",
+                                     "Dragged Comp Strip is not a IMouseDragAutoComp "},
+                             Refusal{R"(<mouseboundsscroll title="Scroll" dragged-comp="Envelope" time-ruler="Strip"/>)",
+                                     "TimerRuler Strip is not a TimeRuler "}})
+    {
+        SCOPED_TRACE(r.message);
+        EXPECT_FALSE(Build(ScrollDocument(r.action)));
+        EXPECT_NE(mBuilder->GetLastError().find(r.message), std::string::npos) << mBuilder->GetLastError();
+    }
+}
+
+// With the X server's pointer: a point dragged out of what shows on the left scrolls the ruler
+// step by step while the button is held, the point following the content, until the point is
+// in sight again (it cannot pass the point before it); the release stops the steps.
+TEST_F(MouseBoundsScrollTest, AHeldPointScrollsTheRulerUntilReleased)
+{
+    ASSERT_TRUE(Build(ScrollDocument(kAction))) << mBuilder->GetLastError();
+    ShowOnScreen();
+    ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 1.0 / 3.0, 0.25)));
+    ASSERT_EQ(Ruler().getX(), -300);
+    DraggablePoint& attack = Envelope().GetPoint(2);
+    const juce::Point<int> from = attack.localPointToGlobal(attack.getLocalBounds().getCentre());
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(from.x), std::to_string(from.y)}));
+    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step)
+    {
+        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(from.x + 2 * step), std::to_string(from.y)}));
+        UiSession::RunFor(std::chrono::milliseconds(20));
+    }
+    // Held still: the steps go on by themselves.
+    const int half = int(attack.GetDiameter() * 0.5f);
+    EXPECT_TRUE(UiSession::RunUntil(
+        [&] { return Ruler().getX() > -300 && Envelope().mScrollX + Ruler().getX() >= half; }, std::chrono::seconds(10)))
+        << Ruler().getX() << " " << Envelope().mScrollX;
+    EXPECT_EQ(Envelope().mScrollIndex, 2);
+    EXPECT_TRUE(Action().isTimerRunning()) << "until the release";
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !Action().isTimerRunning(); }, std::chrono::seconds(5)));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/actions/FunctionGenerator.h"
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/MouseBoundsScroll.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
 #include "jucecorvanelib/src/actions/RelativePositionner.h"
@@ -176,6 +177,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"unisonpolyconstrainer", &CreateActionFromXml<UnisonPolyConstrainer>},
         {"exclusive_combobox", &CreateActionFromXml<ExclusiveComboboxValue>},
         {"multienvautozoom", &CreateActionFromXml<MultiEnvAutoZoom>},
+        {"mouseboundsscroll", &CreateActionFromXml<MouseBoundsScroll>},
         {"positionner", &CreateActionFromXml<Positionner>},
         {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
         {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},

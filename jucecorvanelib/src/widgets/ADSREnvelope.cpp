@@ -551,6 +551,11 @@ void ADSREnvelope::OnPointMouseUp(DraggablePoint&, int inIndex, juce::Point<int>
         listener->onSmartComponentMouseUp(this, event);
 }
 
+DraggablePoint* ADSREnvelope::GetScrollComponent(int inIndex)
+{
+    return inIndex >= 1 && inIndex <= 4 && size_t(inIndex) < mPoints.size() ? mPoints[size_t(inIndex)].get() : nullptr;
+}
+
 void ADSREnvelope::OnPointDragged(DraggablePoint&, int inIndex, juce::Point<int> inCentre, const juce::MouseEvent& inEvent)
 {
     if (inIndex == 0 && !mHasAmplitudeStart)
@@ -582,6 +587,8 @@ void ADSREnvelope::OnPointDragged(DraggablePoint&, int inIndex, juce::Point<int>
         fp = std::clamp((bounded - (offset + mDragOriginX)) * n / (width - sW), 0.0f, 1.0f);
         if (shift)
             fs = std::clamp(((next - bounded) - offset) * n / (width - sW), 0.0f, 1.0f);
+        // For a ruler that scrolls while a point is dragged.
+        KeepDrag(inIndex, int(width * 0.25f * fp + previous), inEvent);
         if (mUsingRates)
         {
             fp = 1.0f - fp;

@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/BendableSegment.h"
 #include "jucecorvanelib/src/graphics/FunctionTracer.h"
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
+#include "jucecorvanelib/src/widgets/IMouseBoundsScrollComp.h"
 
 #include <array>
 #include <cfloat>
@@ -31,7 +32,7 @@ namespace Corvane::JuceCorvaneLib
 using DeclarativeUI::IParameterController;
 
 class ADSREnvelope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled,
-                     public DraggablePoint::Owner, public BendableSegment::Owner
+                     public DraggablePoint::Owner, public BendableSegment::Owner, public IMouseBoundsScrollComp
 {
 public:
     enum Slot : int
@@ -103,6 +104,8 @@ public:
     float GetLastPointPosition() override;
     int GetEditState() const { return mEditState; }
     DraggablePoint& GetPoint(int inIndex) { return *mPoints[size_t(inIndex)]; }
+    // Points 1 to 4; null for the others.
+    DraggablePoint* GetScrollComponent(int inIndex) override;
     bool HasSlot(int inSlot) const { return mSlotIds[size_t(inSlot)] != -1; }
     int TimedStageCount() const { return mHasDelay ? 4 : 3; }
     // The envelope's outline through the point centres, one sample per pixel on curved stages.

@@ -99,6 +99,9 @@ public:
     juce::Point<int> GetCentre() const { return {getX() + getWidth() / 2, getY() + getWidth() / 2}; }
     void SetCentre(juce::Point<int> inCentre);
     int GetIndex() const { return mIndex; }
+    // The centre a drag started from; moved when the content scrolled under a running drag.
+    juce::Point<int> GetDragOrigin() const { return mPressCentre; }
+    void ShiftDragOrigin(int inDx) { mPressCentre.x += inDx; }
     // An editor that keeps its points in order renumbers them after an insertion or a removal.
     void SetIndex(int inIndex) { mIndex = inIndex; }
     // The proposed centre of a drag: the press centre moved by the mouse travel (a quarter of it

@@ -580,10 +580,9 @@ void IMultiPointEnvelopeEditor::OnPointDragged(DraggablePoint&, int inIndex, juc
                                                const juce::MouseEvent& inEvent)
 {
     MovePoint(inCentre.x, inCentre.y, inIndex, !mSetValueOnMouseUp, inEvent.mods.isShiftDown());
-    mLastDraggedPoint = inIndex;
-    mLastDraggedX = XValueToPixel(inIndex);
+    // For a ruler that scrolls while a point is dragged.
+    KeepDrag(inIndex, XValueToPixel(inIndex), inEvent);
     const juce::MouseEvent event = inEvent.getEventRelativeTo(this);
-    mLastDragEvent = std::make_unique<juce::MouseEvent>(event);
     for (auto* listener : GetListeners())
         listener->onSmartComponentMouseDrag(this, event);
 }

@@ -14,6 +14,7 @@
 
 #include "jucecorvanelib/src/widgets/BendableSegment.h"
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
+#include "jucecorvanelib/src/widgets/IMouseBoundsScrollComp.h"
 #include "jucecorvanelib/src/widgets/RandomnessMarker.h"
 
 #include <memory>
@@ -25,7 +26,8 @@ namespace Corvane::JuceCorvaneLib
 
 class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent,
                                   public DraggablePoint::Owner,
-                                  public JuceCorvaneLib::BendableSegment::Owner
+                                  public JuceCorvaneLib::BendableSegment::Owner,
+                                  public IMouseBoundsScrollComp
 {
 public:
     // The bend handle in the middle of segment j: a vertical drag bends the segment (see
@@ -94,6 +96,7 @@ public:
     virtual void ResetPointLevel(DraggablePoint& ioPoint, int inIndex);
     // The point component for 0 < index < count, else null.
     virtual DraggablePoint* GetPointComponent(int inIndex);
+    DraggablePoint* GetScrollComponent(int inIndex) override { return GetPointComponent(inIndex); }
     // Inserts a point at a pixel position; its index, or -1 at the maximum count.
     virtual int AddPoint(int inPixelX, int inPixelY, bool inWithUndo, float inLeftCurve, float inRightCurve);
     virtual void RemovePoint(int inIndex, bool inWithUndo);
@@ -219,9 +222,6 @@ public:
     bool mHasTension = true;
     bool mRemoveOnRelease = false;
     bool mHasLevel = true;
-    // The last dragged point and its x, for a container that scrolls while a point is dragged.
-    int mLastDraggedPoint = -1;
-    int mLastDraggedX = 0;
 
 protected:
     // Gesture hooks of the derived editor: a point press or a handle press opens one edit gesture
@@ -236,7 +236,6 @@ protected:
     std::vector<std::unique_ptr<RandomnessMarker>> mRandomMarkers;
     std::vector<std::unique_ptr<JuceCorvaneLib::BendableSegment>> mSegmentComponents;
     juce::Path mCurvePath;
-    std::unique_ptr<juce::MouseEvent> mLastDragEvent;
 
 private:
     // Takes every point, marker and handle away.

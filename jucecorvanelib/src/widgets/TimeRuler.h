@@ -48,7 +48,10 @@ public:
     float GetZoom() const { return mZoom; }
     float GetMaxTime() const { return mMaxTime; }
     int32_t GetMaxZoomFactor() const { return mMaxZoomFactor; }
+    // The width its parent shows (its unzoomed width).
     int32_t GetBaseWidth() const { return mBaseWidth; }
+    // Moves the axis by so many pixels, kept within its range (not announced).
+    void ScrollBy(int inDx);
     const std::vector<float>& GetMarkerIntervals() const { return mMarkerIntervals; }
     // The (minor, major) label intervals for a width: the first interval whose two steps are
     // wider than a label, and the next one.
@@ -63,7 +66,6 @@ protected:
     void PaintBand(juce::Graphics& g);
     void ApplyZoom();
     void Notify();
-    void ScrollBy(int inDx);
     int BandHeight() const { return int(float(getHeight()) * mBandRatio); }
     // The pointer's screen x, confined to the display of the press while the pointer is hidden.
     int ScreenX(const juce::MouseEvent& inEvent) const;
