@@ -1,15 +1,17 @@
 // bench_browser_page: the browser page over a large user library, on the message thread. A
 // generated library (10,000 presets by default, LUMO_BENCH_PRESETS for another count) is indexed,
-// then the page is built over it and each operation a musician does is timed with the paint that
-// follows it: the page shown, the list scrolled from top to bottom in 50 steps, a type filter on
-// and off, a search typed and cleared, a sort reversed. Prints the time of each (the longest step
-// of the scroll, and its median), which is the message thread's stall for that gesture; it asserts
-// no time. Not part of the test suite.
+// then the page is built over it (as the editor builds it, hidden) and each operation a musician
+// does is timed with the paint that follows it: the page shown, shown again after a write to the
+// database (which the browser must read again in full), the list scrolled from top to bottom in 50
+// steps, a type filter on and off, a search typed and cleared, a sort reversed. Prints the time of
+// each (the longest step of the scroll, and its median), which is the message thread's stall for
+// that gesture; it asserts no time. Not part of the test suite.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +65,22 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
     const int count = wanted != nullptr ? std::max(1, std::atoi(wanted)) : 10000;
     std::printf("bench_browser_page: %d presets\n", count);
     auto start = Clock::now();
-    ASSERT_NE(BuildPage(GeneratedLibrary(count)), nullptr);
-    std::printf("  written, indexed and the page built: %.0f ms\n", Milliseconds(start));
+    UseBuiltContent();
+    Index(GeneratedLibrary(count));
+    std::printf("  written and indexed:   %7.0f ms\n", Milliseconds(start));
+    mPresetManager = &mManager;
+    start = Clock::now();
+    ASSERT_TRUE(Build(kBrowserPageDocument)) << Error();
+    std::printf("  page built (hidden):   %7.1f ms\n", Milliseconds(start));
+    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
+    ASSERT_NE(mPage, nullptr);
     ASSERT_EQ(mPage->GetPresetList()->mRows.size(), size_t(count));
 
-    // What the page does when the browser opens over the panel.
+    // What the page does when the browser opens over the panel: once with the database as the
+    // page last read it, once after a preset was liked elsewhere (every query runs again).
     std::printf("  page shown:            %7.1f ms\n", Time([&] { mPage->ShowingChanged(true); }));
+    mController->GetDatabase().execute("UPDATE Preset_Id SET favorite = 1 WHERE key_id = 1");
+    std::printf("  shown after a write:   %7.1f ms\n", Time([&] { mPage->ShowingChanged(true); }));
 
     auto* scroll = dynamic_cast<ZoomableComponent*>(Find("PRL Scroll"));
     ASSERT_NE(scroll, nullptr);

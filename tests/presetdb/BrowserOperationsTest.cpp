@@ -69,6 +69,43 @@ TEST_F(BrowsingTest, RowsWhoseFileIsGoneAreNotLoaded)
     EXPECT_EQ(manager.loadedPaths, std::vector<std::string>{Rows()[2].filePath});
 }
 
+TEST_F(BrowsingTest, TheListIsReadAgainWhenTheDatabaseOrTheListChanged)
+{
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const PresetRow& row : Rows())
+            out.push_back(row.id.mName);
+        return out;
+    };
+    const std::vector<std::string> listed{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"};
+    ASSERT_EQ(names(), listed);
+
+    // Over an unchanged database the rows of the same query stay as they are (here one changed
+    // in memory only, as nothing in the browser does without telling the filters).
+    controller->GetFilters().mPresetList[0].id.mName = "Kept";
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(names()[0], "Kept");
+    controller->GetFilters().ForgetListQuery();
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(names(), listed);
+
+    // A filter on and off again, and a search typed and cleared, give the earlier rows back.
+    controller->SetSearchText("ta");
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Beta", "Delta"}));
+    controller->SetSearchText("");
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(names(), listed);
+
+    // Another process renames a preset: the same query reads the new name, as does the earlier one.
+    Sql("UPDATE Preset_Id SET name = 'Zeta' WHERE name = 'Alpha';");
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Beta", "Delta", "Epsilon", "Gamma", "Zeta"}));
+    controller->SetSearchText("ta");
+    controller->filterPresetList(true, true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Beta", "Delta", "Zeta"}));
+}
+
 TEST_F(BrowsingTest, NextAndPreviousRowWithAndWithoutWrap)
 {
     EXPECT_EQ(controller->SelectNextRow(false), 0);   // no current preset: the first row

@@ -36,6 +36,23 @@ bool BindSymbol(DynamicLibrary& library, std::function<R(A...)>& holder, const c
     return true;
 }
 
+uint64_t NextDatabaseSerial()
+{
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+
+int ReadVersions(void* stamp, int count, char** values, char**)
+{
+    auto* out = static_cast<Database::ChangeStamp*>(stamp);
+    if (count == 2 && values[0] != nullptr && values[1] != nullptr)
+    {
+        out->dataVersion = std::strtoll(values[0], nullptr, 10);
+        out->schemaVersion = std::strtoll(values[1], nullptr, 10);
+    }
+    return 0;
+}
+
 int LeadingInteger(const std::string& text)
 {
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
@@ -58,7 +75,8 @@ std::string EscapeSqlQuotes(std::string_view text)
     return escaped;
 }
 
-Database::Database(const std::string& path, int busyTimeoutMs) : mPath(path), mBusyTimeoutMs(busyTimeoutMs)
+Database::Database(const std::string& path, int busyTimeoutMs)
+    : mPath(path), mSerial(NextDatabaseSerial()), mBusyTimeoutMs(busyTimeoutMs)
 {
     const std::string sqlite_lib_path = Resources::GetLibraryFilePath("libsqlite");
     boost::system::error_code error;
@@ -97,6 +115,7 @@ Database::Database(const std::string& path, int busyTimeoutMs) : mPath(path), mB
     all &= BindSymbol(mSharedSQLite, sqlite3_column_count, "sqlite3_column_count");
     all &= BindSymbol(mSharedSQLite, sqlite3_column_text, "sqlite3_column_text");
     all &= BindSymbol(mSharedSQLite, sqlite3_column_name, "sqlite3_column_name");
+    all &= BindSymbol(mSharedSQLite, sqlite3_total_changes, "sqlite3_total_changes");
     if (!all)
     {
         CLOG_ERROR(kCategory, "Failed to load sqlite functions");
@@ -471,6 +490,28 @@ bool Database::EmptyDatabase()
         CLOG_WARNING(kCategory, "Database was not cleaned correctly.");
     execute("VACUUM");
     return result;
+}
+
+bool Database::ChangeStamp::operator==(const ChangeStamp& other) const
+{
+    // An unread stamp equals no stamp, not even itself.
+    return IsRead() && database == other.database && connection == other.connection &&
+           changes == other.changes && dataVersion == other.dataVersion && schemaVersion == other.schemaVersion;
+}
+
+Database::ChangeStamp Database::GetChangeStamp()
+{
+    ChangeStamp stamp;
+    if (!mLoaded)
+        return stamp;
+    sqlite3* connection = CurrentConnection();
+    stamp.database = mSerial;
+    stamp.connection = reinterpret_cast<uintptr_t>(connection);
+    stamp.changes = sqlite3_total_changes(connection);
+    // data_version moves with every other connection's commit, not with this one's writes.
+    if (execute("SELECT * FROM pragma_data_version(), pragma_schema_version()", SqlParams{}, &ReadVersions, &stamp) != 0)
+        stamp.dataVersion = -1;
+    return stamp;
 }
 
 int Database::GetUserVersion()

@@ -89,6 +89,20 @@ public:
     void OpenThreadConnection();
     void CloseThreadConnection();
 
+    // Differs from an earlier stamp of the same thread whenever the database may have changed in
+    // between: a row written on the thread's connection, a commit by any other connection (another
+    // thread or process), a schema change, another Database or connection. A failed read gives a
+    // stamp equal to none.
+    struct ChangeStamp
+    {
+        uint64_t database = 0, connection = 0;
+        int64_t changes = -1, dataVersion = -1, schemaVersion = -1;
+        bool IsRead() const { return dataVersion >= 0; }
+        bool operator==(const ChangeStamp& other) const;
+        bool operator!=(const ChangeStamp& other) const { return !(*this == other); }
+    };
+    ChangeStamp GetChangeStamp();
+
     bool IsLoaded() const { return mLoaded; }
     const std::string& GetPath() const { return mPath; }
 
@@ -159,12 +173,14 @@ private:
     std::function<int(sqlite3_stmt*)> sqlite3_column_count;
     std::function<const unsigned char*(sqlite3_stmt*, int)> sqlite3_column_text;
     std::function<const char*(sqlite3_stmt*, int)> sqlite3_column_name;
+    std::function<int(sqlite3*)> sqlite3_total_changes;
 
     DynamicLibrary mSharedSQLite;
     sqlite3* mMainConnection = nullptr;
     std::mutex mConnectionLock;
     std::unordered_map<uint64_t, std::unique_ptr<ThreadConnection>> mConnections;
     std::string mPath;
+    const uint64_t mSerial;   // unique among the process's databases
     // Read by the busy handler of every connection, on any thread.
     std::atomic<int> mBusyTimeoutMs{0};
     std::atomic<int> mSharedStatementsRunning{0};

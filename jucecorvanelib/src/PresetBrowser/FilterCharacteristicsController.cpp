@@ -62,7 +62,7 @@ void FilterCharacteristicsController::RunItemsQuery(const SqlText& sql, bool)
     if (mController != nullptr)
     {
         CharacteristicRows rows{&mItems, &mNamesByType};
-        Execute(mController->GetDatabase(), sql, &ReadCharacteristicRow, &rows);
+        mKeptRows.Execute(mController->GetDatabase(), sql, &ReadCharacteristicRow, &rows);
     }
     for (auto& [type, names] : mNamesByType)
         SmartFilledController::SortItems(names);

@@ -23,9 +23,10 @@ void FilterDesignersController::RunItemsQuery(const SqlText& sql, bool prune)
 {
     mPresetCounts.clear();
     if (mController != nullptr)
-        mController->GetDatabase().execute("SELECT sd.name, count(pi.key_id) FROM Sound_Designers sd JOIN Preset_Id pi ON "
-                                           "pi.sound_designer = sd.key_id GROUP BY sd.name ORDER BY count(pi.key_id) DESC;",
-                                           &ReadCountRow, &mPresetCounts);
+        mKeptRows.Execute(mController->GetDatabase(),
+                          "SELECT sd.name, count(pi.key_id) FROM Sound_Designers sd JOIN Preset_Id pi ON "
+                          "pi.sound_designer = sd.key_id GROUP BY sd.name ORDER BY count(pi.key_id) DESC;",
+                          &ReadCountRow, &mPresetCounts);
     SmartFilledController::RunItemsQuery(sql, prune);
 }
 

@@ -216,7 +216,7 @@ bool FilterPanelBinding::UpdateSmartFilledMatchingNames()
     auto update = [&](SmartFilledController& controller, const SqlText& condition) {
         const SqlText sql = controller.BuildItemsQuery(joins, condition, controller.mInfo.alias, searchColumn, c.queryPrefix);
         std::set<std::string> names;
-        Execute(mHost.GetDatabase(), sql, &InsertMatchingName, &names);
+        controller.mKeptRows.Execute(mHost.GetDatabase(), sql, &InsertMatchingName, &names);
         controller.SetAvailableItems(names);
     };
     auto conditionOf = [&](std::initializer_list<const SqlText*> appended) {

@@ -53,7 +53,7 @@ void FilterSubtypesController::RunItemsQuery(const SqlText& sql, bool prune)
     {
         SqlText withTypes = sql;
         withTypes.sql.insert(from, " , t.name ");
-        Execute(mController->GetDatabase(), withTypes, &ReadSubtypeTypeRow, &mSubtypesByType);
+        mKeptRows.Execute(mController->GetDatabase(), withTypes, &ReadSubtypeTypeRow, &mSubtypesByType);
     }
     for (TypeSubtypes& entry : mSubtypesByType)
         SortItems(entry.subtypes);

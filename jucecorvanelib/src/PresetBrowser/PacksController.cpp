@@ -46,7 +46,7 @@ void PacksController::RunItemsQuery(const SqlText& sql, bool prune)
         SqlText storePacks("SELECT DISTINCT pp.name, pp.product_id, pp.icons_folder FROM Purchasable_Packs pp  WHERE pp.name IN (");
         storePacks += sql;
         storePacks += ");";
-        Execute(mController->GetDatabase(), storePacks, &ReadStorePackRow, this);
+        mKeptRows.Execute(mController->GetDatabase(), storePacks, &ReadStorePackRow, this);
     }
     SmartFilledController::RunItemsQuery(sql, prune);
 }

@@ -249,6 +249,8 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
                 marked = static_cast<int32_t>(i);
     if (marked >= 0)
         rows[static_cast<size_t>(marked)].id.mIsFavorite = liked;
+    if (!updateDatabase)
+        mFilters.ForgetListQuery();   // the row now says more than the database
     if (IBrowserResultList* list = mBrowserView != nullptr ? mBrowserView->GetResultList() : nullptr)
         list->RepaintFavoriteMark(marked);
     if (notify && mPresetManager != nullptr)

@@ -294,12 +294,22 @@ void PresetFilters::RunPresetQuery()
     query += order;
     CLOG_DEBUG(kDatabaseCategory, "[Filter Query] ", query.sql);
 
-    mPresetList.clear();
     mPendingIndex = -1;
-    mNotAllowedPaths.clear();
-    Execute(mHost.GetDatabase(), query, &ReadPresetListRow, this);
+    // Over an unchanged database the same statement reads the same rows (a random order is
+    // drawn anew each time).
+    const Database::ChangeStamp stamp = StatementStamp::Take(mHost.GetDatabase());
+    const bool kept = !mState.randomOrder && KeepListOf(query, stamp);
+    if (!kept)
+    {
+        mPresetList.clear();
+        mNotAllowedPaths.clear();
+        if (Execute(mHost.GetDatabase(), query, &ReadPresetListRow, this) == 0)
+            mListStamp.Remember(query, stamp, mPresetList.size());
+        else
+            mListStamp.Forget();
+    }
 
-    if (mState.randomOrder && mPresetList.size() >= 2)
+    if (!kept && mState.randomOrder && mPresetList.size() >= 2)
     {
         const size_t count = mPresetList.size();
         for (size_t i = 0; i + 1 < count; ++i)
@@ -323,11 +333,28 @@ void PresetFilters::RunPresetQuery()
     triples += conditions.extraJoins;
     triples += availableWhere;
     mAvailableInstruments.clear();
-    Execute(mHost.GetDatabase(), triples, &ReadInstrumentTriple, &mAvailableInstruments);
+    mKeptInstruments.Execute(mHost.GetDatabase(), triples, &ReadInstrumentTriple, &mAvailableInstruments);
     mHost.ReservedHook2(mAvailableInstruments);
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     CLOG_INFO("timing", "Time to filterPresetList : ", elapsed.count(), " ms");
+}
+
+bool PresetFilters::KeepListOf(const SqlText& query, const Database::ChangeStamp& stamp)
+{
+    if (mListStamp.Holds(query, stamp, mPresetList.size()))
+        return true;
+    // The last list becomes the earlier one, whichever is read now.
+    std::swap(mListStamp, mEarlierList.stamp);
+    std::swap(mPresetList, mEarlierList.rows);
+    std::swap(mNotAllowedPaths, mEarlierList.notAllowedPaths);
+    return mListStamp.Holds(query, stamp, mPresetList.size());
+}
+
+void PresetFilters::ForgetListQuery()
+{
+    mListStamp.Forget();
+    mEarlierList = EarlierList();
 }
 
 bool PresetFilters::HasActiveFiltersBesideTypes() const

@@ -181,8 +181,22 @@ public:
     int32_t mPendingIndex = -1;
     SqlText mLastCondition;   // WHERE clause (and GROUP BY) of the last preset query
     std::set<InstrumentTriple> mAvailableInstruments;
+    // After mPresetList was changed other than by its query: the next query runs whatever the
+    // database.
+    void ForgetListQuery();
 
 private:
+    // Whether the list of the last query, or of the one before it (a filter turned off again, a
+    // search cleared), holds for this statement now; that one is then mPresetList.
+    bool KeepListOf(const SqlText& query, const Database::ChangeStamp& stamp);
+    StatementStamp mListStamp;   // the statement and database of mPresetList
+    struct EarlierList
+    {
+        StatementStamp stamp;
+        std::vector<PresetRow> rows;
+        std::vector<std::string> notAllowedPaths;
+    } mEarlierList;
+    KeptRows mKeptInstruments;
     bool KnownInstrumentKey(int32_t key) const;
     std::string InstrumentKeyList(const char* separator) const;
     SqlText KeyPart(int32_t instrumentKey) const;

@@ -110,7 +110,7 @@ void SmartFilledController::ResetItems()
 void SmartFilledController::ReadItems(const SqlText& sql)
 {
     if (mController != nullptr)
-        Execute(mController->GetDatabase(), sql, &AppendFirstColumn, &mItems);
+        mKeptRows.Execute(mController->GetDatabase(), sql, &AppendFirstColumn, &mItems);
 }
 
 void SmartFilledController::RunItemsQuery(const SqlText& sql, bool prune)

@@ -9,6 +9,7 @@
 // selection reaches SQL only as bound values: conditions carry their values in SqlText.
 
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
+#include "jucecorvanelib/src/PresetBrowser/KeptRows.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <cstdint>
@@ -104,6 +105,8 @@ public:
     std::set<std::string> mSelection;
     std::set<std::string> mAvailable;
     std::map<std::string, std::string> mDescriptions;
+    // The item lists' statements of the last runs, read again only when the database changed.
+    KeptRows mKeptRows;
 
 protected:
     bool ShowsAllEntry() const { return mHasAllEntry && !mHideAllEntry; }

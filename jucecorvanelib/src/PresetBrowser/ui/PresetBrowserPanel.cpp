@@ -156,8 +156,8 @@ void PresetBrowser::Refresh()
     // the panels and the rows follow it.
     mController.EnsureBrowserReady();
     mController.UpdateSmartFilledControllers(false);
+    // The query brings the filter columns' available items along.
     mController.filterPresetList(true, true);
-    mController.UpdateSmartFilledMatchingNames();
     SelectCurrentPreset();
 }
 

@@ -36,6 +36,7 @@ void SoundDesignerModeController::PublishResultList(std::vector<PresetRow> rows)
     RunWithMessageLock([&] {
         auto& list = browser.GetFilters().mPresetList;
         list = std::move(rows);
+        browser.GetFilters().ForgetListQuery();
         browser.GetModel().mCurrentIndex = -1;
         SetMessage(std::to_string(count) + " presets match. See the result list", eMessage_Success);
         browser.filterPresetList(false, false);
