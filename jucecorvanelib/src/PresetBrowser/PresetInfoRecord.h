@@ -33,6 +33,10 @@ struct PresetInfoRecord
     bool flag = false;
     bool clearArtist = false;
     uint32_t editFlags = 0;            // the fields the user changed
+    std::map<std::string, std::vector<std::string>> characteristics;   // type -> names
+    bool hiddenInBrowser = false;      // a playlist's preset
+    uint64_t mixed = 0;                // bit n: field number n differs between the presets described
+    std::string otherField;            // what field numbers above the comment's are merged into
 
     bool IsMultipleSelection() const { return keyIds.size() > 1; }
 };
