@@ -312,6 +312,25 @@ TEST_F(BrowserPage, TheInformationWritesWhatSeveralUserPresetsShareAndKeepsWhatI
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE comment = 'Not mine'"), "0");
 }
 
+TEST_F(BrowserPage, TheInformationOfSeveralPresetsIsWhatTheDatabaseSaysTheyShare)
+{
+    ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}}, EditingDocument()),
+              nullptr);
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    // The database's comment (the files have none): several presets are shown without their files.
+    Sql("UPDATE Preset_Id SET comment = 'Shared';");
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "Shared");
+    EXPECT_EQ(info.GetFieldText("Preset Type Selector"), "Pad");
+    EXPECT_EQ(info.GetFieldText("Preset Pack Selector"), "Mine");
+    EXPECT_EQ(info.GetFieldText("Preset Sound Designer Editor"), PresetInfoViewer::kMultipleSelection);
+    Sql("UPDATE Preset_Id SET comment = 'Own' WHERE name = 'Bow';");
+    mPage->GetPresetList()->SetSelection({0}, false);
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "");   // the file's
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), PresetInfoViewer::kMultipleSelection);
+}
+
 TEST_F(BrowserPage, ANameThatIsNoPlainFileNameRenamesNothing)
 {
     ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}}, EditingDocument()),

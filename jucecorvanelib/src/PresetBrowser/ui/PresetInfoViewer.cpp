@@ -40,7 +40,8 @@ std::string TrimmedField(const std::string& inText)
 } // namespace
 
 PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserController& ioController)
-    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mController(ioController)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mController(ioController),
+      mInfoSource(ioController, ioController.GetPresetManager())
 {
     RegisterSlot<void()>("ShowSelectedPreset", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(); });
     RegisterSlot<void()>("delete-preset", DeclarativeUI::e_void_void, [this] { DeletePreset(); });
@@ -96,15 +97,19 @@ std::string PresetInfoViewer::GetFieldText(const std::string& inChild) const
 std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
 {
     const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
+    const std::vector<int32_t>& selected = mController.GetModel().mSelectedRows;
+    const auto listed = std::count_if(selected.begin(), selected.end(),
+                                      [&](int32_t inRow) { return inRow >= 0 && size_t(inRow) < rows.size(); });
     std::vector<Shown> shown;
-    for (const int32_t row : mController.GetModel().mSelectedRows)
+    for (const int32_t row : selected)
     {
         if (row < 0 || size_t(row) >= rows.size())
             continue;
         const PresetRow& record = rows[size_t(row)];
         PresetData preset;
-        // A file that cannot be read shows what the database row knows.
-        if (!ReadPresetFile(record.filePath, preset, 0))
+        // One preset shows its file (one that cannot be read what the database row knows); of
+        // several, the rows are enough.
+        if (listed > 1 || !ReadPresetFile(record.filePath, preset, 0))
             preset.mId = record.id;
         // The database's marks: the liked flag and whether the bank is a factory one.
         preset.mId.mIsFavorite = record.id.mIsFavorite;
@@ -151,11 +156,17 @@ void PresetInfoViewer::ShowSelectedPreset()
                 return kMultipleSelection;
         return first;
     };
-    const std::string texts[] = {common([](const PresetDataId& inId) { return inId.mName; }),
-                                 common([](const PresetDataId& inId) { return inId.mSoundDesigner; }),
-                                 common([](const PresetDataId& inId) { return inId.mComment; }),
-                                 common([](const PresetDataId& inId) { return TypeText(inId); }),
-                                 common([](const PresetDataId& inId) { return inId.mBank; })};
+    std::string texts[] = {common([](const PresetDataId& inId) { return inId.mName; }),
+                           common([](const PresetDataId& inId) { return inId.mSoundDesigner; }),
+                           common([](const PresetDataId& inId) { return inId.mComment; }),
+                           common([](const PresetDataId& inId) { return TypeText(inId); }),
+                           common([](const PresetDataId& inId) { return inId.mBank; })};
+    std::vector<std::string> shared;
+    if (mShown.size() > 1)
+        ReadSharedInfo(texts, shared);
+    else if (!mShown.empty())
+        for (const auto& [kind, names] : mShown.front().id.mCharacteristics)
+            shared.insert(shared.end(), names.begin(), names.end());
     for (size_t index = 0; index < std::size(kFields); ++index)
         SetField(kFields[index], texts[index]);
     const auto unmixed = [](const std::string& inText) { return inText == kMultipleSelection ? std::string() : inText; };
@@ -163,27 +174,49 @@ void PresetInfoViewer::ShowSelectedPreset()
     mShownDesigner = unmixed(texts[1]);
     mShownComment = unmixed(texts[2]);
     if (mCharacteristics != nullptr)
-    {
-        // The characteristics every shown preset has.
-        std::vector<std::string> shared;
-        if (!mShown.empty())
-            for (const auto& [kind, names] : mShown.front().id.mCharacteristics)
-                for (const std::string& name : names)
-                {
-                    bool everywhere = true;
-                    for (const Shown& shown : mShown)
-                    {
-                        const auto found = shown.id.mCharacteristics.find(kind);
-                        everywhere = everywhere && found != shown.id.mCharacteristics.end() &&
-                                     std::find(found->second.begin(), found->second.end(), name) != found->second.end();
-                    }
-                    if (everywhere)
-                        shared.push_back(name);
-                }
         mCharacteristics->FillItems(shared, false, false);
-    }
     mBusy = busy;
     repaint();
+}
+
+void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], std::vector<std::string>& outCharacteristics)
+{
+    mInfoSource.LoadSelection(mController.GetModel().mSelectedRows);
+    const PresetInfoRecord& info = mInfoSource.GetInfo();
+    const auto mixed = [&](PresetInfoField inField) { return ((info.mixed >> inField) & 1) != 0; };
+    const auto text = [&](PresetInfoField inField, const std::string& inText) {
+        return mixed(inField) ? std::string(kMultipleSelection) : inText;
+    };
+    outTexts[0] = text(kInfoName, info.name);
+    outTexts[1] = text(kInfoDesigner, info.designer);
+    outTexts[2] = text(kInfoComment, info.comment);
+    outTexts[3] = mixed(kInfoType) || mixed(kInfoSubtype) ? std::string(kMultipleSelection)
+                  : info.subtype.empty()                 ? info.type
+                                                         : info.type + " > " + info.subtype;
+    outTexts[4] = text(kInfoBank, info.bank);
+
+    // The characteristics every one of them has, by type in name order.
+    CharacteristicNames everywhere;
+    for (size_t index = 0; index < info.keyIds.size(); ++index)
+    {
+        CharacteristicNames own;
+        mInfoSource.GetCommonCharacteristics(own, int(index));
+        if (index == 0)
+            everywhere = std::move(own);
+        else
+            for (auto& [kind, names] : everywhere)
+            {
+                const auto found = own.find(kind);
+                names.erase(std::remove_if(names.begin(), names.end(),
+                                           [&](const std::string& inName) {
+                                               return found == own.end() || std::find(found->second.begin(), found->second.end(),
+                                                                                      inName) == found->second.end();
+                                           }),
+                            names.end());
+            }
+    }
+    for (const auto& [kind, names] : everywhere)
+        outCharacteristics.insert(outCharacteristics.end(), names.begin(), names.end());
 }
 
 void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted)

@@ -2,8 +2,9 @@
 // The information of the preset selected in the browser's result list, element "preset-viewer":
 // its name ("Preset Name Editor"), designer ("Preset Sound Designer Editor"), comment ("Preset
 // Comments Editor"), type and subtype ("Preset Type Selector"), bank ("Preset Pack Selector") and
-// characteristics ("preset_viewer_characteristics"), read from the preset's file. For several
-// selected presets a field they do not share shows "Multiple Selection". The slot
+// characteristics ("preset_viewer_characteristics"), read from the preset's file. Of several
+// selected presets the database tells what they share (their files are not read): a field whose
+// values differ shows "Multiple Selection", the characteristics are those every one of them has. The slot
 // "ShowSelectedPreset" (the browser page's "ResultListSelectionChanged") shows the selection anew.
 // The name, designer and comment fields that are text boxes edit the selected user presets (the
 // name only of one preset): Return or leaving a field writes what changed into the presets' files
@@ -19,6 +20,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -68,11 +70,14 @@ private:
         std::string path;
     };
     std::vector<Shown> ReadSelection() const;
+    // The field texts and characteristics several presets share, from the database.
+    void ReadSharedInfo(std::string (&outTexts)[5], std::vector<std::string>& outCharacteristics);
     void SetField(const std::string& inChild, const std::string& inText);
     void EnableEditing(bool inEditable, bool inOnePreset);
     void ShowRefusal(const std::string& inMessage);
 
     PresetBrowserController& mController;
+    PresetInfoSource mInfoSource;
     SmartFilledComponent* mCharacteristics = nullptr;
     TextBox* mNameBox = nullptr;
     TextBox* mDesignerBox = nullptr;
