@@ -417,6 +417,8 @@ TEST_F(FunctionEditorWidget, ThePencilDrawsTheColumnsItCrossesInOneUndoStep)
         mBuilder->mParams[5].mIndex = c.mMode;
         Widget().ParameterValueChanged(5);
         EXPECT_EQ(Widget().GetDrawMode(), c.mMode);
+        // The pencil's own cursor while drawing.
+        EXPECT_NE(Widget().getMouseCursor(), juce::MouseCursor(juce::MouseCursor::CrosshairCursor)) << c.mMode;
         mBuilder->mJournal.clear();
         Drag(At(0.43f, 0.75f), At(c.mToX, 0.75f));
         const Pairs points = PointsOf(Stored());
@@ -431,6 +433,10 @@ TEST_F(FunctionEditorWidget, ThePencilDrawsTheColumnsItCrossesInOneUndoStep)
     UiSession::RunFor(200ms);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(Widget()), "builder",
                                               "function-editor-pencil", {16, 0.01}));
+
+    mBuilder->mParams[5].mIndex = 0;
+    Widget().ParameterValueChanged(5);
+    EXPECT_EQ(Widget().getMouseCursor(), juce::MouseCursor(juce::MouseCursor::CrosshairCursor));
 
     // A fast drag over many columns stops adding points at the limit.
     ASSERT_TRUE(BuildEditor(R"(edge-continuity="0" points-limit="12")", kPencil)) << mBuilder->GetLastError();

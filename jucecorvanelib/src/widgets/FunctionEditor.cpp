@@ -189,6 +189,14 @@ void FunctionEditor::ParameterValueChanged(int32_t inParamId)
     RepaintCurve();
 }
 
+void FunctionEditor::setVisible(bool inVisible)
+{
+    SmartComponent::setVisible(inVisible);
+    // Shown again: the curve as it is now.
+    if (inVisible)
+        RepaintCurve();
+}
+
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
     for (const NamedChild& named : GetNamedChildren())
@@ -199,7 +207,9 @@ void FunctionEditor::UpdateAfterChildrenLoading()
     {
         juce::Graphics g(pencil);
         g.setColour(juce::Colour(0xFF000000u));
-        g.setFont(juce::Font(30.0f));
+        juce::Font font(getLookAndFeel().getTypefaceForFont(juce::Font(30.0f)));
+        font.setHeight(30.0f);
+        g.setFont(font);
         g.drawSingleLineText(juce::String::fromUTF8("\xEE\xA7\xBE"), -5, 30, juce::Justification::left);
     }
     mPencil = juce::MouseCursor(pencil, 0, 29);

@@ -121,6 +121,7 @@ public:
     void ParameterValueChanged(int32_t inParamId) override;
     void UpdateAfterChildrenLoading() override;
     void UpdateLayout() override;
+    void setVisible(bool inVisible) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
