@@ -3,7 +3,8 @@
 // button and its naming popup, a row dragged from the result list onto a playlist of the menu
 // (its file and the database agree), the editor showing the opened playlist, a click loading a
 // preset, presets reordered by dragging in the editor, copied from one playlist and pasted into
-// another, and playlists reordered in the menu. Pictures of the menu and the editor.
+// another, and playlists reordered in the menu; songs added and renamed, deletions asked first.
+// Pictures of the menu, the editor and its item menu.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
@@ -51,6 +52,10 @@ const char* const kPlaylistsPage = R"(<rootnode>
       <smartfilledcomponent title="List Types Filter" x="116" y="298" w="100" h="2" item-h="20"/>
       <newplaylistbutton title="New Playlist Button" x="116" y="4" w="100" h="24" monostable="true" text="+ New" bg-color="FF262B35"
         text-color="FFC3C9D4" text-fontsize="13" rounded-corners-size="3"/>
+      <button title="New Song Button" x="116" y="240" w="70" h="24" monostable="true" text="+ Song" bg-color="FF262B35"
+        text-color="FFC3C9D4" text-fontsize="13" rounded-corners-size="3"/>
+      <button title="Playlist Menu Button" x="190" y="240" w="26" h="24" monostable="true" text="..." bg-color="FF262B35"
+        text-color="FFC3C9D4" text-fontsize="13" rounded-corners-size="3"/>
       <playlistsmenu title="Playlists Menu" x="116" y="34" w="100" h="200" predefined-style="Views"/>
       <label title="Playlist Editor Current Playlist Name" x="222" y="4" w="174" h="20" text-color="FFE6E9EF" text-fontsize="14" text-justify="l"/>
       <label title="Playlist Editor Current Playlist Info" x="222" y="23" w="174" h="26" text-color="FF8F98A8" text-fontsize="10" text-justify="tl" text-multiline="1"/>
@@ -65,7 +70,17 @@ const char* const kPlaylistsPage = R"(<rootnode>
       <button title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
       <button title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
     </text-input-popup>
+    <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+      <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+      <label title="MessagePopup Message" x="10" y="34" w="220" h="50" text-color="FFD8DEE9" text-justify="tl" text-multiline="1"/>
+      <button title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+      <button title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+    </message-popup>
   </components>
+  <actions>
+    <connect src="New Song Button" signal="MouseUpVoid" dest="Playlist Editor" slot="CreateNewSong"/>
+    <connect src="Playlist Menu Button" signal="MouseUpVoid" dest="Playlist Editor" slot="PlaylistMenuClicked"/>
+  </actions>
 </rootnode>)";
 
 class PlaylistViews : public BrowserPageOnScreen
@@ -135,6 +150,32 @@ protected:
         return Sql("SELECT p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key JOIN Playlists_V2 l ON "
                    "l.key_id = pp.playlist_key JOIN Playlist_Songs s ON s.key_id = pp.song_key WHERE l.name = '" + inName +
                    "' ORDER BY s.idx, pp.idx");
+    }
+
+    // The pop-up menu's window, when one shows.
+    juce::Component* MenuWindow() const
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (juce::Component* c = desktop.getComponent(i); c != &mHost && c->isShowing())
+                return c;
+        return nullptr;
+    }
+    // Presses entry inIndex of the menu's inCount entries until inChosen holds: the menu looks at
+    // the buttons on its own timer, so the press is held and given again when a loaded machine
+    // missed it.
+    void PressMenuEntry(const juce::Component& inMenu, int inIndex, int inCount, const std::function<bool()>& inChosen)
+    {
+        const juce::Rectangle<int> entries = inMenu.getScreenBounds();
+        MoveTo({entries.getX() + 30, entries.getY() + entries.getHeight() * (2 * inIndex + 1) / (2 * inCount)});
+        for (int attempt = 0; attempt < 5 && !inChosen(); ++attempt)
+        {
+            ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+            UiSession::RunFor(300ms);
+            ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+            UiSession::RunUntil(inChosen, 2s);
+        }
+        ASSERT_TRUE(inChosen());
     }
 
     PlaylistsMenu* mMenu = nullptr;
@@ -224,6 +265,95 @@ TEST_F(PlaylistViews, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndPlaylists
                                  [&] { return mMenu->GetDraggingLine().isVisible(); }));
     ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mMenu) == std::vector<std::string>{"Playlist 2", "Playlist 1"}; }, 20s));
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Playlists_V2 ORDER BY idx)"), "Playlist 2,Playlist 1");
+}
+
+// The editor's slot asks for a new song's name, a double click renames a song, a deletion from the
+// right-click menu or the Delete key asks first (Cancel keeps the preset), and the playlist's menu
+// saves it under another name; file and database follow each change.
+TEST_F(PlaylistViews, TheEditorAddsAndRenamesSongsAndAsksBeforeDeleting)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    mModel->AddPresets({Sql("SELECT file_path FROM Preset_Id WHERE name = 'Amber Pad'"),
+                        Sql("SELECT file_path FROM Preset_Id WHERE name = 'Cold Lead'")},
+                       "Playlist 1");
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 3; }, 20s));
+    auto* names = dynamic_cast<TextInputPopup*>(Find("TextInputPopup"));
+    ASSERT_NE(names, nullptr);
+    const auto press = [&](const char* inButton) { ClickAt(Find(inButton)->getScreenBounds().getCentre()); };
+
+    // "+ Song": the popup proposes the next free song name.
+    ASSERT_NO_FATAL_FAILURE(press("New Song Button"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->isVisible(); }, 20s));
+    EXPECT_EQ(names->GetTextEntry()->GetText(), "Song 2");
+    EXPECT_EQ(Find("TextInputPopup Title")->GetDrawable().GetText(), "New Song");
+    ASSERT_NO_FATAL_FAILURE(press("TextInputPopup Buttons 1"));
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return ItemNames(*mEditor) == std::vector<std::string>{"Song 1", "Amber Pad", "Cold Lead", "Song 2"}; }, 20s))
+        << ::testing::PrintToString(ItemNames(*mEditor));
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Playlist_Songs ORDER BY idx)"), "Song 1,Song 2");
+
+    // A double click on the new song renames it.
+    MoveTo(ItemOnScreen(*mEditor, 3));
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->isVisible(); }, 20s));
+    EXPECT_EQ(Find("TextInputPopup Title")->GetDrawable().GetText(), "Rename Song");
+    EXPECT_EQ(names->GetTextEntry()->GetText(), "Song 2");
+    ASSERT_NO_FATAL_FAILURE(ClickAt(names->GetTextEntry()->getScreenBounds().getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Encore"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->GetTextEntry()->GetText() == "Encore"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(press("TextInputPopup Buttons 1"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mEditor).back() == "Encore"; }, 20s));
+    EXPECT_NE(PlaylistFile("Playlist 1").find("\"Encore\""), std::string::npos);
+
+    // A right click on Cold Lead: Rename, Copy, Paste, Delete, Duplicate; Delete asks, Ok removes it.
+    auto* question = Find("MessagePopup");
+    const auto answer = [&](const std::string& inLabel) {
+        for (const char* button : {"MessagePopup Buttons 1", "MessagePopup Buttons 2"})
+            if (Find(button)->GetDrawable().GetText() == inLabel)
+                return press(button);
+        ADD_FAILURE() << "no button " << inLabel;
+    };
+    MoveTo(ItemOnScreen(*mEditor, 2));
+    ASSERT_TRUE(XdoTool({"click", "3"}));
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return (menu = MenuWindow()) != nullptr; }, 20s));
+    UiSession::RunFor(300ms);
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*menu), "browser", "playlist_editor_item_menu"));
+    ASSERT_NO_FATAL_FAILURE(PressMenuEntry(*menu, 3, 5, [&] { return question->isVisible(); }));
+    EXPECT_EQ(Find("MessagePopup Message")->GetDrawable().GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    ASSERT_NO_FATAL_FAILURE(answer("Ok"));
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return ItemNames(*mEditor) == std::vector<std::string>{"Song 1", "Amber Pad", "Encore"}; }, 20s))
+        << ::testing::PrintToString(ItemNames(*mEditor));
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Amber Pad");
+
+    // The Delete key asks too; Cancel keeps the preset.
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 1)));
+    mEditor->grabKeyboardFocus();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->hasKeyboardFocus(false); }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Delete"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return question->isVisible(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(answer("Cancel"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !question->isVisible(); }, 20s));
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Amber Pad");
+    EXPECT_EQ(mEditor->GetItems().size(), 3u);
+
+    // The playlist's menu: Save Playlist As copies it under the typed name.
+    ASSERT_NO_FATAL_FAILURE(press("Playlist Menu Button"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return (menu = MenuWindow()) != nullptr; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(PressMenuEntry(*menu, 1, 4, [&] { return names->isVisible(); }));
+    EXPECT_EQ(Find("TextInputPopup Title")->GetDrawable().GetText(), "Save Playlist As");
+    EXPECT_EQ(names->GetTextEntry()->GetText(), "Playlist 1");
+    ASSERT_NO_FATAL_FAILURE(ClickAt(names->GetTextEntry()->getScreenBounds().getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Second Set"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->GetTextEntry()->GetText() == "Second Set"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(press("TextInputPopup Buttons 1"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mMenu).size() == 2; }, 20s));
+    EXPECT_EQ(PresetsInDatabase("Second Set"), "Amber Pad");
 }
 
 TEST_F(PlaylistViews, WithoutABrowserControllerTheViewsAreRefused)

@@ -125,6 +125,8 @@ public:
     void AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song);
     void RemovePresets(const std::vector<int32_t>& indices);
     bool PasteCopiedElements(int32_t index, const std::string& playlist);
+    // What copying put aside for a paste.
+    const std::vector<PlaylistElement>& GetCopiedElements() const { return mCopiedElements; }
 
     // ---- archives ----
     // The playlist's folder as one ".kplst" zip archive under the top folder name.

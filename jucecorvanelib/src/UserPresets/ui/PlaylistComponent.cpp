@@ -62,12 +62,18 @@ PlaylistComponent::PlaylistComponent(const std::string& inName, PlaylistControll
 {
     using namespace DeclarativeUI;
     RegisterSignal("ItemDropped", SignatureIndexOf<void()>, &mItemDropped);
+    RegisterSignal("RenamePresetDone", SignatureIndexOf<void(const std::string&)>, &mRenamePresetDone);
+    RegisterSignal("RenamePlaylist", SignatureIndexOf<void()>, &mRenamePlaylist);
+    RegisterSignal("DeletePlaylist", SignatureIndexOf<void()>, &mDeletePlaylist);
+    RegisterSignal("ExportPlaylist", SignatureIndexOf<void()>, &mExportPlaylist);
     RegisterSlot<void()>("DeleteSelectedPresets", e_void_void, [this] {
         if (mPlaylists == nullptr || mPlaylists->GetLoadedIndex() < 0)
             return;
         OnSelectedElementChanged(mPlaylists->GetLoadedIndex());
-        DeleteCurrentSelection();
+        OpenPopupDeleteCurrentSelection();
     });
+    RegisterSlot<void()>("CreateNewSong", e_void_void, [this] { OpenPopupAddSong(); });
+    RegisterSlot<void()>("PlaylistMenuClicked", e_void_void, [this] { OpenPlaylistMenu(); });
     if (mPlaylists == nullptr)
         return;
     mPlaylists->AddView(this);
@@ -293,7 +299,9 @@ void PlaylistComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent* i
     if (mSelected.empty())
         mSelectionKind = kNone;
     UpdateItemsSelection();
-    if (activate && kind == kPresets && !inEvent.mouseWasDraggedSinceMouseDown())
+    if (mods.isPopupMenu())
+        OnItemRightClicked(button);
+    else if (activate && kind == kPresets && !inEvent.mouseWasDraggedSinceMouseDown())
         OnItemClicked(a);
 }
 
@@ -321,7 +329,7 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& inKey)
     if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) &&
         !(mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown()))
     {
-        DeleteCurrentSelection();
+        OpenPopupDeleteCurrentSelection();
         return true;
     }
     if (!mods.isCommandDown())
@@ -336,20 +344,22 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& inKey)
     }
 }
 
-void PlaylistComponent::DeleteCurrentSelection()
+void PlaylistComponent::DeleteCurrentSelection(int inCount)
 {
-    if (mPlaylists == nullptr || mSelected.empty())
+    if (mPlaylists == nullptr || (mSelected.empty() && mKeyboardIndex < 0))
         return;
+    std::vector<int32_t> targets = inCount > 1 ? SelectionList() : std::vector<int32_t>{mKeyboardIndex};
     if (mSelectionKind == kSongs)
     {
         std::vector<std::string> songs;
-        for (int index : mSelected)
-            if (auto* song = dynamic_cast<SongDetailComponent*>(mItems[size_t(index)].get()))
-                songs.push_back(song->mSong.name);
+        for (int32_t index : targets)
+            if (index >= 0 && size_t(index) < mItems.size())
+                if (auto* song = dynamic_cast<SongDetailComponent*>(mItems[size_t(index)].get()))
+                    songs.push_back(song->mSong.name);
         mPlaylists->DeleteSongs(mPlaylists->GetCurrentPlaylistName(), songs);
     }
     else
-        mPlaylists->RemovePresets(SelectionList());
+        mPlaylists->RemovePresets(targets);
     mSelected.clear();
     mSelectionKind = kNone;
     mPlaylists->RefreshCurrentPlaylist();

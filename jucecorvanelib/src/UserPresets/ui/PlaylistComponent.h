@@ -7,13 +7,19 @@
 // and duplicates. The selection dragged within the list moves its presets (or songs) to where the
 // line shows; presets dragged from a preset list are added where they are dropped. The labels
 // "<name> Current Playlist Name" and "<name> Current Playlist Info" show the playlist's name and
-// its songs and last change. Signals "IsEmpty" (int), "ItemDropped"; slot "DeleteSelectedPresets".
+// its songs and last change. A right click offers Rename, Copy, Paste, Delete and Duplicate, a
+// double click renames; deleting asks first. Signals "IsEmpty" (int), "ItemDropped",
+// "RenamePresetDone" (the new name of the loaded preset), and "RenamePlaylist", "DeletePlaylist",
+// "ExportPlaylist" from the playlist's menu; slots "DeleteSelectedPresets", "CreateNewSong" (asks
+// for the new song's name) and "PlaylistMenuClicked" (the playlist's menu).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 #include "jucecorvanelib/src/UserPresets/ui/UserPresetsViewBase.h"
+
+#include <functional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -69,7 +75,10 @@ public:
     void OnItemClicked(int inIndex) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     const std::set<int>& GetSelection() const { return mSelected; }
-    void DeleteCurrentSelection();
+    // Asks before deleting: the selection when the anchor is in it, else the anchor alone.
+    void OpenPopupDeleteCurrentSelection();
+    // The anchor alone for a count of one, else the whole selection.
+    void DeleteCurrentSelection(int inCount);
     void CopyCurrentSelection();
     void PasteItems(int inAfter);
     void DuplicateCurrentSelection();
@@ -90,6 +99,17 @@ public:
 
     int GetSelectionKind() const { return mSelectionKind; }
 
+    // ---- menus and popups ----
+    void OnItemRightClicked(const Button* inItem) override;
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    void OpenPlaylistMenu();
+    void OpenPopupAddSong();
+    void OpenPopupRenameSong(const SongDetailComponent* inItem);
+    void OpenPopupRenamePreset(const PresetsDetailComponent* inItem);
+    void OpenPopupDuplicatePlaylist();
+
 private:
     enum Kind : int
     {
@@ -100,6 +120,10 @@ private:
     int KindOf(int inIndex) const;
     void ShowLineAt(int inY);
     std::vector<int32_t> SelectionList() const { return {mSelected.begin(), mSelected.end()}; }
+    // The name popup: the operation takes the typed name when the view still exists; its refusal
+    // (false, with the model's error) shows under "Error".
+    using NameOperation = std::function<bool(PlaylistComponent&, PlaylistController&, const std::string&, std::string&)>;
+    void AskForName(const std::string& inTitle, const char* inIcon, const std::string& inInitial, NameOperation inOperation);
 
     PlaylistController* mPlaylists;
     ZoomableComponent* mZoomable = nullptr;
@@ -111,6 +135,10 @@ private:
     bool mDropping = false;
     std::string mDragSourcePlaylist;
     DeclarativeUI::Signal<void()> mItemDropped;
+    DeclarativeUI::Signal<void(const std::string&)> mRenamePresetDone;
+    DeclarativeUI::Signal<void()> mRenamePlaylist;
+    DeclarativeUI::Signal<void()> mDeletePlaylist;
+    DeclarativeUI::Signal<void()> mExportPlaylist;
     std::shared_ptr<PlaylistComponent*> mAlive;
 };
 
