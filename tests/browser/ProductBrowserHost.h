@@ -23,6 +23,47 @@ inline bool ClickAt(juce::Point<int> inPoint, int inRepeat = 1)
            XdoTool({"click", "--repeat", std::to_string(inRepeat), "--delay", "60", "1"});
 }
 
+inline bool MovePointer(juce::Point<int> inTo)
+{
+    return XdoTool({"mousemove", std::to_string(inTo.x), std::to_string(inTo.y)});
+}
+
+// A drag by the X server's pointer in twelve steps, resting before the press and before the
+// release as a hand does: the toolkit ends a finished drag on its next 200 ms tick, and a drag
+// pressed before that is refused as one already running.
+inline bool DragTo(juce::Point<int> inFrom, juce::Point<int> inTo)
+{
+    if (!MovePointer(inFrom))
+        return false;
+    std::this_thread::sleep_for(300ms);
+    if (!XdoTool({"mousedown", "1"}))
+        return false;
+    for (int step = 1; step <= 12; ++step)
+    {
+        MovePointer(inFrom + (inTo - inFrom) * step / 12);
+        std::this_thread::sleep_for(30ms);
+    }
+    std::this_thread::sleep_for(600ms);
+    return XdoTool({"mouseup", "1"});
+}
+
+// A press on a menu's item once it shows highlighted (its row's lower edge changes colour), held
+// as a hand holds it: the menu looks at its mouse button on a timer of its own, and misses a
+// press shorter than that.
+inline bool PressMenuItem(juce::Point<int> inAt)
+{
+    const juce::Rectangle<int> edge{inAt.x - 40, inAt.y + 8, 80, 2};
+    const juce::Image before = CaptureScreen(edge);
+    if (!MovePointer(inAt))
+        return false;
+    if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(edge), before, 12).mShare > 0.5; }, 10s))
+        return false;
+    if (!XdoTool({"mousedown", "1"}))
+        return false;
+    std::this_thread::sleep_for(200ms);
+    return XdoTool({"mouseup", "1"});
+}
+
 class ProductBrowser : public EditorHostOwnSettings
 {
 protected:

@@ -194,7 +194,7 @@ TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPreset
     const juce::Rectangle<int> tags = PanelBounds("Browser Tags Scroll");
     const juce::Point<int> orange{tags.getX() + 60, tags.getY() + 28 + 12};
     const juce::Point<int> row = RowCentre(1);
-    const auto move = [](juce::Point<int> inAt) { return XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}); };
+    const auto move = MovePointer;
     ASSERT_TRUE(move(row));
     ASSERT_TRUE(XdoTool({"mousedown", "1"}));
     for (int step = 1; step <= 12; ++step)
@@ -254,23 +254,8 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     // the row; All presets gives the list back.
     const juce::Rectangle<int> menu = PanelBounds("Browser Playlists Scroll");
     const juce::Point<int> playlist{menu.getX() + 60, menu.getY() + 12};
-    const auto move = [](juce::Point<int> inAt) { return XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}); };
-    const auto drag = [&](juce::Point<int> inFrom, juce::Point<int> inTo) {
-        // A rest before the press, as a hand makes: the toolkit ends a finished drag on its next
-        // 200 ms tick, and a drag pressed before that is refused as one already running.
-        if (!move(inFrom))
-            return false;
-        std::this_thread::sleep_for(300ms);
-        if (!XdoTool({"mousedown", "1"}))
-            return false;
-        for (int step = 1; step <= 12; ++step)
-        {
-            move(inFrom + (inTo - inFrom) * step / 12);
-            std::this_thread::sleep_for(30ms);
-        }
-        std::this_thread::sleep_for(600ms);
-        return XdoTool({"mouseup", "1"});
-    };
+    const auto move = MovePointer;
+    const auto drag = DragTo;
     const std::string first = sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1");
     const std::string second =
         sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET 1");
@@ -365,22 +350,6 @@ juce::Rectangle<int> RedTagIcon(const juce::Image& inArea)
     return box;
 }
 
-// A press on a menu's item once it shows highlighted (its row's lower edge changes colour), held
-// as a hand holds it: the menu looks at its mouse button on a timer of its own, and misses a
-// press shorter than that.
-bool PressMenuItem(juce::Point<int> inAt)
-{
-    const juce::Rectangle<int> edge{inAt.x - 40, inAt.y + 8, 80, 2};
-    const juce::Image before = CaptureScreen(edge);
-    if (!XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}))
-        return false;
-    if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(edge), before, 12).mShare > 0.5; }, 10s))
-        return false;
-    if (!XdoTool({"mousedown", "1"}))
-        return false;
-    std::this_thread::sleep_for(200ms);
-    return XdoTool({"mouseup", "1"});
-}
 } // namespace
 
 TEST_F(ProductBrowser, ThePresetMenuTagsTheLoadedPresetAndAddsItToAPlaylist)

@@ -141,6 +141,11 @@ TEST_F(StageView, ClicksAndArrowKeysStepThroughThePlaylistSongBySong)
     ASSERT_TRUE(Loaded(4, {"Deep Bass*"}, "Encore : Deep Bass")) << Caption();
     EXPECT_TRUE(mPanel->GetSongEntries()[1]->GetToggleState());
     EXPECT_FALSE(mPanel->GetSongEntries()[0]->GetToggleState());
+    // A click on the shown song leaves it lit.
+    ASSERT_NO_FATAL_FAILURE(ClickAt(mPanel->GetSongEntries()[1]->getScreenBounds().getCentre()));
+    UiSession::RunFor(300ms);
+    EXPECT_TRUE(mPanel->GetSongEntries()[1]->GetToggleState());
+    EXPECT_FALSE(mPanel->GetSongEntries()[0]->GetToggleState());
 }
 
 TEST_F(StageView, ProgramChangesCountPresetsFromTheChosenSongAndTheirSongShows)

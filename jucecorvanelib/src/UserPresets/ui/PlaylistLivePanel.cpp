@@ -68,10 +68,13 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& inName, IPresetManager& 
             ShowSong(mShownSong + 1);
     });
     setWantsKeyboardFocus(true);
+    // A load ends after the model told its views: the comment comes with the preset manager.
+    mPresetManager.AddListener(this);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
+    mPresetManager.RemoveListener(this);
     if (mPlaylists != nullptr)
         mPlaylists->RemoveView(this);
     ListenToPresetEntries(false);
@@ -362,6 +365,8 @@ void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* i
     for (size_t i = 0; i < mSongEntries.size(); ++i)
         if (mSongEntries[i].get() == inComponent)
         {
+            // The press toggled the entry; the shown song alone stays lit.
+            mSongEntries[i]->SetToggleState(int32_t(i) == mShownSong);
             juce::MessageManager::callAsync([this, alive = std::weak_ptr<bool>(mAlive), song = int32_t(i)] {
                 if (!alive.expired())
                     ShowSong(song);

@@ -7,11 +7,13 @@
 // "previous-preset", "next-preset", "previous-song", "next-song" step. The signals
 // "song-name-changed", "preset-name-changed", "preset-comments-changed" and
 // "song-preset-name-changed" (a text each) tell the labels what to show. The view follows the
-// playlist model, whose view it is, and rebuilds its entries at every change and layout.
+// playlist model, whose view it is, and rebuilds its entries at every change and layout; the
+// preset's comment is read again when the preset manager has the loaded preset.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistLiveItems.h"
 
@@ -22,7 +24,6 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class IPresetManager;
 class PlaylistController;
 class PlaylistLiveComponent;
 class ZoomableComponent;
@@ -30,6 +31,7 @@ class ZoomableComponent;
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
                           public DeclarativeUI::ISmartComponentListener,
                           public IPlaylistController::IView,
+                          public IPresetManager::IListener,
                           public PlaylistLiveItemAttributes
 {
 public:
@@ -52,6 +54,9 @@ public:
     void OnCurrentElementChanged(int32_t inIndex) override;
     void ShowElement(int32_t inIndex) override;
     void OnSelectedElementChanged(int32_t inIndex) override;
+
+    // IPresetManager::IListener: the loaded preset's texts once its load has ended.
+    void OnCurrentPresetChanged() override { OnCurrentElementChanged(-1); }
 
     // Scrolls the song (and the preset column) to the element, showing its song (posted).
     void AutoScrollToIndex(int32_t inIndex);
