@@ -4,7 +4,8 @@
 // (its file and the database agree), the editor showing the opened playlist, a click loading a
 // preset, presets reordered by dragging in the editor, copied from one playlist and pasted into
 // another, and playlists reordered in the menu; songs added and renamed, deletions asked first.
-// Pictures of the menu, the editor and its item menu.
+// A playlist exported from its menu into an archive. Pictures of the menu, the editor and its item
+// menu.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
@@ -354,6 +355,60 @@ TEST_F(PlaylistViews, TheEditorAddsAndRenamesSongsAndAsksBeforeDeleting)
     ASSERT_NO_FATAL_FAILURE(press("TextInputPopup Buttons 1"));
     ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mMenu).size() == 2; }, 20s));
     EXPECT_EQ(PresetsInDatabase("Second Set"), "Amber Pad");
+}
+
+// Export from a playlist's right-click menu: a please-wait popup behind the save dialog, the
+// archive written where the dialog's name field says, holding the playlist's folder.
+TEST_F(PlaylistViews, APlaylistExportedFromItsMenuIsOneArchiveOfItsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    mModel->AddPresets({Sql("SELECT file_path FROM Preset_Id WHERE name = 'Amber Pad'")}, "Playlist 1");
+    auto* wait = Find("MessagePopup");
+    MoveTo(ItemOnScreen(*mMenu, 0));
+    ASSERT_TRUE(XdoTool({"click", "3"}));
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return (menu = MenuWindow()) != nullptr; }, 20s));
+    // The dialog's window, once it shows, and its name field: the lowest text field in it.
+    juce::TextEditor* field = nullptr;
+    const auto dialogShows = [&] {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (juce::Component* c = desktop.getComponent(i); c->isShowing() && c->getName().startsWith("Export Playlist"))
+            {
+                std::function<void(juce::Component&)> look = [&](juce::Component& inParent) {
+                    for (juce::Component* child : inParent.getChildren())
+                    {
+                        if (auto* editor = dynamic_cast<juce::TextEditor*>(child); editor != nullptr && editor->isShowing() &&
+                            (field == nullptr || editor->getScreenY() > field->getScreenY()))
+                            field = editor;
+                        look(*child);
+                    }
+                };
+                look(*c);
+                return field != nullptr;
+            }
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(PressMenuEntry(*menu, 3, 4, dialogShows));
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_EQ(Find("MessagePopup Message")->GetDrawable().GetText(), "Exporting, please wait . . .");
+    const boost::filesystem::path archive = BrowserLibrary::mFolder.Path() / "Set.kplst";
+    ASSERT_NO_FATAL_FAILURE(ClickAt(field->getScreenBounds().getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "20", archive.string()}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return field->getText().toStdString() == archive.string(); }, 20s));
+    // The first Return takes the typed path into the dialog, the second confirms it.
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return boost::filesystem::exists(archive) && !wait->isVisible(); }, 20s))
+        << boost::filesystem::exists(archive) << wait->isVisible() << dialogShows();
+    juce::ZipFile zip(juce::File(archive.string()));
+    std::vector<std::string> entries;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        entries.push_back(zip.getEntry(i)->filename.toStdString());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Playlist 1/Playlist 1.json"), entries.end())
+        << ::testing::PrintToString(entries);
 }
 
 TEST_F(PlaylistViews, WithoutABrowserControllerTheViewsAreRefused)

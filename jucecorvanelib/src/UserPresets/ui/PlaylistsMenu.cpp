@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
+#include "jucecorvanelib/src/UserPresets/JsonData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
@@ -23,7 +24,11 @@ enum MenuEntry : int
     kRename = 1,
     kDuplicate = 2,
     kDelete = 3,
+    kExport = 4,
 };
+// The save dialog's flags: save mode, files, a question before overwriting.
+constexpr int kExportFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                             juce::FileBrowserComponent::warnAboutOverwriting;
 
 // The item painted into an image, a little transparent: what follows the pointer while it moves.
 juce::ScaledImage DragImageOf(juce::Component& ioItem)
@@ -66,6 +71,10 @@ PlaylistsMenu::PlaylistsMenu(const std::string& inName, PlaylistController* ioPl
     RegisterSlot<void()>("DeleteCurrentPlaylist", e_void_void, [this] {
         if (mPlaylists != nullptr)
             OpenPopupDeletePlaylist(mPlaylists->GetCurrentPlaylistName());
+    });
+    RegisterSlot<void()>("ExportCurrentPlaylist", e_void_void, [this] {
+        if (mPlaylists != nullptr)
+            ExportPlaylist(mPlaylists->GetCurrentPlaylistName());
     });
     RegisterSlot<void()>("DragEnded", e_void_void, [this] { EndDrag(); });
     if (mPlaylists == nullptr)
@@ -213,6 +222,7 @@ void PlaylistsMenu::OnItemRightClicked(const Button* inItem)
     menu.addItem(kRename, "Rename");
     menu.addItem(kDuplicate, "Duplicate");
     menu.addItem(kDelete, "Delete");
+    menu.addItem(kExport, "Export");
     const std::string name = item->mPlaylist.name;
     juce::Component::SafePointer<PlaylistsMenu> self(this);
     // Answered later: a plug-in runs no modal loop.
@@ -224,6 +234,7 @@ void PlaylistsMenu::OnItemRightClicked(const Button* inItem)
             case kRename: self->OpenPopupRenamePlaylist(name); break;
             case kDuplicate: self->OpenPopupDuplicatePlaylist(name); break;
             case kDelete: self->OpenPopupDeletePlaylist(name); break;
+            case kExport: self->ExportPlaylist(name); break;
             default: self->UpdateItemsSelection(); break;
         }
     });
@@ -284,6 +295,52 @@ void PlaylistsMenu::OpenPopupDeletePlaylist(const std::string& inName)
         },
         true, true);
     mMessagePopup->Open();
+}
+
+void PlaylistsMenu::ExportPlaylist(const std::string& inName)
+{
+    if (mPlaylists == nullptr || mChooser != nullptr)
+        return;
+    const std::string title = "Export " + PlaylistController::GetPlaylistLabel(false);
+    // The please-wait popup shows behind the save dialog.
+    if (mMessagePopup != nullptr)
+    {
+        mMessagePopup->SetType(6);
+        mMessagePopup->SetTitle(title);
+        mMessagePopup->SetMessage("Exporting, please wait . . .");
+        mMessagePopup->SetButton(0, "Please wait", [] { return true; }, false, true);
+        mMessagePopup->Open();
+    }
+    const juce::File proposed =
+        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile(juce::String::fromUTF8(inName.c_str()));
+    mChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8((title + " " + inName).c_str()), proposed,
+                                                   juce::String("*") + kPlaylistArchiveExtension);
+    juce::Component::SafePointer<PlaylistsMenu> self(this);
+    // Answered later: a plug-in runs no modal loop.
+    mChooser->launchAsync(kExportFlags, [self, inName](const juce::FileChooser& inChooser) {
+        if (self == nullptr)
+            return;
+        const juce::File chosen = inChooser.getResult();
+        PlaylistsMenu& menu = *self;
+        const bool written = chosen != juce::File() && menu.mPlaylists != nullptr &&
+                             menu.mPlaylists->Export(inName, chosen.getFullPathName().toStdString(), inName);
+        if (menu.mMessagePopup != nullptr)
+        {
+            if (written || chosen == juce::File())
+                menu.mMessagePopup->Close();
+            else
+            {
+                menu.mMessagePopup->SetType(4);
+                menu.mMessagePopup->SetMessage("An error occurred while exporting the bank.");
+                menu.mMessagePopup->Open();
+            }
+        }
+        // Released after this call has returned: the dialog is still answering it.
+        juce::MessageManager::callAsync([self] {
+            if (self != nullptr)
+                self->mChooser.reset();
+        });
+    });
 }
 
 void PlaylistsMenu::DeletePlaylist(const std::string& inName)

@@ -1,17 +1,20 @@
 #pragma once
 // The browser's list of playlists, element "playlistsmenu": one item a playlist of the playlist
 // model, in its order. A click makes the playlist current (the model opens the playlists view);
-// the right button offers "Rename", "Duplicate" and "Delete"; an item dragged up or down moves
+// the right button offers "Rename", "Duplicate", "Delete" and "Export" (into a playlist archive
+// named in a save dialog, with a please-wait popup behind it); an item dragged up or down moves
 // its playlist ("DRAG_PLAYLISTS_IN_MENU", a line shows where it goes); presets dragged from a
 // preset list and dropped on an item are added to its playlist, and a drag resting 400 ms on an
 // item opens that playlist. Signals "IsEmpty" (int), "OpenPlaylistsView", "OpenAllSoundsView";
-// slots "ExitPlaylists", "RenameCurrentPlaylist", "DeleteCurrentPlaylist", "DragEnded".
+// slots "ExitPlaylists", "RenameCurrentPlaylist", "DeleteCurrentPlaylist", "ExportCurrentPlaylist",
+// "DragEnded".
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 #include "jucecorvanelib/src/UserPresets/ui/UserPresetsViewBase.h"
 
+#include <memory>
 #include <optional>
 
 namespace Corvane::JuceCorvaneLib
@@ -66,6 +69,7 @@ public:
     void OpenPopupRenamePlaylist(const std::string& inName);
     void OpenPopupDuplicatePlaylist(const std::string& inName);
     void OpenPopupDeletePlaylist(const std::string& inName);
+    void ExportPlaylist(const std::string& inName);
     void RenamePlaylist(const std::string& inOldName, const std::string& inNewName);
     void DeletePlaylist(const std::string& inName);
 
@@ -78,6 +82,7 @@ private:
     void EndDrag();
 
     PlaylistController* mPlaylists;
+    std::unique_ptr<juce::FileChooser> mChooser;
     int32_t mHighlightedIndex = -1;
     std::optional<size_t> mHoveredIndex;
     std::optional<size_t> mOpenedIndex;
