@@ -4,7 +4,8 @@
 // (its file and the database agree), the editor showing the opened playlist, a click loading a
 // preset, presets reordered by dragging in the editor, copied from one playlist and pasted into
 // another, and playlists reordered in the menu; songs added and renamed, deletions asked first.
-// A playlist exported from its menu into an archive. Pictures of the menu, the editor and its item
+// Presets dragged from the editor onto another playlist; a playlist exported from its menu into an
+// archive. Pictures of the menu, the editor and its item
 // menu.
 #include "tests/browser/BrowserTestSupport.h"
 
@@ -355,6 +356,23 @@ TEST_F(PlaylistViews, TheEditorAddsAndRenamesSongsAndAsksBeforeDeleting)
     ASSERT_NO_FATAL_FAILURE(press("TextInputPopup Buttons 1"));
     ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mMenu).size() == 2; }, 20s));
     EXPECT_EQ(PresetsInDatabase("Second Set"), "Amber Pad");
+}
+
+// Presets dragged from the editor onto another playlist of the menu are pasted there; the
+// playlist they came from keeps them.
+TEST_F(PlaylistViews, PresetsDraggedFromTheEditorOntoAnotherPlaylistArePastedThere)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 2"));
+    mModel->AddPresets({Sql("SELECT file_path FROM Preset_Id WHERE name = 'Echo Pad'")}, "Playlist 1");
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 2; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(Drag(ItemOnScreen(*mEditor, 1), ItemOnScreen(*mMenu, 1), [&] { return mMenu->GetHoveredIndex() == 1u; }));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return PresetsInDatabase("Playlist 2") == "Echo Pad"; }, 20s))
+        << PresetsInDatabase("Playlist 2");
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Echo Pad");
+    EXPECT_NE(PlaylistFile("Playlist 2").find("Echo Pad"), std::string::npos);
 }
 
 // Export from a playlist's right-click menu: a please-wait popup behind the save dialog, the

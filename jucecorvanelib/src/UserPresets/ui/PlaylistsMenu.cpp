@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
 #include "jucecorvanelib/src/UserPresets/JsonData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -480,22 +481,40 @@ void PlaylistsMenu::itemDropped(const SourceDetails& inDetails)
             mPlaylists->MovePlaylist(mKeyboardIndex, GetDropIndex(inDetails.localPosition));
         return;
     }
-    if (mHoveredIndex && mDragSource != nullptr && mPlaylists != nullptr &&
-        inDetails.description.toString() == kRowPresetDrag && *mHoveredIndex < mItems.size())
-        if (auto* item = dynamic_cast<PlaylistDetailComponent*>(mItems[*mHoveredIndex].get()))
+    const std::string description = inDetails.description.toString().toStdString();
+    auto* item = mHoveredIndex && mDragSource != nullptr && mPlaylists != nullptr && *mHoveredIndex < mItems.size()
+                     ? dynamic_cast<PlaylistDetailComponent*>(mItems[*mHoveredIndex].get())
+                     : nullptr;
+    if (item != nullptr && description == kDragPresetsFromPlaylists && dynamic_cast<PlaylistComponent*>(source) != nullptr)
+    {
+        // The editor's dragged presets are pasted into the playlist; one without a song gets one.
+        const std::string name = item->mPlaylist.name;
+        std::vector<PlaylistSong> songs;
+        mPlaylists->GetSongs(name, songs);
+        if (songs.empty())
         {
-            std::vector<std::string> paths;
-            for (DraggedPreset& preset : mDragSource->TakeDraggedPresets())
-                paths.push_back(std::move(preset.mPath));
-            try
-            {
-                mPlaylists->AddPresets(paths, item->mPlaylist.name);
-            }
-            catch (const CException& error)
-            {
-                CLOG_ERROR("playlists", "[PlaylistsMenu::itemDropped] ", error.what());
-            }
+            std::string song = mPlaylists->MakeNewSongName();
+            std::string error;
+            if (!mPlaylists->CreateSong(name, song, error, true))
+                OpenMessagePopup("Error", error, false);
         }
+        if (mPlaylists->PasteCopiedElements(-2, name) && name == mPlaylists->GetCurrentPlaylistName())
+            mPlaylists->RefreshPlaylist(name);
+    }
+    else if (item != nullptr && description == kRowPresetDrag)
+    {
+        std::vector<std::string> paths;
+        for (DraggedPreset& preset : mDragSource->TakeDraggedPresets())
+            paths.push_back(std::move(preset.mPath));
+        try
+        {
+            mPlaylists->AddPresets(paths, item->mPlaylist.name);
+        }
+        catch (const CException& error)
+        {
+            CLOG_ERROR("playlists", "[PlaylistsMenu::itemDropped] ", error.what());
+        }
+    }
     mHoveredIndex.reset();
     UpdateItemsSelection();
 }

@@ -4,7 +4,8 @@
 // the right button offers "Rename", "Duplicate", "Delete" and "Export" (into a playlist archive
 // named in a save dialog, with a please-wait popup behind it); an item dragged up or down moves
 // its playlist ("DRAG_PLAYLISTS_IN_MENU", a line shows where it goes); presets dragged from a
-// preset list and dropped on an item are added to its playlist, and a drag resting 400 ms on an
+// preset list and dropped on an item are added to its playlist, those dragged from the playlist
+// editor are pasted at its end (its first song made when it has none), and a drag resting 400 ms on an
 // item opens that playlist. Signals "IsEmpty" (int), "OpenPlaylistsView", "OpenAllSoundsView";
 // slots "ExitPlaylists", "RenameCurrentPlaylist", "DeleteCurrentPlaylist", "ExportCurrentPlaylist",
 // "DragEnded".
