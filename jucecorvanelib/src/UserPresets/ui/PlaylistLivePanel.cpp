@@ -211,6 +211,18 @@ void PlaylistLivePanel::OnCurrentElementChanged(int32_t /*inIndex*/)
     mSongPresetNameChanged(shown + " : " + presetName);
 }
 
+void PlaylistLivePanel::OnCurrentPresetChanged()
+{
+    if (mPlaylists == nullptr || !mPlaylists->IsPlaylistMode())
+        return;
+    const int32_t current = mPlaylists->GetLoadedIndex();
+    const auto& elements = mPlaylists->GetElements();
+    if (current < 0 || size_t(current) >= elements.size() || elements[size_t(current)].isSong ||
+        mPlaylists->GetSongOfElement(current).idx != mShownSong)
+        return;
+    mPresetCommentsChanged(mPresetManager.GetCurrentPreset().mId.mComment);
+}
+
 void PlaylistLivePanel::OnSelectedElementChanged(int32_t inIndex)
 {
     if (mPlaylists == nullptr || mPresetColumn == nullptr)

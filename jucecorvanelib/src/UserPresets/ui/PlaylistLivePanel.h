@@ -55,8 +55,9 @@ public:
     void ShowElement(int32_t inIndex) override;
     void OnSelectedElementChanged(int32_t inIndex) override;
 
-    // IPresetManager::IListener: the loaded preset's texts once its load has ended.
-    void OnCurrentPresetChanged() override { OnCurrentElementChanged(-1); }
+    // IPresetManager::IListener: the loaded preset's comment once its load has ended, when the
+    // preset is one of the shown song's.
+    void OnCurrentPresetChanged() override;
 
     // Scrolls the song (and the preset column) to the element, showing its song (posted).
     void AutoScrollToIndex(int32_t inIndex);
