@@ -126,6 +126,51 @@ protected:
         const juce::Rectangle<int> list = PanelBounds("PRL Scroll");
         return {list.getX() + list.getWidth() / 2, list.getY() + inRow * kRowHeight + kRowHeight / 2};
     }
+    // The playlists' presets in the database, "song:preset" a line in their order.
+    std::string PlaylistPresets(const std::string& inPlaylist)
+    {
+        return Sql("SELECT s.name || ':' || p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key "
+                   "JOIN Playlist_Songs s ON s.key_id = pp.song_key JOIN Playlists_V2 l ON l.key_id = s.playlist_key "
+                   "WHERE l.name = '" + inPlaylist + "' ORDER BY s.idx, pp.idx");
+    }
+    std::string Sql(const std::string& inQuery)
+    {
+        using namespace Corvane::JuceCorvaneLib::Test;
+        return TrimLines(RunSqlite3(Database(), inQuery));
+    }
+    // The name of the list's row, in the list's first order.
+    std::string RowName(int inRow)
+    {
+        return Sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET " +
+                   std::to_string(inRow));
+    }
+    // Return in the naming popup once it shows (its corner in its own colour).
+    bool AcceptName()
+    {
+        const juce::Rectangle<int> popup = PanelBounds("TextInputPopup");
+        const juce::Point<int> corner = popup.getTopLeft() + juce::Point<int>(12, 12);
+        return WaitFor([&] { return CaptureScreen({corner.x, corner.y, 1, 1}).getPixelAt(0, 0) == juce::Colour(0xFF2A2F3Au); },
+                       20s) &&
+               XdoTool({"key", "Return"});
+    }
+    // A new playlist by New and the name it proposes.
+    bool NewPlaylist(int inPlaylists)
+    {
+        return ClickAt(PanelBounds("New Playlist Button").getCentre()) && AcceptName() &&
+               WaitFor([&] { return Sql("SELECT COUNT(*) FROM Playlists_V2") == std::to_string(inPlaylists); }, 20s);
+    }
+    // The middle of a playlist's item in the browser's playlists (24 px items, 4 px apart).
+    juce::Point<int> PlaylistItem(int inIndex)
+    {
+        const juce::Rectangle<int> menu = PanelBounds("Browser Playlists Scroll");
+        return {menu.getX() + 60, menu.getY() + inIndex * 28 + 12};
+    }
+    // The editor's All presets, and the list again.
+    bool BackToTheList()
+    {
+        const juce::Rectangle<int> back = PanelBounds("Playlist Panel Back Button");
+        return MovePointer(back.getCentre() + juce::Point<int>(0, 30)) && ClickAt(back.getCentre()) && ShowsRows(kShownRows);
+    }
     // Waits until the text field shows its focus border (its left edge in the focus colour).
     bool Focused(const std::string& inField)
     {

@@ -329,6 +329,76 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     EXPECT_TRUE(WaitFor([&] { return PresetValues(controller) == firstValues; }, 20s));
 }
 
+// Two presets of one playlist copied in its editor by the keys and pasted into another after its
+// song's header; one of them dragged from that editor back onto the first playlist is pasted at
+// its end. The database and the files follow.
+TEST_F(ProductBrowser, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndDraggedBackOntoTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    const std::string first = RowName(0), second = RowName(1);
+    ASSERT_TRUE(NewPlaylist(1));
+    ASSERT_TRUE(DragTo(RowCentre(0), PlaylistItem(0)));
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == "Song 1:" + first; }, 20s)) << PlaylistPresets("Playlist 1");
+    ASSERT_TRUE(BackToTheList());
+    ASSERT_TRUE(DragTo(RowCentre(1), PlaylistItem(0)));
+    const std::string both = "Song 1:" + first + "\nSong 1:" + second;
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == both; }, 20s)) << PlaylistPresets("Playlist 1");
+    ASSERT_TRUE(BackToTheList());
+    ASSERT_TRUE(NewPlaylist(2));
+
+    // Playlist 1 in the editor: a click loads its first preset, Shift and a click select the
+    // second too, Control+C copies them.
+    const juce::Rectangle<int> editor = PanelBounds("Playlist Editor Zoomable");
+    const auto item = [&](int inIndex) { return juce::Point<int>{editor.getX() + 200, editor.getY() + inIndex * 28 + 14}; };
+    // An item's row without text (no bright pixel in its name column).
+    const auto empty = [&](int inIndex) {
+        const juce::Image row = CaptureScreen({editor.getX() + 40, editor.getY() + inIndex * 28 + 4, 160, 20});
+        for (int y = 0; y < row.getHeight(); ++y)
+            for (int x = 0; x < row.getWidth(); ++x)
+                if (row.getPixelAt(x, y).getBrightness() > 0.6f)
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(MovePointer(PlaylistItem(0) + juce::Point<int>(0, 60)));
+    ASSERT_TRUE(ClickAt(PlaylistItem(0)));
+    ASSERT_TRUE(WaitFor([&] { return !empty(2); }, 20s)) << "Playlist 1 does not show";
+    mPlugin->GetHostContext()->TakeEdits();
+    ASSERT_TRUE(ClickAt(item(1)));
+    ASSERT_TRUE(WaitForPresetLoad());
+    ASSERT_TRUE(XdoTool({"keydown", "shift"}));
+    const bool extended = ClickAt(item(2));
+    ASSERT_TRUE(XdoTool({"keyup", "shift"}) && extended);
+    ASSERT_TRUE(XdoTool({"key", "ctrl+c"}));
+
+    // Playlist 2: its song's header selected, Control+V pastes both after it.
+    ASSERT_TRUE(ClickAt(PlaylistItem(1)));
+    ASSERT_TRUE(WaitFor([&] { return empty(1); }, 20s)) << "Playlist 2 does not show";
+    ASSERT_TRUE(ClickAt(item(0)));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+v"}));
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 2") == both; }, 20s)) << PlaylistPresets("Playlist 2");
+    EXPECT_EQ(PlaylistPresets("Playlist 1"), both);
+    const auto fileLists = [&](const std::string& inPlaylist, const std::vector<std::string>& inNames) {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
+            if (entry.path().filename() == inPlaylist + ".json")
+                text = xml_tools::ReadFileToString(entry.path().string());
+        size_t at = 0;
+        for (const std::string& name : inNames)
+            if ((at = text.find("\"" + name + "\"", at)) == std::string::npos)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitFor([&] { return fileLists("Playlist 2", {first, second}); }, 20s));
+
+    // The first preset of Playlist 2 dragged onto Playlist 1: pasted at its end.
+    ASSERT_TRUE(WaitFor([&] { return !empty(2); }, 20s));
+    ASSERT_TRUE(DragTo(item(1), PlaylistItem(0)));
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == both + "\nSong 1:" + first; }, 20s))
+        << PlaylistPresets("Playlist 1");
+    EXPECT_TRUE(WaitFor([&] { return fileLists("Playlist 1", {first, second, first}); }, 20s));
+    EXPECT_EQ(PlaylistPresets("Playlist 2"), both);
+}
+
 } // namespace
 
 namespace

@@ -18,54 +18,28 @@ constexpr int kStageEntryHeight = 56;   // "Stage Entries" at 100 %
 
 TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankSelectsAndItsMenu)
 {
-    using namespace Corvane::JuceCorvaneLib::Test;
     ASSERT_NO_FATAL_FAILURE(OpenBrowser());
-    const auto sql = [&](const std::string& inQuery) { return TrimLines(RunSqlite3(Database(), inQuery)); };
-    const auto inPlaylist = [&](const std::string& inName) {
-        return sql("SELECT s.name || ':' || p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key "
-                   "JOIN Playlist_Songs s ON s.key_id = pp.song_key JOIN Playlists_V2 l ON l.key_id = s.playlist_key "
-                   "WHERE l.name = '" + inName + "' ORDER BY s.idx, pp.idx");
-    };
     const auto pixel = [](juce::Point<int> inAt) { return CaptureScreen({inAt.x, inAt.y, 1, 1}).getPixelAt(0, 0); };
-    const auto row = [&](int inOffset) {
-        return sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET " +
-                   std::to_string(inOffset));
-    };
-    const std::string first = row(0), second = row(1), third = row(2);
-    // New and Return in the naming popup.
-    const juce::Rectangle<int> popup = PanelBounds("TextInputPopup");
-    const auto named = [&] {
-        return WaitFor([&] { return pixel(popup.getTopLeft() + juce::Point<int>(12, 12)) == juce::Colour(0xFF2A2F3Au); }, 20s) &&
-               XdoTool({"key", "Return"});
-    };
-    const juce::Rectangle<int> menu = PanelBounds("Browser Playlists Scroll");
-    const auto playlist = [&](int inIndex) { return juce::Point<int>{menu.getX() + 60, menu.getY() + inIndex * 28 + 12}; };
-    const juce::Rectangle<int> back = PanelBounds("Playlist Panel Back Button");
-    const auto backToTheList = [&] {
-        return MovePointer(back.getCentre() + juce::Point<int>(0, 30)) && ClickAt(back.getCentre()) && ShowsRows(kShownRows);
-    };
+    const std::string first = RowName(0), second = RowName(1), third = RowName(2);
+    const auto playlist = [&](int inIndex) { return PlaylistItem(inIndex); };
 
     // Playlist 1: Song 1 with the first row; "+ Song" adds Song 2, which takes the second row (rows
     // dropped on a playlist go into its last song). Playlist 2 with the third row.
-    ASSERT_TRUE(ClickAt(PanelBounds("New Playlist Button").getCentre()));
-    ASSERT_TRUE(named());
-    ASSERT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlists_V2") == "Playlist 1"; }, 20s));
+    ASSERT_TRUE(NewPlaylist(1));
     ASSERT_TRUE(DragTo(RowCentre(0), playlist(0)));
-    ASSERT_TRUE(WaitFor([&] { return inPlaylist("Playlist 1") == "Song 1:" + first; }, 20s)) << inPlaylist("Playlist 1");
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == "Song 1:" + first; }, 20s)) << PlaylistPresets("Playlist 1");
     ASSERT_TRUE(ClickAt(PanelBounds("Playlist Panel New Song Button").getCentre()));
-    ASSERT_TRUE(named());
-    ASSERT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlist_Songs ORDER BY idx") == "Song 1\nSong 2"; }, 20s))
-        << sql("SELECT name FROM Playlist_Songs ORDER BY idx");
-    ASSERT_TRUE(backToTheList());
+    ASSERT_TRUE(AcceptName());
+    ASSERT_TRUE(WaitFor([&] { return Sql("SELECT name FROM Playlist_Songs ORDER BY idx") == "Song 1\nSong 2"; }, 20s))
+        << Sql("SELECT name FROM Playlist_Songs ORDER BY idx");
+    ASSERT_TRUE(BackToTheList());
     ASSERT_TRUE(DragTo(RowCentre(1), playlist(0)));
-    ASSERT_TRUE(WaitFor([&] { return inPlaylist("Playlist 1") == "Song 1:" + first + "\nSong 2:" + second; }, 20s))
-        << inPlaylist("Playlist 1");
-    ASSERT_TRUE(backToTheList());
-    ASSERT_TRUE(ClickAt(PanelBounds("New Playlist Button").getCentre()));
-    ASSERT_TRUE(named());
-    ASSERT_TRUE(WaitFor([&] { return sql("SELECT COUNT(*) FROM Playlists_V2") == "2"; }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == "Song 1:" + first + "\nSong 2:" + second; }, 20s))
+        << PlaylistPresets("Playlist 1");
+    ASSERT_TRUE(BackToTheList());
+    ASSERT_TRUE(NewPlaylist(2));
     ASSERT_TRUE(DragTo(RowCentre(2), playlist(1)));
-    ASSERT_TRUE(WaitFor([&] { return inPlaylist("Playlist 2") == "Song 1:" + third; }, 20s)) << inPlaylist("Playlist 2");
+    ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 2") == "Song 1:" + third; }, 20s)) << PlaylistPresets("Playlist 2");
 
     // Playlist 1 in the editor, then Stage: the view covers the browser.
     ASSERT_TRUE(MovePointer(playlist(0) + juce::Point<int>(0, 60)));
