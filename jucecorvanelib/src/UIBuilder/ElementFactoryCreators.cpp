@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/actions/FunctionGenerator.h"
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/actions/MouseBoundsScroll.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
@@ -178,6 +179,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"exclusive_combobox", &CreateActionFromXml<ExclusiveComboboxValue>},
         {"multienvautozoom", &CreateActionFromXml<MultiEnvAutoZoom>},
         {"mouseboundsscroll", &CreateActionFromXml<MouseBoundsScroll>},
+        {"click_and_drag_selector", &CreateActionFromXml<ClickAndDragSelector>},
         {"positionner", &CreateActionFromXml<Positionner>},
         {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
         {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},
