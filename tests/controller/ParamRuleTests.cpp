@@ -515,9 +515,9 @@ TEST_F(ParamRules, DataLoaderWritesTheMatrixOfTheItemsFile)
 
 TEST_F(ParamRules, ModulationGridDrivesTheEngineAmounts)
 {
-    // One row (source selector), one column (destination selector), one cell whose amount maps to
-    // -1..1 (a step's octave of the arpeggiator: the product's routes read in percent); the engine
-    // amounts are 2 x 2 internal parameters that presets do not save.
+    // One row (source selector), one column (destination selector), one cell whose amount's plain
+    // value is taken as it is (a step's octave of the arpeggiator, -2..2: the product's routes read
+    // in percent); the engine amounts are 2 x 2 internal parameters that presets do not save.
     ASSERT_EQ(Build("<modmatrixmanager nb-rows=\"1\" nb-cols=\"1\" engine-src=\"2\" engine-dest=\"2\">"
                     "<first_amount param=\"Osc1_PitchEGFeedbackCurrentPhase\"/>"
                     "<first_gui_src param=\"Combinate1_Source\"/><first_gui_dest param=\"Combinate1_Mod\"/>"
@@ -528,7 +528,7 @@ TEST_F(ParamRules, ModulationGridDrivesTheEngineAmounts)
                                    "Osc1_AMPEGFeedbackCurrentPhase", "Osc1_MODEGFeedbackCurrentPhase"};
     const uint32_t selectorItems = 26;
     auto item = [&](uint32_t inIndex) { return float(inIndex) / float(selectorItems - 1); };
-    Set("ArpSeq_Octave1", 0.75f);   // mapped 0.5
+    Set("ArpSeq_Octave1", 0.625f);   // mapped 0.5 oct
     Set("Combinate1_Source", 0.5f);   // engine source 0 of 2 (steps of 1/3)
     Set("Combinate1_Mod", 1.0f);      // engine destination 1
     EXPECT_FLOAT_EQ(Value(amounts[2]), 0.75f);   // source 0 + destination 1 x 2

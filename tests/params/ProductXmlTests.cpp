@@ -239,7 +239,10 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
         // A fraction the engine takes within -1..1, shown in percent (plain, or through a curve
         // such as a mix's; a feedback up to 0.9 reads up to 90 %, a route's amount -100..100 %).
         const bool unitRange = e.mKind == Kind::kPlain || (e.mMin >= -1.0f && e.mMax > e.mMin && e.mMax <= 1.0f);
-        const float scale = unitRange && d.mUnit == "%" ? 100.0f : 1.0f;
+        float scale = unitRange && d.mUnit == "%" ? 100.0f : 1.0f;
+        // A step's octave: the engine moves its notes by trunc(2 x its value) octaves.
+        if (d.mProcessorParamName == "ArpSeq_Octave1")
+            scale = 2.0f;
         for (float n : {0.0f, 0.37f, 1.0f, start})
             EXPECT_NEAR(d.GetDisplayValue(n), scale * e.ToPlain(n), 1e-4f * std::max(1.0f, std::fabs(scale * e.ToPlain(n))))
                 << "at " << n;

@@ -53,7 +53,6 @@ const std::map<std::string, UnitClass> kUnitClasses = {
 const std::vector<std::pair<std::regex, const char*>> kPlainNumbers = {
     {std::regex("Filter( Core)? Q$"), "a filter's resonance reads as its Q"},
     {std::regex("Bit Crusher Scale$"), "the companding curve's factor, a number of its own"},
-    {std::regex("^Arp Octave 1$"), "the step's octave, of which the arpeggiator plays whole octaves"},
 };
 
 // Lists of numbers without a unit, each with its reason.

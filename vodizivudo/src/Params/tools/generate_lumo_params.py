@@ -549,7 +549,9 @@ ARP_OWN = {
     "RandomizeMode": lambda p: p.discrete(["Symmetric", "Triangular"]),
     "Pitch1": lambda p: p.discrete(NOTE_NAMES),
     "PitchGen1": lambda p: p.discrete(NOTE_NAMES),
-    "Octave1": lambda p: p.continuous("linear", -1, 1, "", 2),
+    # The engine moves a step's notes by trunc(2 x the value) octaves: shown as that offset, the
+    # same travel, so stored values stay.
+    "Octave1": lambda p: p.continuous("linear", -2, 2, "oct", 1),
     "Velocity1": lambda p: p.stepped(127, 1),
     "TrigProba1": lambda p: p.percent(),
     "GateLength1": lambda p: p.continuous("linear", 6, 100, "%", 0),
@@ -822,6 +824,15 @@ def follow_declaration(p, d):
         same = (p.attrs.get("mapping") == mapping_text(d) and p.attrs.get("mapping-min") == fmt(d.low)
                 and p.attrs.get("mapping-max") == fmt(d.high))
         described_percent = p.attrs.get("unit") == "%"
+        # A description that shows the engine's linear range times a factor, with its own unit
+        # (a step's octave, -1..1 in the engine, reads as the -2..2 octaves it plays): the same
+        # curve over the same travel, so stored values stay.
+        factor = None
+        if (not same and not described_percent and d.mapping_type == 1 and p.attrs.get("mapping") == mapping_text(d)
+                and d.low != 0 and p.attrs.get("unit")):
+            k = float(p.attrs.get("mapping-min", 0)) / d.low
+            if k > 1 and float(p.attrs.get("mapping-max", 0)) == k * d.high:
+                factor = (k, p.attrs["unit"], p.attrs.get("mapping-precision"))
         unit = p.attrs.get("unit", "") if same else unit_by_name(p.name, UNIT_RULES)
         precision = p.attrs.get("mapping-precision") if same else str(precision_of(d.low, d.high))
         for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
@@ -831,6 +842,9 @@ def follow_declaration(p, d):
                 EFFECT_FRACTIONS.match(effect) and d.low == 0 and 0 < d.high <= 1):
             p.scale = 100
             p.continuous(mapping_text(d), 0, 100 * d.high, "%", 1)
+        elif factor is not None:
+            p.scale = factor[0]
+            p.continuous(mapping_text(d), factor[0] * d.low, factor[0] * d.high, factor[1], factor[2])
         elif described_percent and -1 <= d.low < d.high <= 1 and d.mapping_type == 1:
             # A fraction the description shows in percent (a route's amount, -1..1, reads
             # -100..100 %): the same curve over the same travel, so stored values stay.
