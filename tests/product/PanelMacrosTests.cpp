@@ -7,6 +7,7 @@
 // two-item destination does and are drawn from the centre for a bipolar one. Rows are selected by
 // clicks beside their controls, and the selected ones are freed by Delete or a right click.
 
+#include "BoundElements.h"
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
 
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 using Corvane::Test::UiSession;
 using Corvane::VodizivUdo::ParamMappingMgr;
@@ -145,6 +147,7 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
 
 TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDeletesIt)
 {
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
     Click("Modulation Macros Tab");
     ASSERT_EQ(Shown({"Macro 2 Tab"}, {"Macro 2 Tab"}), (std::vector<std::string>{"Macro 2 Tab"}));
     Click("Macro 2 Tab");
@@ -162,6 +165,8 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     // value; assign mode ends with the press.
     const uint32_t macro = Id("Macro2");
     const double level = Value("Osc1_AMPEGLevel");
+    // The history takes edits only once the panel has been open a while.
+    std::this_thread::sleep_until(historyOpens);
     Click("Panel Macro Add Destination");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(mRoot.getScreenBounds()), "product",
