@@ -33,6 +33,7 @@ public:
     {
         events.push_back(category + "/" + event);
     }
+    void SetPlaylistPositionParameter(float element) override { playlistPositions.push_back(element); }
     void SetCurrent(const PresetData& preset, const std::string& path)
     {
         mCurrentPreset = preset;
@@ -41,6 +42,7 @@ public:
 
     std::vector<std::string> loadedPaths;
     std::vector<std::string> events;
+    std::vector<float> playlistPositions;
     int databaseChanged = 0;
     bool soundDesign = false;
 };

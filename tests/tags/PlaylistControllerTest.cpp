@@ -146,6 +146,79 @@ TEST_F(PlaylistModel, ElementsLoadSelectAndStepThroughTheSongs)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "2");
 }
 
+TEST_F(PlaylistModel, TheSelectionMovesBySongAndTheLoadedElementIsReported)
+{
+    MakeLive();
+    std::string error;
+    for (std::string song : {"Empty", "Finale"})
+        ASSERT_TRUE(Model().CreateSong("Live", song, error, false));
+    // Into Finale: Beta appended, then Alpha put in front of it.
+    Model().AddPresetsToPlaylistSong({{beta, -1}, {alpha, 0}}, "Live", "Finale");
+    RecordingView view;
+    Model().AddView(&view);
+    Model().SetPlaylist("Live");
+    // 0 Song 1, 1 Alpha, 2 Beta, 3 Encore, 4 Alpha, 5 Empty, 6 Finale, 7 Alpha, 8 Beta
+    const auto& elements = Model().GetElements();
+    ASSERT_EQ(elements.size(), 9u);
+    EXPECT_EQ(elements[7].preset.name, "Alpha");
+    EXPECT_EQ(elements[8].preset.name, "Beta");
+
+    EXPECT_EQ(Model().GetCurrentPresetInfo(), (std::pair<std::string, std::string>{}));
+    ASSERT_TRUE(Model().SelectElement(2, false));
+    EXPECT_EQ(Model().GetCurrentPresetInfo(), (std::pair<std::string, std::string>{"Song 1", "Beta"}));
+    EXPECT_EQ(Model().GetSelectedPresetDisplayName(true), "2 *Beta");
+    EXPECT_EQ(manager.playlistPositions, (std::vector<float>{2.0f}));
+
+    // Only the selection moves; nothing loads.
+    const size_t loads = manager.loadedPaths.size();
+    const struct
+    {
+        bool next;
+        bool toFirstPreset;
+        int32_t selected;
+    } steps[] = {
+        {true, false, 3},  {true, false, 5},  {true, false, 6}, {true, false, 6},   // the last song: no further
+        {false, false, 5}, {false, true, 4},  {true, true, 7},  {false, true, 4},
+        {false, true, 1},  {false, false, 1},   // at the first preset: no further
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::to_string(step.selected));
+        view.heard.clear();
+        if (step.next)
+            Model().SelectNextSong(step.toFirstPreset);
+        else
+            Model().SelectPreviousSong(step.toFirstPreset);
+        EXPECT_EQ(Model().GetCursorIndex(), step.selected);
+    }
+    Model().SetCursorIndex(2);
+    view.heard.clear();
+    Model().SelectPreviousSong(false);   // inside the first song: no song before it
+    EXPECT_EQ(Model().GetCursorIndex(), -1);
+    EXPECT_EQ(view.heard, (std::vector<std::string>{"selected -1"}));
+    EXPECT_EQ(manager.loadedPaths.size(), loads);
+    EXPECT_EQ(Model().GetLoadedIndex(), 2);
+    EXPECT_EQ(Model().GetSelectedPresetDisplayName(true), "");
+
+    ASSERT_TRUE(Model().SelectElement(3, false));   // a header keeps the loaded preset
+    EXPECT_EQ(Model().GetLoadedIndex(), 2);
+    Model().SetLoadedIndex(5);
+    EXPECT_EQ(Model().GetCurrentPresetInfo(), (std::pair<std::string, std::string>{"Empty", "No preset"}));
+
+    const auto songs = Model().GetSongsOfElements({6, 0});
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].name, "Song 1");
+    EXPECT_EQ(songs[1].presets.size(), 2u);
+
+    // Removed by playlist name: file and database change, the model waits for its refresh.
+    Model().RemovePresetsFromPlaylist("Live", {elements[7].preset});
+    EXPECT_EQ(Model().GetElements().size(), 9u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "4");
+    Model().RefreshPlaylist("Live");
+    EXPECT_EQ(Model().GetElements().size(), 8u);
+    Model().RemoveView(&view);
+}
+
 TEST_F(PlaylistModel, PresetsAndSongsMoveTogetherBehindTheTarget)
 {
     MakeLive();

@@ -182,6 +182,8 @@ public:
     virtual bool IsValidatorMode() { return false; }
     virtual void SetReservedParam11(float value) {}
     virtual void SetReservedParam12(int32_t index) {}
+    // The loaded playlist element, for the internal parameter that reports the playlist position.
+    virtual void SetPlaylistPositionParameter(float element) {}
     virtual void DisplayTextOnControllerScreens(const std::string& text) {}
     virtual void SetReservedParam13(float value) {}
     virtual float GetReservedParam13() { return 0.0f; }

@@ -80,6 +80,7 @@ public:
     bool IsValidatorMode() override { return mValidatorMode; }
     void SetReservedParam11(float value) override;
     void SetReservedParam12(int32_t item) override;
+    void SetPlaylistPositionParameter(float element) override { SelectHardwareFilterDisplay(element); }
     void SelectHardwareFilterDisplay(float item);
     void DisplayTextOnControllerScreens(const std::string& text) override;
     void SetReservedParam13(float value) override;

@@ -447,6 +447,44 @@ std::vector<PlaylistPresetInfo> PlaylistController::GetPresetsOfElements(const s
     return presets;
 }
 
+std::vector<PlaylistSong> PlaylistController::GetSongsOfElements(const std::vector<int32_t>& indices) const
+{
+    std::vector<int32_t> sorted = indices;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<PlaylistSong> songs;
+    for (const int32_t index : sorted)
+        if (index >= 0 && static_cast<size_t>(index) < mElements.size())
+        {
+            const PlaylistElement& element = mElements[static_cast<size_t>(index)];
+            songs.push_back({element.songIdx, element.songKey, element.songName, element.songPresets});
+        }
+    return songs;
+}
+
+std::pair<std::string, std::string> PlaylistController::GetCurrentPresetInfo() const
+{
+    if (mCurrentElement == -1)
+        return {};
+    const PlaylistSong song = GetSongOfElement(mCurrentElement);
+    if (song.idx < 0 || static_cast<size_t>(song.idx) >= mSongs.size())
+        return {};
+    const PlaylistSong& current = mSongs[static_cast<size_t>(song.idx)];
+    if (static_cast<size_t>(mCurrentElement) >= mElements.size() || mElements[static_cast<size_t>(mCurrentElement)].isSong ||
+        mElements[static_cast<size_t>(mCurrentElement)].preset.idx < 0)
+        return {current.name, "No preset"};
+    const auto position = static_cast<size_t>(mElements[static_cast<size_t>(mCurrentElement)].preset.idx);
+    return {current.name, position < current.presets.size() ? current.presets[position].name : std::string()};
+}
+
+std::string PlaylistController::GetSelectedPresetDisplayName(bool numbered) const
+{
+    if (mSelectedElement < 0 || static_cast<size_t>(mSelectedElement) >= mElements.size() ||
+        mElements[static_cast<size_t>(mSelectedElement)].isSong)
+        return {};
+    return GetPresetDisplayName(mElements[static_cast<size_t>(mSelectedElement)].preset, numbered);
+}
+
 void PlaylistController::CopyElements(const std::vector<int32_t>& indices)
 {
     mCopiedFromPlaylist = mCurrentPlaylist;

@@ -91,6 +91,10 @@ public:
     std::string MakeNewSongName() const;
     PlaylistSong GetSongOfElement(int32_t index) const;
     std::vector<PlaylistPresetInfo> GetPresetsOfElements(const std::vector<int32_t>& indices) const;
+    std::vector<PlaylistSong> GetSongsOfElements(const std::vector<int32_t>& indices) const;
+    // (song name, preset name) of the loaded element; "No preset" when it is a song's header.
+    std::pair<std::string, std::string> GetCurrentPresetInfo() const;
+    std::string GetSelectedPresetDisplayName(bool numbered) const;
     std::string GetPresetDisplayName(const PlaylistPresetInfo& preset, bool numbered) const;
     std::string GetCurrentPlaylistInfo() const;
     void CopyElements(const std::vector<int32_t>& indices);
@@ -103,6 +107,10 @@ public:
     bool SelectSongPreset(int32_t song, int32_t preset, bool markOnly);
     void SelectDefaultElement();
     void StepSong(bool forward);
+    // Move the selection (not the loaded preset) to the next or previous song's header, or with
+    // toFirstPreset to the first preset of the next or previous song that has one.
+    void SelectNextSong(bool toFirstPreset);
+    void SelectPreviousSong(bool toFirstPreset);
     bool SelectPresetByNumber(int32_t number);
 
     // ---- editing (false with the reason in error) ----
@@ -123,6 +131,11 @@ public:
     void DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs);
     void AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist);
     void AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song);
+    // Each (path, position) in order; a position of -1 appends to the song.
+    void AddPresetsToPlaylistSong(const std::vector<std::pair<std::string, int32_t>>& presets, const std::string& playlist,
+                                  const std::string& song);
+    // Changes the file and the database; the model follows at its next refresh.
+    void RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets);
     void RemovePresets(const std::vector<int32_t>& indices);
     bool PasteCopiedElements(int32_t index, const std::string& playlist);
     // What copying put aside for a paste.
@@ -152,6 +165,8 @@ private:
     bool IsSongTaken(const std::string& playlist, const std::string& song) const;
     void PostMenuRefresh(bool rebuild, bool openView);
     void TellSelected(int32_t index);
+    // Moves the selection only: the views hear it, no preset loads.
+    void SelectOnly(int32_t index);
     void TellShow(int32_t index);
     void TellChanged();
 

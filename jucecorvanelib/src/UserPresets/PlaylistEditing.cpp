@@ -317,7 +317,7 @@ void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths,
             file->AddPresetToLastSong(path);
         file->Save(true);
     }
-    RefreshCurrentPlaylist();
+    RefreshPlaylist(playlist);
 }
 
 void PlaylistController::AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song)
@@ -328,6 +328,25 @@ void PlaylistController::AddPresetToPlaylistSong(const std::string& path, const 
         file->Save(true);
     }
     RefreshPlaylist(playlist);
+}
+
+void PlaylistController::AddPresetsToPlaylistSong(const std::vector<std::pair<std::string, int32_t>>& presets,
+                                                  const std::string& playlist, const std::string& song)
+{
+    {
+        const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+        for (const auto& [path, position] : presets)
+            file->AddPreset(path, song, position);
+        file->Save(true);
+    }
+    RefreshPlaylist(playlist);
+}
+
+void PlaylistController::RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets)
+{
+    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    file->RemovePresets(presets);
+    file->Save(true);
 }
 
 void PlaylistController::RemovePresets(const std::vector<int32_t>& indices)
@@ -342,11 +361,8 @@ void PlaylistController::RemovePresets(const std::vector<int32_t>& indices)
                                                  return !e.isSong && !e.preset.placeholder && e.preset.uuid == preset.uuid;
                                              }),
                               mCopiedElements.end());
-    if (mCurrentPlaylist.empty())
-        return;
-    const std::unique_ptr<PlaylistFile> file = OpenFile(mCurrentPlaylist);
-    file->RemovePresets(presets);
-    file->Save(true);
+    if (!mCurrentPlaylist.empty())
+        RemovePresetsFromPlaylist(mCurrentPlaylist, presets);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -57,6 +58,8 @@ bool PlaylistController::SelectElement(int32_t index, bool markOnly)
         }
         for (IView* view : mViews)
             view->OnCurrentElementChanged(mCurrentElement);
+        if (mPresetManager != nullptr)
+            mPresetManager->SetPlaylistPositionParameter(static_cast<float>(mCurrentElement));
     }
     mSelecting = false;
     return true;
@@ -115,6 +118,67 @@ void PlaylistController::StepSong(bool forward)
             SelectElement(static_cast<int32_t>(i) + 1, false);
             return;
         }
+}
+
+void PlaylistController::SelectNextSong(bool toFirstPreset)
+{
+    if (mElements.empty())
+        return;
+    const auto count = static_cast<int32_t>(mElements.size());
+    int32_t lastSong = -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (mElements[static_cast<size_t>(i)].isSong &&
+            mElements[static_cast<size_t>(i)].songIdx + 1 == static_cast<int32_t>(mSongs.size()))
+        {
+            lastSong = i;
+            break;
+        }
+    if (lastSong >= 0 && mSelectedElement >= lastSong)
+        return;
+    const std::string current = GetCurrentSongName();
+    for (int32_t i = mSelectedElement + 1; i < count; ++i)
+    {
+        const PlaylistElement& element = mElements[static_cast<size_t>(i)];
+        if (!element.isSong || element.songName == current)
+            continue;
+        if (!toFirstPreset)
+        {
+            SelectOnly(i);
+            return;
+        }
+        if (element.songPresets.empty())
+            continue;
+        if (i + 1 < count && !mElements[static_cast<size_t>(i + 1)].isSong)
+            SelectOnly(i + 1);
+        return;
+    }
+}
+
+void PlaylistController::SelectPreviousSong(bool toFirstPreset)
+{
+    if (mSelectedElement <= 1)
+        return;
+    const std::string current = GetCurrentSongName();
+    for (int32_t i = std::min(mSelectedElement, static_cast<int32_t>(mElements.size())) - 1; i >= 0; --i)
+    {
+        const PlaylistElement& element = mElements[static_cast<size_t>(i)];
+        if (!element.isSong || element.songName == current || (toFirstPreset && element.songPresets.empty()))
+            continue;
+        if (!toFirstPreset)
+            SelectOnly(i);
+        else if (static_cast<size_t>(i + 1) < mElements.size() && !mElements[static_cast<size_t>(i + 1)].isSong)
+            SelectOnly(i + 1);
+        return;
+    }
+    SelectOnly(-1);
+}
+
+void PlaylistController::SelectOnly(int32_t index)
+{
+    mSelectedElement = index;
+    TellSelected(index);
+    if (index >= 0)
+        TellShow(index);
 }
 
 bool PlaylistController::SelectPresetByNumber(int32_t number)
