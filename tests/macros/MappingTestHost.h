@@ -64,6 +64,8 @@ public:
         Add(ParameterDescriptors::List::kInternal, "MIDI Assign", Plain("MIDI Assign"), 0.0f);
         Add(ParameterDescriptors::List::kInternal, "MacroAssignedParamIdChanged", Plain("MacroAssignedParamIdChanged"),
             0.0f);
+        Add(ParameterDescriptors::List::kInternal, "CurrentMapAssignTargetParamId", Plain("CurrentMapAssignTargetParamId"),
+            -1.0f);
     }
     // A macro's name as the editor's text box stores it: the text, zeros up to the size.
     void SetName(uint32_t inId, const std::string& inText)

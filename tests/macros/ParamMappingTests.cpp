@@ -385,6 +385,43 @@ TEST_F(Fixture, AssignModeLeavesMidiLearnAndMarksTheMacrosDestinations)
     EXPECT_EQ(mHost.mMarks, (Marks{{kNoMapping, 0}}));
 }
 
+// The target being edited: a macro has none of its own (its destinations are marked one by
+// one), a stepped first destination is told apart, and a change of assign mode publishes none.
+TEST_F(Fixture, AMacroIsNoTargetOfItsOwnAndItsSteppedDestinationIsToldApart)
+{
+    const uint32_t published = mHost.Id("CurrentMapAssignTargetParamId");
+    struct Case
+    {
+        const char* mWhat;
+        uint32_t mFirst;
+        bool mStepped;
+    };
+    const Case cases[] = {
+        {"a continuous destination", Host::kCutoff, false},
+        {"a switch", Host::kSwitch, true},
+        {"none", uint32_t(kNoMapping), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Map(1, c.mFirst);
+        mManager.SetCurrentAssignTarget(int32_t(Host::kLevel));
+        EXPECT_EQ(mHost.Float(published), float(Host::kLevel));
+        EXPECT_EQ(mManager.UpdateCurrentAssignTarget(Host::kMacro, false), kNoMapping);
+        EXPECT_EQ(mHost.Float(published), float(Host::kLevel));
+        EXPECT_EQ(mManager.UpdateCurrentAssignTarget(Host::kMacro, true), kNoMapping);
+        EXPECT_EQ(mHost.Float(published), -1.0f);
+        EXPECT_EQ(mManager.MapsToSteppedParam(Host::kMacro), c.mStepped);
+        // A destination of a macro is no mapping source; without one, slot 0 counts as plain.
+        EXPECT_TRUE(mManager.HasPlainTarget(Host::kMacro));
+    }
+    EXPECT_FALSE(mManager.HasPlainTarget(Host::kCutoff));
+    mManager.SetCurrentAssignTarget(int32_t(Host::kLevel));
+    mManager.SetAssignMode(true);
+    EXPECT_EQ(mHost.Float(published), -1.0f);
+    EXPECT_EQ(mManager.GetCurrentAssignTarget(), kNoMapping);
+}
+
 // A destination's selector as the manager sees it: what it was told, in order.
 struct RecordingSelector : IParamSelectorLabel
 {

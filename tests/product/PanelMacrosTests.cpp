@@ -5,7 +5,9 @@
 // right click on a destination deletes it, and a name typed into the macro's box names its tab.
 // A selector's arrow shows while its slot drives a parameter; a row's Min and Max step as a
 // two-item destination does and are drawn from the centre for a bipolar one. Rows are selected by
-// clicks beside their controls, and the selected ones are freed by Delete or a right click.
+// clicks beside their controls, and the selected ones are freed by Delete or a right click; the
+// row selected by a click is the destination edited, and "Assign" chooses the slot's destination
+// for a MIDI controller.
 
 #include "BoundElements.h"
 #include "PanelInProcess.h"
@@ -411,4 +413,72 @@ TEST_F(PanelMacros, RowsAreSelectedByClicksAndTheSelectedOnesDeletedAtOnce)
     EXPECT_TRUE(Manager().FindTargetAt(macro, 0, target));
     EXPECT_TRUE(Manager().FindTargetAt(macro, 2, target));
     EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
+}
+
+TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItForAController)
+{
+    const uint32_t macro = Id("Macro4");
+    Manager().SetMappedParameterModel(macro, int32_t(Id("Osc1_DCWBase")), 0);
+    Manager().SetMappedParameterModel(macro, int32_t(Id("Osc2_AMPEGLevel")), 1);
+    Click("Modulation Macros Tab");
+    Click("Macro 4 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 3; }, 20s));
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Modulation Macros"));
+    ASSERT_NE(panel, nullptr);
+    auto reserved = [&](const std::string& inName) {
+        const Corvane::VodizivUdo::ParamValue& value = mProduct.mController->GetParamInterface(Id(inName)).GetValue();
+        return value.IsFloat() ? double(value.GetFloat()) : -2.0;
+    };
+    const double level2 = double(Id("Osc2_AMPEGLevel"));
+    const double base1 = double(Id("Osc1_DCWBase"));
+    auto pressRow = [&](size_t inSlot, const std::string& inKey = "") {
+        const juce::Rectangle<int> row = panel->GetRow(3, inSlot)->getScreenBounds();
+        PointAt({row.getX() + 4, row.getCentreY()});
+        if (!inKey.empty())
+            ASSERT_TRUE(Corvane::Test::XdoTool({"keydown", inKey}));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+        if (!inKey.empty())
+            ASSERT_TRUE(Corvane::Test::XdoTool({"keyup", inKey}));
+    };
+    // The row clicked and selected is the destination edited; a row clicked unselected leaves none.
+    struct Case
+    {
+        size_t mSlot;
+        std::string mKey;
+        double mPublished;
+    };
+    const std::vector<Case> cases = {{1, "", level2}, {0, "ctrl", base1}, {0, "ctrl", -1.0}, {1, "", -1.0}};
+    for (const Case& step : cases)
+    {
+        pressRow(step.mSlot, step.mKey);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return reserved("CurrentMapAssignTargetParamId") == step.mPublished; }, 20s))
+            << "row " << step.mSlot + 1 << " " << step.mKey << ": " << reserved("CurrentMapAssignTargetParamId");
+    }
+
+    // "Assign" of the first slot's menu: the macro's first destination is the one edited, its
+    // control is marked and chosen for a MIDI controller; the panel asks for the macro's slot.
+    int openedSlot = -1;
+    const auto* signal = panel->FindSignal("OpenEditViewPanel");
+    ASSERT_NE(signal, nullptr);
+    const boost::signals2::scoped_connection opened =
+        boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(signal->value)->connect(
+            [&](int inSlot) { openedSlot = inSlot; });
+    ChooseInMenu("Macro 4 Destination 1", "", "Assign");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_EQ(openedSlot, 0);
+    EXPECT_EQ(reserved("CurrentMapAssignTargetParamId"), base1);
+    EXPECT_EQ(reserved("CurrentParamIdSelectedForMidiCCAssignment"), base1);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-assign-from-menu", {16, 0.01}));
+
+    // A press on a selector while the mode works on a continuous destination ends the mode and
+    // opens no menu.
+    Click("Macro 4 Destination 2");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().IsAssignModeOn(); }, 20s));
+    // The menu would be open by now: it is shown within the press.
+    EXPECT_TRUE(MenuWindows(mRoot).empty());
+    EXPECT_EQ(reserved("CurrentMapAssignTargetParamId"), -1.0);
+    int32_t target = -1;
+    ASSERT_TRUE(Manager().FindTargetAt(macro, 1, target));
+    EXPECT_EQ(target, int32_t(Id("Osc2_AMPEGLevel")));
 }

@@ -20,6 +20,10 @@ MacroContentPanel::MacroContentPanel(const std::string& inName, ParamMappingMgr&
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mManager(inManager)
 {
     setWantsKeyboardFocus(true);
+    using JuceCorvaneLib::DeclarativeUI::SignatureIndexOf;
+    RegisterSignal("OpenMacroPanel", SignatureIndexOf<void()>, &mOpenMacroPanel);
+    RegisterSignal("CloseMacroPanel", SignatureIndexOf<void()>, &mCloseMacroPanel);
+    RegisterSignal("OpenEditViewPanel", SignatureIndexOf<void(int)>, &mOpenEditViewPanel);
     mManager.SetPanelHooks(this);
 }
 
@@ -60,6 +64,8 @@ void MacroContentPanel::LeaveAssignMode()
 {
     if (mManager.IsAssignModeOn())
         mManager.SetAssignMode(false);
+    else
+        mManager.SetCurrentAssignTarget(kNoMapping);
 }
 
 void MacroContentPanel::ShowingChanged(bool inShowing)

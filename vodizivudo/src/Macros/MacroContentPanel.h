@@ -14,10 +14,14 @@
 // rows when it is one of them, else that row); each is one step of the history. Only rows in
 // use are selected; a refresh keeps the selection of the rows still in use. Assign mode ends when the panel
 // is hidden (another page of the section, the editor closed) and by the slot "QuitAssignMode";
-// the panel refreshes when it shows.
+// the panel refreshes when it shows. A click that selects a row alone publishes its destination
+// as the one being edited ("CurrentMapAssignTargetParamId"), one that leaves it unselected
+// publishes none. Signals "OpenMacroPanel" and "CloseMacroPanel" (no value) and
+// "OpenEditViewPanel" (the slot) are sent for the selectors, which ask for them.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
@@ -55,6 +59,9 @@ public:
     void LeaveAssignMode();
     void ShowingChanged(bool inShowing) override;
     bool RegisterSlotImpl(const std::string& inName) override;
+    void OpenMacroPanel() override { mOpenMacroPanel(); }
+    void CloseMacroPanel() override { mCloseMacroPanel(); }
+    void OpenEditViewPanel(uint32_t inSlot) override { mOpenEditViewPanel(int(inSlot)); }
 
     // The row of slot n (from 0) of macro m (from 0); null before the view was built.
     juce::Component* GetRow(size_t inMacro, size_t inSlot) const;
@@ -77,6 +84,9 @@ private:
     std::vector<std::vector<bool>> mSelected;            // by macro, by slot
     int32_t mAnchor = -1;   // the row last selected alone (of the edited macro); -1 none
     std::vector<JuceCorvaneLib::DeclarativeUI::SmartComponent*> mTabs;   // by macro; null without one
+    JuceCorvaneLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;
+    JuceCorvaneLib::DeclarativeUI::Signal<void()> mCloseMacroPanel;
+    JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mOpenEditViewPanel;
 };
 
 } // namespace Corvane::VodizivUdo

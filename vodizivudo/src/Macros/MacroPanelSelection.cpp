@@ -104,6 +104,11 @@ void MacroContentPanel::onSmartComponentClicked(JuceCorvaneLib::DeclarativeUI::S
             }
             SelectByClick(m, n, inEvent.mods.isShiftDown(), inEvent.mods.isCommandDown());
             ShowSelection();
+            // The row clicked, selected, is the destination being edited; unselected, none is.
+            int32_t target = kNoMapping;
+            if (mSelected[m][n])
+                mManager.FindTargetAt(uint32_t(mManager.GetSlot(0).mMacroParams[m]), n, target);
+            mManager.SetCurrentAssignTarget(target);
             grabKeyboardFocus();
             return;
         }

@@ -35,6 +35,8 @@ bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inV
         if (const auto learn = mHost.FindReservedParam("MIDI Assign"); mMapAssignModeOn && learn)
             if (ReadFloat(int32_t(*learn)) > 0.0f)
                 Write(kOriginPropagate, int32_t(*learn), 0.0f);
+        // The target published before belongs to the mode that ended (or to none).
+        SetCurrentAssignTarget(kNoMapping);
         MarkMacroDestinations();
         ShowAssignModeInSelectors(mMapAssignModeOn);
         TellPanel();
@@ -154,6 +156,67 @@ std::string ParamMappingMgr::GetMacroDisplayName(size_t inMacro) const
     const ParamDescriptor* descriptor =
         inMacro < record.mMacroParams.size() ? mHost.GetDescriptor(uint32_t(record.mMacroParams[inMacro])) : nullptr;
     return descriptor != nullptr ? descriptor->mDisplayName : std::string();
+}
+
+void ParamMappingMgr::SetCurrentAssignTarget(int32_t inTarget)
+{
+    mCurrentAssignTarget = inTarget;
+    if (const auto published = mHost.FindReservedParam("CurrentMapAssignTargetParamId"))
+        Write(kOriginPropagate, int32_t(*published), inTarget == kNoMapping ? -1.0f : float(inTarget));
+}
+
+int32_t ParamMappingMgr::UpdateCurrentAssignTarget(uint32_t inSource, bool inPublish)
+{
+    // A control of one mapping slot is the target itself when it may be assigned, else its
+    // target; a macro (several slots) has none of its own.
+    const SourceEntry* entry = FindSource(inSource);
+    int32_t first = kNoMapping;
+    if (entry == nullptr || entry->mNbMapping != 1)
+        mCurrentAssignTarget = kNoMapping;
+    else if (const ParamDescriptor* descriptor = mHost.GetDescriptor(inSource);
+             descriptor == nullptr || (descriptor->mMappingRoles & kRoleMapAssignable) != 0)
+        mCurrentAssignTarget = int32_t(inSource);
+    else if (FindTargetAt(inSource, 0, first))
+        mCurrentAssignTarget = first;
+    if (inPublish)
+    {
+        // What the widgets mark is the control's parameter, the target of its slot.
+        int32_t shown = kNoMapping;
+        if (mCurrentAssignTarget != kNoMapping && entry != nullptr && entry->mNbMapping < 2)
+            FindTargetAt(uint32_t(mCurrentAssignTarget), 0, shown);
+        const int32_t kept = mCurrentAssignTarget;
+        SetCurrentAssignTarget(shown);
+        mCurrentAssignTarget = kept;
+    }
+    return mCurrentAssignTarget;
+}
+
+bool ParamMappingMgr::IsSteppedParam(int32_t inId) const
+{
+    const ParamDescriptor* descriptor = inId != kNoMapping ? mHost.GetDescriptor(uint32_t(inId)) : nullptr;
+    return descriptor != nullptr && descriptor->mItemList != nullptr && descriptor->mItemList->mTexts.size() >= 2;
+}
+
+bool ParamMappingMgr::MapsToSteppedParam(uint32_t inSource) const
+{
+    int32_t target = kNoMapping;
+    return FindTargetAt(inSource, 0, target) && IsSteppedParam(target);
+}
+
+bool ParamMappingMgr::HasPlainTarget(uint32_t inSource) const
+{
+    if (FindSource(inSource) == nullptr)
+        return false;
+    int32_t target = kNoMapping;
+    if (!FindTargetAt(inSource, 0, target))
+        return mCurrentSlot == 0;
+    return FindSource(uint32_t(target)) == nullptr;
+}
+
+void ParamMappingMgr::SelectForMidiControllerAssignment(int32_t inTarget)
+{
+    if (const auto selection = mHost.FindReservedParam("CurrentParamIdSelectedForMidiCCAssignment"))
+        Write(kOriginPropagate, int32_t(*selection), inTarget == kNoMapping ? -1.0f : float(inTarget));
 }
 
 } // namespace Corvane::VodizivUdo

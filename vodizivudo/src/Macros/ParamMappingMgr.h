@@ -154,6 +154,28 @@ public:
     // The name of slot 0's macro k, or its parameter's display name while it has none.
     std::string GetMacroDisplayName(size_t inMacro) const;
 
+    // --- The target being edited ("CurrentMapAssignTargetParamId") ---
+    // Publishes the id (-1: none) of the parameter the editor is working on: its control is
+    // marked while assign mode is on. Keeps it as the current target too.
+    void SetCurrentAssignTarget(int32_t inTarget);
+    // The current target without publishing it.
+    void KeepCurrentAssignTarget(int32_t inTarget) { mCurrentAssignTarget = inTarget; }
+    int32_t GetCurrentAssignTarget() const { return mCurrentAssignTarget; }
+    // The current target for a source: a control of one mapping slot itself (its target when
+    // it may not be assigned), none for a macro. Published when asked: the first target of that
+    // control, -1 for none.
+    int32_t UpdateCurrentAssignTarget(uint32_t inSource, bool inPublish);
+    // A parameter of two or more steps.
+    bool IsSteppedParam(int32_t inId) const;
+    // The source's first target is a parameter of two or more steps.
+    bool MapsToSteppedParam(uint32_t inSource) const;
+    // The source's first target is no mapping source itself, or it has none in slot 0.
+    bool HasPlainTarget(uint32_t inSource) const;
+    // Asks the parameter's widgets to show it as chosen for a MIDI controller
+    // ("CurrentParamIdSelectedForMidiCCAssignment").
+    void SelectForMidiControllerAssignment(int32_t inTarget);
+    MacroContentPanelHooks* GetPanelHooks() const { return mPanel; }
+
     // --- IParamListener ---
     void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) override;
 
@@ -248,6 +270,7 @@ private:
     int32_t mAssignModeParam = kNoMapping;
     int32_t mEditedMacroParam = kNoMapping;
     bool mMapAssignModeOn = false;
+    int32_t mCurrentAssignTarget = kNoMapping;
     AudioMappingTable mAudioTable;
 };
 
@@ -257,6 +280,10 @@ class MacroContentPanelHooks
 public:
     virtual ~MacroContentPanelHooks() = default;
     virtual void OnMappingsChanged() = 0;
+    // What the panel asks the view to open or close, as its selectors ask it.
+    virtual void OpenMacroPanel() {}
+    virtual void CloseMacroPanel() {}
+    virtual void OpenEditViewPanel(uint32_t /*inSlot*/) {}
 };
 
 // "Macro" + n + "_Mapped": the family of macro n (from 1).

@@ -38,6 +38,10 @@ ParamSelector* ParamSelector::Create(const rapidxml::xml_node<char>& inNode, con
         attributes.mShowPopup = xml_tools::ParseBool(Text(popup), inTitle, "show-popup");
     if (const auto* index = XMLUtils::FindAttribute("mapping-index", &inNode, style))
         attributes.mMappingIndex = std::stoi(Text(index));
+    if (const auto* indirection = XMLUtils::FindAttribute("indirection", &inNode, style))
+        attributes.mIndirection = std::stoi(Text(indirection));
+    if (const auto* prefix = XMLUtils::FindAttribute("show-prefix", &inNode, style))
+        attributes.mShowPrefix = xml_tools::ParseBool(Text(prefix), inTitle, "show-prefix");
     if (const auto* arrow = XMLUtils::FindAttribute("arrow-color", &inNode, style))
         attributes.mArrowColour = JuceCorvaneLib::AColour::GetColourFromAttribute(arrow, ioShared);
     return new ParamSelector(inTitle, *manager, *source, attributes);
@@ -215,9 +219,17 @@ void ParamSelector::Choose(int inItemId)
     }
     if (inItemId <= 0 || size_t(inItemId - 1) >= mMenuTargets.size())
         return;
+    // A chosen parameter that drives others itself stands for its target, as deep as asked.
+    int32_t target = mMenuTargets[size_t(inItemId - 1)];
+    for (int32_t depth = mAttributes.mIndirection; depth > 0 && target != kNoMapping; --depth)
+    {
+        if (mManager.GetMappingCount(uint32_t(target)) == 0)
+            break;
+        mManager.FindTargetAt(uint32_t(target), 0, target);
+    }
     // One step of the history, with every value the mapping moves.
     mManager.BeginUndoStep("Macro destination");
-    mManager.SetMappedParameterModel(mSource, mMenuTargets[size_t(inItemId - 1)], mAttributes.mMappingIndex);
+    mManager.SetMappedParameterModel(mSource, target, mAttributes.mMappingIndex);
     mManager.EndUndoStep();
     CLOG("gui", 2, "[param selector] update text to  ", GetText());
 }
@@ -237,11 +249,29 @@ void ParamSelector::Clear(const std::string& inStepName)
 
 void ParamSelector::StartAssignMode()
 {
-    if (const auto macro = mManager.GetMacroIndex(mSource))
+    const auto macro = mManager.GetMacroIndex(mSource);
+    if (!macro)
+        return;
+    if (MacroContentPanelHooks* panel = mManager.GetPanelHooks())
+        panel->OpenEditViewPanel(mManager.GetCurrentSlot());
+    mManager.SelectEditedMacro(*macro);
+    mManager.SetAssignMode(true);
+    int32_t target = mManager.UpdateCurrentAssignTarget(mSource, true);
+    int32_t first = kNoMapping;
+    if (mManager.MapsToSteppedParam(mSource))
     {
-        mManager.SelectEditedMacro(*macro);
-        mManager.SetAssignMode(true);
+        mManager.KeepCurrentAssignTarget(kNoMapping);
+        target = kNoMapping;
     }
+    else if (mManager.HasPlainTarget(mSource) && mManager.FindTargetAt(mSource, 0, first))
+    {
+        // The macro is what the mode works on; its first destination is the control shown.
+        mManager.SetCurrentAssignTarget(first);
+        mManager.KeepCurrentAssignTarget(int32_t(mSource));
+        target = first;
+    }
+    if (target != kNoMapping)
+        mManager.SelectForMidiControllerAssignment(target);
 }
 
 juce::PopupMenu ParamSelector::BuildDeleteMenu() const
@@ -266,17 +296,34 @@ void ParamSelector::mouseDown(const juce::MouseEvent& inEvent)
     SmartComponent::mouseDown(inEvent);
     if (!isEnabled())
         return;
-    // A macro's own selector makes its macro the edited one.
+    MacroContentPanelHooks* panel = mManager.GetPanelHooks();
+    // A macro's own selector makes its macro the edited one, on the macro panel.
     if (mAttributes.mMappingIndex < 0)
         if (const auto macro = mManager.GetMacroIndex(mSource))
         {
             mManager.SetAssignMode(false);
+            if (panel != nullptr)
+            {
+                panel->OpenEditViewPanel(mManager.GetCurrentSlot());
+                panel->OpenMacroPanel();
+            }
             mManager.SelectEditedMacro(*macro);
             return;
         }
-    // A press while assign mode is on ends it.
+    // A press while assign mode is on ends it; while the mode works on a continuous target
+    // that is all the press does.
     if (mManager.IsAssignModeOn())
+    {
+        const int32_t target = mManager.GetCurrentAssignTarget();
+        if (target != kNoMapping && !mManager.IsSteppedParam(target) && !mManager.MapsToSteppedParam(uint32_t(target)))
+        {
+            mManager.SetAssignMode(false);
+            return;
+        }
+        if (panel != nullptr)
+            panel->CloseMacroPanel();
         mManager.SetAssignMode(false);
+    }
     if (!mAttributes.mShowPopup)
     {
         CLOG("gui", 2, "[param selector] do not show popup");

@@ -5,13 +5,17 @@
 // next control touched a destination of the source's macro. The selector keeps no mapping of
 // its own: the mapping manager records it under its source and tells it its target; a choice
 // goes to the manager, which makes it one change of the mapping. A right click (or a click with
-// Ctrl) offers "Delete", which frees the slot. A press while assign mode is on ends it.
+// Ctrl) offers "Delete", which frees the slot. A press while assign mode is on ends it (and
+// opens no menu while the mode works on a continuous target). "Assign" publishes the slot's
+// target as the one being edited and chooses it for a MIDI controller.
 //
 //   <param-selector title="Macro 1 Slot 1" param="Macro1" mapping-index="0" arrow-color="FFB0B8C0" .../>
 //
 // "mapping-index" is the slot (from 0; -1, the default, for a source of one slot; a macro's
-// selector with -1 stands for the macro itself: a click makes it the edited macro); "show-popup"
-// (default 1) lets a click open the menu; "arrow-color" (default transparent: none) draws a
+// selector with -1 stands for the macro itself: a click makes it the edited macro and asks the
+// macro panel to open); "show-popup" (default 1) lets a click open the menu; "indirection"
+// (default 0) how many mappings are followed from a chosen parameter that drives others itself;
+// "show-prefix" (default 0) puts a part's prefix before its parameters' names; "arrow-color" (default transparent: none) draws a
 // drop-down arrow at the right end while the slot has a target, the text keeping to the rest.
 // Every attribute of a smart component applies.
 //
@@ -57,6 +61,8 @@ public:
     {
         bool mShowPopup = true;
         int32_t mMappingIndex = -1;
+        int32_t mIndirection = 0;
+        bool mShowPrefix = false;
         juce::Colour mArrowColour = juce::Colour(0x00FFFFFFu);
     };
 

@@ -1064,6 +1064,10 @@ def macro_editing_params():
                      'default_item="0">%s</param>' % (unsaved, "".join('<item text="Macro %d"/>' % n for n in range(1, 5)))))
     elements.append(("MacroAssignedParamIdChanged", '<param name="MacroAssignedParamIdChanged" '
                      'display_name="Macro Assigned Parameter" group_name="Modulation" datasize="8"%s/>' % unsaved))
+    # The id of the destination the macro page works on (-1: none), for the widgets to mark it.
+    elements.append(("CurrentMapAssignTargetParamId", '<param name="CurrentMapAssignTargetParamId" '
+                     'display_name="Macro Edited Destination" group_name="Modulation" defaultvalnorm="-1"%s/>'
+                     % unsaved))
     return elements
 # Switches that keep what a musician set when a preset loads: the master volume, the arpeggiator.
 LOCKS = [("MasterVolumeLock", "Master Volume Lock", "Master"), ("ArpLock", "Arp Lock", "Arpeggiator")]
