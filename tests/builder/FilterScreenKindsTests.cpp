@@ -105,6 +105,31 @@ TEST_F(FilterScreenKinds, TheCombPeaksAtTheMultiplesOfItsFrequency)
     EXPECT_NEAR(Screen().GetValues().front(), 20.0f * std::log10(1.99f), 0.05f);
 }
 
+TEST_F(FilterScreenKinds, TheCombOfADelayLineReadsItsTimeAndPercentAndTurnsWithItsPolarity)
+{
+    // P4 the delay time (0.5 ms here: peaks at the multiples of 2 kHz), P5 the gain in percent
+    // (0.5 %), P7 the polarity (step 1 negative).
+    ASSERT_TRUE(BuildScreen("filterscreen_comb", With({{4, "Freq"}, {5, "Gain"}, {7, "Polarity"}}),
+                            R"(freq-unit="ms" gain-unit="percent")"))
+        << mBuilder->GetLastError();
+    auto& comb = dynamic_cast<CombFilterScreen&>(Screen());
+    EXPECT_FLOAT_EQ(comb.GetFrequency(), 2000.0f);
+    EXPECT_FLOAT_EQ(comb.GetGain(), 0.005f);
+    Set(4, 0.25f);
+    EXPECT_FLOAT_EQ(comb.GetFrequency(), 4000.0f);
+    Set(4, 0.0f);   // no time: no peak within hearing
+    EXPECT_GT(comb.GetFrequency(), 20000.0f);
+    Set(4, 0.25f);
+    // A gain of 1 % would draw nothing to see: the comb's shape by its sign at 4 kHz and 2 kHz.
+    const auto peakAt = [&](float inFrequency) { return At(inFrequency) > 0.0f; };
+    EXPECT_TRUE(peakAt(4000.0f));
+    EXPECT_FALSE(peakAt(2000.0f));
+    Set(7, 0.25f);
+    EXPECT_FLOAT_EQ(comb.GetGain(), -0.005f);
+    EXPECT_FALSE(peakAt(4000.0f));
+    EXPECT_TRUE(peakAt(2000.0f));
+}
+
 TEST_F(FilterScreenKinds, TheClusterSpreadsItsFiltersAndChoosesItsScale)
 {
     ASSERT_TRUE(BuildScreen("filterscreen_cluster", With({{4, "Spread"}}))) << mBuilder->GetLastError();

@@ -2,7 +2,7 @@
 // X server's pointer: a type chosen from a slot's list shows the page of that effect with its
 // screen, bound to the slot's parameters; a drag across the filter's screen is one undo step of its
 // cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
-// cutoff back.
+// cutoff back; a drag up the flanger's screen raises its feedback as one undo step.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/DistortionScreen.h"
 #include "jucecorvanelib/src/widgets/ReverbScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
@@ -89,7 +90,7 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
         std::string mPage, mScreen;
     } types[] = {
         {6, "Filter", "FX 1 Filter"},   {4, "Phaser", "FX 1 Phaser"},       {1, "Reverb", "FX 1 Reverb"},
-        {7, "Overdrive", "FX 1 Overdrive"}, {8, "Compressor", "FX 1 Compressor"},
+        {7, "Overdrive", "FX 1 Overdrive"}, {8, "Compressor", "FX 1 Compressor"}, {5, "Flanger", "FX 1 Flanger"},
     };
     for (const auto& t : types)
     {
@@ -113,6 +114,16 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
     ASSERT_NE(drive, nullptr);
     EXPECT_NEAR(drive->GetDrive(), 0.5f, 1e-6f);
     EXPECT_NEAR(filter->GetCutoff(), 900.0f, 1.0f);
+    // The flanger's comb from its shortest delay (1 ms: peaks at the multiples of 1 kHz) and its
+    // feedback (60 %), negative with its polarity.
+    auto* flanger = dynamic_cast<JCL::CombFilterScreen*>(Find("FX 2 Flanger"));
+    ASSERT_NE(flanger, nullptr);
+    EXPECT_NEAR(flanger->GetFrequency(), 1000.0f, 1.0f);
+    EXPECT_NEAR(flanger->GetGain(), 0.6f, 1e-3f);
+    EXPECT_FALSE(flanger->IsFeedForward());
+    ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("FX2_Flanger_Chorus_FBPolarity"), 1.0),
+              Steinberg::kResultOk);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return flanger->GetGain() < -0.59f; }, 5s)) << flanger->GetGain();
 }
 
 TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays)
@@ -155,4 +166,38 @@ TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays
     ASSERT_TRUE(undo.Undo());
     EXPECT_NEAR(Value("FX1_MultiModeFilter_Freq"), before, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() == cutoffBefore; }, 5s));
+}
+
+TEST_F(PanelEffectScreens, ADragUpTheFlangerScreenRaisesItsFeedbackAsOneUndoStep)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    ChooseType(1, 5);
+    auto* screen = dynamic_cast<JCL::CombFilterScreen*>(Find("FX 1 Flanger"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    const double before = Value("FX1_Flanger_Chorus_Feedback");
+    const float gainBefore = screen->GetGain();
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+    const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(0, 20);
+    Drag(from, from - juce::Point<int>(0, 90));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    const double after = Value("FX1_Flanger_Chorus_Feedback");
+    EXPECT_GT(after, before + 0.05);
+    EXPECT_DOUBLE_EQ(Value("FX1_Flanger_MinDelay"), screen->GetParameterControllerAtIndex(4)->GetValue());
+    const uint32_t feedback = Id("FX1_Flanger_Chorus_Feedback");
+    std::vector<Corvane::Host::HostContext::Edit> edits;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        if (edit.id == feedback)
+            edits.push_back(edit);
+    ProductTest::ExpectOneGesture(edits, feedback, after);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() > gainBefore; }, 5s));
+
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_NEAR(Value("FX1_Flanger_Chorus_Feedback"), before, 1e-6);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() == gainBefore; }, 5s));
 }
