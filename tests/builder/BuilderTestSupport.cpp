@@ -172,7 +172,7 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::st
 {
     mBuilder.reset();
     mView = std::make_unique<JuceCorvaneLib::DeclarativeUI::SmartComponent>("View Component");
-    mView->setSize(400, 300);
+    mView->setSize(mViewSize.x, mViewSize.y);
     mBuilder = std::make_unique<TestBuilder>(mView.get(), inSlot);
     mBuilder->mParams = mParams;
     mBuilder->mPresetManager = mPresetManager;

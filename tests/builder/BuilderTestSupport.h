@@ -103,7 +103,7 @@ protected:
     ~BuilderTest() override;
     // Writes the file under the folder; returns its full path.
     std::string Write(const std::string& inRelative, const std::string& inText);
-    // Builds the text as "gui.xml" into a fresh view of 400 x 300, for the slot's instrument
+    // Builds the text as "gui.xml" into a fresh view of mViewSize (400 x 300), for the slot's instrument
     // (none: the plug-in's own view); the builder's answer.
     bool Build(const std::string& inText, int32_t inSlot = 0, const std::string& inInstrument = {});
     // The message of the last error, without the document and the source location.
@@ -131,6 +131,7 @@ protected:
     // The samples manager the builders of Build give their sample loaders (none by default).
     JuceCorvaneLib::ISamplesManager* mSamplesManager = nullptr;
     bool mWithUndo = false;
+    juce::Point<int> mViewSize{400, 300};
     // The sound designer's mode, for the views built by Build.
     bool mSoundDesignMode = false;
 };

@@ -1,8 +1,9 @@
 // The element factory's rows of the small widgets: the lamp, the live clock, the cursor, the
 // velocity viewer, the confirmation button, the parameter label, the spinner, the
-// rich-text layout.
+// rich-text layout, the dispersion panel.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 #include "jucecorvanelib/src/widgets/Cursor.h"
+#include "jucecorvanelib/src/widgets/DispersionPanel.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/LiveClock.h"
 #include "jucecorvanelib/src/widgets/ParamLabel.h"
@@ -25,6 +26,7 @@ std::vector<ElementRow> SmallWidgetElementRows()
         {"param-label", &CreateFromXml<ParamLabel>},
         {"spinner", &CreateFromXml<Spinner>},
         {"text-layout", &CreateOwnContentFromXml<TextLayout>},
+        {"dispersion_panel", &CreateOwnContentFromXml<DispersionPanel>},
     };
 }
 

@@ -17,9 +17,12 @@ void NativeFileChooser::Choose(const Request& inRequest, Answer inAnswer)
 {
     mChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(inRequest.mTitle.c_str()), inRequest.mStart,
                                                    juce::String::fromUTF8(inRequest.mWildcard.c_str()));
-    int flags = juce::FileBrowserComponent::openMode;
+    int flags = inRequest.mMode == Mode::Save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode;
     switch (inRequest.mMode)
     {
+    case Mode::Save:
+        flags |= juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting;
+        break;
     case Mode::File: flags |= juce::FileBrowserComponent::canSelectFiles; break;
     case Mode::Files:
         flags |= juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::canSelectMultipleItems;
@@ -212,6 +215,7 @@ bool FileNavigator::Accept(IFileChooser::Mode inMode, const std::vector<juce::Fi
             mFileChangedVoid();
         }
         return true;
+    case IFileChooser::Mode::Save: return false;   // the navigator only opens
     }
     return false;
 }

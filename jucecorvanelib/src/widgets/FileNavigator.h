@@ -24,6 +24,8 @@ public:
         File,
         Files,
         Folder,
+        // A file to write, asking before an existing one is replaced.
+        Save,
     };
     struct Request
     {
