@@ -1,5 +1,6 @@
 // The element factory's rows of the text controls, comboboxes, parameter texts, scrolling labels,
-// status bars, the resize corners, the log view, the keyboard-navigable and dynamic lists, the file
+// status bars, the resize corners, the log view, the keyboard-navigable and dynamic lists (and the
+// partial selector on the first), the file
 // navigator, the web view, and the top-level popups and windows.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
@@ -14,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/PartialSelector.h"
 #include "jucecorvanelib/src/widgets/ResizeCorners.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
@@ -70,6 +72,7 @@ std::vector<ElementRow> TextControlElementRows()
         {"resizablecornercomponent", &CreateFromXml<ResizableCornerComponent>},
         {"logger_output", &CreateFromXml<LoggerOutputView>},
         {"sclist", &CreateFromXml<SCList>},
+        {"partialselector", &CreateFromXml<PartialSelector>},
         {"dynalist", &CreateFromXml<DynaList>},
         {"toplevel", &CreateTopLevel},
         {"window", &CreateFromXml<AWindow>},
