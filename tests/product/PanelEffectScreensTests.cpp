@@ -69,6 +69,26 @@ protected:
         const std::string type = "FX" + std::to_string(inSlot) + "_ModuleType";
         EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(Value(type) - inType / 9.0) < 1e-6; }, 20s)) << Value(type);
     }
+    // A drag with the X server's pointer that is one undo step, the parameter's edits one gesture
+    // for the host; the parameter's value after it.
+    double DragAsOneStep(const std::string& inParam, juce::Point<int> inFrom, juce::Point<int> inTo)
+    {
+        auto& undo = mProduct.mController->GetUndoSystem();
+        const int stepsBefore = undo.GetTransactionCount();
+        mProduct.mPlugin->GetHostContext()->TakeEdits();
+        Drag(inFrom, inTo);
+        EXPECT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
+        UiSession::RunFor(200ms);
+        EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+        const double after = Value(inParam);
+        const uint32_t id = Id(inParam);
+        std::vector<Corvane::Host::HostContext::Edit> edits;
+        for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+            if (edit.id == id)
+                edits.push_back(edit);
+        ProductTest::ExpectOneGesture(edits, id, after);
+        return after;
+    }
     double HeldNoteLevel(uint8_t inKey)
     {
         constexpr int32_t kBlock = 256;
@@ -133,29 +153,15 @@ TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays
     auto* screen = dynamic_cast<JCL::MultiModeBiquadScreen*>(Find("FX 1 Filter"));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
-    const uint32_t cutoff = Id("FX1_MultiModeFilter_Freq");
     mProduct.Play(4, 256);
     const double open = HeldNoteLevel(84);
 
     std::this_thread::sleep_until(historyOpens);
-    auto& undo = mProduct.mController->GetUndoSystem();
-    const int stepsBefore = undo.GetTransactionCount();
     const double before = Value("FX1_MultiModeFilter_Freq");
     const float cutoffBefore = screen->GetCutoff();
-    mProduct.mPlugin->GetHostContext()->TakeEdits();
     // Leftwards across the screen: the cutoff goes down.
     const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(40, 0);
-    Drag(from, from - juce::Point<int>(120, 0));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
-    UiSession::RunFor(200ms);
-    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
-    const double after = Value("FX1_MultiModeFilter_Freq");
-    EXPECT_LT(after, before - 0.05);
-    std::vector<Corvane::Host::HostContext::Edit> edits;
-    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
-        if (edit.id == cutoff)
-            edits.push_back(edit);
-    ProductTest::ExpectOneGesture(edits, cutoff, after);
+    EXPECT_LT(DragAsOneStep("FX1_MultiModeFilter_Freq", from, from - juce::Point<int>(120, 0)), before - 0.05);
     EXPECT_DOUBLE_EQ(Value("FX1_MultiModeFilter_Q"), screen->GetParameterControllerAtIndex(2)->GetValue());
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() < cutoffBefore; }, 5s));
     // The engine plays the lower cutoff: the same note, its fundamental above the cutoff now, sounds
@@ -163,7 +169,7 @@ TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays
     const double closed = HeldNoteLevel(84);
     EXPECT_LT(closed, open * 0.6) << "closed " << closed << " open " << open << " cutoff " << screen->GetCutoff();
 
-    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_NEAR(Value("FX1_MultiModeFilter_Freq"), before, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() == cutoffBefore; }, 5s));
 }
@@ -176,28 +182,14 @@ TEST_F(PanelEffectScreens, ADragUpTheFlangerScreenRaisesItsFeedbackAsOneUndoStep
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
     std::this_thread::sleep_until(historyOpens);
-    auto& undo = mProduct.mController->GetUndoSystem();
-    const int stepsBefore = undo.GetTransactionCount();
     const double before = Value("FX1_Flanger_Chorus_Feedback");
     const float gainBefore = screen->GetGain();
-    mProduct.mPlugin->GetHostContext()->TakeEdits();
     const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(0, 20);
-    Drag(from, from - juce::Point<int>(0, 90));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
-    UiSession::RunFor(200ms);
-    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
-    const double after = Value("FX1_Flanger_Chorus_Feedback");
-    EXPECT_GT(after, before + 0.05);
+    EXPECT_GT(DragAsOneStep("FX1_Flanger_Chorus_Feedback", from, from - juce::Point<int>(0, 90)), before + 0.05);
     EXPECT_DOUBLE_EQ(Value("FX1_Flanger_MinDelay"), screen->GetParameterControllerAtIndex(4)->GetValue());
-    const uint32_t feedback = Id("FX1_Flanger_Chorus_Feedback");
-    std::vector<Corvane::Host::HostContext::Edit> edits;
-    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
-        if (edit.id == feedback)
-            edits.push_back(edit);
-    ProductTest::ExpectOneGesture(edits, feedback, after);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() > gainBefore; }, 5s));
 
-    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_NEAR(Value("FX1_Flanger_Chorus_Feedback"), before, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() == gainBefore; }, 5s));
 }

@@ -138,16 +138,6 @@ DispersionPanel::DispersionPanel(const std::string& inName, int32_t inVoices, co
         }
 }
 
-DispersionPanel::~DispersionPanel()
-{
-    if (mResetButton != nullptr)
-        mResetButton->RemoveListener(this);
-    if (mExportButton != nullptr)
-        mExportButton->RemoveListener(this);
-    if (mImportButton != nullptr)
-        mImportButton->RemoveListener(this);
-}
-
 Button* DispersionPanel::MakeButton(const std::string& inSuffix, const std::string& inText, int inX)
 {
     auto button = std::make_unique<Button>(getName().toStdString() + inSuffix, false);
@@ -270,22 +260,28 @@ void DispersionPanel::ImportText(const std::string& inText)
     }
 }
 
-void DispersionPanel::Export()
+void DispersionPanel::Choose(bool inSave, std::function<void(DispersionPanel&, const juce::File&)> inChosen)
 {
     IFileChooser::Request request;
-    request.mMode = IFileChooser::Mode::Save;
-    request.mTitle = "Export";
+    request.mMode = inSave ? IFileChooser::Mode::Save : IFileChooser::Mode::File;
+    request.mTitle = inSave ? "Export" : "Import";
     request.mWildcard = "*";
     juce::Component::SafePointer<DispersionPanel> self(this);
-    mChooser->Choose(request, [self](const std::vector<juce::File>& inChosen) {
-        if (self == nullptr || inChosen.empty())
-            return;
-        juce::FileOutputStream out(inChosen.front());
+    mChooser->Choose(request, [self, chosen = std::move(inChosen)](const std::vector<juce::File>& inFiles) {
+        if (self != nullptr && !inFiles.empty())
+            chosen(*self, inFiles.front());
+    });
+}
+
+void DispersionPanel::Export()
+{
+    Choose(true, [](DispersionPanel& ioPanel, const juce::File& inFile) {
+        juce::FileOutputStream out(inFile);
         if (!out.openedOk())
             return;
         out.setPosition(0);
         out.truncate();
-        std::istringstream lines(self->ExportText());
+        std::istringstream lines(ioPanel.ExportText());
         for (std::string line; std::getline(lines, line);)
         {
             out.writeText(juce::String::fromUTF8((line + "\n").c_str()), false, false, nullptr);
@@ -296,14 +292,8 @@ void DispersionPanel::Export()
 
 void DispersionPanel::Import()
 {
-    IFileChooser::Request request;
-    request.mMode = IFileChooser::Mode::File;
-    request.mTitle = "Import";
-    request.mWildcard = "*";
-    juce::Component::SafePointer<DispersionPanel> self(this);
-    mChooser->Choose(request, [self](const std::vector<juce::File>& inChosen) {
-        if (self != nullptr && !inChosen.empty())
-            self->ImportText(inChosen.front().loadFileAsString().toStdString());
+    Choose(false, [](DispersionPanel& ioPanel, const juce::File& inFile) {
+        ioPanel.ImportText(inFile.loadFileAsString().toStdString());
     });
 }
 

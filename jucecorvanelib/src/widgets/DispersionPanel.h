@@ -17,6 +17,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ public:
     static DispersionPanel* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
     DispersionPanel(const std::string& inName, int32_t inVoices, const SParameterAttribute& inParams,
                     DeclarativeUI::IParameterControllerGenerator* inGenerator);
-    ~DispersionPanel() override;
+    // The listener part stops listening to the buttons as the panel goes.
 
     void UpdateAfterChildrenLoading() override;
     void ParameterValueChanged(int32_t inParamId) override;
@@ -86,6 +87,8 @@ private:
     // The selection value shown (0 .. values - 1).
     int32_t ShownSelection() const;
     Button* MakeButton(const std::string& inSuffix, const std::string& inText, int inX);
+    // Opens the save ("Export") or open ("Import") chooser; the file chosen goes to inChosen.
+    void Choose(bool inSave, std::function<void(DispersionPanel&, const juce::File&)> inChosen);
     void Export();
     void Import();
 
