@@ -1,5 +1,5 @@
 // The element factory's rows of the curve editors: the basic curve editor, the curve's small view
-// and its editor, the XY pads, the velocity and note curve editors, the
+// and its editor, the XY pads and the joystick path, the velocity and note curve editors, the
 // parametric EQ editor, the envelope editor and mixer, the
 // modulation curve, the vocal filter's XY control, the
 // browsable velocity editor, the graduation.
@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 
+#include "jucecorvanelib/src/widgets/JoystickPath.h"
 #include "jucecorvanelib/src/widgets/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/CurveEditor.h"
 #include "jucecorvanelib/src/widgets/CurveSmallView.h"
@@ -67,6 +68,7 @@ std::vector<ElementRow> CurveElementRows()
         {"curve-editor", &CreateFromXml<CurveEditor>},
         {"xypad", &CreateFromXml<XYPad>},
         {"xyparameterpin", &CreateFromXml<XYParameterPin>},
+        {"joystick-path", &CreateFromXml<JoystickPath>},
         {"velocitycurveeditor", &CreateVelocityCurveEditor},
         {"browsablevelocityeditor", &CreateBrowsableVelocityEditor},
         {"graduation", &CreateFromXml<GraduationComponent>},
