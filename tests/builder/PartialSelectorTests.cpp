@@ -144,7 +144,8 @@ TEST_F(PartialSelectorTest, AClickMakesItsPartialActiveAndWritesTheSelection)
 
 TEST_F(PartialSelectorTest, ABlinkAlternatesThenShowsTheNormalLook)
 {
-    ASSERT_TRUE(BuildSelector()) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildSelector(R"(partial-default-color="FF303030" flash-partial="1")")) << mBuilder->GetLastError();
+    EXPECT_NE(Selector().GetFlasher(), nullptr);
     Listen();
     // Each tick of a blink shows the item's look again at its end only; the timer then stops.
     Selector().Blink(2);

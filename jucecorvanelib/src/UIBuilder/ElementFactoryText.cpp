@@ -4,6 +4,8 @@
 // navigator, the web view, and the top-level popups and windows.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
+#include "jucecorvanelib/src/actions/ComponentFlasher.h"
+
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/AWindow.h"
 #include "jucecorvanelib/src/widgets/AutoScrollLabel.h"
@@ -28,6 +30,38 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
+// The partial selector's items flash white, in and out over 2 and 4 of 20 ticks a second.
+class PartialFlasher : public PartialSelector::IItemFlasher
+{
+public:
+    PartialFlasher(const std::string& inName, const std::vector<DeclarativeUI::SmartComponent*>& inItems)
+    {
+        ComponentFlasherAttributes settings;
+        settings.mFlashColour = juce::Colour(0xffffffffu);
+        settings.mFlashAlpha = 1.0f;
+        settings.mFadeInSteps = 2;
+        settings.mHoldSteps = 0;
+        settings.mFadeOutSteps = 4;
+        settings.mRefreshRate = 20;
+        settings.mRefreshCompColourOnFlash = true;
+        mFlasher = std::make_unique<ComponentFlasher>(inName, settings);
+        for (DeclarativeUI::SmartComponent* item : inItems)
+            mFlasher->AddComponent(item, "bg-color", juce::Colour(0x00ffffffu));
+    }
+    void Flash(DeclarativeUI::SmartComponent* inItem) override { mFlasher->FlashComponent(inItem); }
+
+private:
+    std::unique_ptr<ComponentFlasher> mFlasher;
+};
+
+DeclarativeUI::SmartComponent* CreatePartialSelector(const ElementContext& inContext)
+{
+    return PartialSelector::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                   [](const std::string& inName, const std::vector<DeclarativeUI::SmartComponent*>& inItems) {
+                                       return std::make_unique<PartialFlasher>(inName, inItems);
+                                   });
+}
+
 // The scale corner chooses among the builder's resolutions.
 DeclarativeUI::SmartComponent* CreateScaleCorner(const ElementContext& inContext)
 {
@@ -72,7 +106,7 @@ std::vector<ElementRow> TextControlElementRows()
         {"resizablecornercomponent", &CreateFromXml<ResizableCornerComponent>},
         {"logger_output", &CreateFromXml<LoggerOutputView>},
         {"sclist", &CreateFromXml<SCList>},
-        {"partialselector", &CreateFromXml<PartialSelector>},
+        {"partialselector", &CreatePartialSelector},
         {"dynalist", &CreateFromXml<DynaList>},
         {"toplevel", &CreateTopLevel},
         {"window", &CreateFromXml<AWindow>},

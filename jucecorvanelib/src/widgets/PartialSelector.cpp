@@ -7,7 +7,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/graphics/Gradient.h"
 
 #include <algorithm>
@@ -26,7 +25,8 @@ namespace
 const juce::Colour kClear(0x00ffffffu);
 } // namespace
 
-PartialSelector* PartialSelector::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
+PartialSelector* PartialSelector::Create(const Node* inNode, const std::string& inName, SShared& ioShared,
+                                         FlasherMaker inFlasherMaker)
 {
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
@@ -75,7 +75,8 @@ PartialSelector* PartialSelector::Create(const Node* inNode, const std::string& 
     selector->mKeepSelectionOrder = flag("multi-select-order", selector->mKeepSelectionOrder);
     if (const auto* own = inNode->first_attribute("allow-multiple-selection"))
         selector->mAllowMultipleSelection = xml_tools::ParseBool(XMLUtils::AttributeText(own), tag, "allow-multiple-selection");
-    selector->SetFlashPartial(flag("flash-partial", false));
+    if (flag("flash-partial", false))
+        selector->SetFlashPartial(std::move(inFlasherMaker));
     return selector.release();
 }
 
@@ -249,19 +250,12 @@ void PartialSelector::UpdateAfterChildrenLoading()
             mBackgrounds[i] = drawable.mBackground.GetColour();
             drawable.mForeground.SetColour(kClear);
         }
-    if (mFlashPartial)
+    if (mFlasherMaker)
     {
-        ComponentFlasherAttributes settings;
-        settings.mFlashColour = juce::Colour(0xffffffffu);
-        settings.mFlashAlpha = 1.0f;
-        settings.mFadeInSteps = 2;
-        settings.mHoldSteps = 0;
-        settings.mFadeOutSteps = 4;
-        settings.mRefreshRate = 20;
-        settings.mRefreshCompColourOnFlash = true;
-        mFlasher = std::make_unique<ComponentFlasher>("flash-box-opt-" + GetTitle(), settings);
+        std::vector<SmartComponent*> items;
         for (const SCListItem& item : GetItems())
-            mFlasher->AddComponent(item.mComponent, "bg-color", kClear);
+            items.push_back(item.mComponent);
+        mFlasher = mFlasherMaker("flash-box-opt-" + GetTitle(), items);
     }
 }
 
@@ -330,7 +324,7 @@ void PartialSelector::timerCallback()
         if (i < GetItems().size())
         {
             if (mFlasher != nullptr)
-                mFlasher->FlashComponent(GetItems()[i].mComponent);
+                mFlasher->Flash(GetItems()[i].mComponent);
             if (mUsesImages)
                 ShowImage(int(i), mBlinks[i] % (2 * period) != 0 ? mLooks.mActiveSuffix : mLooks.mDisabledSuffix);
             GetItems()[i].mComponent->repaint();

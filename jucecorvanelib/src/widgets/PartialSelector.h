@@ -10,7 +10,9 @@
 // told by "PartialSelect_ItemStatus" (index, status: 0 plain or disabled, 1 selected, 2 hovered,
 // 3 active). "PartialSelect_Blink" (index) and "PartialSelect_BlinkActive" make items blink.
 // With "uses-alphas" the items keep their own colours: the active one shows its foreground colour
-// and a background gradient of it, the others a clear foreground.
+// and a background gradient of it, the others a clear foreground. With "flash-partial" a blinking
+// item also flashes; the flasher lives with the actions, so the element's creator hands in what
+// makes it.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
@@ -20,6 +22,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +30,6 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class ComponentFlasher;
 struct SShared;
 
 class PartialSelector : public SCList, public DeclarativeUI::IViewControlled, public juce::Timer
@@ -40,6 +42,17 @@ public:
         kHovered = 2,
         kActive = 3
     };
+    // Flashes the items it was made with.
+    class IItemFlasher
+    {
+    public:
+        virtual ~IItemFlasher() = default;
+        virtual void Flash(DeclarativeUI::SmartComponent* inItem) = 0;
+    };
+    // Makes the flasher of the selector's name over its items.
+    using FlasherMaker = std::function<std::unique_ptr<IItemFlasher>(
+        const std::string& inSelector, const std::vector<DeclarativeUI::SmartComponent*>& inItems)>;
+
     struct Looks
     {
         juce::Colour mDefault{0u}, mHover{0u}, mSelected{0u}, mActive{0u};
@@ -47,14 +60,16 @@ public:
     };
 
     // CException "Partial Editor - Missing default image suffix" in image mode without
-    // "partial-default-img".
-    static PartialSelector* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
+    // "partial-default-img". The maker serves "flash-partial".
+    static PartialSelector* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared,
+                                   FlasherMaker inFlasherMaker);
     PartialSelector(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                     const std::vector<uint32_t>& inIds, bool inUsesImages, bool inUsesAlphas, unsigned inPartials);
     ~PartialSelector() override;
 
     void SetLooks(const Looks& inLooks) { mLooks = inLooks; }
-    void SetFlashPartial(bool inFlash) { mFlashPartial = inFlash; }
+    // With a maker, the items flash when they blink.
+    void SetFlashPartial(FlasherMaker inMaker) { mFlasherMaker = std::move(inMaker); }
 
     // What the slots do.
     void SelectPartial(int inPartial);
@@ -73,7 +88,7 @@ public:
     int ActiveStep() const;
     bool IsAnySolo() const { return mAnySolo; }
     unsigned GetPartialCount() const { return mPartials; }
-    ComponentFlasher* GetFlasher() const { return mFlasher.get(); }
+    IItemFlasher* GetFlasher() const { return mFlasher.get(); }
 
 private:
     // The normalised value at a list position; 0 beyond the list.
@@ -82,11 +97,11 @@ private:
     void ShowImage(int inItem, const std::string& inSuffix);
 
     std::array<int32_t, 12> mBlinks{};
-    std::unique_ptr<ComponentFlasher> mFlasher;
+    FlasherMaker mFlasherMaker;
+    std::unique_ptr<IItemFlasher> mFlasher;
     size_t mMuteStart, mSoloStart;
     DeclarativeUI::Signal<void(int, int)> mItemStatusSignal;
     DeclarativeUI::Signal<void(int)> mLastActiveSignal;
-    bool mFlashPartial = false;
     bool mUsesImages, mUsesAlphas;
     bool mAnySolo = false;
     unsigned mPartials;
