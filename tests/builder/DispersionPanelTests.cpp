@@ -96,13 +96,6 @@ protected:
     {
         Panel().GetParameterController(0)->SetValue(true, float(inValue) / 2.0f);
     }
-    void ShowOnScreen()
-    {
-        mView->setTopLeftPosition(40, 40);
-        mView->addToDesktop(0);
-        mView->setVisible(true);
-        Corvane::Test::UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, 5s);
-    }
     std::string TempFile(const std::string& inName, const std::string& inText = {})
     {
         const std::string path = mFolder + "/" + inName;

@@ -56,13 +56,6 @@ protected:
     float Value(uint32_t inId) { return mBuilder->mParams[inId].mValue; }
     int Index(uint32_t inId) { return mBuilder->mParams[inId].mIndex; }
     void Set(uint32_t inId, float inValue) { Path().GetParameterController(int32_t(inId))->SetValue(true, inValue); }
-    void ShowOnScreen()
-    {
-        mView->setTopLeftPosition(40, 40);
-        mView->addToDesktop(0);
-        mView->setVisible(true);
-        Corvane::Test::UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, 5s);
-    }
     juce::Point<int> ScreenCentre(size_t inPoint)
     {
         const DraggablePoint& point = *Path().GetPoint(inPoint);

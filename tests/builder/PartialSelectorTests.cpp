@@ -66,13 +66,6 @@ protected:
         boost::any_cast<DeclarativeUI::Signal<void(int, int)>*>(Selector().FindSignal("PartialSelect_ItemStatus")->value)
             ->connect([this](int inItem, int inStatus) { mStatus[inItem] = inStatus; });
     }
-    void ShowOnScreen()
-    {
-        mView->setTopLeftPosition(40, 40);
-        mView->addToDesktop(0);
-        mView->setVisible(true);
-        Corvane::Test::UiSession::RunUntil([&] { return mView->isShowing() && mView->getPeer() != nullptr; }, 5s);
-    }
     std::map<int, int> mStatus;
 };
 
