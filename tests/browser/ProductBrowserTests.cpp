@@ -3,8 +3,8 @@
 // filter (taken away again under the list) and the search narrow the rows to the factory presets the database holds, a double click
 // and the arrow keys load presets (the host hears the new values) whose information shows, a header
 // arrow reorders the rows, and Close gives the panel back. The preset bar's Save asks for a name
-// in the save dialog and saves a user preset that the list, the database, the folder and a new
-// instance of the plug-in hold; saving it again under its name asks before overwriting. A row
+// in the save dialog and saves a user preset, with the styles and genres pressed there, that the
+// list, the database, the folder and a new instance of the plug-in hold; saving it again under its name asks before overwriting. A row
 // dragged onto a tag of the tag list is tagged (the tag file and the database agree), and a press
 // on the tag shows only the presets it carries. A playlist made by New takes rows dragged onto it,
 // the database and its file agree, a click in its editor loads one and a drag there reorders them;
@@ -121,7 +121,20 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     ASSERT_TRUE(Focused("PresetSavePopup Save Comment Name Editor"));
     ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "made in the test"}));
+    // The sound's first two styles pressed on, the first taken off again, the first genre on.
+    for (int item : {0, 1, 0})
+        ASSERT_TRUE(ClickAt(FilterItemCentre("Save Styles Scroll", item)));
+    ASSERT_TRUE(ClickAt(FilterItemCentre("Save Genres Scroll", 0)));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_dialog",
+                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    // A new style: the wheel down to the end of the styles, where " + " opens a field for its name.
+    const juce::Rectangle<int> stylesScroll = PanelBounds("Save Styles Scroll");
+    ASSERT_TRUE(MovePointer(stylesScroll.getCentre()));
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "40", "--delay", "10", "5"}));
+    ASSERT_TRUE(ClickAt({stylesScroll.getCentreX(), stylesScroll.getBottom() - 15}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Glassy"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_dialog_new_style",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
     ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()));
     EXPECT_TRUE(covered(dialog, false));
@@ -132,6 +145,11 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file); }, 20s)) << file;
     EXPECT_TRUE(WaitFor([&] { return SqlCount(" AND p.name = 'Night Glow' AND p.comment = 'made in the test'") == 1; },
                         20s));
+    // Its characteristics: a genre, the second style and the new one.
+    EXPECT_EQ(Sql("SELECT ct.name, c.name = 'Glassy' FROM Preset_Characteristics pc JOIN Characteristics c ON "
+                  "c.key_id = pc.characteristic_key JOIN Characteristics_Types ct ON ct.key_id = c.type_key JOIN Preset_Id p "
+                  "ON p.key_id = pc.preset_key WHERE p.name = 'Night Glow' ORDER BY ct.name, c.name = 'Glassy'"),
+              "Genres|0\nStyles|0\nStyles|1");
     ASSERT_TRUE(ClickAt(PanelBounds("Preset Browser Button").getCentre()));
     ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "night glow"}));

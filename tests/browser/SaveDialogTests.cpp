@@ -1,12 +1,13 @@
 // The preset save dialog built from a document over an indexed library: what it shows for the
 // identity it is opened with, the identity its fields build (trimmed texts, the type of the
 // subtype), Ok and Return handing it to the listener, a refusal shown over the open dialog, the
-// overwrite question asked with the dialog closed (Cancel brings the entries back, Ok saves), and
-// the documents it refuses.
+// overwrite question asked with the dialog closed (Cancel brings the entries back, Ok saves), the
+// characteristics chosen in its viewers (a new one typed after " + "), and the documents it refuses.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetSavePopup.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -27,8 +28,10 @@ const std::string kMessagePopup = R"(
     <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A"/>
   </message-popup>)";
 
-// The dialog with the optional artist field when asked; a required part left out when named.
-std::string Document(bool inArtist, const std::string& inLeftOut = {})
+// The dialog with the optional artist field when asked; a required part left out when named; the
+// extra elements and dialog attributes given.
+std::string Document(bool inArtist, const std::string& inLeftOut = {}, const std::string& inExtra = {},
+                     const std::string& inAttributes = {})
 {
     const std::vector<std::pair<std::string, std::string>> parts = {
         {"Toolbar_Save Title", R"(<label title="PresetSavePopup Toolbar_Save Title" x="10" y="4" w="280" h="20"/>)"},
@@ -48,12 +51,13 @@ std::string Document(bool inArtist, const std::string& inLeftOut = {})
         {"Save Buttons Ok", R"(<button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>)"},
     };
     std::string xml = R"(<rootnode><components x="0" y="0" w="400" h="300">
-      <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">)";
+      <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1" )" + inAttributes + ">";
     for (const auto& [name, element] : parts)
         if (name != inLeftOut)
             xml += element;
     if (inArtist)
         xml += R"(<textbox title="PresetSavePopup Save Artist Name Editor" x="10" y="0" w="100" h="20" editable="true"/>)";
+    xml += inExtra;
     return xml + "</preset-save-popup>" + kMessagePopup + "</components></rootnode>";
 }
 
@@ -69,13 +73,13 @@ public:
 class SaveDialog : public BrowserLibrary, public BuilderTest
 {
 protected:
-    void BuildDialog(bool inArtist = false)
+    void BuildDialog(bool inArtist = false, const std::string& inExtra = {}, const std::string& inAttributes = {})
     {
         UseBuiltContent();
         Index({{"Core", "Amber Pad", "Pad", "Mara"}, {"Mine", "Night Pad", "Pad", "Me", "Atmosphere", true}});
         mManager.SetPresetRootFolder(BrowserLibrary::mFolder.Path().string());
         mPresetManager = &mManager;
-        ASSERT_TRUE(Build(Document(inArtist))) << Error();
+        ASSERT_TRUE(Build(Document(inArtist, {}, inExtra, inAttributes))) << Error();
         mDialog = dynamic_cast<PresetSavePopup*>(Find("PresetSavePopup"));
         mPopup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
         ASSERT_NE(mDialog, nullptr);
@@ -256,6 +260,86 @@ TEST_F(SaveDialog, ARefusalShowsOverTheOpenDialogAndAnOverwriteIsAskedWithTheDia
     ASSERT_EQ(mListener.mSaved.size(), 1u);
     EXPECT_EQ(mListener.mSaved[0].mComment, "changed");
     EXPECT_FALSE(mDialog->isVisible());
+}
+
+// Viewers of two of the three categories (a text box under the third's name is none).
+const std::string kViewers = R"(
+  <smartfilledcomponent title="PresetSavePopup Save Viewer Characteristics Styles" x="0" y="180" w="150" h="24" item-h="20"/>
+  <smartfilledcomponent title="PresetSavePopup Save Viewer Characteristics Characteristics" x="150" y="180" w="150" h="24" item-h="20"/>
+  <textbox title="PresetSavePopup Save Viewer Characteristics Genres" x="0" y="0" w="10" h="10"/>)";
+
+TEST_F(SaveDialog, TheViewersOfferTheCatalogueWithThePresetsCharacteristicsChosenAndSaveWhatTheUserChose)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildDialog(false, kViewers));
+    SmartFilledComponent* styles = mDialog->GetCharacteristicViewer("Styles");
+    SmartFilledComponent* characteristics = mDialog->GetCharacteristicViewer("Characteristics");
+    ASSERT_NE(styles, nullptr);
+    ASSERT_NE(characteristics, nullptr);
+    EXPECT_EQ(mDialog->GetCharacteristicViewer("Genres"), nullptr);
+
+    PresetDataId id = Identity("Night Pad", "Mine", "Atmosphere");
+    id.mCharacteristics = {{"Styles", {"Warm"}}, {"Characteristics", {"Analog"}}, {"Genres", {"Ambient"}}};
+    mDialog->OpenForSave(id, &mListener, 0);
+    mDialog->ShowPopup();
+    const auto catalogue = mDialog->GetCharacteristicsCatalogue();
+    std::vector<std::string> offered = catalogue.at("Styles");
+    offered.push_back(" + ");
+    EXPECT_EQ(styles->GetShownItems(), offered);
+    EXPECT_EQ(styles->GetSelectedItems(), std::vector<std::string>{"Warm"});
+    EXPECT_EQ(characteristics->GetSelectedItems(), std::vector<std::string>{"Analog"});
+
+    // A press turns a characteristic on or off; " + " opens a field whose name is added, chosen.
+    const auto press = [](SmartFilledComponent& ioViewer, const std::string& inName) {
+        const auto& shown = ioViewer.GetShownItems();
+        const auto found = std::find(shown.begin(), shown.end(), inName);
+        return found != shown.end() && ioViewer.ClickItem(int(found - shown.begin()));
+    };
+    ASSERT_TRUE(press(*styles, "Warm"));
+    ASSERT_TRUE(press(*styles, "Dark"));
+    ASSERT_TRUE(press(*characteristics, "Reverb"));
+    ASSERT_TRUE(press(*characteristics, " + "));
+    juce::TextEditor* field = characteristics->GetNewItemEditor();
+    ASSERT_NE(field, nullptr);
+    field->insertTextAtCaret("  Glassy ");
+    ASSERT_TRUE(field->onReturnKey);
+    field->onReturnKey();
+    EXPECT_EQ(characteristics->GetNewItemEditor(), nullptr);
+    // A known name or an empty one adds nothing.
+    for (const char* typed : {"Analog", "   "})
+    {
+        ASSERT_TRUE(press(*characteristics, " + "));
+        characteristics->GetNewItemEditor()->insertTextAtCaret(typed);
+        characteristics->GetNewItemEditor()->onReturnKey();
+    }
+    const auto& shown = characteristics->GetShownItems();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Glassy"), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Analog"), 1);
+    EXPECT_EQ(shown.back(), " + ");
+
+    Type(*mDialog->GetNameEditor(), "Night Pad 3");
+    mDialog->OnOkClicked();
+    ASSERT_EQ(mListener.mSaved.size(), 1u);
+    const auto& saved = mListener.mSaved[0].mCharacteristics;
+    EXPECT_EQ(saved.at("Styles"), std::vector<std::string>{"Dark"});
+    // In the viewer's order: the catalogue's, the typed name before " + ".
+    EXPECT_EQ(saved.at("Characteristics"), (std::vector<std::string>{"Analog", "Reverb", "Glassy"}));
+    // A category the dialog does not show keeps the preset's.
+    EXPECT_EQ(saved.at("Genres"), std::vector<std::string>{"Ambient"});
+
+    // Opened again for a preset without characteristics: nothing chosen, the typed name gone.
+    mDialog->OpenForSave(Identity("Amber Pad", "Core"), &mListener, 0);
+    EXPECT_TRUE(styles->GetSelectedItems().empty());
+    EXPECT_TRUE(characteristics->GetSelectedItems().empty());
+    EXPECT_EQ(std::count(characteristics->GetShownItems().begin(), characteristics->GetShownItems().end(), "Glassy"), 0);
+}
+
+TEST_F(SaveDialog, WithoutEditableCharacteristicsTheViewersOfferNoNewName)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildDialog(false, kViewers, R"(editable-characteristics="0")"));
+    mDialog->OpenForSave(Identity("Night Pad", "Mine", "Atmosphere"), &mListener, 0);
+    const auto& shown = mDialog->GetCharacteristicViewer("Styles")->GetShownItems();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), " + "), 0);
 }
 
 TEST_F(SaveDialog, ADocumentWithoutARequiredPartIsRefusedAndTheArtistIsOptional)

@@ -264,6 +264,9 @@ TEST(PresetArchive, CharacteristicsEncoding)
     const auto decoded = DecodeCharacteristics(";Styles,A|B,ignored;;Genres;");
     EXPECT_EQ(decoded.at("Styles"), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(decoded.at("Genres").empty());
+    // What is written reads back the same, a kind without names too.
+    const std::map<std::string, std::vector<std::string>> written = {{"Genres", {}}, {"Styles", {"A", "B"}}};
+    EXPECT_EQ(DecodeCharacteristics(EncodeCharacteristics(written)), written);
 }
 
 TEST(PresetArchive, ChildrenCarryNoClassInformation)

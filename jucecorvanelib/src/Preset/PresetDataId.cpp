@@ -136,8 +136,9 @@ std::map<std::string, std::vector<std::string>> DecodeCharacteristics(const std:
         if (piece.empty())
             continue;
         const auto parts = Split(piece, ',');
+        // "Kind," is a kind without names, as it is written.
         std::vector<std::string> values;
-        if (parts.size() >= 2)
+        if (parts.size() >= 2 && !parts[1].empty())
             values = Split(parts[1], '|');
         characteristics[parts[0]] = std::move(values);
     }

@@ -3,12 +3,15 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
@@ -22,6 +25,7 @@ namespace
 {
 constexpr InstrumentId kShortNameInstrument = InstrumentId(66);
 constexpr InstrumentId kMultiTitleInstrument = InstrumentId(60);
+constexpr const char* kCharacteristicCategories[] = {"Styles", "Genres", "Characteristics"};
 
 // Leading and trailing ASCII white space off; bytes of 128 and above are never white space.
 std::string Trim(const std::string& inText)
@@ -44,6 +48,10 @@ PresetSavePopup* PresetSavePopup::Create(const rapidxml::xml_node<char>* inNode,
 {
     auto popup = std::make_unique<PresetSavePopup>(inName, ioManager);
     popup->InitFromXML(inNode, inName, ioShared);
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    popup->mEditableCharacteristics =
+        XMLUtils::GetBoolAttribute("editable-characteristics", inNode, style, popup->mEditableCharacteristics,
+                                   ioShared.mDoubleConstants);
     return popup.release();
 }
 
@@ -78,6 +86,10 @@ void PresetSavePopup::InitAfterAllGUILoaded(SShared& ioShared)
     mCancelButton = dynamic_cast<ButtonBase*>(child(" Save Buttons Cancel"));
     mOkButton = dynamic_cast<ButtonBase*>(child(" Save Buttons Ok"));
     mTitle = child(" Toolbar_Save Title");
+    mCharacteristicViewers.clear();
+    for (const char* category : kCharacteristicCategories)
+        if (auto* viewer = dynamic_cast<SmartFilledComponent*>(child((std::string(" Save Viewer Characteristics ") + category).c_str())))
+            mCharacteristicViewers.emplace_back(category, viewer);
     // A selector of the other form is no bank or type selector.
     if (mBankSelector != nullptr && mBankSelector->GetItemType() != BrowserCombobox::ItemType::Banks)
         mBankSelector = nullptr;
@@ -107,6 +119,19 @@ void PresetSavePopup::InitAfterAllGUILoaded(SShared& ioShared)
 std::vector<std::string> PresetSavePopup::GetBankNames()
 {
     return PresetBrowser::RequiredController(mPresetManager).GetBankNames(mPresetManager.IsSoundDesignMode() ? 2 : 1);
+}
+
+std::map<std::string, std::vector<std::string>> PresetSavePopup::GetCharacteristicsCatalogue()
+{
+    return PresetBrowser::RequiredController(mPresetManager).GetCharacteristicsByType();
+}
+
+SmartFilledComponent* PresetSavePopup::GetCharacteristicViewer(const std::string& inCategory) const
+{
+    for (const auto& [category, viewer] : mCharacteristicViewers)
+        if (category == inCategory)
+            return viewer;
+    return nullptr;
 }
 
 void PresetSavePopup::OpenForSave(const PresetDataId& inId, SavePopupListener* inListener, int32_t inPart)
@@ -153,6 +178,25 @@ void PresetSavePopup::OpenForSave(const PresetDataId& inId, SavePopupListener* i
 
     mCommentEditor->SetTextBoxText(inId.mComment);
     mNameEditor->SetTextBoxText(inId.mName);
+
+    if (!mCharacteristicViewers.empty())
+    {
+        const auto catalogue = GetCharacteristicsCatalogue();
+        std::vector<std::string> chosen;
+        for (const auto& [category, names] : inId.mCharacteristics)
+            chosen.insert(chosen.end(), names.begin(), names.end());
+        for (const auto& [category, viewer] : mCharacteristicViewers)
+        {
+            const auto found = catalogue.find(category);
+            if (found == catalogue.end())
+                continue;
+            std::vector<std::string> items = found->second;
+            if (mEditableCharacteristics)
+                items.push_back(SmartFilledComponent::GetAddItemLabel());
+            viewer->SetItems(items);
+            viewer->SelectItems(chosen);
+        }
+    }
     mNameEditor->SetEditing(true);
 }
 
@@ -250,6 +294,10 @@ PresetDataId PresetSavePopup::SaveAs()
         else
             id.mType = "Custom";
     }
+    // The categories the dialog shows are the user's choice; the others stay as the preset had them.
+    for (const auto& [category, viewer] : mCharacteristicViewers)
+        if (viewer->IsChoosing())
+            id.mCharacteristics[category] = viewer->GetSelectedItems();
     return id;
 }
 

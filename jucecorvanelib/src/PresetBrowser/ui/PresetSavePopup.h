@@ -6,8 +6,10 @@
 // suffix): " Save Preset Name Editor", " Save Author Name Editor", " Save Artist Name Editor"
 // (optional), " Save Comment Name Editor" (text boxes), " Save Pack Selector" and " Save Type
 // Selector" (browser comboboxes of the banks and the types), " Save Buttons Cancel" and " Save
-// Buttons Ok" (buttons) and " Toolbar_Save Title" (any component); a child of another class counts
-// as absent. A refusal shows in the view's "MessagePopup"; an overwrite closes the dialog and asks
+// Buttons Ok" (buttons) and " Toolbar_Save Title" (any component), and the optional characteristic
+// viewers " Save Viewer Characteristics Styles", "... Genres" and "... Characteristics" (filter
+// panels the user chooses in; "editable-characteristics", on by default, adds " + " for a new
+// name); a child of another class counts as absent. A refusal shows in the view's "MessagePopup"; an overwrite closes the dialog and asks
 // there (Cancel comes back to the dialog with its entries). Every close tells the listener.
 // Threads: the message thread.
 
@@ -21,6 +23,7 @@ namespace Corvane::JuceCorvaneLib
 
 class BrowserCombobox;
 class ButtonBase;
+class SmartFilledComponent;
 class TextBox;
 
 // The messages base comes before the checks that keep a reference to it.
@@ -57,6 +60,8 @@ public:
     void FocusNameEditor();
     // The banks the dialog may save into (user banks; every bank in sound-design mode).
     std::vector<std::string> GetBankNames();
+    // Every characteristic the dialog offers, by category.
+    std::map<std::string, std::vector<std::string>> GetCharacteristicsCatalogue();
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted) override;
@@ -69,6 +74,9 @@ public:
     BrowserCombobox* GetBankSelector() const { return mBankSelector; }
     BrowserCombobox* GetTypeSelector() const { return mTypeSelector; }
     DeclarativeUI::SmartComponent* GetTitleComponent() const { return mTitle; }
+    // The viewer of a category, null without one.
+    SmartFilledComponent* GetCharacteristicViewer(const std::string& inCategory) const;
+    bool mEditableCharacteristics = true;
 
 private:
     void ShowSaveError(const std::string& inTitle, const std::string& inMessage) override;
@@ -88,6 +96,7 @@ private:
     ButtonBase* mCancelButton = nullptr;
     ButtonBase* mOkButton = nullptr;
     DeclarativeUI::SmartComponent* mTitle = nullptr;
+    std::vector<std::pair<std::string, SmartFilledComponent*>> mCharacteristicViewers;
 };
 
 } // namespace Corvane::JuceCorvaneLib

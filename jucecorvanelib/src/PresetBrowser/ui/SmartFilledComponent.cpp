@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/ResultListStyle.h"
 
 #include <algorithm>
@@ -89,7 +90,9 @@ void SmartFilledComponent::RemoveFromParent()
 
 bool SmartFilledComponent::IsItemSelected(const std::string& inName) const
 {
-    return mModel != nullptr && mModel->mSelection.count(inName) != 0;
+    if (mModel == nullptr)
+        return mChosen.count(inName) != 0;
+    return mModel->mSelection.count(inName) != 0;
 }
 
 bool SmartFilledComponent::IsItemMatching(const std::string& inName) const
@@ -187,7 +190,7 @@ void SmartFilledComponent::ShowFocusedItem()
 bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
 {
     const juce::ModifierKeys mods = inKey.getModifiers();
-    if (mModel == nullptr || mUsesItemComponents || mods.isShiftDown() || mods.isAltDown())
+    if ((mModel == nullptr && !mChoosing) || mUsesItemComponents || mods.isShiftDown() || mods.isAltDown())
         return SmartComponent::keyPressed(inKey);
     const int code = inKey.getKeyCode();
     if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
@@ -344,13 +347,105 @@ bool SmartFilledComponent::ClickItem(int inShownIndex)
 
 bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
 {
-    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || mModel == nullptr || !isEnabled())
+    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || !isEnabled())
         return false;
+    if (mModel == nullptr)
+    {
+        if (!mChoosing)
+            return false;
+        ToggleChosen(inShownIndex);
+        return true;
+    }
     const std::string name = mShown[size_t(inShownIndex)];
     mModel->SelectItem(name, inAdd, true, true);
     mModel->OnItemClicked(true);
     mItemClicked(name);
     return true;
+}
+
+void SmartFilledComponent::SetItems(const std::vector<std::string>& inNames)
+{
+    EndNewItem(false);
+    mChoosing = true;
+    mChosen.clear();
+    setWantsKeyboardFocus(!mUsesItemComponents);
+    FillItems(inNames, false, false);
+}
+
+void SmartFilledComponent::SelectItems(const std::vector<std::string>& inNames)
+{
+    for (const std::string& name : inNames)
+        if (name != kAddItemLabel && std::find(mItems.begin(), mItems.end(), name) != mItems.end())
+            mChosen.insert(name);
+    RefreshAllItems();
+}
+
+std::vector<std::string> SmartFilledComponent::GetSelectedItems() const
+{
+    std::vector<std::string> chosen;
+    for (const std::string& name : mItems)
+        if (mChosen.count(name) != 0 && std::find(chosen.begin(), chosen.end(), name) == chosen.end())
+            chosen.push_back(name);
+    return chosen;
+}
+
+juce::TextEditor* SmartFilledComponent::GetNewItemEditor() const
+{
+    return mNewItemEditor != nullptr && mNewItemEditor->isVisible() ? mNewItemEditor.get() : nullptr;
+}
+
+void SmartFilledComponent::ToggleChosen(int inShownIndex)
+{
+    const std::string name = mShown[size_t(inShownIndex)];
+    if (name == kAddItemLabel)
+    {
+        StartNewItem(inShownIndex);
+        return;
+    }
+    if (mChosen.erase(name) == 0)
+        mChosen.insert(name);
+    repaint();
+    mItemClicked(name);
+}
+
+void SmartFilledComponent::StartNewItem(int inShownIndex)
+{
+    if (mNewItemEditor == nullptr)
+    {
+        mNewItemEditor = std::make_unique<juce::TextEditor>(GetTitle() + " New Item");
+        mNewItemEditor->setInputRestrictions(32, TextBox::kAllowedCharacters);
+        mNewItemEditor->onReturnKey = [this] { EndNewItem(true); };
+        mNewItemEditor->onEscapeKey = [this] { EndNewItem(false); };
+        mNewItemEditor->onFocusLost = [this] { EndNewItem(false); };
+        addChildComponent(mNewItemEditor.get());
+    }
+    juce::TextEditor& editor = *mNewItemEditor;
+    editor.setColour(juce::TextEditor::backgroundColourId, mItemHoverColour);
+    editor.setColour(juce::TextEditor::textColourId, mTextHoverColour);
+    editor.setColour(juce::TextEditor::outlineColourId, mItemActiveColour);
+    editor.setColour(juce::TextEditor::focusedOutlineColourId, mItemActiveColour);
+    editor.setFont(GetDrawable().mText.GetFont());
+    editor.setText({}, false);
+    editor.setBounds(GetItemBounds(inShownIndex));
+    editor.setVisible(true);
+    editor.grabKeyboardFocus();
+}
+
+void SmartFilledComponent::EndNewItem(bool inAdd)
+{
+    if (GetNewItemEditor() == nullptr)
+        return;
+    const std::string typed = mNewItemEditor->getText().trim().toStdString();
+    // Hidden, not destroyed: this may run inside the field's own callback.
+    mNewItemEditor->setVisible(false);
+    if (!inAdd || typed.empty() || std::find(mItems.begin(), mItems.end(), typed) != mItems.end())
+        return;
+    std::vector<std::string> items = mItems;
+    const auto added = std::find(items.begin(), items.end(), std::string(kAddItemLabel));
+    items.insert(added, typed);
+    mChosen.insert(typed);
+    FillItems(items, true, false);
+    grabKeyboardFocus();
 }
 
 void SmartFilledComponent::mouseMove(const juce::MouseEvent& inEvent)

@@ -12,12 +12,17 @@
 // A panel with a filter controller and no item components takes the keys: the arrows move a focus ring from item to item
 // (past the faded ones), Home and End go to the first and the last, Return or Space press the
 // item as a click does (with Command it is added or removed); a click puts the ring there.
+// A panel without a filter controller that SetItems fills is one the user chooses in (the save
+// dialog's characteristics): a press, Return or Space turns an item on or off, and the added item
+// " + " opens a field over itself where a new name is typed (Return adds it, chosen; Escape,
+// leaving the field or an empty or known name adds nothing).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
 
 #include <memory>
+#include <set>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -67,6 +72,20 @@ public:
     void mouseExit(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
     void UpdateLayout() override;
+
+    // ---- choosing, without a filter controller ----
+    // The item that types a new name, last of the items given.
+    static constexpr const char* kAddItemLabel = " + ";
+    static std::string GetAddItemLabel() { return kAddItemLabel; }
+    // The items to choose among, none chosen.
+    void SetItems(const std::vector<std::string>& inNames);
+    // Chooses the listed names among the items (others are left as they are).
+    void SelectItems(const std::vector<std::string>& inNames);
+    // The chosen names in the items' order (never " + ").
+    std::vector<std::string> GetSelectedItems() const;
+    bool IsChoosing() const { return mChoosing; }
+    // The field of a new name while it shows, else null.
+    juce::TextEditor* GetNewItemEditor() const;
 
     // What a press without modifiers on the shown item of that index does; false without it.
     bool ClickItem(int inShownIndex);
@@ -124,6 +143,9 @@ private:
     void ShowFocusedItem();
     // Places a tile over every shown item (made on first need, hidden past the shown items).
     void PlaceItemComponents();
+    void ToggleChosen(int inShownIndex);
+    void StartNewItem(int inShownIndex);
+    void EndNewItem(bool inAdd);
 
     SmartFilledController* mModel = nullptr;
     std::vector<std::string> mItems;
@@ -135,6 +157,9 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mItemClicked;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTiles;
     bool mUsesItemComponents = false;
+    bool mChoosing = false;
+    std::set<std::string> mChosen;
+    std::unique_ptr<juce::TextEditor> mNewItemEditor;
 };
 
 } // namespace Corvane::JuceCorvaneLib
