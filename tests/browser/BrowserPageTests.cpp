@@ -58,15 +58,6 @@ protected:
         const int h = list.GetRowHeight();
         return mView->getLocalPoint(&list, juce::Point<int>(list.getWidth() / 2, inRow * h + h / 2)).toFloat();
     }
-    juce::Point<float> ItemCentre(const std::string& inPanel, const std::string& inItem) const
-    {
-        auto& panel = *dynamic_cast<SmartFilledComponent*>(Find(inPanel));
-        const auto& shown = panel.GetShownItems();
-        const auto found = std::find(shown.begin(), shown.end(), inItem);
-        EXPECT_NE(found, shown.end()) << inItem << " is not shown in " << inPanel;
-        const juce::Rectangle<int> item = panel.GetItemBounds(int(found - shown.begin()));
-        return mView->getLocalPoint(&panel, item.getCentre()).toFloat();
-    }
     std::vector<std::string> SqlNames(const std::string& inCondition) const
     {
         std::vector<std::string> names;

@@ -2,10 +2,14 @@
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Input.h"
 
 #include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Corvane::Test
 {
@@ -103,6 +107,16 @@ std::vector<std::string> BrowserPageTest::RowNames() const
     for (const SBrowserRow& row : mPage->GetPresetList()->mRows)
         names.push_back(row.mTexts[0]);
     return names;
+}
+
+juce::Point<float> BrowserPageTest::ItemCentre(const std::string& inPanel, const std::string& inItem) const
+{
+    auto& panel = *dynamic_cast<SmartFilledComponent*>(Find(inPanel));
+    const auto& shown = panel.GetShownItems();
+    const auto found = std::find(shown.begin(), shown.end(), inItem);
+    EXPECT_NE(found, shown.end()) << inItem << " is not shown in " << inPanel;
+    const juce::Rectangle<int> item = panel.GetItemBounds(int(found - shown.begin()));
+    return mView->getLocalPoint(&panel, item.getCentre()).toFloat();
 }
 
 const std::vector<LibrarySpec>& BrowserPageTest::SmallLibrary()

@@ -61,6 +61,8 @@ protected:
     // The preset names of the list's rows, in order.
     std::vector<std::string> RowNames() const;
     static const std::vector<LibrarySpec>& SmallLibrary();
+    // The centre of a filter panel's shown item, in the view.
+    juce::Point<float> ItemCentre(const std::string& inPanel, const std::string& inItem) const;
     JuceCorvaneLib::PresetBrowser* mPage = nullptr;
 };
 

@@ -154,6 +154,17 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "night glow"}));
     EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
+    // Selected there, its information takes one more style at a press (the first, two a row).
+    const auto styles = [&] {
+        return Sql("SELECT COUNT(*) FROM Preset_Characteristics pc JOIN Characteristics c ON c.key_id = pc.characteristic_key "
+                   "JOIN Characteristics_Types ct ON ct.key_id = c.type_key JOIN Preset_Id p ON p.key_id = pc.preset_key "
+                   "WHERE p.name = 'Night Glow' AND ct.name = 'Styles'");
+    };
+    ASSERT_EQ(styles(), "2");
+    ASSERT_TRUE(ClickAt(RowCentre(0)));
+    const juce::Rectangle<int> infoStyles = PanelBounds("Info Styles Scroll");
+    ASSERT_TRUE(WaitFor([&] { return ClickAt({infoStyles.getX() + 50, infoStyles.getY() + 15}) && styles() == "3"; }, 20s))
+        << styles() << " styles";
     ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
     EXPECT_TRUE(ShowsRows(kShownRows)) << ShownRows() << " rows after clearing the search";
     // A press beside the list first: the search's suggestions, when they show, take the first press

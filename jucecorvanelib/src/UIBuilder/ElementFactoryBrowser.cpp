@@ -49,7 +49,9 @@ DeclarativeUI::SmartComponent* CreateResultList(const ElementContext& inContext)
 
 DeclarativeUI::SmartComponent* CreateInfoViewer(const ElementContext& inContext)
 {
-    return new PresetInfoViewer(inContext.mTitle, RequiredController(inContext));
+    auto viewer = std::make_unique<PresetInfoViewer>(inContext.mTitle, RequiredController(inContext));
+    viewer->mEditableCharacteristics = SmartFilledComponent::ReadEditableCharacteristics(&inContext.mNode, inContext.mShared);
+    return viewer.release();
 }
 
 DeclarativeUI::SmartComponent* CreateBrowserCombobox(const ElementContext& inContext)

@@ -10,8 +10,9 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <algorithm>
-#include <optional>
 #include <iterator>
+#include <optional>
+#include <set>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -24,6 +25,7 @@ constexpr int kInfoNameLength = 32;
 constexpr int kInfoDesignerLength = 21;
 constexpr int kInfoCommentLength = 250;
 constexpr int32_t kInfoPopup = 6;
+const char* const kCharacteristicKinds[] = {"Styles", "Genres", "Characteristics"};
 
 std::string TypeText(const PresetDataId& inId)
 {
@@ -64,7 +66,113 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox})
         if (box != nullptr)
             box->AddListener(this);
+    mCharacteristicSets.clear();
+    for (const char* kind : kCharacteristicKinds)
+        if (auto* set = dynamic_cast<SmartFilledComponent*>(FindChild(std::string("Characteristics Set ") + kind, true)))
+        {
+            mCharacteristicSets.emplace_back(kind, set);
+            set->SetChoiceListener([this, kind = std::string(kind)](const std::string& inName, bool inChosen) {
+                OnCharacteristicChosen(kind, inName, inChosen);
+            });
+        }
+    if (mCharacteristics != nullptr)
+        mCharacteristics->SetChoiceListener(
+            [this](const std::string& inName, bool inChosen) { OnCharacteristicChosen({}, inName, inChosen); });
+    if (!mCharacteristicSets.empty())
+        mCatalogue = mController.GetCharacteristicsByType();
     ShowSelectedPreset();
+}
+
+SmartFilledComponent* PresetInfoViewer::GetCharacteristicSet(const std::string& inKind) const
+{
+    for (const auto& [kind, set] : mCharacteristicSets)
+        if (kind == inKind)
+            return set;
+    return nullptr;
+}
+
+void PresetInfoViewer::ShowCharacteristics(const CharacteristicNames& inShown)
+{
+    std::vector<std::string> names;
+    for (const auto& [kind, list] : inShown)
+        names.insert(names.end(), list.begin(), list.end());
+    std::stable_sort(names.begin(), names.end(), [](const std::string& inLeft, const std::string& inRight) {
+        return juce::String::fromUTF8(inLeft.c_str()).compareIgnoreCase(juce::String::fromUTF8(inRight.c_str())) < 0;
+    });
+    if (mCharacteristics != nullptr)
+    {
+        mCharacteristics->SetItems(names);
+        mCharacteristics->SelectItems(names);
+        mCharacteristics->setEnabled(mEditable);
+    }
+    for (const auto& [kind, set] : mCharacteristicSets)
+    {
+        // Nothing selected: nothing to choose.
+        const auto offered = mCatalogue.find(kind);
+        std::vector<std::string> items =
+            offered != mCatalogue.end() && !mShown.empty() ? offered->second : std::vector<std::string>();
+        if (mEditable && mEditableCharacteristics)
+            items.push_back(SmartFilledComponent::GetAddItemLabel());
+        set->SetItems(items);
+        if (const auto own = inShown.find(kind); own != inShown.end())
+            set->SelectItems(own->second);
+        set->setEnabled(mEditable);
+    }
+}
+
+void PresetInfoViewer::OnCharacteristicChosen(const std::string& inKind, const std::string& inName, bool inChosen)
+{
+    if (mBusy)
+        return;
+    // Taken away in the list: no set keeps it.
+    if (inKind.empty())
+        for (const auto& [kind, set] : mCharacteristicSets)
+            set->SetItemChosen(inName, false);
+    mChoice = Choice{inKind, inName, inChosen};
+    SaveChanges();
+}
+
+bool PresetInfoViewer::SaveCharacteristics()
+{
+    if (!mChoice)
+        return false;
+    const Choice choice = *mChoice;
+    mChoice.reset();
+    // One preset: its characteristics with the change; several: each gains or loses the name.
+    CharacteristicNames edited;
+    if (mShown.size() == 1)
+        edited = mShown.front().id.mCharacteristics;
+    CharacteristicChoices choices;
+    const auto change = [&](const std::string& inKind) {
+        std::vector<std::string>& names = edited[inKind];
+        names.erase(std::remove(names.begin(), names.end(), choice.name), names.end());
+        if (choice.chosen)
+            names.push_back(choice.name);
+        choices[inKind].emplace_back(choice.name, choice.chosen);
+    };
+    if (!choice.kind.empty())
+        change(choice.kind);
+    else
+    {
+        std::set<std::string> kinds;
+        for (const auto& [kind, names] : edited)
+            kinds.insert(kind);
+        for (const auto& [kind, names] : mCatalogue)
+            kinds.insert(kind);
+        for (const auto& [kind, set] : mCharacteristicSets)
+            kinds.insert(kind);
+        for (const std::string& kind : kinds)
+            change(kind);
+    }
+    for (auto entry = edited.begin(); entry != edited.end();)
+        entry = entry->second.empty() ? edited.erase(entry) : std::next(entry);
+    mInfoSource.LoadSelection(mController.GetModel().mSelectedRows);
+    mInfoSource.SaveCharacteristics(edited, choices);
+    if (!mCharacteristicSets.empty())
+        mCatalogue = mController.GetCharacteristicsByType();
+    if (mShown.size() == 1)
+        mShown.front().id.mCharacteristics = edited;
+    return true;
 }
 
 void PresetInfoViewer::SetField(const std::string& inChild, const std::string& inText)
@@ -161,25 +269,23 @@ void PresetInfoViewer::ShowSelectedPreset()
                            common([](const PresetDataId& inId) { return inId.mComment; }),
                            common([](const PresetDataId& inId) { return TypeText(inId); }),
                            common([](const PresetDataId& inId) { return inId.mBank; })};
-    std::vector<std::string> shared;
+    CharacteristicNames shared;
     if (mShown.size() > 1)
         ReadSharedInfo(texts, shared);
     else if (!mShown.empty())
-        for (const auto& [kind, names] : mShown.front().id.mCharacteristics)
-            shared.insert(shared.end(), names.begin(), names.end());
+        shared = mShown.front().id.mCharacteristics;
     for (size_t index = 0; index < std::size(kFields); ++index)
         SetField(kFields[index], texts[index]);
     const auto unmixed = [](const std::string& inText) { return inText == kMultipleSelection ? std::string() : inText; };
     mShownName = unmixed(texts[0]);
     mShownDesigner = unmixed(texts[1]);
     mShownComment = unmixed(texts[2]);
-    if (mCharacteristics != nullptr)
-        mCharacteristics->FillItems(shared, false, false);
+    ShowCharacteristics(shared);
     mBusy = busy;
     repaint();
 }
 
-void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], std::vector<std::string>& outCharacteristics)
+void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], CharacteristicNames& outCharacteristics)
 {
     mInfoSource.LoadSelection(mController.GetModel().mSelectedRows);
     const PresetInfoRecord& info = mInfoSource.GetInfo();
@@ -215,8 +321,7 @@ void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], std::vector<st
                             names.end());
             }
     }
-    for (const auto& [kind, names] : everywhere)
-        outCharacteristics.insert(outCharacteristics.end(), names.begin(), names.end());
+    outCharacteristics = std::move(everywhere);
 }
 
 void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted)
@@ -244,7 +349,10 @@ void PresetInfoViewer::ShowRefusal(const std::string& inMessage)
 bool PresetInfoViewer::SaveChanges()
 {
     if (mBusy || !mEditable || mShown.empty() || mController.GetBrowserView() == nullptr)
+    {
+        mChoice.reset();
         return false;
+    }
     const bool one = mShown.size() == 1;
     std::string name = mNameBox != nullptr ? TrimmedField(mNameBox->GetEntryText()) : mShownName;
     // The modified mark some views add is no part of the name.
@@ -253,7 +361,7 @@ bool PresetInfoViewer::SaveChanges()
     const std::string designer = mDesignerBox != nullptr ? TrimmedField(mDesignerBox->GetEntryText()) : mShownDesigner;
     const std::string comment = mCommentBox != nullptr ? mCommentBox->GetEntryText() : mShownComment;
     const bool renamed = one && name != mShownName;
-    if (!renamed && designer == mShownDesigner && comment == mShownComment)
+    if (!renamed && designer == mShownDesigner && comment == mShownComment && !mChoice)
         return false;
 
     const PresetDataId& first = mShown.front().id;
@@ -271,6 +379,7 @@ bool PresetInfoViewer::SaveChanges()
         std::string message;
         if (!mController.CheckPresetEdit(edited, previous, message))
         {
+            mChoice.reset();
             ShowRefusal(message);
             ShowSelectedPreset();
             return false;
@@ -298,11 +407,13 @@ bool PresetInfoViewer::SaveChanges()
     mBusy = true;
     bool written = true;
     std::string failure;
+    // The database takes the characteristics first; each file then takes them from there.
+    const bool characteristics = SaveCharacteristics();
     for (const std::string& key : previous.keyIds)
     {
         try
         {
-            written = mController.EditPresetInfo(edited, key, false) && written;
+            written = mController.EditPresetInfo(edited, key, characteristics) && written;
         }
         catch (const std::exception& error)
         {
@@ -324,6 +435,8 @@ bool PresetInfoViewer::SaveChanges()
             current->mSoundDesigner = designer;
         if (one || !comment.empty())
             current->mComment = comment;
+        if (one && characteristics)
+            current->mCharacteristics = mShown.front().id.mCharacteristics;
         manager->SetCurrentPresetId(*current, current->mInstrument);
         manager->NotifyCurrentPresetChanged();
     }

@@ -12,6 +12,12 @@
 // refuses (a name taken, a name no file may have) is told in the view's "MessagePopup" under
 // "Operation canceled" and the fields show the presets again. Factory presets are shown, not
 // edited, outside the sound designer's mode.
+// Of an editable selection the characteristics are chosen: the sets "Characteristics Set Styles",
+// "Characteristics Set Genres" and "Characteristics Set Characteristics" offer every name of their
+// kind (" + " last types a new one, unless "editable-characteristics" is off) with the shown
+// presets' own on, and "preset_viewer_characteristics" lists those; a press in a set turns a name on
+// or off, a press in the list takes it away, and the presets' files and rows take the change at
+// once (of several presets, each gains or loses that name and keeps its others).
 // The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
 // files and database rows); a selection holding a factory preset is refused there (in the sound
 // designer's mode too they may go).
@@ -22,6 +28,8 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
+
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -59,6 +67,11 @@ public:
     // browser is closed, nothing selected or no message popup.
     void DeletePreset();
 
+    // The set of a kind of characteristics, null without one.
+    SmartFilledComponent* GetCharacteristicSet(const std::string& inKind) const;
+    SmartFilledComponent* GetCharacteristicsList() const { return mCharacteristics; }
+    bool mEditableCharacteristics = true;
+
     // ISmartComponentListener: the end of an edit in a text field.
     void onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted) override;
 
@@ -71,7 +84,12 @@ private:
     };
     std::vector<Shown> ReadSelection() const;
     // The field texts and characteristics several presets share, from the database.
-    void ReadSharedInfo(std::string (&outTexts)[5], std::vector<std::string>& outCharacteristics);
+    void ReadSharedInfo(std::string (&outTexts)[5], CharacteristicNames& outCharacteristics);
+    void ShowCharacteristics(const CharacteristicNames& inShown);
+    // A name turned on or off in a set (inKind) or taken away in the list (inKind empty).
+    void OnCharacteristicChosen(const std::string& inKind, const std::string& inName, bool inChosen);
+    // Writes the chosen characteristics; false when there was nothing to write.
+    bool SaveCharacteristics();
     void SetField(const std::string& inChild, const std::string& inText);
     void EnableEditing(bool inEditable, bool inOnePreset);
     void ShowRefusal(const std::string& inMessage);
@@ -86,6 +104,15 @@ private:
     std::vector<Shown> mShown;
     std::string mShownName, mShownDesigner, mShownComment;
     bool mEditable = false;
+    std::vector<std::pair<std::string, SmartFilledComponent*>> mCharacteristicSets;
+    CharacteristicNames mCatalogue;
+    // The name last turned on or off, of which kind (none: taken away in the list), until written.
+    struct Choice
+    {
+        std::string kind, name;
+        bool chosen = false;
+    };
+    std::optional<Choice> mChoice;
     // Set while the viewer fills its fields or writes the presets, whose echoes it ignores.
     bool mBusy = false;
 };

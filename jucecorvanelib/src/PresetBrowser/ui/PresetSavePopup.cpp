@@ -3,7 +3,6 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
@@ -11,7 +10,6 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
@@ -48,10 +46,7 @@ PresetSavePopup* PresetSavePopup::Create(const rapidxml::xml_node<char>* inNode,
 {
     auto popup = std::make_unique<PresetSavePopup>(inName, ioManager);
     popup->InitFromXML(inNode, inName, ioShared);
-    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
-    popup->mEditableCharacteristics =
-        XMLUtils::GetBoolAttribute("editable-characteristics", inNode, style, popup->mEditableCharacteristics,
-                                   ioShared.mDoubleConstants);
+    popup->mEditableCharacteristics = SmartFilledComponent::ReadEditableCharacteristics(inNode, ioShared);
     return popup.release();
 }
 

@@ -318,7 +318,8 @@ int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
 void SmartFilledComponent::FitHeightToItems()
 {
     const int rows = std::max(1, int((mShown.size() + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow)));
-    const int height = GetItemBounds(rows - 1).getBottom() + int(float(mPadding) * GetScale());
+    // The first item of the last row (the bounds take an item's index, not a row's).
+    const int height = GetItemBounds((rows - 1) * mElementsPerRow).getBottom() + int(float(mPadding) * GetScale());
     if (height != getHeight() && getWidth() > 0)
         setSize(getWidth(), height);
 }
@@ -363,6 +364,12 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
     return true;
 }
 
+bool SmartFilledComponent::ReadEditableCharacteristics(const rapidxml::xml_node<char>* inNode, SShared& ioShared)
+{
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    return XMLUtils::GetBoolAttribute("editable-characteristics", inNode, style, true, ioShared.mDoubleConstants);
+}
+
 void SmartFilledComponent::SetItems(const std::vector<std::string>& inNames)
 {
     EndNewItem(false);
@@ -402,10 +409,22 @@ void SmartFilledComponent::ToggleChosen(int inShownIndex)
         StartNewItem(inShownIndex);
         return;
     }
-    if (mChosen.erase(name) == 0)
+    const bool chosen = mChosen.erase(name) == 0;
+    if (chosen)
         mChosen.insert(name);
     repaint();
     mItemClicked(name);
+    if (mChoiceListener)
+        mChoiceListener(name, chosen);
+}
+
+void SmartFilledComponent::SetItemChosen(const std::string& inName, bool inChosen)
+{
+    if (!inChosen)
+        mChosen.erase(inName);
+    else if (inName != kAddItemLabel && std::find(mItems.begin(), mItems.end(), inName) != mItems.end())
+        mChosen.insert(inName);
+    RefreshAllItems();
 }
 
 void SmartFilledComponent::StartNewItem(int inShownIndex)
@@ -446,6 +465,8 @@ void SmartFilledComponent::EndNewItem(bool inAdd)
     mChosen.insert(typed);
     FillItems(items, true, false);
     grabKeyboardFocus();
+    if (mChoiceListener)
+        mChoiceListener(typed, true);
 }
 
 void SmartFilledComponent::mouseMove(const juce::MouseEvent& inEvent)

@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -77,12 +78,19 @@ public:
     // The item that types a new name, last of the items given.
     static constexpr const char* kAddItemLabel = " + ";
     static std::string GetAddItemLabel() { return kAddItemLabel; }
+    // The "editable-characteristics" flag of an element holding characteristic viewers (on when
+    // absent): whether they offer " + ".
+    static bool ReadEditableCharacteristics(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
     // The items to choose among, none chosen.
     void SetItems(const std::vector<std::string>& inNames);
     // Chooses the listed names among the items (others are left as they are).
     void SelectItems(const std::vector<std::string>& inNames);
     // The chosen names in the items' order (never " + ").
     std::vector<std::string> GetSelectedItems() const;
+    // Chooses one name among the items, or leaves it.
+    void SetItemChosen(const std::string& inName, bool inChosen);
+    // Told of every name the user turns on or off (a typed new name: on); not of SelectItems.
+    void SetChoiceListener(std::function<void(const std::string&, bool)> inListener) { mChoiceListener = std::move(inListener); }
     bool IsChoosing() const { return mChoosing; }
     // The field of a new name while it shows, else null.
     juce::TextEditor* GetNewItemEditor() const;
@@ -160,6 +168,7 @@ private:
     bool mChoosing = false;
     std::set<std::string> mChosen;
     std::unique_ptr<juce::TextEditor> mNewItemEditor;
+    std::function<void(const std::string&, bool)> mChoiceListener;
 };
 
 } // namespace Corvane::JuceCorvaneLib
