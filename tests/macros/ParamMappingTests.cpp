@@ -422,6 +422,39 @@ TEST_F(Fixture, AMacroIsNoTargetOfItsOwnAndItsSteppedDestinationIsToldApart)
     EXPECT_EQ(mManager.GetCurrentAssignTarget(), kNoMapping);
 }
 
+// What the macro families hold, for the controller's questions: the edited macro's family, and
+// whether any macro drives a parameter, or an internal one (its id has bit 31 set).
+TEST_F(Fixture, MacroFamilyQueriesFollowTheEditedMacroAndTheStoredTargets)
+{
+    EXPECT_FALSE(mManager.AnyMacroSlotMapped());
+    EXPECT_FALSE(mManager.AnyMacroSlotMappedToInternal());
+    Map(2, Host::kLevel, Host::kSecondMacro);
+    EXPECT_TRUE(mManager.AnyMacroSlotMapped());
+    EXPECT_FALSE(mManager.AnyMacroSlotMappedToInternal());
+    // "Macro Edited" of two macros: 0 selects Macro 1, 0.99 and 1 select Macro 2.
+    const std::pair<float, int32_t> cases[] = {{0.0f, kNoMapping}, {0.99f, int32_t(Host::kLevel)}, {1.0f, int32_t(Host::kLevel)}};
+    for (const auto& [edited, second] : cases)
+    {
+        SCOPED_TRACE(edited);
+        mHost.Change(11, mHost.Id("Macro Edited"), edited);
+        MappingFamily family;
+        ASSERT_TRUE(mManager.CopySelectedMacroFamily(family));
+        ASSERT_EQ(family.mTargets.size(), size_t(kSlots));
+        EXPECT_EQ(family.mTargets[1], second);
+        MappingFamily ofEditedSlot;
+        ASSERT_TRUE(mManager.CopySelectedMacroFamilyOfEditedSlot(ofEditedSlot));
+        EXPECT_EQ(ofEditedSlot.mTargets, family.mTargets);
+    }
+    mHost.SetStored(mHost.SlotParam("Mapped", 3), int32_t(0x80000002u));
+    EXPECT_TRUE(mManager.AnyMacroSlotMappedToInternal());
+
+    std::vector<int32_t> handled;
+    EXPECT_FALSE(ParamMappingMgr::AddUniqueId(handled, 7));
+    EXPECT_TRUE(ParamMappingMgr::AddUniqueId(handled, 7));
+    EXPECT_FALSE(ParamMappingMgr::AddUniqueId(handled, 8));
+    EXPECT_EQ(handled, (std::vector<int32_t>{7, 8}));
+}
+
 // A destination's selector as the manager sees it: what it was told, in order.
 struct RecordingSelector : IParamSelectorLabel
 {

@@ -65,9 +65,8 @@ void ParamMappingMgr::MarkMacroDestinations()
     mark(kNoMapping, 0);
     if (!mMapAssignModeOn)
         return;
-    const auto family = mSlots[0].mFamilies.find(MacroFamilyName(GetEditedMacro() + 1));
-    if (family != mSlots[0].mFamilies.end())
-        for (int32_t target : family->second.mTargets)
+    if (const MappingFamily* family = FindMacroFamily(mSlots[0], GetEditedMacro()))
+        for (int32_t target : family->mTargets)
             if (target != kNoMapping)
                 mark(target, 1);
 }
@@ -78,10 +77,15 @@ void ParamMappingMgr::SetAssignMode(bool inOn)
         Write(kOriginPropagate, mAssignModeParam, inOn ? 1.0f : 0.0f);
 }
 
-size_t ParamMappingMgr::GetEditedMacro() const
+size_t ParamMappingMgr::GetEditedMacroSteps() const
 {
     const ParamDescriptor* descriptor = mEditedMacroParam != kNoMapping ? mHost.GetDescriptor(uint32_t(mEditedMacroParam)) : nullptr;
-    const int32_t steps = descriptor != nullptr && descriptor->mItemList != nullptr ? int32_t(descriptor->mItemList->mTexts.size()) : 0;
+    return descriptor != nullptr && descriptor->mItemList != nullptr ? descriptor->mItemList->mTexts.size() : 0;
+}
+
+size_t ParamMappingMgr::GetEditedMacro() const
+{
+    const int32_t steps = int32_t(GetEditedMacroSteps());
     if (steps <= 0)
         return 0;
     return size_t(std::clamp(int32_t(ReadFloat(mEditedMacroParam) * float(steps)), 0, steps - 1));
@@ -101,8 +105,7 @@ std::optional<size_t> ParamMappingMgr::GetMacroIndex(uint32_t inSource) const
 
 void ParamMappingMgr::SelectEditedMacro(size_t inMacro)
 {
-    const ParamDescriptor* descriptor = mEditedMacroParam != kNoMapping ? mHost.GetDescriptor(uint32_t(mEditedMacroParam)) : nullptr;
-    const size_t steps = descriptor != nullptr && descriptor->mItemList != nullptr ? descriptor->mItemList->mTexts.size() : 0;
+    const size_t steps = GetEditedMacroSteps();
     if (steps > 0)
         Write(kOriginGesture, mEditedMacroParam, steps > 1 ? float(inMacro) / float(steps - 1) : 0.0f);
 }

@@ -1,5 +1,5 @@
 // The instrument's macros made again on request: slot 0's macros taken from the parts' hardware
-// controls, and a slot's stored mappings brought back into force.
+// controls, and a slot's stored mappings brought back into force; what the macro families hold.
 
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace Corvane::VodizivUdo
 {
@@ -41,10 +42,10 @@ int32_t ParamMappingMgr::FindHardwareMappedTarget(size_t inMacro, uint32_t inPar
 
 bool ParamMappingMgr::AssignToMacro(size_t inMacro, int32_t inTarget)
 {
-    const auto family = mSlots[0].mFamilies.find(MacroFamilyName(inMacro + 1));
-    if (inTarget == kNoMapping || family == mSlots[0].mFamilies.end() || family->second.mSources.empty())
+    const MappingFamily* family = FindMacroFamily(mSlots[0], inMacro);
+    if (inTarget == kNoMapping || family == nullptr || family->mSources.empty())
         return false;
-    const std::vector<int32_t>& targets = family->second.mTargets;
+    const std::vector<int32_t>& targets = family->mTargets;
     if (std::find(targets.begin(), targets.end(), inTarget) != targets.end())
         return false;
     // The free slots after the last used one; none when the last one is used.
@@ -53,7 +54,7 @@ bool ParamMappingMgr::AssignToMacro(size_t inMacro, int32_t inTarget)
         --free;
     if (free == targets.size())
         return false;
-    SetMappedParameterModel(uint32_t(family->second.mSources[0]), inTarget, int32_t(free));
+    SetMappedParameterModel(uint32_t(family->mSources[0]), inTarget, int32_t(free));
     return true;
 }
 
@@ -75,10 +76,8 @@ bool ParamMappingMgr::GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inS
     const size_t end = inSingle ? first + 1 : count;
     for (size_t k = first; k < end; ++k)
     {
-        const auto family = main.mFamilies.find(MacroFamilyName(k + 1));
-        const bool empty = family == main.mFamilies.end() ||
-                           std::all_of(family->second.mSlotParams.begin(), family->second.mSlotParams.end(),
-                                       [this](int32_t inParam) { return ReadStoredId(inParam) == kNoMapping; });
+        const MappingFamily* family = FindMacroFamily(main, k);
+        const bool empty = family == nullptr || !AnySlotHolds(*family, [](int32_t inStored) { return inStored != kNoMapping; });
         if (empty || inPart == 1)
         {
             AssignToMacro(k, FindHardwareMappedTarget(k, 1));
@@ -111,6 +110,71 @@ void ParamMappingMgr::ReloadSlotMacros(uint32_t inSlot, uint64_t /*inIndex*/, bo
     mCurrentSlot = current;
     mReloading = false;
     TellPanel();
+}
+
+const MappingFamily* ParamMappingMgr::FindMacroFamily(const SlotRecord& inRecord, size_t inMacro)
+{
+    const auto family = inRecord.mFamilies.find(MacroFamilyName(inMacro + 1));
+    return family != inRecord.mFamilies.end() ? &family->second : nullptr;
+}
+
+bool ParamMappingMgr::CopySelectedMacroFamily(MappingFamily& outFamily) const
+{
+    return CopyEditedMacroFamilyOf(0, outFamily);
+}
+
+bool ParamMappingMgr::CopySelectedMacroFamilyOfEditedSlot(MappingFamily& outFamily) const
+{
+    return CopyEditedMacroFamilyOf(mEditedSlot, outFamily);
+}
+
+bool ParamMappingMgr::CopyEditedMacroFamilyOf(uint32_t inSlot, MappingFamily& outFamily) const
+{
+    // Without "Macro Edited" no macro is selected.
+    if (inSlot >= kSlotCount || mEditedMacroParam == kNoMapping)
+        return false;
+    const MappingFamily* family = FindMacroFamily(mSlots[inSlot], GetEditedMacro());
+    if (family == nullptr)
+        return false;
+    outFamily = *family;
+    return true;
+}
+
+bool ParamMappingMgr::AnySlotHolds(const MappingFamily& inFamily, const std::function<bool(int32_t)>& inTest) const
+{
+    return std::any_of(inFamily.mSlotParams.begin(), inFamily.mSlotParams.end(),
+                       [&](int32_t inParam) { return inTest(ReadStoredId(inParam)); });
+}
+
+bool ParamMappingMgr::AnyMacroOfEditedSlotHolds(const std::function<bool(int32_t)>& inTest) const
+{
+    if (mEditedSlot >= kSlotCount)
+        return false;
+    const SlotRecord& record = mSlots[mEditedSlot];
+    const size_t macros = std::min(GetEditedMacroSteps(), record.mMacroParams.size());
+    for (size_t k = 0; k < macros; ++k)
+        if (const MappingFamily* family = FindMacroFamily(record, k); family != nullptr && AnySlotHolds(*family, inTest))
+            return true;
+    return false;
+}
+
+bool ParamMappingMgr::AnyMacroSlotMapped() const
+{
+    return AnyMacroOfEditedSlotHolds([](int32_t inStored) { return inStored != kNoMapping; });
+}
+
+bool ParamMappingMgr::AnyMacroSlotMappedToInternal() const
+{
+    // An internal parameter's id has bit 31 set: below -1 as a signed number.
+    return AnyMacroOfEditedSlotHolds([](int32_t inStored) { return inStored < kNoMapping; });
+}
+
+bool ParamMappingMgr::AddUniqueId(std::vector<int32_t>& ioIds, int32_t inId)
+{
+    if (std::find(ioIds.begin(), ioIds.end(), inId) != ioIds.end())
+        return true;
+    ioIds.push_back(inId);
+    return false;
 }
 
 } // namespace Corvane::VodizivUdo

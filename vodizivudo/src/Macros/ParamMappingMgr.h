@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,6 +78,17 @@ public:
     bool ConsumeMappingChanged() { return mMappingChanged.exchange(false); }
 
     // --- Queries ---
+    // The family of a record's macro k (from 0); null when it has none.
+    static const MappingFamily* FindMacroFamily(const SlotRecord& inRecord, size_t inMacro);
+    // A copy of the edited macro's family ("Macro Edited") of slot 0, or of the edited slot;
+    // false without "Macro Edited" or without such a family.
+    bool CopySelectedMacroFamily(MappingFamily& outFamily) const;
+    bool CopySelectedMacroFamilyOfEditedSlot(MappingFamily& outFamily) const;
+    // Whether a macro of the edited slot drives a parameter, or an internal one.
+    bool AnyMacroSlotMapped() const;
+    bool AnyMacroSlotMappedToInternal() const;
+    // Adds the id unless the list holds it; true when it did already.
+    static bool AddUniqueId(std::vector<int32_t>& ioIds, int32_t inId);
     // The n-th target of a source (absolute id); false when the slot is empty.
     bool FindTargetAt(uint32_t inSource, size_t inIndex, int32_t& outTarget) const;
     // The only target of a source with one mapping slot.
@@ -211,6 +223,12 @@ private:
     using FamilyType = std::pair<int32_t, int32_t>;   // family type, destination slot
 
     float ReadFloat(int32_t inId) const;
+    // The number of macros "Macro Edited" chooses from (0 without it).
+    size_t GetEditedMacroSteps() const;
+    bool CopyEditedMacroFamilyOf(uint32_t inSlot, MappingFamily& outFamily) const;
+    // Whether a stored target of the family's slots passes the test.
+    bool AnySlotHolds(const MappingFamily& inFamily, const std::function<bool(int32_t)>& inTest) const;
+    bool AnyMacroOfEditedSlotHolds(const std::function<bool(int32_t)>& inTest) const;
     int32_t ReadStoredId(int32_t inId) const;
     void Write(int32_t inOrigin, int32_t inId, float inValue);
     void WriteStoredId(int32_t inId, int32_t inValue);

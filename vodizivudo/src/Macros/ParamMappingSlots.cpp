@@ -198,11 +198,11 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t inSource, int32_t inTarge
             for (uint32_t r = 0; r < kSlotCount; ++r)
                 for (size_t m = 0; m < mSlots[r].mMacroParams.size(); ++m)
                 {
-                    const auto family = mSlots[r].mFamilies.find(MacroFamilyName(m + 1));
-                    if (family == mSlots[r].mFamilies.end())
+                    const MappingFamily* family = FindMacroFamily(mSlots[r], m);
+                    if (family == nullptr)
                         continue;
-                    const std::vector<int32_t> targets = family->second.mTargets;
-                    const std::vector<int32_t> sources = family->second.mSources;
+                    const std::vector<int32_t> targets = family->mTargets;
+                    const std::vector<int32_t> sources = family->mSources;
                     size_t seen = 0;
                     for (size_t i = 0; i < targets.size(); ++i)
                     {
