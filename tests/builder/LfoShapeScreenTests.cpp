@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -125,6 +126,28 @@ TEST_F(LfoScreens, TheCycleFollowsShapeSymmetryAndPhase)
     Screen().setSize(40, 60);
     EXPECT_EQ(Screen().GetCurve().size(), 40u);
     EXPECT_NEAR(Screen().GetCurve()[20], 1.0f, 1e-6f);
+}
+
+TEST_F(LfoScreens, TheFadeOverlayShowsByItsSlotsAndFollowsTheFade)
+{
+    ASSERT_TRUE(BuildScreen({"Shape", "Fade"}, R"(fade-color="40FFFFFF")")) << mBuilder->GetLastError();
+    const auto call = [&](const char* inSlot) {
+        const auto* slot = Screen().FindSlot(inSlot);
+        ASSERT_NE(slot, nullptr) << inSlot;
+        boost::any_cast<std::function<void()>>(slot->value)();
+    };
+    EXPECT_FALSE(Screen().FadeOverlay().has_value());
+    call("DisplayFadeCurve");
+    Set("L", 1, 0.25f);
+    ASSERT_TRUE(Screen().FadeOverlay().has_value());
+    // A ramp from the bottom left corner to a quarter of the top edge; the rest of the screen.
+    const juce::Path overlay = *Screen().FadeOverlay();
+    EXPECT_FALSE(overlay.contains(10.0f, 30.0f));
+    EXPECT_TRUE(overlay.contains(20.0f, 30.0f));
+    EXPECT_TRUE(overlay.contains(90.0f, 5.0f));
+    EXPECT_EQ(overlay.getBounds(), juce::Rectangle<float>(0.0f, 0.0f, 100.0f, 60.0f));
+    call("HideFadeCurve");
+    EXPECT_FALSE(Screen().FadeOverlay().has_value());
 }
 
 TEST_F(LfoScreens, Picture)

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/stlutils/StringUtils.h"
+#include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -60,11 +61,19 @@ LfoShapeScreen::LfoShapeScreen(const std::string& inName, DeclarativeUI::IParame
         for (size_t role = 0; role < kRoleCount; ++role)
             if (inTitles[i] == kRoleNames[role])
                 mRoleIds[role] = inParamIds[i];
+    const auto showFade = [this](bool inShown) {
+        mFadeShown = inShown;
+        repaint();
+    };
+    RegisterSlot<void()>("DisplayFadeCurve", DeclarativeUI::SignatureIndexOf<void()>, [showFade] { showFade(true); });
+    RegisterSlot<void()>("HideFadeCurve", DeclarativeUI::SignatureIndexOf<void()>, [showFade] { showFade(false); });
 }
 
 void LfoShapeScreen::InitSpecificFromXML(const Node* inNode, const Node* inStyle, SShared& ioShared)
 {
     mUnipolar = XMLUtils::GetBoolAttribute("unipolar", inNode, inStyle, false, ioShared.mDoubleConstants);
+    if (const auto colour = AColour::GetOptionalColourAttribute("fade-color", inNode, inStyle, ioShared))
+        mFadeColour = *colour;
     if (XMLUtils::FindAttribute("waveforms", inNode, inStyle) == nullptr)
         return;
     std::vector<std::string> names;
@@ -118,6 +127,12 @@ void LfoShapeScreen::ParameterValueChanged(int32_t /*inParamId*/)
     const float symmetry = mRoleIds[kSymmetry] == kNoParam ? mSymmetry : ValueOf(kSymmetry);
     const float phase = mRoleIds[kPhase] == kNoParam ? mPhase : ValueOf(kPhase);
     const bool unipolar = mRoleIds[kUnipolar] == kNoParam ? mUnipolar : ValueOf(kUnipolar) > 0.0f;
+    if (const float fade = mRoleIds[kFade] == kNoParam ? mFade : ValueOf(kFade); fade != mFade)
+    {
+        mFade = fade;
+        if (mFadeShown)
+            repaint();
+    }
     if (shape == mShapePosition && symmetry == mSymmetry && phase == mPhase && unipolar == mUnipolar)
         return;
     mShapePosition = shape;
@@ -173,6 +188,16 @@ void LfoShapeScreen::RebuildCurve()
     }
 }
 
+std::optional<juce::Path> LfoShapeScreen::FadeOverlay() const
+{
+    if (!mFadeShown)
+        return std::nullopt;
+    const float w = float(getWidth()), h = float(getHeight());
+    juce::Path overlay;
+    overlay.addQuadrilateral(0.0f, h, std::clamp(mFade, 0.0f, 1.0f) * w, 0.0f, w, 0.0f, w, h);
+    return overlay;
+}
+
 void LfoShapeScreen::PaintContent(juce::Graphics& g)
 {
     ADrawable& drawable = *GetCurrentDrawable();
@@ -208,6 +233,11 @@ void LfoShapeScreen::PaintContent(juce::Graphics& g)
     g.fillPath(fill);
     g.setColour(colour);
     g.strokePath(curve, juce::PathStrokeType(2.0f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    if (const auto overlay = FadeOverlay())
+    {
+        g.setColour(mFadeColour);
+        g.fillPath(*overlay);
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib

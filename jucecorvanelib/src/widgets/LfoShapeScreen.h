@@ -5,6 +5,9 @@
 // morphs along the element's "waveforms" (default Sine, Triangle, Square, SampleAndHold), the
 // symmetry moves the middle of the cycle, the phase shifts it; "unipolar" (or the Unipolar
 // parameter above 0) draws the curve above a zero line at the bottom instead of around the middle.
+// "DisplayFadeCurve" and "HideFadeCurve" show and hide the fade-in over the cycle: the area right
+// of a ramp from the bottom left corner to the Fade parameter's place along the top edge, in
+// "fade-color" (white unless said).
 // An OpenGL-rendered component: what it paints is kept in a texture of the view's OpenGL pass and
 // painted again only when a value or its size changed; without OpenGL the toolkit paints it.
 // Threads: the message thread.
@@ -14,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,9 @@ public:
     uint32_t GetRoleParam(Role inRole) const { return mRoleIds[size_t(inRole)]; }
     const std::vector<int32_t>& GetShapeOrder() const { return mShapeOrder; }
     bool IsUnipolar() const { return mUnipolar; }
+    bool IsFadeShown() const { return mFadeShown; }
+    // The fade overlay's corners (none while hidden).
+    std::optional<juce::Path> FadeOverlay() const;
     // One value in -1..1 per pixel of width.
     const std::vector<float>& GetCurve() const { return mCurve; }
 
@@ -80,6 +87,9 @@ private:
     float mSymmetry = 0.5f;
     float mPhase = 0.0f;
     bool mUnipolar = false;
+    bool mFadeShown = false;
+    float mFade = 0.0f;
+    juce::Colour mFadeColour{0xFFFFFFFFu};
     // One cycle of each shape, one sample per pixel of width.
     std::array<std::vector<float>, kShapeNames.size()> mTables;
     std::vector<float> mCurve;
