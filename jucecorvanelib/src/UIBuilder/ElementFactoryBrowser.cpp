@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
@@ -74,6 +75,12 @@ DeclarativeUI::SmartComponent* CreateToolbar(const ElementContext& inContext)
     return BrowserToolbarPreset::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, inContext.mBuilder);
 }
 
+DeclarativeUI::SmartComponent* CreateSimpleToolbar(const ElementContext& inContext)
+{
+    RequiredController(inContext);
+    return SimpleBrowserToolbarPreset::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, inContext.mBuilder);
+}
+
 DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
     return SmartSearchBar::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
@@ -127,6 +134,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"browsercombobox", &CreateBrowserCombobox},
         {"preset-save-popup", &CreateSavePopup},
         {"browser_toolbar_preset", &CreateToolbar},
+        {"simple_browser_toolbar_preset", &CreateSimpleToolbar},
         {"tagslistcomponent", &CreateTagsList},
         {"playlistsmenu", &CreatePlaylistsMenu},
         {"newplaylistbutton", &CreateNewPlaylistButton},

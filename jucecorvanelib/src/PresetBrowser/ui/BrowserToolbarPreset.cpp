@@ -22,6 +22,15 @@ namespace Corvane::JuceCorvaneLib
 BrowserToolbarPreset* BrowserToolbarPreset::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                                    SShared& ioShared, UIBuilder& ioBuilder)
 {
+    IPresetManager& manager = PrepareController(inNode, ioShared, ioBuilder);
+    auto toolbar = std::make_unique<BrowserToolbarPreset>(inName, manager, &ioBuilder);
+    toolbar->ReadAttributes(inNode, ioShared);
+    return toolbar.release();
+}
+
+IPresetManager& BrowserToolbarPreset::PrepareController(const rapidxml::xml_node<char>* inNode, SShared& ioShared,
+                                                        UIBuilder& ioBuilder)
+{
     IPresetManager* manager = ioBuilder.GetPresetManager();
     if (manager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
@@ -30,20 +39,26 @@ BrowserToolbarPreset* BrowserToolbarPreset::Create(const rapidxml::xml_node<char
     const auto text = [&](const char* inAttribute) {
         return XMLUtils::GetResolvedStringAttribute(ioShared, inAttribute, inNode, style, "");
     };
+    controller.SetFileExtensions(text("extension"), text("backup-extension"));
+    controller.UpdateFileWildcard();
+    return *manager;
+}
+
+void BrowserToolbarPreset::ReadAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared)
+{
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const auto flag = [&](const char* inAttribute, bool inDefault) {
         return XMLUtils::GetBoolAttribute(inAttribute, inNode, style, inDefault, ioShared.mDoubleConstants);
     };
-    controller.SetFileExtensions(text("extension"), text("backup-extension"));
-    controller.UpdateFileWildcard();
-    auto toolbar = std::make_unique<BrowserToolbarPreset>(inName, *manager, &ioBuilder);
-    toolbar->mEnableSave = flag("enable-save", true);
-    toolbar->mUpdateFiltersAfterImport = flag("update-filters-after-import", true);
+    mInlineDelete = flag("inline-delete", false);
+    mEnableSave = flag("enable-save", true);
+    mUpdateFiltersAfterImport = flag("update-filters-after-import", true);
     const auto playlists = ioShared.mDoubleConstants.find("IS_USING_PLAYLISTS");
-    toolbar->mPlaylistsEnabled = playlists == ioShared.mDoubleConstants.end() || playlists->second == 1.0;
-    toolbar->mPresetLoadDelay = XMLUtils::GetOptionalBoundedAttribute<int>("preset-load-delay", inNode, style,
-                                                                           ioShared.mDoubleConstants, INT_MAX)
-                                    .value_or(10);
-    return toolbar.release();
+    mPlaylistsEnabled = playlists == ioShared.mDoubleConstants.end() || playlists->second == 1.0;
+    mPresetLoadDelay = XMLUtils::GetOptionalBoundedAttribute<int>("preset-load-delay", inNode, style,
+                                                                  ioShared.mDoubleConstants, INT_MAX)
+                           .value_or(10);
+    mSlot = ioShared.mSlotIndex > 0 ? uint32_t(ioShared.mSlotIndex) : 0u;
 }
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager, UIBuilder* inBuilder)

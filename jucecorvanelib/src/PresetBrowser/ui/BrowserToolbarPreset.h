@@ -67,6 +67,13 @@ public:
     static BrowserToolbarPreset* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                         SShared& ioShared, UIBuilder& ioBuilder);
 
+    // The first step of every toolbar element's creator: the element's "extension" and
+    // "backup-extension" to the builder's browser controller. Throws std::runtime_error without one.
+    static IPresetManager& PrepareController(const rapidxml::xml_node<char>* inNode, SShared& ioShared,
+                                             UIBuilder& ioBuilder);
+    // The element's other attributes and the build's slot; CException for an attribute of the wrong kind.
+    void ReadAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+
     // Throws std::runtime_error without a browser controller.
     BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager, UIBuilder* inBuilder);
     ~BrowserToolbarPreset() override;
@@ -200,6 +207,9 @@ protected:
     std::string mPendingPresetPath;
     int32_t mSavePart = 0;
     int mPresetLoadDelay = 10;
+    // 0: the whole preset; n: part n of a multi preset.
+    uint32_t mSlot = 0;
+    bool mInlineDelete = false;
     bool mEnableSave = true;
     bool mUpdateFiltersAfterImport = true;
     bool mAudioSettingsEnabled = false;

@@ -1,0 +1,268 @@
+// The simple preset toolbar built from a document over an indexed library, on the private X
+// server: a press of the X server's pointer on its preset button opens the filter menu; "ALL",
+// a bank and a type narrow the browser's result list (only one of the two filters at a time);
+// "Delete current" asks first, deletes a user preset's file and row, and refuses a factory preset.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace std::chrono_literals;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+std::string Document(bool inInlineDelete)
+{
+    const std::string button = R"(x="0" y="0" w="30" h="26" bg-color="FF323845" text-color="FFE6E9EF")";
+    return std::string(R"(<rootnode><components x="0" y="0" w="420" h="300" bg-color="FF1B1E24">
+      <simple_browser_toolbar_preset title="Toolbar" x="10" y="10" w="400" h="30" inline-delete=")") +
+           (inInlineDelete ? "true" : "false") + R"(">
+        <button title="Toolbar_Preset_Favorite" )" + button + R"( text="L"/>
+        <button title="Toolbar_Preset_Previous" )" + button + R"( text="&lt;"/>
+        <button title="Toolbar_Preset_Preset" x="70" y="0" w="220" h="26" bg-color="FF1E222A" text-color="FFE6E9EF" text-fontsize="14"/>
+        <button title="Toolbar_Preset_Next" )" + button + R"( text="&gt;"/>
+        <button title="Toolbar_Settings_Button" )" + button + R"( text="S"/>
+      </simple_browser_toolbar_preset>
+      <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">
+        <label title="PresetSavePopup Toolbar_Save Title" x="10" y="4" w="280" h="20"/>
+        <textbox title="PresetSavePopup Save Preset Name Editor" x="10" y="30" w="280" h="22" editable="true"/>
+        <textbox title="PresetSavePopup Save Author Name Editor" x="10" y="56" w="280" h="22" editable="true"/>
+        <browsercombobox title="PresetSavePopup Save Pack Selector" x="10" y="82" w="280" h="22" item-type="Packs">
+          <textbox title="Pack text" x="0" y="0" w="258" h="22" editable="true"/><button title="Pack button" x="258" y="0" w="22" h="22"/>
+        </browsercombobox>
+        <browsercombobox title="PresetSavePopup Save Type Selector" x="10" y="108" w="280" h="22" item-type="Types">
+          <textbox title="Type text" x="0" y="0" w="258" h="22" editable="true"/><button title="Type button" x="258" y="0" w="22" h="22"/>
+        </browsercombobox>
+        <textbox title="PresetSavePopup Save Comment Name Editor" x="10" y="134" w="280" h="40" editable="true"/>
+        <button title="PresetSavePopup Save Buttons Cancel" x="10" y="180" w="80" h="22" text="Cancel"/>
+        <button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>
+      </preset-save-popup>
+      <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B">
+        <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF"/>
+        <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
+        <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC"/>
+        <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A"/>
+      </message-popup>
+    </components></rootnode>)";
+}
+
+struct Entry
+{
+    int id;
+    std::string text;
+    bool ticked;
+    bool operator==(const Entry& inOther) const
+    {
+        return id == inOther.id && text == inOther.text && ticked == inOther.ticked;
+    }
+};
+
+// One level of a menu; a submenu's entry as its title followed by ">".
+std::vector<Entry> Entries(const juce::PopupMenu& inMenu)
+{
+    std::vector<Entry> entries;
+    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator)
+            entries.push_back({0, "-", false});
+        else
+            entries.push_back({item.itemID, item.text.toStdString() + (item.subMenu ? ">" : ""), item.isTicked});
+    }
+    return entries;
+}
+
+std::vector<Entry> SubEntries(const juce::PopupMenu& inMenu, const std::string& inTitle)
+{
+    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
+        if (it.getItem().subMenu != nullptr && it.getItem().text.toStdString() == inTitle)
+            return Entries(*it.getItem().subMenu);
+    return {};
+}
+
+class SimpleToolbar : public BrowserLibrary, public BuilderTest
+{
+public:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+
+protected:
+    void BuildToolbar(bool inInlineDelete)
+    {
+        UseBuiltContent();
+        Index({{"Core", "Amber Pad", "Pad", "Mara"},
+               {"core", "Deep Bass", "Bass", "Ivo"},
+               {"Mine", "Night Pad", "Pad", "Me", "", true},
+               {"Mine", "Odd Lead", "Lead", "Me", "", true}});
+        mManager.SetPresetRootFolder(BrowserLibrary::mFolder.Path().string());
+        mPresetManager = &mManager;
+        ASSERT_TRUE(Build(Document(inInlineDelete))) << Error();
+        mToolbar = dynamic_cast<SimpleBrowserToolbarPreset*>(Find("Toolbar"));
+        mPopup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+        ASSERT_NE(mToolbar, nullptr);
+        ASSERT_NE(mPopup, nullptr);
+    }
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> names;
+        for (const PresetDataId& id : mController->GetResultListPresets())
+            names.push_back(id.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    juce::PopupMenu Menu()
+    {
+        return mToolbar->BuildFilterMenu(mBanks, mTypes);
+    }
+    void Choose(int inItemId) { mToolbar->ApplyChoice(inItemId, mBanks, mTypes); }
+    // Makes the named library preset the manager's current one.
+    void Show(const std::string& inBank, const std::string& inName, bool inUser)
+    {
+        PresetData preset;
+        preset.mId.mName = inName;
+        preset.mId.mBank = inBank;
+        preset.mId.mIsFactory = !inUser;
+        preset.mId.mInstrument = int32_t(PresetBrowserController::kOwnInstrumentId);
+        mManager.SetCurrentPreset(preset, {}, 0);
+    }
+    std::filesystem::path FileOf(const std::string& inBank, const std::string& inName, bool inUser) const
+    {
+        return std::filesystem::path(BrowserLibrary::mFolder.Path().string()) /
+               PresetBrowserController::kOwnInstrumentFolder / (inUser ? "User" : "Factory") / inBank / inName;
+    }
+    // The window of the open menu, null while none shows.
+    juce::Component* MenuWindow() const
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (juce::Component* c = desktop.getComponent(i); c != mView.get() && c->isShowing())
+                return c;
+        return nullptr;
+    }
+    std::string Message() const { return mPopup->GetMessageComponent()->GetText(); }
+    SimpleBrowserToolbarPreset* mToolbar = nullptr;
+    MessagePopup* mPopup = nullptr;
+    std::vector<std::string> mBanks;
+    std::vector<std::string> mTypes;
+};
+
+TEST_F(SimpleToolbar, TheMenuNarrowsTheListToOneBankOrOneTypeAndAllClearsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(false));
+    mController->filterPresetList(true, true);
+    const std::vector<std::string> all{"Amber Pad", "Deep Bass", "Night Pad", "Odd Lead"};
+    EXPECT_EQ(Listed(), all);
+
+    // Nothing chosen yet: "ALL" ticked; banks by lower-case name (two that differ only in case
+    // both listed), then the types; no delete entry.
+    juce::PopupMenu menu = Menu();
+    EXPECT_EQ(Entries(menu), (std::vector<Entry>{{1, "ALL", true}, {0, "-", false}, {0, "Banks>", false}, {0, "Types>", false}}));
+    EXPECT_EQ(mBanks, (std::vector<std::string>{"Core", "core", "Mine"}));
+    EXPECT_EQ(SubEntries(menu, "Banks"), (std::vector<Entry>{{2, "Core", false}, {3, "core", false}, {4, "Mine", false}}));
+    EXPECT_EQ(SubEntries(menu, "Types"), (std::vector<Entry>{{5, "Bass", false}, {6, "Lead", false}, {7, "Pad", false}}));
+
+    const struct
+    {
+        int mChoice;
+        std::vector<std::string> mListed;
+        int32_t mFilter;
+        const char* mTicked;   // the ticked entry of the menu opened next
+    } steps[] = {
+        {7, {"Amber Pad", "Night Pad"}, SimpleBrowserToolbarPreset::kTypeFilter, "Pad"},
+        // A bank after a type: the type filter goes.
+        {4, {"Night Pad", "Odd Lead"}, SimpleBrowserToolbarPreset::kBankFilter, "Mine"},
+        // Of two names that differ in case, only the exact one.
+        {2, {"Amber Pad"}, SimpleBrowserToolbarPreset::kBankFilter, "Core"},
+        {1, all, SimpleBrowserToolbarPreset::kNoFilter, "ALL"},
+    };
+    for (const auto& step : steps)
+    {
+        Choose(step.mChoice);
+        EXPECT_EQ(Listed(), step.mListed) << step.mChoice;
+        EXPECT_EQ(mToolbar->GetPresetListFilter(), step.mFilter) << step.mChoice;
+        menu = Menu();
+        std::vector<std::string> ticked;
+        for (const std::vector<Entry>& level : {Entries(menu), SubEntries(menu, "Banks"), SubEntries(menu, "Types")})
+            for (const Entry& entry : level)
+                if (entry.ticked)
+                    ticked.push_back(entry.text);
+        EXPECT_EQ(ticked, std::vector<std::string>{step.mTicked}) << step.mChoice;
+    }
+    // Dismissed: nothing changes.
+    Choose(6);
+    Choose(0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Odd Lead"}));
+    EXPECT_EQ(mToolbar->GetPresetListFilter(), SimpleBrowserToolbarPreset::kTypeFilter);
+}
+
+TEST_F(SimpleToolbar, APressOnThePresetButtonOpensTheMenuAndLeavesTheButtonUntoggled)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(true));
+    mView->setTopLeftPosition(30, 30);
+    mView->addToDesktop(0);
+    mView->setVisible(true);
+    // The menu stays open only while a window of the process has the keyboard focus.
+    mView->toFront(true);
+    UiSession::RunFor(200ms);
+    Button* button = mToolbar->GetPresetButton();
+    const juce::Point<int> centre = static_cast<juce::Component*>(button)->getScreenBounds().getCentre();
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindow() != nullptr; }, 20s));
+    EXPECT_TRUE(button->GetToggleState());
+    UiSession::RunFor(300ms);
+    juce::Component* window = MenuWindow();
+    ASSERT_NE(window, nullptr);
+    // At least as wide as the button, hanging from it.
+    EXPECT_GE(window->getWidth(), static_cast<juce::Component*>(button)->getWidth());
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*window), "browser", "simple_toolbar_menu"));
+    ASSERT_TRUE(XdoTool({"key", "Escape"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !button->GetToggleState(); }, 20s));
+    EXPECT_EQ(mToolbar->GetPresetListFilter(), SimpleBrowserToolbarPreset::kNoFilter);
+}
+
+TEST_F(SimpleToolbar, DeleteCurrentAsksFirstDeletesAUserPresetAndRefusesAFactoryOne)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(true));
+    mController->filterPresetList(true, true);
+    const std::vector<Entry> entries = Entries(Menu());
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[4], (Entry{SimpleBrowserToolbarPreset::kDeleteItemId, "Delete current", false}));
+    EXPECT_EQ(entries[5].text, "-");
+
+    // A factory preset: refused, the file stays.
+    Show("Core", "Amber Pad", false);
+    Choose(SimpleBrowserToolbarPreset::kDeleteItemId);
+    EXPECT_TRUE(mPopup->IsOpen());
+    EXPECT_EQ(mPopup->GetTitle(), "Delete");
+    EXPECT_EQ(Message(), "You are not allowed to delete the selected preset");
+    mPopup->OnButtonClicked(mPopup->GetButton(0));
+    EXPECT_FALSE(mPopup->IsOpen());
+    EXPECT_TRUE(std::filesystem::exists(FileOf("Core", "Amber Pad", false)));
+
+    // A user preset: Cancel keeps it, Ok deletes the file and the row.
+    Show("Mine", "Night Pad", true);
+    Choose(SimpleBrowserToolbarPreset::kDeleteItemId);
+    EXPECT_EQ(Message(), "Are you sure you want to delete preset Night Pad?");
+    mPopup->OnButtonClicked(mPopup->GetButton(1));
+    EXPECT_TRUE(std::filesystem::exists(FileOf("Mine", "Night Pad", true)));
+    Choose(SimpleBrowserToolbarPreset::kDeleteItemId);
+    mPopup->OnButtonClicked(mPopup->GetButton(0));
+    EXPECT_FALSE(mPopup->IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(FileOf("Mine", "Night Pad", true)));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Night Pad';"), "0");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Amber Pad", "Deep Bass", "Odd Lead"}));
+}
+
+} // namespace
+} // namespace Corvane::Test
