@@ -1,12 +1,13 @@
 // The element factory's rows of the multi-point envelope editors, their shape-preset browser, the
-// harmonic histogram and the voice modulator; the action row of the local preset manager the
-// shape-preset browser loads through.
+// local preset comboboxes, the harmonic histogram and the voice modulator; the action row of the
+// local preset manager the shape-preset browser and the comboboxes load through.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/actions/LocalPresetManagerAction.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/Histogram.h"
+#include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MsegPresetBrowser.h"
 #include "jucecorvanelib/src/widgets/VoiceModulator.h"
@@ -30,6 +31,8 @@ std::vector<ElementRow> EnvelopeElementRows()
         {"multisegment", &CreateFromXml<BasicMultiPointEnvelopEditor>},
         {"loopablemultisegment", &CreateFromXml<LoopableMultipointEnvelopEditor>},
         {"msegpresetbrowser", &CreateFromXml<MsegPresetBrowser>},
+        {"localpresetcombobrowser", &CreateFromXml<LocalPresetComboboxBrowser>},
+        {"localpresetcombobrowser_controlled", &CreateFromXml<LocalPresetComboboxBrowserControlled>},
         {"histogram", &CreateFromXml<Histogram>},
         {"voicemodulator", &CreateFromXml<VoiceModulator>},
     };

@@ -304,6 +304,8 @@ void LocalPresetManagerAction::SetTargetPresetName(uint64_t inTarget, const std:
     if (inTarget >= mTargets.size())
         return;
     mPresetNames[inTarget] = inName;
+    for (GuiHandler* handler : mHandlers)
+        handler->OnPresetNameChanged(inTarget, inName);
     const int32_t param = mPresetNameParams[inTarget];
     if (param == -1)
         return;

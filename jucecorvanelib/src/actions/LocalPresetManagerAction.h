@@ -84,23 +84,23 @@ public:
     // Writes the target's parameters into the user preset of that name (a "/" addresses an
     // existing subfolder; names that leave the User folder are refused); with inRefuseExisting an
     // existing preset is not replaced.
-    bool SavePreset(const std::string& inName, uint64_t inTarget, bool inRefuseExisting);
+    bool SavePreset(const std::string& inName, uint64_t inTarget, bool inRefuseExisting) override;
     // Deletes a user preset; a file flagged "Factory" stays.
-    bool RemovePreset(uint64_t inPresetIndex);
-    void RefreshPresetLists();
+    bool RemovePreset(uint64_t inPresetIndex) override;
+    void RefreshPresetLists() override;
     // The file of a combined index, or an empty text (error 2 out of range, 4 when no file).
     std::string GetPresetPathFromIdx(uint64_t inPresetIndex);
     // The shown name (without its subfolder), or an empty text (error 2 out of range).
-    std::string GetPresetNameFromIdx(uint64_t inPresetIndex);
-    std::string GetTargetPresetName(uint64_t inTarget) const;
-    void SetTargetPresetName(uint64_t inTarget, const std::string& inName);
+    std::string GetPresetNameFromIdx(uint64_t inPresetIndex) override;
+    std::string GetTargetPresetName(uint64_t inTarget) const override;
+    void SetTargetPresetName(uint64_t inTarget, const std::string& inName) override;
     // The parameters of the target (of every target with "save-all-targets") into the list.
     bool InitParamIdsFromTarget(uint64_t inTarget);
 
     void ParameterValueChanged(int32_t inParamId) override;
 
-    const std::vector<std::string>& GetFactoryPresets() const { return mFactoryPresets; }
-    const std::vector<std::string>& GetUserPresets() const { return mUserPresets; }
+    const std::vector<std::string>& GetFactoryPresets() const override { return mFactoryPresets; }
+    const std::vector<std::string>& GetUserPresets() const override { return mUserPresets; }
     const std::string& GetPresetFolder() const { return mPresetFolder; }
     const std::vector<ListedParam>& GetListedParams() const { return mListedParams; }
     uint64_t GetCurrentTarget() const { return mCurrentTarget; }

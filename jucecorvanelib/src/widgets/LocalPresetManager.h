@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -32,8 +33,33 @@ public:
     virtual bool LoadPreset(size_t inPresetIndex, int64_t inTarget) = 0;
     virtual int32_t GetLastError() const = 0;
 
+    // The preset lists and the per-target names the comboboxes show; a manager without them
+    // (the shape browsers need none) lists nothing and refuses saves and removals.
+    // Presets are addressed by one combined index: the factory list, then the user list.
+    virtual void RefreshPresetLists() {}
+    virtual const std::vector<std::string>& GetFactoryPresets() const { return NoPresets(); }
+    virtual const std::vector<std::string>& GetUserPresets() const { return NoPresets(); }
+    // The shown name (without its subfolder), or an empty text (error 2 out of range).
+    virtual std::string GetPresetNameFromIdx(uint64_t /*inPresetIndex*/) { return {}; }
+    // Empty for a target beyond the manager's.
+    virtual std::string GetTargetPresetName(uint64_t /*inTarget*/) const { return {}; }
+    virtual void SetTargetPresetName(uint64_t /*inTarget*/, const std::string& /*inName*/) {}
+    // With inRefuseExisting an existing preset is not replaced (error 6).
+    virtual bool SavePreset(const std::string& /*inName*/, uint64_t /*inTarget*/, bool /*inRefuseExisting*/)
+    {
+        return false;
+    }
+    virtual bool RemovePreset(uint64_t /*inPresetIndex*/) { return false; }
+
     // The texts of the error codes 0 to 10; empty for any other code.
     static std::string ErrorText(int32_t inCode);
+
+private:
+    static const std::vector<std::string>& NoPresets()
+    {
+        static const std::vector<std::string> none;
+        return none;
+    }
 };
 
 } // namespace Corvane::JuceCorvaneLib
