@@ -265,14 +265,7 @@ protected:
         mView->toFront(true);
         UiSession::RunFor(200ms);
     }
-    juce::Component* MenuWindow() const
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (juce::Component* c = desktop.getComponent(i); c != mView.get() && c->isShowing())
-                return c;
-        return nullptr;
-    }
+    juce::Component* MenuWindow() const { return ShowingWindowBesides(mView.get()); }
 };
 
 TEST_F(BrowserComboboxOnScreen, APressOnTheButtonOpensTheBanksAndAPointerPressChoosesOne)

@@ -48,12 +48,7 @@ std::string Document(bool inInlineDelete)
         <button title="PresetSavePopup Save Buttons Cancel" x="10" y="180" w="80" h="22" text="Cancel"/>
         <button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>
       </preset-save-popup>
-      <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B">
-        <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF"/>
-        <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
-        <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC"/>
-        <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A"/>
-      </message-popup>
+      )" + kMessagePopupElement + R"(
     </components></rootnode>)";
 }
 
@@ -140,15 +135,7 @@ protected:
         return std::filesystem::path(BrowserLibrary::mFolder.Path().string()) /
                PresetBrowserController::kOwnInstrumentFolder / (inUser ? "User" : "Factory") / inBank / inName;
     }
-    // The window of the open menu, null while none shows.
-    juce::Component* MenuWindow() const
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (juce::Component* c = desktop.getComponent(i); c != mView.get() && c->isShowing())
-                return c;
-        return nullptr;
-    }
+    juce::Component* MenuWindow() const { return ShowingWindowBesides(mView.get()); }
     std::string Message() const { return mPopup->GetMessageComponent()->GetText(); }
     SimpleBrowserToolbarPreset* mToolbar = nullptr;
     MessagePopup* mPopup = nullptr;

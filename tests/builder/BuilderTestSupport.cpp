@@ -195,6 +195,23 @@ std::string BuilderTest::Error() const
     return location == std::string::npos ? text : text.substr(0, location);
 }
 
+const char* const kMessagePopupElement = R"(
+  <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B">
+    <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF"/>
+    <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
+    <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC"/>
+    <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A"/>
+  </message-popup>)";
+
+juce::Component* ShowingWindowBesides(const juce::Component* inView)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (juce::Component* c = desktop.getComponent(i); c != inView && c->isShowing())
+            return c;
+    return nullptr;
+}
+
 void BuilderTest::ShowOnScreen()
 {
     mView->setTopLeftPosition(40, 40);

@@ -136,4 +136,10 @@ protected:
     bool mSoundDesignMode = false;
 };
 
+// A view's "MessagePopup" element (title, message, two buttons) for the documents of the tests.
+extern const char* const kMessagePopupElement;
+
+// A window of the process other than the view that shows (an open menu's), or null.
+juce::Component* ShowingWindowBesides(const juce::Component* inView);
+
 } // namespace Corvane::Test

@@ -39,12 +39,7 @@ const std::string kPopups = R"(
     <label title="TextInputPopup Buttons 1" x="180" y="86" w="90" h="24" bg-color="FF5E81AC"/>
     <label title="TextInputPopup Buttons 2" x="10" y="86" w="90" h="24" bg-color="FF4C566A"/>
   </text-input-popup>
-  <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B">
-    <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF"/>
-    <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
-    <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC"/>
-    <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A"/>
-  </message-popup>)";
+  )" + std::string(kMessagePopupElement);
 
 // Two comboboxes over one manager of four targets; the second follows "Target" less 2.
 std::string Document(const std::string& inComboAttributes = R"(show-preset-name="1" show-save="1" custom-item="Init All" use-global="1" browser-header="Shapes")")
@@ -276,15 +271,7 @@ TEST_F(LocalPresetCombobox, APointerPressOpensTheMenuAndAPressOnADeleteMarkAsksF
     ASSERT_TRUE(XdoTool({"click", "1"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return mCombo->IsMenuOpen(); }, 20s));
     juce::Component* window = nullptr;
-    ASSERT_TRUE(UiSession::RunUntil(
-        [&] {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = desktop.getNumComponents(); --i >= 0;)
-                if (juce::Component* c = desktop.getComponent(i); c != mView.get() && c->isShowing())
-                    window = c;
-            return window != nullptr;
-        },
-        20s));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return (window = ShowingWindowBesides(mView.get())) != nullptr; }, 20s));
     UiSession::RunFor(300ms);
     EXPECT_TRUE(MatchesPicture(RenderComponent(*window), "builder", "local-preset-combobox-menu"));
     // The rows from the top (the two section headers among them); the sixth is "Mine", its delete
