@@ -7,6 +7,8 @@
 
 #include "ProductInProcess.h"
 
+#include "basictools/Resources.h"
+
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -236,6 +239,28 @@ TEST_F(PresetToolbarInProduct, TheSettingsMenuListsItsEntriesAndTheyAct)
     EXPECT_FALSE(dialog->isVisible());
     FindEntry(menu, "Save Preset As...")->action();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PresetToolbarInProduct, TheDevelopersEntriesShowWhileTheirMarkerFilesAre)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(Corvane::Resources::GetInstance()->GetProgramDataFolder()) / "Corvane";
+    std::filesystem::create_directories(folder);
+    const auto modes = [&] {
+        juce::PopupMenu menu;
+        mToolbar->BuildSettingsMenuModes(menu);
+        return Entries(menu);
+    };
+    const std::string before = modes();
+    for (const auto& [mode, entry] : {std::pair{"nks2", "NKS2 Viewer ;"}, std::pair{"debug", "Open Debug Window ;"}})
+    {
+        const std::filesystem::path marker = folder / (std::string(mode) + "mode.txt");
+        std::ofstream(marker) << "";
+        const std::string shown = modes();
+        std::filesystem::remove(marker);
+        EXPECT_EQ(shown, before + entry) << mode;
+        EXPECT_EQ(modes(), before) << mode;
+    }
 }
 
 TEST_F(PresetToolbarInProduct, TheContextMenuTagsItsPresetsAndAddsThemToAPlaylist)

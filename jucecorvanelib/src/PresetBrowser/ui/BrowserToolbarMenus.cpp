@@ -253,6 +253,10 @@ void BrowserToolbarPreset::BuildSettingsMenuModes(juce::PopupMenu& ioMenu)
     // The tutorial authors' editor, over this view (its builder keeps the one window).
     if (mBuilder != nullptr && HasModeMarkerFile("tutoeditor"))
         ioMenu.addItem("Open Tuto Editor Window ", Guarded([this] { mBuilder->OpenTutoEditorWindow(); }));
+    if (mBuilder != nullptr && HasModeMarkerFile("nks2"))
+        ioMenu.addItem("NKS2 Viewer ", Guarded([this] { mPresetManager.ExportNKSPages(); }));
+    if (mBuilder != nullptr && HasModeMarkerFile("debug"))
+        ioMenu.addItem("Open Debug Window ", Guarded([this] { mBuilder->OpenDebugWindow(false); }));
 }
 
 void BrowserToolbarPreset::BuildSettingsMenuRecommendation(juce::PopupMenu& ioMenu)

@@ -90,8 +90,16 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
     RegisterSlot<void(int)>("LoadPreviousOrNextPreset", e_void_int, [this](int inValue) { Step(inValue != 0 ? 1 : -1); });
     RegisterSlot<void(const std::string&, int)>("NewPresetToLoad", e_void_string_int,
                                                [this](const std::string& inPath, int inSlot) {
-                                                   if (!inPath.empty())
-                                                       Controller().LoadPresetFromPath(1, inSlot, inPath, 3);
+                                                   if (inPath.empty())
+                                                       return;
+                                                   // A part's toolbar loads into its own part.
+                                                   if (inSlot == 0 && mSlot != 0)
+                                                   {
+                                                       CLOG("preset", CLog::kNotice,
+                                                            "Loading preset on a slot toolbar (oracin or jovan), transfert to the main browser");
+                                                       inSlot = int(mSlot);
+                                                   }
+                                                   Controller().LoadPresetFromPath(1, inSlot, inPath, 3);
                                                });
     mPresetManager.AddListener(this);
 }
