@@ -2,6 +2,7 @@
 // server: a press of the X server's pointer on its preset button opens the filter menu; "ALL",
 // a bank and a type narrow the browser's result list (only one of the two filters at a time);
 // "Delete current" asks first, deletes a user preset's file and row, and refuses a factory preset.
+// The preset toolbar's button opens the view's preset list container when there is one.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
@@ -22,18 +23,21 @@ namespace Corvane::Test
 namespace
 {
 
-std::string Document(bool inInlineDelete)
+// The toolbar of that element with its five buttons, the save dialog and the message popup, and
+// the extra elements.
+std::string Document(bool inInlineDelete, const std::string& inTag = "simple_browser_toolbar_preset",
+                     const std::string& inExtra = {})
 {
     const std::string button = R"(x="0" y="0" w="30" h="26" bg-color="FF323845" text-color="FFE6E9EF")";
-    return std::string(R"(<rootnode><components x="0" y="0" w="420" h="300" bg-color="FF1B1E24">
-      <simple_browser_toolbar_preset title="Toolbar" x="10" y="10" w="400" h="30" inline-delete=")") +
+    return R"(<rootnode><components x="0" y="0" w="420" h="300" bg-color="FF1B1E24">
+      <)" + inTag + R"( title="Toolbar" x="10" y="10" w="400" h="30" inline-delete=")" +
            (inInlineDelete ? "true" : "false") + R"(">
         <button title="Toolbar_Preset_Favorite" )" + button + R"( text="L"/>
         <button title="Toolbar_Preset_Previous" )" + button + R"( text="&lt;"/>
         <button title="Toolbar_Preset_Preset" x="70" y="0" w="220" h="26" bg-color="FF1E222A" text-color="FFE6E9EF" text-fontsize="14"/>
         <button title="Toolbar_Preset_Next" )" + button + R"( text="&gt;"/>
         <button title="Toolbar_Settings_Button" )" + button + R"( text="S"/>
-      </simple_browser_toolbar_preset>
+      </)" + inTag + R"(>
       <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">
         <label title="PresetSavePopup Toolbar_Save Title" x="10" y="4" w="280" h="20"/>
         <textbox title="PresetSavePopup Save Preset Name Editor" x="10" y="30" w="280" h="22" editable="true"/>
@@ -48,7 +52,7 @@ std::string Document(bool inInlineDelete)
         <button title="PresetSavePopup Save Buttons Cancel" x="10" y="180" w="80" h="22" text="Cancel"/>
         <button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>
       </preset-save-popup>
-      )" + kMessagePopupElement + R"(
+      )" + kMessagePopupElement + inExtra + R"(
     </components></rootnode>)";
 }
 
@@ -92,7 +96,7 @@ public:
     static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
 
 protected:
-    void BuildToolbar(bool inInlineDelete)
+    void BuildToolbar(bool inInlineDelete, const std::string& inDocument = {})
     {
         UseBuiltContent();
         Index({{"Core", "Amber Pad", "Pad", "Mara"},
@@ -101,10 +105,11 @@ protected:
                {"Mine", "Odd Lead", "Lead", "Me", "", true}});
         mManager.SetPresetRootFolder(BrowserLibrary::mFolder.Path().string());
         mPresetManager = &mManager;
-        ASSERT_TRUE(Build(Document(inInlineDelete))) << Error();
+        ASSERT_TRUE(Build(inDocument.empty() ? Document(inInlineDelete) : inDocument)) << Error();
         mToolbar = dynamic_cast<SimpleBrowserToolbarPreset*>(Find("Toolbar"));
         mPopup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
-        ASSERT_NE(mToolbar, nullptr);
+        if (inDocument.empty())
+            ASSERT_NE(mToolbar, nullptr);
         ASSERT_NE(mPopup, nullptr);
     }
     std::vector<std::string> Listed() const
@@ -249,6 +254,21 @@ TEST_F(SimpleToolbar, DeleteCurrentAsksFirstDeletesAUserPresetAndRefusesAFactory
     EXPECT_FALSE(std::filesystem::exists(FileOf("Mine", "Night Pad", true)));
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Night Pad';"), "0");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Amber Pad", "Deep Bass", "Odd Lead"}));
+}
+
+TEST_F(SimpleToolbar, ThePresetButtonOfThePresetToolbarOpensTheViewsListContainer)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(
+        false, Document(false, "browser_toolbar_preset",
+                        R"(<toplevel title="PresetToolbarPopup Container" x="10" y="40" w="300" h="200" bg-color="FF23252B"/>)")));
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    juce::Component* container = Find("PresetToolbarPopup Container");
+    ASSERT_NE(container, nullptr);
+    container->setVisible(false);
+    toolbar->onSmartComponentClicked(toolbar->GetPresetButton(), DeclarativeUI::SmartComponent::SyntheticMouseEvent());
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_EQ(ShowingWindowBesides(mView.get()), nullptr) << "no menu besides";
 }
 
 } // namespace

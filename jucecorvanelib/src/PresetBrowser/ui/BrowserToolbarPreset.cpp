@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
@@ -150,6 +151,9 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
     if (mSavePopup == nullptr)
         throw CException("[" + std::string(kContext) + "] Mandatory component " + kSavePopupName + " has wrong type.",
                          "GetRequiredComponentAs", __LINE__);
+    const auto container = ioShared.mSharedComponents.find(kPopupContainerName);
+    mPopupContainer = container != ioShared.mSharedComponents.end() ? dynamic_cast<ATopLevelComponent*>(container->second)
+                                                                     : nullptr;
     OnCurrentPresetChanged();
     UpdateFavoriteButton();
 }

@@ -36,6 +36,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class ATopLevelComponent;
 class Button;
 class PresetBrowserController;
 namespace SoundDesignManager
@@ -60,6 +61,7 @@ public:
     static constexpr const char* kPreviousButtonName = "Toolbar_Preset_Previous";
     static constexpr const char* kNextButtonName = "Toolbar_Preset_Next";
     static constexpr const char* kFavoriteButtonName = "Toolbar_Preset_Favorite";
+    static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
 
     // The element's creator: hands "extension" and "backup-extension" to the browser controller,
     // reads the attributes. Throws std::runtime_error without a browser controller, CException for
@@ -97,6 +99,7 @@ public:
     void StepToPreviousPreset() { Step(-1); }
     // The controller's selected preset shown on the preset button, loaded after the delay.
     void ShowSelectedPresetAndArmReload();
+    // The preset list; a view's "PresetToolbarPopup Container" opens instead.
     virtual void OpenPresetList();
     bool HasPendingLoad() const { return isTimerRunning(); }
     const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
@@ -204,6 +207,7 @@ protected:
     Button* mPreviousButton = nullptr;
     Button* mFavoriteButton = nullptr;
     IPresetSavePopup* mSavePopup = nullptr;
+    ATopLevelComponent* mPopupContainer = nullptr;
     std::string mPendingPresetPath;
     int32_t mSavePart = 0;
     int mPresetLoadDelay = 10;

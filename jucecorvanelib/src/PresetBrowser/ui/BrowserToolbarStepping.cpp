@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -59,6 +60,11 @@ void BrowserToolbarPreset::OpenPresetList()
 {
     if (mPresetButton == nullptr)
         return;
+    if (mPopupContainer != nullptr)
+    {
+        mPopupContainer->Open();
+        return;
+    }
     auto menu = std::make_shared<PresetPopupMenu>(mPresetManager, PresetPopupMenu::kSingle, false);
     menu->mTargetComponent = static_cast<juce::Component*>(mPresetButton);
     menu->mSelectedPreset = mPresetManager.GetCurrentPreset().mId;
