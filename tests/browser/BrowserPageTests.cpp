@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/uitest/Input.h"
@@ -366,6 +367,34 @@ TEST_F(BrowserPage, IsDrawnWithItsFiltersRowsAndSelection)
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
     MouseClick(*mView, RowCentre(1));
     EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "browser", "page_row_selected"));
+}
+
+TEST_F(BrowserPage, MissingFilesAreToldInTheMessagePopupWithAWayToReinstall)
+{
+    std::string document = kBrowserPageDocument;
+    const std::string end = "</components>";
+    document.replace(document.find(end), end.size(), R"(
+    <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B">
+      <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF"/>
+      <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
+      <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+      <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+    </message-popup></components>)");
+    ASSERT_NE(BuildPage(SmallLibrary(), document), nullptr);
+    auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    // What the plug-in's controller reaches through the browser controller.
+    ASSERT_EQ(mController->GetBrowserView(), mPage);
+    mController->GetBrowserView()->DisplayMissingFilePopup();
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(),
+              "Some files are missing\nSoftware can be used but you might miss some content.");
+    EXPECT_EQ(popup->GetButton(0)->GetText(), "Ok");
+    EXPECT_EQ(popup->GetButton(1)->GetText(), "Reinstall");
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "browser", "page_missing_files"));
+    // No product information here: Reinstall opens nothing and closes.
+    popup->OnButtonClicked(popup->GetButton(1));
+    EXPECT_FALSE(popup->IsOpen());
 }
 
 TEST_F(BrowserPage, AListStyleWithoutARequiredAttributeNamesIt)

@@ -1,6 +1,6 @@
 // The controller's services and the pop-ups that wait for the editor: port failures with their
-// Retry, the missing-file notice, the delayed release of the port, the hardware controller's
-// name and lock state, and the creation of the services.
+// Retry, the missing-file notice shown by the browser view, the delayed release of the port, the
+// hardware controller's name and lock state, and the creation of the services.
 
 #include "ControllerTestUtils.h"
 #include "HardwareManagerDouble.h"
@@ -157,16 +157,27 @@ TEST_F(ControllerServices, PortFailureTextsAndWhenNothingIsShown)
     Controller().SetEditorPopups(nullptr);
 }
 
-TEST_F(ControllerServices, MissingFileNoticeThatFailsEndsTheRun)
+TEST_F(ControllerServices, TheMissingFileNoticeWithoutABrowserViewShowsNothingAndTheQueueGoesOn)
 {
+    // The notice itself is the browser view's (its test builds one); here the editor has none.
     Start();
     Controller().DisplayMissingFilePopup();
     int ran = 0;
     Controller().QueueDeferredPopup([&ran](BaseController&) { ++ran; });
     Controller().RunDeferredPopups();
-    EXPECT_GE(mInstance.mLog.Find(
-                  "exception caught when creating view :The preset Browser Controller hasn't been created yet"),
-              0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(Controller().GetDeferredPopupCount(), 0u);
+    EXPECT_LT(mInstance.mLog.Find("exception caught when creating view"), 0);
+}
+
+TEST_F(ControllerServices, ADeferredPopupThatFailsEndsTheRun)
+{
+    Start();
+    Controller().QueueDeferredPopup([](BaseController&) { throw std::runtime_error("no editor part"); });
+    int ran = 0;
+    Controller().QueueDeferredPopup([&ran](BaseController&) { ++ran; });
+    Controller().RunDeferredPopups();
+    EXPECT_GE(mInstance.mLog.Find("exception caught when creating view :no editor part"), 0);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(Controller().GetDeferredPopupCount(), 1u);
     Controller().RunDeferredPopups();

@@ -127,6 +127,8 @@ public:
     virtual void UpdateResultList(bool selectCurrent) {}
     // The result list takes the keyboard focus (after a tag row was chosen).
     virtual void FocusResultList() {}
+    // Tells that installation files are missing (with a way to reinstall them).
+    virtual void DisplayMissingFilePopup() {}
 };
 
 class IPresetToolbar

@@ -8,6 +8,7 @@
 #include "vodizivudo/src/Params/ContentLoader.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <stdexcept>
@@ -144,10 +145,14 @@ void BaseController::QueueDeferredPopup(DeferredPopup inAction)
 
 void BaseController::DisplayMissingFilePopup()
 {
-    QueueDeferredPopup([](BaseController&) {
+    QueueDeferredPopup([](BaseController& ioController) {
         // The missing-file pop-up is shown by the preset browser's view, reached through the
         // preset manager's browser controller.
-        throw std::runtime_error(kNoBrowserController);
+        JuceCorvaneLib::PresetBrowserController* browser = ioController.HardwareBrowser();
+        if (browser == nullptr)
+            throw std::runtime_error(kNoBrowserController);
+        if (JuceCorvaneLib::IPresetBrowserView* view = browser->GetBrowserView())
+            view->DisplayMissingFilePopup();
     });
 }
 

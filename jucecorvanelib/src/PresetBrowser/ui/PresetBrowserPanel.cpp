@@ -5,7 +5,9 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
+#include "jucecorvanelib/src/PresetBrowser/ProductInfoUrl.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 #include <stdexcept>
@@ -16,6 +18,8 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr uint32_t kThirdColumn = 2;
+// The product information whose links the missing-file popup opens (this product's).
+constexpr uint32_t kResourcesInfo = 37;
 
 // The sort key of the third column's choice (designer, bank, instrument).
 PresetSortKey ThirdColumnSortKey(uint32_t inOption)
@@ -104,6 +108,39 @@ PresetBrowser::~PresetBrowser()
         mHeader->RemoveHeaderListener(this);
     if (mClearSearchButton != nullptr)
         mClearSearchButton->RemoveListener(this);
+}
+
+void PresetBrowser::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    FindPopups(ioShared);
+}
+
+void PresetBrowser::DisplayMissingFilePopup()
+{
+    if (mMessagePopup == nullptr)
+        return;
+    const std::string message = "Some files are missing\nSoftware can be used but you might miss some content.";
+    mMessagePopup->SetType(PopupFrame::kError);
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->FitToMessage(message);
+    mMessagePopup->SetButton(
+        1, "Reinstall",
+        [&manager = mManager] {
+            try
+            {
+                if (const auto url = GetProductInfoUrl(manager, kResourcesInfo, "ResourcesUrl"))
+                    juce::URL(juce::String::fromUTF8(url->c_str())).launchInDefaultBrowser();
+            }
+            catch (const std::exception& error)
+            {
+                CLOG("gui", CLog::kError, "[PresetBrowser] ResourcesUrl: ", error.what());
+            }
+            return true;
+        },
+        true, true);
+    mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
+    mMessagePopup->Open();
 }
 
 void PresetBrowser::UpdateAfterChildrenLoading()

@@ -9,7 +9,8 @@
 // "ClearAllFilters", "UpdateResultListToCurrentPreset", "ScrollToCurrentPresetOnResultList",
 // "SelectFirstPreset", "FocusResultList", "FocusSearchBar". The header's liked-first and featured
 // buttons and its third column's kind are kept in the user's preferences and come back at the
-// next opening.
+// next opening. The view's "MessagePopup", when there is one, tells of missing installation files
+// (its Reinstall opens the product's resources page).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -17,6 +18,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
+#include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
 #include <map>
 
@@ -31,7 +33,8 @@ class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
                       public PresetsResultListHeader::IListener,
                       public PresetsResultList::IListener,
-                      public IPresetBrowserView
+                      public IPresetBrowserView,
+                      public PopupsHelper
 {
 public:
     // The preset manager's browser controller; std::runtime_error "The preset Browser Controller
@@ -42,6 +45,7 @@ public:
     ~PresetBrowser() override;
 
     void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
     void ShowingChanged(bool inShowing) override;
     bool GetShouldSaveBounds() const override { return false; }
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
@@ -77,6 +81,8 @@ public:
     void ResetResultHeader() override;
     void EmitFiltersReset() override { mFiltersReset(); }
     void FocusResultList() override;
+    // Nothing without a message popup.
+    void DisplayMissingFilePopup() override;
 
     PresetsResultList* GetPresetList() const { return mResultList; }
     PresetsResultListHeader* GetHeader() const { return mHeader; }
