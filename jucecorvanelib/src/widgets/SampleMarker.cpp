@@ -383,6 +383,28 @@ void SampleMarker::ApplyMarkerValue(int32_t inParamId, bool inForced, float inVa
     Repaint();
 }
 
+const DeclarativeUI::AttributesMap& SampleMarker::GetAttributesMap() const
+{
+    // The marker colours also colour the handles they draw (from the next painting on).
+    static const DeclarativeUI::AttributesMap table =
+        DeclarativeUI::AttributesMap("samplemarker", SmartComponent::GetAttributesMap())
+            .DefAccessors(
+                "sample-marker-color", [](const SampleMarker& m) { return m.mMarkerColour; },
+                [](SampleMarker& m, juce::Colour v) {
+                    m.mMarkerColour = m.mMarkerColours[TrimStart] = m.mMarkerColours[TrimEnd] = v;
+                },
+                juce::Colour(0xFFFFFFFFu))
+            .DefAccessors(
+                "loop-marker-color", [](const SampleMarker& m) { return m.mLoopMarkerColour; },
+                [](SampleMarker& m, juce::Colour v) {
+                    m.mLoopMarkerColour = m.mMarkerColours[LoopStart] = m.mMarkerColours[LoopEnd] = v;
+                },
+                juce::Colour(0xFFFFFFFFu))
+            .DefReadWrite("marker-hover-color", &SampleMarker::mHoverColour, juce::Colour(0x00FFFFFFu))
+            .DefReadWrite("loop-fill-color", &SampleMarker::mLoopFillColour, juce::Colour(0x00FFFFFFu));
+    return table;
+}
+
 void SampleMarker::ParameterValueChanged(int32_t inParamId)
 {
     const auto& entries = GetEntries();

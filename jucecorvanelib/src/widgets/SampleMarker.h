@@ -52,6 +52,8 @@ public:
     void UpdateLayout() override;
     void PaintContent(juce::Graphics& g) override;
     void ParameterValueChanged(int32_t inParamId) override;
+    // The marker and loop colours, read and changed at run time ("SetAttributeColor").
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
 
     MarkerKind GetMarkerAt(float inX, float inY) const;
     void ApplyMarkerValue(int32_t inParamId, bool inForced, float inValue);
