@@ -1,13 +1,16 @@
 // The sample views of a test GUI document on the private X server: a real file in a sample memory
 // drawn by the viewer, the trim and loop markers over it and the zoom ruler above, painted in
 // software and through the view's OpenGL context; a drag on the ruler with the X server's pointer
-// zooms the viewer and the marker through the document's connections.
+// zooms the viewer and the marker through the document's connections. The bar viewer's geometry,
+// and the waveform viewer that loads the file its path parameter names.
 
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 #include "jucecorvanelib/src/widgets/SampleMarker.h"
 #include "jucecorvanelib/src/widgets/SampleViewer.h"
+#include "jucecorvanelib/src/widgets/SampleWaveformViewer.h"
 #include "jucecorvanelib/src/widgets/ZoomRuler.h"
 #include "libsndfile/include/sndfile_wrapper.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/builder/ViewTestSupport.h"
 #include "tests/common/SoundFiles.h"
 #include "tests/uitest/Input.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -121,6 +125,139 @@ TEST_F(SampleViews, ARealFileIsDrawnWithItsMarkersAndTheRulerZoomsThemByDrag)
     ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return Viewer(software).GetZoomEnd() == 1.0; }, 5s));
     EXPECT_EQ(Viewer(software).GetZoomStart(), 0.0);
+}
+
+const char* const kWaveformsDocument = R"(<gui>
+<sharedcomponents>
+  <multi_sample_memory title="Memory" memory-index="0"><multiple_params param="Path" title="sample-path-1"/></multi_sample_memory>
+</sharedcomponents>
+<components x="0" y="0" w="PW" h="PH">
+  <smartcomponent title="Backdrop" x="0" y="0" w="PW" h="PH" bg-color="FF1B1B20"/>
+  <discretesampleviewer title="Bars" x="20" y="10" w="360" h="110" memory-index="0" listen-slot="0"
+      curve-color="FFEBCB8B" bar-width="5" bar-padding="3" rounded-corners-size="2"/>
+  <samplewaveformviewer title="Waveform" x="20" y="140" w="360" h="120" param="Wave Path" curve-color="FF88C0D0"
+      glow-color="FF88C0D0"/>
+</components>
+</gui>)";
+
+TEST(DiscreteSampleViewerBars, EachBarSpansTheColumnsUnderItOverBothChannels)
+{
+    // 20 columns, bars 6 wide and 4 apart: (20 + 4) / 10 = 2 bars over columns 0-9 and 10-19.
+    std::array<std::vector<WaveformColumn>, 2> columns;
+    for (int i = 0; i < 20; ++i)
+    {
+        columns[0].push_back({float(i), -0.25f, i == 3 ? 0.5f : 0.1f});
+        columns[1].push_back({float(i), i == 12 ? -0.75f : 0.0f, 0.0f});
+    }
+    const float k = (100.0f - 6.0f) * 0.5f;
+    auto bars = DiscreteSampleViewer::ComputeBars(columns, 100.0f, 6.0f, 4.0f);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_FLOAT_EQ(bars[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(bars[0].top, 50.0f - (0.5f * k + 3.0f));
+    EXPECT_FLOAT_EQ(bars[0].bottom, 50.0f + 0.25f * k + 3.0f);
+    EXPECT_FLOAT_EQ(bars[1].x, 10.0f);
+    EXPECT_FLOAT_EQ(bars[1].top, 50.0f - (0.1f * k + 3.0f));
+    EXPECT_FLOAT_EQ(bars[1].bottom, 50.0f + 0.75f * k + 3.0f);   // the second channel's minimum
+
+    // A mono sample counts its one channel; columns without frames draw no bar.
+    columns[1].clear();
+    for (int i = 10; i < 20; ++i)
+        columns[0][size_t(i)] = {float(i), std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    bars = DiscreteSampleViewer::ComputeBars(columns, 100.0f, 6.0f, 4.0f);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_FLOAT_EQ(bars[0].bottom, 50.0f + 0.25f * k + 3.0f);
+    EXPECT_TRUE(DiscreteSampleViewer::ComputeBars(columns, 100.0f, 30.0f, 4.0f).empty());   // too narrow for one
+}
+
+class SampleWaveforms : public SampleViews
+{
+protected:
+    std::map<uint32_t, TestParam> WaveformParams() const
+    {
+        std::map<uint32_t, TestParam> params = Params();
+        params[7] = {"Wave Path", {}, 0, 0.0f, std::string(300, '\0')};
+        return params;
+    }
+    static void SetPath(TestEditor& ioEditor, const std::string& inFile)
+    {
+        std::string data(300, '\0');
+        data.replace(0, inFile.size(), inFile);
+        ioEditor.mTestBuilder->mParams[7].mData = data;
+        Waveform(ioEditor).ParameterValueChanged(7);
+    }
+    static SampleWaveformViewer& Waveform(TestEditor& inEditor) { return Widget<SampleWaveformViewer>(inEditor, "Waveform"); }
+};
+
+TEST_F(SampleWaveforms, TheViewerLoadsThePathOnceGrowsItsWaveformAndFollowsTheZoom)
+{
+    WriteGui(kWaveformsDocument);
+    const std::string stereo = mFolder + "/take.wav";
+    const std::string surround = mFolder + "/surround.wav";
+    WriteSoundFile(stereo, Sndfile::kFormatWav | Sndfile::kFormatPcm16, 2, 8000, 4000);
+    WriteSoundFile(surround, Sndfile::kFormatWav | Sndfile::kFormatPcm16, 3, 8000, 100);
+
+    TestEditor& editor = OpenEditor(WaveformParams(), false, {40, 40});
+    ASSERT_TRUE(editor.mTestBuilder->GetLastError().empty()) << editor.mTestBuilder->GetLastError();
+    // The bars draw the same file through the sample memory.
+    std::string data(300, '\0');
+    data.replace(0, stereo.size(), stereo);
+    editor.mTestBuilder->mParams[1].mData = data;
+    editor.mTestBuilder->FindSampleMemory(0)->ParameterValueChanged(1);
+    SampleWaveformViewer& viewer = Waveform(editor);
+    std::vector<std::string> heard;
+    DeclarativeUI::Slots listener;
+    listener.RegisterSlot("Empty", DeclarativeUI::e_void_int,
+                          std::function<void(int)>([&](int v) { heard.push_back("empty " + std::to_string(v)); }));
+    listener.RegisterSlot("Length", DeclarativeUI::e_void_double_double, std::function<void(double, double)>([&](double f, double r) {
+                              heard.push_back("length " + std::to_string(int(f)) + " at " + std::to_string(int(r)));
+                          }));
+    listener.RegisterSlot("Click", DeclarativeUI::e_void_void, std::function<void()>([&] { heard.push_back("click"); }));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(viewer, listener).Connect("EmptySample", "Empty"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(viewer, listener).Connect("SampleLengthAndSR", "Length"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(viewer, listener).Connect("ClickOnEmptyWaveform", "Click"));
+
+    // A burst of changes loads once, on a later turn; a stereo file shows its second channel.
+    SetPath(editor, stereo);
+    SetPath(editor, stereo);
+    EXPECT_TRUE(viewer.IsLoadPending());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !viewer.IsLoadPending() && !viewer.IsGrowing(); }, 5s));
+    EXPECT_EQ(heard, (std::vector<std::string>{"empty 0", "empty 0", "length 4000 at 8000"}));
+    EXPECT_EQ(viewer.GetAmplitude(), 1.0f);
+    EXPECT_FALSE(viewer.IsLineMode());
+    ASSERT_EQ(viewer.GetTopEdge().size(), 359u);
+    EXPECT_NEAR(viewer.GetTopEdge()[0], -SoundFileValue(0, 1), 1e-4);   // the highest of the second channel, negated
+    SetPath(editor, stereo);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !viewer.IsLoadPending(); }, 5s));
+    EXPECT_EQ(heard.size(), 4u);   // the same path again: no second load
+    EXPECT_TRUE(MatchesPicture(RenderComponent(editor), "builder", "sample-bars-and-waveform"));
+
+    // Fewer frames than pixels: a line through each frame; a frame or less: a flat line.
+    // (The last 200.4 frames: the file ends before the right edge, which the line still reaches.)
+    ASSERT_TRUE(CallSlot<void(double, double)>(viewer, "NewZoom", 0.0501, 0.9499));
+    viewer.ComputeWaveform();
+    EXPECT_TRUE(viewer.IsLineMode());
+    ASSERT_EQ(viewer.GetPoints().size(), 201u);
+    EXPECT_NEAR(viewer.GetPoints()[10].y, -SoundFileValue(3809, 1), 1e-4);
+    EXPECT_FLOAT_EQ(viewer.GetPoints().back().x, 361.0f);
+    ASSERT_TRUE(CallSlot<void(double, double)>(viewer, "NewZoom", 0.0002, 0.5));
+    viewer.ComputeWaveform();
+    EXPECT_EQ(viewer.GetPoints(), (std::vector<juce::Point<float>>{{0.0f, 0.0f}, {360.0f, 0.0f}}));
+
+    // More than two channels is not loaded and the loaded sample stays.
+    EXPECT_FALSE(viewer.LoadSampleFile(surround));
+    EXPECT_EQ(viewer.GetFrameCount(), 4000.0);
+
+    // No path: said at once, the samples go on the next turn, and a press asks for a file.
+    heard.clear();
+    SetPath(editor, "");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !viewer.IsLoadPending(); }, 5s));
+    viewer.ComputeWaveform();
+    EXPECT_TRUE(viewer.GetTopEdge().empty() && viewer.GetPoints().empty());
+    const juce::Point<int> centre = viewer.localPointToGlobal(juce::Point<int>(180, 60));
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return heard.size() == 2; }, 5s));
+    EXPECT_EQ(heard, (std::vector<std::string>{"empty 1", "click"}));
 }
 
 } // namespace

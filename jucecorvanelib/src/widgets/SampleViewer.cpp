@@ -41,6 +41,20 @@ SampleViewer* SampleViewer::Create(const rapidxml::xml_node<char>& inNode, const
     return viewer.release();
 }
 
+DiscreteSampleViewer* DiscreteSampleViewer::Create(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                                                   SShared& ioShared, MultiSampleMemory* inMemory)
+{
+    const uint64_t slot = MultiSampleMemory::ReadListenSlotAttribute(inNode, ioShared);
+    auto viewer = std::make_unique<DiscreteSampleViewer>(inName, inMemory, slot);
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode.first_attribute("predefined-style"));
+    if (const auto* colour = XMLUtils::FindAttribute("curve-color", &inNode, style))
+        viewer->mCurveColour = AColour::GetColourFromAttribute(colour, ioShared);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    viewer->mBarWidth = XMLUtils::GetBoundedAttribute<float>("bar-width", &inNode, style, viewer->mBarWidth, kMax);
+    viewer->mBarPadding = XMLUtils::GetBoundedAttribute<float>("bar-padding", &inNode, style, viewer->mBarPadding, kMax);
+    return viewer.release();
+}
+
 SampleViewer::SampleViewer(const std::string& inName, MultiSampleMemory* inMemory, uint64_t inSlot)
     : OpenGLRenderedSmartComponent(inName), Listener(inMemory, inSlot)
 {
@@ -148,14 +162,20 @@ void SampleViewer::ComputeColumns(const SampleData& inSample, double inZoomStart
     }
 }
 
+void SampleViewer::VisibleColumns(std::array<std::vector<WaveformColumn>, 2>& outColumns) const
+{
+    for (auto& columns : outColumns)
+        columns.clear();
+    const SampleData* sample = mMemory != nullptr ? mMemory->GetSample(mSlot) : nullptr;
+    if (sample != nullptr && sample->channels > 0)
+        ComputeColumns(*sample, mZoomStart, mZoomEnd, float(getWidth()), outColumns);
+}
+
 void SampleViewer::PaintContent(juce::Graphics& g)
 {
-    const SampleData* sample = mMemory != nullptr ? mMemory->GetSample(mSlot) : nullptr;
-    if (sample == nullptr || sample->channels == 0)
-        return;
     std::array<std::vector<WaveformColumn>, 2> columns;
+    VisibleColumns(columns);
     const float innerHeight = float(getHeight()) - 2.0f * VerticalMargin();
-    ComputeColumns(*sample, mZoomStart, mZoomEnd, float(getWidth()), columns);
     const float k = innerHeight * 0.5f;
     const float centre = float(getHeight()) * 0.5f;
     g.setColour(mCurveColour);
@@ -170,6 +190,58 @@ void SampleViewer::PaintContent(juce::Graphics& g)
             const float low = std::max(centre - column.min * k, top + 4.0f * GetScale());
             g.fillRect(juce::Rectangle<float>(column.x, top, 1.0f, low - top));
         }
+}
+
+std::vector<DiscreteSampleViewer::Bar> DiscreteSampleViewer::ComputeBars(
+    const std::array<std::vector<WaveformColumn>, 2>& inColumns, float inHeight, float inBarWidth, float inPadding)
+{
+    std::vector<Bar> bars;
+    const float step = inBarWidth + inPadding;
+    const auto n = inColumns[0].size();
+    if (step <= 0.0f || n == 0)
+        return bars;
+    const auto count = size_t((float(n) + inPadding) / step);
+    const float k = (inHeight - inBarWidth) * 0.5f;
+    const float half = inBarWidth * 0.5f;
+    float edge = 0.0f;
+    for (size_t b = 0; b < count; ++b)
+    {
+        const float next = edge + step;
+        float lo = std::numeric_limits<float>::max();
+        float hi = -std::numeric_limits<float>::max();
+        for (const std::vector<WaveformColumn>& channel : inColumns)
+            for (size_t i = size_t(edge); i < std::min(size_t(next), channel.size()); ++i)
+            {
+                lo = std::min(lo, channel[i].min);
+                hi = std::max(hi, channel[i].max);
+            }
+        if (lo <= hi)   // a range without frames gives no bar
+        {
+            // From hi above the middle to lo below it, half a bar width further at each end.
+            const float middle = inHeight * 0.5f;
+            bars.push_back({edge, middle - (hi * k + half), middle - (lo * k - half)});
+        }
+        edge = next;
+    }
+    return bars;
+}
+
+void DiscreteSampleViewer::PaintContent(juce::Graphics& g)
+{
+    std::array<std::vector<WaveformColumn>, 2> columns;
+    VisibleColumns(columns);
+    const float scale = GetScale();
+    const float width = mBarWidth * scale;
+    const float radius = std::min(GetDrawable().GetRoundedCornersSize(), width * 0.5f - 1.1920929e-7f);
+    g.setColour(mCurveColour);
+    for (const Bar& bar : ComputeBars(columns, float(getHeight()), width, mBarPadding * scale))
+    {
+        const juce::Rectangle<float> area(bar.x, bar.top, width, bar.bottom - bar.top);
+        if (radius > 0.0f)
+            g.fillRoundedRectangle(area, radius);
+        else
+            g.fillRect(area);
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib

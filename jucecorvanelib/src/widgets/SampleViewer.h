@@ -1,7 +1,7 @@
 #pragma once
-// The sample viewers ("sampleviewer"): draw the audio one slot of a sample memory holds as the
-// filled envelope of each channel, one column of minimum and maximum per pixel (an interpolated
-// curve once fewer frames than pixels are visible). They follow the visible range from "NewZoom"
+// The sample viewers ("sampleviewer", "discretesampleviewer"): draw the audio one slot of a sample
+// memory holds as the filled envelope of each channel, or as a row of rounded bars, from one column
+// of minimum and maximum per pixel (an interpolated curve once fewer frames than pixels are visible). They follow the visible range from "NewZoom"
 // and publish the sample's length ("LengthChanged", "SampleLength", "SampleLengthAndSR") and the
 // range after a change ("ZoomChanged"). Drawn as an OpenGL-rendered component: painted into its
 // texture in the view's OpenGL pass, or painted as any component without OpenGL.
@@ -43,8 +43,12 @@ public:
     double GetZoomStart() const { return mZoomStart; }
     double GetZoomEnd() const { return mZoomEnd; }
 
+protected:
+    virtual float VerticalMargin() const { return 0.05f * float(getHeight()); }
+    // The visible columns of the followed sample (empty vectors without one).
+    void VisibleColumns(std::array<std::vector<WaveformColumn>, 2>& outColumns) const;
+
 private:
-    float VerticalMargin() const { return 0.05f * float(getHeight()); }
 
     double mZoomStart = 0.0;
     double mZoomEnd = 1.0;
@@ -52,6 +56,35 @@ private:
     DeclarativeUI::Signal<void(double)> mLengthChanged;
     DeclarativeUI::Signal<void(int)> mSampleLength;
     DeclarativeUI::Signal<void(double, double)> mSampleLengthAndSR;
+};
+
+// The same columns as a row of rounded bars ("bar-width" wide, "bar-padding" apart, at the
+// component's scale), each spanning the lowest to the highest value of the columns under it over
+// both channels; the corners are the drawable's "rounded-corners-size", at most half the bar width.
+class DiscreteSampleViewer : public SampleViewer
+{
+public:
+    static DiscreteSampleViewer* Create(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                                        SShared& ioShared, MultiSampleMemory* inMemory);
+    using SampleViewer::SampleViewer;
+
+    struct Bar
+    {
+        float x = 0.0f;
+        float top = 0.0f;      // from the component's top edge
+        float bottom = 0.0f;
+    };
+    // The bars over the first channel's columns (and the second's, when it has any).
+    static std::vector<Bar> ComputeBars(const std::array<std::vector<WaveformColumn>, 2>& inColumns, float inHeight,
+                                        float inBarWidth, float inPadding);
+
+    void PaintContent(juce::Graphics& g) override;
+
+    float mBarWidth = 6.0f;
+    float mBarPadding = 4.0f;
+
+protected:
+    float VerticalMargin() const override { return 0.0f; }
 };
 
 } // namespace Corvane::JuceCorvaneLib
