@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace Corvane::VodizivUdo::Testing
@@ -26,15 +28,24 @@ struct AudioFixture : ::testing::Test
     ParamMappingMgr mManager{mHost};
     std::vector<MappedValue> mExpanded;
 
+    std::filesystem::path mFolder;
+
     void SetUp() override
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumo-audio-mapping-test";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "mapping.pref.xml") << "<rootnode/>";
-        mManager.Init(kInstrument, folder.string());
+        // A folder of its own: tests of this fixture run side by side.
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumo-audio-mapping-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mFolder = pattern;
+        std::ofstream(mFolder / "mapping.pref.xml") << "<rootnode/>";
+        mManager.Init(kInstrument, mFolder.string());
         mManager.BuildSlot(0, kInstrument);
         mManager.ApplyMappingsToAllSlots();
         mExpanded.reserve(16);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
     }
     void Change(uint32_t inId, float inValue)
     {

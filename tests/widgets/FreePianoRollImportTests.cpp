@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,7 +139,8 @@ TEST(FreePianoRollImport, ARealFileImportsExactly)
     EXPECT_EQ(imported.Report(), "");
 
     // The same bytes from a file on disk.
-    const std::string path = (std::filesystem::temp_directory_path() / "free-piano-roll-import.mid").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("free-piano-roll-import-" + std::to_string(::getpid()) + ".mid")).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     EXPECT_EQ(ImportMidiFile(path, {}).mNotes.mCount, 4u);
     std::filesystem::remove(path);
