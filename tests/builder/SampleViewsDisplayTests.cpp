@@ -127,6 +127,54 @@ TEST_F(SampleViews, ARealFileIsDrawnWithItsMarkersAndTheRulerZoomsThemByDrag)
     EXPECT_EQ(Viewer(software).GetZoomStart(), 0.0);
 }
 
+TEST_F(SampleViews, CurveAndMarkerColoursFollowTheStateAndChangeAtRunTime)
+{
+    std::string document = kSampleViewsDocument;
+    const std::string curve = R"(curve-color="FF88C0D0")";
+    document.replace(document.find(curve), curve.size(),
+                     curve + R"( hover-curve-color="FFA3BE8C" disable-curve-color="FF4C566A")");
+    WriteGui(document);
+    const std::string file = mFolder + "/take.wav";
+    WriteSoundFile(file, Sndfile::kFormatWav | Sndfile::kFormatPcm16, 2, 8000, 4000);
+    TestEditor& editor = OpenEditor(Params(), false, {40, 40});
+    Load(editor, file);
+    SampleViewer& viewer = Viewer(editor);
+    SampleMarker& marker = Marker(editor);
+    // A point inside the first channel's band near the left edge (its ramp starts at -0.5); the
+    // marker over the viewer is hidden for the viewer's colours.
+    marker.setVisible(false);
+    const auto middle = [&] {
+        const juce::Point<int> at = editor.getLocalPoint(&viewer, juce::Point<int>(2, 144));
+        return RenderComponent(editor).getPixelAt(at.x, at.y);
+    };
+    EXPECT_EQ(middle(), juce::Colour(0xFF88C0D0u));
+    const juce::Point<int> over = viewer.localPointToGlobal(juce::Point<int>(200, 100));
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(over.x), std::to_string(over.y)}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return viewer.isMouseOver(false); }, 5s));
+    EXPECT_EQ(middle(), juce::Colour(0xFFA3BE8Cu));
+    editor.mView->setEnabled(false);   // an ancestor disabled: the disabled colour before the hover
+    EXPECT_EQ(middle(), juce::Colour(0xFF4C566Au));
+    editor.mView->setEnabled(true);
+    ASSERT_TRUE(XdoTool({"mousemove", "1", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !viewer.isMouseOver(false); }, 5s));
+    EXPECT_EQ(middle(), juce::Colour(0xFF88C0D0u));
+
+    // The marker's colours as attributes: a new trim colour also paints the trim handles' lines.
+    marker.setVisible(true);
+    const auto& attributes = marker.GetAttributesMap();
+    attributes.GetAttribute("sample-marker-color").mSetter(marker, juce::Colour(0xFFFF0000u));
+    attributes.GetAttribute("loop-fill-color").mSetter(marker, juce::Colour(0x00000000u));
+    EXPECT_EQ(attributes.GetAttribute("sample-marker-color").mGetter(marker).AsColour(), juce::Colour(0xFFFF0000u));
+    EXPECT_EQ(attributes.GetAttribute("loop-marker-color").mGetter(marker).AsColour(), juce::Colour(0xFFA3BE8Cu));
+    const juce::Image picture = RenderComponent(editor);
+    for (const SampleMarker::MarkerKind kind : {SampleMarker::TrimStart, SampleMarker::TrimEnd})
+    {
+        const juce::Point<int> at =
+            editor.getLocalPoint(&marker, juce::Point<int>(int(marker.XOf(marker.GetMarkerValue(kind))), 100));
+        EXPECT_EQ(picture.getPixelAt(at.x, at.y), juce::Colour(0xFFFF0000u)) << kind;
+    }
+}
+
 const char* const kWaveformsDocument = R"(<gui>
 <sharedcomponents>
   <multi_sample_memory title="Memory" memory-index="0"><multiple_params param="Path" title="sample-path-1"/></multi_sample_memory>

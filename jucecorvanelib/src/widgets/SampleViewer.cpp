@@ -36,8 +36,7 @@ SampleViewer* SampleViewer::Create(const rapidxml::xml_node<char>& inNode, const
     const uint64_t slot = MultiSampleMemory::ReadListenSlotAttribute(inNode, ioShared);
     auto viewer = std::make_unique<SampleViewer>(inName, inMemory, slot);
     const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode.first_attribute("predefined-style"));
-    if (const auto* colour = XMLUtils::FindAttribute("curve-color", &inNode, style))
-        viewer->mCurveColour = AColour::GetColourFromAttribute(colour, ioShared);
+    ReadColourAttributeWithStates(viewer->mCurveColour, "curve-color", &inNode, style, ioShared, viewer.get());
     return viewer.release();
 }
 
@@ -47,8 +46,7 @@ DiscreteSampleViewer* DiscreteSampleViewer::Create(const rapidxml::xml_node<char
     const uint64_t slot = MultiSampleMemory::ReadListenSlotAttribute(inNode, ioShared);
     auto viewer = std::make_unique<DiscreteSampleViewer>(inName, inMemory, slot);
     const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode.first_attribute("predefined-style"));
-    if (const auto* colour = XMLUtils::FindAttribute("curve-color", &inNode, style))
-        viewer->mCurveColour = AColour::GetColourFromAttribute(colour, ioShared);
+    ReadColourAttributeWithStates(viewer->mCurveColour, "curve-color", &inNode, style, ioShared, viewer.get());
     constexpr float kMax = std::numeric_limits<float>::max();
     viewer->mBarWidth = XMLUtils::GetBoundedAttribute<float>("bar-width", &inNode, style, viewer->mBarWidth, kMax);
     viewer->mBarPadding = XMLUtils::GetBoundedAttribute<float>("bar-padding", &inNode, style, viewer->mBarPadding, kMax);
@@ -79,7 +77,7 @@ SampleViewer::SampleViewer(const std::string& inName, MultiSampleMemory* inMemor
             char* end = nullptr;
             const unsigned long long value = std::strtoull(inText.c_str(), &end, 16);
             const bool number = end != inText.c_str() && *end == '\0';
-            mCurveColour = juce::Colour(number ? uint32_t(value) : 0u);
+            mCurveColour.mNormal = juce::Colour(number ? uint32_t(value) : 0u);
             repaint();
         });
 }
@@ -102,6 +100,20 @@ void SampleViewer::OnSampleChanged(uint64_t)
         mSampleLengthAndSR(0.0, 1.0);
     }
     repaint();
+}
+
+void SampleViewer::mouseEnter(const juce::MouseEvent& inEvent)
+{
+    OpenGLRenderedSmartComponent::mouseEnter(inEvent);
+    if (mCurveColour.mHover)
+        repaint();
+}
+
+void SampleViewer::mouseExit(const juce::MouseEvent& inEvent)
+{
+    OpenGLRenderedSmartComponent::mouseExit(inEvent);
+    if (mCurveColour.mHover)
+        repaint();
 }
 
 void SampleViewer::UpdateLayout()
@@ -178,7 +190,7 @@ void SampleViewer::PaintContent(juce::Graphics& g)
     const float innerHeight = float(getHeight()) - 2.0f * VerticalMargin();
     const float k = innerHeight * 0.5f;
     const float centre = float(getHeight()) * 0.5f;
-    g.setColour(mCurveColour);
+    g.setColour(mCurveColour.GetColour());
     // One column a pixel from the maximum down to the minimum, at least four scaled pixels thick
     // (y grows downwards here, so a maximum lies above the centre).
     for (const std::vector<WaveformColumn>& channel : columns)
@@ -233,7 +245,7 @@ void DiscreteSampleViewer::PaintContent(juce::Graphics& g)
     const float scale = GetScale();
     const float width = mBarWidth * scale;
     const float radius = std::min(GetDrawable().GetRoundedCornersSize(), width * 0.5f - 1.1920929e-7f);
-    g.setColour(mCurveColour);
+    g.setColour(mCurveColour.GetColour());
     for (const Bar& bar : ComputeBars(columns, float(getHeight()), width, mBarPadding * scale))
     {
         const juce::Rectangle<float> area(bar.x, bar.top, width, bar.bottom - bar.top);

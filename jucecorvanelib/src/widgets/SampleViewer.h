@@ -7,6 +7,7 @@
 // texture in the view's OpenGL pass, or painted as any component without OpenGL.
 // Threads: message thread (painting included).
 
+#include "jucecorvanelib/src/graphics/ColourWithStates.h"
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
@@ -34,12 +35,16 @@ public:
     void OnSampleChanged(uint64_t inSlot) override;
     void UpdateLayout() override;
     void PaintContent(juce::Graphics& g) override;
+    // The curve's hover colour shows while the pointer is over the viewer.
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
 
     // The columns of each channel for the visible range and the inner width.
     static void ComputeColumns(const SampleData& inSample, double inZoomStart, double inZoomEnd, float inInnerWidth,
                                std::array<std::vector<WaveformColumn>, 2>& outColumns);
 
-    juce::Colour mCurveColour{0xFFFFFFFFu};
+    // "curve-color" with its "hover-curve-color" and "disable-curve-color" variants.
+    ColourWithStates mCurveColour{juce::Colour(0xFFFFFFFFu)};
     double GetZoomStart() const { return mZoomStart; }
     double GetZoomEnd() const { return mZoomEnd; }
 
