@@ -435,13 +435,21 @@ PlaylistSong PlaylistController::GetSongOfElement(int32_t index) const
     return {};
 }
 
+namespace
+{
+// The indices in ascending order, each once.
+std::vector<int32_t> Ascending(std::vector<int32_t> indices)
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+} // namespace
+
 std::vector<PlaylistPresetInfo> PlaylistController::GetPresetsOfElements(const std::vector<int32_t>& indices) const
 {
-    std::vector<int32_t> sorted = indices;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::vector<PlaylistPresetInfo> presets;
-    for (const int32_t index : sorted)
+    for (const int32_t index : Ascending(indices))
         if (index >= 0 && static_cast<size_t>(index) < mElements.size())
             presets.push_back(mElements[static_cast<size_t>(index)].preset);
     return presets;
@@ -449,11 +457,8 @@ std::vector<PlaylistPresetInfo> PlaylistController::GetPresetsOfElements(const s
 
 std::vector<PlaylistSong> PlaylistController::GetSongsOfElements(const std::vector<int32_t>& indices) const
 {
-    std::vector<int32_t> sorted = indices;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::vector<PlaylistSong> songs;
-    for (const int32_t index : sorted)
+    for (const int32_t index : Ascending(indices))
         if (index >= 0 && static_cast<size_t>(index) < mElements.size())
         {
             const PlaylistElement& element = mElements[static_cast<size_t>(index)];
@@ -489,10 +494,7 @@ void PlaylistController::CopyElements(const std::vector<int32_t>& indices)
 {
     mCopiedFromPlaylist = mCurrentPlaylist;
     mCopiedElements.clear();
-    std::vector<int32_t> sorted = indices;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    for (const int32_t index : sorted)
+    for (const int32_t index : Ascending(indices))
         if (index >= 0 && static_cast<size_t>(index) < mElements.size() && !mElements[static_cast<size_t>(index)].isSong)
             mCopiedElements.push_back(mElements[static_cast<size_t>(index)]);
 }

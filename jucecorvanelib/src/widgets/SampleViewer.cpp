@@ -30,23 +30,33 @@ float QuinticAt(float inXm1, float inX0, float inX1, float inX2, float inT)
 }
 } // namespace
 
+namespace
+{
+// A viewer of the class on the slot its element names, with the curve colours read; its style node.
+template <class Viewer>
+std::unique_ptr<Viewer> MakeViewer(const rapidxml::xml_node<char>& inNode, const std::string& inName, SShared& ioShared,
+                                   MultiSampleMemory* inMemory, const rapidxml::xml_node<char>*& outStyle)
+{
+    const uint64_t slot = MultiSampleMemory::ReadListenSlotAttribute(inNode, ioShared);
+    auto viewer = std::make_unique<Viewer>(inName, inMemory, slot);
+    outStyle = GetStyleNode(ioShared, inNode.first_attribute("predefined-style"));
+    ReadColourAttributeWithStates(viewer->mCurveColour, "curve-color", &inNode, outStyle, ioShared, viewer.get());
+    return viewer;
+}
+} // namespace
+
 SampleViewer* SampleViewer::Create(const rapidxml::xml_node<char>& inNode, const std::string& inName,
                                    SShared& ioShared, MultiSampleMemory* inMemory)
 {
-    const uint64_t slot = MultiSampleMemory::ReadListenSlotAttribute(inNode, ioShared);
-    auto viewer = std::make_unique<SampleViewer>(inName, inMemory, slot);
-    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode.first_attribute("predefined-style"));
-    ReadColourAttributeWithStates(viewer->mCurveColour, "curve-color", &inNode, style, ioShared, viewer.get());
-    return viewer.release();
+    const rapidxml::xml_node<char>* style = nullptr;
+    return MakeViewer<SampleViewer>(inNode, inName, ioShared, inMemory, style).release();
 }
 
 DiscreteSampleViewer* DiscreteSampleViewer::Create(const rapidxml::xml_node<char>& inNode, const std::string& inName,
                                                    SShared& ioShared, MultiSampleMemory* inMemory)
 {
-    const uint64_t slot = MultiSampleMemory::ReadListenSlotAttribute(inNode, ioShared);
-    auto viewer = std::make_unique<DiscreteSampleViewer>(inName, inMemory, slot);
-    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode.first_attribute("predefined-style"));
-    ReadColourAttributeWithStates(viewer->mCurveColour, "curve-color", &inNode, style, ioShared, viewer.get());
+    const rapidxml::xml_node<char>* style = nullptr;
+    auto viewer = MakeViewer<DiscreteSampleViewer>(inNode, inName, ioShared, inMemory, style);
     constexpr float kMax = std::numeric_limits<float>::max();
     viewer->mBarWidth = XMLUtils::GetBoundedAttribute<float>("bar-width", &inNode, style, viewer->mBarWidth, kMax);
     viewer->mBarPadding = XMLUtils::GetBoundedAttribute<float>("bar-padding", &inNode, style, viewer->mBarPadding, kMax);
