@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/SampleWaveformViewer.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
