@@ -91,7 +91,7 @@ TEST_F(PanelCustomShape, EachWaveShowsItsShapeAndItsTabsChooseThePointsEdited)
     const std::vector<std::string> panels = {"Line 1 Wave A Shape Panel", "Line 1 Wave B Shape Panel",
                                              "Line 2 Wave A Shape Panel", "Line 2 Wave B Shape Panel"};
     // The panel opens on the envelopes.
-    juce::Component* envelope = Find("Line 1 Amp Envelope");
+    juce::Component* envelope = Find("Line 1 Amp ADSR Zoom");
     ASSERT_NE(envelope, nullptr);
     const juce::Point<int> atEnvelope = envelope->getScreenBounds().getCentre();
     EXPECT_EQ(Shown(panels, {}), std::vector<std::string>{});
@@ -126,7 +126,7 @@ TEST_F(PanelCustomShape, EachWaveShowsItsShapeAndItsTabsChooseThePointsEdited)
                 expected.push_back(panel);
             EXPECT_EQ(Shown(panels, expected), expected);
             // The shape lies over the envelopes: the pointer at the amplitude envelope reaches it.
-            EXPECT_TRUE(PointerReaches(Find("Line " + line + " Amp Envelope")->getScreenBounds().getCentre(),
+            EXPECT_TRUE(PointerReaches(Find("Line " + line + " Amp ADSR Zoom")->getScreenBounds().getCentre(),
                                        prefix + " Panel"));
             const std::vector<std::string> sets = {prefix + " A", prefix + " B"};
             EXPECT_EQ(Shown(sets, {sets[0]}), std::vector<std::string>{sets[0]});
@@ -238,7 +238,7 @@ TEST_F(PanelCustomShape, AShapeClosesByEscapeOrAPressElsewhereButNotByAPressOnTh
         EXPECT_EQ(Shown(watched, {}), std::vector<std::string>{});
         EXPECT_FALSE(button->GetToggleState());
         // The envelopes under the shape take the pointer again.
-        const juce::Point<int> at = Find("Line 1 Amp Envelope")->getScreenBounds().getCentre();
+        const juce::Point<int> at = Find("Line 1 Amp ADSR Zoom")->getScreenBounds().getCentre();
         EXPECT_FALSE(PointerReaches(at, panel));
     };
 

@@ -203,7 +203,7 @@ TEST_F(PanelParamBlocks, CopyingLineOnesAmpEnvelopeOntoLineTwosIsOneUndoStep)
     EXPECT_NE(HostValue("Osc1_AMPEGLevel"), HostValue("Osc2_AMPEGLevel"));
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(
-        SettledPicture(Find("Line 2 Amp Envelope")->getScreenBounds().getUnion(Find("Line 2 Amp Env Caption")->getScreenBounds())),
+        SettledPicture(Find("Line 2 Amp ADSR Zoom")->getScreenBounds().getUnion(Find("Line 2 Amp Env Caption")->getScreenBounds())),
         "product", "line-2-amp-envelope-copied", {16, 0.01}));
 
     // The one step undone gives line 2 its whole envelope back.

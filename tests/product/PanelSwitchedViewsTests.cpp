@@ -4,7 +4,8 @@
 // and the arpeggiator show their rate in notes while their sync is on; an envelope shows the editor of
 // its mode (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode
 // tabs, clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
-// show its DCW or its pitch envelope. A point of the multi-point editor dragged with the X server's
+// show its DCW or its pitch envelope; a line's editors share one time scale, on which the longest
+// envelope shown fills its box. A point of the multi-point editor dragged with the X server's
 // pointer is one undo step of its function's parameters, and the engine plays it. The modulation
 // matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
 // the wheel scrolls the grid down to its last rows, whose effects' rows name what the effect each
@@ -14,6 +15,7 @@
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
 
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
@@ -26,6 +28,7 @@
 #include <chrono>
 #include <thread>
 
+using Corvane::JuceCorvaneLib::ADSREnvelope;
 using Corvane::JuceCorvaneLib::LoopableMultipointEnvelopEditor;
 using Corvane::Test::UiSession;
 using namespace std::chrono_literals;
@@ -141,8 +144,8 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
     for (const auto& e : envelopes)
     {
         SCOPED_TRACE(e.mEnvelope);
-        // The multi-point editor shows inside its zoom box.
-        const std::vector<std::string> editors = {e.mEnvelope + " Stages", e.mEnvelope + " Envelope",
+        // The ADSR and the multi-point editors show inside their zoom boxes.
+        const std::vector<std::string> editors = {e.mEnvelope + " Stages", e.mEnvelope + " ADSR Zoom",
                                                   e.mEnvelope + " Multi Zoom"};
         auto* stages = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find(editors[0]));
         ASSERT_NE(stages, nullptr);
@@ -175,14 +178,14 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
     EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
     Click("Line 2 DCW Env Stages");
     EXPECT_TRUE(modeIsStages("Osc2_DCWEGMode"));
-    EXPECT_EQ(Shown({"Line 2 DCW Stages", "Line 2 DCW Envelope"}, {"Line 2 DCW Stages"}),
+    EXPECT_EQ(Shown({"Line 2 DCW Stages", "Line 2 DCW ADSR Zoom"}, {"Line 2 DCW Stages"}),
               std::vector<std::string>{"Line 2 DCW Stages"});
     SetItem("Osc2_PitchEGMode", 1, kModes);
     Click("Line 2 Env Pitch");
     EXPECT_EQ(Shown(panels, {panels[1]}), std::vector<std::string>{panels[1]});
     Click("Line 2 Pitch Env Stages");
     EXPECT_TRUE(modeIsStages("Osc2_PitchEGMode"));
-    EXPECT_EQ(Shown({"Line 2 Pitch Stages", "Line 2 Pitch Envelope"}, {"Line 2 Pitch Stages"}),
+    EXPECT_EQ(Shown({"Line 2 Pitch Stages", "Line 2 Pitch ADSR Zoom"}, {"Line 2 Pitch Stages"}),
               std::vector<std::string>{"Line 2 Pitch Stages"});
     Click("Line 2 Env DCW");
     EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
@@ -218,7 +221,7 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
         if (edit.id == mode)
             edits.push_back(edit);
     ProductTest::ExpectOneGesture(edits, mode, 1.0, 1);
-    const std::vector<std::string> editors = {"Line 1 Amp Stages", "Line 1 Amp Envelope", "Line 1 Amp Multi Zoom"};
+    const std::vector<std::string> editors = {"Line 1 Amp Stages", "Line 1 Amp ADSR Zoom", "Line 1 Amp Multi Zoom"};
     EXPECT_EQ(Shown(editors, {editors[2]}), std::vector<std::string>{editors[2]});
     ASSERT_EQ(editor->GetActiveCount(), 4);
     // The envelope ends at 45 % of the function's range: the editor is widened so that it fills
@@ -320,6 +323,43 @@ TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToThe
     SetItem("Osc2_DCWEGMode", 1, kModes);
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("Line 2 DCW Multi Zoom")->isVisible(); }, 20s));
     EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
+}
+
+TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsBox)
+{
+    auto* amp = dynamic_cast<ADSREnvelope*>(Find("Line 1 Amp Envelope"));
+    auto* dcw = dynamic_cast<ADSREnvelope*>(Find("Line 1 DCW Envelope"));
+    ASSERT_TRUE(amp != nullptr && dcw != nullptr);
+    // The default sound's amplitude envelope (5 ms attack, 0.6 s decay, 0.35 s release) ends in
+    // the first seventh of its editor's range: the panel opens with the editors widened until its
+    // release point ends near the box's right edge; the DCW envelope, all stages 0, sets no scale
+    // and takes the same one.
+    juce::Component* box = Find("Line 1 Amp ADSR Zoom");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > box->getWidth() * 4; }, 20s)) << amp->getWidth();
+    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 85 / 100);
+    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth());
+    EXPECT_EQ(amp->getX(), 0);
+    EXPECT_EQ(dcw->getWidth(), amp->getWidth());
+
+    // The envelopes as a musician sees them, the pointer off the panel.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    const juce::Rectangle<int> area = Find("Line 1 Amp Env Caption")->getScreenBounds().getUnion(
+        Find("Line 1 DCW Env Panel")->getScreenBounds());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelopes-adsr-zoom", {16, 0.01}));
+
+    // The release point dragged halfway back to the sustain point by the X server's pointer (taken
+    // by its upper half: at level 0 its centre lies on the box's lower edge): a shorter release,
+    // and on letting go the scale closes in until the envelope fills the box again.
+    const int widthBefore = amp->getWidth();
+    const uint32_t release = Id("Osc1_AMPEGADSRRelease");
+    const double releaseBefore = mProduct.mPlugin->GetController()->getParamNormalized(release);
+    const juce::Point<int> from = amp->GetPoint(4).getScreenBounds().getCentre() - juce::Point<int>(0, 3);
+    Drag(from, from - juce::Point<int>(from.x - amp->GetPoint(3).getScreenBounds().getCentreX(), 0) / 2);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > widthBefore; }, 20s)) << amp->getWidth();
+    EXPECT_LT(mProduct.mPlugin->GetController()->getParamNormalized(release), releaseBefore);
+    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 85 / 100);
+    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth());
+    EXPECT_EQ(dcw->getWidth(), amp->getWidth());
 }
 
 TEST_F(PanelSwitchedViews, TheMatrixSourceTabsSwitchTheGridToTheirRoutesAndTheWheelReachesTheLastRows)

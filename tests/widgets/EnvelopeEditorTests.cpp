@@ -345,6 +345,7 @@ TEST_F(EnvelopeEditor, SlotsColourThePointsAndHandlesAndTheLastPointIsReportedWh
     mBank.mValues = {{1, 0.5f}, {2, 0.5f}, {3, 0.5f}, {100, 0.5f}, {300, 0.5f}};
     SmartComponent panel("panel");
     panel.setSize(600, 100);
+    panel.setVisible(true);
     auto envelope = Build("<adsrenvelope point-size=\"20\" allow-curve-edition=\"true\" pt-dot-size=\"0.5\">" + Adsr() +
                           Params({{"Ac", "att_curve"}}) + "</adsrenvelope>");
     panel.addAndMakeVisible(*envelope);
@@ -353,11 +354,16 @@ TEST_F(EnvelopeEditor, SlotsColourThePointsAndHandlesAndTheLastPointIsReportedWh
         ->connect([&](double inPosition) { sent.push_back(inPosition); });
     const auto ask = boost::any_cast<std::function<void()>>(envelope->FindSlot("LastPtPositionAsked")->value);
 
-    // The release point's right edge over the panel's width, asked and on entering the editing state.
+    // The release point's right edge over the panel's width, asked and on entering the editing
+    // state; over the editor's own width for a shared time scale, and only while the panel shows.
     const double expected = double(float(envelope->GetPoint(4).getRight()) / 600.0f);
     ask();
     EXPECT_EQ(sent, std::vector<double>{expected});
-    EXPECT_FLOAT_EQ(envelope->GetLastPointPosition(), float(expected));
+    EXPECT_FLOAT_EQ(envelope->GetLastPointPosition(),
+                    float(envelope->GetPoint(4).getRight()) / float(envelope->getWidth()));
+    panel.setVisible(false);
+    EXPECT_EQ(envelope->GetLastPointPosition(), 0.0f);
+    panel.setVisible(true);
     envelope->SetEditState(0);
     ask();
     EXPECT_EQ(envelope->GetLastPointPosition(), 0.0f);

@@ -371,9 +371,12 @@ double ADSREnvelope::LastPointPosition() const
 
 float ADSREnvelope::GetLastPointPosition()
 {
-    if ((mEditState != 2 && mEditState != 3) || !isVisible() || mPoints[4]->getX() <= 0)
+    // A part of the editor's own width, so the answer stays the same however far a zoom box
+    // has widened the editor.
+    const DraggablePoint& last = *mPoints[4];
+    if ((mEditState != 2 && mEditState != 3) || !ShownInItsView(*this) || last.getX() <= 0 || getWidth() <= 0)
         return 0.0f;
-    return float(LastPointPosition());
+    return float(last.getX() + last.getWidth()) / float(getWidth());
 }
 
 bool ADSREnvelope::hitTest(int inX, int inY)

@@ -100,7 +100,8 @@ public:
     // The right edge of the last point over the parent's width; 0.3 while that point lies at the
     // left edge (or without a parent of any width).
     double LastPointPosition() const;
-    // The same while highlighted or edited and visible, else 0.
+    // While highlighted or edited and shown: the right edge of the last point over the editor's
+    // own width, else 0.
     float GetLastPointPosition() override;
     int GetEditState() const { return mEditState; }
     DraggablePoint& GetPoint(int inIndex) { return *mPoints[size_t(inIndex)]; }

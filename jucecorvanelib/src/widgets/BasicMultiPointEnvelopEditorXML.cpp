@@ -226,11 +226,8 @@ void BasicMultiPointEnvelopEditor::SetStatus(int inStatus)
 
 float BasicMultiPointEnvelopEditor::GetLastPointPosition()
 {
-    // Only an editor its view shows sets a shared time scale (the window itself may not be on
-    // screen yet while the view is being opened).
-    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (!c->isVisible())
-            return 0.0f;
+    if (!ShownInItsView(*this))
+        return 0.0f;
     if ((mStatus != 2 && mStatus != 3) || mPointComponents.empty() || getWidth() <= 0)
         return 0.0f;
     return float(double(LastPointRight()) / double(getWidth()));

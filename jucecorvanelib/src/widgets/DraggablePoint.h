@@ -55,7 +55,18 @@ public:
         virtual void OnPointMouseEnter(DraggablePoint&, int, const juce::MouseEvent&) {}
         virtual void OnPointMouseExit(DraggablePoint&, int, const juce::MouseEvent&) {}
         virtual void OnPointMouseWheel(DraggablePoint&, int, const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+        // Where the last point ends, as a part of the editor's width, for a time scale several
+        // editors share; 0 for an editor that sets none.
         virtual float GetLastPointPosition() { return 0.0f; }
+        // Whether an editor sets a shared time scale: only when it and every component up the
+        // tree are visible (the window itself may not be on screen yet while its view opens).
+        static bool ShownInItsView(const juce::Component& inEditor)
+        {
+            for (const juce::Component* c = &inEditor; c != nullptr; c = c->getParentComponent())
+                if (!c->isVisible())
+                    return false;
+            return true;
+        }
 
         // Fills the style from the "pt-" attributes, "flat-design", "circled-pt", "circled-pt-color",
         // "diplay-pt-img", "display-pt-on-hover" and "display-pt-shadow" of the element (or its
