@@ -1,7 +1,10 @@
 // The envelope editors' shared time scale ("multienvautozoom") built from a GUI document: asked,
 // it sends the furthest last point of the editors shown, and a zoom box fed with it widens its
-// editor so that the envelope fills the width; what it refuses, with its texts.
+// editor so that the envelope fills the width; a change of the view's current preset asks again;
+// what it refuses, with its texts.
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
@@ -10,6 +13,8 @@
 
 #include <boost/any.hpp>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -86,30 +91,58 @@ TEST_F(EnvelopeAutoZoom, TheLongestEnvelopeShownFillsTheWidthOfEveryEditor)
     const double partA = double(a->GetPoint(1).getRight()) / 200.0;
     EXPECT_GT(partA, 0.25);
     EXPECT_LT(partA, 0.3);
-    EXPECT_FLOAT_EQ(float(Ask()), float(partA));
-    // Both editors on A's scale: widened by 1 / part and scrolled to their start; A's last point
-    // near the box's right edge (the point's own size is part of the length, so it stays inside).
-    const auto endsNearTheRightEdge = [](const LoopableMultipointEnvelopEditor* inEditor) {
+    // Both editors on A's scale, scrolled to their start: widened until A's last point ends at
+    // the box's right edge (the point keeps its size as the editor widens, so the fit is sent
+    // again while it moves; the last answer is the scale the editors have).
+    const double sent = Ask();
+    EXPECT_LT(sent, partA);
+    EXPECT_GT(sent, 0.25);
+    const auto endsAtTheRightEdge = [](const LoopableMultipointEnvelopEditor* inEditor) {
         const int right = inEditor->GetPoint(1).getRight();
-        return right <= 200 && right >= 170;
+        return right <= 201 && right >= 198;
     };
     for (auto* editor : {a, b})
     {
-        EXPECT_EQ(editor->getWidth(), int(std::lround(200.0 / partA)));
+        EXPECT_EQ(editor->getWidth(), int(std::lround(200.0 / sent)));
         EXPECT_EQ(editor->getX(), 0);
     }
-    EXPECT_TRUE(endsNearTheRightEdge(a)) << a->GetPoint(1).getRight();
+    EXPECT_TRUE(endsAtTheRightEdge(a)) << a->GetPoint(1).getRight();
 
-    // Asked again, the scale only closes in on the point; with A hidden, B's envelope sets it.
+    // Asked again, the scale stays; with A hidden, B's envelope sets it.
+    const int width = a->getWidth();
     Ask();
-    EXPECT_TRUE(endsNearTheRightEdge(a)) << a->GetPoint(1).getRight();
+    EXPECT_EQ(a->getWidth(), width);
     Find("Zoom A")->setVisible(false);
-    EXPECT_LT(Ask(), partA);
-    EXPECT_TRUE(endsNearTheRightEdge(b)) << b->GetPoint(1).getRight();
+    EXPECT_LT(Ask(), sent);
+    EXPECT_TRUE(endsAtTheRightEdge(b)) << b->GetPoint(1).getRight();
     // Nothing shown: the editors span the whole range again.
     Find("Zoom B")->setVisible(false);
     EXPECT_EQ(Ask(), 0.0);
     EXPECT_EQ(b->getWidth(), 200);
+}
+
+TEST_F(EnvelopeAutoZoom, AChangeOfTheCurrentPresetFitsTheEditorsAgainOnceTheyHaveTheirValues)
+{
+    struct Manager : IPresetManager
+    {
+        Manager() : IPresetManager(nullptr) {}
+    } manager;
+    mPresetManager = &manager;
+    ASSERT_TRUE(BuildEnvelopes(kBothFed)) << Error();
+    auto* a = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find("Env A"));
+    ASSERT_NE(a, nullptr);
+    // The editors still span the whole range: the notice asks for the scale on the message
+    // thread's next turn, not while the preset is being applied.
+    manager.NotifyCurrentPresetChanged();
+    EXPECT_EQ(a->getWidth(), 200);
+    EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return a->getWidth() > 600; }, std::chrono::seconds(10)))
+        << a->getWidth();
+    EXPECT_EQ(Find("Env B")->getWidth(), a->getWidth());
+    EXPECT_GE(a->GetPoint(1).getRight(), 198);
+    // The view goes before the manager and leaves its listeners.
+    mBuilder.reset();
+    manager.NotifyCurrentPresetChanged();
+    mPresetManager = nullptr;
 }
 
 TEST_F(EnvelopeAutoZoom, AnEmptyListSendsZeroAndTheDocumentsFaultsAreRefused)

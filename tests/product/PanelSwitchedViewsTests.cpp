@@ -5,7 +5,7 @@
 // its mode (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode
 // tabs, clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
 // show its DCW or its pitch envelope; a line's editors share one time scale, on which the longest
-// envelope shown fills its box. A point of the multi-point editor dragged with the X server's
+// envelope shown fills its box, again after a point is let go or a preset loads. A point of the multi-point editor dragged with the X server's
 // pointer is one undo step of its function's parameters, and the engine plays it. The modulation
 // matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
 // the wheel scrolls the grid down to its last rows, whose effects' rows name what the effect each
@@ -15,6 +15,7 @@
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
 
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
@@ -336,8 +337,8 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
     // and takes the same one.
     juce::Component* box = Find("Line 1 Amp ADSR Zoom");
     ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > box->getWidth() * 4; }, 20s)) << amp->getWidth();
-    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 85 / 100);
-    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth());
+    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
+    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth() + 1);
     EXPECT_EQ(amp->getX(), 0);
     EXPECT_EQ(dcw->getWidth(), amp->getWidth());
 
@@ -357,8 +358,31 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
     Drag(from, from - juce::Point<int>(from.x - amp->GetPoint(3).getScreenBounds().getCentreX(), 0) / 2);
     ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > widthBefore; }, 20s)) << amp->getWidth();
     EXPECT_LT(mProduct.mPlugin->GetController()->getParamNormalized(release), releaseBefore);
-    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 85 / 100);
-    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth());
+    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
+    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth() + 1);
+    EXPECT_EQ(dcw->getWidth(), amp->getWidth());
+
+    // A factory preset of long stages loaded through the preset manager, as the preset bar loads
+    // it: once it has loaded, the scale widens out until its envelope fills the box.
+    const int widthShortened = amp->getWidth();
+    Corvane::JuceCorvaneLib::PresetManager& manager = *mProduct.mController->GetPresetManager();
+    Corvane::JuceCorvaneLib::PresetToLoadInfo request;
+    request.mPath = FactoryPresetPath("Bell Tower");
+    request.mAsync = 1;
+    manager.RequestLoad(request);
+    std::vector<float> left(256), right(256);
+    float* outputs[] = {left.data(), right.data()};
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] {
+            mProduct.mPlugin->Process({}, {}, outputs, 256);
+            mProduct.RunMessageTimers();
+            return manager.GetCurrentPreset().mId.mName == "Bell Tower" && !manager.IsRequestInProgress() &&
+                   amp->getWidth() < widthShortened;
+        },
+        20s))
+        << amp->getWidth();
+    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
+    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth() + 1);
     EXPECT_EQ(dcw->getWidth(), amp->getWidth());
 }
 

@@ -2,6 +2,7 @@
 // screen, the filter-response, effect and envelope-shape screens, the animated image, the scales, the modulation drag source's display and the regenerating MSEG editors; the action rows of the discrete
 // converters, the parameter-change notifier and the sliding and resizable tabbed groups.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
+#include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -127,6 +128,13 @@ ISmartComponentListener* CreateOtherConverter(const ActionContext& inContext)
 {
     return CreateDiscreteConverterAction(inContext, false);
 }
+
+// The shared time scale follows the view's preset loads.
+ISmartComponentListener* CreateEnvelopeAutoZoom(const ActionContext& inContext)
+{
+    return MultiEnvAutoZoom::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                    inContext.mBuilder.GetPresetManager());
+}
 } // namespace
 
 std::vector<ElementRow> CreatorElementRows()
@@ -177,7 +185,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"abcomparison", &CreateActionFromXml<ABComparison>},
         {"unisonpolyconstrainer", &CreateActionFromXml<UnisonPolyConstrainer>},
         {"exclusive_combobox", &CreateActionFromXml<ExclusiveComboboxValue>},
-        {"multienvautozoom", &CreateActionFromXml<MultiEnvAutoZoom>},
+        {"multienvautozoom", &CreateEnvelopeAutoZoom},
         {"mouseboundsscroll", &CreateActionFromXml<MouseBoundsScroll>},
         {"click_and_drag_selector", &CreateActionFromXml<ClickAndDragSelector>},
         {"positionner", &CreateActionFromXml<Positionner>},

@@ -5,15 +5,16 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Corvane::JuceCorvaneLib
 {
 
 MultiEnvAutoZoom* MultiEnvAutoZoom::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
-                                           SShared& ioShared)
+                                           SShared& ioShared, IPresetManager* inPresetManager)
 {
-    auto action = std::make_unique<MultiEnvAutoZoom>(inName);
+    auto action = std::make_unique<MultiEnvAutoZoom>(inName, inPresetManager);
     for (const auto* child = inNode->first_node(); child != nullptr; child = child->next_sibling())
     {
         const std::string element(child->name(), child->name_size());
@@ -38,15 +39,21 @@ MultiEnvAutoZoom* MultiEnvAutoZoom::Create(const rapidxml::xml_node<char>* inNod
     return action.release();
 }
 
-MultiEnvAutoZoom::MultiEnvAutoZoom(const std::string& inName) : ISmartComponentListener(inName)
+MultiEnvAutoZoom::MultiEnvAutoZoom(const std::string& inName, IPresetManager* inPresetManager)
+    : ISmartComponentListener(inName), mPresetManager(inPresetManager)
 {
     RegisterSignal("SendLastPtPosition", DeclarativeUI::SignatureIndexOf<void(double)>, &mSendLastPtPosition);
     RegisterSlot<void()>("LastPtPositionAsked", DeclarativeUI::SignatureIndexOf<void()>,
                          [this] { LastPtPositionAsked(); });
+    if (mPresetManager != nullptr)
+        mPresetManager->AddListener(this);
 }
 
 MultiEnvAutoZoom::~MultiEnvAutoZoom()
 {
+    if (mPresetManager != nullptr)
+        mPresetManager->RemoveListener(this);
+    cancelPendingUpdate();
     DisconnectIncoming();
 }
 
@@ -62,11 +69,22 @@ void MultiEnvAutoZoom::onSmartComponentDestroyed(DeclarativeUI::SmartComponent* 
 
 void MultiEnvAutoZoom::LastPtPositionAsked()
 {
-    float last = 0.0f;
-    for (DraggablePoint::Owner* owner : mOwners)
-        if (owner != nullptr)
-            last = std::max(last, owner->GetLastPointPosition());
-    mSendLastPtPosition(double(last));
+    // The editors' points keep their size in pixels while a zoom box widens the editors, so one
+    // fit leaves the last point a little short of the box's edge, by how much depending on the
+    // scale before. A few rounds settle it, so the same envelopes always get the same scale.
+    constexpr int kRounds = 4;
+    float sent = -1.0f;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        float last = 0.0f;
+        for (DraggablePoint::Owner* owner : mOwners)
+            if (owner != nullptr)
+                last = std::max(last, owner->GetLastPointPosition());
+        if (std::abs(last - sent) < 1e-4f)
+            break;
+        mSendLastPtPosition(double(last));
+        sent = last;
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib
