@@ -20,14 +20,6 @@ namespace Corvane::Test
 namespace
 {
 
-const std::string kMessagePopup = R"(
-  <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B">
-    <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF"/>
-    <label title="MessagePopup Message" x="10" y="38" w="220" h="40" text-color="FFD8DEE9" text-multiline="1"/>
-    <label title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" bg-color="FF5E81AC"/>
-    <label title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" bg-color="FF4C566A"/>
-  </message-popup>)";
-
 // The dialog with the optional artist field when asked; a required part left out when named; the
 // extra elements and dialog attributes given.
 std::string Document(bool inArtist, const std::string& inLeftOut = {}, const std::string& inExtra = {},
@@ -58,7 +50,7 @@ std::string Document(bool inArtist, const std::string& inLeftOut = {}, const std
     if (inArtist)
         xml += R"(<textbox title="PresetSavePopup Save Artist Name Editor" x="10" y="0" w="100" h="20" editable="true"/>)";
     xml += inExtra;
-    return xml + "</preset-save-popup>" + kMessagePopup + "</components></rootnode>";
+    return xml + "</preset-save-popup>" + std::string(kMessagePopupElement) + "</components></rootnode>";
 }
 
 class RecordingListener : public SavePopupListener
