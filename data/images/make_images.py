@@ -6,6 +6,11 @@ note, named as the keyboards read them: key_<state>_<note>_bounds_<x start>_<x e
 is the key's left and right edge on the keyboard. White keys stand side by side; a black key sits
 over the gap between its two white neighbours, every picture as high as a white key. The pictures go to keyboard/200/ under OUTPUT.
 
+eightkeys.txt: the eight-position keyboard under eight-keys/200/: "info.txt" marks the folder, and a
+folder key_<note> per key holds its pictures at each position 1..8 (1 + key down + 2 x black key on
+the left down + 4 x white key on the left down): upper_pos_<n>_x_<x>.png and lower_pos_<n>_x_<x>.png
+for a white key, pos_<n>_x_<x>.png (positions 1 and 2) for a black key.
+
 pedals.txt: the cables of the pedalboard, under pedals/: the input cable "in_1.png", the link
 cables "link_<gap>.png" (gap 1: neighbouring positions), the normal and direct output cables
 "out_<n>.png" and "directout_<n>.png", and "nostomp.png" and "nostomp_direct.png".
@@ -107,6 +112,75 @@ def make_keys(settings, output):
             write_png(os.path.join(folder, "key_%s_%d_bounds_%d_%d.png" % (state, note, x, x + w)), w, height, rows)
 
 
+def part_picture(width, height, shape, top, bottom, lip_from, lip, side, side_colour, border):
+    """A key part: opaque where shape(x, y) holds, a vertical gradient down to the front edge (rows
+    from lip_from), a side strip of the given width along its left edge, a one-pixel border."""
+    rows = []
+    for y in range(height):
+        t = y / max(height - 1, 1)
+        fill = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+        left = next((x for x in range(width) if shape(x, y)), width)
+        row = []
+        for x in range(width):
+            if not shape(x, y):
+                row.append((0, 0, 0, 0))
+            elif not shape(x - 1, y) or not shape(x + 1, y) or not shape(x, y + 1) or y == lip_from:
+                row.append(border + (255,))
+            elif y > lip_from:
+                row.append(lip + (255,))
+            elif x < left + side:
+                row.append(side_colour + (255,))
+            else:
+                row.append(fill + (255,))
+        rows.append(row)
+    return rows
+
+
+def make_eight_position_keys(settings, output):
+    folder = os.path.join(output, "eight-keys", "200")
+    os.makedirs(folder, exist_ok=True)
+    open(os.path.join(folder, "info.txt"), "w").close()
+    first = int(settings["first-note"][0])
+    count = int(settings["key-count"][0])
+    white_w, white_h = (int(v) for v in settings["white-size"])
+    black_w, black_h = (int(v) for v in settings["black-size"])
+    lip_up, lip_down = (int(v) for v in settings["lip"])
+    side = int(settings["side"][0])
+    side_colour = colour(settings["side-colour"][0])
+    border = colour(settings["border"][0])
+    notch = black_w // 2
+    whites = 0
+    for note in range(first, first + count):
+        key = os.path.join(folder, "key_%d" % note)
+        os.makedirs(key, exist_ok=True)
+        if note % 12 in BLACK:
+            x = whites * white_w - notch
+            for on in (0, 1):
+                top, bottom = (colour(v) for v in settings["black-%s" % ("down" if on else "up")])
+                body = black_h - (lip_down if on else 0)
+                shape = lambda px, py, body=body: 0 <= px < black_w and 0 <= py < body
+                rows = part_picture(black_w, white_h, shape, top, bottom, body - lip_up, colour(settings["black-lip"][0]),
+                                    0, side_colour, border)
+                write_png(os.path.join(key, "pos_%d_x_%d.png" % (on + 1, x)), black_w, white_h, rows)
+            continue
+        x = whites * white_w
+        whites += 1
+        left = note > first and (note - 1) % 12 in BLACK
+        right = note < first + count - 1 and (note + 1) % 12 in BLACK
+        for position in range(8):
+            on, black_left, white_left = position & 1, position & 2, position & 4
+            top, bottom = (colour(v) for v in settings["white-%s" % ("down" if on else "up")])
+            front = white_h - (lip_down if on else lip_up)
+            upper = (lambda left, right: lambda px, py: 0 <= px < white_w and 0 <= py < black_h and not (
+                (left and px < black_w - notch) or (right and px >= white_w - notch)))(left, right)
+            lower = (lambda front: lambda px, py: 0 <= px < white_w and black_h <= py < white_h)(front)
+            strip = side if (black_left or white_left) else 0
+            for name, shape, strip_width in (("upper", upper, strip), ("lower", lower, side if white_left else 0)):
+                rows = part_picture(white_w, white_h, shape, top, bottom, front, colour(settings["white-lip"][0]),
+                                    strip_width, side_colour, border)
+                write_png(os.path.join(key, "%s_pos_%d_x_%d.png" % (name, position + 1, x)), white_w, white_h, rows)
+
+
 def cable_picture(width, height, points, thickness, rgb):
     """A cable through the points (a polyline), antialiased by the distance of each pixel to it."""
     rows = []
@@ -165,6 +239,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     make_keys(read_settings(os.path.join(HERE, "keys.txt")), sys.argv[1])
+    make_eight_position_keys(read_settings(os.path.join(HERE, "eightkeys.txt")), sys.argv[1])
     make_pedal_cables(read_settings(os.path.join(HERE, "pedals.txt")), sys.argv[1])
     # The build's record that the pictures are made.
     open(os.path.join(sys.argv[1], "images.stamp"), "w").close()

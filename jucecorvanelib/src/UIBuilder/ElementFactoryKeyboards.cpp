@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
 
 #include "jucecorvanelib/src/widgets/EffectPedals.h"
+#include "jucecorvanelib/src/widgets/EightPositionsKeyboard.h"
 #include "jucecorvanelib/src/widgets/Keyboard.h"
 #include "jucecorvanelib/src/widgets/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/RangeSelector.h"
@@ -19,6 +20,7 @@ std::vector<ElementRow> KeyboardElementRows()
     return {
         {"keyboard", &CreateFromXml<Keyboard>},
         {"soft-keyboard", &CreateFromXml<SoftKeyboard>},
+        {"eight-positions-keyboard", &CreateFromXml<EightPositionsKeyboard>},
         {"rangeselector", &CreateFromXml<RangeSelector>},
         {"effect-pedals", &CreateFromXml<EffectPedals>},
         {"stomps", &CreateFromXml<Stomps>},
