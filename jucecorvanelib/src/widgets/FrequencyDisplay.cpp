@@ -82,9 +82,6 @@ Spectrum::Spectrum(const std::string& inName, DeclarativeUI::IParameterControlle
 Spectrum::~Spectrum()
 {
     stopTimer();
-    for (Curve& curve : mCurves)
-        if (curve.mReading && curve.mStream != nullptr)
-            curve.mStream->RemoveReader();
 }
 
 void Spectrum::InitSpecificFromXML(const Node* inNode, const Node* inStyle, SShared& ioShared)
@@ -212,16 +209,7 @@ void Spectrum::UpdateReading()
 {
     const bool showing = isShowing();
     for (Curve& curve : mCurves)
-    {
-        const bool read = curve.mStream != nullptr && showing;
-        if (read == curve.mReading)
-            continue;
-        curve.mReading = read;
-        if (read)
-            curve.mStream->AddReader();
-        else
-            curve.mStream->RemoveReader();
-    }
+        curve.mReading.Update(showing);
 }
 
 void Spectrum::ParameterValueChanged(int32_t inParamId)
@@ -234,13 +222,7 @@ void Spectrum::ParameterValueChanged(int32_t inParamId)
     FeedbackStream* stream = nullptr;
     if (!ReadStreamAddress(GetParameterController(inParamId), stream))
         return;
-    if (stream != found->mStream)
-    {
-        if (found->mReading)
-            found->mStream->RemoveReader();
-        found->mReading = false;
-        found->mStream = stream;
-    }
+    found->mReading.Bind(stream);
     if (stream != nullptr && stream->GetSampleRate() > 0.0f && stream->GetSampleRate() != mSampleRate)
         Configure(stream->GetSampleRate());
     UpdateReading();
@@ -252,14 +234,14 @@ void Spectrum::timerCallback()
     UpdateReading();
     if (!isShowing())
         return;
-    if (std::any_of(mCurves.begin(), mCurves.end(), [](const Curve& inCurve) { return inCurve.mStream == nullptr; }))
+    if (std::any_of(mCurves.begin(), mCurves.end(), [](const Curve& inCurve) { return inCurve.mReading.Get() == nullptr; }))
         return;
     bool analysed = false;
     mScratch.resize(kReadChunk);
     for (Curve& curve : mCurves)
     {
         std::size_t taken = 0;
-        while ((taken = curve.mStream->Read(mScratch.data(), mScratch.size())) > 0)
+        while ((taken = curve.mReading.Get()->Read(mScratch.data(), mScratch.size())) > 0)
             if (curve.mDisplayed && curve.mAnalysis.Push(mScratch.data(), taken))
                 analysed = true;
     }

@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/FrequencyAnalysis.h"
+#include "jucecorvanelib/src/widgets/StreamReading.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -88,8 +89,8 @@ public:
 
     std::size_t GetSpectrumCount() const { return mCurves.size(); }
     const SpectrumAnalysis& GetAnalysis(std::size_t inIndex) const { return mCurves.at(inIndex).mAnalysis; }
-    VodizivUdo::FeedbackStream* GetStream(std::size_t inIndex) const { return mCurves.at(inIndex).mStream; }
-    bool IsReading(std::size_t inIndex) const { return mCurves.at(inIndex).mReading; }
+    VodizivUdo::FeedbackStream* GetStream(std::size_t inIndex) const { return mCurves.at(inIndex).mReading.Get(); }
+    bool IsReading(std::size_t inIndex) const { return mCurves.at(inIndex).mReading.IsReading(); }
     bool IsDisplayed(std::size_t inIndex) const { return mCurves.at(inIndex).mDisplayed; }
     juce::Colour GetColour(std::size_t inIndex) const { return mCurves.at(inIndex).mColour; }
     juce::Colour GetOutlineColour(std::size_t inIndex) const { return mCurves.at(inIndex).mOutline; }
@@ -121,8 +122,7 @@ private:
     struct Curve
     {
         uint32_t mParamId = 0;
-        VodizivUdo::FeedbackStream* mStream = nullptr;
-        bool mReading = false;
+        StreamReading mReading;
         bool mDisplayed = true;
         bool mHasData = false;
         juce::Colour mColour{0xFFFFE4C4};

@@ -68,8 +68,6 @@ Oscilloscope::~Oscilloscope()
 {
     stopTimer();
     mInitTimer.stopTimer();
-    if (mReading && mStream != nullptr)
-        mStream->RemoveReader();
 }
 
 void Oscilloscope::UpdateAfterChildrenLoading()
@@ -95,23 +93,16 @@ void Oscilloscope::ShowingChanged(bool inShowing)
 
 void Oscilloscope::UpdateReading()
 {
-    const bool read = mStream != nullptr && isShowing();
-    if (read == mReading)
-        return;
-    mReading = read;
-    if (read)
+    if (mReading.Update(isShowing()))
     {
-        mStream->AddReader();
         mTrace.Clear();
         mLastRead = std::chrono::steady_clock::now();
     }
-    else
-        mStream->RemoveReader();
 }
 
 void Oscilloscope::InitTimer::timerCallback()
 {
-    if (mOwner.mStream != nullptr)
+    if (mOwner.mReading.Get() != nullptr)
         stopTimer();
     else
         mOwner.ParameterValueChanged(int32_t(mOwner.mStreamParam));
@@ -125,18 +116,12 @@ void Oscilloscope::ParameterValueChanged(int32_t inParamId)
         FeedbackStream* stream = nullptr;
         if (!ReadStreamAddress(GetParameterController(inParamId), stream))
             return;
-        if (stream != mStream)
-        {
-            if (mReading)
-                mStream->RemoveReader();
-            mReading = false;
-            mStream = stream;
-        }
-        if (mStream == nullptr)
+        mReading.Bind(stream);
+        if (stream == nullptr)
             return;
-        if (mStream->GetSampleRate() > 0.0f)
+        if (stream->GetSampleRate() > 0.0f)
         {
-            mTrace.SetSampleRate(mStream->GetSampleRate());
+            mTrace.SetSampleRate(stream->GetSampleRate());
             mTrace.Clear();
             mTrace.SetPeriod(OscilloscopeTrace::DisplayPeriod(mFrequencies, mTrace.GetPeriod()));
         }
@@ -165,7 +150,7 @@ void Oscilloscope::timerCallback()
         mTrace.SetPeriod(OscilloscopeTrace::DisplayPeriod(mFrequencies, mTrace.GetPeriod()));
         mFrequenciesChanged = false;
     }
-    if (mStream != nullptr && mReading)
+    if (mReading.IsReading())
     {
         const auto now = std::chrono::steady_clock::now();
         const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - mLastRead).count();
@@ -177,7 +162,7 @@ void Oscilloscope::timerCallback()
             if (due > 0)
             {
                 mScratch.resize(std::size_t(due));
-                const std::size_t taken = mStream->Read(mScratch.data(), mScratch.size());
+                const std::size_t taken = mReading.Get()->Read(mScratch.data(), mScratch.size());
                 mTrace.Append(mScratch.data(), taken);
                 if (taken > 0)
                     mTrace.SetSamplesRead(int(taken));

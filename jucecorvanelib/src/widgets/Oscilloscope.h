@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/OscilloscopeTrace.h"
+#include "jucecorvanelib/src/widgets/StreamReading.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -65,8 +66,8 @@ public:
     void SetZoom(float inZoom) { mZoom = inZoom; }
     const OscilloscopeTrace& GetTrace() const { return mTrace; }
     const std::vector<float>& GetFrequencies() const { return mFrequencies; }
-    VodizivUdo::FeedbackStream* GetStream() const { return mStream; }
-    bool IsReading() const { return mReading; }
+    VodizivUdo::FeedbackStream* GetStream() const { return mReading.Get(); }
+    bool IsReading() const { return mReading.IsReading(); }
     bool IsRefreshing() const { return isTimerRunning(); }
     bool IsPolling() const { return mInitTimer.isTimerRunning(); }
     // The display values as last drawn (one per pixel column).
@@ -98,8 +99,7 @@ private:
     OscilloscopeTrace mTrace;
     std::vector<float> mFrequencies;
     bool mFrequenciesChanged = false;
-    VodizivUdo::FeedbackStream* mStream = nullptr;
-    bool mReading = false;
+    StreamReading mReading;
     bool mForceRedraw = false;
     std::chrono::steady_clock::time_point mLastRead;
     std::vector<float> mScratch;
