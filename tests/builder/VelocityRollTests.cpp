@@ -4,7 +4,9 @@
 #include "jucecorvanelib/src/widgets/VelocityRollWithFloatParams.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +174,6 @@ TEST_F(VelocityLane, AClickSelectsAndADragMovesEverySelectedSlider)
     EXPECT_NEAR(Param("Velocity_S1_I0").mValue - before, moved, 0.03f);
     EXPECT_EQ(undo.mHistory.mSteps, stepsBefore + 1);
     (void)second;
+    // Both selected sliders raised together.
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(Lane()), "builder", "velocity-lane-moved"));
 }
