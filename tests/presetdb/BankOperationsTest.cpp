@@ -81,7 +81,8 @@ TEST_F(BankOperations, RefusedNamesChangeNothing)
         EXPECT_FALSE(model->DeletePack(bank));
         EXPECT_FALSE(model->RenamePack(bank, "Other"));
     }
-    for (const char* target : {"../../escape", "", "a/b", "Factory"})
+    // A factory pack's name is taken too (the user's bank would share its row's name).
+    for (const char* target : {"../../escape", "", "a/b", "Factory", shipped.c_str()})
         EXPECT_FALSE(model->RenamePack("Mine", target)) << target;
     EXPECT_TRUE(fs::exists(UserBank("Mine") / "One"));
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "1");

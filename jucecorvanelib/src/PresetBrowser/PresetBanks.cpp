@@ -164,9 +164,11 @@ bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
     if (oldName == kFactoryBank || oldName == kPlayerFactoryBank || !IsSinglePathComponent(oldName) || !IsSinglePathComponent(newName) ||
         newName == kFactoryBank)
         return false;
-    std::vector<std::string> userBanks;
+    std::vector<std::string> userBanks, banks;
     mDatabase->execute("SELECT name FROM Packs WHERE factory = 0", &CollectNames, &userBanks);
-    if (!Contains(userBanks, oldName) || Contains(userBanks, newName))
+    // The new name may be no bank's at all: a factory pack of that name would share it.
+    mDatabase->execute("SELECT name FROM Packs", &CollectNames, &banks);
+    if (!Contains(userBanks, oldName) || Contains(banks, newName))
         return false;
 
     const fs::path root(mDatabaseFolder);
