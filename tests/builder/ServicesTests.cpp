@@ -2,7 +2,7 @@
 // development copies of the description files that a rebuild makes.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/UIBuilder/AccessibilityEntries.h"
-#include "jucecorvanelib/src/UIBuilder/BankImage.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BankImage.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/common/LogCapture.h"

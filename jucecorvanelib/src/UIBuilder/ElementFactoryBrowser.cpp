@@ -12,7 +12,9 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledBank.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledPictures.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
@@ -127,6 +129,10 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlist", &CreateResultList},
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
+        {"smartfilledwithimage", &CreateFromXml<SmartFilledWithImage>},
+        {"smartfilledicon", &CreateFromXml<SmartFilledIcon>},
+        {"smartfilledbanklist", &CreateFromXml<SmartFilledBankList>},
+        {"smartfilledbankimage", &CreateFromXml<SmartFilledBankImage>},
         {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},
         {"editablebutton", &CreateFromXml<EditableButton>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/UIBuilder/BankImage.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BankImage.h"
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"

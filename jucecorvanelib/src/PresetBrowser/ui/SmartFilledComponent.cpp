@@ -1,8 +1,11 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -47,6 +50,30 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mTextActiveColour = colour("text-color-active", juce::Colours::white);
     panel->mTextHoverColour = colour("text-color-hover", panel->mTextActiveColour);
     panel->mItemDisableColour = colour("item-disable-color", juce::Colour(0x80FFFFFFu));
+    panel->mImageFolder = ioShared.ResolveText(XMLUtils::GetStringAttribute("image-path", inNode, style, ""));
+    panel->mImageType = XMLUtils::GetStringAttribute("image-type", inNode, style, "png");
+}
+
+std::string SmartFilledComponent::GetItemImage(const std::string& inName, bool inHover)
+{
+    const std::string key = inHover ? inName + "_hover" : inName;
+    if (const auto cached = mImageCache.find(key); cached != mImageCache.end())
+        return cached->second;
+    if (mImageFolder.empty())
+        return {};
+    CorvaneImageManager* images = CorvaneImageManager::GetInstance();
+    const std::string folder = mImageFolder + (inHover ? "hover/" : "");
+    std::string path;
+    if (!images->ResolveImagePath(folder + inName + "." + mImageType, path, false, false) &&
+        !images->ResolveImagePath(folder + "default." + mImageType, path, false, false))
+        return {};
+    mImageCache[key] = path;
+    return path;
+}
+
+juce::Rectangle<int> SmartFilledComponent::GetItemTextBounds(juce::Rectangle<int> inItem) const
+{
+    return inItem.reduced(int(6.0f * GetScale()), 0);
 }
 
 int SmartFilledComponent::FilledPosition(int inShownIndex) const
@@ -193,6 +220,8 @@ bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
     if ((mModel == nullptr && !mChoosing) || mUsesItemComponents || mods.isShiftDown() || mods.isAltDown())
         return SmartComponent::keyPressed(inKey);
     const int code = inKey.getKeyCode();
+    if (!mArrowKeyNavigation && code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey)
+        return SmartComponent::keyPressed(inKey);
     if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
     {
         if (mFocused >= 0)
@@ -336,6 +365,8 @@ void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)
     // An item toggles on the press, with the modifiers held then.
     SmartComponent::mouseDown(inEvent);
     const int item = ItemAt(inEvent.getPosition());
+    if (inEvent.mods.isPopupMenu() && OnItemPopupMenu(item, inEvent))
+        return;
     if (item >= 0)
         mFocused = item;
     PressItem(item, inEvent.mods.isCommandDown());
@@ -361,6 +392,10 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
     mModel->SelectItem(name, inAdd, true, true);
     mModel->OnItemClicked(true);
     mItemClicked(name);
+    if (mFocusResultsAfterClick)
+        if (auto* browser = dynamic_cast<PresetBrowserController*>(mModel->mController))
+            if (IPresetBrowserView* view = browser->GetBrowserView())
+                view->FocusResultList();
     return true;
 }
 
@@ -502,12 +537,15 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
         const juce::Colour fill = selected ? mItemActiveColour : hovered ? mItemHoverColour : mItemColour;
         g.setColour(fill);
         g.fillRoundedRectangle(bounds.toFloat(), float(mCornerSize) * scale);
+        const bool matching = IsItemMatching(name);
+        PaintItemPicture(g, bounds, name, matching);
         juce::Colour text = selected ? mTextActiveColour : hovered ? mTextHoverColour : textColour;
-        if (mNotMatching == Obscure && !IsItemMatching(name))
+        if (mNotMatching == Obscure && !matching)
             text = mItemDisableColour;
         g.setColour(text);
         g.setFont(font);
-        g.drawText(name, bounds.reduced(int(6.0f * scale), 0), juce::Justification::centredLeft, true);
+        if (ShowsItemText(name))
+            g.drawText(name, GetItemTextBounds(bounds), mTextJustification, true);
         PaintItemExtra(g, bounds, text);
         if (int(index) == mFocused && hasKeyboardFocus(false))
         {

@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -46,7 +47,9 @@ public:
 
     // ---- what the filter controller asks ----
     void FillItems(const std::vector<std::string>& inNames, bool inKeepScroll, bool inNotify) override;
-    std::string GetItemImage(const std::string&, bool) override { return {}; }
+    // The item's picture in "image-path" (a prefix: "<image-path>[hover/]<name>.<image-type>",
+    // else "default.<image-type>" there), resolved through the image manager; empty without one.
+    std::string GetItemImage(const std::string& inName, bool inHover) override;
     void HighlightItem(int32_t inPosition, float inValue) override;
     void ScrollToItem(int32_t) override {}
     bool AcceptsUpdates() const override { return isEnabled(); }
@@ -112,6 +115,13 @@ public:
 
     int mElementsPerRow = 1;
     int mItemHeight = 0;
+    std::string mImageFolder;
+    std::string mImageType = "png";
+    // After a click with a filter controller the keys go to the browser's result list.
+    bool mFocusResultsAfterClick = false;
+    // The arrows, Home and End move between the items (a panel whose items stand in the
+    // accessibility layer by themselves leaves them to the view).
+    bool mArrowKeyNavigation = true;
     int mPadding = 0;
     int mCornerSize = 0;
     int mNotMatching = Obscure;
@@ -123,6 +133,18 @@ protected:
     static void ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
     // Drawn over an item after its text; nothing here.
     virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
+    // Where an item's name is written inside the item, and how.
+    virtual juce::Rectangle<int> GetItemTextBounds(juce::Rectangle<int> inItem) const;
+    juce::Justification mTextJustification = juce::Justification::centredLeft;
+    // Whether the item's name is written (an item that is a picture may leave it out).
+    virtual bool ShowsItemText(const std::string& /*inName*/) const { return true; }
+    // Drawn over an item's fill before its text (its picture); nothing here.
+    virtual void PaintItemPicture(juce::Graphics&, juce::Rectangle<int>, const std::string& /*inName*/, bool /*inMatching*/) {}
+    // A press for a pop-up menu (the right button or Ctrl) on a shown item, or -1 outside the
+    // items; true when the panel took it (it is then no selection press).
+    virtual bool OnItemPopupMenu(int /*inShownIndex*/, const juce::MouseEvent& /*inEvent*/) { return false; }
+    // Forgets the picture paths found so far (a picture file came or went).
+    void ForgetItemImages() { mImageCache.clear(); }
     // From now on the shown items have tile components (a panel that never calls it has none).
     // (Their controls take the keys then, not the panel.)
     void UseItemComponents()
@@ -169,6 +191,7 @@ private:
     std::set<std::string> mChosen;
     std::unique_ptr<juce::TextEditor> mNewItemEditor;
     std::function<void(const std::string&, bool)> mChoiceListener;
+    std::map<std::string, std::string> mImageCache;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -23,7 +23,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 const char* const kRenameIcon = "\xEE\xA7\xBE";   // U+E9FE of the icon font
-constexpr int kRenameItem = 1;
+constexpr int kRenameTagItem = 1;
 } // namespace
 
 // ---- one tag ----
@@ -302,7 +302,7 @@ void TagsListComponent::OnItemRightClicked(const Button* inItem)
     if (mTags.IsEditMode())
         return;
     juce::PopupMenu menu;
-    menu.addItem(kRenameItem, "Rename");
+    menu.addItem(kRenameTagItem, "Rename");
     // The menu answers later (no modal loop in a plug-in); the item may be gone by then.
     const auto* tag = dynamic_cast<const TagDetailComponent*>(inItem);
     const std::string tagName = tag != nullptr ? tag->mTagName : std::string();
@@ -310,7 +310,7 @@ void TagsListComponent::OnItemRightClicked(const Button* inItem)
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(const_cast<Button*>(inItem)), [self, tagName](int inResult) {
         if (self == nullptr)
             return;
-        if (inResult == kRenameItem)
+        if (inResult == kRenameTagItem)
             for (const auto& item : self->mItems)
                 if (auto* found = dynamic_cast<TagDetailComponent*>(item.get()); found != nullptr && found->mTagName == tagName)
                 {
