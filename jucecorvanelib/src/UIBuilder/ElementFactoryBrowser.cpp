@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetSavePopup.h"
@@ -129,6 +130,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlist", &CreateResultList},
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
+        {"editablesmartfilledcomponent", &CreateFromXml<EditableSmartFilledComponent>},
         {"smartfilledwithimage", &CreateFromXml<SmartFilledWithImage>},
         {"smartfilledicon", &CreateFromXml<SmartFilledIcon>},
         {"smartfilledbanklist", &CreateFromXml<SmartFilledBankList>},

@@ -389,6 +389,12 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
         return true;
     }
     const std::string name = mShown[size_t(inShownIndex)];
+    // " + " is never a filter value: it types one, on the panels that offer it.
+    if (name == kAddItemLabel)
+    {
+        StartNewItem(inShownIndex);
+        return true;
+    }
     mModel->SelectItem(name, inAdd, true, true);
     mModel->OnItemClicked(true);
     mItemClicked(name);
@@ -475,12 +481,16 @@ void SmartFilledComponent::StartNewItem(int inShownIndex)
     }
     juce::TextEditor& editor = *mNewItemEditor;
     editor.setColour(juce::TextEditor::backgroundColourId, mItemHoverColour);
-    editor.setColour(juce::TextEditor::textColourId, mTextHoverColour);
+    editor.setColour(juce::TextEditor::textColourId, mNewItemTextColour.value_or(mTextHoverColour));
     editor.setColour(juce::TextEditor::outlineColourId, mItemActiveColour);
     editor.setColour(juce::TextEditor::focusedOutlineColourId, mItemActiveColour);
     editor.setFont(GetDrawable().mText.GetFont());
     editor.setText({}, false);
-    editor.setBounds(GetItemBounds(inShownIndex));
+    juce::Rectangle<int> field = GetItemBounds(inShownIndex);
+    // The field widens to the width asked for, within the panel.
+    if (mNewItemWidth > 0)
+        field.setWidth(std::min(int(float(mNewItemWidth) * GetScale()), getWidth() - field.getX()));
+    editor.setBounds(field);
     editor.setVisible(true);
     editor.grabKeyboardFocus();
 }
@@ -494,14 +504,19 @@ void SmartFilledComponent::EndNewItem(bool inAdd)
     mNewItemEditor->setVisible(false);
     if (!inAdd || typed.empty() || std::find(mItems.begin(), mItems.end(), typed) != mItems.end())
         return;
+    AddTypedItem(typed);
+}
+
+void SmartFilledComponent::AddTypedItem(const std::string& inName)
+{
     std::vector<std::string> items = mItems;
     const auto added = std::find(items.begin(), items.end(), std::string(kAddItemLabel));
-    items.insert(added, typed);
-    mChosen.insert(typed);
+    items.insert(added, inName);
+    mChosen.insert(inName);
     FillItems(items, true, false);
     grabKeyboardFocus();
     if (mChoiceListener)
-        mChoiceListener(typed, true);
+        mChoiceListener(inName, true);
 }
 
 void SmartFilledComponent::mouseMove(const juce::MouseEvent& inEvent)

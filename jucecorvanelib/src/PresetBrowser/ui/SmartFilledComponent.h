@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace Corvane::JuceCorvaneLib
@@ -145,6 +146,14 @@ protected:
     virtual bool OnItemPopupMenu(int /*inShownIndex*/, const juce::MouseEvent& /*inEvent*/) { return false; }
     // Forgets the picture paths found so far (a picture file came or went).
     void ForgetItemImages() { mImageCache.clear(); }
+    // Opens the field of a new name over the shown item (" + ").
+    void StartNewItem(int inShownIndex);
+    // A new name typed in the field and confirmed (not empty, not one of the items): here, while
+    // choosing, it becomes an item chosen before " + ".
+    virtual void AddTypedItem(const std::string& inName);
+    // The field of a new name: its width in unscaled pixels (0: the item's) and text colour.
+    int mNewItemWidth = 0;
+    std::optional<juce::Colour> mNewItemTextColour;
     // From now on the shown items have tile components (a panel that never calls it has none).
     // (Their controls take the keys then, not the panel.)
     void UseItemComponents()
@@ -174,7 +183,6 @@ private:
     // Places a tile over every shown item (made on first need, hidden past the shown items).
     void PlaceItemComponents();
     void ToggleChosen(int inShownIndex);
-    void StartNewItem(int inShownIndex);
     void EndNewItem(bool inAdd);
 
     SmartFilledController* mModel = nullptr;
