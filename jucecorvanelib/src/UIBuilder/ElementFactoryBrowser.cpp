@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledBank.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledPictures.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledTypes.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
@@ -133,6 +134,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"editablesmartfilledcomponent", &CreateFromXml<EditableSmartFilledComponent>},
         {"smartfilledwithimage", &CreateFromXml<SmartFilledWithImage>},
         {"smartfilledicon", &CreateFromXml<SmartFilledIcon>},
+        {"smartfilledtypes", &CreateFromXml<SmartFilledTypes>},
         {"smartfilledbanklist", &CreateFromXml<SmartFilledBankList>},
         {"smartfilledbankimage", &CreateFromXml<SmartFilledBankImage>},
         {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},

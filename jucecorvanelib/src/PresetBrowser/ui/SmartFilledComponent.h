@@ -123,6 +123,8 @@ public:
     // The arrows, Home and End move between the items (a panel whose items stand in the
     // accessibility layer by themselves leaves them to the view).
     bool mArrowKeyNavigation = true;
+    // How an item's name is written in its place.
+    juce::Justification mTextJustification = juce::Justification::centredLeft;
     int mPadding = 0;
     int mCornerSize = 0;
     int mNotMatching = Obscure;
@@ -134,9 +136,8 @@ protected:
     static void ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
     // Drawn over an item after its text; nothing here.
     virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
-    // Where an item's name is written inside the item, and how.
+    // Where an item's name is written inside the item.
     virtual juce::Rectangle<int> GetItemTextBounds(juce::Rectangle<int> inItem) const;
-    juce::Justification mTextJustification = juce::Justification::centredLeft;
     // Whether the item's name is written (an item that is a picture may leave it out).
     virtual bool ShowsItemText(const std::string& /*inName*/) const { return true; }
     // Drawn over an item's fill before its text (its picture); nothing here.
