@@ -2,6 +2,7 @@
 // measured, stacked and scaled once the view exists, the positions that follow the key
 // parameters, and presses and glissandi written to them.
 #include "jucecorvanelib/src/widgets/EightPositionsKeyboard.h"
+#include "jucecorvanelib/src/widgets/KeyboardPictures.h"
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
@@ -25,15 +26,6 @@ using Node = rapidxml::xml_node<char>;
 constexpr const char* kSource = "jucecorvanelib/src/widgets/EightPositionsKeyboard";
 constexpr const char* kSizeMark = "__SIZE__";
 
-std::vector<std::string> SplitKeepingEmpty(const std::string& inText)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t end; (end = inText.find('_', start)) != std::string::npos; start = end + 1)
-        parts.push_back(inText.substr(start, end - start));
-    parts.push_back(inText.substr(start));
-    return parts;
-}
 
 std::string ReplaceAll(std::string inText, const std::string& inWhat, const std::string& inBy)
 {
@@ -230,7 +222,7 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& inFolder, int i
         if (!entry.is_directory())
             continue;
         const std::string name = entry.path().filename().string();
-        const std::vector<std::string> parts = SplitKeepingEmpty(name);
+        const std::vector<std::string> parts = SplitPictureName(name);
         if (parts[0] != "key")
         {
             CLOG("gui", 4, "Folder found in EightPositionsKeyboard path is not a key : ", name);
@@ -242,7 +234,7 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& inFolder, int i
         for (const auto& file : std::filesystem::directory_iterator(entry.path()))
         {
             const std::string full = file.path().string();
-            const std::vector<std::string> stem = SplitKeepingEmpty(file.path().stem().string());
+            const std::vector<std::string> stem = SplitPictureName(file.path().stem().string());
             const std::string generic = size.empty() ? full : ReplaceAll(full, size, kSizeMark);
             bool lower = false;
             int position = 0, x = 0;
@@ -275,14 +267,7 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& inFolder, int i
         }
     }
     mPresses.clear();
-    if (int(mKeys.size()) != inKeyCount)
-        throw CException("Nb keys in xml (" + std::to_string(inKeyCount) + ") is different of nb resources files (" +
-                             std::to_string(mKeys.size()) + ")",
-                         kSource, __LINE__);
-    if (!mKeys.empty() && mKeys.begin()->first != mFirstNote)
-        throw CException("Midi Note found in xml (" + std::to_string(mFirstNote) + ") is not in the file (" +
-                             std::to_string(mKeys.begin()->first) + ")",
-                         kSource, __LINE__);
+    CheckKeyCount(mKeys, inKeyCount, mFirstNote, kSource);
 }
 
 void EightPositionsKeyboard::UpdateAfterChildrenLoading()
@@ -460,16 +445,6 @@ void EightPositionsKeyboard::MeasureBlackKeyRatio(const EightPositionsKeyboardKe
     }
 }
 
-void EightPositionsKeyboard::WriteKey(EightPositionsKeyboardKey& ioKey, float inValue)
-{
-    const uint32_t id = ioKey.GetParamIdFromIdx(0);
-    CLOG("gui_event", 2, "EightPositionsKeyboard key clicked, param:", ioKey.GetParamName(int32_t(id)),
-         " velocity:", inValue);
-    DeclarativeUI::IParameterController* controller = ioKey.GetParameterController(int32_t(id));
-    controller->BeginGesture();
-    ioKey.SetParamValue(int32_t(id), true, inValue);
-    controller->EndGesture();
-}
 
 void EightPositionsKeyboard::NoteOnMouse(uint32_t inKeyNum, uint32_t inVelocity, uint32_t inParentKey)
 {
@@ -481,7 +456,7 @@ void EightPositionsKeyboard::NoteOnMouse(uint32_t inKeyNum, uint32_t inVelocity,
         return;
     }
     mPresses[inParentKey].mCurrentNote = inKeyNum;
-    WriteKey(*found->second.mUpper, float(inVelocity) * kSmallestFraction);
+    WriteKeyValue(*found->second.mUpper, float(inVelocity) * kSmallestFraction, "EightPositionsKeyboard");
 }
 
 void EightPositionsKeyboard::NoteOffMouse(uint32_t inParentKey)
@@ -494,7 +469,7 @@ void EightPositionsKeyboard::NoteOffMouse(uint32_t inParentKey)
         CLOG("midi", 4, "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = ", current);
         return;
     }
-    WriteKey(*found->second.mUpper, 0.0f);
+    WriteKeyValue(*found->second.mUpper, 0.0f, "EightPositionsKeyboard");
 }
 
 void EightPositionsKeyboard::onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent& inEvent)

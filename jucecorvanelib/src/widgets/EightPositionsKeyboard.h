@@ -117,7 +117,6 @@ private:
     void UpdateKey(uint32_t inNote);
     void NoteOnMouse(uint32_t inKeyNum, uint32_t inVelocity, uint32_t inParentKey);
     void NoteOffMouse(uint32_t inParentKey);
-    void WriteKey(EightPositionsKeyboardKey& ioKey, float inValue);
     void MeasureBlackKeyRatio(const EightPositionsKeyboardKey& inKey);
     uint32_t VelocityOver(float inY, float inHeight) const;
 

@@ -2,6 +2,7 @@
 // laid out once the view exists, presses and glissandi written to the key parameters, and the
 // pressed geometry of the keys whose parameters are on.
 #include "jucecorvanelib/src/widgets/Keyboard.h"
+#include "jucecorvanelib/src/widgets/KeyboardPictures.h"
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
@@ -29,15 +30,6 @@ constexpr const char* kSource = "jucecorvanelib/src/widgets/Keyboard";
 constexpr const char* kShortForm = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
 constexpr const char* kLongForm = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
 
-std::vector<std::string> SplitKeepingEmpty(const std::string& inText)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t end; (end = inText.find('_', start)) != std::string::npos; start = end + 1)
-        parts.push_back(inText.substr(start, end - start));
-    parts.push_back(inText.substr(start));
-    return parts;
-}
 
 // The previous white key's distance below a white note (0: a black note).
 int PreviousWhiteDistance(uint32_t inNote)
@@ -150,7 +142,7 @@ void Keyboard::ScanFolder(const std::string& inFolder, int inKeyCount)
         if (entry.is_directory())
             continue;
         const std::string stem = entry.path().stem().string();
-        const std::vector<std::string> parts = SplitKeepingEmpty(stem);
+        const std::vector<std::string> parts = SplitPictureName(stem);
         if (parts.size() < 5)
             continue;
         const std::string path = inFolder + "/" + stem + entry.path().extension().string();
@@ -180,14 +172,7 @@ void Keyboard::ScanFolder(const std::string& inFolder, int inKeyCount)
         (down ? record.mPressedX : record.mReleasedX) = int(mScaleX * float(std::stoi(parts[4])));
     }
     mPresses.clear();
-    if (int(mKeys.size()) != inKeyCount)
-        throw CException("Nb keys in xml (" + std::to_string(inKeyCount) + ") is different of nb resources files (" +
-                             std::to_string(mKeys.size()) + ")",
-                         kSource, __LINE__);
-    if (!mKeys.empty() && mKeys.begin()->first != mFirstNote)
-        throw CException("Midi Note found in xml (" + std::to_string(mFirstNote) + ") is not in the file (" +
-                             std::to_string(mKeys.begin()->first) + ")",
-                         kSource, __LINE__);
+    CheckKeyCount(mKeys, inKeyCount, mFirstNote, kSource);
 }
 
 // ---- the keys -----------------------------------------------------------------------------------
@@ -335,15 +320,6 @@ uint32_t Keyboard::ComputeVelocity(int inBlack, bool inExempt, int& ioY, int& io
     return uint32_t(v * 127.0f);
 }
 
-void Keyboard::WriteKey(KeyboardKey& ioKey, float inValue)
-{
-    const uint32_t id = ioKey.GetParamIdFromIdx(0);
-    CLOG("gui_event", 2, "Keyboard key clicked, param:", ioKey.GetParamName(int32_t(id)), " velocity:", inValue);
-    DeclarativeUI::IParameterController* controller = ioKey.GetParameterController(int32_t(id));
-    controller->BeginGesture();
-    ioKey.SetParamValue(int32_t(id), true, inValue);
-    controller->EndGesture();
-}
 
 void Keyboard::NoteOnMouse(uint32_t inNote, uint32_t inVelocity, uint32_t inParentKey)
 {
@@ -354,7 +330,7 @@ void Keyboard::NoteOnMouse(uint32_t inNote, uint32_t inVelocity, uint32_t inPare
         return;
     }
     mPresses[inParentKey].mCurrentNote = int(inNote);
-    WriteKey(*found->second.mKey, float(inVelocity) * kSmallestFraction);
+    WriteKeyValue(*found->second.mKey, float(inVelocity) * kSmallestFraction, "Keyboard");
 }
 
 void Keyboard::NoteOffMouse(uint32_t inParentKey)
@@ -367,7 +343,7 @@ void Keyboard::NoteOffMouse(uint32_t inParentKey)
         CLOG("midi", 4, "Midi Note sent not enabled on Keyboard", inParentKey);
         return;
     }
-    WriteKey(*found->second.mKey, 0.0f);
+    WriteKeyValue(*found->second.mKey, 0.0f, "Keyboard");
     if (!mSplitKeys)
         mPresses.erase(inParentKey);
 }

@@ -89,7 +89,6 @@ private:
     void NoteOnMouse(uint32_t inNote, uint32_t inVelocity, uint32_t inParentKey);
     void NoteOffMouse(uint32_t inParentKey);
     void ApplyKeyBounds(uint32_t inNote, bool inPressed);
-    void WriteKey(KeyboardKey& ioKey, float inValue);
     void AdjustSpacing();
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;

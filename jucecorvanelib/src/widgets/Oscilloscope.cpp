@@ -252,7 +252,6 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
         return;
     CopyDisplay(mDrawn);
     const int w = int(mDrawn.size());
-    const float height = float(getHeight());
 
     const float mid = float(getHeight() / 2);
     const float l = std::max(3.4f * context->mScale, 1.5f);
