@@ -113,6 +113,7 @@ public:
     }
     void RefreshAfterPresetLoaded() override {}
     void RefreshPresetDisplay() override {}
+    void TakeSelectedPreset() override {}
     bool IsMenuShowing(int32_t) const override { return false; }
 
     RecordingComponent browserButton;

@@ -144,6 +144,9 @@ public:
     virtual bool RequestSave(bool flag, int32_t value) = 0;
     virtual void RefreshAfterPresetLoaded() = 0;
     virtual void RefreshPresetDisplay() = 0;
+    // The controller's current row, chosen elsewhere (a column browser), is shown and loaded
+    // after the toolbar's delay; nothing without a current row.
+    virtual void TakeSelectedPreset() = 0;
     // Whether its first (0) or second (1) menu component exists and is showing.
     virtual bool IsMenuShowing(int32_t menu) const = 0;
 };

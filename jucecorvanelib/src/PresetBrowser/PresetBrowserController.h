@@ -234,6 +234,14 @@ public:
     // The stepped (pending) row, when there is one, becomes the current row; the current row's
     // index, -1 without one.
     int32_t CommitPendingSelection();
+    // Forgets what is pending (the stepped row, the hardware's highlighted item, the playlists
+    // menu's highlight); the preset the views then show. With inUpdateView the browser view shows
+    // it too.
+    PresetDataId CancelPendingSelection(bool inUpdateView);
+    // Whether the list is narrowed: two or more types, another filter's selection or a search
+    // text (a single type is a folder of the list, not a filter of it).
+    bool HasActiveFilters() const { return mFilters.HasActiveFilters(); }
+    bool HasActiveFiltersExceptTypes() const { return mFilters.HasActiveFiltersBesideTypes(); }
     const PresetDataId& GetCurrentPresetId() const { return mModel.mCurrentPreset; }
     // Selects the listed row of the preset (same name and bank); false, with the selection
     // cleared, when the list does not hold it.

@@ -177,9 +177,7 @@ PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
 
 void PresetBrowserController::ResetControllerBrowsing()
 {
-    EndBrowseWalk();
-    if (mPlaylistController != nullptr && mPlaylistController->HasMenu())
-        mPlaylistController->SetMenuHighlight(-1);
+    CancelPendingSelection(false);
     if (mPresetManager != nullptr)
         mPresetManager->SetBrowseState(1.0f);
     if (mBrowserView != nullptr)

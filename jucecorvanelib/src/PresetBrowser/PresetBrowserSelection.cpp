@@ -413,6 +413,16 @@ int32_t PresetBrowserController::CommitPendingSelection()
     return mModel.mCurrentIndex;
 }
 
+PresetDataId PresetBrowserController::CancelPendingSelection(bool inUpdateView)
+{
+    EndBrowseWalk();
+    if (mPlaylistController != nullptr && mPlaylistController->HasMenu())
+        mPlaylistController->SetMenuHighlight(-1);
+    if (inUpdateView && mBrowserView != nullptr)
+        mBrowserView->RefreshBrowseState();
+    return GetPendingPresetId();
+}
+
 bool PresetBrowserController::SelectPreset(const PresetDataId& id)
 {
     const int index = FindPresetIndex(mFilters.mPresetList, id, mModel.mCurrentIndex);

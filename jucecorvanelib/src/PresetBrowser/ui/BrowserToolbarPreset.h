@@ -97,8 +97,6 @@ public:
     // ---- stepping (BrowserToolbarStepping.cpp) ----
     void StepToNextPreset() { Step(+1); }
     void StepToPreviousPreset() { Step(-1); }
-    // The controller's selected preset shown on the preset button, loaded after the delay.
-    void ShowSelectedPresetAndArmReload();
     // The preset list; a view's "PresetToolbarPopup Container" opens instead.
     virtual void OpenPresetList();
     bool HasPendingLoad() const { return isTimerRunning(); }
@@ -178,6 +176,9 @@ public:
     bool RequestSave(bool inDialog, int32_t inPart) override { return SavePreset(inDialog, inPart); }
     void RefreshAfterPresetLoaded() override { UpdateFavoriteButton(); }
     void RefreshPresetDisplay() override {}
+    // The controller's current row shown on the preset button (and announced), loaded after the
+    // delay. std::runtime_error without a browser controller.
+    void TakeSelectedPreset() override;
     bool IsMenuShowing(int32_t inMenu) const override;
 
 protected:

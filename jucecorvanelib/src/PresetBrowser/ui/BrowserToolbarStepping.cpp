@@ -27,10 +27,10 @@ void BrowserToolbarPreset::Step(int32_t inDirection)
     const int32_t row = inDirection > 0 ? controller.SelectNextRow(true) : controller.SelectPreviousRow(true);
     if (row < 0)
         return;
-    ShowSelectedPresetAndArmReload();
+    TakeSelectedPreset();
 }
 
-void BrowserToolbarPreset::ShowSelectedPresetAndArmReload()
+void BrowserToolbarPreset::TakeSelectedPreset()
 {
     PresetBrowserController& controller = Controller();
     const std::string& path = controller.GetModel().mCurrentPath;
