@@ -373,6 +373,10 @@ void IMCBBrowser::OnItemDoubleClicked()
 void IMCBBrowser::Open()
 {
     setVisible(true);
+    // Opened while it rebuilds (a dispatcher activating it on news from the rebuild): the rebuild
+    // under way stands, a nested one would destroy the nodes it still holds.
+    if (mRebuilding)
+        return;
     RefreshData();
     if (!hasKeyboardFocus(true))
     {

@@ -52,17 +52,6 @@ std::string_view StemOf(std::string_view inName)
     return dot == std::string_view::npos ? inName : inName.substr(0, dot);
 }
 
-MCBTreeNode* FindFirstLeaf(MCBTreeNode* inNode)
-{
-    if (inNode == nullptr || inNode->IsLeaf())
-        return inNode;
-    for (auto& child : inNode->mChildren)
-        if (child != nullptr)
-            if (MCBTreeNode* leaf = FindFirstLeaf(child.get()))
-                return leaf;
-    return nullptr;
-}
-
 MCBTreeNode* FindNodeIf(MCBTreeNode* inNode, const std::function<bool(MCBTreeNode*)>& inPredicate)
 {
     if (inNode == nullptr)
@@ -340,7 +329,7 @@ MCBTreeNode* MCBFileBrowser::GetDefaultItem()
         MCBTreeNode* found = FindNodeIf(root, [&text](MCBTreeNode* inNode) {
             return inNode->IsLeaf() && inNode->GetDisplayName() == text;
         });
-        return found != nullptr ? found : FindFirstLeaf(root);
+        return found != nullptr || root == nullptr ? found : root->FindFirstLeaf();
     }
     else if (!mDefaultItem.empty())
     {
@@ -348,7 +337,7 @@ MCBTreeNode* MCBFileBrowser::GetDefaultItem()
         return root;
     }
     mDefaultItemMissing = true;
-    return FindFirstLeaf(root);
+    return root != nullptr ? root->FindFirstLeaf() : nullptr;
 }
 
 void MCBFileBrowser::ParameterValueChanged(int32_t inParamId)

@@ -89,6 +89,17 @@ void MCBTreeNode::CollectLeaves(std::vector<MCBTreeNode*>& ioLeaves)
             child->CollectLeaves(ioLeaves);
 }
 
+MCBTreeNode* MCBTreeNode::FindFirstLeaf()
+{
+    if (mIsLeaf)
+        return this;
+    for (auto& child : mChildren)
+        if (child != nullptr)
+            if (MCBTreeNode* leaf = child->FindFirstLeaf())
+                return leaf;
+    return nullptr;
+}
+
 MCBTreeNode* MCBTreeNode::GetRandomLeaf(const std::vector<MCBTreeNode*>& inPool)
 {
     std::vector<MCBTreeNode*> leaves;

@@ -46,6 +46,8 @@ public:
     // The node, then every descendant, pre-order.
     void VisitAll(const std::function<void(MCBTreeNode&)>& inVisitor);
     void CollectLeaves(std::vector<MCBTreeNode*>& ioLeaves);
+    // The first leaf in depth-first order (the node itself when it is one); null when none.
+    MCBTreeNode* FindFirstLeaf();
     // A leaf under the pool's nodes drawn with rand(); null when they hold none.
     static MCBTreeNode* GetRandomLeaf(const std::vector<MCBTreeNode*>& inPool);
     // Slash-separated child names from this node (empty names dropped); null when one is missing.
