@@ -51,6 +51,8 @@ struct BrowserLibrary
 
 // The list style and page document of the tests (400 x 300).
 extern const char* const kBrowserPageDocument;
+// The save dialog ("PresetSavePopup") the preset toolbars of the tests' documents require.
+extern const char* const kPresetSavePopupElement;
 
 class BrowserPageTest : public BrowserLibrary, public BuilderTest
 {

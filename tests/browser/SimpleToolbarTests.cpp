@@ -38,20 +38,7 @@ std::string Document(bool inInlineDelete, const std::string& inTag = "simple_bro
         <button title="Toolbar_Preset_Next" )" + button + R"( text="&gt;"/>
         <button title="Toolbar_Settings_Button" )" + button + R"( text="S"/>
       </)" + inTag + R"(>
-      <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">
-        <label title="PresetSavePopup Toolbar_Save Title" x="10" y="4" w="280" h="20"/>
-        <textbox title="PresetSavePopup Save Preset Name Editor" x="10" y="30" w="280" h="22" editable="true"/>
-        <textbox title="PresetSavePopup Save Author Name Editor" x="10" y="56" w="280" h="22" editable="true"/>
-        <browsercombobox title="PresetSavePopup Save Pack Selector" x="10" y="82" w="280" h="22" item-type="Packs">
-          <textbox title="Pack text" x="0" y="0" w="258" h="22" editable="true"/><button title="Pack button" x="258" y="0" w="22" h="22"/>
-        </browsercombobox>
-        <browsercombobox title="PresetSavePopup Save Type Selector" x="10" y="108" w="280" h="22" item-type="Types">
-          <textbox title="Type text" x="0" y="0" w="258" h="22" editable="true"/><button title="Type button" x="258" y="0" w="22" h="22"/>
-        </browsercombobox>
-        <textbox title="PresetSavePopup Save Comment Name Editor" x="10" y="134" w="280" h="40" editable="true"/>
-        <button title="PresetSavePopup Save Buttons Cancel" x="10" y="180" w="80" h="22" text="Cancel"/>
-        <button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>
-      </preset-save-popup>
+      )" + kPresetSavePopupElement + R"(
       )" + kMessagePopupElement + inExtra + R"(
     </components></rootnode>)";
 }

@@ -12,6 +12,7 @@
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/FakePopups.h"
 #include "tests/builder/SlotCalls.h"
+#include "tests/multicolumn/ColumnTexts.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
@@ -109,20 +110,9 @@ protected:
         CallSlot<void()>(ioBrowser, "OpenBrowser");
         UiSession::RunUntil([&] { return !ioBrowser.GetLists().empty() && ioBrowser.GetLists()[0]->GetItemCount() > 0; });
     }
-    // The texts of a column's rows, the selected one marked "*", the pre-selected one "^".
     static std::string Column(const MCBFileBrowser& inBrowser, size_t inIndex)
     {
-        if (inIndex >= inBrowser.GetLists().size())
-            return "none";
-        const MCBBrowserListContainer& list = *inBrowser.GetLists()[inIndex];
-        std::string text;
-        for (size_t row = 0; row < list.GetItemCount(); ++row)
-        {
-            const IMCBBrowserItem* item = list.GetItem(row);
-            text += (text.empty() ? "" : ", ") + (item != nullptr ? item->GetText() : std::string("?")) +
-                    (row == list.mSelectedIndex ? "*" : "") + (row == list.mPreSelectedIndex ? "^" : "");
-        }
-        return text;
+        return Corvane::Test::ColumnText(inBrowser, inIndex);
     }
     void Click(const MCBFileBrowser& inBrowser, size_t inColumn, size_t inRow)
     {

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/SlotCalls.h"
+#include "tests/multicolumn/ColumnTexts.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
@@ -73,20 +74,7 @@ std::string Document(const std::string& inBrowserAttributes, const std::string& 
         <button title="Toolbar_Preset_Next" )" + button(295) + R"( text="&gt;"/>
         <button title="Toolbar_Settings_Button" )" + button(330) + R"( text="S"/>
       </browser_toolbar_preset>
-      <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">
-        <label title="PresetSavePopup Toolbar_Save Title" x="10" y="4" w="280" h="20"/>
-        <textbox title="PresetSavePopup Save Preset Name Editor" x="10" y="30" w="280" h="22" editable="true"/>
-        <textbox title="PresetSavePopup Save Author Name Editor" x="10" y="56" w="280" h="22" editable="true"/>
-        <browsercombobox title="PresetSavePopup Save Pack Selector" x="10" y="82" w="280" h="22" item-type="Packs">
-          <textbox title="Pack text" x="0" y="0" w="258" h="22" editable="true"/><button title="Pack button" x="258" y="0" w="22" h="22"/>
-        </browsercombobox>
-        <browsercombobox title="PresetSavePopup Save Type Selector" x="10" y="108" w="280" h="22" item-type="Types">
-          <textbox title="Type text" x="0" y="0" w="258" h="22" editable="true"/><button title="Type button" x="258" y="0" w="22" h="22"/>
-        </browsercombobox>
-        <textbox title="PresetSavePopup Save Comment Name Editor" x="10" y="134" w="280" h="40" editable="true"/>
-        <button title="PresetSavePopup Save Buttons Cancel" x="10" y="180" w="80" h="22" text="Cancel"/>
-        <button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>
-      </preset-save-popup>
+      )" + std::string(kPresetSavePopupElement) + R"(
       )" + std::string(kMessagePopupElement) + R"(
       <toplevel title="PresetToolbarPopup Container" x="70" y="45" w="280" h="200" bg-color="FF23252B">)" + around +
            R"(</toplevel>
@@ -137,21 +125,7 @@ protected:
             .lexically_normal()
             .string();
     }
-    // The texts of a column's rows, the selected one marked "*", the pre-selected one "^".
-    std::string Column(size_t inIndex) const
-    {
-        if (inIndex >= mBrowser->GetLists().size())
-            return "none";
-        const MCBBrowserListContainer& list = *mBrowser->GetLists()[inIndex];
-        std::string text;
-        for (size_t row = 0; row < list.GetItemCount(); ++row)
-        {
-            const IMCBBrowserItem* item = list.GetItem(row);
-            text += (text.empty() ? "" : ", ") + (item != nullptr ? item->GetText() : std::string("?")) +
-                    (row == list.mSelectedIndex ? "*" : "") + (row == list.mPreSelectedIndex ? "^" : "");
-        }
-        return text;
-    }
+    std::string Column(size_t inIndex) const { return ColumnText(*mBrowser, inIndex); }
     // The first column's folders, each with its presets: "All: Amber Pad, Deep Bass | Pad: ...".
     std::string Tree() const
     {
