@@ -689,3 +689,28 @@ TEST_F(HardwareBrowse, SteppingShowsThePendingRowAndLoadsWaitForInformationEdits
     EXPECT_TRUE(browser->LoadPresetFromPath(0, 0, paths["Beta"], 0));
     EXPECT_EQ(hardwareManager.loadedPaths.back(), paths["Beta"]);
 }
+
+TEST_F(HardwareBrowse, CancellingThePendingSelectionForgetsTheWalkAndTellsTheShownPreset)
+{
+    hardwareManager.withHardware = true;
+    Run("start");
+    Run("turn", 1);
+    ASSERT_EQ(Position(), "Types/Lead");
+    EXPECT_EQ(browser->StepPreset(2, 0.0f).mName, "Delta");
+    const size_t states = hardwareManager.browseStates.size();
+    const size_t shown = hardwareManager.hardware.shownPresets.size();
+    const int refreshes = signalView.browseStateRefreshes;
+
+    // The walk and its highlights go; the stepped row is what the views show. Unlike an exit,
+    // nothing is stepped to or sent to the hardware.
+    EXPECT_EQ(browser->CancelPendingSelection(true).mName, "Delta");
+    EXPECT_EQ(Position(), "-");
+    EXPECT_FALSE(browser->IsBrowsing());
+    EXPECT_EQ(signalView.panels["List Types Filter"]->highlighted, -1);
+    EXPECT_EQ(signalView.browseStateRefreshes, refreshes + 1);
+    EXPECT_EQ(hardwareManager.browseStates.size(), states);
+    EXPECT_EQ(hardwareManager.hardware.shownPresets.size(), shown);
+    // Without the view's update the view is left alone.
+    EXPECT_EQ(browser->CancelPendingSelection(false).mName, "Delta");
+    EXPECT_EQ(signalView.browseStateRefreshes, refreshes + 1);
+}
