@@ -168,6 +168,11 @@ protected:
             text += (text.empty() ? "" : ";") + name;
         return text;
     }
+    void Like(const std::string& inName)
+    {
+        const std::string key = Sql("SELECT key_id FROM Preset_Id WHERE name = '" + inName + "';");
+        ASSERT_TRUE(mController->SetFavorite(key, true, false, -1, true)) << inName;
+    }
     // As the search bar searches.
     void Search(const std::string& inText)
     {
@@ -269,6 +274,13 @@ TEST_F(ToolbarPresetBrowser, TheFirstColumnHoldsAllThenTheFilterWhileNarrowedThe
         {"two types",
          [](PresetBrowserController& ioController) { ioController.GetTypesController().SetSelection({"Pad", "Lead"}, true); },
          all + " | Filter: Amber Pad, Night Pad, Odd Lead | " + types},
+        // The liked page is.
+        {"the liked page",
+         [this](PresetBrowserController& ioController) {
+             Like("Glass Keys");
+             ioController.SetLibraryFilter(Library::Liked, false);
+         },
+         all + " | Filter: Glass Keys | " + types},
         // The user page is no "Filter" of its own.
         {"the user page", [](PresetBrowserController& ioController) { ioController.SetLibraryFilter(Library::User, false); },
          all + " | " + types},
@@ -381,6 +393,14 @@ TEST_F(ToolbarPresetBrowser, AChoiceKeepsTheControllersFiltersInStepWithItsFolde
         // A second choice in the same folder leaves the filters alone.
         {[this] { Search("zz"); }, "Keys", "Glass Keys", "Keys", "", "zz", {}},
         {{}, "Sub Bass", "Deep Bass", "", "Sub Bass", "", {"Deep Bass"}},
+        // The liked page: a preset it does not hold in another folder makes the filters go; the
+        // liked presets are not narrowed to the folder.
+        {[this] {
+             Like("Glass Keys");
+             mController->SetLibraryFilter(Library::Liked, false);
+             Search("keys");
+         },
+         "Choir", "Night Pad", "", "", "", {"Glass Keys"}},
         // The user page holds the preset: the filters stay and the last folder is forgotten.
         {[this] {
              mController->ClearFilters(true);
