@@ -5,6 +5,7 @@
 
 #include "ProductInProcess.h"
 
+#include "tests/presetdb/BrowserViewDoubles.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/WaitFor.h"
 #include "tests/midi_output/MidiOutputDoubles.h"
@@ -12,6 +13,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Midi/ControllerOutputMidi.h"
 #include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3Browser.h"
 #include "vodizivudo/src/Midi/OutputHWManager.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 
@@ -455,4 +457,73 @@ TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
     const std::string path = mManager->SaveTemporaryPreset();
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+// The shipped screens' filters page: its button lists the types of the database, the encoder
+// walks them, the press lists the chosen type's sub-types, and Back goes up to the types and from
+// there back to the preset page. The filter categories have values while the plug-in's browser
+// shows its filter panels: a recording view stands for the editor's.
+TEST_F(ProductHardwareScreens, TheFiltersPageWalksTheTypesAndTheirSubtypes)
+{
+    ASSERT_TRUE(ListFilled());
+    Corvane::JuceCorvaneLib::Test::RecordingView view(Corvane::JuceCorvaneLib::Test::AllPanelNames());
+    Browser().setBrowserComponent(&view);
+    Browser().SetBrowserVisible(true);
+    Browser().GetPanelBinding().UpdateSmartFilledControllers(false);
+    struct Unbind
+    {
+        Corvane::JuceCorvaneLib::PresetBrowserController& browser;
+        ~Unbind()
+        {
+            browser.SetBrowserVisible(false);
+            browser.resetBrowserComponent();
+        }
+    } unbind{Browser()};
+    BaseController& controller = *mProduct->mController;
+    const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
+    const auto press = [&](uint32_t inIndex) {
+        controller.SetParamValue(SourceKind::kMidi, host(inIndex), ParamValue(1.0f));
+        controller.SetParamValue(SourceKind::kMidi, host(inIndex), ParamValue(0.0f));
+    };
+    const std::vector<std::string>& types = Browser().GetFilters().mTypes.mItems;
+    const auto title = [](const Bytes& inBody) { return (inBody[0] == 40 || inBody[0] == 20) ? TextField(inBody, 0) : ""; };
+
+    // Display button 6 is the filters page.
+    mRecord.Clear();
+    press(30);
+    ASSERT_TRUE(ScreenArrives([&](const Bytes& inBody) { return title(inBody) == "TYPES"; })) << Dump(Screens());
+    auto& screens = dynamic_cast<Tastra3Browser&>(*mManager->GetSysexBrowser());
+    EXPECT_EQ(screens.GetState(), Tastra3Browser::kBrowsingFilters);
+    std::vector<std::string> listed;
+    for (const std::string& type : types)
+        if (!type.empty())
+            listed.push_back(type);
+    ASSERT_GE(listed.size(), 2u);
+
+    // One detent: the list's selection moves to the browser's next type.
+    mRecord.Clear();
+    controller.SetParamValue(SourceKind::kMidi, host(5), ParamValue(65.0f / 127.0f));
+    const std::string highlighted = Browser().GetBrowseDisplayTexts().itemText;
+    const auto row = std::find(listed.begin(), listed.end(), highlighted);
+    ASSERT_NE(row, listed.end()) << highlighted;
+    const auto selected = uint8_t(row - listed.begin());
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) {
+        return inBody.size() >= 4 && inBody[0] == 21 && inBody[inBody.size() - 4] == 3 &&
+               inBody[inBody.size() - 2] == selected;
+    })) << Dump(Screens());
+
+    // The press enters the type: its sub-types under its name.
+    mRecord.Clear();
+    press(6);
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return title(inBody) == highlighted; })) << Dump(Screens());
+    EXPECT_EQ(mManager->GetRememberedFilterSelection(), highlighted);
+
+    // Back: the types again, then the preset page.
+    mRecord.Clear();
+    press(33);
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return title(inBody) == "TYPES"; })) << Dump(Screens());
+    mRecord.Clear();
+    press(33);
+    EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return inBody[0] == 16 || inBody[0] == 17; })) << Dump(Screens());
+    EXPECT_EQ(screens.GetState(), Tastra3Browser::kBrowsingPresets);
 }

@@ -425,9 +425,11 @@ void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
 
 void OutputHWManager::ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& inTexts)
 {
-    if (mSysexBrowser == nullptr && IsTastraEssentialMk3())
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->mFiltersChanged(FilterInfo{inTexts.itemText, inTexts.contextText});
+    else if (IsTastraEssentialMk3())
         ShowEntryLevelFilter(inTexts);
-    else if (mSysexBrowser == nullptr)
+    else
         SetHardwareDisplayText(EncodeScreenLines({{1, inTexts.itemText}, {2, inTexts.contextText}, {3, inTexts.extraText}}), true);
 }
 
@@ -610,8 +612,22 @@ void OutputHWManager::SetFilterCategory(int inCategory)
         CLOG_WARNING("controllers", "OutputHWManager - Filter category not implemented : ", inCategory);
         return;
     }
-    GetBrowserController();
+    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
     mFilterCategory = uint32_t(inCategory);
+    using Kind = JuceCorvaneLib::BrowseNodeKind;
+    static constexpr Kind kKinds[] = {Kind::Types, Kind::Characteristics, Kind::SoundBanks, Kind::Instruments};
+    browser.SetCurrentFilterCategory(kKinds[inCategory], false);
+}
+
+std::string OutputHWManager::GetRememberedFilterSelection() const
+{
+    return mFilterCategory < kFilterCategories ? mFilterSelections[mFilterCategory] : std::string();
+}
+
+void OutputHWManager::RememberFilterSelection(const std::string& inValue)
+{
+    if (mFilterCategory < kFilterCategories)
+        mFilterSelections[mFilterCategory] = inValue;
 }
 
 void OutputHWManager::SelectControlledPart(int inPart)

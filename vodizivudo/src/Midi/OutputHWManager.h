@@ -148,7 +148,9 @@ public:
     const std::string& GetPartTargetText() const { return mPartTargetText; }
     void ShowTwoLineMessage(const std::string& inLine1, const std::string& inLine2, uint8_t inByte3) override;
     void ResetMappingSlot() override;
-    // Leaves one filter level; at the top, leaves filter browsing (false).
+    // Leaves one filter level (true); at the top, leaves filter browsing (false). The screens of
+    // the third-generation keyboard show a category's own list at the top and leave it to their
+    // browser's states.
     bool BrowseBack() override;
     // LED states 0-3 of the screen buttons 0-3 ("HardwareDisplayLEDControl1" to 4).
     void SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState);
@@ -205,7 +207,22 @@ public:
     void OnBrowserPageShown(bool inShown);
     void OpenFilterMode(int inMode);
     void SetInBrowser(bool inInBrowser);
+    // Opens the filter category 0 types, 1 genres, 2 sound banks or 3 instruments of the preset
+    // browser (each value remembers its own selection); any other is logged.
     void SetFilterCategory(int inCategory);
+    uint32_t GetFilterCategory() const { return mFilterCategory; }
+    // The filter value remembered for the category opened last (none without a category).
+    std::string GetRememberedFilterSelection() const;
+    void RememberFilterSelection(const std::string& inValue);
+    // Whether the next filter information highlights the remembered value again.
+    bool IsFilterSelectionRestorePending() const { return mRestoreFilterSelection; }
+    void SetFilterSelectionRestore(bool inRestore) { mRestoreFilterSelection = inRestore; }
+    // While filters are browsed: mode 1 moves inStep values (a turn), mode 0 highlights the value
+    // at position inStep (a remembered one).
+    void BrowseFilter(int32_t inStep, int32_t inMode, float inValue);
+    // The release applies the highlighted filter value.
+    void OnFilterEncoderPress(bool inPressed) { ValidateFilter(inPressed); }
+    JuceCorvaneLib::PresetBrowserController& GetBrowserController() const;
     void SelectControlledPart(int inPart);
     void SelectMappingSlotFromHardware(int inSlot);
     void ResetPartSelection();
@@ -269,7 +286,6 @@ private:
     // Writes state / (items) to an LED parameter that must have inItems values.
     bool WriteLed(std::string_view inName, int32_t inState, size_t inItems, const char* inFunction,
                   const char* inWhat);
-    JuceCorvaneLib::PresetBrowserController& GetBrowserController() const;
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
     void SetReservedFloat(std::string_view inName, float inValue);
     void SendParameterDisplay();
@@ -294,6 +310,9 @@ private:
     bool mInBrowser = false;
     int mFilterMode = 0;
     uint32_t mFilterCategory = 5;
+    static constexpr size_t kFilterCategories = 5;
+    std::array<std::string, kFilterCategories> mFilterSelections;
+    bool mRestoreFilterSelection = false;
     int32_t mSelectedPart = 0;
     // The part (0 or 1) whose settings the octave and transpose shortcuts move.
     int32_t mShortcutPart = 0;

@@ -213,6 +213,15 @@ void OutputHWManager::SetFilterBrowsing(bool inOn)
 
 bool OutputHWManager::BrowseBack()
 {
+    if (mSysexBrowser != nullptr && IsTastra3())
+    {
+        JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+        const JuceCorvaneLib::BrowseNode* level = browser.GetCurrentBrowseNode();
+        if (level == nullptr || level->mParent == nullptr || level->mParent == &browser.GetBrowseRoot())
+            return false;
+        browser.HardwareBrowseBack();
+        return true;
+    }
     if (!IsTastraEssentialMk3() || mEntryLevelBrowser.GetCurrentId() != TastraE3Browser::kBrowsingFilters)
         return false;
     JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
@@ -239,13 +248,28 @@ void OutputHWManager::ShowBrowserSelection()
 
 void OutputHWManager::ShowFilterStep(int32_t inStep)
 {
-    ShowEntryLevelFilter(GetBrowserController().HardwareBrowseTurn(inStep, 0.0f, false));
+    ShowBrowseTexts(GetBrowserController().HardwareBrowseTurn(inStep, 0.0f, false));
 }
 
 void OutputHWManager::BrowseFilter(int32_t inSteps, float)
 {
     if (inSteps != 0)
         ShowFilterStep(inSteps);
+}
+
+void OutputHWManager::BrowseFilter(int32_t inStep, int32_t inMode, float inValue)
+{
+    if (inMode != 0)
+    {
+        BrowseFilter(inStep, inValue);
+        return;
+    }
+    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    JuceCorvaneLib::BrowseNode* level = browser.GetCurrentBrowseNode();
+    if (level == nullptr || inStep < 0)
+        return;
+    level->mCurrentIndex = inStep;
+    browser.RefreshBrowseHighlight();
 }
 
 void OutputHWManager::ValidateFilter(bool inPressed)

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Utils/XMLRepetition.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3BrowseFiltersScreen.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3ListView.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3ParamControlScreen.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3Screen2L.h"
@@ -164,6 +165,10 @@ std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const std::strin
         {"tastra3_edit_preset",
          [](SysexUIBuilder& ioBuilder, const std::string& inName, Node& ioNode) {
              return MakeScreen<Tastra3EditPresetScreen>(inName, *ioBuilder.mHWManager, ioNode, ioBuilder.mShared);
+         }},
+        {"tastra3_browse_filters",
+         [](SysexUIBuilder& ioBuilder, const std::string& inName, Node&) -> std::unique_ptr<SysexComponent> {
+             return std::make_unique<Tastra3BrowseFiltersScreen>(inName, *ioBuilder.mHWManager);
          }},
         {"tastra3_playlist_view",
          [](SysexUIBuilder& ioBuilder, const std::string& inName, Node&) -> std::unique_ptr<SysexComponent> {
