@@ -5,6 +5,7 @@
 
 #include "ProductInProcess.h"
 
+#include "tests/hw_controllers/HardwareDisplayText.h"
 #include "tests/presetdb/BrowserViewDoubles.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/WaitFor.h"
@@ -526,4 +527,25 @@ TEST_F(ProductHardwareScreens, TheFiltersPageWalksTheTypesAndTheirSubtypes)
     press(33);
     EXPECT_TRUE(ScreenArrives([&](const Bytes& inBody) { return inBody[0] == 16 || inBody[0] == 17; })) << Dump(Screens());
     EXPECT_EQ(screens.GetState(), Tastra3Browser::kBrowsingPresets);
+}
+
+// A controller with a plain text display and a filter icon: Shift from the hardware starts the
+// filter walk, and the display shows the level, the highlighted value between "<" and ">" and
+// the icon line.
+TEST_F(ProductHardwareScreens, ATextDisplayShowsTheFilterWalkWithItsIcon)
+{
+    ASSERT_TRUE(ListFilled());
+    BaseController& controller = *mProduct->mController;
+    controller.SelectMidiControllerByName("Kibo 3");
+    ASSERT_EQ(controller.GetMidiControllerName(), "Kibo 3");
+    EXPECT_EQ(mManager->GetSysexBrowser(), nullptr);
+    controller.SetParamValue(SourceKind::kMidi, *controller.GetReservedHostParamId(17, 0), ParamValue(1.0f));
+    const Corvane::JuceCorvaneLib::BrowseDisplayTexts texts = Browser().GetBrowseDisplayTexts();
+    ASSERT_FALSE(texts.itemText.empty());
+    const std::string level = texts.contextText.substr(0, 16);
+    EXPECT_EQ(HardwareTest::HardwareDisplayText(controller),
+              HardwareTest::TextLines({{1, level},
+                                       {2, "<" + OutputHWManager::CentreText(texts.itemText.substr(0, 16), 14) + ">"},
+                                       {3, texts.extraText.empty() ? level : texts.extraText},
+                                       {4, "i\x01"}}));
 }

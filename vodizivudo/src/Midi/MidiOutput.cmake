@@ -28,7 +28,8 @@ endif()
 file(GLOB_RECURSE _hw_controller_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Controllers/*.cpp")
 add_library(vodizivudo_hw_controllers STATIC ${CMAKE_CURRENT_LIST_DIR}/OutputHWManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputHWManagerEntryLevel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OutputHWManagerEntryParts.cpp ${_hw_controller_sources})
+  ${CMAKE_CURRENT_LIST_DIR}/OutputHWManagerEntryParts.cpp ${CMAKE_CURRENT_LIST_DIR}/OutputHWManagerTextLines.cpp
+  ${_hw_controller_sources})
 target_include_directories(vodizivudo_hw_controllers PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_hw_controllers PUBLIC vodizivudo_midi_output jcl_signals jcl_declarative_core
   PRIVATE lumo_warnings)

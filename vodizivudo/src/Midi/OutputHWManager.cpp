@@ -252,9 +252,7 @@ void OutputHWManager::RefreshScreen()
         ShowEntryLevelPreset(mBrowsedPreset, false);
         return;
     }
-    SetHardwareDisplayText(EncodeScreenLines({{1, GetPresetDisplayName(mCurrentPreset) + (mPresetModified ? "*" : "")},
-                                              {2, mCurrentPreset.mId.mTypeText}}),
-                           true);
+    ShowPresetAsText(mBrowsedPreset);
 }
 
 void OutputHWManager::SetSaveIndicator(bool inModified)
@@ -388,11 +386,6 @@ int32_t OutputHWManager::GetSelectedPart() const
     return mSelectedPart;
 }
 
-std::string OutputHWManager::GetPresetDisplayName(const JuceCorvaneLib::PresetData& inPreset) const
-{
-    return inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName;
-}
-
 void OutputHWManager::ShowCurrentPreset(bool inResetBrowsing)
 {
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
@@ -407,7 +400,7 @@ void OutputHWManager::ShowCurrentPreset(bool inResetBrowsing)
     else if (IsTastraEssentialMk3())
         ShowEntryLevelPreset(mCurrentPreset, inResetBrowsing);
     else
-        RefreshScreen();
+        ShowPresetAsText(mCurrentPreset);
 }
 
 void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
@@ -419,8 +412,7 @@ void OutputHWManager::ShowPreset(const JuceCorvaneLib::PresetData& inPreset)
     else if (IsTastraEssentialMk3())
         ShowEntryLevelPreset(inPreset, false);
     else
-        SetHardwareDisplayText(EncodeScreenLines({{1, GetPresetDisplayName(inPreset)}, {2, inPreset.mId.mTypeText}}),
-                               false);
+        ShowPresetAsText(inPreset);
 }
 
 void OutputHWManager::ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& inTexts)
@@ -430,7 +422,7 @@ void OutputHWManager::ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& 
     else if (IsTastraEssentialMk3())
         ShowEntryLevelFilter(inTexts);
     else
-        SetHardwareDisplayText(EncodeScreenLines({{1, inTexts.itemText}, {2, inTexts.contextText}, {3, inTexts.extraText}}), true);
+        ShowFilterAsText(inTexts);
 }
 
 void OutputHWManager::NotifyPartAction(int32_t inPart)

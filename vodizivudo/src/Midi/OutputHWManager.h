@@ -186,7 +186,12 @@ public:
     bool IsLoadedPresetMulti() const;
     // The part the preset browser fills (0 none, 1 or 2).
     int32_t GetSelectedPart() const;
+    // The name a screen shows for a preset; while a part is filled, the part's name ("Browse to
+    // load" without one).
     std::string GetPresetDisplayName(const JuceCorvaneLib::PresetData& inPreset) const;
+    // A playlist's two lines: the song, then the entry browsed to (shown another preset or asked
+    // for the selected one) or the entry loaded.
+    std::pair<std::string, std::string> GetPlaylistLines(bool inShowsOther, bool inUseSelected) const;
     // Highlights the preset step places from the highlighted one; with inLoad it is loaded once no
     // further step came for 300 ms.
     void BrowsePreset(int32_t inStep, bool inLoad);
@@ -270,6 +275,13 @@ private:
     // the part and screen-button LEDs follow the current preset.
     void ShowEntryLevelPreset(const JuceCorvaneLib::PresetData& inPreset, bool inResetBrowsing);
     void ShowEntryLevelFilter(const JuceCorvaneLib::BrowseDisplayTexts& inTexts);
+    // A text display's preset lines: the instrument (or the part filled), "*" and the name when
+    // it is the loaded preset, the sub-type, the liked mark; in a playlist, the song and entry.
+    void ShowPresetAsText(const JuceCorvaneLib::PresetData& inPreset);
+    // A text display's filter lines: the category between "<" and ">" (the value instead on the
+    // controller that shows an icon), the value centred, a third line.
+    void ShowFilterAsText(const JuceCorvaneLib::BrowseDisplayTexts& inTexts);
+    std::string ScreenInstrumentName(const JuceCorvaneLib::PresetData& inPreset, int32_t inSlot) const;
     // The parameter on display: its name (shortened from 14 bytes on), value text and position,
     // screen 20 for a knob-takeover assignment, 21 otherwise.
     std::string EntryLevelParameterScreen() const;
