@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "tests/common/LogCapture.h"
+#include "tests/presetdb/BrowserViewDoubles.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Screens/Tastra3BrowseFiltersScreen.h"
 #include "vodizivudo/src/Midi/Controllers/Tastra3/Tastra3Browser.h"
 
@@ -48,9 +49,20 @@ protected:
     void SetUp() override
     {
         ScreenTree::SetUp();
+        // The preset browser's categories exist while its view shows their panels.
+        Corvane::JuceCorvaneLib::PresetBrowserController& presets = mManager->GetBrowserController();
+        presets.setBrowserComponent(&mView);
+        presets.SetBrowserVisible(true);
         ASSERT_TRUE(Build("<tastra3_browser title=\"B\"><tastra3_browse_filters title=\"F\"/></tastra3_browser>"));
         mScreen = &Find<Tastra3BrowseFiltersScreen>("F");
         Fill();
+    }
+    void TearDown() override
+    {
+        Corvane::JuceCorvaneLib::PresetBrowserController& presets = mManager->GetBrowserController();
+        presets.SetBrowserVisible(false);
+        presets.resetBrowserComponent();
+        ScreenTree::TearDown();
     }
     // The filter values the screen lists, in place of the database's.
     void Fill()
@@ -83,6 +95,7 @@ protected:
         return mManager->DispatchHardwareEvent(event);
     }
 
+    Corvane::JuceCorvaneLib::Test::RecordingView mView{Corvane::JuceCorvaneLib::Test::AllPanelNames()};
     Tastra3BrowseFiltersScreen* mScreen = nullptr;
     const std::string mInstrument = Corvane::JuceCorvaneLib::GetInstrumentBaseName(37);
 };
@@ -147,6 +160,7 @@ TEST_F(FilterScreen, AValueChosenInACategoryIsHighlightedWhenTheCategoryComesBac
     EXPECT_EQ(mScreen->GetList().selected, 2u);
     const Corvane::JuceCorvaneLib::BrowseNode* level = mManager->GetBrowserController().GetCurrentBrowseNode();
     ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->mKind, Corvane::JuceCorvaneLib::BrowseNodeKind::Types);
     EXPECT_EQ(level->mCurrentIndex, 3);   // "Pad" among the items with the empty one
     // Leaving the sub-types for the types restores nothing.
     Info("Sub", "Bass");
@@ -171,4 +185,27 @@ TEST_F(FilterScreen, TextsItDoesNotKnowAreLogged)
         EXPECT_TRUE(log.Contains(text)) << text << "\n" << log.All();
     EXPECT_EQ(mScreen->GetMode(), Tastra3BrowseFiltersScreen::kBanks);
     EXPECT_EQ(mScreen->GetList().title, "BANKS");
+}
+
+// The browser's filter buttons open their category in the preset browser, whose filters they
+// clear first (this product's browser has no instruments category).
+TEST_F(FilterScreen, TheBrowsersFilterButtonsOpenTheirCategory)
+{
+    using Kind = Corvane::JuceCorvaneLib::BrowseNodeKind;
+    Corvane::JuceCorvaneLib::PresetBrowserController& presets = mManager->GetBrowserController();
+    MidiControllerBrowser& browser = *mManager->GetSysexBrowser();
+    const std::vector<std::pair<std::string, Kind>> buttons = {
+        {"OpenGenresFilter", Kind::Characteristics},
+        {"OpenBanksFilter", Kind::SoundBanks},
+        {"OpenTypesFilter", Kind::Types},
+    };
+    for (const auto& [slot, kind] : buttons)
+    {
+        presets.GetFilters().mTypes.SetSelection({"Bass"}, false);
+        boost::any_cast<std::function<void()>>(browser.FindSlot(slot)->value)();
+        const Corvane::JuceCorvaneLib::BrowseNode* level = presets.GetCurrentBrowseNode();
+        ASSERT_NE(level, nullptr) << slot;
+        EXPECT_EQ(level->mKind, kind) << slot;
+        EXPECT_TRUE(presets.GetFilters().mTypes.mSelection.empty()) << slot;
+    }
 }

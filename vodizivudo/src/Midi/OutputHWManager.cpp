@@ -579,8 +579,22 @@ void OutputHWManager::OnBrowserPageShown(bool)
 
 void OutputHWManager::OpenFilterMode(int inMode)
 {
-    GetBrowserController();
+    using Kind = JuceCorvaneLib::BrowseNodeKind;
+    struct Opening
+    {
+        bool clearBanks;
+        Kind category;
+    };
+    // Types, genres (the bank choice goes too), banks, instruments.
+    static constexpr Opening kOpenings[] = {
+        {false, Kind::Types}, {true, Kind::Characteristics}, {false, Kind::SoundBanks}, {false, Kind::Instruments}};
+    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    if (inMode < 0 || inMode >= int(std::size(kOpenings)))
+        return;
+    const Opening& opening = kOpenings[inMode];
+    browser.ClearFilters(opening.clearBanks);
     mFilterMode = inMode;
+    browser.SetCurrentFilterCategory(opening.category, false);
 }
 
 void OutputHWManager::SetInBrowser(bool inInBrowser)

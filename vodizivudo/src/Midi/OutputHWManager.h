@@ -210,6 +210,8 @@ public:
     void SetActivePlaylist();
     // The controller shows (true) or leaves (false) its keyboard settings or its preset editing.
     void OnBrowserPageShown(bool inShown);
+    // The browser's filter buttons: clears the filters and opens the category of mode 0 types,
+    // 1 genres, 2 banks or 3 instruments.
     void OpenFilterMode(int inMode);
     void SetInBrowser(bool inInBrowser);
     // Opens the filter category 0 types, 1 genres, 2 sound banks or 3 instruments of the preset
