@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +21,19 @@ namespace HardwareTest
 {
 
 using Bytes = std::vector<uint8_t>;
+
+// The bytes of a text of a message, and the parts of a message joined.
+inline Bytes Text(std::string_view inText)
+{
+    return Bytes(inText.begin(), inText.end());
+}
+inline Bytes Join(std::initializer_list<Bytes> inParts)
+{
+    Bytes joined;
+    for (const Bytes& part : inParts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
 
 class ScreenTree : public ::testing::Test
 {

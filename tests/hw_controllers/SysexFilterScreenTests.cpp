@@ -17,17 +17,6 @@ using namespace HardwareTest;
 
 namespace
 {
-Bytes Text(std::string_view inText)
-{
-    return Bytes(inText.begin(), inText.end());
-}
-Bytes Join(std::initializer_list<Bytes> inParts)
-{
-    Bytes joined;
-    for (const Bytes& part : inParts)
-        joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
-}
 // A title of kind 40 (rows with icons) and its row count.
 Bytes Title(std::string_view inTitle, uint8_t inRows)
 {

@@ -318,21 +318,6 @@ TEST_F(ScreenTree, PartTargetAndSplitPointThroughTheManager)
     EXPECT_EQ(mSent.back()[16], 'F');
 }
 
-namespace
-{
-Bytes Text(std::string_view inText)
-{
-    return Bytes(inText.begin(), inText.end());
-}
-Bytes Join(std::initializer_list<Bytes> inParts)
-{
-    Bytes joined;
-    for (const Bytes& part : inParts)
-        joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
-}
-} // namespace
-
 // A parameter button: its second line is the parameter's value (shown and announced when the
 // value text changes); on, it takes the encoder (turns move the parameter, a press asks the
 // screen to reset) and a long press puts the default back. With "param-control-state" its light
