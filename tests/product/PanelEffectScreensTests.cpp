@@ -2,7 +2,7 @@
 // X server's pointer: a type chosen from a slot's list shows the page of that effect with its
 // screen, bound to the slot's parameters; a drag across the filter's screen is one undo step of its
 // cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
-// cutoff back; a drag up the flanger's screen raises its feedback as one undo step.
+// cutoff back; a drag up the flanger's or the chorus's screen raises its feedback as one undo step.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -111,6 +111,7 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
     } types[] = {
         {6, "Filter", "FX 1 Filter"},   {4, "Phaser", "FX 1 Phaser"},       {1, "Reverb", "FX 1 Reverb"},
         {7, "Overdrive", "FX 1 Overdrive"}, {8, "Compressor", "FX 1 Compressor"}, {5, "Flanger", "FX 1 Flanger"},
+        {3, "Chorus", "FX 1 Chorus"},
     };
     for (const auto& t : types)
     {
@@ -144,6 +145,15 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
     ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("FX2_Flanger_Chorus_FBPolarity"), 1.0),
               Steinberg::kResultOk);
     EXPECT_TRUE(UiSession::RunUntil([&] { return flanger->GetGain() < -0.59f; }, 5s)) << flanger->GetGain();
+    // The chorus's comb from its delay (7 ms) and its feedback (none: flat), in percent.
+    auto* chorus = dynamic_cast<JCL::CombFilterScreen*>(Find("FX 3 Chorus"));
+    ASSERT_NE(chorus, nullptr);
+    EXPECT_NEAR(chorus->GetFrequency(), 1000.0f / 7.0f, 0.1f);
+    EXPECT_EQ(chorus->GetGain(), 0.0f);
+    ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("FX3_Chorus_Feedback"), 0.5), Steinberg::kResultOk);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(chorus->GetGain() - 0.45f) < 1e-3f; }, 5s)) << chorus->GetGain();
+    ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("FX3_Chorus_FBPolarity"), 1.0), Steinberg::kResultOk);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return chorus->GetGain() < -0.44f; }, 5s)) << chorus->GetGain();
 }
 
 TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays)
@@ -174,22 +184,37 @@ TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() == cutoffBefore; }, 5s));
 }
 
-TEST_F(PanelEffectScreens, ADragUpTheFlangerScreenRaisesItsFeedbackAsOneUndoStep)
+TEST_F(PanelEffectScreens, ADragUpAModulationEffectsScreenRaisesItsFeedbackAsOneUndoStep)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
-    ChooseType(1, 5);
-    auto* screen = dynamic_cast<JCL::CombFilterScreen*>(Find("FX 1 Flanger"));
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
-    std::this_thread::sleep_until(historyOpens);
-    const double before = Value("FX1_Flanger_Chorus_Feedback");
-    const float gainBefore = screen->GetGain();
-    const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(0, 20);
-    EXPECT_GT(DragAsOneStep("FX1_Flanger_Chorus_Feedback", from, from - juce::Point<int>(0, 90)), before + 0.05);
-    EXPECT_DOUBLE_EQ(Value("FX1_Flanger_MinDelay"), screen->GetParameterControllerAtIndex(4)->GetValue());
-    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() > gainBefore; }, 5s));
+    // Per effect: its type, its screen, the feedback a drag raises and the delay it leaves.
+    const struct
+    {
+        int mType;
+        std::string mScreen, mFeedback, mDelay;
+    } effects[] = {
+        {5, "FX 1 Flanger", "FX1_Flanger_Chorus_Feedback", "FX1_Flanger_MinDelay"},
+        {3, "FX 1 Chorus", "FX1_Chorus_Feedback", "FX1_Chorus_Delay"},
+    };
+    for (const auto& e : effects)
+    {
+        SCOPED_TRACE(e.mScreen);
+        ChooseType(1, e.mType);
+        auto* screen = dynamic_cast<JCL::CombFilterScreen*>(Find(e.mScreen));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+        std::this_thread::sleep_until(historyOpens);
+        const double before = Value(e.mFeedback);
+        const double delay = Value(e.mDelay);
+        const float gainBefore = screen->GetGain();
+        const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(0, 20);
+        EXPECT_GT(DragAsOneStep(e.mFeedback, from, from - juce::Point<int>(0, 90)), before + 0.05);
+        EXPECT_DOUBLE_EQ(Value(e.mDelay), delay);
+        EXPECT_DOUBLE_EQ(Value(e.mDelay), screen->GetParameterControllerAtIndex(4)->GetValue());
+        EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() > gainBefore; }, 5s));
 
-    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
-    EXPECT_NEAR(Value("FX1_Flanger_Chorus_Feedback"), before, 1e-6);
-    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() == gainBefore; }, 5s));
+        ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
+        EXPECT_NEAR(Value(e.mFeedback), before, 1e-6);
+        EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() == gainBefore; }, 5s));
+    }
 }
