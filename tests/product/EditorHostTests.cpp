@@ -2,7 +2,8 @@
 // the host gives the view an X11 parent window and a run loop through its frame, the editor's
 // component is embedded in that window and painted there, and closing and reopening it leaves
 // nothing behind; two instances show their editors at once; a knob turned by the mouse is an edit
-// the host sees, on the first screen and on the modulation matrix behind its tab.
+// the host sees, on the first screen and on the modulation matrix behind its tab; an effect's
+// screen drawn through the view's OpenGL context looks as the software path paints it.
 
 #include "EditorHost.h"
 #include "GestureChecks.h"
@@ -76,6 +77,32 @@ TEST_F(EditorHost, ShowsTheCompressorScreenAndTheStageEditorsTheHostChooses)
     const juce::Image shot = SettledPictureShowing(before, "editor-panel-switched", {16, 0.01});
     ASSERT_TRUE(shot.isValid());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-panel-switched", {16, 0.01}));
+}
+
+TEST_F(EditorHost, TheChorusScreenDrawnThroughOpenGLShowsWhatTheSoftwarePathPaints)
+{
+    // The host puts the chorus into the first slot: its page with its screen, the screen's fill
+    // drawn with OpenGL into its texture, as the software path paints the page.
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    const Steinberg::Vst::ParamID type = FindParamByTitle(controller, "FX 1 Type");
+    ASSERT_NE(type, Steinberg::Vst::kNoParamId);
+    const juce::Rectangle<int> section = PanelBounds("Effects");
+    ASSERT_FALSE(section.isEmpty());
+    OpenEditor();
+    ASSERT_TRUE(Corvane::Test::XdoTool(
+        {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
+    ASSERT_EQ(controller.setParamNormalized(type, 3.0 / 9.0), Steinberg::kResultOk);
+    const juce::Image painted = juce::ImageFileFormat::loadFrom(
+        juce::File(std::string(LUMO_SOURCE_DIR) + "/tests/product/pictures/effect-page-Chorus.png"));
+    ASSERT_TRUE(painted.isValid());
+    juce::Image drawn;
+    WaitFor(
+        [&] {
+            drawn = SettledPicture(section);
+            return Corvane::Test::ComparePictures(drawn, painted, 16).mShare < 0.01;
+        },
+        30s);
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(drawn, painted, "product", "editor-effect-page-Chorus", {16, 0.01}));
 }
 
 TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)

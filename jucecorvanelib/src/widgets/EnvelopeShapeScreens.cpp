@@ -107,25 +107,35 @@ std::vector<float> EnvelopeShapeScreen::Curve() const
     return values;
 }
 
-void EnvelopeShapeScreen::PaintContent(juce::Graphics& g)
+juce::Path EnvelopeShapeScreen::CurvePath(const std::vector<float>& inValues) const
 {
-    // Only the shape: its colour is the drawable's background colour.
     const float h = float(getHeight());
     float bottom = 0.0f, height = 0.0f;
     Band(h, bottom, height);
-    const std::vector<float> values = Curve();
-    if (values.size() < 2)
-        return;
     // Heights from the bottom edge.
     juce::Path curve;
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < inValues.size(); ++i)
     {
-        const juce::Point<float> at(float(i), h - (values[i] * height + bottom));
+        const juce::Point<float> at(float(i), h - (inValues[i] * height + bottom));
         if (i == 0)
             curve.startNewSubPath(at);
         else
             curve.lineTo(at);
     }
+    return curve;
+}
+
+void EnvelopeShapeScreen::PaintContent(juce::Graphics& g)
+{
+    // Only the shape: its colour is the drawable's background colour. In the texture the area is
+    // filled with OpenGL, and the line drawn over it.
+    const std::vector<float> values = Curve();
+    if (values.size() < 2 || IsPaintingTexture())
+        return;
+    const float h = float(getHeight());
+    float bottom = 0.0f, height = 0.0f;
+    Band(h, bottom, height);
+    const juce::Path curve = CurvePath(values);
     juce::Path area(curve);
     area.lineTo(0.0f, h - bottom);
     area.closeSubPath();
@@ -133,8 +143,16 @@ void EnvelopeShapeScreen::PaintContent(juce::Graphics& g)
     g.setGradientFill(juce::ColourGradient(colour.withAlpha(FillAlpha()), 0.0f, h - (bottom + height),
                                            colour.withAlpha(0.0f), 0.0f, h - bottom, false));
     g.fillPath(area);
-    g.setColour(colour);
-    g.strokePath(curve, juce::PathStrokeType(3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    PaintOverOpenGL(g);
+}
+
+void EnvelopeShapeScreen::PaintOverOpenGL(juce::Graphics& g)
+{
+    const std::vector<float> values = Curve();
+    if (values.size() < 2)
+        return;
+    g.setColour(GetCurrentDrawable()->mBackground.GetColour());
+    g.strokePath(CurvePath(values), juce::PathStrokeType(3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void EnvelopeShapeScreen::mouseDown(const juce::MouseEvent& inEvent)

@@ -6,7 +6,8 @@
 // "env-param-cont" (written by vertical drags, 1/600 per pixel, one edit a drag). The shape's area
 // fades from the top of its band down to its base; the line in the background colour.
 // OpenGL-rendered components: what they paint is kept in the view's OpenGL texture and painted
-// again only on a change; without OpenGL the toolkit paints them the same way.
+// again only on a change; in the texture the shape's area is filled with OpenGL (through the
+// stencil buffer) under its line. Without OpenGL the toolkit paints it all, alike.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
@@ -25,6 +26,9 @@ public:
     void UpdateLayout() override;
     void ParameterValueChanged(int32_t inParamId) override;
     void PaintContent(juce::Graphics& g) override;
+    bool HasOpenGLLayer() const override { return true; }
+    void RenderOpenGLIntoTexture(float inWidth, float inHeight) override;
+    void PaintOverOpenGL(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
@@ -45,6 +49,7 @@ protected:
     void ReadShapeOrder(const rapidxml::xml_node<char>* inNode, SShared& ioShared, const std::string& inPrefix);
     virtual void Band(float inHeight, float& outBottom, float& outHeight) const = 0;
     virtual float FillAlpha() const = 0;
+    juce::Path CurvePath(const std::vector<float>& inValues) const;
 
     float mValue = 0.0f;   // "env-param"
 

@@ -80,8 +80,106 @@ bool OpenGLRenderedSmartComponent::CachedTexture::invalidate(const juce::Rectang
 
 void OpenGLRenderedSmartComponent::CachedTexture::releaseResources()
 {
-    if (mTexture.isValid() && juce::OpenGLContext::getCurrentContext() != nullptr)
+    if (juce::OpenGLContext::getCurrentContext() == nullptr)
+        return;
+    ReleaseStencil();
+    if (mTexture.isValid())
         mTexture = juce::Image();
+}
+
+void OpenGLRenderedSmartComponent::CachedTexture::ReleaseStencil()
+{
+    if (mStencil != 0)
+        glDeleteRenderbuffers(1, &mStencil);
+    mStencil = 0;
+    mStencilSize = {};
+}
+
+bool OpenGLRenderedSmartComponent::CachedTexture::AttachStencil()
+{
+    juce::OpenGLFrameBuffer* target = juce::OpenGLImageType::getFrameBufferFrom(mTexture);
+    if (target == nullptr)
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->getFrameBufferID());
+    if (mStencil == 0 || mStencilSize != mTexture.getBounds())
+    {
+        ReleaseStencil();
+        glGenRenderbuffers(1, &mStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, mStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, mTexture.getWidth(), mTexture.getHeight());
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        mStencilSize = mTexture.getBounds();
+    }
+    // A new texture of the same size has a frame buffer of its own.
+    GLint attached = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &attached);
+    if (GLuint(attached) != mStencil)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mStencil);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void OpenGLRenderedSmartComponent::CachedTexture::DrawOpenGLLayer(const juce::RectangleList<int>& inPixels,
+                                                                  float inScale)
+{
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    // The toolkit's painting and the pass's other drawings leave buffers, programs, arrays,
+    // textures and tests of their own set.
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (GLuint attribute = 0; attribute < 4; ++attribute)
+        glDisableVertexAttribArray(attribute);
+    for (const GLenum array : {GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_NORMAL_ARRAY})
+        glDisableClientState(array);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (const GLenum test : {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_ALPHA_TEST, GL_CULL_FACE, GL_LIGHTING})
+        glDisable(test);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    if (AttachStencil())
+    {
+        glViewport(0, 0, mTexture.getWidth(), mTexture.getHeight());
+        const juce::Rectangle<int> area = inPixels.getBounds();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.getX(), mTexture.getHeight() - area.getBottom(), area.getWidth(), area.getHeight());
+        glEnable(GL_BLEND);
+        // The texture is premultiplied: colours blend by their alpha, coverage adds up.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        mOwner.RenderOpenGLIntoTexture(float(mOwner.getWidth()), float(mOwner.getHeight()));
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+    else
+    {
+        // No stencil for this frame buffer: from the next painting on, all of it in software.
+        mLayerUnavailable = true;
+        invalidateAll();
+        juce::Component::SafePointer<juce::Component> owner(&mOwner);
+        juce::MessageManager::callAsync([owner] {
+            if (owner != nullptr)
+                owner->repaint();
+        });
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    juce::Graphics g(mTexture);
+    g.reduceClipRegion(inPixels);
+    g.addTransform(juce::AffineTransform::scale(inScale));
+    mOwner.PaintOverOpenGL(g);
 }
 
 juce::Rectangle<int> OpenGLRenderedSmartComponent::CachedTexture::GetTextureSize() const
@@ -111,6 +209,9 @@ bool OpenGLRenderedSmartComponent::CachedTexture::Update(float inScale)
         invalidateAll();
     }
 
+    // An OpenGL layer is drawn over the whole component: so is everything under it.
+    if (mOwner.HasOpenGLLayer() && !mLayerUnavailable && !GetDirtyRegion().isEmpty())
+        invalidateAll();
     juce::RectangleList<int> dirty;
     {
         const std::lock_guard<std::mutex> lock(mDirtyLock);
@@ -138,12 +239,17 @@ bool OpenGLRenderedSmartComponent::CachedTexture::Update(float inScale)
         pixels.add(ToPixels(area, inScale).getIntersection(mTexture.getBounds()));
     for (const auto& area : pixels)
         mTexture.clear(area);
+    const bool layered = mOwner.HasOpenGLLayer() && !mLayerUnavailable;
+    mOwner.mPaintingTexture = layered;
     {
         juce::Graphics g(mTexture);
         g.reduceClipRegion(pixels);
         g.addTransform(juce::AffineTransform::scale(inScale));
         mOwner.paintEntireComponent(g, false);
     }
+    mOwner.mPaintingTexture = false;
+    if (layered)
+        DrawOpenGLLayer(pixels, inScale);
     ++mOwner.mTextureUpdates;
     return true;
 }

@@ -13,6 +13,13 @@
 // (RenderOpenGLBeforeTexture) and after (RenderOpenGLAfterTexture), in the view's OpenGL pass. A
 // subclass that overrides UpdateLayout calls this one's or repaints its whole area.
 //
+// A subclass with an OpenGL layer (HasOpenGLLayer) has part of its look drawn with OpenGL into the
+// texture itself, between two software layers: whenever the texture is painted, the whole
+// component is painted (IsPaintingTexture is true meanwhile: the painting leaves out what the
+// OpenGL layer draws), then RenderOpenGLIntoTexture draws into the texture (which has a stencil
+// buffer), then PaintOverOpenGL paints over it. A picture without the texture paints everything
+// in software.
+//
 // Threads: painting, layout and repaint requests on the message thread; the render pass and the
 // hooks on the view's render thread. The texture is painted only while the render thread holds the
 // message manager's lock (the frames the toolkit runs for component repaints), so component
@@ -61,6 +68,13 @@ public:
         // made, painted and drawn on the render thread only.
         juce::Image mTexture;
         float mTextureScale = 1.0f;
+        // The stencil buffer of an OpenGL layer, attached to the texture's frame buffer.
+        GLuint mStencil = 0;
+        juce::Rectangle<int> mStencilSize;
+        bool mLayerUnavailable = false;
+        void DrawOpenGLLayer(const juce::RectangleList<int>& inPixels, float inScale);
+        bool AttachStencil();
+        void ReleaseStencil();
     };
 
     explicit OpenGLRenderedSmartComponent(const std::string& inName);
@@ -81,6 +95,13 @@ public:
     virtual void RenderOpenGLBeforeTexture() {}
     virtual void RenderOpenGLAfterTexture() {}
 
+    // The OpenGL layer (see above). RenderOpenGLIntoTexture draws on the texture's frame buffer
+    // with its viewport and an identity projection; inWidth and inHeight are the component's size.
+    virtual bool HasOpenGLLayer() const { return false; }
+    virtual void RenderOpenGLIntoTexture(float inWidth, float inHeight) { (void)inWidth, (void)inHeight; }
+    virtual void PaintOverOpenGL(juce::Graphics& g) { (void)g; }
+    bool IsPaintingTexture() const { return mPaintingTexture; }
+
     CachedTexture* GetCachedTexture() const { return mCachedTexture; }
     // Render passes that painted into the texture since construction.
     int64_t GetTextureUpdateCount() const { return mTextureUpdates; }
@@ -91,6 +112,7 @@ private:
 
     std::atomic<CachedTexture*> mCachedTexture{nullptr};
     std::atomic<int64_t> mTextureUpdates{0};
+    bool mPaintingTexture = false;   // render thread, with the message thread held
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -219,22 +219,22 @@ float IFilterScreen::HeightOf(float inValue, float inHeight) const
     return scale.ToNormalized(inValue) * inHeight;
 }
 
-void IFilterScreen::PaintContent(juce::Graphics& g)
+juce::Colour IFilterScreen::GetFillColour()
 {
-    ADrawable& drawable = *GetCurrentDrawable();
-    drawable.mBackground.FillShape(g, drawable.ComputeShape(std::nullopt));
-    const float w = float(getWidth());
-    const float h = float(getHeight());
+    const juce::Colour line = GetCurrentDrawable()->mForeground.GetColour();
+    return mAlphaColour.getARGB() != kNoColour ? mAlphaColour : line;
+}
+
+float IFilterScreen::GetFillAlpha() const
+{
+    // A whole number of 255ths, as an 8-bit channel holds it.
+    return float(std::lround(std::clamp(mPrettyAlpha, 0.0f, 1.0f) * 255.0f)) / 255.0f;
+}
+
+juce::Path IFilterScreen::CurvePath()
+{
     const std::vector<float>& values = GetValues();
-
-    // The 0 dB line.
-    const juce::Colour border = drawable.mBorder.GetColour();
-    const float zero = h - mDbScale.ToNormalized(0.0f) * h;
-    g.setColour(border.withAlpha(juce::uint8(std::min(255L, std::lround(border.getAlpha() * 0.8f)))));
-    g.fillRect(juce::Rectangle<float>(0.0f, zero, w, 1.0f));
-    if (values.size() < 2)
-        return;
-
+    const float h = float(getHeight());
     // Two points per pixel; heights from the bottom edge.
     juce::Path curve;
     for (size_t i = 0; i < values.size(); ++i)
@@ -245,8 +245,27 @@ void IFilterScreen::PaintContent(juce::Graphics& g)
         else
             curve.lineTo(at);
     }
-    const juce::Colour line = drawable.mForeground.GetColour();
-    const juce::Colour fill = mAlphaColour.getARGB() != kNoColour ? mAlphaColour : line;
+    return curve;
+}
+
+void IFilterScreen::PaintContent(juce::Graphics& g)
+{
+    ADrawable& drawable = *GetCurrentDrawable();
+    drawable.mBackground.FillShape(g, drawable.ComputeShape(std::nullopt));
+    const float h = float(getHeight());
+    // Computing the curve may move an adaptive scale.
+    const std::vector<float>& values = GetValues();
+
+    // The 0 dB line.
+    const juce::Colour border = drawable.mBorder.GetColour();
+    const float zero = h - mDbScale.ToNormalized(0.0f) * h;
+    g.setColour(border.withAlpha(juce::uint8(std::min(255L, std::lround(border.getAlpha() * 0.8f)))));
+    g.fillRect(juce::Rectangle<float>(0.0f, zero, float(getWidth()), 1.0f));
+    // In the texture the fill is drawn with OpenGL, and the curve over it.
+    if (IsPaintingTexture() || values.size() < 2)
+        return;
+
+    const juce::Path curve = CurvePath();
     juce::Path area(curve);
     area.lineTo(float(values.size() - 1) * 0.5f, h + 20.0f);
     area.lineTo(0.0f, h + 20.0f);
@@ -255,19 +274,33 @@ void IFilterScreen::PaintContent(juce::Graphics& g)
         // The fill fades from the top of the screen down to 15 % of its height; nothing below.
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(juce::Rectangle<int>(0, 0, getWidth(), int(std::ceil(0.85f * h))));
-        const float alpha = std::clamp(mPrettyAlpha, 0.0f, 1.0f);
-        g.setGradientFill(juce::ColourGradient(fill.withAlpha(alpha), 0.0f, 0.0f, fill.withAlpha(0.0f), 0.0f,
+        const juce::Colour fill = GetFillColour();
+        g.setGradientFill(juce::ColourGradient(fill.withAlpha(GetFillAlpha()), 0.0f, 0.0f, fill.withAlpha(0.0f), 0.0f,
                                                0.85f * h, false));
         g.fillPath(area);
     }
+    PaintCurve(g, curve);
+}
+
+void IFilterScreen::PaintOverOpenGL(juce::Graphics& g)
+{
+    if (GetValues().size() >= 2)
+        PaintCurve(g, CurvePath());
+}
+
+void IFilterScreen::PaintCurve(juce::Graphics& g, const juce::Path& inCurve)
+{
+    const float w = float(getWidth());
+    const float h = float(getHeight());
+    const juce::Colour line = GetCurrentDrawable()->mForeground.GetColour();
     if (mDrawGlow)
     {
         g.setColour(line.withMultipliedAlpha(0.25f));
-        g.strokePath(curve, juce::PathStrokeType(3.0f * mLineThickness, juce::PathStrokeType::curved,
-                                                 juce::PathStrokeType::rounded));
+        g.strokePath(inCurve, juce::PathStrokeType(3.0f * mLineThickness, juce::PathStrokeType::curved,
+                                                   juce::PathStrokeType::rounded));
     }
     g.setColour(line);
-    g.strokePath(curve, juce::PathStrokeType(mLineThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(inCurve, juce::PathStrokeType(mLineThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     if (mDrawShadows)
     {
         // Black at 0.6 along each edge to nothing inside: 60 px from the sides, 30 from the top and bottom.

@@ -6,8 +6,9 @@
 // and then the screen's own; a horizontal drag moves "Cutoff_Cont", a vertical one
 // "Resonance_Cont" (or the parameters a screen names instead), as one edit per parameter.
 // The screen is an OpenGL-rendered component: what it paints is kept in a texture of the view's
-// OpenGL pass and painted again only when a value or its size changed; without OpenGL the toolkit
-// paints it the same way.
+// OpenGL pass and painted again only when a value or its size changed; in the texture the fill
+// under the curve is drawn with OpenGL (through the stencil buffer) between the background and
+// the curve. Without OpenGL the toolkit paints it all, alike.
 // Threads: the message thread (the texture is painted while the render thread holds it).
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
@@ -63,6 +64,16 @@ public:
     void UpdateLayout() override;
     void ParameterValueChanged(int32_t inParamId) override;
     void PaintContent(juce::Graphics& g) override;
+    bool HasOpenGLLayer() const override { return true; }
+    void RenderOpenGLIntoTexture(float inWidth, float inHeight) override;
+    void PaintOverOpenGL(juce::Graphics& g) override;
+    // The fill's colour (the alpha colour, else the curve's) and its alpha at the top of the screen.
+    juce::Colour GetFillColour();
+    float GetFillAlpha() const;
+    // The fill of the area under the curve, where the stencil lets it through: one quad from the
+    // fill alpha along the top edge to nothing at 15 % of the height, in a projection of
+    // inWidth x inHeight with y upwards (OpenGL render pass).
+    static void DrawFill(juce::Colour inColour, float inAlpha, float inWidth, float inHeight);
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
@@ -126,6 +137,9 @@ protected:
 
 private:
     void RebuildFrequencies();
+    juce::Path CurvePath();
+    // The glow, the curve and the inner shadows over the fill.
+    void PaintCurve(juce::Graphics& g, const juce::Path& inCurve);
 
     std::vector<float> mFrequencies;
     std::vector<float> mValues;
