@@ -112,7 +112,7 @@ private:
 
     std::atomic<CachedTexture*> mCachedTexture{nullptr};
     std::atomic<int64_t> mTextureUpdates{0};
-    bool mPaintingTexture = false;   // render thread, with the message thread held
+    std::atomic<bool> mPaintingTexture{false};   // render thread, with the message thread held
 };
 
 } // namespace Corvane::JuceCorvaneLib
