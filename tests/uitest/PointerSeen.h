@@ -41,11 +41,13 @@ public:
         return XdoTool({"click", "1"}) && UiSession::RunUntil([&] { return mReleases > releases; }, inLimit);
     }
 
-    bool Press() { return XdoTool({"mousedown", "1"}); }
-    bool Release(std::chrono::milliseconds inLimit = std::chrono::seconds(10))
+    // The left button, or another (xdotool's numbers: 3 the right one).
+    bool Press(int inButton = 1) { return XdoTool({"mousedown", std::to_string(inButton)}); }
+    bool Release(std::chrono::milliseconds inLimit = std::chrono::seconds(10), int inButton = 1)
     {
         const int releases = mReleases;
-        return XdoTool({"mouseup", "1"}) && UiSession::RunUntil([&] { return mReleases > releases; }, inLimit);
+        return XdoTool({"mouseup", std::to_string(inButton)}) &&
+               UiSession::RunUntil([&] { return mReleases > releases; }, inLimit);
     }
 
 private:

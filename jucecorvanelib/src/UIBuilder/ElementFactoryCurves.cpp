@@ -1,6 +1,6 @@
 // The element factory's rows of the curve editors: the basic curve editor, the curve's small view
 // and its editor, the XY pads and the joystick path, the velocity and note curve editors, the
-// parametric EQ editor, the envelope editor and mixer, the
+// parametric EQ editor (and the older EQ display), the envelope editor and mixer, the
 // modulation curve, the vocal filter's XY control, the
 // browsable velocity editor, the graduation.
 #include "jucecorvanelib/src/UIBuilder/ElementFactory.h"
@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/widgets/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/XYPad.h"
 #include "jucecorvanelib/src/widgets/ivoren1/BrowsableVelocityEditor.h"
+#include "jucecorvanelib/src/widgets/ivoren1/DeprecatedParamEQ.h"
 #include "jucecorvanelib/src/widgets/ivoren1/DeprecatedVelocityCurveEditor.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -35,12 +36,22 @@ DeclarativeUI::SmartComponent* CreateVocalFilter(const ElementContext& inContext
     return VocalFilterComponentXY::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
                                           inContext.mBuilder.GetPresetManager());
 }
-// The parts of the "Ivoren" instrument keep the older velocity curve editor.
+// The parts of the "Ivoren" instrument keep the older velocity curve editor and EQ display.
+bool IsIvorenPart(const ElementContext& inContext)
+{
+    return inContext.mShared.mSlotIndex != 0 && inContext.mBuilder.GetInstrumentName() == "Ivoren";
+}
 DeclarativeUI::SmartComponent* CreateVelocityCurveEditor(const ElementContext& inContext)
 {
-    if (inContext.mShared.mSlotIndex != 0 && inContext.mBuilder.GetInstrumentName() == "Ivoren")
+    if (IsIvorenPart(inContext))
         return DeprecatedVelocityCurveEditor::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
     return VelocityCurveEditor::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+}
+DeclarativeUI::SmartComponent* CreateParamEQ(const ElementContext& inContext)
+{
+    if (IsIvorenPart(inContext))
+        return DeprecatedParamEQ::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    return ParamEQ::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
 }
 // The browsable velocity editor saves under the name its dialog asks for.
 DeclarativeUI::SmartComponent* CreateBrowsableVelocityEditor(const ElementContext& inContext)
@@ -73,7 +84,7 @@ std::vector<ElementRow> CurveElementRows()
         {"browsablevelocityeditor", &CreateBrowsableVelocityEditor},
         {"graduation", &CreateFromXml<GraduationComponent>},
         {"notecurveeditor", &CreateFromXml<NoteCurveEditor>},
-        {"param-eq", &CreateFromXml<ParamEQ>},
+        {"param-eq", &CreateParamEQ},
         {"envelopeeditor", &CreateOwnContentFromXml<EnvelopeEditor>},
         {"envelopemixer", &CreateFromXml<EnvelopeMixer>},
         {"modulation-curve", &CreateOwnContentFromXml<ModulationCurve>},

@@ -171,18 +171,7 @@ void ParamEQ::RebuildCurve()
         rows.push_back(shaped || rows.empty() ? RowOf(LevelAt(R::FrequencyOfPixel(n, plotW, kLeft))) : rows.front());
     }
     if (shaped)
-    {
-        const std::vector<float> raw = rows;
-        const int count = int(raw.size());
-        for (int j = 0; j < count; ++j)
-        {
-            const int r = std::min({2, j, count - 1 - j});
-            float sum = 0.0f;
-            for (int i = j - r; i <= j + r; ++i)
-                sum += raw[size_t(i)];
-            rows[size_t(j)] = sum / float(2 * r + 1);
-        }
-    }
+        rows = R::Smoothed(rows);
     if (rows.empty())
         return;
     const float middle = float(PlotHeight() / 2);

@@ -26,6 +26,11 @@ float Interpolated(const float (&inTable)[N], float inValue)
 }
 } // namespace
 
+float AnchorAt(int inIndex)
+{
+    return kAnchors[std::clamp(inIndex, 0, kAnchorCount - 1)];
+}
+
 float FrequencyOf(float inValue, const Limits& inLimits)
 {
     float f = inValue >= 1.0f ? 20000.0f : (inValue < 0.0f ? 20.0f : Interpolated(kAnchors, inValue));
@@ -133,6 +138,21 @@ double LevelAt(const std::array<Section, kBands>& inSections, const std::array<b
         if (inEnabled[size_t(b)])
             magnitude *= MagnitudeOf(inSections[size_t(b)], inFrequency);
     return -20.0 * std::log10(magnitude);
+}
+
+std::vector<float> Smoothed(const std::vector<float>& inRows)
+{
+    std::vector<float> rows = inRows;
+    const int count = int(inRows.size());
+    for (int j = 0; j < count; ++j)
+    {
+        const int r = std::min({2, j, count - 1 - j});
+        float sum = 0.0f;
+        for (int i = j - r; i <= j + r; ++i)
+            sum += inRows[size_t(i)];
+        rows[size_t(j)] = sum / float(2 * r + 1);
+    }
+    return rows;
 }
 
 int PixelOf(double inFrequency, int inPlotWidth, int inLeft)

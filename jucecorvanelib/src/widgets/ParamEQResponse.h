@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::ParamEQResponse
 {
@@ -32,6 +33,9 @@ struct Limits
     bool Apply() const { return mMin >= 0.0f && mMin < mMax; }
 };
 
+// The frequency scale's eleven anchors, 20 Hz .. 20000 Hz, in single precision.
+constexpr int kAnchorCount = 11;
+float AnchorAt(int inIndex);
 // Frequency (Hz) of a normalised value along the eleven anchors 20 .. 20000 Hz, within the limits.
 float FrequencyOf(float inValue, const Limits& inLimits);
 // The normalised value of a frequency (the inverse).
@@ -47,6 +51,9 @@ double MagnitudeOf(const Section& inSection, double inFrequency);
 // The level drawn at the frequency: -20 log10 of the product of the enabled sections' |H|.
 double LevelAt(const std::array<Section, kBands>& inSections, const std::array<bool, kBands>& inEnabled,
                double inFrequency);
+// The curve's rows smoothed by a centred moving average over up to five rows (fewer at the ends,
+// none at the end rows).
+std::vector<float> Smoothed(const std::vector<float>& inRows);
 // Pixel of a frequency on a plot of that width from the left edge, and back.
 int PixelOf(double inFrequency, int inPlotWidth, int inLeft);
 double FrequencyOfPixel(double inPixel, int inPlotWidth, int inLeft);
