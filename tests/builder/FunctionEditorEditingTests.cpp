@@ -2,11 +2,15 @@
 // shifting as tables; with the private X server's pointer, the rubber band and Ctrl clicks that
 // select, the delete key, the moves of a selection, the background and point menus, the sustain
 // and loop pins of the loopable envelope mode; each gesture one undo step; slots and pictures.
+#include "jucecorvanelib/src/UIBuilder/MiniFileBrowser.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 #include "tests/builder/FunctionEditorFixture.h"
 #include "tests/product/PanelMenus.h"
 #include "tests/uitest/Pictures.h"
 
 #include "basictools/CException.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +398,8 @@ TEST_F(FunctionEditorWidget, SlotsSetTheModesColoursAndShiftOnlyACyclicFunction)
 TEST_F(FunctionEditorWidget, ThePencilDrawsTheColumnsItCrossesInOneUndoStep)
 {
     mWithUndo = true;
+    // The installed fonts: the pencil cursor's icon font among them.
+    Corvane::Resources::GetInstance()->AddNewResourcesPath(std::string(LUMO_BINARY_DIR) + "/content/resources/");
     ASSERT_TRUE(BuildEditor(R"(edge-continuity="0")", kPencil)) << mBuilder->GetLastError();
     Show();
     HostSets(BlockOf({{0.0f, 0.25f, 0.5f}, {1.0f, 0.25f, 0.5f}}));
@@ -438,6 +444,29 @@ TEST_F(FunctionEditorWidget, ThePencilDrawsTheColumnsItCrossesInOneUndoStep)
     Widget().ParameterValueChanged(5);
     EXPECT_EQ(Widget().getMouseCursor(), juce::MouseCursor(juce::MouseCursor::CrosshairCursor));
 
+    // The cursor is the icon font's pencil, black on transparent, its tip at the hot spot's
+    // corner (bottom left).
+    const juce::Image pencil = Widget().PencilImage();
+    int inked = 0, nearTip = 0;
+    for (int y = 0; y < pencil.getHeight(); ++y)
+        for (int x = 0; x < pencil.getWidth(); ++x)
+            if (const juce::Colour pixel = pencil.getPixelAt(x, y); pixel.getAlpha() > 128)
+            {
+                ++inked;
+                nearTip += x < 10 && y >= 20 ? 1 : 0;
+                EXPECT_EQ(pixel.withAlpha(juce::uint8(255)), juce::Colours::black) << x << ", " << y;
+            }
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(nearTip, 5);
+    juce::Image shown(juce::Image::ARGB, 120, 120, true);
+    {
+        juce::Graphics g(shown);
+        g.fillAll(juce::Colours::white);
+        g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+        g.drawImage(pencil, 0, 0, 120, 120, 0, 0, 30, 30);
+    }
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(shown, "builder", "function-editor-pencil-cursor"));
+
     // A fast drag over many columns stops adding points at the limit.
     ASSERT_TRUE(BuildEditor(R"(edge-continuity="0" points-limit="12")", kPencil)) << mBuilder->GetLastError();
     Show();
@@ -473,4 +502,57 @@ TEST_F(FunctionEditorWidget, TheBackgroundMenuCopiesToTheBlocksOfTheEditorsCopyB
     ProductTest::PointAt(submenu->getScreenBounds().getCentre());
     ProductTest::ChooseMenuItemByText("Copy to Env 3");
     EXPECT_EQ(copies, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+TEST_F(FunctionEditorWidget, TheBackgroundMenuSavesTheFunctionAsAFileOfTheEditorsBrowser)
+{
+    ASSERT_TRUE(BuildEditor("",
+                            R"(<mini_file_browser title="Files" x="0" y="0" w="1" h="1" extension=".xml">)"
+                            R"(<folder path="functions" create-if-doesnt-exist="1"/></mini_file_browser>)"
+                            R"(<copyblockcomp title="Copy" x="0" y="0" w="1" h="1" index="1" nb-blocks="2" block-name="Env"/>)",
+                            R"(<text-input-popup title="TextInputPopup" x="20" y="40" w="280" h="120" bg-color="FF23252B">
+                                 <label title="TextInputPopup Title" x="10" y="8" w="200" h="22" text-color="FFFFFFFF"/>
+                                 <label title="TextInputPopup Message" x="10" y="8" w="20" h="22"/>
+                                 <textbox title="TextInputPopup Text Entry" x="10" y="40" w="260" h="24" editable="true" text-color="FFFFFFFF"/>
+                                 <label title="TextInputPopup Buttons 1" x="180" y="86" w="90" h="24" bg-color="FF5E81AC"/>
+                                 <label title="TextInputPopup Buttons 2" x="10" y="86" w="90" h="24" bg-color="FF4C566A"/>
+                               </text-input-popup>)"))
+        << mBuilder->GetLastError();
+    Show();
+    HostSets(BlockOf({{0.5f, 0.5f, 0.5f}}));
+    auto* browser = dynamic_cast<MiniFileBrowser*>(Find("Files"));
+    auto* input = dynamic_cast<TextInputPopup*>(Find("TextInputPopup"));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(input, nullptr);
+    std::vector<std::string> saved;
+    ASSERT_TRUE(browser->RegisterSignalImpl("SaveFile"));
+    boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(browser->FindSignal("SaveFile")->value)
+        ->connect([&](const std::string& inPath) { saved.push_back(inPath); });
+
+    // The browser's entry comes after the editor's own and before "Copy to".
+    const juce::PopupMenu menu = Widget().BuildBackgroundMenu();
+    EXPECT_EQ(ProductTest::MenuEntryIndex(menu, "Save as..."), ProductTest::MenuEntryIndex(menu, "Vertical Flip") + 1);
+    EXPECT_EQ(ProductTest::MenuEntryIndex(menu, "Copy to"), ProductTest::MenuEntryIndex(menu, "Save as...") + 1);
+
+    // Chosen with the pointer, it asks for a name; the name typed and confirmed is the file to
+    // write in the browser's folder, and the browser's current file. The function is unchanged.
+    const std::string before = Stored();
+    mBuilder->mJournal.clear();
+    Click(At(0.9f, 0.1f), 3);
+    ProductTest::ChooseMenuItemByText("Save as...");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return input->IsOpen() && input->isShowing(); }, 10s));
+    juce::Component* entry = input->GetTextEntry();
+    ASSERT_NE(entry, nullptr);
+    Click(mView->getLocalPoint(entry, entry->getLocalBounds().getCentre()));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"type", "Ramp"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return input->GetTextEntry()->GetText() == "Ramp"; }, 10s));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !saved.empty(); }, 10s));
+    const std::string path = mFolder + "/functions/Ramp.xml";
+    EXPECT_EQ(saved, std::vector<std::string>{path});
+    EXPECT_EQ(browser->GetCurrentFile(), path);
+    EXPECT_FALSE(input->IsOpen());
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(UndoSteps(mBuilder->mJournal), 0u);
 }

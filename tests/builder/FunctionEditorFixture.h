@@ -82,14 +82,16 @@ protected:
     static constexpr const char* kPencil = R"(<multiple_params param="P5" title="draw-mode"/>)";
     static constexpr const char* kFeedback =
         R"(<multiple_params param="P6" title="feedback-phase"/><multiple_params param="P7" title="feedback-next-segment-index"/>)";
-    // The editor with the block, the grid and the magnetism, and the extra roles.
-    bool BuildEditor(const std::string& inAttributes, const std::string& inExtraRoles = "")
+    // The editor with the block, the grid and the magnetism, and the extra roles (or children),
+    // then the components beside it.
+    bool BuildEditor(const std::string& inAttributes, const std::string& inExtraRoles = "",
+                     const std::string& inBeside = "")
     {
         return Build(
             R"(<gui><components x="0" y="0" w="PW" h="PH"><function-editor title="F" x="0" y="0" w="340" h="220" point-size="20" segment-handle-size="16" curve-color="FF6FB7FF" grid-color="FF808890" point-color="FFFFFFFF" bg-color="FF15181E" )" +
             inAttributes +
             R"(><multiple_params param="P0" title="function-data"/><multiple_params param="P1" title="horizontal-grid"/><multiple_params param="P2" title="snap-to-grid"/>)" +
-            inExtraRoles + R"(</function-editor></components></gui>)");
+            inExtraRoles + R"(</function-editor>)" + inBeside + R"(</components></gui>)");
     }
     JuceCorvaneLib::FunctionEditor& Widget() { return dynamic_cast<JuceCorvaneLib::FunctionEditor&>(*Find("F")); }
     std::string& Stored() { return mBuilder->mParams[0].mData; }

@@ -224,14 +224,14 @@ void MiniFileBrowser::InitAfterAllGUILoaded(SShared& ioShared)
         const auto found = ioShared.mSharedComponents.find(inName);
         return found != ioShared.mSharedComponents.end() ? found->second : nullptr;
     };
+    // An owner's menu may offer the save as too (CreateSaveAsMenu): the name input is taken when
+    // the view has one, and required for a save_as entry.
+    mTextInputPopup = dynamic_cast<ITextInputPopup*>(shared("TextInputPopup"));
     if (has(Entry::SaveAs))
     {
-        mTextInputPopup = dynamic_cast<ITextInputPopup*>(shared("TextInputPopup"));
         if (mTextInputPopup == nullptr)
             throw CException("Mandatory component TextInputPopup", kSource, __LINE__);
-        if (std::none_of(mEntries.begin(), mEntries.end(), [](const Entry& e) {
-                return e.mKind == Entry::Folder && (e.mFlags & Entry::ReadOnly) == 0;
-            }))
+        if (!HasWritableFolder())
             throw CException("[MiniFileBrowser] You're adding a SaveAs option but all folders are read only.", kSource,
                              __LINE__);
     }
@@ -281,6 +281,13 @@ void MiniFileBrowser::RefreshFileList()
             FillFilenames(entry.mText, nullptr);
 }
 
+bool MiniFileBrowser::HasWritableFolder() const
+{
+    return std::any_of(mEntries.begin(), mEntries.end(), [](const Entry& inEntry) {
+        return inEntry.mKind == Entry::Folder && (inEntry.mFlags & Entry::ReadOnly) == 0;
+    });
+}
+
 bool MiniFileBrowser::IsInWritableFolder(const std::string& inPath) const
 {
     const fs::path parent = fs::path(inPath).parent_path();
@@ -320,9 +327,7 @@ juce::PopupMenu MiniFileBrowser::BuildMenu()
             if (!mCurrentFile.empty())
                 menu.addItem(entry.mText, act([this] { onSaveSelected(); }));
             break;
-        case Entry::SaveAs:
-            menu.addItem(entry.mText, act([this, extension = entry.mExtension] { onSaveAsSelected(extension); }));
-            break;
+        case Entry::SaveAs: CreateSaveAsMenu(menu, entry.mText, entry.mExtension); break;
         case Entry::Delete:
             if (!deleteAdded && !mCurrentFile.empty() && IsInWritableFolder(mCurrentFile))
             {
@@ -334,6 +339,15 @@ juce::PopupMenu MiniFileBrowser::BuildMenu()
         default: break;
         }
     return menu;
+}
+
+void MiniFileBrowser::CreateSaveAsMenu(juce::PopupMenu& ioMenu, const std::string& inLabel,
+                                       const std::string& inExtension)
+{
+    ioMenu.addItem(inLabel, [this, inExtension, alive = std::weak_ptr<bool>(mAlive)] {
+        if (!alive.expired())
+            onSaveAsSelected(inExtension);
+    });
 }
 
 void MiniFileBrowser::mouseDown(const juce::MouseEvent& inEvent)
@@ -427,7 +441,8 @@ bool MiniFileBrowser::ConfirmSaveAs(const std::string& inName, const std::string
 
 void MiniFileBrowser::onSaveAsSelected(const std::string& inExtension)
 {
-    if (mTextInputPopup == nullptr)
+    // Without a writable folder the name would have nowhere to go.
+    if (mTextInputPopup == nullptr || !HasWritableFolder())
         return;
     mTextInputPopup->Setup(
         [this, inExtension, alive = std::weak_ptr<bool>(mAlive)](const std::string& inName) {

@@ -15,6 +15,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucecorvanelib/src/widgets/ComboboxView.h"
+#include "jucecorvanelib/src/widgets/ISaveAsMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -32,7 +33,7 @@ struct SShared;
 class IMessagePopup;
 class ITextInputPopup;
 
-class MiniFileBrowser : public ComboboxView
+class MiniFileBrowser : public ComboboxView, public ISaveAsMenu
 {
 public:
     struct Entry
@@ -86,6 +87,8 @@ public:
     void RefreshFileList();
     // The menu as the entries give it now (the folders listed anew).
     juce::PopupMenu BuildMenu();
+    // The save-as entry, in this menu or in an owner's (a function editor's background menu).
+    void CreateSaveAsMenu(juce::PopupMenu& ioMenu, const std::string& inLabel, const std::string& inExtension) override;
     void onSaveSelected();
     void onSaveAsSelected(const std::string& inExtension);
     void onDeleteSelected();
@@ -108,6 +111,7 @@ private:
     // The folder's accepted files in menu order, each added to the file set (and to the menu).
     void FillFilenames(const std::string& inFolder, juce::PopupMenu* ioMenu);
     bool IsInWritableFolder(const std::string& inPath) const;
+    bool HasWritableFolder() const;
 
     std::vector<Entry> mEntries;
     std::set<std::string> mFiles;

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParameterEdits.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -10,6 +11,7 @@
 #include "jucecorvanelib/src/dialogs/ISamplesManager.h"
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
 #include "jucecorvanelib/src/widgets/GridChoices.h"
+#include "jucecorvanelib/src/widgets/ISaveAsMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,19 +202,13 @@ void FunctionEditor::setVisible(bool inVisible)
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
     for (const NamedChild& named : GetNamedChildren())
-        if ((mCopyBlock = dynamic_cast<CopyBlockComponent*>(named.child.get())) != nullptr)
-            break;
-    // The pencil: its glyph in the look's icon font, the tip at the bottom left.
-    juce::Image pencil(juce::Image::ARGB, 30, 30, true);
     {
-        juce::Graphics g(pencil);
-        g.setColour(juce::Colour(0xFF000000u));
-        juce::Font font(getLookAndFeel().getTypefaceForFont(juce::Font(30.0f)));
-        font.setHeight(30.0f);
-        g.setFont(font);
-        g.drawSingleLineText(juce::String::fromUTF8("\xEE\xA7\xBE"), -5, 30, juce::Justification::left);
+        if (mCopyBlock == nullptr)
+            mCopyBlock = dynamic_cast<CopyBlockComponent*>(named.child.get());
+        if (mSaveAs == nullptr)
+            mSaveAs = dynamic_cast<ISaveAsMenu*>(named.child.get());
     }
-    mPencil = juce::MouseCursor(pencil, 0, 29);
+    mPencil = juce::MouseCursor(PencilImage(), 0, 29);
     // The pins lie behind the points: a press on a point takes the point.
     for (LooperPin* pin : {mEndPin.get(), mStartPin.get()})
     {
@@ -221,6 +217,19 @@ void FunctionEditor::UpdateAfterChildrenLoading()
         pin->setVisible(mMode == 2);
     }
     UpdateLayout();
+}
+
+juce::Image FunctionEditor::PencilImage() const
+{
+    // The pencil glyph of the look's icon font (the text typefaces hold no icons), its tip at the
+    // bottom left.
+    juce::Image pencil(juce::Image::ARGB, 30, 30, true);
+    juce::Graphics g(pencil);
+    g.setColour(juce::Colour(0xFF000000u));
+    auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    g.setFont((look != nullptr ? look : ALookAndFeel::GetInstance())->GetIconFont().withHeight(30.0f));
+    g.drawSingleLineText(juce::String::fromUTF8("\xEE\xA7\xBE"), -5, 30, juce::Justification::left);
+    return pencil;
 }
 
 void FunctionEditor::UpdateLayout()

@@ -10,7 +10,8 @@
 // Ctrl (command) clicks add points and handles to the selection or take them out of it, a Ctrl
 // drag on the background selects with a rubber band; a selection moves and bends together and
 // the delete or backspace key removes its points. The right button opens the background menu
-// ("Reset", "Duplicate", "Horizontal Flip", "Vertical Flip", or "Delete selected points") or a
+// ("Reset", "Duplicate", "Horizontal Flip", "Vertical Flip", a file browser child's "Save as...",
+// "Copy to" a copy button child's blocks, or "Delete selected points") or a
 // point's menu (delete, and the sustain and loop points of the envelope modes). In the envelope
 // mode (1) a line marks the sustain point; in the loopable mode (2) two pins mark the loop start
 // and end (the sustain point) and can be dragged from point to point. Each gesture, menu entry,
@@ -45,6 +46,7 @@ namespace Corvane::JuceCorvaneLib
 struct SShared;
 class FunctionCurveLayer;
 class CopyBlockComponent;
+class ISaveAsMenu;
 
 enum FunctionFeedbackType
 {
@@ -180,6 +182,8 @@ public:
     // passed since the last one; within the same column the level follows the mouse.
     void DrawAt(const juce::MouseEvent& inEvent);
     int32_t GetDrawMode() const { return mDrawMode; }
+    // The pencil's mouse cursor (30 x 30, black on transparent) that the draw mode shows.
+    juce::Image PencilImage() const;
     // The playback marker of channel 0 or 1 (the second with "stereo-feedback"): a square of
     // half the point size on the curve; none while its segment index is 0 or beyond the points.
     std::optional<juce::Rectangle<float>> GetFeedbackMarker(size_t inChannel) const;
@@ -219,8 +223,8 @@ public:
     // the points limit or without the role.
     void SetSustainPoint(int32_t inIndex);
     void SetLoopStartPoint(int32_t inIndex);
-    // The menus as they open: on the background (with "Copy to" the copy button's blocks, when
-    // the editor holds one), on a point.
+    // The menus as they open: on the background (with the file browser's "Save as..." and "Copy
+    // to" the copy button's blocks, when the editor holds them), on a point.
     juce::PopupMenu BuildBackgroundMenu() const;
     juce::PopupMenu BuildPointMenu(int inIndex) const;
     void ApplyBackgroundMenu(int inResult);
@@ -349,6 +353,8 @@ protected:
     std::chrono::steady_clock::time_point mLastFrameTime{};
     // The copy button among the named children: its blocks fill the background menu's "Copy to".
     CopyBlockComponent* mCopyBlock = nullptr;
+    // The file browser among the named children: its "Save as..." in the background menu.
+    ISaveAsMenu* mSaveAs = nullptr;
     std::unique_ptr<LooperPin> mStartPin;
     std::unique_ptr<LooperPin> mEndPin;
     std::unique_ptr<DeclarativeUI::Signal<void()>> mResetSignal;

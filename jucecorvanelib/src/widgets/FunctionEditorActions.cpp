@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/FunctionEditor.h"
 
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+#include "jucecorvanelib/src/widgets/ISaveAsMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,9 @@ juce::PopupMenu FunctionEditor::BuildBackgroundMenu() const
         menu.addItem(kMenuDuplicate, "Duplicate");
         menu.addItem(kMenuHorizontalFlip, "Horizontal Flip");
         menu.addItem(kMenuVerticalFlip, "Vertical Flip");
+        // The browser's entry runs its own save as (its result id is none of this menu's).
+        if (mSaveAs != nullptr)
+            mSaveAs->CreateSaveAsMenu(menu, "Save as...", ".xml");
         if (mCopyBlock != nullptr)
         {
             // The copy button's items (from 1) after this menu's own.
