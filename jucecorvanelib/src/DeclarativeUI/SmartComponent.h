@@ -310,7 +310,12 @@ public:
     // Disabled by its own flag rather than only through an ancestor (the toolkit does not tell
     // the two apart when both hold; then this answers false).
     bool IsDisabledItself() const;
+    // "istrigonmousedown": the listeners hear the click on the press rather than on the release.
     void SetClickOnMouseDown(bool inValue) { mClickOnMouseDown = inValue; }
+    bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
+    // The flag from "istrigonmousedown" of the element or its style, when given (for widgets
+    // whose creators do not decide it themselves).
+    void ReadClickOnMouseDown(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle);
     // "alpha-hit-test": off, the whole rectangle takes clicks, whatever its look.
     void SetAlphaHitTest(bool inOn) { mIgnoreAlphaInHitTest = !inOn; }
     // The title that messages name the component by.

@@ -523,6 +523,14 @@ void SmartComponent::InitLookAndBehaviourFromXML(const rapidxml::xml_node<char>*
     }
 }
 
+void SmartComponent::ReadClickOnMouseDown(const rapidxml::xml_node<char>* inNode,
+                                          const rapidxml::xml_node<char>* inStyle)
+{
+    if (const auto* attribute = XMLUtils::FindAttribute("istrigonmousedown", inNode, inStyle))
+        mClickOnMouseDown = xml_tools::ParseBool(XMLUtils::AttributeText(attribute),
+                                                 std::string(inNode->name(), inNode->name_size()), "istrigonmousedown");
+}
+
 void SmartComponent::InitDrawablesFromXML(const rapidxml::xml_node<char>* inNode,
                                           const rapidxml::xml_node<char>* inStyle, SShared& ioShared)
 {

@@ -169,6 +169,7 @@ Slider* Slider::Create(const Node* inNode, const std::string& inName, SShared& i
         slider->mFocusedBorderColour = AColour::GetColourFromAttribute(border, ioShared);
     }
     slider->mTypeValue = XMLUtils::FindAttribute("type-value", inNode, style) != nullptr;
+    slider->ReadClickOnMouseDown(inNode, style);
     slider->SetSizeFromImage("image");
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *slider, false);
     slider->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
@@ -425,7 +426,7 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
     const float size = float(mFaderCursorSize) * float(getHeight()) / float(std::max(1, mLoadHeight));
     const bool vertical = mStyle == kVerticalFader || mStyle == kVerticalBar || mStyle == kVerticalFaderAndBar ||
                           mStyle == kDraggableIcon;
-    if (size > 0.0f && (vertical || IsHorizontal()))
+    if ((size > 0.0f || !mJumpOnlyOutsideCursor) && (vertical || IsHorizontal()))
     {
         const float extent = float(std::max(1, vertical ? getHeight() : getWidth()));
         float clicked = vertical ? std::clamp(1.0f - inEvent.position.y / extent, 0.0f, 1.0f)

@@ -139,7 +139,10 @@ public:
     bool mFineTune = true;
     bool mFollowMouse = false;
     TimerReset mResetTimer{this};
+    // While set, drags leave the value alone (an action leads the gesture).
     bool mDragSuspended = false;
+    // Set: a press jumps a fader or bar to the pressed point only outside its cursor, and only
+    // with a cursor size. Cleared: every press of a fader or bar sets the value from its point.
     bool mJumpOnlyOutsideCursor = true;
     int32_t mDiscreteValueOffset = 0;
     float mOrigin = 0.0f;
@@ -155,6 +158,7 @@ public:
     float mInnerWidth = 1.0f;
     int32_t mShiftPx = 0;
     int32_t mLoadHeight = 0;
+    // Drags free and hide the pointer, which the release puts back on the handle.
     bool mClampDrag = true;
     bool mEditStarted = false;
     bool mLearnPress = false;   // the press went to MIDI learn

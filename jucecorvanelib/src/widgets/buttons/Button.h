@@ -133,7 +133,6 @@ public:
 
     bool IsToggle() const { return mIsToggle; }
     bool IsMomentary() const { return !mIsToggle; }
-    bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
     const IconAttributes& GetIcon() const { return mIcon; }
     const SwitchAttributes& GetSwitch() const { return mSwitch; }
     // Where the switch thumb sits for the state, at the current size (scaled pixels).

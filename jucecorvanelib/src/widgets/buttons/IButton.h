@@ -83,7 +83,6 @@ public:
     bool IsBound() const { return HasParameterController(); }
     bool IsMonostable() const { return mMonostable; }
     void SetMonostable(bool inValue) { mMonostable = inValue; }
-    bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
     float GetActiveValue() const { return mActiveValue; }
     float GetInactiveValue() const { return mInactiveValue; }
     ADrawable& GetActiveDrawable() { return mDrawableActive; }

@@ -308,7 +308,7 @@ public:
     int32_t mPaintedParamIdx = 0;
     int32_t mMouseParamId = -1;     // the parameter the next press acts on
     float mHoverAmount = 0.0f;
-    bool mBlockDrag = false;        // features stop drags with it
+    bool mBlockDrag = false;        // while set, drags leave the value alone (features, actions)
     bool mDragging = false;
     float mReferenceHeight = 0.0f;  // the height after the view was built
     float mGhostValue = -1.0f;

@@ -31,8 +31,12 @@ bool IsFineModifier(const juce::ModifierKeys& inMods)
 
 void ISlider::BeginGesture(int32_t inParamId)
 {
+    auto* controller = ControllerOf(inParamId);
+    // A press repeated within one gesture (an action handing a drag on) keeps its one edit.
+    if (controller != nullptr && controller == mGestureController)
+        return;
     EndGesture();
-    if (auto* controller = ControllerOf(inParamId))
+    if (controller != nullptr)
     {
         controller->BeginGesture();
         mGestureController = controller;
@@ -58,7 +62,12 @@ void ISlider::mouseDown(const juce::MouseEvent& inEvent)
         SmartComponent::mouseDown(inEvent);
         return;
     }
-    mTimerReset.stopTimer();
+    if (mTimerReset.isTimerRunning())
+    {
+        // The glide back was an edit of its own: the press starts the next.
+        mTimerReset.stopTimer();
+        EndGesture();
+    }
     juce::MouseInputSource source = inEvent.source;
     if (mUnboundedDrag && !source.isUnboundedMouseMovementEnabled())
         source.enableUnboundedMouseMovement(true, false);

@@ -101,6 +101,7 @@ std::unique_ptr<ISlider> CreateSlider(const Node& inNode, const std::string& inN
         if (slider == nullptr)
             throw CException("ISlider: view unknown:'" + view + "'", kSource, __LINE__);
     }
+    slider->ReadClickOnMouseDown(&inNode, style);
     if (ioUsedComponents != nullptr)
     {
         ioUsedComponents->push_back("ISlider");
