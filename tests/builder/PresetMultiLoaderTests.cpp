@@ -7,6 +7,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "tests/builder/FakePopups.h"
+#include "tests/builder/PartWrapper.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
@@ -27,54 +28,6 @@ namespace
 
 constexpr int32_t kVoices = 26;   // an instrument whose parts are "Voice<n>_"
 constexpr int32_t kParts = 3;
-
-// Two parameters per part: "Voice<n>_Level" (default 0.5) and "Voice<n>_Tone" (default 0.25).
-class PartWrapper : public IPresetParamWrapper
-{
-public:
-    explicit PartWrapper(IPresetManager* inManager) : IPresetParamWrapper(inManager)
-    {
-        for (uint32_t id = 0; id < 2 * kParts; ++id)
-            mValues[id] = Default(id);
-    }
-    static float Default(uint32_t inId) { return inId % 2 == 0 ? 0.5f : 0.25f; }
-    void ResetTransferMode() override {}
-    void SetTransferMode1() override {}
-    void SetTransferMode2() override {}
-    void SetTransferMode3() override {}
-    void SetTransferMode4() override { ++mEditContexts; }
-    void SetTransferMode5() override {}
-    void ClearPresetParams(PresetData&, uint32_t, int32_t) override {}
-    void ConvertPresetParam(PresetData&, uint32_t, int32_t) override {}
-    bool ConvertPresetForSlot(PresetData&, uint32_t, int32_t) override { return false; }
-    void ApplyPresetParam(const PresetData& inPreset, uint32_t inId, int32_t) override
-    {
-        const auto stored = inPreset.mValues.find(GetParamName(inId));
-        mValues[inId] = stored == inPreset.mValues.end() ? Default(inId) : stored->second;
-    }
-    void StorePresetParam(PresetData& ioPreset, uint32_t inId, int32_t) override
-    {
-        ioPreset.mValues[GetParamName(inId)] = mValues[inId];
-    }
-    std::string GetParamDisplayName(uint32_t inId) override { return GetParamName(inId); }
-    std::string GetParamName(uint32_t inId) override
-    {
-        return "Voice" + std::to_string(inId / 2 + 1) + (inId % 2 == 0 ? "_Level" : "_Tone");
-    }
-    int32_t GetParamPartIndex(uint32_t inId) override { return int32_t(inId / 2); }
-    std::vector<uint32_t> GetParamIds(uint32_t, int32_t) override
-    {
-        std::vector<uint32_t> ids;
-        for (const auto& [id, value] : mValues)
-            ids.push_back(id);
-        return ids;
-    }
-    bool LoadPresetOnSlot(PresetData&, uint32_t, int32_t) override { return true; }
-    std::string GetInstrumentVersion(InstrumentId) override { return "2.0"; }
-
-    std::map<uint32_t, float> mValues;
-    int mEditContexts = 0;
-};
 
 // Preset files by name; saved presets join them.
 class FileBrowser : public Corvane::Test::NeutralBrowserController
@@ -131,7 +84,7 @@ public:
     PartManager() : IPresetManager(nullptr)
     {
         mPresetLoader = std::make_unique<PresetLoader>(*this);
-        auto wrapper = std::make_unique<PartWrapper>(this);
+        auto wrapper = std::make_unique<Corvane::Test::PartWrapper>(this, kParts);
         mWrapper = wrapper.get();
         mPresetParamWrapper = std::move(wrapper);
         auto browser = std::make_unique<FileBrowser>();
@@ -140,7 +93,7 @@ public:
     }
     IPresetUndoTransactions* GetUndoSystem() override { return mUndoOn ? &mUndo : nullptr; }
     void SetPresetLoading(bool inLoading, bool) override { mLoadings.push_back(inLoading); }
-    PartWrapper* mWrapper;
+    Corvane::Test::PartWrapper* mWrapper;
     FileBrowser* mBrowser;
     RecordingUndo mUndo;
     bool mUndoOn = true;

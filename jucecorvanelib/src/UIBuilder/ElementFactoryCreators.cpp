@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/actions/MouseDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/ClickAndDragSelector.h"
+#include "jucecorvanelib/src/actions/GroupVoiceManager.h"
 #include "jucecorvanelib/src/actions/MouseBoundsScroll.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
@@ -135,6 +136,13 @@ ISmartComponentListener* CreateEnvelopeAutoZoom(const ActionContext& inContext)
     return MultiEnvAutoZoom::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
                                     inContext.mBuilder.GetPresetManager());
 }
+
+// A new voice group is copied through the builder's preset manager.
+ISmartComponentListener* CreateGroupVoiceManager(const ActionContext& inContext)
+{
+    return GroupVoiceManager::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                     inContext.mBuilder.GetPresetManager());
+}
 } // namespace
 
 std::vector<ElementRow> CreatorElementRows()
@@ -188,6 +196,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"multienvautozoom", &CreateEnvelopeAutoZoom},
         {"mouseboundsscroll", &CreateActionFromXml<MouseBoundsScroll>},
         {"click_and_drag_selector", &CreateActionFromXml<ClickAndDragSelector>},
+        {"groupvoicemanager", &CreateGroupVoiceManager},
         {"positionner", &CreateActionFromXml<Positionner>},
         {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
         {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},

@@ -72,6 +72,8 @@ public:
     void AddMainViewReplacementText(const std::string& inText);
     // The menu being shown (null when none); tests and the keyboard reach its window through it.
     bool IsMenuOpen() const { return mMenuOpen; }
+    // Tells "ParameterValueChangedWithParamId", when something asked for it, of a value written.
+    void EmitValueWritten(float inValue);
 
 protected:
     void PaintMidiOverlay(juce::Graphics& g) override;
@@ -81,7 +83,6 @@ protected:
     void ReadSubMenus(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
     // The text index of a parameter text; -1 when the parameter has none such.
     int32_t FindText(const std::string& inText) const;
-    void EmitValueWritten(float inValue);
 
     int32_t mDisplayValue = 0;
     bool mHeaderShown = true;
