@@ -40,6 +40,17 @@ juce::MouseEvent RelativeTo(const juce::MouseEvent& inEvent, juce::Component& in
     return inEvent.getEventRelativeTo(&inComponent);
 }
 
+// The slider the drag was handed to becomes the current one; each other than the pressed one is
+// released once at the end.
+template <class T>
+void Reached(T* inTarget, const T* inPressed, T*& ioCurrent, std::vector<T*>& ioSwitched)
+{
+    if (inTarget != inPressed && inTarget != ioCurrent &&
+        std::find(ioSwitched.begin(), ioSwitched.end(), inTarget) == ioSwitched.end())
+        ioSwitched.push_back(inTarget);
+    ioCurrent = inTarget;
+}
+
 // The parameter's option flag that a hand-over keeps down while the drag crosses the sliders.
 void SetTooltip(DeclarativeUI::IViewControlled& ioSlider, bool inOn)
 {
@@ -194,10 +205,7 @@ void ClickAndDragSelector::HandOver(Slider& ioPressed, const juce::MouseEvent& i
         target->mJumpOnlyOutsideCursor = false;
         target->mouseDown(RelativeTo(inEvent, *target));
     }
-    if (target != &ioPressed && target != mCurrentSlider &&
-        std::find(mSwitchedSliders.begin(), mSwitchedSliders.end(), target) == mSwitchedSliders.end())
-        mSwitchedSliders.push_back(target);
-    mCurrentSlider = target;
+    Reached(target, &ioPressed, mCurrentSlider, mSwitchedSliders);
 }
 
 void ClickAndDragSelector::HandOver(ISlider& ioPressed, const juce::MouseEvent& inEvent, juce::Component* inUnderPointer)
@@ -220,10 +228,7 @@ void ClickAndDragSelector::HandOver(ISlider& ioPressed, const juce::MouseEvent& 
         target->mouseDown(RelativeTo(inEvent, *target));
         SetTooltip(*target, false);
     }
-    if (target != &ioPressed && target != mCurrentISlider &&
-        std::find(mSwitchedISliders.begin(), mSwitchedISliders.end(), target) == mSwitchedISliders.end())
-        mSwitchedISliders.push_back(target);
-    mCurrentISlider = target;
+    Reached(target, &ioPressed, mCurrentISlider, mSwitchedISliders);
 }
 
 void ClickAndDragSelector::onSmartComponentMouseUp(SmartComponent* inComponent, const juce::MouseEvent& inEvent)
