@@ -41,6 +41,7 @@ public:
         return n > 1 ? float(mParamAt->mIndex) / float(n - 1) : mParamAt->mValue;
     }
     bool IsDiscrete() const override { return !mParamAt->mValues.empty(); }
+    bool IsTextData() const override { return mParamAt->mTextData; }
     int32_t GetDiscreteValueCount() const override { return int32_t(mParamAt->mValues.size()); }
     float GetDefaultValue() const override { return 0.0f; }
     int32_t GetIntAttribute() const override { return 0; }

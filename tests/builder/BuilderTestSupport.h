@@ -31,6 +31,8 @@ struct TestParam
     // without scaling into the range.
     bool mReversed = false;
     bool mDirect = false;
+    // The data parameter holds a text.
+    bool mTextData = false;
 };
 
 class TestBuilder : public JuceCorvaneLib::UIBuilder
@@ -71,7 +73,14 @@ public:
             mJournal.push_back("undo end");
             mOpen = false;
         }
-        void AddFunctionChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
+        // Kept in order: the steps' names and undo functions.
+        void AddFunctionChange(std::function<bool()>, std::function<bool()> inUndo, const std::string& inName) override
+        {
+            mNames.push_back(inName);
+            mUndos.push_back(std::move(inUndo));
+        }
+        std::vector<std::string> mNames;
+        std::vector<std::function<bool()>> mUndos;
         std::vector<std::string>& mJournal;
         bool mOpen = false;
     };

@@ -94,6 +94,8 @@ public:
     // True for a parameter that only carries messages (the host's MIDI helpers) or shows an output.
     virtual bool GetOptionBit() const { return false; }
     bool IsDataParameter() const { return GetDataSize() > 0; }
+    // The data block holds a text (a file path) rather than bytes.
+    virtual bool IsTextData() const { return false; }
     // True while the controller applies a preset or the plug-in's state.
     virtual bool IsLoadingPreset() const { return false; }
 

@@ -19,6 +19,7 @@
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/actions/GroupVoiceManager.h"
+#include "jucecorvanelib/src/actions/MiniPresetManager.h"
 #include "jucecorvanelib/src/actions/MouseBoundsScroll.h"
 #include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
@@ -137,6 +138,13 @@ ISmartComponentListener* CreateEnvelopeAutoZoom(const ActionContext& inContext)
                                     inContext.mBuilder.GetPresetManager());
 }
 
+// Errors are shown in the message popup of the builder's view.
+ISmartComponentListener* CreateMiniPresetManager(const ActionContext& inContext)
+{
+    return MiniPresetManager::Create(&inContext.mNode, inContext.mTitle, inContext.mShared,
+                                     inContext.mBuilder.GetViewComponent());
+}
+
 // A new voice group is copied through the builder's preset manager.
 ISmartComponentListener* CreateGroupVoiceManager(const ActionContext& inContext)
 {
@@ -197,6 +205,7 @@ std::vector<ActionRow> CreatorActionRows()
         {"mouseboundsscroll", &CreateActionFromXml<MouseBoundsScroll>},
         {"click_and_drag_selector", &CreateActionFromXml<ClickAndDragSelector>},
         {"groupvoicemanager", &CreateGroupVoiceManager},
+        {"mini_preset_manager", &CreateMiniPresetManager},
         {"positionner", &CreateActionFromXml<Positionner>},
         {"multicomponentlistener", &CreateActionFromXml<MultiComponentListener>},
         {"mouse_dispatcher", &CreateActionFromXml<MouseDispatcher>},
