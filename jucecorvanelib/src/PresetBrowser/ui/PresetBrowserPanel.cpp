@@ -95,6 +95,7 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
         if (mSearchBar != nullptr && mSearchBar->isShowing())
             mSearchBar->FocusEditor();
     });
+    RegisterPageSlots();
 }
 
 PresetBrowser::~PresetBrowser()

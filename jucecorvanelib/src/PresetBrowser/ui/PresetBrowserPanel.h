@@ -94,8 +94,23 @@ public:
     // The filter panels' items and the rows from the database as it is now.
     void Refresh();
 
+    // ---- banks and pages ----
+    // Shows the bank's presets alone (a filter by the bank; the filter panels closed when asked):
+    // "SetBankName" and "SetBankImage" tell the bank banner, "ShowHideBanksPanel" shows it. An
+    // empty bank takes the bank filter away and hides the banner.
+    void SelectPack(const std::string& inBank, bool inShowBanks);
+    // "ShowHideBanksPanel" with the value, "ShowHideSearchAndFiltersPanel" with the other.
+    void ShowBanksPanel(bool inShow);
+    // The banner hidden, "CloseFilterPanels" and "ShowHideResultButton" 0.
+    void HideFilterPanels();
+    // A page tab chosen: the home page (tab 0 with a "Home Page Button") shows the search bar
+    // alone, the banks page (tab 2 with it, 1 without, when there is a "Browser Sound Banks
+    // Button") hides the list, the search bar and the filter buttons; other tabs show them all.
+    void HandleTabSwitch(int inTab);
+
 private:
     void SaveSortMode();
+    void RegisterPageSlots();
 
     IPresetManager& mManager;
     PresetBrowserController& mController;
@@ -111,6 +126,10 @@ private:
     DeclarativeUI::Signal<void()> mNotification;
     DeclarativeUI::Signal<void()> mFiltersReset;
     std::map<std::string, std::unique_ptr<DeclarativeUI::Signal<void()>>> mPageSignals;
+    std::map<std::string, std::unique_ptr<DeclarativeUI::Signal<void(int)>>> mFlagSignals;
+    DeclarativeUI::Signal<void(const std::string&)> mBankName;
+    DeclarativeUI::Signal<void(const std::string&)> mBankImage;
+    DeclarativeUI::Signal<void(const std::string&)> mMidiControllerName;
 };
 
 } // namespace Corvane::JuceCorvaneLib
