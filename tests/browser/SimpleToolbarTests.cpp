@@ -2,10 +2,12 @@
 // server: a press of the X server's pointer on its preset button opens the filter menu; "ALL",
 // a bank and a type narrow the browser's result list (only one of the two filters at a time);
 // "Delete current" asks first, deletes a user preset's file and row, and refuses a factory preset.
-// The preset toolbar's button opens the view's preset list container when there is one.
+// The preset toolbar's button opens the view's preset list container when there is one; its
+// "popup-*" options shape the preset list and what a pick filters.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/uitest/Input.h"
@@ -26,12 +28,12 @@ namespace
 // The toolbar of that element with its five buttons, the save dialog and the message popup, and
 // the extra elements.
 std::string Document(bool inInlineDelete, const std::string& inTag = "simple_browser_toolbar_preset",
-                     const std::string& inExtra = {})
+                     const std::string& inExtra = {}, const std::string& inAttributes = {})
 {
     const std::string button = R"(x="0" y="0" w="30" h="26" bg-color="FF323845" text-color="FFE6E9EF")";
     return R"(<rootnode><components x="0" y="0" w="420" h="300" bg-color="FF1B1E24">
       <)" + inTag + R"( title="Toolbar" x="10" y="10" w="400" h="30" inline-delete=")" +
-           (inInlineDelete ? "true" : "false") + R"(">
+           (inInlineDelete ? "true" : "false") + R"(" )" + inAttributes + R"(>
         <button title="Toolbar_Preset_Favorite" )" + button + R"( text="L"/>
         <button title="Toolbar_Preset_Previous" )" + button + R"( text="&lt;"/>
         <button title="Toolbar_Preset_Preset" x="70" y="0" w="220" h="26" bg-color="FF1E222A" text-color="FFE6E9EF" text-fontsize="14"/>
@@ -83,13 +85,14 @@ public:
     static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
 
 protected:
-    void BuildToolbar(bool inInlineDelete, const std::string& inDocument = {})
+    void BuildToolbar(bool inInlineDelete, const std::string& inDocument = {},
+                      const std::vector<LibrarySpec>& inLibrary = {{"Core", "Amber Pad", "Pad", "Mara"},
+                                                                   {"core", "Deep Bass", "Bass", "Ivo"},
+                                                                   {"Mine", "Night Pad", "Pad", "Me", "", true},
+                                                                   {"Mine", "Odd Lead", "Lead", "Me", "", true}})
     {
         UseBuiltContent();
-        Index({{"Core", "Amber Pad", "Pad", "Mara"},
-               {"core", "Deep Bass", "Bass", "Ivo"},
-               {"Mine", "Night Pad", "Pad", "Me", "", true},
-               {"Mine", "Odd Lead", "Lead", "Me", "", true}});
+        Index(inLibrary);
         mManager.SetPresetRootFolder(BrowserLibrary::mFolder.Path().string());
         mPresetManager = &mManager;
         ASSERT_TRUE(Build(inDocument.empty() ? Document(inInlineDelete) : inDocument)) << Error();
@@ -256,6 +259,69 @@ TEST_F(SimpleToolbar, ThePresetButtonOfThePresetToolbarOpensTheViewsListContaine
     toolbar->onSmartComponentClicked(toolbar->GetPresetButton(), DeclarativeUI::SmartComponent::SyntheticMouseEvent());
     EXPECT_TRUE(container->isVisible());
     EXPECT_EQ(ShowingWindowBesides(mView.get()), nullptr) << "no menu besides";
+}
+
+// The titles of the sub-menus on the way down to the item of that text ("/" at the top), "" when
+// the menu has no such item.
+std::string PathTo(const PresetPopupMenu::Node& inNode, const std::string& inText)
+{
+    for (const PresetPopupMenu::Node& child : inNode.children)
+    {
+        if (!child.subMenu && child.text == inText)
+            return "/";
+        if (child.subMenu)
+            if (const std::string below = PathTo(child, inText); !below.empty())
+                return "/" + child.text + below;
+    }
+    return {};
+}
+
+// The preset toolbar's "popup-*" options over a library with sub-types: the preset list shows the
+// sub-types of the listed types, and a preset picked past the "All" section sets the type filter
+// (and, for the listed types, the sub-type filter).
+TEST_F(SimpleToolbar, ThePresetListShowsTheSubtypesOfTheListedTypesAndAPickFiltersByIt)
+{
+    const std::vector<LibrarySpec> library = {{"Core", "Amber Pad", "Pad", "Mara", "Atmosphere"},
+                                              {"Core", "Echo Pad", "Pad", "Ivo", "Evolving Pad"},
+                                              {"Core", "Deep Bass", "Bass", "Ivo", "Sub Bass"}};
+    BuildToolbar(false, Document(false, "browser_toolbar_preset", {}, R"(popup-show-subtype-for-types="Pad")"), library);
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    auto menu = toolbar->MakePresetMenu();
+    menu->ShowPopupMenu(PresetPopupMenu::kPacksMenu, false);
+    EXPECT_EQ(PathTo(menu->GetMenu(), "Amber Pad"), "/All Packs/All Presets/");
+    // Past "All Presets": Pad's presets under its sub-types, Bass's under the type.
+    PresetPopupMenu::Node core;
+    for (const PresetPopupMenu::Node& child : menu->GetMenu().children)
+        if (child.text == "Core")
+            core = child;
+    PresetPopupMenu::Node types;
+    types.children.assign(core.children.begin() + 1, core.children.end());
+    EXPECT_EQ(PathTo(types, "Amber Pad"), "/Atmosphere/");
+    EXPECT_EQ(PathTo(types, "Echo Pad"), "/Evolving Pad/");
+    EXPECT_EQ(PathTo(types, "Deep Bass"), "/Bass/");
+
+    struct Row
+    {
+        std::string mName, mType, mSubtype;
+        std::vector<std::string> mTypes, mSubtypes;
+    };
+    for (const Row& row : {Row{"Amber Pad", "Pad", "Atmosphere", {"Pad"}, {"Atmosphere"}},
+                           Row{"Deep Bass", "Bass", "Sub Bass", {"Bass"}, {}}})
+    {
+        mController->ClearFilters(true);
+        PresetDataId picked;
+        picked.mName = row.mName;
+        picked.mType = row.mType;
+        picked.mSubtype = row.mSubtype;
+        toolbar->FilterByPickedType(picked);
+        const PresetFilters& filters = mController->GetFilters();
+        EXPECT_EQ(std::vector<std::string>(filters.mTypes.mSelection.begin(), filters.mTypes.mSelection.end()), row.mTypes)
+            << row.mName;
+        EXPECT_EQ(std::vector<std::string>(filters.mSubtypes.mSelection.begin(), filters.mSubtypes.mSelection.end()),
+                  row.mSubtypes)
+            << row.mName;
+    }
 }
 
 } // namespace

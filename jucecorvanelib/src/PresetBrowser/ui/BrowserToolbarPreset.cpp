@@ -1,4 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+
+#include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
 #include "jucecorvanelib/src/tools/SoundDesignUI/SoundDesignerWindow.h"
 
 #include "basictools/CException.h"
@@ -54,6 +56,10 @@ void BrowserToolbarPreset::ReadAttributes(const rapidxml::xml_node<char>* inNode
     mInlineDelete = flag("inline-delete", false);
     mEnableSave = flag("enable-save", true);
     mUpdateFiltersAfterImport = flag("update-filters-after-import", true);
+    mPopupShowSubtypes = flag("popup-show-subtype", false);
+    mPopupPreserveTypeOrder = flag("popup-preserve-type-order", true);
+    mPopupShownCharacteristics = XMLUtils::GetStringAttribute("popup-shown-characs", inNode, style, "");
+    mPopupSubtypeTypes = SplitDroppingEmpty(XMLUtils::GetStringAttribute("popup-show-subtype-for-types", inNode, style, ""), ',');
     const auto playlists = ioShared.mDoubleConstants.find("IS_USING_PLAYLISTS");
     mPlaylistsEnabled = playlists == ioShared.mDoubleConstants.end() || playlists->second == 1.0;
     mPresetLoadDelay = XMLUtils::GetOptionalBoundedAttribute<int>("preset-load-delay", inNode, style,

@@ -36,6 +36,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class PresetPopupMenu;
+
 class ATopLevelComponent;
 class Button;
 class PresetBrowserController;
@@ -99,6 +101,12 @@ public:
     void StepToPreviousPreset() { Step(-1); }
     // The preset list; a view's "PresetToolbarPopup Container" opens instead.
     virtual void OpenPresetList();
+    // The preset list's menu on the selected preset, with the element's "popup-*" options.
+    std::shared_ptr<PresetPopupMenu> MakePresetMenu();
+    // After filters were cleared for a preset picked past the menu's "All" section: the type
+    // filter on its type and, with "popup-show-subtype" or for the "popup-show-subtype-for-types",
+    // the sub-type filter on its sub-type (the list is not queried again here).
+    void FilterByPickedType(const PresetDataId& inPicked);
     bool HasPendingLoad() const { return isTimerRunning(); }
     const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
     void SetPresetLoadDelay(int inMilliseconds) { mPresetLoadDelay = inMilliseconds; }
@@ -215,6 +223,12 @@ protected:
     // 0: the whole preset; n: part n of a multi preset.
     uint32_t mSlot = 0;
     bool mInlineDelete = false;
+    // The preset list's options ("popup-show-subtype", "popup-shown-characs",
+    // "popup-preserve-type-order", "popup-show-subtype-for-types").
+    bool mPopupShowSubtypes = false;
+    std::string mPopupShownCharacteristics;
+    bool mPopupPreserveTypeOrder = true;
+    std::vector<std::string> mPopupSubtypeTypes;
     bool mEnableSave = true;
     bool mUpdateFiltersAfterImport = true;
     bool mAudioSettingsEnabled = false;

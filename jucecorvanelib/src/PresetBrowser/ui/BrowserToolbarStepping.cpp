@@ -3,6 +3,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/ui/PresetMenuRunner.h"
+#include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
@@ -65,16 +66,15 @@ void BrowserToolbarPreset::OpenPresetList()
         mPopupContainer->Open();
         return;
     }
-    auto menu = std::make_shared<PresetPopupMenu>(mPresetManager, PresetPopupMenu::kSingle, false);
-    menu->mTargetComponent = static_cast<juce::Component*>(mPresetButton);
-    menu->mSelectedPreset = mPresetManager.GetCurrentPreset().mId;
+    std::shared_ptr<PresetPopupMenu> menu = MakePresetMenu();
     menu->ShowPopupMenu(PresetPopupMenu::kPacksMenu, false);
     mPresetButton->SetToggleState(true);
     ShowToolkitMenu(*menu, [this, menu, alive = std::weak_ptr<bool>(mAlive)](int32_t inItemId) {
         if (alive.expired())
             return;
         mPresetButton->SetToggleState(false);
-        if (menu->TakeChoice(inItemId) <= 0)
+        const int32_t picked = menu->TakeChoice(inItemId);
+        if (picked <= 0)
             return;
         PresetBrowserController& browser = Controller();
         const std::string path = browser.GetPresetPath(menu->mSelectedPreset, true);
@@ -85,6 +85,8 @@ void BrowserToolbarPreset::OpenPresetList()
         if (browser.GetLibraryFilter() == Library::All || !browser.SelectPresetInList(path))
         {
             browser.ClearFilters(true);
+            if (picked > menu->mAllPresetsEntryCount)
+                FilterByPickedType(menu->mSelectedPreset);
             browser.filterPresetList(true, true);
             mPresetSelectedInToolbar();
             browser.SelectPresetInList(path);
@@ -94,6 +96,29 @@ void BrowserToolbarPreset::OpenPresetList()
         stopTimer();
         startTimer(std::max(1, mPresetLoadDelay));
     });
+}
+
+std::shared_ptr<PresetPopupMenu> BrowserToolbarPreset::MakePresetMenu()
+{
+    auto menu = std::make_shared<PresetPopupMenu>(mPresetManager, PresetPopupMenu::kSingle, false);
+    menu->mTargetComponent = static_cast<juce::Component*>(mPresetButton);
+    menu->mSelectedPreset = mPresetManager.GetCurrentPreset().mId;
+    menu->mSubtypeTypes = mPopupSubtypeTypes;
+    menu->SetPopupOptions(mPopupShowSubtypes, mPopupShownCharacteristics, mPopupPreserveTypeOrder);
+    return menu;
+}
+
+void BrowserToolbarPreset::FilterByPickedType(const PresetDataId& inPicked)
+{
+    PresetFilters& filters = Controller().GetFilters();
+    if (inPicked.mType.empty())
+        return;
+    filters.mTypes.SetSelection({inPicked.mType}, false);
+    const bool subtypes = mPopupShowSubtypes || std::find(mPopupSubtypeTypes.begin(), mPopupSubtypeTypes.end(),
+                                                          inPicked.mType) != mPopupSubtypeTypes.end();
+    if (subtypes && !inPicked.mSubtype.empty())
+        filters.mSubtypes.SetSelection({inPicked.mSubtype}, false);
+    Controller().RebuildActiveFilters();
 }
 
 bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& inKey)
