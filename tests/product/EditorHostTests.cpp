@@ -2,8 +2,8 @@
 // the host gives the view an X11 parent window and a run loop through its frame, the editor's
 // component is embedded in that window and painted there, and closing and reopening it leaves
 // nothing behind; two instances show their editors at once; a knob turned by the mouse is an edit
-// the host sees, on the first screen and on the modulation matrix behind its tab; an effect's
-// screen drawn through the view's OpenGL context looks as the software path paints it.
+// the host sees, on the first screen and on the modulation matrix behind its tab; the effects'
+// screens drawn through the view's OpenGL context look as the software path paints them.
 
 #include "EditorHost.h"
 #include "GestureChecks.h"
@@ -79,10 +79,10 @@ TEST_F(EditorHost, ShowsTheCompressorScreenAndTheStageEditorsTheHostChooses)
     EXPECT_TRUE(Corvane::Test::MatchesPicture(shot, "product", "editor-panel-switched", {16, 0.01}));
 }
 
-TEST_F(EditorHost, TheChorusScreenDrawnThroughOpenGLShowsWhatTheSoftwarePathPaints)
+TEST_F(EditorHost, TheEffectScreensDrawnThroughOpenGLShowWhatTheSoftwarePathPaints)
 {
-    // The host puts the chorus into the first slot: its page with its screen, the screen's fill
-    // drawn with OpenGL into its texture, as the software path paints the page.
+    // The host puts each effect with a screen into the first slot: its page with its screen (the
+    // filter screens' fills drawn with OpenGL into their textures), as the software path paints it.
     Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
     const Steinberg::Vst::ParamID type = FindParamByTitle(controller, "FX 1 Type");
     ASSERT_NE(type, Steinberg::Vst::kNoParamId);
@@ -91,18 +91,28 @@ TEST_F(EditorHost, TheChorusScreenDrawnThroughOpenGLShowsWhatTheSoftwarePathPain
     OpenEditor();
     ASSERT_TRUE(Corvane::Test::XdoTool(
         {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
-    ASSERT_EQ(controller.setParamNormalized(type, 3.0 / 9.0), Steinberg::kResultOk);
-    const juce::Image painted = juce::ImageFileFormat::loadFrom(
-        juce::File(std::string(LUMO_SOURCE_DIR) + "/tests/product/pictures/effect-page-Chorus.png"));
-    ASSERT_TRUE(painted.isValid());
-    juce::Image drawn;
-    WaitFor(
-        [&] {
-            drawn = SettledPicture(section);
-            return Corvane::Test::ComparePictures(drawn, painted, 16).mShare < 0.01;
-        },
-        30s);
-    EXPECT_TRUE(Corvane::Test::PicturesMatch(drawn, painted, "product", "editor-effect-page-Chorus", {16, 0.01}));
+    const struct
+    {
+        int mType;
+        std::string mPage;
+    } pages[] = {{3, "Chorus"}, {4, "Phaser"}, {5, "Flanger"}, {6, "Filter"}, {1, "Reverb"}, {7, "Overdrive"}, {8, "Compressor"}};
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.mPage);
+        ASSERT_EQ(controller.setParamNormalized(type, page.mType / 9.0), Steinberg::kResultOk);
+        const juce::Image painted = juce::ImageFileFormat::loadFrom(juce::File(
+            std::string(LUMO_SOURCE_DIR) + "/tests/product/pictures/effect-page-" + page.mPage + ".png"));
+        ASSERT_TRUE(painted.isValid());
+        juce::Image drawn;
+        WaitFor(
+            [&] {
+                drawn = SettledPicture(section);
+                return Corvane::Test::ComparePictures(drawn, painted, 16).mShare < 0.01;
+            },
+            30s);
+        EXPECT_TRUE(Corvane::Test::PicturesMatch(drawn, painted, "product", "editor-effect-page-" + page.mPage,
+                                                 {16, 0.01}));
+    }
 }
 
 TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
