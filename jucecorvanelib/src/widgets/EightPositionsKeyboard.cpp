@@ -60,26 +60,11 @@ int DecimalPart(const std::string& inText, const std::string& inPath)
 EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& inName, uint32_t inNote,
                                                      DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                                      uint32_t inParamId)
-    : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote)
+    : PictureKey(inName, inNote, inGenerator, inParamId, "EightPositionsKeyboard", "EightPositionsKeyboardKey")
 {
-    if (IsParamDiscrete(int32_t(inParamId)))
-        throw CException("Do not use a discrete parameter for EightPositionsKeyboard keys - it makes the top part of "
-                         "the keys inactive due to a velocity < 0.5",
-                         "EightPositionsKeyboardKey", __LINE__);
-    SetClickOnMouseDown(true);
 }
 
 EightPositionsKeyboardKey::~EightPositionsKeyboardKey() = default;
-
-void EightPositionsKeyboardKey::mouseDown(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseDown(inEvent);
-}
-
-void EightPositionsKeyboardKey::mouseUp(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseUp(inEvent);
-}
 
 bool EightPositionsKeyboardKey::hitTest(int inX, int inY)
 {

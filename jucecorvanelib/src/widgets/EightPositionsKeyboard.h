@@ -13,6 +13,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/IKeyboard.h"
+#include "jucecorvanelib/src/widgets/KeyboardPictures.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
 
 #include <array>
@@ -26,17 +27,13 @@ namespace Corvane::JuceCorvaneLib
 
 struct SShared;
 
-class EightPositionsKeyboardKey : public ButtonControlled
+class EightPositionsKeyboardKey : public PictureKey
 {
 public:
-    // CException for a discrete parameter: a press below 0.5 must still switch the key on.
     EightPositionsKeyboardKey(const std::string& inName, uint32_t inNote,
                               DeclarativeUI::IParameterControllerGenerator* inGenerator, uint32_t inParamId);
     ~EightPositionsKeyboardKey() override;
 
-    // The press and release go to the listeners only: a key switches through its parameter.
-    void mouseDown(const juce::MouseEvent& inEvent) override;
-    void mouseUp(const juce::MouseEvent& inEvent) override;
     // Hit where the picture is at least a quarter opaque.
     bool hitTest(int inX, int inY) override;
     void PaintContent(juce::Graphics& g) override;
@@ -52,14 +49,12 @@ public:
     void SetLeftBlackPressed(bool inPressed);
     void SetLeftWhitePressed(bool inPressed);
 
-    uint32_t GetNote() const { return mNote; }
     int GetPosition() const { return mPosition; }
     const juce::Image& GetPositionImage() const { return mPositionImage; }
 
     std::vector<std::string> mPositionPaths;
 
 private:
-    uint32_t mNote;
     int mPosition = 0;
     bool mKeyOn = false;
     bool mLeftWhitePressed = false;

@@ -43,26 +43,9 @@ int PreviousWhiteDistance(uint32_t inNote)
 
 KeyboardKey::KeyboardKey(const std::string& inName, uint32_t inNote,
                          DeclarativeUI::IParameterControllerGenerator* inGenerator, uint32_t inParamId)
-    : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote)
+    : PictureKey(inName, inNote, inGenerator, inParamId, "Keyboard", "KeyboardKey")
 {
-    if (IsParamDiscrete(int32_t(inParamId)))
-        throw CException("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
-                         "inactive due to a velocity < 0.5",
-                         "KeyboardKey", __LINE__);
-    SetClickOnMouseDown(true);
     SetResizeMode(UsingScale);
-}
-
-KeyboardKey::~KeyboardKey() = default;
-
-void KeyboardKey::mouseDown(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseDown(inEvent);
-}
-
-void KeyboardKey::mouseUp(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseUp(inEvent);
 }
 
 // ---- creation -----------------------------------------------------------------------------------

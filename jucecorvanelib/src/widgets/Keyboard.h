@@ -11,6 +11,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/IKeyboard.h"
+#include "jucecorvanelib/src/widgets/KeyboardPictures.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
 
 #include <map>
@@ -21,22 +22,11 @@ namespace Corvane::JuceCorvaneLib
 
 struct SShared;
 
-class KeyboardKey : public ButtonControlled
+class KeyboardKey : public PictureKey
 {
 public:
-    // CException for a discrete parameter: a value below 0.5 must still switch the key on.
     KeyboardKey(const std::string& inName, uint32_t inNote, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                 uint32_t inParamId);
-    ~KeyboardKey() override;
-
-    // The press and release go to the listeners only: the key switches through its parameter.
-    void mouseDown(const juce::MouseEvent& inEvent) override;
-    void mouseUp(const juce::MouseEvent& inEvent) override;
-
-    uint32_t GetNote() const { return mNote; }
-
-private:
-    uint32_t mNote;
 };
 
 class Keyboard : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener, public IKeyboard

@@ -7,6 +7,29 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+PictureKey::PictureKey(const std::string& inName, uint32_t inNote, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                       uint32_t inParamId, const char* inKeyboard, const char* inKeyClass)
+    : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote)
+{
+    if (IsParamDiscrete(int32_t(inParamId)))
+        throw CException(std::string("Do not use a discrete parameter for ") + inKeyboard +
+                             " keys - it makes the top part of the keys inactive due to a velocity < 0.5",
+                         inKeyClass, __LINE__);
+    SetClickOnMouseDown(true);
+}
+
+PictureKey::~PictureKey() = default;
+
+void PictureKey::mouseDown(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDown(inEvent);
+}
+
+void PictureKey::mouseUp(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseUp(inEvent);
+}
+
 std::vector<std::string> SplitPictureName(const std::string& inName)
 {
     std::vector<std::string> parts;
