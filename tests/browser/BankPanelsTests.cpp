@@ -43,21 +43,7 @@ std::string BankDocument(const std::string& inPanel)
     std::string page = kBrowserPageDocument;
     const std::string plain = R"(<smartfilledcomponent title="List Packs Filter" x="0" y="160" w="100" h="120")";
     page.replace(page.find(plain), plain.size(), "<" + inPanel + R"( title="List Packs Filter" x="0" y="160" w="100" h="120")");
-    const std::string popups = R"(
-    <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
-      <label title="TextInputPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="13"/>
-      <label title="TextInputPopup Message" x="10" y="34" w="220" h="10" text-color="FFD8DEE9"/>
-      <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26" editable="true" bg-color="FF1E1E1E" text-color="FFFFFFFF"/>
-      <button title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
-      <button title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
-    </text-input-popup>
-    <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
-      <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
-      <label title="MessagePopup Message" x="10" y="34" w="220" h="50" text-color="FFD8DEE9" text-justify="tl" text-multiline="1"/>
-      <button title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
-      <button title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
-    </message-popup>
-  </components>)";
+    const std::string popups = std::string("\n") + kViewPopupsElements + "\n  </components>";
     page.replace(page.find("\n  </components>"), std::string("\n  </components>").size(), popups);
     return page;
 }

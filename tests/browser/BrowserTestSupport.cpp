@@ -72,6 +72,22 @@ const char* const kPresetSavePopupElement = R"(
         <button title="PresetSavePopup Save Buttons Ok" x="210" y="180" w="80" h="22" text="Save"/>
       </preset-save-popup>)";
 
+const char* const kViewPopupsElements = R"(
+    <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+      <label title="TextInputPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+      <label title="TextInputPopup Message" x="10" y="34" w="220" h="10" text-color="FFD8DEE9"/>
+      <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26" editable="true" bg-color="FF1E1E1E" text-color="FFFFFFFF"/>
+      <button title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+      <button title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+    </text-input-popup>
+    <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
+      <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
+      <label title="MessagePopup Message" x="10" y="34" w="220" h="50" text-color="FFD8DEE9" text-justify="tl" text-multiline="1"/>
+      <button title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
+      <button title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
+    </message-popup>
+)";
+
 PresetBrowserController& BrowserLibrary::Index(const std::vector<LibrarySpec>& inPresets)
 {
     for (const LibrarySpec& spec : inPresets)

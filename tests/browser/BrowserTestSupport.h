@@ -51,6 +51,9 @@ struct BrowserLibrary
 
 // The list style and page document of the tests (400 x 300).
 extern const char* const kBrowserPageDocument;
+// The view's "TextInputPopup" and "MessagePopup" elements (240 x 130 at 80, 60) of the tests'
+// documents.
+extern const char* const kViewPopupsElements;
 // The save dialog ("PresetSavePopup") the preset toolbars of the tests' documents require.
 extern const char* const kPresetSavePopupElement;
 

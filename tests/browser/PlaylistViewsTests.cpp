@@ -35,7 +35,7 @@ namespace
 {
 
 // The list on the left, the playlists and their button in the middle, the editor on the right.
-const char* const kPlaylistsPage = R"(<rootnode>
+const std::string kPlaylistsPage = R"(<rootnode>
   <predefined-styles>
     <predefined-style title="List" bg-color="FF1E222A" text-color="FFE6E9EF" title-color="FFF2F4F8" header-color="FF8F98A8"
       bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="14" fontsize="13" scrollbar-width="6" row-height="24"
@@ -65,19 +65,7 @@ const char* const kPlaylistsPage = R"(<rootnode>
         <playlistcomponent title="Playlist Editor" x="0" y="0" w="174" h="246" predefined-style="Views" item-spacing="0"/>
       </zoomablecomponent>
     </presetbrowser>
-    <text-input-popup title="TextInputPopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
-      <label title="TextInputPopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
-      <label title="TextInputPopup Message" x="10" y="34" w="220" h="10" text-color="FFD8DEE9"/>
-      <textbox title="TextInputPopup Text Entry" x="10" y="50" w="220" h="26" editable="true" bg-color="FF1E1E1E" text-color="FFFFFFFF"/>
-      <button title="TextInputPopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
-      <button title="TextInputPopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
-    </text-input-popup>
-    <message-popup title="MessagePopup" x="80" y="60" w="240" h="130" hide="1" bg-color="FF23252B" border-color="FF6A6F7A" border="1">
-      <label title="MessagePopup Title" x="10" y="8" w="220" h="22" text-color="FFFFFFFF" text-fontsize="16"/>
-      <label title="MessagePopup Message" x="10" y="34" w="220" h="50" text-color="FFD8DEE9" text-justify="tl" text-multiline="1"/>
-      <button title="MessagePopup Buttons 1" x="140" y="96" w="90" h="24" monostable="true" bg-color="FF5E81AC" text-color="FFFFFFFF"/>
-      <button title="MessagePopup Buttons 2" x="10" y="96" w="90" h="24" monostable="true" bg-color="FF4C566A" text-color="FFFFFFFF"/>
-    </message-popup>
+    )" + std::string(kViewPopupsElements) + R"(
   </components>
   <actions>
     <connect src="New Song Button" signal="MouseUpVoid" dest="Playlist Editor" slot="CreateNewSong"/>
