@@ -257,8 +257,14 @@ TEST_F(ProductBrowserKeep, TheInformationRenamesAndRewritesAUserPresetAndRefuses
     ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
     ASSERT_TRUE(XdoTool({"key", "ctrl+a"}) && XdoTool({"type", "--delay", "40", "acid bass"}));
     ASSERT_TRUE(ShowsRows(1)) << ShownRows() << " rows";
+    // The information shows the factory preset before the keys come (on a loaded machine the
+    // selection reaches it later: the keys would go into the user preset's name still shown).
+    const juce::Rectangle<int> name = PanelBounds("Preset Name Editor");
+    const juce::Image glassName = SettledPicture(name);
     ASSERT_TRUE(ClickAt(RowCentre(0)));
-    ASSERT_TRUE(ClickAt(PanelBounds("Preset Name Editor").getCentre()));
+    ASSERT_TRUE(WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(name), glassName, 12).mShare > 0.02; }, 20s));
+    SettledPicture(name);
+    ASSERT_TRUE(ClickAt(name.getCentre()));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Oops"}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
     EXPECT_EQ(SqlCount(" AND p.name = 'Acid Bass'"), 1);
