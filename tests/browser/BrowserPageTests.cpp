@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
@@ -302,6 +303,33 @@ TEST_F(BrowserPage, TheInformationWritesWhatSeveralUserPresetsShareAndKeepsWhatI
     comment.GetEditor().setText("Not mine", false);
     EXPECT_FALSE(info.SaveChanges());
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE comment = 'Not mine'"), "0");
+}
+
+using BrowserPageTyping = BrowserPageOnScreen;
+
+// The page's selection signal may come again while the user types (the list refills after the
+// viewer's own write): the field being typed in keeps the text, which leaving it then writes;
+// another selection shows its own texts.
+TEST_F(BrowserPageTyping, TheSameSelectionShownAgainLeavesTheFieldBeingTypedIn)
+{
+    ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}}, EditingDocument()),
+              nullptr);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& comment = *dynamic_cast<TextBox*>(Find("Preset Comments Editor"));
+    mPage->GetPresetList()->SetSelection({0}, false);
+    const juce::Point<int> at = comment.getScreenBounds().getCentre();
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}) && XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEditor().hasKeyboardFocus(true); }, 20s)) << at.toString();
+    comment.GetEditor().setText("Typed", false);
+    ASSERT_TRUE(CallSlot<void()>(info, "ShowSelectedPreset"));
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "Typed");
+    EXPECT_TRUE(info.SaveChanges());
+    EXPECT_EQ(Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'"), "Typed");
+
+    comment.GetEditor().setText("Half", false);
+    mPage->GetPresetList()->SetSelection({1}, false);
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "");
 }
 
 TEST_F(BrowserPage, TheInformationOfSeveralPresetsIsWhatTheDatabaseSaysTheyShare)

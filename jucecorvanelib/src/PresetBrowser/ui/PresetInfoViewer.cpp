@@ -45,7 +45,9 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mController(ioController),
       mInfoSource(ioController, ioController.GetPresetManager())
 {
-    RegisterSlot<void()>("ShowSelectedPreset", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(); });
+    // The page's selection signal may come a while after a change the viewer made itself (the list
+    // refills after a write): a field the user is already typing in again keeps what was typed.
+    RegisterSlot<void()>("ShowSelectedPreset", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(true); });
     RegisterSlot<void()>("delete-preset", DeclarativeUI::e_void_void, [this] { DeletePreset(); });
     RegisterSlot<void()>("SaveChanges", DeclarativeUI::e_void_void, [this] { SaveChanges(); });
 }
@@ -191,6 +193,12 @@ void PresetInfoViewer::SetField(const std::string& inChild, const std::string& i
         field->SetText(inText);
 }
 
+bool PresetInfoViewer::IsBeingTyped(const std::string& inChild) const
+{
+    const auto* box = dynamic_cast<const TextBox*>(FindChild(inChild, true));
+    return box != nullptr && const_cast<TextBox*>(box)->GetEditor().hasKeyboardFocus(true);
+}
+
 std::string PresetInfoViewer::GetFieldText(const std::string& inChild) const
 {
     const SmartComponent* field = FindChild(inChild, true);
@@ -243,11 +251,14 @@ void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
     set(mCommentBox, inEditable, kInfoCommentLength, extra);
 }
 
-void PresetInfoViewer::ShowSelectedPreset()
+void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
 {
     const bool busy = mBusy;
     mBusy = true;
+    const std::vector<Shown> before = std::move(mShown);
     mShown = ReadSelection();
+    const bool sameSelection = std::equal(before.begin(), before.end(), mShown.begin(), mShown.end(),
+                                          [](const Shown& inA, const Shown& inB) { return inA.key == inB.key; });
     bool factory = false;
     for (const Shown& shown : mShown)
         factory = factory || shown.id.mIsFactory;
@@ -275,7 +286,8 @@ void PresetInfoViewer::ShowSelectedPreset()
     else if (!mShown.empty())
         shared = mShown.front().id.mCharacteristics;
     for (size_t index = 0; index < std::size(kFields); ++index)
-        SetField(kFields[index], texts[index]);
+        if (!(inKeepTyping && sameSelection && IsBeingTyped(kFields[index])))
+            SetField(kFields[index], texts[index]);
     const auto unmixed = [](const std::string& inText) { return inText == kMultipleSelection ? std::string() : inText; };
     mShownName = unmixed(texts[0]);
     mShownDesigner = unmixed(texts[1]);

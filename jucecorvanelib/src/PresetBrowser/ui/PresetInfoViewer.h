@@ -55,7 +55,9 @@ public:
     void InitAfterAllGUILoaded(SShared& ioShared) override;
     bool GetShouldSaveBounds() const override { return false; }
     // The fields of the rows selected in the result list (none selected: the fields are emptied).
-    void ShowSelectedPreset();
+    // inKeepTyping: a field with the keyboard focus keeps its text while the same presets stay
+    // selected (the texts it is compared with on leaving are the new ones all the same).
+    void ShowSelectedPreset(bool inKeepTyping = false);
     // What a field shows now ("" for a field the viewer has not; an empty text box its placeholder).
     std::string GetFieldText(const std::string& inChild) const;
     // Whether the selection's text fields may be edited now.
@@ -83,6 +85,7 @@ private:
         std::string path;
     };
     std::vector<Shown> ReadSelection() const;
+    bool IsBeingTyped(const std::string& inChild) const;
     // The field texts and characteristics several presets share, from the database.
     void ReadSharedInfo(std::string (&outTexts)[5], CharacteristicNames& outCharacteristics);
     void ShowCharacteristics(const CharacteristicNames& inShown);
