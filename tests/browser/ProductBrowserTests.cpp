@@ -394,9 +394,20 @@ TEST_F(ProductBrowser, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndDraggedB
     mPlugin->GetHostContext()->TakeEdits();
     ASSERT_TRUE(ClickAt(item(1)));
     ASSERT_TRUE(WaitForPresetLoad());
+    // The editor marks the loaded item once the load has reached it (on a loaded machine after the
+    // host heard of the load), and that selects the item alone again: Shift waits for it.
+    SettledPicture(editor);
+    const juce::Rectangle<int> secondItem{editor.getX(), editor.getY() + 2 * 28, editor.getWidth(), 28};
+    const juce::Image unselected = CaptureScreen(secondItem);
     ASSERT_TRUE(XdoTool({"keydown", "shift"}));
     const bool extended = ClickAt(item(2));
     ASSERT_TRUE(XdoTool({"keyup", "shift"}) && extended);
+    const auto secondSelected = [&] {
+        return Corvane::Test::ComparePictures(CaptureScreen(secondItem), unselected, 12).mShare > 0.05;
+    };
+    ASSERT_TRUE(WaitFor(secondSelected, 20s)) << "Shift and a click did not select the second item";
+    SettledPicture(editor);
+    ASSERT_TRUE(secondSelected()) << "the second item lost its selection";
     ASSERT_TRUE(XdoTool({"key", "ctrl+c"}));
 
     // Playlist 2: its song's header selected, Control+V pastes both after it.
