@@ -6,7 +6,10 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
@@ -330,6 +333,71 @@ TEST_F(BrowserPageTyping, TheSameSelectionShownAgainLeavesTheFieldBeingTypedIn)
     comment.GetEditor().setText("Half", false);
     mPage->GetPresetList()->SetSelection({1}, false);
     EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "");
+}
+
+// Control with a digit toggles the user's tag of that place on the selected presets (the number
+// pad's digits too; not with Alt, nor without a selection), and so does the preset toolbar's key;
+// Delete while a tag's presets are shown takes that tag from the selection. A screen reader is
+// told what changed.
+TEST_F(BrowserPage, ControlAndADigitTagTheSelectionAndDeleteUnderATagUntagsIt)
+{
+    std::string document = kBrowserPageDocument;
+    const std::string toolbar = R"(
+      <browser_toolbar_preset title="Toolbar" x="0" y="270" w="300" h="26">
+        <button title="Toolbar_Preset_Favorite" x="0" y="0" w="20" h="20"/>
+        <button title="Toolbar_Preset_Previous" x="20" y="0" w="20" h="20"/>
+        <button title="Toolbar_Preset_Preset" x="40" y="0" w="200" h="20"/>
+        <button title="Toolbar_Preset_Next" x="240" y="0" w="20" h="20"/>
+        <button title="Toolbar_Settings_Button" x="260" y="0" w="20" h="20"/>
+      </browser_toolbar_preset>)" + std::string(kPresetSavePopupElement);
+    document.insert(document.rfind("</components>"), toolbar);
+    ASSERT_NE(BuildPage(SmallLibrary(), document), nullptr);
+    PresetsResultList& list = *mPage->GetPresetList();
+    std::vector<std::string> told;
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
+    const auto tagged = [&](const std::string& inTag) {
+        return Sql("SELECT p.name FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = pt.preset_key JOIN Tags_V2 t ON "
+                   "t.key_id = pt.tag_key WHERE t.name = '" + inTag + "' ORDER BY p.name");
+    };
+    const auto file = [&](const std::string& inName) {
+        return fs::path(Sql("SELECT file_path FROM Preset_Id WHERE name = '" + inName + "'")).filename().string();
+    };
+    const auto key = [](int inCode, int inModifiers) { return juce::KeyPress(inCode, juce::ModifierKeys(inModifiers), 0); };
+    constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
+
+    list.SetSelection({0, 2}, false);   // Amber Pad, Cold Lead
+    EXPECT_TRUE(list.keyPressed(key('1', ctrl)));
+    EXPECT_EQ(tagged("Red"), "Amber Pad\nCold Lead");
+    EXPECT_TRUE(list.keyPressed(key(juce::KeyPress::numberPad2, ctrl)));
+    EXPECT_EQ(tagged("Orange"), "Amber Pad\nCold Lead");
+    EXPECT_TRUE(list.keyPressed(key('1', ctrl)));   // both carry it: both lose it
+    EXPECT_EQ(tagged("Red"), "");
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], "Preset " + file("Amber Pad") + "," + file("Cold Lead") + " added to tag Red");
+    EXPECT_EQ(told[2], "Preset " + file("Amber Pad") + "," + file("Cold Lead") + " removed from tag Red");
+    // The toolbar hands its tag keys to the list.
+    auto* bar = dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->keyPressed(key('3', ctrl)));
+    EXPECT_EQ(tagged("Yellow"), "Amber Pad\nCold Lead");
+    // Not the tag keys: with Alt, or without a selection.
+    EXPECT_EQ(PresetsResultList::TagDigit(key('4', ctrl | juce::ModifierKeys::altModifier)), 0);
+    EXPECT_EQ(PresetsResultList::TagDigit(key('4', 0)), 0);
+    list.SetSelection({}, false);
+    list.keyPressed(key('4', ctrl));
+    EXPECT_EQ(tagged("Green"), "");
+
+    // Under Orange, Delete takes it from the selected preset.
+    mController->GetTagsController().SetCurrentTag("Orange", false);
+    const std::vector<std::string> rows = RowNames();
+    const auto cold = std::find(rows.begin(), rows.end(), "Cold Lead");
+    ASSERT_NE(cold, rows.end());
+    list.SetSelection({int(cold - rows.begin())}, false);
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(tagged("Orange"), "Amber Pad");
+    PresetBrowserController::SetAnnouncementPoster({});
+    PresetBrowserController::SetAnnouncementsEnabled(false);
 }
 
 TEST_F(BrowserPage, TheInformationOfSeveralPresetsIsWhatTheDatabaseSaysTheyShare)

@@ -3,10 +3,12 @@
 // a bank and a type narrow the browser's result list (only one of the two filters at a time);
 // "Delete current" asks first, deletes a user preset's file and row, and refuses a factory preset.
 // The preset toolbar's button opens the view's preset list container when there is one; its
-// "popup-*" options shape the preset list and what a pick filters.
+// "popup-*" options shape the preset list and what a pick filters; its settings menu follows
+// where the editor runs; the information's background takes the preset's type picture.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/PresetManager/PresetPopupMenu.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -259,6 +261,111 @@ TEST_F(SimpleToolbar, ThePresetButtonOfThePresetToolbarOpensTheViewsListContaine
     toolbar->onSmartComponentClicked(toolbar->GetPresetButton(), DeclarativeUI::SmartComponent::SyntheticMouseEvent());
     EXPECT_TRUE(container->isVisible());
     EXPECT_EQ(ShowingWindowBesides(mView.get()), nullptr) << "no menu besides";
+}
+
+// Where the editor runs: the standalone application and one host get the zoom keys named; the
+// standalone application and another host have no "Save as Opening Preset"; "IsStandalone"
+// tells the view.
+TEST_F(SimpleToolbar, TheSettingsMenuFollowsWhereTheEditorRuns)
+{
+    struct Case
+    {
+        bool mStandalone;
+        int32_t mHost;
+        std::string mZoomOut, mZoomIn;
+        bool mOpeningPreset;
+    };
+    std::string document =
+        Document(false, "browser_toolbar_preset", R"(<label title="Standalone Mark" x="0" y="200" w="7" h="10"/>)");
+    document.insert(document.rfind("</rootnode>"),
+                    R"(<actions><connect src="Toolbar" signal="IsStandalone" dest="Standalone Mark" slot="SetWidth"/></actions>)");
+    bool indexed = false;
+    for (const Case& row : {Case{false, 0, "Zoom Out", "Zoom In", true},
+                            Case{true, 0, "Zoom Out (Cmd -)", "Zoom In (Cmd +)", false},
+                            Case{false, BrowserToolbarPreset::kHostGivingZoomKeys, "Zoom Out (Cmd -)", "Zoom In (Cmd +)", true},
+                            Case{false, BrowserToolbarPreset::kHostWithOwnOpeningPreset, "Zoom Out", "Zoom In", false}})
+    {
+        SCOPED_TRACE(std::to_string(row.mStandalone) + " " + std::to_string(row.mHost));
+        mStandalone = row.mStandalone;
+        mHostCode = row.mHost;
+        if (!indexed)
+            ASSERT_NO_FATAL_FAILURE(BuildToolbar(false, document));
+        else
+            ASSERT_TRUE(Build(document)) << Error();
+        indexed = true;
+        auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_EQ(Find("Standalone Mark")->getWidth(), row.mStandalone ? 1 : 0);
+        juce::PopupMenu menu;
+        toolbar->BuildSettingsMenuResolution(menu);
+        const std::vector<Entry> sizes = SubEntries(menu, "Resize Window");
+        ASSERT_GE(sizes.size(), 2u);
+        EXPECT_EQ(sizes[0].text, row.mZoomOut);
+        EXPECT_EQ(sizes[1].text, row.mZoomIn);
+        juce::PopupMenu opening;
+        toolbar->BuildSettingsMenuSaveAsOpeningPreset(opening);
+        EXPECT_EQ(Entries(opening).size(), row.mOpeningPreset ? 1u : 0u);
+    }
+}
+
+// The information's background shows the loaded preset's type picture: one of the type's variant
+// folders chosen by the preset's name (the same name the same folder), the default picture for a
+// type without. A step tells a screen reader the name it shows.
+TEST_F(SimpleToolbar, TheBackgroundShowsThePresetsTypePictureAndAStepIsTold)
+{
+    // The size folder the builder would have chosen.
+    CorvaneImageManager::GetInstance()->SetSizeConstant("100");
+    const std::filesystem::path bmp =
+        std::filesystem::path(BuilderTest::mFolder) / "images" / "norl8_images" / "bmp" / "100" / "preset_bg";
+    for (const char* folder : {"Pad/1", "Pad/2", "Pad/3", "Default"})
+    {
+        std::filesystem::create_directories(bmp / folder);
+        juce::Image picture(juce::Image::ARGB, 4, 4, true);
+        juce::FileOutputStream out(juce::File((bmp / folder / "PRESET-INFO.png").string()));
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(
+        false, Document(false, "browser_toolbar_preset",
+                        R"(<smartcomponent title="preset info viewer image background" x="0" y="200" w="40" h="40"/>)")));
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    const std::string root = "images/norl8_images/bmp/__SIZE__/preset_bg/";
+    PresetDataId id;
+    id.mType = "Pad";
+    for (const char* name : {"Amber Pad", "Night Pad", "Echo Pad"})
+    {
+        id.mName = name;
+        const size_t variant = std::hash<std::string>{}(name) % 3 + 1;
+        EXPECT_EQ(toolbar->GetPresetBackgroundPath(id), root + "Pad/" + std::to_string(variant) + "/PRESET-INFO.png") << name;
+    }
+    id.mType = "Bass";
+    EXPECT_EQ(toolbar->GetPresetBackgroundPath(id), root + "Default/PRESET-INFO.png");
+
+    PresetData preset;
+    preset.mId.mName = "Night Pad";
+    preset.mId.mBank = "Mine";
+    preset.mId.mType = "Pad";
+    preset.mId.mInstrument = int32_t(PresetBrowserController::kOwnInstrumentId);
+    mManager.SetCurrentPreset(preset, {}, 0);
+    toolbar->OnCurrentPresetChanged();
+    auto* background = Find("preset info viewer image background");
+    const std::string shown = "Pad/" + std::to_string(std::hash<std::string>{}("Night Pad") % 3 + 1) + "/PRESET-INFO.png";
+    for (const char* attribute : {"bg-image", "bg-image-hover"})
+    {
+        const std::string path = background->GetImageAttributeText(attribute);
+        EXPECT_EQ(path.substr(path.size() - std::min(path.size(), shown.size())), shown) << attribute << ": " << path;
+    }
+
+    std::vector<std::string> told;
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
+    mController->filterPresetList(true, true);
+    toolbar->StepToNextPreset();
+    const std::string stepped = mController->GetCurrentPresetId().mName;
+    EXPECT_EQ(told, std::vector<std::string>{stepped});
+    EXPECT_EQ(static_cast<juce::Component*>(toolbar->GetPresetButton())->getTitle().toStdString(), stepped);
+    PresetBrowserController::SetAnnouncementPoster({});
+    PresetBrowserController::SetAnnouncementsEnabled(false);
 }
 
 // The titles of the sub-menus on the way down to the item of that text ("/" at the top), "" when

@@ -182,6 +182,8 @@ bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::st
     mBuilder->mWithUndo = mWithUndo;
     mBuilder->mSoundDesignMode = mSoundDesignMode;
     mBuilder->GetShared().mSamplesManager = mSamplesManager;
+    mBuilder->GetShared().mStandalone = mStandalone;
+    mBuilder->GetShared().mHostApplicationCode = mHostCode;
     return mBuilder->BuildUI(Write("gui.xml", inText), inInstrument);
 }
 

@@ -143,6 +143,9 @@ protected:
     juce::Point<int> mViewSize{400, 300};
     // The sound designer's mode, for the views built by Build.
     bool mSoundDesignMode = false;
+    // What the views built by Build are told of where they run.
+    bool mStandalone = false;
+    int32_t mHostCode = 0;
 };
 
 // A view's "MessagePopup" element (title, message, two buttons) for the documents of the tests.

@@ -75,6 +75,8 @@ struct SShared : BasicShared
     bool mHosted = false;
     // The host application as the controller's host detection names it.
     int32_t mHostApplicationCode = 0;
+    // The view runs inside the standalone application (not a plug-in in a host).
+    bool mStandalone = false;
     // Components check their bounds against their parent's unless this is off.
     bool mCheckBounds = true;
     // The view draws through an OpenGL context (where the driver offers OpenGL 2 or later).

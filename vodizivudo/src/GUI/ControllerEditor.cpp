@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
@@ -103,6 +104,9 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
     // The sample loaders of the view store their files through slot 0's samples manager.
     builder.GetShared().mSamplesManager =
         dynamic_cast<JuceCorvaneLib::ISamplesManager*>(mController.GetSlotData(0, 0).mSamplesManager);
+    // The widgets that read the host: the preset toolbar's menus, the host-specific looks.
+    builder.GetShared().mStandalone = mController.GetHostName() == kStandaloneWrapperName;
+    builder.GetShared().mHostApplicationCode = mController.GetHostCode();
     const std::string file = FindGuiFile();
     bool built = builder.BuildUI(file, "");
     if (built && !builder.GetResolutions().empty())

@@ -694,6 +694,8 @@ public:
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
     int32_t GetPluginHostType() const { return mPluginHostType; }
+    // The host application's code (0 for a host the detection does not know).
+    int32_t GetHostCode() const { return mHostCode; }
     int32_t GetInstrumentId() const { return mInstrumentId; }
     const ParameterDescriptors* GetInstrumentDescriptors() const;
     bool IsEngineRunning() const { return mPlugInsMixer != nullptr; }

@@ -115,6 +115,9 @@ void BrowserToolbarPreset::BuildSettingsMenuDeletePreset(juce::PopupMenu& ioMenu
 
 void BrowserToolbarPreset::BuildSettingsMenuSaveAsOpeningPreset(juce::PopupMenu& ioMenu)
 {
+    // The standalone application and the host that keeps its own opening state have no use for it.
+    if (mStandalone || mHostCode == kHostWithOwnOpeningPreset)
+        return;
     ioMenu.addItem("Save as Opening Preset", Controller().HasSingleSelection(), false, Guarded([this] {
         if (mMessagePopup == nullptr)
             return;
@@ -163,13 +166,16 @@ void BrowserToolbarPreset::BuildSettingsMenuImportExport(juce::PopupMenu& ioMenu
 void BrowserToolbarPreset::BuildSettingsMenuResolution(juce::PopupMenu& ioMenu)
 {
     juce::PopupMenu sizes;
+    // The keys are named where the editor takes them itself: in the standalone application and
+    // in the one host that gives a plug-in those keys.
+    const bool keys = mStandalone || mHostCode == kHostGivingZoomKeys;
     // The signals tell whoever the view connects; the builder changes the size itself.
-    sizes.addItem("Zoom Out", Guarded([this] {
+    sizes.addItem(keys ? "Zoom Out (Cmd -)" : "Zoom Out", Guarded([this] {
         mZoomOut();
         if (mBuilder != nullptr)
             mBuilder->SelectPreviousResolution();
     }));
-    sizes.addItem("Zoom In", Guarded([this] {
+    sizes.addItem(keys ? "Zoom In (Cmd +)" : "Zoom In", Guarded([this] {
         mZoomIn();
         if (mBuilder != nullptr)
             mBuilder->SelectNextResolution();

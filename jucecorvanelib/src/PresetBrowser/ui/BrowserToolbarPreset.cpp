@@ -16,8 +16,13 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
+#include "basictools/Resources.h"
+#include "jucecorvanelib/src/CorvaneImageManager.h"
+
 #include <chrono>
 #include <climits>
+#include <filesystem>
+#include <functional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -66,6 +71,8 @@ void BrowserToolbarPreset::ReadAttributes(const rapidxml::xml_node<char>* inNode
                                                                   ioShared.mDoubleConstants, INT_MAX)
                            .value_or(10);
     mSlot = ioShared.mSlotIndex > 0 ? uint32_t(ioShared.mSlotIndex) : 0u;
+    mStandalone = ioShared.mStandalone;
+    mHostCode = ioShared.mHostApplicationCode;
 }
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetManager& ioManager, UIBuilder* inBuilder)
@@ -89,6 +96,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
     RegisterSignal("PresetSelectedInToolbar", SignatureIndexOf<void()>, &mPresetSelectedInToolbar);
     RegisterSignal("ChangeCurrentPresetName", SignatureIndexOf<void(const std::string&)>, &mChangeCurrentPresetName);
     RegisterSignal("IsPlaylistPreset", SignatureIndexOf<void(int)>, &mIsPlaylistPreset);
+    RegisterSignal("IsStandalone", SignatureIndexOf<void(int)>, &mIsStandaloneSignal);
     RegisterSlot<void()>("Save", e_void_void, [this] { SavePreset(false, 0); });
     RegisterSlot<void()>("SaveAs", e_void_void, [this] { SavePreset(true, 0); });
     RegisterSlot<void()>("OpenSettingsMenu", e_void_void, [this] { ShowSettingsMenu(); });
@@ -132,6 +140,7 @@ PresetBrowserController& BrowserToolbarPreset::Controller() const
 void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    ReadBackgroundVariants();
     Controller().setToolbarComponent(this);
     const auto button = [this](const char* inName) { return dynamic_cast<Button*>(FindChild(inName, true)); };
     mPresetButton = button(kPresetButtonName);
@@ -151,6 +160,8 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
+    const auto background = ioShared.mSharedComponents.find(kBackgroundName);
+    mBackgroundComponent = background != ioShared.mSharedComponents.end() ? background->second : nullptr;
     FindPopups(ioShared);
     static const char* const kContext = "(in BrowserToolbarPreset)";
     mSavePopup = dynamic_cast<IPresetSavePopup*>(GetRequiredComponent(ioShared, kSavePopupName, kContext, {}));
@@ -162,6 +173,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
                                                                      : nullptr;
     OnCurrentPresetChanged();
     UpdateFavoriteButton();
+    mIsStandaloneSignal(mStandalone ? 1 : 0);
 }
 
 void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent,
@@ -186,25 +198,86 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
 
 // ---- display -------------------------------------------------------------------------------------
 
-void BrowserToolbarPreset::ShowName(const std::string& inName, bool inModified)
+void BrowserToolbarPreset::ShowName(const std::string& inName, bool inModified, NameNews inNews)
 {
     if (mPresetButton == nullptr)
         return;
     mPresetButton->SetText(inName + (inModified ? "*" : ""));
-    mPresetButton->SetAccessibilityTexts(inName, {}, {}, true);
+    bool notify = true;
+    if (inNews == NameNews::Stepped)
+    {
+        // The button's own title change reaches a reader that is on it; elsewhere the name is told.
+        notify = mPresetButton->hasKeyboardFocus(true);
+        if (!notify)
+            PresetBrowserController::Announce(inName);
+        mNameAnnounced = true;
+    }
+    else if (inNews == NameNews::Loaded)
+    {
+        notify = !mNameAnnounced;
+        mNameAnnounced = false;
+    }
+    mPresetButton->SetAccessibilityTexts(inName, {}, {}, notify);
     mPresetButton->repaint();
+}
+
+void BrowserToolbarPreset::ReadBackgroundVariants()
+{
+    // Relative to the installation's resource folders, as every picture name of the view.
+    mImagesFolder = "images/norl8_images/bmp/";
+    mBackgroundFolder = mImagesFolder + "__SIZE__/preset_bg/";
+    const std::string size = CorvaneImageManager::GetInstance()->GetSizeConstant();
+    std::error_code error;
+    for (const std::string& root : Resources::GetInstance()->GetSearchFolders())
+    {
+        const std::filesystem::path scanned = std::filesystem::path(root) / mImagesFolder / size / "preset_bg";
+        if (!std::filesystem::is_directory(scanned, error))
+            continue;
+        for (const auto& type : std::filesystem::directory_iterator(scanned, error))
+        {
+            if (!type.is_directory(error))
+                continue;
+            int variants = 0;
+            for (const auto& variant : std::filesystem::directory_iterator(type.path(), error))
+                variants += variant.is_directory(error) ? 1 : 0;
+            mBackgroundVariants.emplace(type.path().filename().string(), variants);
+        }
+    }
+}
+
+std::string BrowserToolbarPreset::GetPresetBackgroundPath(const PresetDataId& inId) const
+{
+    const auto found = mBackgroundVariants.find(inId.mType);
+    const std::string folder = found != mBackgroundVariants.end() && found->second > 0
+                                   ? inId.mType + "/" +
+                                         std::to_string(std::hash<std::string>{}(inId.mName) % size_t(found->second) + 1) + "/"
+                                   : std::string("Default/");
+    return mBackgroundFolder + folder + "PRESET-INFO.png";
+}
+
+void BrowserToolbarPreset::ShowPresetBackground(const PresetDataId& inId)
+{
+    if (mBackgroundComponent == nullptr)
+        return;
+    const std::string path = GetPresetBackgroundPath(inId);
+    if (mBackgroundComponent->SetImageAttribute("bg-image", path, false))
+        mBackgroundComponent->SetImageAttribute("bg-image-hover", path, false);
+    mBackgroundComponent->setBounds(mBackgroundComponent->getBounds());
+    mBackgroundComponent->resized();
+    mBackgroundComponent->repaint();
 }
 
 void BrowserToolbarPreset::OnCurrentPresetChanged()
 {
     const PresetDataId& id = mPresetManager.GetCurrentPreset().mId;
-    ShowName(id.mName, mPresetManager.IsModified());
+    ShowName(id.mName, mPresetManager.IsModified(), NameNews::Loaded);
     EmitCurrentPresetName();
     mIsPlaylistPreset(IsCurrentPresetFromPlaylist() ? 1 : 0);
     for (Button* button : {mNextButton, mPreviousButton})
         if (button != nullptr)
             button->setEnabled(true);
     UpdateFavoriteButton();
+    ShowPresetBackground(id);
 }
 
 void BrowserToolbarPreset::OnPresetSelected(const PresetDataId& /*inId*/, int32_t /*inSlot*/, int32_t /*inChild*/)
@@ -216,7 +289,7 @@ void BrowserToolbarPreset::OnPresetSelected(const PresetDataId& /*inId*/, int32_
     const std::string shown = name + (mPresetManager.IsModified() ? "*" : "");
     if (mPresetButton != nullptr && mPresetButton->GetText() == shown)
         return;
-    ShowName(name, mPresetManager.IsModified());
+    ShowName(name, mPresetManager.IsModified(), NameNews::Changed);
     EmitCurrentPresetName();
 }
 

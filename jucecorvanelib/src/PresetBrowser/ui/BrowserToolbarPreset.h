@@ -15,6 +15,12 @@
 // The settings menu and the preset context menu are built from the virtual builders below, afresh
 // at each opening; the tag and playlist sections of the context menu: BrowserToolbarUserPresets.cpp.
 // Export and import of presets and banks: see BrowserToolbarExchange.cpp.
+// The information's background (the view's shared component "preset info viewer image
+// background", optional) shows the preset's type picture: "images/norl8_images/bmp/<size>/
+// preset_bg/<type>/<n>/PRESET-INFO.png" of the resource folders, n chosen from the type's variant
+// folders by the preset's name (the same preset always the same), "Default/PRESET-INFO.png" for a
+// type without.
+// Control with 1 to 9 goes to the browser's result list (its tags); the arrows step.
 // Menus and file choosers open asynchronously (a plug-in has no modal loop); their answers come
 // on the message thread while the toolbar lives.
 // Threads: the message thread.
@@ -31,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -64,6 +71,10 @@ public:
     static constexpr const char* kNextButtonName = "Toolbar_Preset_Next";
     static constexpr const char* kFavoriteButtonName = "Toolbar_Preset_Favorite";
     static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
+    static constexpr const char* kBackgroundName = "preset info viewer image background";
+    // Host codes of the host detection that change the settings menu.
+    static constexpr int32_t kHostGivingZoomKeys = 1;
+    static constexpr int32_t kHostWithOwnOpeningPreset = 7;
 
     // The element's creator: hands "extension" and "backup-extension" to the browser controller,
     // reads the attributes. Throws std::runtime_error without a browser controller, CException for
@@ -75,7 +86,8 @@ public:
     // "backup-extension" to the builder's browser controller. Throws std::runtime_error without one.
     static IPresetManager& PrepareController(const rapidxml::xml_node<char>* inNode, SShared& ioShared,
                                              UIBuilder& ioBuilder);
-    // The element's other attributes and the build's slot; CException for an attribute of the wrong kind.
+    // The element's other attributes, the build's slot, standalone flag and host; CException for
+    // an attribute of the wrong kind.
     void ReadAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
 
     // Throws std::runtime_error without a browser controller.
@@ -167,6 +179,12 @@ public:
 
     // ---- display ----
     void UpdateFavoriteButton();
+    // The information's background picture of that preset (nothing without a background component).
+    void ShowPresetBackground(const PresetDataId& inId);
+    // The picture's path as the background is given it ("__SIZE__" unresolved).
+    std::string GetPresetBackgroundPath(const PresetDataId& inId) const;
+    bool IsStandalone() const { return mStandalone; }
+    int32_t GetHostCode() const { return mHostCode; }
     void EmitCurrentPresetName();
     bool IsCurrentPresetFromPlaylist() const;
     Button* GetPresetButton() const { return mPresetButton; }
@@ -235,6 +253,17 @@ protected:
     bool mPlaylistsEnabled = true;
     bool mSettingsMenuShowing = false;
     bool mContextMenuShowing = false;
+    // The view runs in the standalone application; the host's code (the build context's): they
+    // add the keys to the zoom entries and hide "Save as Opening Preset".
+    bool mStandalone = false;
+    int32_t mHostCode = 0;
+    // A step announced the name it shows: the load's own name change raises no second event.
+    bool mNameAnnounced = false;
+    DeclarativeUI::SmartComponent* mBackgroundComponent = nullptr;
+    std::string mImagesFolder;
+    std::string mBackgroundFolder;
+    // Preset type folder -> its number of variant folders.
+    std::unordered_map<std::string, int> mBackgroundVariants;
     juce::File mLastExportFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
     std::unique_ptr<juce::FileChooser> mChooser;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
@@ -244,7 +273,16 @@ protected:
 private:
     void Step(int32_t inDirection);
     void timerCallback() override;
-    void ShowName(const std::string& inName, bool inModified);
+    // How a shown name reaches a screen reader: its title changes (Changed); a loaded preset's,
+    // not again after a step told it (Loaded); a step's, told at once (Stepped).
+    enum class NameNews
+    {
+        Changed,
+        Loaded,
+        Stepped
+    };
+    void ShowName(const std::string& inName, bool inModified, NameNews inNews);
+    void ReadBackgroundVariants();
     // Shows the menu at the button (toggled on while it shows), the mouse without one.
     void ShowMenu(juce::PopupMenu inMenu, Button* inAnchor, bool& ioShowing);
     void ExportTo(const juce::File& inTarget, std::vector<PresetData> inPresets, const std::string& inFallback);
@@ -267,6 +305,7 @@ private:
     DeclarativeUI::Signal<void()> mPresetSelectedInToolbar;
     DeclarativeUI::Signal<void(const std::string&)> mChangeCurrentPresetName;
     DeclarativeUI::Signal<void(int)> mIsPlaylistPreset;
+    DeclarativeUI::Signal<void(int)> mIsStandaloneSignal;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/ATopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -40,7 +41,7 @@ void BrowserToolbarPreset::TakeSelectedPreset()
     mPendingPresetPath = path;
     const PresetDataId& selected = controller.GetCurrentPresetId();
     CLOG("preset", CLog::kNotice, "PreviousNextReloadTimer Selected : ", selected.mBank, ",", selected.mName);
-    ShowName(selected.mName, false);
+    ShowName(selected.mName, false, NameNews::Stepped);
     stopTimer();
     startTimer(std::max(1, mPresetLoadDelay));
 }
@@ -49,6 +50,9 @@ void BrowserToolbarPreset::timerCallback()
 {
     stopTimer();
     const std::string path = mPendingPresetPath;
+    // The background follows the name at once, before the load.
+    if (mBackgroundComponent != nullptr)
+        ShowPresetBackground(Controller().ReadPresetIdByPath(path));
     if (!Controller().LoadPresetFromPath(1, 0, path, 3))
     {
         // Refused (the information panel is editing, the file went): the bar shows the loaded preset.
@@ -92,7 +96,7 @@ void BrowserToolbarPreset::OpenPresetList()
             browser.SelectPresetInList(path);
         }
         mPendingPresetPath = path;
-        ShowName(menu->mSelectedPreset.mName, false);
+        ShowName(menu->mSelectedPreset.mName, false, NameNews::Stepped);
         stopTimer();
         startTimer(std::max(1, mPresetLoadDelay));
     });
@@ -137,6 +141,13 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& inKey)
             if (Controller().GetBrowserView() != nullptr)
                 Controller().SetCurrentPresetFavorite(mFavoriteButton->GetToggleState());
         }
+    }
+    else if (PresetsResultList::TagDigit(inKey) > 0)
+    {
+        // The result list's tag keys; without a browser the key is taken all the same.
+        IPresetBrowserView* view = Controller().GetBrowserView();
+        if (auto* list = view != nullptr ? dynamic_cast<juce::Component*>(view->GetResultList()) : nullptr)
+            list->keyPressed(inKey);
     }
     else
         return SmartComponent::keyPressed(inKey);

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/ProductInfoUrl.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/ResultListTags.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -158,6 +159,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
                 paths.push_back(records[size_t(row)].filePath);
         return paths;
     };
+    BindResultListTags(*mResultList, mController);
     mLikedButton = FindChild("Liked Sounds Button", true);
     mHeader = dynamic_cast<PresetsResultListHeader*>(FindChild("PRL Header", true));
     if (mHeader != nullptr)

@@ -252,13 +252,35 @@ bool PresetsResultList::keyPressed(const juce::KeyPress& inKey)
         mEscapePressed();
         return ResultList::keyPressed(inKey);
     }
+    if (const int digit = TagDigit(inKey); digit > 0 && !mSelectedRows.empty())
+    {
+        if (mToggleMenuTag)
+            mToggleMenuTag(digit - 1, mSelectedRows);
+        return true;
+    }
     if ((modifiers.isCommandDown() || modifiers.isCtrlDown()) && !modifiers.isAltDown() &&
         (inKey.getKeyCode() == 'L' || inKey.getKeyCode() == 'l') && !mSelectedRows.empty())
     {
         SetRowsLiked(mSelectedRows, !mRows[size_t(mSelectedRows.front())].mLiked);
         return true;
     }
+    // Under a tag its presets are shown: Delete takes them out of it.
+    if (inKey.getKeyCode() == juce::KeyPress::deleteKey && mToggleCurrentTag && mToggleCurrentTag(mSelectedRows))
+        return true;
     return ResultList::keyPressed(inKey);
+}
+
+int PresetsResultList::TagDigit(const juce::KeyPress& inKey)
+{
+    const juce::ModifierKeys modifiers = inKey.getModifiers();
+    if (!(modifiers.isCommandDown() || modifiers.isCtrlDown()) || modifiers.isAltDown())
+        return 0;
+    const int code = inKey.getKeyCode();
+    if (code >= '1' && code <= '9')
+        return code - '0';
+    if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        return code - juce::KeyPress::numberPad0;
+    return 0;
 }
 
 void PresetsResultList::PaintContent(juce::Graphics& g)

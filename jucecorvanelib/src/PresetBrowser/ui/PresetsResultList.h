@@ -79,6 +79,13 @@ public:
     int GetDraggedPresetCount() override { return int(mDragRows.size()); }
     // The files of the rows' presets (the browser page gives them).
     std::function<std::vector<std::string>(const std::vector<int>&)> mRowPaths;
+    // The page's tag operations on the selected rows: the tag of that place in the tag table
+    // toggled; the tag whose presets the browser shows toggled (false when it shows none).
+    std::function<void(int, const std::vector<int>&)> mToggleMenuTag;
+    std::function<bool(const std::vector<int>&)> mToggleCurrentTag;
+    // The digit 1 to 9 of a key (main keys or number pad) with Control or Command and without
+    // Alt; 0 for any other key.
+    static int TagDigit(const juce::KeyPress& inKey);
 
     int mFeaturedIconOffset = 40;
     int mFavoriteX = -1;

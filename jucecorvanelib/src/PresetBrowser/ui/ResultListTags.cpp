@@ -1,0 +1,51 @@
+#include "jucecorvanelib/src/PresetBrowser/ui/ResultListTags.h"
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/UserPresets/TagsController.h"
+
+#include <filesystem>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+bool ToggleTagOnPresets(PresetBrowserController& ioController, const std::string& inTag,
+                        const std::vector<std::string>& inPaths)
+{
+    if (inPaths.empty())
+        return false;
+    const bool carried = ioController.GetModel().GetTagNamesOfPresets(inPaths).count(inTag) != 0;
+    if (carried)
+        ioController.GetTagsController().RemovePresetsFromTag(inPaths, inTag);
+    else
+        ioController.GetTagsController().AddPresetsToTag(inPaths, inTag);
+    std::string message = "Preset ";
+    for (size_t index = 0; index < inPaths.size(); ++index)
+        message += std::filesystem::path(inPaths[index]).filename().string() + (index + 1 < inPaths.size() ? "," : "");
+    message += std::string(" ") + (carried ? "removed from" : "added to") + " tag " + inTag;
+    PresetBrowserController::Announce(message);
+    return true;
+}
+
+void BindResultListTags(PresetsResultList& ioList, PresetBrowserController& ioController)
+{
+    PresetsResultList* list = &ioList;
+    PresetBrowserController* controller = &ioController;
+    const auto paths = [list](const std::vector<int>& inRows) {
+        return list->mRowPaths ? list->mRowPaths(inRows) : std::vector<std::string>();
+    };
+    ioList.mToggleMenuTag = [controller, paths](int inIndex, const std::vector<int>& inRows) {
+        const std::vector<MenuTag> tags = controller->GetModel().GetMenuTags(false);
+        if (inIndex >= 0 && size_t(inIndex) < tags.size())
+            ToggleTagOnPresets(*controller, tags[size_t(inIndex)].name, paths(inRows));
+    };
+    ioList.mToggleCurrentTag = [controller, paths](const std::vector<int>& inRows) {
+        const std::string tag = controller->GetTagsController().GetCurrentTag();
+        if (tag.empty())
+            return false;
+        ToggleTagOnPresets(*controller, tag, paths(inRows));
+        return true;
+    };
+}
+
+} // namespace Corvane::JuceCorvaneLib
