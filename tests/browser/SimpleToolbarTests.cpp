@@ -4,7 +4,8 @@
 // "Delete current" asks first, deletes a user preset's file and row, and refuses a factory preset.
 // The preset toolbar's button opens the view's preset list container when there is one; its
 // "popup-*" options shape the preset list and what a pick filters; its settings menu follows
-// where the editor runs; the information's background takes the preset's type picture.
+// where the editor runs; the information's background takes the preset's type picture; it tells
+// the view of each load and shows why one failed.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
@@ -347,7 +348,6 @@ TEST_F(SimpleToolbar, TheBackgroundShowsThePresetsTypePictureAndAStepIsTold)
     preset.mId.mType = "Pad";
     preset.mId.mInstrument = int32_t(PresetBrowserController::kOwnInstrumentId);
     mManager.SetCurrentPreset(preset, {}, 0);
-    toolbar->OnCurrentPresetChanged();
     auto* background = Find("preset info viewer image background");
     const std::string shown = "Pad/" + std::to_string(std::hash<std::string>{}("Night Pad") % 3 + 1) + "/PRESET-INFO.png";
     for (const char* attribute : {"bg-image", "bg-image-hover"})
@@ -366,6 +366,58 @@ TEST_F(SimpleToolbar, TheBackgroundShowsThePresetsTypePictureAndAStepIsTold)
     EXPECT_EQ(static_cast<juce::Component*>(toolbar->GetPresetButton())->getTitle().toStdString(), stepped);
     PresetBrowserController::SetAnnouncementPoster({});
     PresetBrowserController::SetAnnouncementsEnabled(false);
+}
+
+// What the toolbar tells the view of each load: "StopLoadPreset", "LoadPreset" or
+// "LoadPresetMulti", "LoadAnyPreset", then the name by "ChangeCurrentPresetName" or its multi form;
+// of a load's outcome: "StartLoadPreset" when it was applied, the reason in the message popup
+// when not (a hidden toolbar says nothing). The banner shows the product's name.
+TEST_F(SimpleToolbar, TheToolbarTellsTheViewOfEachLoadAndShowsWhyOneFailed)
+{
+    std::string document = Document(false, "browser_toolbar_preset");
+    document.insert(document.find("</browser_toolbar_preset>"), R"(<label title="Toolbar_banner" x="300" y="0" w="100" h="26"/>)");
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(false, document));
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(Find("Toolbar_banner")->GetText(), "Lumo V");
+    std::vector<std::string> heard;
+    for (const char* name : {"StopLoadPreset", "LoadPreset", "LoadPresetMulti", "LoadAnyPreset", "StartLoadPreset"})
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(toolbar->FindSignal(name)->value)->connect([&heard, name] {
+            heard.push_back(name);
+        });
+    for (const char* name : {"ChangeCurrentPresetName", "ChangeCurrentPresetMultiName"})
+        boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(toolbar->FindSignal(name)->value)
+            ->connect([&heard, name](const std::string& inText) { heard.push_back(std::string(name) + " " + inText); });
+
+    PresetData preset;
+    preset.mId.mName = "Night Pad";
+    preset.mId.mBank = "Mine";
+    mManager.SetCurrentPreset(preset, {}, 0);   // tells its listeners
+    EXPECT_EQ(heard, (std::vector<std::string>{"StopLoadPreset", "LoadPreset", "LoadAnyPreset",
+                                               "ChangeCurrentPresetName Night Pad"}));
+    heard.clear();
+    preset.mId.mName = "Duo";
+    preset.mId.mMode = eMode_Multi;
+    mManager.SetCurrentPreset(preset, {}, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"StopLoadPreset", "LoadPresetMulti", "LoadAnyPreset",
+                                               "ChangeCurrentPresetMultiName Duo"}));
+
+    // Outcomes come through the browser controller, which has the toolbar.
+    heard.clear();
+    auto* next = dynamic_cast<Button*>(Find("Toolbar_Preset_Next"));
+    next->SetToggleState(true);
+    mController->ShowLoadResult(0);
+    EXPECT_EQ(heard, std::vector<std::string>{"StartLoadPreset"});
+    EXPECT_FALSE(next->GetToggleState());
+    mController->ShowLoadResult(1);
+    EXPECT_FALSE(mPopup->IsOpen()) << "a toolbar not shown says nothing";
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    mController->ShowLoadResult(1);
+    EXPECT_TRUE(mPopup->IsOpen());
+    EXPECT_EQ(Message(), "The preset can't be found.");
+    mPopup->Close();
+    mController->ShowLoadResult(2);
+    EXPECT_EQ(Message(), "This preset can't be opened in this version of Lumo V.\nPlease update to the latest version.");
 }
 
 // The titles of the sub-menus on the way down to the item of that text ("/" at the top), "" when

@@ -38,6 +38,9 @@ public:
     virtual std::string GetPresetFilePath(const PresetDataId& id, bool compareFactory) = 0;
     virtual void UpdateSmartFilledControllers(bool all) = 0;
     virtual void filterPresetList(bool keepSelection, bool select) = 0;
+    // The outcome of one load of the asynchronous loader for the view's preset toolbar (message
+    // thread): 0 applied, 1 the file does not exist, 2 not read, refused or not applied.
+    virtual void ShowLoadResult(int32_t /*code*/) {}
 
     // ---- the preset menu's queries (the neutral bodies answer as an empty database) ----
     // Mode 0 single, 1 multi, 2 any; origin 0 factory packs, 1 user packs, 2 any; instrument 105

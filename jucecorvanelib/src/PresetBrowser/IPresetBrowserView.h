@@ -149,6 +149,9 @@ public:
     virtual void TakeSelectedPreset() = 0;
     // Whether its first (0) or second (1) menu component exists and is showing.
     virtual bool IsMenuShowing(int32_t menu) const = 0;
+    // The outcome of one load of the asynchronous loader, on the message thread: 0 applied, 1 the
+    // file does not exist, 2 not read, refused or not applied.
+    virtual void ShowLoadResult(int32_t /*code*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -87,6 +87,12 @@ void PresetBrowserController::SetAnnouncementPoster(std::function<void(const std
     AnnouncementPoster() = std::move(poster);
 }
 
+void PresetBrowserController::ShowLoadResult(int32_t code)
+{
+    if (mToolbar != nullptr)
+        mToolbar->ShowLoadResult(code);
+}
+
 void PresetBrowserController::Announce(const std::string& text)
 {
     if (!AreAnnouncementsEnabled())

@@ -358,6 +358,7 @@ public:
     void resetBrowserComponent();
     IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
     IPresetToolbar* GetToolbar() const { return mToolbar; }
+    void ShowLoadResult(int32_t code) override;
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     void RebuildActiveFilters() { mActiveFilters.Rebuild(mFilters); }
     // Null without a preset manager or a hardware controller.

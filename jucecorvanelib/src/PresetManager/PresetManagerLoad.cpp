@@ -123,12 +123,15 @@ void PresetManager::PrepareSlotInstrument(uint32_t slot, InstrumentId instrument
 
 void PresetManager::DeliverLoadResult(int status)
 {
-    // No preset toolbar exists to show the result; the outcome is logged on the message thread.
-    auto show = [status] {
+    // Logged, and shown by the view's preset toolbar when there is one, on the message thread.
+    std::weak_ptr<PresetManager*> alive = mAliveToken;
+    auto show = [alive, status] {
         if (status == 1)
             PresetLog("preset", 4, "The preset can't be found.");
         else if (status != 0)
             PresetLog("preset", 4, "The preset could not be loaded.");
+        if (const auto manager = alive.lock(); manager && (*manager)->HasPresetBrowserController())
+            (*manager)->GetPresetBrowserController().ShowLoadResult(status);
     };
     if (mController != nullptr && !mController->IsMessageThread())
         mController->PostToMessageThread(show);

@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 
 #include <chrono>
@@ -81,6 +82,17 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
 {
     PresetBrowser::RequiredController(ioManager);
     using namespace DeclarativeUI;
+    RegisterSignal("CustomItemClicked", SignatureIndexOf<void(int)>, &mCustomItemClicked);
+    RegisterSignal("LoadAnyPreset", SignatureIndexOf<void()>, &mLoadAnyPreset);
+    RegisterSignal("LoadPreset", SignatureIndexOf<void()>, &mLoadPreset);
+    RegisterSignal("LoadPresetMulti", SignatureIndexOf<void()>, &mLoadPresetMulti);
+    RegisterSignal("ChangeCurrentPresetMultiName", SignatureIndexOf<void(const std::string&)>,
+                   &mChangeCurrentPresetMultiName);
+    RegisterSignal("StartLoadPresetMulti", SignatureIndexOf<void()>, &mStartLoadPresetMulti);
+    RegisterSignal("StopLoadPresetMulti", SignatureIndexOf<void()>, &mStopLoadPresetMulti);
+    RegisterSignal("StartLoadPreset", SignatureIndexOf<void()>, &mStartLoadPreset);
+    RegisterSignal("StopLoadPreset", SignatureIndexOf<void()>, &mStopLoadPreset);
+    RegisterSignal("PresetLoadedAllDone", SignatureIndexOf<void()>, &mPresetLoadedAllDone);
     RegisterSignal("SaveDone", SignatureIndexOf<void()>, &mSaveDone);
     RegisterSignal("Save", SignatureIndexOf<void(int)>, &mSaveSignal);
     RegisterSignal("ZoomIn", SignatureIndexOf<void()>, &mZoomIn);
@@ -97,7 +109,15 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
     RegisterSignal("ChangeCurrentPresetName", SignatureIndexOf<void(const std::string&)>, &mChangeCurrentPresetName);
     RegisterSignal("IsPlaylistPreset", SignatureIndexOf<void(int)>, &mIsPlaylistPreset);
     RegisterSignal("IsStandalone", SignatureIndexOf<void(int)>, &mIsStandaloneSignal);
+    RegisterSlot<void()>("ResultListChanged", e_void_void, [] {});
     RegisterSlot<void()>("Save", e_void_void, [this] { SavePreset(false, 0); });
+    RegisterSlot<void()>("ConvertSingleToMulti", e_void_void,
+                         [this] { mPresetManager.ConvertCurrentEditedPresetFromSingleToMulti(true); });
+    RegisterSlot<void()>("ConvertSingleToMultiWithoutDuplicatingChild", e_void_void,
+                         [this] { mPresetManager.ConvertCurrentEditedPresetFromSingleToMulti(false); });
+    RegisterSlot<void()>("ConvertMultiToSingle", e_void_void,
+                         [this] { mPresetManager.ConvertCurrentEditedPresetFromMultiToSingle(); });
+    RegisterSlot<void()>("FocusToolbar", e_void_void, [this] { FocusLibraryButton(); });
     RegisterSlot<void()>("SaveAs", e_void_void, [this] { SavePreset(true, 0); });
     RegisterSlot<void()>("OpenSettingsMenu", e_void_void, [this] { ShowSettingsMenu(); });
     RegisterSlot<void()>("PresetInfoMenuClicked", e_void_void, [this] { ShowPresetContextMenu(); });
@@ -155,6 +175,8 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
     }
     for (Button* each : {mPresetButton, mSettingsButton, mNextButton, mPreviousButton, mFavoriteButton})
         each->AddListener(this);
+    mLibraryButton = button(kLibraryButtonName);
+    mBanner = FindChild(kBannerName, true);
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
@@ -171,6 +193,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
     const auto container = ioShared.mSharedComponents.find(kPopupContainerName);
     mPopupContainer = container != ioShared.mSharedComponents.end() ? dynamic_cast<ATopLevelComponent*>(container->second)
                                                                      : nullptr;
+    UpdateBanner();
     OnCurrentPresetChanged();
     UpdateFavoriteButton();
     mIsStandaloneSignal(mStandalone ? 1 : 0);
@@ -271,6 +294,12 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
 {
     const PresetDataId& id = mPresetManager.GetCurrentPreset().mId;
     ShowName(id.mName, mPresetManager.IsModified(), NameNews::Loaded);
+    mStopLoadPreset();
+    if (id.mMode == eMode_Multi)
+        mLoadPresetMulti();
+    else
+        mLoadPreset();
+    mLoadAnyPreset();
     EmitCurrentPresetName();
     mIsPlaylistPreset(IsCurrentPresetFromPlaylist() ? 1 : 0);
     for (Button* button : {mNextButton, mPreviousButton})
@@ -295,7 +324,60 @@ void BrowserToolbarPreset::OnPresetSelected(const PresetDataId& /*inId*/, int32_
 
 void BrowserToolbarPreset::EmitCurrentPresetName()
 {
-    mChangeCurrentPresetName(mPresetManager.GetCurrentPreset().mId.mName + (mPresetManager.IsModified() ? "*" : ""));
+    const PresetDataId& id = mPresetManager.GetCurrentPreset().mId;
+    const std::string name = id.mName + (mPresetManager.IsModified() ? "*" : "");
+    if (id.mMode != eMode_Single)
+        mChangeCurrentPresetMultiName(name);
+    else
+        mChangeCurrentPresetName(name);
+}
+
+void BrowserToolbarPreset::UpdateBanner()
+{
+    if (mBanner != nullptr)
+        mBanner->SetText(GetInstrumentName(PresetBrowserController::kOwnInstrumentId, false));
+}
+
+void BrowserToolbarPreset::FocusLibraryButton()
+{
+    if (mLibraryButton != nullptr)
+        mLibraryButton->grabKeyboardFocus();
+}
+
+void BrowserToolbarPreset::ClosePopupContainer()
+{
+    if (mPopupContainer != nullptr)
+        mPopupContainer->Close();
+}
+
+void BrowserToolbarPreset::SelectBankInBrowser(const std::string& inBank, bool inShowBanks)
+{
+    auto* panel = dynamic_cast<PresetBrowser*>(Controller().GetBrowserView());
+    if (panel != nullptr && !Controller().GetFilters().mPacks.mSelection.empty())
+        panel->SelectPack(inBank, inShowBanks);
+}
+
+void BrowserToolbarPreset::ShowLoadResult(int32_t inCode)
+{
+    if (inCode == 0)
+    {
+        for (Button* button : {mNextButton, mPreviousButton})
+            if (button != nullptr)
+                button->SetToggleState(false);
+        mStartLoadPreset();
+        return;
+    }
+    // A hidden toolbar (another page of the view) and a part's toolbar say nothing.
+    if (!isShowing() || mMessagePopup == nullptr)
+        return;
+    const std::string message = inCode == 1 ? std::string("The preset can't be found.")
+                                            : "This preset can't be opened in this version of " +
+                                                  GetInstrumentName(PresetBrowserController::kOwnInstrumentId, false) +
+                                                  ".\nPlease update to the latest version.";
+    mMessagePopup->SetType(4);
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->FitToMessage(message);
+    mMessagePopup->Open();
 }
 
 bool BrowserToolbarPreset::IsCurrentPresetFromPlaylist() const

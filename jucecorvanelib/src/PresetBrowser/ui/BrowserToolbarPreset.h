@@ -70,6 +70,8 @@ public:
     static constexpr const char* kPreviousButtonName = "Toolbar_Preset_Previous";
     static constexpr const char* kNextButtonName = "Toolbar_Preset_Next";
     static constexpr const char* kFavoriteButtonName = "Toolbar_Preset_Favorite";
+    static constexpr const char* kLibraryButtonName = "Toolbar_Preset_Lib";
+    static constexpr const char* kBannerName = "Toolbar_banner";
     static constexpr const char* kPopupContainerName = "PresetToolbarPopup Container";
     static constexpr const char* kBackgroundName = "preset info viewer image background";
     // Host codes of the host detection that change the settings menu.
@@ -178,6 +180,14 @@ public:
     void SetLastExportFolder(const juce::File& inFolder) { mLastExportFolder = inFolder; }
 
     // ---- display ----
+    // The banner ("Toolbar_banner", optional) shows the product's name.
+    void UpdateBanner();
+    // The library button ("Toolbar_Preset_Lib", optional) takes the keyboard focus ("FocusToolbar").
+    void FocusLibraryButton();
+    // The view's preset list container closed (when there is one).
+    void ClosePopupContainer();
+    // The browser shows that bank's presets alone, while a bank filter is chosen at all.
+    void SelectBankInBrowser(const std::string& inBank, bool inShowBanks);
     void UpdateFavoriteButton();
     // The information's background picture of that preset (nothing without a background component).
     void ShowPresetBackground(const PresetDataId& inId);
@@ -191,6 +201,7 @@ public:
 
     // IPresetManager::IListener
     void OnCurrentPresetChanged() override;
+    void OnPresetLoadFinished() override { mPresetLoadedAllDone(); }
     void OnPresetSelected(const PresetDataId& inId, int32_t inSlot, int32_t inChild) override;
 
     // ISmartComponentListener
@@ -206,6 +217,9 @@ public:
     // delay. std::runtime_error without a browser controller.
     void TakeSelectedPreset() override;
     bool IsMenuShowing(int32_t inMenu) const override;
+    // 0: the steps' buttons let go and "StartLoadPreset"; 1 and 2 (while the toolbar shows) the
+    // reason in the message popup.
+    void ShowLoadResult(int32_t inCode) override;
 
 protected:
     PresetBrowserController& Controller() const;
@@ -233,6 +247,8 @@ protected:
     Button* mNextButton = nullptr;
     Button* mPreviousButton = nullptr;
     Button* mFavoriteButton = nullptr;
+    Button* mLibraryButton = nullptr;
+    DeclarativeUI::SmartComponent* mBanner = nullptr;
     IPresetSavePopup* mSavePopup = nullptr;
     ATopLevelComponent* mPopupContainer = nullptr;
     std::string mPendingPresetPath;
@@ -306,6 +322,16 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mChangeCurrentPresetName;
     DeclarativeUI::Signal<void(int)> mIsPlaylistPreset;
     DeclarativeUI::Signal<void(int)> mIsStandaloneSignal;
+    DeclarativeUI::Signal<void(int)> mCustomItemClicked;
+    DeclarativeUI::Signal<void()> mLoadAnyPreset;
+    DeclarativeUI::Signal<void()> mLoadPreset;
+    DeclarativeUI::Signal<void()> mLoadPresetMulti;
+    DeclarativeUI::Signal<void(const std::string&)> mChangeCurrentPresetMultiName;
+    DeclarativeUI::Signal<void()> mStartLoadPresetMulti;
+    DeclarativeUI::Signal<void()> mStopLoadPresetMulti;
+    DeclarativeUI::Signal<void()> mStartLoadPreset;
+    DeclarativeUI::Signal<void()> mStopLoadPreset;
+    DeclarativeUI::Signal<void()> mPresetLoadedAllDone;
 };
 
 } // namespace Corvane::JuceCorvaneLib
