@@ -114,6 +114,33 @@ TEST_F(ImageManager, BrokenStripFilesGiveNoImage)
     EXPECT_TRUE(mManager->GetImageFromStrip(later, 1).isValid());
 }
 
+// A picture whose compressed rows are damaged (libpng stops at the chunk's checksum) once crashed
+// the process from the PNG reader's error handler; each way of reading it now gives no image, and
+// the reader still decodes a good picture afterwards.
+TEST_F(ImageManager, ADamagedPngGivesNoImageAndTheNextPictureStillLoads)
+{
+    const std::string damaged = WritePicture(mFolder, "damaged.png", juce::Colours::red, 40, 30);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(juce::File(damaged).loadFileAsData(bytes));
+    const auto* data = static_cast<const char*>(bytes.getData());
+    const std::string text(data, bytes.getSize());
+    const size_t rows = text.find("IDAT");
+    ASSERT_NE(rows, std::string::npos);
+    std::vector<unsigned char> broken(data, data + bytes.getSize());
+    broken[rows + 6] ^= 0x5A;   // inside the chunk's data: its checksum no longer matches
+    WriteBytes(damaged, broken);
+    std::string error;
+    const std::string strip = mFolder.Path("damaged.astr");
+    ASSERT_TRUE(WriteImageStrip(strip, {damaged}, error)) << error;
+
+    EXPECT_FALSE(mManager->LoadImage(damaged).isValid());
+    EXPECT_FALSE(mManager->GetImageFromStrip(strip, 1).isValid());
+    EXPECT_FALSE(juce::ImageFileFormat::loadFrom(juce::File(damaged)).isValid());   // as a bank's picture is read
+
+    const std::string good = WritePicture(mFolder, "good.png", juce::Colours::blue, 40, 30);
+    EXPECT_EQ(mManager->LoadImage(good).getPixelAt(20, 15), juce::Colours::blue);
+}
+
 TEST_F(ImageManager, NumberedFramesServeUntilAStripFileExists)
 {
     WritePicture(mFolder, "k/knob3.png", juce::Colours::yellow, 5, 5);
