@@ -1,5 +1,10 @@
-// The libFuzzer entry of one target; LUMO_FUZZ_BODY names its body (FuzzTargets.h).
+// The libFuzzer entry of one target; LUMO_FUZZ_BODY names its body (FuzzTargets.h, or
+// FuzzGuiTargets.h with LUMO_FUZZ_GUI).
+#ifdef LUMO_FUZZ_GUI
+#include "FuzzGuiTargets.h"
+#else
 #include "FuzzTargets.h"
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {

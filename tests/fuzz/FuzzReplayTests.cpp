@@ -1,7 +1,12 @@
 // Every seed and every regression input of the fuzz targets, run through their bodies in the
-// normal build: a crash the fuzzing found stays found.
+// normal build: a crash the fuzzing found stays found. Built once for the targets without the
+// toolkit and once, with LUMO_FUZZ_GUI, for those that need it.
 
+#ifdef LUMO_FUZZ_GUI
+#include "FuzzGuiTargets.h"
+#else
 #include "FuzzTargets.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -12,6 +17,14 @@
 
 namespace
 {
+#ifdef LUMO_FUZZ_GUI
+constexpr auto& kReplayed = Corvane::Fuzz::kGuiTargets;
+#define LUMO_FUZZ_REPLAY_SUITE FuzzReplayGui
+#else
+constexpr auto& kReplayed = Corvane::Fuzz::kTargets;
+#define LUMO_FUZZ_REPLAY_SUITE FuzzReplay
+#endif
+
 std::vector<std::filesystem::path> InputsOf(const std::string& inTarget)
 {
     std::vector<std::filesystem::path> inputs;
@@ -27,9 +40,9 @@ std::vector<std::filesystem::path> InputsOf(const std::string& inTarget)
 }
 } // namespace
 
-TEST(FuzzReplay, SeedsAndRegressionInputsOfEveryTarget)
+TEST(LUMO_FUZZ_REPLAY_SUITE, SeedsAndRegressionInputsOfEveryTarget)
 {
-    for (const Corvane::Fuzz::Target& target : Corvane::Fuzz::kTargets)
+    for (const Corvane::Fuzz::Target& target : kReplayed)
     {
         SCOPED_TRACE(target.mName);
         const std::vector<std::filesystem::path> inputs = InputsOf(target.mName);
