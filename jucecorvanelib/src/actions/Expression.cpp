@@ -198,8 +198,11 @@ Expression::Expression(const std::string& inName, DeclarativeUI::IParameterContr
         mTexts = ioShared.mStringConstants;
     else
         mNumbers = ioShared.mDoubleConstants;
-    for (const auto& [name, value] : mValues)
+    for (const auto& entry : mValues)
     {
+        // A named copy, not a structured binding: lambdas may not capture those before C++20.
+        const std::string& name = entry.first;
+        const auto& value = entry.second;
         if (mTextMode)
             mTexts[name] = value.mText;
         else
