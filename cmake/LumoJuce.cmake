@@ -51,11 +51,11 @@ foreach(m IN LISTS LUMO_JUCE_MODULE_LIST)
   list(APPEND _juce_defs JUCE_MODULE_AVAILABLE_${m}=1)
 endforeach()
 
-# The PNG reader's error handler (cmake/juce/PngReadErrors.cpp says why).
+# The PNG reader's error handler and read function (cmake/juce/PngReadErrors.cpp says why).
 if(LUMO_BUILD_GUI)
   list(APPEND _juce_sources "${CMAKE_CURRENT_LIST_DIR}/juce/PngReadErrors.cpp")
   set_property(SOURCE "${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp" APPEND PROPERTY
-    COMPILE_DEFINITIONS png_set_error_fn=lumo_png_set_error_fn)
+    COMPILE_DEFINITIONS png_set_error_fn=lumo_png_set_error_fn png_set_read_fn=lumo_png_set_read_fn)
 endif()
 add_library(${_juce_target} STATIC ${_juce_sources})
 target_include_directories(${_juce_target} SYSTEM PUBLIC "${LUMO_JUCE_MODULES_DIR}")
@@ -69,9 +69,8 @@ if(LUMO_SANITIZE STREQUAL "")
 endif()
 # JUCE's GIF decoder, which makes the X11 dragging-hand cursor from its built-in image, reads its
 # code table two entries before its start: the undefined-behaviour check would end any program that
-# shows that cursor (and every GIF the GUI fuzz build's picture target reads). JUCE is called, not
-# ours to mend; only that module's bounds check is left out.
-if(LUMO_SANITIZE MATCHES "^(address|fuzz)$" AND LUMO_BUILD_GUI)
+# shows that cursor. JUCE is called, not ours to mend; only that module's bounds check is left out.
+if(LUMO_SANITIZE STREQUAL "address" AND LUMO_BUILD_GUI)
   set_source_files_properties("${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
     PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
 endif()

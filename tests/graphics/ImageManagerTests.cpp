@@ -141,6 +141,28 @@ TEST_F(ImageManager, ADamagedPngGivesNoImageAndTheNextPictureStillLoads)
     EXPECT_EQ(mManager->LoadImage(good).getPixelAt(20, 15), juce::Colours::blue);
 }
 
+// A chunk whose length runs past the end of the file (here 1.3 GB in a 40-byte file) ends the
+// reading at the end: libpng once went on asking for the missing bytes in small pieces (some
+// million reads, seconds of a frozen editor).
+TEST_F(ImageManager, APngChunkLongerThanItsFileEndsTheReadingAtTheEnd)
+{
+    struct CountingStream : juce::MemoryInputStream
+    {
+        using juce::MemoryInputStream::MemoryInputStream;
+        int read(void* outData, int inCount) override
+        {
+            ++mReads;
+            return juce::MemoryInputStream::read(outData, inCount);
+        }
+        int mReads = 0;
+    };
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0x51, 0x51, 0x51, 0x51, 'Q', 'Q', 'Q', 'Q'};
+    bytes.resize(40, 'Q');
+    CountingStream stream(bytes.data(), bytes.size(), false);
+    EXPECT_FALSE(juce::PNGImageFormat().decodeImage(stream).isValid());
+    EXPECT_LT(stream.mReads, 10);
+}
+
 TEST_F(ImageManager, NumberedFramesServeUntilAStripFileExists)
 {
     WritePicture(mFolder, "k/knob3.png", juce::Colours::yellow, 5, 5);
