@@ -51,11 +51,14 @@ foreach(m IN LISTS LUMO_JUCE_MODULE_LIST)
   list(APPEND _juce_defs JUCE_MODULE_AVAILABLE_${m}=1)
 endforeach()
 
-# The PNG reader's error handler and read function (cmake/juce/PngReadErrors.cpp says why).
+# The PNG and JPEG readers' error handling (cmake/juce/ImageReadErrors.cpp says why).
 if(LUMO_BUILD_GUI)
-  list(APPEND _juce_sources "${CMAKE_CURRENT_LIST_DIR}/juce/PngReadErrors.cpp")
+  list(APPEND _juce_sources "${CMAKE_CURRENT_LIST_DIR}/juce/ImageReadErrors.cpp")
+  set(_guarded_image_calls png_set_error_fn png_set_read_fn jpeg_read_header jpeg_calc_output_dimensions
+    jpeg_start_decompress jpeg_read_scanlines jpeg_finish_decompress)
+  list(TRANSFORM _guarded_image_calls REPLACE "^(.+)$" "\\1=lumo_\\1" OUTPUT_VARIABLE _guarded_image_renames)
   set_property(SOURCE "${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp" APPEND PROPERTY
-    COMPILE_DEFINITIONS png_set_error_fn=lumo_png_set_error_fn png_set_read_fn=lumo_png_set_read_fn)
+    COMPILE_DEFINITIONS ${_guarded_image_renames})
 endif()
 add_library(${_juce_target} STATIC ${_juce_sources})
 target_include_directories(${_juce_target} SYSTEM PUBLIC "${LUMO_JUCE_MODULES_DIR}")

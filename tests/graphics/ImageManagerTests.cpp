@@ -116,7 +116,8 @@ TEST_F(ImageManager, BrokenStripFilesGiveNoImage)
 
 // A picture whose compressed rows are damaged (libpng stops at the chunk's checksum) once crashed
 // the process from the PNG reader's error handler; each way of reading it now gives no image, and
-// the reader still decodes a good picture afterwards.
+// the reader still decodes a good picture afterwards. (A damaged JPEG that crashed libjpeg the same
+// way is among the picture fuzz target's regression inputs.)
 TEST_F(ImageManager, ADamagedPngGivesNoImageAndTheNextPictureStillLoads)
 {
     const std::string damaged = WritePicture(mFolder, "damaged.png", juce::Colours::red, 40, 30);
