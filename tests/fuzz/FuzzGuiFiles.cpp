@@ -30,8 +30,7 @@ void StartToolkit()
 {
     static const bool started = [] {
         setenv("DISPLAY", ":offscreen", 1);
-        static juce::ScopedJuceInitialiser_GUI* const toolkit = new juce::ScopedJuceInitialiser_GUI();
-        (void)toolkit;
+        juce::initialiseJuce_GUI();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         // Included files are found by name in the resources: the scratch folder is searched first.
         Resources::GetInstance()->AddNewResourcesPath(ScratchFolder());
