@@ -15,7 +15,10 @@
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
+#include "jucecorvanelib/src/graphics/DrawableImage.h"
+
 #include <boost/filesystem.hpp>
+#include <boost/filesystem/fstream.hpp>
 
 namespace fs = boost::filesystem;
 
@@ -86,11 +89,15 @@ protected:
         manager.SetPresetBrowserController(std::move(store));
         mPresetManager = &manager;
     }
-    void Click(const juce::Component& inComponent, juce::Point<int> inLocal)
+    void MoveTo(const juce::Component& inComponent, juce::Point<int> inLocal)
     {
         const juce::Point<int> target = inComponent.getScreenPosition() + inLocal;
         ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(target.x), std::to_string(target.y)}));
         ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getMousePosition() == target; }, 20s));
+    }
+    void Click(const juce::Component& inComponent, juce::Point<int> inLocal)
+    {
+        MoveTo(inComponent, inLocal);
         ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
     }
     juce::Image Screen() { return Corvane::Test::CaptureScreen(mView->getScreenBounds()); }
@@ -225,6 +232,141 @@ TEST_F(StoreDisplayTest, TileControlsAreClonedOnceFromTheTemplatesThatHaveTheirT
     shown->GetAllPacksList().RefreshViews();
     tiles->UpdateLayout();
     EXPECT_EQ(glass.GetNamedChildren().size(), 2u);
+}
+
+// Tiles of 40 by 144 pixels (3 of padding in a panel 150 wide), their drawables as in one tile.
+const char* const kTileDrawablesDocument = R"(<rootnode><components x="0" y="0" w="200" h="140">
+  <soundstore title="Store" x="0" y="0" w="200" h="140" bg-color="FF16191F">
+    <purchasablepacksfilter title="Sound Banks List" x="6" y="6" w="150" h="100" bg-color="FF262B35" text-color="FFC3C9D4"
+      text-fontsize="12" item-h="40" padding="3" item-bg-color="FF323845" item-active-color="FF2E6AB0"
+      text-color-active="FFFFFFFF" notification-color="FFD8463A" preset-count-color-as-baseline="1">
+      <graphics>
+        <drawable-image title="Sound Bank Icon" x="4" y="4" w="32" h="32"/>
+        <drawable title="Sound Bank Name" x="40" y="3" w="86" h="14" text-fontsize="12" text-justify="l"/>
+        <drawable title="Sound Bank Baseline" x="40" y="16" w="86" h="11" text-fontsize="9" text-justify="l"
+          text-color="FF8F98A8"/>
+        <drawable title="Sound Bank Count" x="40" y="27" w="55" h="11" text-fontsize="9" text-justify="l"/>
+        <drawable title="Sound Bank New Icon" x="130" y="2" w="12" h="12" text="&#x25CF;" text-fontsize="10"
+          text-justify="c"/>
+        <drawable title="Sound Bank Play" x="128" y="22" w="14" h="15" text="&#x25B6;" text-fontsize="10" text-justify="c"
+          border="1" border-thickness="1"/>
+      </graphics>
+      <button title="Sound Banks List Action Template" x="95" y="27" w="32" h="11" text="Owned" text-color="FFAEB6C4"
+        text-fontsize="8" text-justify="l" disable-color="00000000"/>
+    </purchasablepacksfilter>
+  </soundstore></components></rootnode>)";
+
+void WriteIcon(const fs::path& inPath, juce::Colour inColour)
+{
+    juce::Image icon(juce::Image::ARGB, 8, 8, true);
+    icon.clear(icon.getBounds(), inColour);
+    juce::MemoryOutputStream bytes;
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(icon, bytes));
+    ASSERT_TRUE(juce::File(inPath.string()).replaceWithData(bytes.getData(), bytes.getDataSize()));
+}
+
+TEST_F(StoreDisplayTest, TilesShowTheirPackThroughTheirDrawablesAndLightPlayUnderThePointer)
+{
+    Corvane::Test::UseBuiltContent();
+    const fs::path icons = fs::path(PresetsFolder()).parent_path() / "icons";
+    fs::create_directories(icons);
+    WriteIcon(icons / "12.png", juce::Colour(0xFFE0A030u));
+    WriteIcon(icons / "default.png", juce::Colour(0xFF4A90C0u));
+    nlohmann::json glass = PackRecord(12, "Glass Keys", WritePackArchive("Glass Keys", 12, {"Crystal"}));
+    nlohmann::json night = PackRecord(11, "Night Drive", WritePackArchive("Night Drive", 11, {"Dusk Pad"}));
+    glass["icons_folder"] = night["icons_folder"] = icons.string();
+    glass["preset_count"] = 14;
+    SyncCatalogue({night, glass});
+    Sql("UPDATE Purchasable_Packs SET is_new = 0 WHERE product_id = 11");
+    ASSERT_TRUE(Build(kTileDrawablesDocument)) << Error();
+    auto* tiles = dynamic_cast<PurchasablePacksFilter*>(Find("Sound Banks List"));
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_TRUE(tiles->GetDrawables().empty()) << "the drawables are the tiles', not the panel's";
+    EXPECT_EQ(tiles->mNotificationColour, juce::Colour(0xFFD8463Au));
+    EXPECT_TRUE(tiles->mPresetCountColourAsBaseline);
+    ShowOnScreen();
+    shown->SetStoreOpen(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return tiles->GetItemComponent(1) != nullptr; }));
+
+    const auto drawable = [&](size_t inTile, const char* inName) {
+        return dynamic_cast<ADrawable*>(tiles->GetItemComponent(inTile)->FindDrawable(inName));
+    };
+    const juce::Colour name(0xFFC3C9D4u), baseline(0xFF8F98A8u), none(0x00000000u);
+    const struct
+    {
+        size_t tile;
+        const char* pack;
+        const char* count;
+        const char* icon;
+        juce::Colour badge;
+    } cases[] = {{0, "Glass Keys", "14 presets", "12.png", juce::Colour(0xFFD8463Au)},
+                 {1, "Night Drive", "2 presets", "default.png", none}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pack);
+        ASSERT_NE(drawable(c.tile, "Sound Bank Name"), nullptr);
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Name")->GetText(), c.pack);
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Name")->mText.GetColour(), name);
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Baseline")->GetText(), std::string("Baseline of ") + c.pack);
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Baseline")->mText.GetColour(), baseline);
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Count")->GetText(), c.count);
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Count")->mText.GetColour(), baseline) << "preset-count-color-as-baseline";
+        EXPECT_EQ(drawable(c.tile, "Sound Bank New Icon")->mText.GetColour(), c.badge);
+        auto* icon = dynamic_cast<DrawableImage*>(tiles->GetItemComponent(c.tile)->FindDrawable("Sound Bank Icon"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->GetImageName(), (icons / c.icon).string());
+        EXPECT_EQ(drawable(c.tile, "Sound Bank Name")->GetArea().toNearestInt(), juce::Rectangle<int>(40, 3, 86, 14)) << "placed in the tile";
+    }
+
+    // The pointer over a tile lights its play mark; over another, that one's instead; outside, none.
+    const juce::Colour lit(0xFFFFFFFFu), unlit(0x00FFFFFFu);
+    const auto play = [&](size_t inTile) { return drawable(inTile, "Sound Bank Play")->mText.GetColour(); };
+    MoveTo(*tiles, tiles->GetItemBounds(0).getCentre().withX(20));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return play(0) == lit; }));
+    EXPECT_EQ(drawable(0, "Sound Bank Play")->mBorder.GetColour(), lit);
+    EXPECT_NE(play(1), lit);
+    ExpectPicture("tiles-drawables");
+    MoveTo(*tiles, tiles->GetItemBounds(1).getCentre().withX(20));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return play(1) == lit; }));
+    EXPECT_EQ(play(0), unlit);
+    MoveTo(*Find("Store"), {190, 130});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return play(1) == unlit; }));
+
+    // The action label takes no click beside its letters: a click there chooses the tile's pack,
+    // which then writes its name in the chosen colour.
+    DeclarativeUI::SmartComponent* tile = tiles->GetItemComponent(1);
+    DeclarativeUI::SmartComponent* action = tile->FindChild(tile->GetTitle() + " action", false);
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->hitTest(action->getWidth() / 2, action->getHeight() / 2));
+    Click(*action, action->getLocalBounds().getCentre());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetCurrentPack().name == "Night Drive"; }, 20s));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return drawable(1, "Sound Bank Name")->mText.GetColour() == lit; }));
+    EXPECT_EQ(drawable(1, "Sound Bank Baseline")->mText.GetColour(), lit);
+    EXPECT_EQ(drawable(0, "Sound Bank Name")->mText.GetColour(), name);
+}
+
+TEST(PackTileIcons, TheIconIsTheProductsElseTheFoldersDefaultElseNone)
+{
+    TempFolder folder;
+    const fs::path both = folder.Path() / "both", fallback = folder.Path() / "fallback", empty = folder.Path() / "empty";
+    for (const fs::path& made : {both, fallback, empty})
+        fs::create_directories(made);
+    for (const fs::path& file : {both / "12.png", both / "default.png", fallback / "default.png"})
+        fs::ofstream(file) << "png";
+    const struct
+    {
+        fs::path folder;
+        std::string icon;
+    } cases[] = {{both, (both / "12.png").string()}, {fallback, (fallback / "default.png").string()}, {empty, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PurchasablePacksFilter::GetPackIconPath(c.folder.string(), 12), c.icon) << c.folder;
+    // Without a folder the names are relative ones.
+    const fs::path before = fs::current_path();
+    fs::current_path(fallback);
+    EXPECT_EQ(PurchasablePacksFilter::GetPackIconPath("", 12), "default.png");
+    fs::current_path(both);
+    EXPECT_EQ(PurchasablePacksFilter::GetPackIconPath("", 12), "12.png");
+    fs::current_path(before);
 }
 
 TEST(PackTileControls, BoundsGoOutwardsToWholePixelsAtTheDisplayScale)

@@ -264,6 +264,13 @@ public:
     ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
     // The extra drawables of the "graphics" element, painted after the text.
     const std::vector<std::unique_ptr<IDrawable>>& GetDrawables() const { return mDrawables; }
+    // The extra drawable of that name, null when none has it.
+    IDrawable* FindDrawable(const std::string& inName) const;
+    // Adds an extra drawable, painted after those there; it repaints this component and takes its
+    // drawing context (its bounds and area are the caller's).
+    void AddDrawable(std::unique_ptr<IDrawable> inDrawable);
+    // Takes the extra drawables away: they paint here no more.
+    std::vector<std::unique_ptr<IDrawable>> TakeDrawables();
     ComponentFXStack* GetComponentFX() const { return mComponentFX.get(); }
 
     // ---- frozen painting -----------------------------------------------------------------------

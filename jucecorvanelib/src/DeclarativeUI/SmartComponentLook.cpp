@@ -27,6 +27,35 @@ void SmartComponent::SetDrawableContext(CorvaneContext* inContext)
         drawable->SetContext(inContext);
 }
 
+IDrawable* SmartComponent::FindDrawable(const std::string& inName) const
+{
+    for (const auto& drawable : mDrawables)
+        if (drawable->GetName() == inName)
+            return drawable.get();
+    return nullptr;
+}
+
+void SmartComponent::AddDrawable(std::unique_ptr<IDrawable> inDrawable)
+{
+    inDrawable->SetRepaintHandler(this);
+    inDrawable->SetContext(mDrawableContext);
+    mDrawables.push_back(std::move(inDrawable));
+    repaint();
+}
+
+std::vector<std::unique_ptr<IDrawable>> SmartComponent::TakeDrawables()
+{
+    std::vector<std::unique_ptr<IDrawable>> taken = std::move(mDrawables);
+    mDrawables.clear();
+    for (const auto& drawable : taken)
+    {
+        drawable->SetRepaintHandler(nullptr);
+        drawable->SetContext(nullptr);
+    }
+    repaint();
+    return taken;
+}
+
 ADrawable* SmartComponent::GetCurrentDrawable()
 {
     if (IsDisabledHere())

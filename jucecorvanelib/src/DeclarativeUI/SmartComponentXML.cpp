@@ -584,9 +584,7 @@ void SmartComponent::InitGraphicsFromXML(const rapidxml::xml_node<char>& inGraph
                              "GetSmartComponentAttribute", __LINE__);
         drawable->SetBounds({0.0f, 0.0f, float(getWidth()), float(getHeight())});
         drawable->InitFromXML(child, style, ioShared, "", true);
-        drawable->SetRepaintHandler(this);
-        drawable->SetContext(mDrawableContext);
-        mDrawables.push_back(std::move(drawable));
+        AddDrawable(std::move(drawable));
     }
 }
 

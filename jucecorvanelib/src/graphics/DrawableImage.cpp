@@ -24,6 +24,14 @@ void DrawableImage::InitFromXML(const XmlNode* inNode, const XmlNode* inStyleNod
         mImageName = path;
 }
 
+void DrawableImage::SetImagePath(const std::string& inPath)
+{
+    if (inPath == mImageName)
+        return;
+    mImageName = inPath;
+    NotifyRepaint();
+}
+
 void DrawableImage::Draw(juce::Graphics& g)
 {
     mBackground.FillShape(g, ComputeShape(std::nullopt));

@@ -22,6 +22,8 @@ public:
                      const std::string& inPrefix, bool inReadArea) override;
 
     const std::string& GetImageName() const { return mImageName; }
+    // Paints the image file at that path from now on (empty: no image); repaints on a change.
+    void SetImagePath(const std::string& inPath);
 
 private:
     std::string mImageName;

@@ -3,23 +3,12 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
+#include "jucecorvanelib/src/SoundStore/ui/PurchasablePacksFilter.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
-#include <boost/filesystem.hpp>
-
 namespace Corvane::JuceCorvaneLib
 {
-
-std::string GetPackIconPath(const std::string& inIconsFolder, int32_t inProductId)
-{
-    const std::string prefix = inIconsFolder.empty() ? std::string() : inIconsFolder + "/";
-    boost::system::error_code error;
-    for (const std::string& candidate : {prefix + std::to_string(inProductId) + ".png", prefix + "default.png"})
-        if (boost::filesystem::exists(candidate, error))
-            return candidate;
-    return {};
-}
 
 PackInfoViewer* PackInfoViewer::Create(const std::string& inName, IPresetManager* inManager)
 {
@@ -87,7 +76,7 @@ void PackInfoViewer::SetPackInfo(const PackInfo& inPack)
         mBaseline->SetText(inPack.baseline);
     if (mIcon != nullptr && !inPack.iconsFolder.empty())
     {
-        const std::string path = GetPackIconPath(inPack.iconsFolder, inPack.productId);
+        const std::string path = PurchasablePacksFilter::GetPackIconPath(inPack.iconsFolder, inPack.productId);
         if (path != mIconPath)
         {
             mIconPath = path;

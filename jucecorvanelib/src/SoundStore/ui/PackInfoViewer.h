@@ -59,7 +59,4 @@ private:
     std::string mIconPath;
 };
 
-// The pack's icon: <icons folder>/<product id>.png, else <icons folder>/default.png, else empty.
-std::string GetPackIconPath(const std::string& inIconsFolder, int32_t inProductId);
-
 } // namespace Corvane::JuceCorvaneLib

@@ -1,10 +1,18 @@
 #include "jucecorvanelib/src/SoundStore/ui/PurchasablePacksFilter.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/DrawableImage.h"
+#include "jucecorvanelib/src/graphics/DrawableLine.h"
 #include "jucecorvanelib/src/widgets/StatusBar.h"
+
+#include <boost/filesystem.hpp>
 
 #include <cmath>
 #include <limits>
@@ -31,6 +39,23 @@ int ClampedEdge(double inValue)
         return std::numeric_limits<int>::max();
     return int(inValue);
 }
+
+// A copy of a tile drawable with its settings; null for a kind a tile cannot hold.
+std::unique_ptr<IDrawable> CopyDrawable(const IDrawable& inDrawable)
+{
+    if (const auto* image = dynamic_cast<const DrawableImage*>(&inDrawable))
+        return std::make_unique<DrawableImage>(*image);
+    if (const auto* line = dynamic_cast<const DrawableLine*>(&inDrawable))
+        return std::make_unique<DrawableLine>(*line);
+    if (const auto* drawable = dynamic_cast<const ADrawable*>(&inDrawable))
+        return std::make_unique<ADrawable>(*drawable);
+    return nullptr;
+}
+
+ADrawable* FindTileDrawable(const SmartComponent& inTile, const std::string& inName)
+{
+    return dynamic_cast<ADrawable*>(inTile.FindDrawable(inName));
+}
 } // namespace
 
 PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& inName, bool inIsToggle, size_t inTileIndex,
@@ -48,6 +73,11 @@ PurchasablePacksFilter* PurchasablePacksFilter::Create(const rapidxml::xml_node<
         throw CException("Can't use PurchasablePacksFilter if there's no SoundStoreController !", __FILE__, __LINE__);
     auto panel = std::make_unique<PurchasablePacksFilter>(inName, *controller);
     ReadAttributes(*panel, inNode, ioShared);
+    const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    panel->mNotificationColour = AColour::GetOptionalColourAttribute("notification-color", inNode, style, ioShared)
+                                     .value_or(juce::Colour(0x00000000u));
+    panel->mPresetCountColourAsBaseline = XMLUtils::GetBoolAttribute("preset-count-color-as-baseline", inNode, style,
+                                                                     false, ioShared.mDoubleConstants);
     return panel.release();
 }
 
@@ -70,6 +100,16 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& inName, SoundS
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
     SmartFilledComponent::UpdateAfterChildrenLoading();
+    // The drawables of the XML are those of one tile: they move from the panel into every tile.
+    for (auto& drawable : TakeDrawables())
+    {
+        const juce::Rectangle<float> area = drawable->GetArea();
+        mTileDrawables.emplace_back(std::move(drawable), area);
+    }
+    for (const auto& [drawable, area] : mTileDrawables)
+        if (drawable->GetName() == "Sound Bank Baseline")
+            if (const auto* baseline = dynamic_cast<const ADrawable*>(drawable.get()))
+                mBaselineColour = baseline->mText.GetColour();
     const auto find = [this](const char* inSuffix) {
         SmartComponent* found = FindChild(GetTitle() + inSuffix, true);
         if (found != nullptr)
@@ -95,6 +135,38 @@ juce::Rectangle<int> PurchasablePacksFilter::ScaledControlBounds(juce::Rectangle
     return {left, top, right - left, bottom - top};
 }
 
+std::string PurchasablePacksFilter::GetPackIconPath(const std::string& inIconsFolder, int32_t inProductId)
+{
+    const std::string prefix = inIconsFolder.empty() ? std::string() : inIconsFolder + "/";
+    boost::system::error_code error;
+    for (const std::string& candidate : {prefix + std::to_string(inProductId) + ".png", prefix + "default.png"})
+        if (boost::filesystem::exists(candidate, error))
+            return candidate;
+    return {};
+}
+
+bool PurchasablePacksFilter::ShowsItemText(const std::string&) const
+{
+    for (const auto& drawable : mTileDrawables)
+        if (drawable.first->GetName() == "Sound Bank Name")
+            return false;
+    return true;
+}
+
+void PurchasablePacksFilter::AddTileDrawables(SmartComponent& inTile) const
+{
+    if (!inTile.GetDrawables().empty())
+        return;
+    const juce::Rectangle<float> bounds(0.0f, 0.0f, float(inTile.getWidth()), float(inTile.getHeight()));
+    for (const auto& [model, area] : mTileDrawables)
+        if (std::unique_ptr<IDrawable> drawable = CopyDrawable(*model))
+        {
+            drawable->SetBounds(bounds);
+            drawable->SetArea(area);
+            inTile.AddDrawable(std::move(drawable));
+        }
+}
+
 SmartComponent* PurchasablePacksFilter::FindControl(const SmartComponent& inTile, const char* inSuffix)
 {
     return inTile.FindChild(inTile.GetTitle() + inSuffix, false);
@@ -105,6 +177,7 @@ void PurchasablePacksFilter::LayoutItem(size_t inShownIndex)
     SmartComponent* tile = GetItemComponent(inShownIndex);
     if (tile == nullptr)
         return;
+    AddTileDrawables(*tile);
     const struct
     {
         SmartComponent* model;
@@ -141,6 +214,9 @@ void PurchasablePacksFilter::LayoutItem(size_t inShownIndex)
         // Its own: the tile it goes into shows no text of its own.
         control->GetDrawable().SetTextDisplay(c.model->GetDrawable().GetTextDisplay());
         control->SetDisableColour(c.model->GetDisableColour());
+        // A tile's buttons take clicks only where they are drawn, whatever their template says.
+        if (auto* indexed = dynamic_cast<IndexedButton*>(control.get()))
+            indexed->SetAlphaHitTest(true);
         control->setBounds(ScaledControlBounds(c.model->getBounds().toFloat(), GetScale()));
         control->SetResizeMode(SmartComponent::None);
         SmartComponent* raw = control.get();
@@ -165,12 +241,29 @@ void PurchasablePacksFilter::LayoutItem(size_t inShownIndex)
     UpdateItem(inShownIndex);
 }
 
-void PurchasablePacksFilter::FillItem(SmartComponent& inTile, const std::string& inName, bool)
+void PurchasablePacksFilter::FillItem(SmartComponent& inTile, const std::string& inName, bool inSelected)
 {
-    // The panel draws the pack's name; the tile holds its controls.
+    // The tile's drawables show the pack (the panel its name when there is none of them).
     inTile.GetDrawable().SetTextDisplay(false);
+    const juce::Colour nameColour = inSelected ? mTextActiveColour : GetDrawable().mText.GetColour();
+    const juce::Colour baselineColour = inSelected ? mTextActiveColour : mBaselineColour;
     const PackShortInfo info = mController.GetPresetPackShortInfo(inName);
     mProductIds[info.name] = info.productId;
+    const auto fill = [&inTile](const char* inDrawable, const std::string& inText, juce::Colour inColour) {
+        if (ADrawable* drawable = FindTileDrawable(inTile, inDrawable))
+        {
+            drawable->SetText(inText);
+            drawable->SetTextColour(inColour);
+        }
+    };
+    fill("Sound Bank Name", info.name, nameColour);
+    fill("Sound Bank Count", std::to_string(info.presetCount) + " presets",
+         mPresetCountColourAsBaseline ? baselineColour : nameColour);
+    fill("Sound Bank Baseline", info.baseline, baselineColour);
+    if (auto* icon = dynamic_cast<DrawableImage*>(inTile.FindDrawable("Sound Bank Icon")))
+        icon->SetImagePath(GetPackIconPath(info.iconsFolder, info.productId));
+    if (ADrawable* badge = FindTileDrawable(inTile, "Sound Bank New Icon"))
+        badge->SetTextColour(info.isNew ? mNotificationColour : juce::Colour(0x00000000u));
     UpdateTileDownloadState(inTile);
     ApplyTileState(inTile, ShownState(inName));
 }
@@ -274,6 +367,49 @@ void PurchasablePacksFilter::RefreshPackDownloadState(const std::string& inPackN
 {
     if (SmartComponent* tile = FindItemComponent(inPackName))
         UpdateTileDownloadState(*tile);
+}
+
+void PurchasablePacksFilter::SetPlayLit(SmartComponent* inComponent, bool inLit)
+{
+    ADrawable* play = inComponent != nullptr ? FindTileDrawable(*inComponent, "Sound Bank Play") : nullptr;
+    if (play == nullptr)
+        return;
+    const juce::Colour colour(inLit ? 0xFFFFFFFFu : 0x00FFFFFFu);
+    play->SetTextColour(colour);
+    play->mBorder.SetColour(colour);
+}
+
+void PurchasablePacksFilter::onSmartComponentMouseEnter(SmartComponent* inComponent, const juce::MouseEvent&)
+{
+    SetPlayLit(inComponent, true);
+}
+
+void PurchasablePacksFilter::onSmartComponentMouseExit(SmartComponent* inComponent, const juce::MouseEvent&)
+{
+    SetPlayLit(inComponent, false);
+}
+
+// The tiles leave the pointer to the panel: the panel tells which tile it entered and left.
+void PurchasablePacksFilter::mouseMove(const juce::MouseEvent& inEvent)
+{
+    SmartFilledComponent::mouseMove(inEvent);
+    const int shown = ItemAt(inEvent.getPosition());
+    SmartComponent* tile = shown >= 0 ? GetItemComponent(size_t(shown)) : nullptr;
+    if (tile == mHoveredTile)
+        return;
+    if (mHoveredTile != nullptr)
+        onSmartComponentMouseExit(mHoveredTile, inEvent);
+    mHoveredTile = tile;
+    if (tile != nullptr)
+        onSmartComponentMouseEnter(tile, inEvent);
+}
+
+void PurchasablePacksFilter::mouseExit(const juce::MouseEvent& inEvent)
+{
+    SmartFilledComponent::mouseExit(inEvent);
+    if (mHoveredTile != nullptr)
+        onSmartComponentMouseExit(mHoveredTile, inEvent);
+    mHoveredTile = nullptr;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -11,9 +11,17 @@
 //   " Downloaded Template"  (any)      -> "<tile> downloaded": shown once the pack is installed;
 //   " Status Bar Template"  (a circular status bar) -> "<tile> progress": shown while the pack
 //                           downloads.
-// A template missing or of another type gives no such control. The store controller pushes
-// states, download states and progress by pack name. Slot "FilterBanks" (text) narrows the tiles
-// to the packs whose name holds the text.
+// A template missing or of another type gives no such control. The buttons take clicks only
+// where they are drawn (a click beside a label is the tile's, which chooses the pack).
+// The drawables of the widget's "graphics" element, placed as in one tile, go into every tile:
+//   "Sound Bank Name", "Sound Bank Count" ("<n> presets"), "Sound Bank Baseline" (texts; a
+//   chosen tile's in the panel's chosen text colour), "Sound Bank Icon" (a "drawable-image": the
+//   pack's icon), "Sound Bank New Icon" (in "notification-color" while the pack is new),
+//   "Sound Bank Play" (white while the pointer is over the tile).
+// With a "Sound Bank Name" drawable the panel writes no name of its own; the count takes the
+// baseline's colour when "preset-count-color-as-baseline" is on.
+// The store controller pushes states, download states and progress by pack name. Slot
+// "FilterBanks" (text) narrows the tiles to the packs whose name holds the text.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
@@ -21,6 +29,8 @@
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -65,8 +75,21 @@ public:
     // A control's bounds in its tile from its template's bounds at a display scale: edges
     // outwards to whole pixels.
     static juce::Rectangle<int> ScaledControlBounds(juce::Rectangle<float> inTemplate, float inScale);
+    // The pack's icon: "<folder>/<product id>.png", else "<folder>/default.png", whichever
+    // exists (without a folder the bare names); empty when neither does.
+    static std::string GetPackIconPath(const std::string& inIconsFolder, int32_t inProductId);
+
+    void mouseMove(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    // A tile the pointer entered or left: its "Sound Bank Play" lights up or goes out.
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+
+    juce::Colour mNotificationColour{0x00000000u};
+    bool mPresetCountColourAsBaseline = false;
 
 protected:
+    bool ShowsItemText(const std::string& inName) const override;
     void LayoutItem(size_t inShownIndex) override;
     void FillItem(DeclarativeUI::SmartComponent& inTile, const std::string& inName, bool inSelected) override;
 
@@ -77,12 +100,19 @@ private:
     void UpdateTileDownloadState(DeclarativeUI::SmartComponent& inTile);
     // The tile's control of that suffix (" action", " download", ...), null when it has none.
     static DeclarativeUI::SmartComponent* FindControl(const DeclarativeUI::SmartComponent& inTile, const char* inSuffix);
+    // Gives a tile its copies of the tile drawables, once.
+    void AddTileDrawables(DeclarativeUI::SmartComponent& inTile) const;
+    void SetPlayLit(DeclarativeUI::SmartComponent* inComponent, bool inLit);
 
     SoundStoreController& mController;
     Button* mActionTemplate = nullptr;
     Button* mDownloadTemplate = nullptr;
     DeclarativeUI::SmartComponent* mDownloadedTemplate = nullptr;
     CircularStatusBar* mStatusBarTemplate = nullptr;
+    // The tile drawables as the XML placed them in one tile, with that place.
+    std::vector<std::pair<std::unique_ptr<IDrawable>, juce::Rectangle<float>>> mTileDrawables;
+    juce::Colour mBaselineColour{0x00FFFFFFu};
+    DeclarativeUI::SmartComponent* mHoveredTile = nullptr;
     std::map<std::string, int32_t> mProductIds;
     // The value each progress bar shows (it reads it while it runs).
     std::map<const DeclarativeUI::SmartComponent*, double> mProgress;
