@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
@@ -343,6 +344,32 @@ TEST_F(StoreDisplayTest, TilesShowTheirPackThroughTheirDrawablesAndLightPlayUnde
     ASSERT_TRUE(UiSession::RunUntil([&] { return drawable(1, "Sound Bank Name")->mText.GetColour() == lit; }));
     EXPECT_EQ(drawable(1, "Sound Bank Baseline")->mText.GetColour(), lit);
     EXPECT_EQ(drawable(0, "Sound Bank Name")->mText.GetColour(), name);
+}
+
+TEST_F(StoreDisplayTest, FilterBanksKeepsThePacksWhoseNameHoldsTheTextNewestFirst)
+{
+    Corvane::Test::UseBuiltContent();
+    SyncCatalogue({PackRecord(11, "Night Drive", WritePackArchive("Night Drive", 11, {"Dusk Pad"})),
+                   PackRecord(12, "Rock's Edge", WritePackArchive("Rock's Edge", 12, {"Riff"})),
+                   PackRecord(13, "Drive Time", WritePackArchive("Drive Time", 13, {"Cruise"}))});
+    ASSERT_TRUE(Build(kTileDrawablesDocument)) << Error();
+    auto* tiles = dynamic_cast<PurchasablePacksFilter*>(Find("Sound Banks List"));
+    ASSERT_NE(tiles, nullptr);
+    shown->SetStoreOpen(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return tiles->GetShownItems().size() == 3; }));
+    const struct
+    {
+        const char* text;
+        std::vector<std::string> shown;
+    } cases[] = {{"Drive", {"Drive Time", "Night Drive"}},
+                 {"'", {"Rock's Edge"}},
+                 {"k's E", {"Rock's Edge"}},
+                 {"", {"Drive Time", "Rock's Edge", "Night Drive"}}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(Corvane::Test::CallSlot<void(const std::string&)>(*tiles, "FilterBanks", std::string(c.text)));
+        EXPECT_EQ(tiles->GetShownItems(), c.shown) << c.text;
+    }
 }
 
 TEST(PackTileIcons, TheIconIsTheProductsElseTheFoldersDefaultElseNone)
