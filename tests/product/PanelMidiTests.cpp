@@ -226,3 +226,69 @@ TEST_F(PanelMidi, ALearnedKnobIsARowWhoseRangeAndDeletionTheControllerFollowsAnd
     EXPECT_NEAR(fresh.mPlugin->GetController()->getParamNormalized(Id("Osc1_DCWBase")), 64.0 / 127.0, 1e-4);
     root.removeFromDesktop();
 }
+
+// A configuration edited and not saved: choosing another asks first, with "Save As", "Discard"
+// and "Cancel" on the panel's message popup; only "Discard" performs the choice.
+TEST_F(PanelMidi, ChoosingAnotherConfigurationOverUnsavedChangesAsksSaveAsDiscardOrCancel)
+{
+    OpenMidiPage(mRoot);
+    MidiAssignmentResultList& list = List(mRoot);
+    auto& configs = mProduct.mController->GetMidiConfigs();
+    const std::string generic = configs.GetCurrentMidiConfigName();
+    const std::vector<std::string> genericRows = Rows(list);
+    ChooseConfigMenuEntry(mRoot, "Empty");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).empty(); }, 20s));
+    Learn("Line 1 DCW", "Osc1_DCWBase", kFirstController);
+    Click("MIDI Learn Switch");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1; }, 20s));
+    ASSERT_TRUE(configs.GetCurrentMidiConfig(false).modified);
+    const std::string edited = configs.GetCurrentMidiConfigName();
+
+    // The menu marks the controller's default configuration.
+    auto* toolbar = dynamic_cast<CorvaneToolbarMidiConfig*>(Find("MIDI Config Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    const std::string entry =
+        ProductTest::MenuEntryIndex(toolbar->BuildMenu(), generic) >= 0 ? generic : generic + " (default)";
+    const auto ask = [&] {
+        ChooseConfigMenuEntry(mRoot, entry);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MessagePopup")->isShowing(); }, 20s));
+    };
+    ask();
+    if (HasFatalFailure())
+        return;
+    const auto text = [&](const char* inTitle) {
+        return dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent&>(*Find(inTitle)).GetText();
+    };
+    std::vector<std::string> answers;
+    for (const char* button : {"MessagePopup Buttons 1", "MessagePopup Buttons 2", "MessagePopup Buttons 3"})
+        answers.push_back(Find(button)->isVisible() ? text(button) : "(hidden)");
+    EXPECT_EQ(answers, (std::vector<std::string>{"Save As", "Discard", "Cancel"}));
+    EXPECT_NE(text("MessagePopup Message").find("Unsaved changes on the current MIDI config will be lost."),
+              std::string::npos);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("MessagePopup")->getScreenBounds()), "product",
+                                              "panel-midi-unsaved-warning", {16, 0.01}));
+
+    // Cancel: nothing changes.
+    Click("MessagePopup Buttons 3");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("MessagePopup")->isShowing(); }, 20s));
+    UiSession::RunFor(100ms);
+    EXPECT_EQ(configs.GetCurrentMidiConfigName(), edited);
+    EXPECT_EQ(Rows(list).size(), 1u);
+
+    // Save As: the save popup with the configuration's name; the choice is not made.
+    ask();
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MidiSavePopup")->isShowing(); }, 20s));
+    EXPECT_FALSE(Find("MessagePopup")->isShowing());
+    EXPECT_EQ(dynamic_cast<Corvane::JuceCorvaneLib::TextBox&>(*Find("Save MidiConfig Name Editor")).GetEntryText(), edited);
+    Click("MidiConfig Save Buttons Cancel");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("MidiSavePopup")->isShowing(); }, 20s));
+    EXPECT_EQ(configs.GetCurrentMidiConfigName(), edited);
+
+    // Discard: the chosen configuration with its rows.
+    ask();
+    Click("MessagePopup Buttons 2");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return configs.GetCurrentMidiConfigName() == generic; }, 20s));
+    EXPECT_FALSE(Find("MessagePopup")->isShowing());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list) == genericRows; }, 20s)) << Rows(list).size();
+}
