@@ -17,6 +17,7 @@
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 
 #include <gtest/gtest.h>
@@ -373,4 +374,52 @@ TEST_F(SliderBinding, TheKnobFollowsTheManagersEditsAndRefusesRecordsOutOfRange)
     // Taken away by the manager: the knob shows no controller.
     ASSERT_TRUE(configs.SetMIDICCAssigned(int32_t(*volume), -1, -1, false));
     EXPECT_EQ(state.GetController(), -1);
+}
+
+// The macros' assign mode as the mapping manager publishes it reaches the knobs: the mode, the
+// destinations of the edited macro, and the destination being edited.
+TEST_F(SliderBinding, InMacroAssignModeAKnobShowsWhetherTheEditedMacroDrivesItOrIsEdited)
+{
+    ProductInProcess product(kRate, kBlock);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    auto* mapping = dynamic_cast<Corvane::VodizivUdo::ParamMappingMgr*>(controller.GetParamMappingMgr());
+    ASSERT_NE(mapping, nullptr);
+    const auto volume = controller.GetParamIdFromName("MasterVolume");
+    const auto cutoff = controller.GetParamIdFromName("FX1_MultiModeFilter_MultiModeFilter_Freq");
+    ASSERT_TRUE(volume && cutoff);
+    EditorBinding binding(product);
+    ElementXml xml, otherXml;
+    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, xml,
+                     {200, 200, 80, 80});
+    auto other = Show(R"(<softknob x="0" y="0" w="80" h="80" param="FX1_MultiModeFilter_MultiModeFilter_Freq"/>)",
+                      binding.mShared, otherXml, {300, 200, 80, 80});
+    const DeclarativeUI::MidiAssignable& state = knob->GetMidiAssignable(int32_t(*volume));
+    ASSERT_TRUE(state.IsMapAssignable());
+    ASSERT_TRUE(other->GetMidiAssignable(int32_t(*cutoff)).IsMapAssignable());
+    const auto& colours = DeclarativeUI::MidiAssignable::GetOverlayColours();
+    const juce::Colour marked = colours.mAssigned.withAlpha(juce::uint8(0x80));
+    const juce::Colour open = colours.mHover.withAlpha(juce::uint8(0x80));
+
+    mapping->SetAssignMode(true);
+    EXPECT_TRUE(state.IsMapAssignModeOn());
+    EXPECT_EQ(knob->GetMidiOverlayColour(), open);
+    // A press in assign mode gives the edited macro its destination and ends the mode.
+    ASSERT_TRUE(mapping->AssignParamToMacro(*volume));
+    EXPECT_FALSE(state.IsMapAssignModeOn());
+    EXPECT_EQ(knob->GetMidiOverlayColour().getAlpha(), 0);
+    mapping->SetAssignMode(true);
+    EXPECT_EQ(knob->GetMidiOverlayColour(), marked) << "a destination of the edited macro";
+    EXPECT_EQ(other->GetMidiOverlayColour(), open);
+    mapping->SetCurrentAssignTarget(int32_t(*cutoff));
+    EXPECT_EQ(other->GetMidiOverlayColour(), marked) << "the destination being edited";
+    mapping->SetCurrentAssignTarget(-1);
+    EXPECT_EQ(other->GetMidiOverlayColour(), open);
+    mapping->SetAssignMode(false);
+    EXPECT_EQ(knob->GetMidiOverlayColour().getAlpha(), 0);
+    EXPECT_EQ(other->GetMidiOverlayColour().getAlpha(), 0);
+    // Back in the mode the marks are the edited macro's again.
+    mapping->SetAssignMode(true);
+    EXPECT_EQ(knob->GetMidiOverlayColour(), marked);
+    mapping->SetAssignMode(false);
 }
