@@ -123,6 +123,66 @@ protected:
         ProductTest::PointAt(component->getScreenBounds().getCentre());
         ASSERT_TRUE(XdoTool({"click", "1"}));
     }
+    // "Save Current Config As... " from the menu, the name typed in the save popup.
+    void SaveConfigAs(const std::string& inName)
+    {
+        ChooseConfigMenuEntry(mRoot, "Save Current Config As... ");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MidiSavePopup")->isShowing(); }, 20s));
+        // The name field takes the keys once it is being edited.
+        auto& nameEditor = dynamic_cast<Corvane::JuceCorvaneLib::TextBox&>(*Find("Save MidiConfig Name Editor"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return nameEditor.IsEditing(); }, 20s));
+        Click("Save MidiConfig Name Editor");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return nameEditor.GetEditor().hasKeyboardFocus(true); }, 20s));
+        ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+        ASSERT_TRUE(XdoTool({"type", inName}));
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        auto& configs = mProduct.mController->GetMidiConfigs();
+        ASSERT_TRUE(UiSession::RunUntil([&] { return configs.GetCurrentMidiConfigName() == inName; }, 20s))
+            << configs.GetCurrentMidiConfigName() << " [" << nameEditor.GetEntryText() << "]";
+    }
+    // The file chooser the toolbar opened (the toolkit's own: the system has no chooser of its
+    // own here): the path typed into its file name field, then Return.
+    static void AnswerFileChooser(const std::string& inPath)
+    {
+        juce::FileChooserDialogBox* dialog = nullptr;
+        ASSERT_TRUE(UiSession::RunUntil(
+            [&] {
+                for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && dialog == nullptr; ++i)
+                    dialog = dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i));
+                return dialog != nullptr && dialog->isShowing();
+            },
+            20s));
+        juce::TextEditor* field = nullptr;
+        std::function<void(juce::Component&)> look = [&](juce::Component& inComponent) {
+            for (juce::Component* child : inComponent.getChildren())
+            {
+                if (auto* editor = dynamic_cast<juce::TextEditor*>(child); editor != nullptr && editor->isShowing())
+                    field = editor;
+                look(*child);
+            }
+        };
+        look(*dialog);
+        ASSERT_NE(field, nullptr);
+        ProductTest::PointAt(field->getScreenBounds().getCentre());
+        ASSERT_TRUE(XdoTool({"click", "1"}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return field->hasKeyboardFocus(false); }, 20s));
+        ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+        ASSERT_TRUE(XdoTool({"type", inPath}));
+        // A path takes the chooser to its folder with the file chosen; Return again confirms it.
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        const juce::String name = juce::File(inPath).getFileName();
+        ASSERT_TRUE(UiSession::RunUntil([&] { return field->getText() == name; }, 20s)) << field->getText();
+        const juce::Component::SafePointer<juce::Component> shown(dialog);
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return shown == nullptr || !shown->isShowing(); }, 20s));
+    }
+    // Opens the toolbar's menu and clicks the entry that opens a window (the click is not repeated
+    // into it).
+    void ChooseConfigMenuEntryOpeningAWindow(const std::string& inEntry)
+    {
+        Click("Toolbar_MidiConfig_MidiMenu");
+        ProductTest::ChooseMenuItemByText(inEntry);
+    }
     // Opens the toolbar's menu and clicks the entry.
     void ChooseConfigMenuEntry(juce::Component& inRoot, const std::string& inEntry)
     {
@@ -175,19 +235,8 @@ TEST_F(PanelMidi, ALearnedKnobIsARowWhoseRangeAndDeletionTheControllerFollowsAnd
                                               "panel-midi-rows", {16, 0.01}));
 
     // Saved under a name of its own.
-    ChooseConfigMenuEntry(mRoot, "Save Current Config As... ");
-    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MidiSavePopup")->isShowing(); }, 20s));
-    // The name field takes the keys once it is being edited.
-    auto& nameEditor = dynamic_cast<Corvane::JuceCorvaneLib::TextBox&>(*Find("Save MidiConfig Name Editor"));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return nameEditor.IsEditing(); }, 20s));
-    Click("Save MidiConfig Name Editor");
-    ASSERT_TRUE(UiSession::RunUntil([&] { return nameEditor.GetEditor().hasKeyboardFocus(true); }, 20s));
-    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
-    ASSERT_TRUE(XdoTool({"type", "Live Set"}));
-    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    SaveConfigAs("Live Set");
     auto& configs = mProduct.mController->GetMidiConfigs();
-    ASSERT_TRUE(UiSession::RunUntil([&] { return configs.GetCurrentMidiConfigName() == "Live Set"; }, 20s))
-        << configs.GetCurrentMidiConfigName() << " [" << nameEditor.GetEntryText() << "]";
     EXPECT_TRUE(configs.HasMidiConfig({"Live Set", false}));
     EXPECT_FALSE(Find("MidiSavePopup")->isVisible());
 
@@ -291,4 +340,40 @@ TEST_F(PanelMidi, ChoosingAnotherConfigurationOverUnsavedChangesAsksSaveAsDiscar
     ASSERT_TRUE(UiSession::RunUntil([&] { return configs.GetCurrentMidiConfigName() == generic; }, 20s));
     EXPECT_FALSE(Find("MessagePopup")->isShowing());
     ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list) == genericRows; }, 20s)) << Rows(list).size();
+}
+
+// A configuration exported to a file, deleted, and imported from that file again: the same rows
+// under its name.
+TEST_F(PanelMidi, AnExportedConfigurationDeletedAndImportedAgainHasItsRows)
+{
+    OpenMidiPage(mRoot);
+    MidiAssignmentResultList& list = List(mRoot);
+    auto& configs = mProduct.mController->GetMidiConfigs();
+    ChooseConfigMenuEntry(mRoot, "Empty");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).empty(); }, 20s));
+    Learn("Line 1 DCW", "Osc1_DCWBase", kFirstController);
+    Click("MIDI Learn Switch");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1; }, 20s));
+    SaveConfigAs("Stage");
+    const std::vector<std::string> saved = Rows(list);
+
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "exports";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Stage.xml";
+    ChooseConfigMenuEntryOpeningAWindow("Export Current Config");
+    AnswerFileChooser(file.string());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::filesystem::is_regular_file(file); }, 20s));
+
+    ChooseConfigMenuEntry(mRoot, "Delete Current Config");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MessagePopup")->isShowing(); }, 20s));
+    Click("MessagePopup Buttons 1");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !configs.HasMidiConfig({"Stage", false}); }, 20s));
+    EXPECT_NE(configs.GetCurrentMidiConfigName(), "Stage");
+
+    ChooseConfigMenuEntryOpeningAWindow("Import Config");
+    AnswerFileChooser(file.string());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return configs.GetCurrentMidiConfigName() == "Stage"; }, 20s))
+        << configs.GetCurrentMidiConfigName();
+    EXPECT_TRUE(configs.HasMidiConfig({"Stage", false}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list) == saved; }, 20s)) << Rows(list).size();
 }
