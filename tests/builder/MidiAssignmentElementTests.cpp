@@ -13,10 +13,14 @@
 #include "jucecorvanelib/src/Midi/ui/MidiAssignmentResultList.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 #include "tests/midi/MidiTestUtils.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "tests/product/PanelMenus.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -58,7 +62,9 @@ protected:
             mParams[id] = {"P" + std::to_string(id), {}, 0, 0.0f, {}};
         mMidiManager = &mManager;
     }
-    void SetUp() override
+    void SetUp() override { BuildDocument(""); }
+    // The views, with further elements of the test.
+    void BuildDocument(const std::string& inMore)
     {
         ASSERT_TRUE(Build(std::string(R"(<rootnode><components x="0" y="0" w="400" h="300">)"
                                       R"(<icon-button title="Midi Assign From List" x="0" y="0" w="40" h="20" monostable="true"/>)"
@@ -76,7 +82,7 @@ protected:
                                       R"(<textbox title="Save MidiConfig Name Editor" x="0" y="30" w="300" h="20" editable="true"/>)"
                                       R"(<icon-button title="MidiConfig Save Buttons Ok" x="0" y="60" w="50" h="20" monostable="true"/>)"
                                       R"(</smartcomponent>)") +
-                          kMessagePopup + "</components></rootnode>"))
+                          kMessagePopup + inMore + "</components></rootnode>"))
             << Error();
         mList = dynamic_cast<MidiAssignmentResultList*>(Find("List"));
         mToolbar = dynamic_cast<CorvaneToolbarMidiConfig*>(Find("Toolbar"));
@@ -264,4 +270,83 @@ TEST_F(MidiAssignmentElements, SavingUnderTheNameOfAnotherUserConfigurationAsksF
     EXPECT_EQ(mManager.GetMidiConfig({"Mine", false}).GetCCAssignmentInfo(5, 0).paramId, 1);
     EXPECT_NE(Corvane::Test::ReadTextFile(folders.Tmp() + "/plugin.prefmidi.xml").find("name=\"Live Set\""),
               std::string::npos);
+}
+
+namespace
+{
+// The hardware controllers a selector offers, the listed ones not first.
+const std::vector<std::string> kControllerNames = {"Generic MIDI Controller", "Kibo", "Tastra mk3", "Tastra mkII",
+                                                   "Tastra", "Tastra Essential mk3", "Tastra Essential", "Kibo 3",
+                                                   "Kibo mkII", "Pipit", "Other Keyboard"};
+const char* const kControllerSelector =
+    R"(<combobox title="Midi_Settings_Select_MidiController" x="260" y="0" w="130" h="20" param="Controller"/>)";
+
+class MidiControllerSelector : public MidiAssignmentElements
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(); }
+    void SetUp() override {}
+    void BuildWith(const std::vector<std::string>& inNames)
+    {
+        mParams[7] = {"Controller", inNames, 0};
+        BuildDocument(kControllerSelector);
+    }
+    Combobox& Selector() { return dynamic_cast<Combobox&>(*Find("Midi_Settings_Select_MidiController")); }
+    void Press(juce::Component& inComponent)
+    {
+        ShowOnScreen();
+        const juce::Point<int> at = inComponent.getScreenBounds().getCentre();
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+        ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return juce::Desktop::getMousePosition() == at; }));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    }
+};
+} // namespace
+
+TEST_F(MidiControllerSelector, ListsTheKnownControllersFirstAndRefusesASelectorWithoutOne)
+{
+    BuildWith(kControllerNames);
+    ASSERT_NE(mToolbar, nullptr);
+    EXPECT_EQ(Selector().GetItemOrder().GetDisplayToParam(), (std::vector<uint32_t>{0, 2, 3, 4, 5, 6, 7, 8, 1, 9, 10}));
+
+    std::vector<std::string> withoutPipit = kControllerNames;
+    withoutPipit.erase(std::find(withoutPipit.begin(), withoutPipit.end(), "Pipit"));
+    mParams[7] = {"Controller", withoutPipit, 0};
+    EXPECT_FALSE(Build(std::string(R"(<rootnode><components x="0" y="0" w="400" h="300">)"
+                                   R"(<toolbar_midiconfig title="Toolbar" x="50" y="0" w="200" h="20"/>)"
+                                   R"(<smartcomponent title="MidiSavePopup" x="0" y="190" w="300" h="100" hide="1"/>)") +
+                       kMessagePopup + kControllerSelector + "</components></rootnode>"));
+    EXPECT_NE(Error().find("The MIDI Controller expected name Pipit defined in MidiAssignmentManager has not been found "
+                           "on controllers.pref.xml"),
+              std::string::npos)
+        << Error();
+}
+
+TEST_F(MidiControllerSelector, APressAsksBeforeUnsavedChangesAreLostThenTheChosenControllersConfigurationIsCurrent)
+{
+    BuildWith(kControllerNames);
+    ASSERT_NE(mToolbar, nullptr);
+    auto& popup = dynamic_cast<PopupFrame&>(*Find("MessagePopup"));
+    // Unsaved changes: the warning, and no menu of the selector's own.
+    Assign(1, 5, 0);
+    ASSERT_TRUE(mManager.GetCurrentMidiConfig(false).modified);
+    Press(Selector());
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return popup.IsOpen(); }));
+    EXPECT_FALSE(Selector().IsMenuOpen());
+    popup.Close();
+
+    // Nothing to lose: the toolbar opens the selector's menu; the controller picked gives its
+    // configuration.
+    MidiAssignmentConfig clean;
+    clean.SetName("Clean");
+    mManager.StoreMidiConfig({"Clean", false}, clean, false);
+    mManager.SetCurrentMidiConfigName({"Clean", false});
+    ASSERT_FALSE(mManager.GetCurrentMidiConfig(false).modified);
+    Press(Selector());
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return Selector().IsMenuOpen(); }));
+    EXPECT_FALSE(popup.IsOpen());
+    ProductTest::ChooseMenuItemByText("Kibo 3");
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return !Selector().IsMenuOpen(); }));
+    EXPECT_EQ(Selector().GetText(), "Kibo 3");
+    EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Kibo 3") << "the controller's factory layout";
 }

@@ -187,7 +187,7 @@ void Combobox::EmitValueWritten(float inValue)
         (*mParameterValueChangedWithParamIdSignal)(int(GetParameterController(-1)->GetParamId()), inValue);
 }
 
-void Combobox::OpenDropDown()
+void Combobox::OpenDropDown(std::function<void()> inPicked)
 {
     const size_t sizeBefore = mOrder.GetDisplayToParam().size();
     UpdateViewFromModel(-1);
@@ -261,11 +261,14 @@ void Combobox::OpenDropDown()
                                                                  localPointToGlobal(juce::Point<int>(getWidth(), getHeight()))))
                       .withStandardItemHeight(itemHeight);
     mMenuOpen = true;
-    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<Combobox>(this)](int inResult) {
+    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<Combobox>(this),
+                                 picked = std::move(inPicked)](int inResult) {
         if (safe != nullptr)
         {
             safe->mMenuOpen = false;
             safe->ApplyMenuResult(inResult);
+            if (picked && inResult > 0 && inResult <= int(safe->mOrder.GetItemCount()))
+                picked();
         }
     });
 }

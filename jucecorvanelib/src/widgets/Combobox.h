@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/ComboboxItemOrder.h"
 #include "jucecorvanelib/src/widgets/ComboboxView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,8 +43,11 @@ public:
     void SetDisplayOrder(const std::vector<int32_t>& inTextIndices);
     // The text index at the current position; -1 for a hidden entry or a position not in use.
     int32_t GetParamIdxDisplayed() const;
-    // Builds and shows the menu; its choice is applied when it closes.
-    void OpenDropDown();
+    // Builds and shows the menu; its choice is applied when it closes, then inPicked runs when an
+    // entry was picked.
+    void OpenDropDown(std::function<void()> inPicked = {});
+    // Whether a press opens the menu ("show-popup"); off, the press is only reported.
+    void SetShowPopup(bool inShow) { mShowPopup = inShow; }
     // What a menu result does: the additional toggle, or the entry of id r (0: dismissed).
     void ApplyMenuResult(int inResult);
     // Shows the parameter's value (the current position and, when asked, the text).

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
@@ -67,6 +68,8 @@ CorvaneToolbarMidiConfig::~CorvaneToolbarMidiConfig()
     for (Button* button : {mMenuButton, mOkButton, mCancelButton, mDiscardButton})
         if (button != nullptr)
             button->RemoveListener(this);
+    if (mControllerSelector != nullptr)
+        mControllerSelector->RemoveListener(this);
     if (mNameEditor != nullptr)
         mNameEditor->GetEditor().removeListener(this);
 }
@@ -102,12 +105,49 @@ void CorvaneToolbarMidiConfig::InitAfterAllGUILoaded(SShared& ioShared)
     mSaveTitle = mSavePopup->FindChild("MidiConfig_Save Title", false);
     if (mSaveTitle != nullptr)
         mDefaultSaveTitle = mSaveTitle->GetText();
+    const auto selector = ioShared.mSharedComponents.find("Midi_Settings_Select_MidiController");
+    if (selector != ioShared.mSharedComponents.end())
+        BindControllerSelector(dynamic_cast<Combobox*>(selector->second));
     mMessagePopup = dynamic_cast<IMessagePopup*>(GetRequiredComponent(ioShared, "MessagePopup", {}, {}));
     if (mMessagePopup == nullptr)
         throw CException("Mandatory component MessagePopup has wrong type.", __FILE__, __LINE__);
     RefreshConfigName();
     PublishMidiAssignments();
     FallbackConfigLoaded();
+}
+
+const std::vector<int32_t>& CorvaneToolbarMidiConfig::GetListedControllerModels()
+{
+    static const std::vector<int32_t> models = {0, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    return models;
+}
+
+void CorvaneToolbarMidiConfig::BindControllerSelector(Combobox* inSelector)
+{
+    mControllerSelector = inSelector;
+    if (inSelector == nullptr)
+        return;
+    inSelector->AddListener(this);
+    inSelector->SetShowPopup(false);
+    const int32_t count = inSelector->GetTextCount();
+    if (count <= 1)
+        return;
+    std::vector<int32_t> order;
+    for (const int32_t model : GetListedControllerModels())
+    {
+        const std::string name = GetMidiControllerModelName(model);
+        int32_t position = 0;
+        while (position < count && inSelector->GetMenuText(position) != name)
+            ++position;
+        if (position == count)
+            throw CException("The MIDI Controller expected name " + name +
+                                 " defined in MidiAssignmentManager has not been found on controllers.pref.xml",
+                             "InitAfterAllGUILoaded", 139);
+        order.push_back(position);
+    }
+    for (int32_t position = int32_t(order.size()); position < count; ++position)
+        order.push_back(position);
+    inSelector->SetDisplayOrder(order);
 }
 
 void CorvaneToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent,
@@ -142,6 +182,15 @@ void CorvaneToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartCompo
         mSavePopup->Close();
         mPendingSaveAction();
     }
+    else if (mControllerSelector != nullptr && inComponent == mControllerSelector)
+        UnlessUnsaved([this, alive = std::weak_ptr<bool>(mAlive)] {
+            if (alive.expired() || mControllerSelector == nullptr)
+                return;
+            mControllerSelector->OpenDropDown([this, alive] {
+                if (!alive.expired() && mControllerSelector != nullptr)
+                    mManager.SelectControllerDefaultConfig(mControllerSelector->GetText());
+            });
+        });
     else
         CLOG("gui", CLog::kError, "Condition failed  => ", CLogFileName(__FILE__), ":", __LINE__,
              " [onSmartComponentClicked] No widgets contains the event");
@@ -151,6 +200,7 @@ void CorvaneToolbarMidiConfig::onSmartComponentDestroyed(DeclarativeUI::SmartCom
 {
     // Whichever went, the children it holds are no longer trusted (the popups and the label stay).
     mMenuButton = mOkButton = mCancelButton = mDiscardButton = nullptr;
+    mControllerSelector = nullptr;
     mSaveTitle = nullptr;
     mSaveLabel = nullptr;
     if (mNameEditor != nullptr)

@@ -8,6 +8,9 @@
 // changes asks first ("MessagePopup"). It also publishes the assignments of the current
 // configuration to the widgets (one record per assigned controller in the controller's
 // assignment parameter) and emits "ShowHideFader" by the hardware controller.
+// An optional combobox "Midi_Settings_Select_MidiController" chooses the hardware controller:
+// the toolbar lists the known controllers first, asks before unsaved changes are lost, and
+// selects the chosen controller's default configuration.
 // Saving never replaces another user configuration unasked: the question is asked of the name
 // as it is kept (127 bytes) after the user's file was read again.
 // Threads: the message thread.
@@ -24,6 +27,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class Button;
+class Combobox;
 class IMessagePopup;
 class IMidiAssignmentManager;
 class TextBox;
@@ -90,6 +94,8 @@ public:
     void ExportCurrentConfig();
     void FallbackConfigLoaded();
     const std::string& GetConfigNameText() const { return mNameText; }
+    // The controllers the selector lists first, in their order.
+    static const std::vector<int32_t>& GetListedControllerModels();
 
 private:
     // The configuration menu's items of one section (factory or user), from kFirstConfig on.
@@ -100,6 +106,8 @@ private:
                      bool inRelative);
     // Runs the action now, or after the warning when the current configuration is modified.
     void UnlessUnsaved(std::function<void()> inAction);
+    // Binds the controller selector: the toolbar opens its menu; the listed controllers first.
+    void BindControllerSelector(Combobox* inSelector);
 
     std::string mExtension;
     IMidiAssignmentManager& mManager;
@@ -117,6 +125,7 @@ private:
     std::function<void()> mPendingSaveAction = [] {};
     juce::File mLastExportFolder;
     IMessagePopup* mMessagePopup = nullptr;
+    Combobox* mControllerSelector = nullptr;
     DeclarativeUI::Signal<void(int)> mShowHideFader;
     DeclarativeUI::Signal<void(int)> mShowHideMidiAssign;
     std::vector<MidiConfigKey> mMenuConfigs;
