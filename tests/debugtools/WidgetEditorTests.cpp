@@ -160,9 +160,10 @@ TEST_F(WidgetEditorOnItsAdvancedPanel, AControlATemplateBuiltShowsAsItsTemplateW
     // Built by the envelopes' template of panel/envelopes.xml for the second line.
     Click(*Find("Line 2 Amp Env ADSR"), "alt");
     ASSERT_TRUE(WaitFor([&] { return !advanced.GetWidgetXml().empty(); })) << advanced.GetPreviewer().GetText();
-    EXPECT_EQ(advanced.GetWidgetXml().find("<button title=\"Line ${line} Amp Env ADSR\""), 0u) << advanced.GetWidgetXml();
+    EXPECT_EQ(advanced.GetWidgetXml().find("<button title=\"Line ${line} ${envelope} Env ADSR\""), 0u)
+        << advanced.GetWidgetXml();
     EXPECT_EQ(advanced.GetSourceFile(), "panel/envelopes.xml");
-    EXPECT_EQ(advanced.GetVariables(), (std::map<std::string, std::string>{{"${line}", "2"}}));
+    EXPECT_EQ(advanced.GetVariables(), (std::map<std::string, std::string>{{"${envelope}", "Amp"}, {"${line}", "2"}, {"${other}", "1"}}));
     ASSERT_EQ(advanced.GetStyleTexts().size(), 2u);
     EXPECT_NE(advanced.GetStyleTexts()[0].find("title=\"Mode Tab:Line Switch\""), std::string::npos);
     // The preview's button carries the title the panel's has.

@@ -1,7 +1,8 @@
 // Parameter blocks on the product's panel as the bundle ships it, with the X server's pointer:
 // the LFO view's tabs switch its controls between LFO 1 and LFO 2 (each knob then edits the LFO
-// shown), and the Copy buttons copy the LFO shown onto the other and a line's amp envelope onto
-// the other line's, each copy one undo step after which every parameter of the block matches.
+// shown), and the Copy buttons copy the LFO shown onto the other, a line onto the other and the
+// envelope a line shows onto the envelope the other line shows, each copy one undo step after
+// which every parameter of the block matches.
 
 #include "BoundElements.h"
 #include "PanelInProcess.h"
@@ -84,30 +85,47 @@ protected:
     }
 };
 
-// The parameters of one line's envelope, paired with the other line's: its settings, its eight
-// stages and its multi-point function's points and pins.
-std::vector<std::pair<std::string, std::string>> EnvelopeBlock(const std::string& inEg, const std::string& inStages,
-                                                                int inFunction, bool inKeyFollow)
+// One of a line's envelopes as its parameters name it.
+struct Envelope
+{
+    std::string mEg;       // its settings' infix
+    std::string mStages;   // its eight stages' infix
+    int mFunction;         // the function its multi-point mode runs
+    bool mKeyFollow;
+};
+const Envelope kAmp{"AMPEG", "AMP", 3, true}, kDcw{"DCWEG", "DCW", 2, true}, kPitch{"PitchEG", "Pitch", 1, false};
+
+// The parameters of an envelope of one line, paired with those of an envelope of the other line
+// by what they set: the settings, the eight stages and the multi-point function's points and pins
+// (the key follow when both have one).
+std::vector<std::pair<std::string, std::string>> EnvelopeBlock(int inFromLine, const Envelope& inFrom, const Envelope& inTo)
 {
     std::vector<std::string> suffixes = {"Velocity", "RateMult", "Mode", "ADSRDelay", "ADSRAttack", "ADSRPeak",
                                          "ADSRDecay", "ADSRSustain", "ADSRRelease", "EndStage", "SustainStage"};
-    if (inKeyFollow)
-        suffixes.push_back("KeyFollow");
     std::vector<std::pair<std::string, std::string>> block;
-    const auto add = [&](const std::string& inSuffix) { block.emplace_back("Osc1_" + inSuffix, "Osc2_" + inSuffix); };
+    const std::string from = "Osc" + std::to_string(inFromLine) + "_", to = "Osc" + std::to_string(3 - inFromLine) + "_";
     for (const std::string& suffix : suffixes)
-        add(inEg + suffix);
+        block.emplace_back(from + inFrom.mEg + suffix, to + inTo.mEg + suffix);
+    if (inFrom.mKeyFollow && inTo.mKeyFollow)
+        block.emplace_back(from + inFrom.mEg + "KeyFollow", to + inTo.mEg + "KeyFollow");
     for (int stage = 1; stage <= 8; ++stage)
         for (const char* part : {"_Level", "_Rate"})
             if (stage < 8 || std::string(part) == "_Rate")
-                add("MSEG" + inStages + "Stage" + std::to_string(stage) + part);
-    const std::string function = "Function" + std::to_string(inFunction);
+            {
+                const std::string suffix = "Stage" + std::to_string(stage) + part;
+                block.emplace_back(from + "MSEG" + inFrom.mStages + suffix, to + "MSEG" + inTo.mStages + suffix);
+            }
+    const auto function = [](const Envelope& inEnvelope, const char* inKind) {
+        return std::string(inKind) + std::to_string(inEnvelope.mFunction);
+    };
     for (const char* pin : {"_SyncMode", "_LastActivePointIndex", "_SustainPoint", "_LoopStartPoint", "_LoopOn"})
-        add(function + pin);
-    add("Sync" + function + "_LastActivePointIndex");
+        block.emplace_back(from + function(inFrom, "Function") + pin, to + function(inTo, "Function") + pin);
+    block.emplace_back(from + function(inFrom, "SyncFunction") + "_LastActivePointIndex",
+                       to + function(inTo, "SyncFunction") + "_LastActivePointIndex");
     for (int point = 0; point < 16; ++point)
         for (const char* axis : {"_PointX", "_PointY"})
-            add(function + axis + std::to_string(point));
+            block.emplace_back(from + function(inFrom, "Function") + axis + std::to_string(point),
+                               to + function(inTo, "Function") + axis + std::to_string(point));
     return block;
 }
 
@@ -174,36 +192,39 @@ TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSa
         EXPECT_TRUE(Binds(widget.mWidget, std::string("LFO1") + widget.mSuffix)) << widget.mWidget;
 }
 
+// Both lines show their amp envelopes as the panel opens: line 1's "Copy to line 2" copies its amp
+// envelope onto line 2's.
 TEST_F(PanelParamBlocks, CopyingLineOnesAmpEnvelopeOntoLineTwosIsOneUndoStep)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
-    const auto block = EnvelopeBlock("AMPEG", "AMP", 3, true);
+    const auto block = EnvelopeBlock(1, kAmp, kAmp);
     // Line 1's envelope made unlike line 2's.
     const double attack2 = HostValue("Osc2_AMPEGADSRAttack");
     const double point2 = Value("Osc2_Function3_PointY2");
     HostSets("Osc1_AMPEGADSRAttack", 0.42);
     HostSets("Osc1_AMPEGADSRSustain", 0.3);
     HostSets("Osc1_AMPEGADSRRelease", 0.61);
+    HostSets("Osc1_AMPEGKeyFollow", 0.7);
     HostSets("Osc1_MSEGAMPStage3_Level", 0.25);
     SetThrough("Line 1 Amp Multi Point", "Osc1_Function3_PointY2", 0.8f);
     UiSession::RunFor(200ms);
     size_t differing = 0;
     for (const auto& [first, second] : block)
         differing += Value(first) != Value(second) ? 1 : 0;
-    ASSERT_GE(differing, 5u);
+    ASSERT_GE(differing, 6u);
 
     std::this_thread::sleep_until(historyOpens);
     auto& undo = mProduct.mController->GetUndoSystem();
     const int stepsBefore = undo.GetTransactionCount();
-    CopyWith("Line 1 Amp Env Copy", "Copy to line 2's amp envelope");
-    ExpectOneStep(stepsBefore, "Copy Amp Env 1 into Amp Env 2");
+    Click("Line 1 Env Copy");
+    ExpectOneStep(stepsBefore, "Copy Line 1 Amp Env into Line 2 Amp Env");
     for (const auto& [first, second] : block)
         EXPECT_EQ(Value(first), Value(second)) << first;
     // The line's level is not the envelope's: it stays.
     EXPECT_NE(HostValue("Osc1_AMPEGLevel"), HostValue("Osc2_AMPEGLevel"));
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(
-        SettledPicture(Find("Line 2 Amp ADSR Zoom")->getScreenBounds().getUnion(Find("Line 2 Amp Env Caption")->getScreenBounds())),
+        SettledPicture(Find("Line 2 Amp ADSR Zoom")->getScreenBounds().getUnion(Find("Line 2 Env Amp")->getScreenBounds())),
         "product", "line-2-amp-envelope-copied", {16, 0.01}));
 
     // The one step undone gives line 2 its whole envelope back.
@@ -269,57 +290,66 @@ TEST_F(PanelParamBlocks, CopyingLineOneOntoLineTwoIsOneUndoStepAfterWhichTheLine
     EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_DCWBase") != 0.8; }, 20s));
 }
 
-// The right envelope of each line, DCW or pitch, copied onto the other line's with the Copy
-// button among its tabs: one undo step after which the whole envelope matches, its depth (a knob
-// of the line) left as it was.
-TEST_F(PanelParamBlocks, CopyingADcwOrPitchEnvelopeOntoTheOtherLinesIsOneUndoStep)
+// The envelope a line's tab shows copied onto the envelope the other line's tab shows, with the
+// line's "Copy to line" button: one undo step after which every setting the two envelopes share
+// matches, the envelopes' depths (knobs of the line) left as they were. Envelopes of two kinds
+// share all but the key follow, which the pitch envelope does not have.
+TEST_F(PanelParamBlocks, CopyingTheEnvelopeALineShowsOntoTheOneTheOtherShowsIsOneUndoStep)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
     const struct
     {
-        const char* mEnv;      // the envelope's name on the panel
-        const char* mEg;       // its parameters' infix
-        const char* mStages;   // its eight stages' infix
-        int mFunction;         // the function its multi-point mode runs
-        bool mKeyFollow;
-        int mFrom;             // the line copied
-    } cases[] = {{"DCW", "DCWEG", "DCW", 2, true, 2}, {"Pitch", "PitchEG", "Pitch", 1, false, 1}};
+        const char* mFrom;   // the tab shown on the line copied
+        const char* mTo;     // the tab shown on the other line
+        Envelope mSource, mTarget;
+        int mFromLine;
+    } cases[] = {{"DCW", "DCW", kDcw, kDcw, 2}, {"Pitch", "Pitch", kPitch, kPitch, 1}, {"Amp", "Pitch", kAmp, kPitch, 1},
+                 {"Pitch", "DCW", kPitch, kDcw, 2}};
     std::this_thread::sleep_until(historyOpens);
     auto& undo = mProduct.mController->GetUndoSystem();
+    double unlike = 0.0;   // each case's values unlike the cases' before
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.mEnv);
-        const std::string from = "Osc" + std::to_string(c.mFrom) + "_", to = "Osc" + std::to_string(3 - c.mFrom) + "_";
-        const std::string eg = c.mEg, function = "Function" + std::to_string(c.mFunction);
-        HostSets(from + eg + "ADSRAttack", 0.42);
-        HostSets(from + eg + "ADSRSustain", 0.3);
-        HostSets(from + "MSEG" + c.mStages + "Stage3_Level", 0.25);
-        HostSets(from + eg + "Depth", 0.9);
-        HostSets(to + eg + "Depth", 0.2);
-        SetThrough("Line " + std::to_string(c.mFrom) + " " + c.mEnv + " Multi Point", from + function + "_PointY2",
-                   0.8f);
+        SCOPED_TRACE(std::string(c.mFrom) + " onto " + c.mTo);
+        unlike += 0.05;
+        const int toLine = 3 - c.mFromLine;
+        const std::string from = "Osc" + std::to_string(c.mFromLine) + "_", to = "Osc" + std::to_string(toLine) + "_";
+        const std::string eg = c.mSource.mEg, function = "Function" + std::to_string(c.mSource.mFunction);
+        HostSets(from + eg + "ADSRAttack", 0.42 + unlike);
+        HostSets(from + eg + "ADSRSustain", 0.3 + unlike);
+        HostSets(from + "MSEG" + c.mSource.mStages + "Stage3_Level", 0.25 + unlike);
+        if (std::string(c.mFrom) != "Amp")
+            HostSets(from + eg + "Depth", 0.9);
+        HostSets(to + c.mTarget.mEg + "Depth", 0.2);
+        SetThrough("Line " + std::to_string(c.mFromLine) + " " + c.mFrom + " Multi Point", from + function + "_PointY2",
+                   0.8f - float(unlike));
         UiSession::RunFor(200ms);
-        const auto block = EnvelopeBlock(eg, c.mStages, c.mFunction, c.mKeyFollow);
+        const auto block = EnvelopeBlock(c.mFromLine, c.mSource, c.mTarget);
         size_t differing = 0;
         for (const auto& [first, second] : block)
             differing += Value(first) != Value(second) ? 1 : 0;
         ASSERT_GE(differing, 4u);
+        // The key follow of a DCW envelope a pitch envelope is copied onto stays.
+        const bool keyFollowStays = c.mTarget.mKeyFollow && !c.mSource.mKeyFollow;
+        const double keyFollow = keyFollowStays ? HostValue(to + c.mTarget.mEg + "KeyFollow") : 0.0;
 
-        const std::string line = "Line " + std::to_string(c.mFrom) + " ";
-        Click(line + "Env " + c.mEnv);
+        Click("Line " + std::to_string(c.mFromLine) + " Env " + c.mFrom);
+        Click("Line " + std::to_string(toLine) + " Env " + c.mTo);
         const int stepsBefore = undo.GetTransactionCount();
-        const std::string target = std::string(c.mEnv) == "DCW" ? "DCW" : "pitch";
-        CopyWith(line + c.mEnv + " Env Copy", "Copy to line " + std::to_string(3 - c.mFrom) + "'s " + target + " envelope");
-        ExpectOneStep(stepsBefore, std::string("Copy ") + c.mEnv + " Env " + std::to_string(c.mFrom) + " into " + c.mEnv +
-                                       " Env " + std::to_string(3 - c.mFrom));
+        Click("Line " + std::to_string(c.mFromLine) + " Env Copy");
+        ExpectOneStep(stepsBefore, "Copy Line " + std::to_string(c.mFromLine) + " " + c.mFrom + " Env into Line " +
+                                       std::to_string(toLine) + " " + c.mTo + " Env");
         for (const auto& [first, second] : block)
             EXPECT_EQ(Value(first), Value(second)) << first;
-        EXPECT_NE(HostValue(from + eg + "Depth"), HostValue(to + eg + "Depth"));
+        EXPECT_NEAR(HostValue(to + c.mTarget.mEg + "Depth"), 0.2, 1e-6);
+        if (keyFollowStays)
+            EXPECT_EQ(HostValue(to + c.mTarget.mEg + "KeyFollow"), keyFollow);
     }
-    // The last copy undone gives line 2 its own pitch envelope back.
+    // The last copy undone gives line 1 its own DCW envelope back.
     ASSERT_TRUE(undo.Undo());
-    EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc2_PitchEGADSRSustain") != 0.3; }, 20s));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(HostValue("Osc1_DCWEGADSRSustain") - (0.3 + unlike)) > 1e-3; }, 20s));
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Line 1 Pitch Env Panel")->getScreenBounds()),
-                                              "product", "line-1-pitch-envelope-tabs", {16, 0.01}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(
+        SettledPicture(Find("Line 1 Env Amp")->getScreenBounds().getUnion(Find("Line 1 ADSR Panel")->getScreenBounds())),
+        "product", "line-1-dcw-envelope-tabs", {16, 0.01}));
 }

@@ -3,9 +3,10 @@
 // which shows the controls of the effect the slot holds (the compressor's with its screen); the delay
 // and the arpeggiator show their rate in notes while their sync is on; an envelope shows the editor of
 // its mode (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode
-// tabs, clicked with the X server's pointer, write the mode; the buttons over a line's right envelope
-// show its DCW or its pitch envelope; a line's editors share one time scale, on which the longest
-// envelope shown fills its box, again after a point is let go or a preset loads. A point of the multi-point editor dragged with the X server's
+// tabs, clicked with the X server's pointer, write the mode; the tabs of a line's envelopes choose the
+// envelope its editor shows, in the panel of that envelope's mode; a line's editors share one time
+// scale, on which the longest envelope shown fills its box, again after a point is let go or a
+// preset loads. A point of the multi-point editor dragged with the X server's
 // pointer is one undo step of its function's parameters, and the engine plays it. The modulation
 // matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
 // the wheel scrolls the grid down to its last rows, whose effects' rows name what the effect each
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 using Corvane::JuceCorvaneLib::ADSREnvelope;
@@ -45,6 +47,31 @@ protected:
     {
         ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), double(inItem) / (inItems - 1)),
                   Steinberg::kResultOk);
+    }
+    // The editors of the line's envelopes (stages, ADSR, multi-point) a musician sees, once the
+    // panel has taken in the change.
+    std::vector<std::string> ShownEditors(int inLine, const std::vector<std::string>& inExpected)
+    {
+        std::vector<std::string> shown;
+        UiSession::RunUntil(
+            [&] {
+                shown.clear();
+                for (const char* envelope : {"Amp", "DCW", "Pitch"})
+                    for (const char* editor : {" Stages", " ADSR Zoom", " Multi Zoom"})
+                    {
+                        const std::string title = "Line " + std::to_string(inLine) + " " + envelope + editor;
+                        if (juce::Component* component = Find(title); component != nullptr && component->isShowing())
+                            shown.push_back(title);
+                    }
+                return shown == inExpected;
+            },
+            20s);
+        return shown;
+    }
+    // The item the controller holds of a discrete parameter of n items (also an internal one).
+    int Item(const std::string& inName, int inItems)
+    {
+        return int(std::lround(mProduct.mController->GetParamInterface(Id(inName)).GetValue().GetFloat() * (inItems - 1)));
     }
 };
 
@@ -134,13 +161,15 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
         std::string mMode;       // the mode parameter
         std::string mFirstRate;  // the stage editor's first parameter
         std::string mFunction;   // the parameters of the function the engine runs in the multi-point mode
+        int mLine;
+        std::string mTab;        // the tab that shows it
     } envelopes[] = {
-        {"Line 1 Amp", "Osc1_AMPEGMode", "Osc1_MSEGAMPStage1_Rate", "Osc1_Function3_"},
-        {"Line 1 DCW", "Osc1_DCWEGMode", "Osc1_MSEGDCWStage1_Rate", "Osc1_Function2_"},
-        {"Line 2 Amp", "Osc2_AMPEGMode", "Osc2_MSEGAMPStage1_Rate", "Osc2_Function3_"},
-        {"Line 2 DCW", "Osc2_DCWEGMode", "Osc2_MSEGDCWStage1_Rate", "Osc2_Function2_"},
-        {"Line 1 Pitch", "Osc1_PitchEGMode", "Osc1_MSEGPitchStage1_Rate", "Osc1_Function1_"},
-        {"Line 2 Pitch", "Osc2_PitchEGMode", "Osc2_MSEGPitchStage1_Rate", "Osc2_Function1_"},
+        {"Line 1 Amp", "Osc1_AMPEGMode", "Osc1_MSEGAMPStage1_Rate", "Osc1_Function3_", 1, "Amp"},
+        {"Line 1 DCW", "Osc1_DCWEGMode", "Osc1_MSEGDCWStage1_Rate", "Osc1_Function2_", 1, "DCW"},
+        {"Line 2 Amp", "Osc2_AMPEGMode", "Osc2_MSEGAMPStage1_Rate", "Osc2_Function3_", 2, "Amp"},
+        {"Line 2 DCW", "Osc2_DCWEGMode", "Osc2_MSEGDCWStage1_Rate", "Osc2_Function2_", 2, "DCW"},
+        {"Line 1 Pitch", "Osc1_PitchEGMode", "Osc1_MSEGPitchStage1_Rate", "Osc1_Function1_", 1, "Pitch"},
+        {"Line 2 Pitch", "Osc2_PitchEGMode", "Osc2_MSEGPitchStage1_Rate", "Osc2_Function1_", 2, "Pitch"},
     };
     for (const auto& e : envelopes)
     {
@@ -159,37 +188,54 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
         EXPECT_EQ(multi->GetParamIdFromIdx(multi->GetCurveParamIndices().front()), Id(e.mFunction + "Tension0"));
         EXPECT_EQ(multi->GetParamIdFromIdx(multi->mActivePointCountParam), Id(e.mFunction + "LastActivePointIndex"));
         EXPECT_EQ(multi->GetActiveCount(), 3);
-        // The default sound's envelopes are ADSR.
-        EXPECT_EQ(Shown(editors, {editors[1]}), std::vector<std::string>{editors[1]});
+        // Its tab clicked with the X server's pointer: the line shows this envelope, in the editor of
+        // its mode alone (the default sound's envelopes are ADSR), and each mode the host sets opens
+        // its own editor.
+        Click("Line " + std::to_string(e.mLine) + " Env " + e.mTab);
+        EXPECT_EQ(ShownEditors(e.mLine, {editors[1]}), std::vector<std::string>{editors[1]});
         for (int mode : {0, 2, 1})
         {
             SetItem(e.mMode, mode, kModes);
-            EXPECT_EQ(Shown(editors, {editors[size_t(mode)]}), std::vector<std::string>{editors[size_t(mode)]})
+            EXPECT_EQ(ShownEditors(e.mLine, {editors[size_t(mode)]}), std::vector<std::string>{editors[size_t(mode)]})
                 << "mode " << mode;
         }
     }
 
-    // Clicks with the X server's pointer: a Stages tab is one edit of the mode and shows the stage
-    // editor; the buttons over the right envelope choose the DCW or the pitch envelope.
+    // Clicks with the X server's pointer: a tab writes the envelope the line shows (its first item
+    // shows none); a Stages tab is one edit of the mode and opens the stage editor; a mode change of
+    // an envelope not shown waits until its tab is clicked; the mode tabs shown are the envelope's.
     const auto modeIsStages = [&](const std::string& inMode) {
         return UiSession::RunUntil(
             [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id(inMode)) == 0.0; }, 20s);
     };
-    const std::vector<std::string> panels = {"Line 2 DCW Env Panel", "Line 2 Pitch Env Panel"};
-    EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
+    constexpr int kViews = 4;
+    Click("Line 2 Env DCW");
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Item("Line2EnvelopeView", kViews) == 2; }, 20s));
     Click("Line 2 DCW Env Stages");
     EXPECT_TRUE(modeIsStages("Osc2_DCWEGMode"));
-    EXPECT_EQ(Shown({"Line 2 DCW Stages", "Line 2 DCW ADSR Zoom"}, {"Line 2 DCW Stages"}),
-              std::vector<std::string>{"Line 2 DCW Stages"});
+    EXPECT_EQ(ShownEditors(2, {"Line 2 DCW Stages"}), std::vector<std::string>{"Line 2 DCW Stages"});
     SetItem("Osc2_PitchEGMode", 1, kModes);
     Click("Line 2 Env Pitch");
-    EXPECT_EQ(Shown(panels, {panels[1]}), std::vector<std::string>{panels[1]});
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Item("Line2EnvelopeView", kViews) == 3; }, 20s));
+    EXPECT_EQ(ShownEditors(2, {"Line 2 Pitch ADSR Zoom"}), std::vector<std::string>{"Line 2 Pitch ADSR Zoom"});
+    const std::vector<std::string> modeTabs = {"Line 2 Amp Env Modes", "Line 2 DCW Env Modes", "Line 2 Pitch Env Modes"};
+    EXPECT_EQ(Shown(modeTabs, {modeTabs[2]}), std::vector<std::string>{modeTabs[2]});
     Click("Line 2 Pitch Env Stages");
     EXPECT_TRUE(modeIsStages("Osc2_PitchEGMode"));
-    EXPECT_EQ(Shown({"Line 2 Pitch Stages", "Line 2 Pitch ADSR Zoom"}, {"Line 2 Pitch Stages"}),
-              std::vector<std::string>{"Line 2 Pitch Stages"});
+    EXPECT_EQ(ShownEditors(2, {"Line 2 Pitch Stages"}), std::vector<std::string>{"Line 2 Pitch Stages"});
+    SetItem("Osc2_DCWEGMode", 2, kModes);
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(ShownEditors(2, {"Line 2 Pitch Stages"}), std::vector<std::string>{"Line 2 Pitch Stages"});
     Click("Line 2 Env DCW");
-    EXPECT_EQ(Shown(panels, {panels[0]}), std::vector<std::string>{panels[0]});
+    EXPECT_EQ(ShownEditors(2, {"Line 2 DCW Multi Zoom"}), std::vector<std::string>{"Line 2 DCW Multi Zoom"});
+    EXPECT_EQ(Shown(modeTabs, {modeTabs[1]}), std::vector<std::string>{modeTabs[1]});
+    // Line 1 kept its own choice: the pitch envelope clicked last, in the ADSR mode set last.
+    EXPECT_EQ(ShownEditors(1, {"Line 1 Pitch ADSR Zoom"}), std::vector<std::string>{"Line 1 Pitch ADSR Zoom"});
+    // The tabs as a musician sees them, the pointer off the panel.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(
+        SettledPicture(Find("Line 2 Env Amp")->getScreenBounds().getUnion(Find("Line 2 Multi Panel")->getScreenBounds())),
+        "product", "line-2-dcw-envelope-multi", {16, 0.01}));
 }
 
 TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsOneStepTheEnginePlays)
@@ -222,8 +268,7 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
         if (edit.id == mode)
             edits.push_back(edit);
     ProductTest::ExpectOneGesture(edits, mode, 1.0, 1);
-    const std::vector<std::string> editors = {"Line 1 Amp Stages", "Line 1 Amp ADSR Zoom", "Line 1 Amp Multi Zoom"};
-    EXPECT_EQ(Shown(editors, {editors[2]}), std::vector<std::string>{editors[2]});
+    EXPECT_EQ(ShownEditors(1, {"Line 1 Amp Multi Zoom"}), std::vector<std::string>{"Line 1 Amp Multi Zoom"});
     ASSERT_EQ(editor->GetActiveCount(), 4);
     // The envelope ends at 45 % of the function's range: the editor is widened so that it fills
     // the box, its release point near the right edge.
@@ -238,7 +283,7 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
 
     // The envelope as a musician sees it, the pointer off the panel.
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
-    const juce::Rectangle<int> area = box->getScreenBounds().getUnion(Find("Line 1 Amp Env Caption")->getScreenBounds());
+    const juce::Rectangle<int> area = box->getScreenBounds().getUnion(Find("Line 1 Env Amp")->getScreenBounds());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelope-multi", {16, 0.01}));
 
     // The engine plays the envelope: a note's first 100 ms rise through the attack (then every
@@ -275,7 +320,7 @@ TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsO
     EXPECT_TRUE(UiSession::RunUntil([&] { return editor->GetPoint(1).getScreenBounds().getCentre() == from; }, 5s));
 }
 
-TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToTheLongest)
+TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToTheOneShown)
 {
     constexpr int kModes = 3;
     auto* amp = dynamic_cast<LoopableMultipointEnvelopEditor*>(Find("Line 2 Amp Multi Point"));
@@ -294,19 +339,18 @@ TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToThe
     SetItem("Osc2_DCWEGMode", 2, kModes);
     SetItem("Osc2_AMPEGMode", 2, kModes);
 
-    // Both editors on the amplitude envelope's scale: the same width, its release point near the
-    // box's right edge, the DCW envelope ending where its 12 % lie on that scale.
+    // The amplitude envelope shown: its editor widened until its release point is near the box's
+    // right edge; the DCW editor, hidden, on the same scale.
     juce::Component* box = Find("Line 2 Amp Multi Zoom");
     ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > box->getWidth() * 3; }, 20s)) << amp->getWidth();
     EXPECT_EQ(dcw->getWidth(), amp->getWidth());
     EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
     EXPECT_LT(amp->GetPoint(3).getBounds().getCentreX(), box->getWidth());
-    EXPECT_NEAR(dcw->GetPoint(3).getBounds().getCentreX(), amp->GetPoint(3).getBounds().getCentreX() * 0.6, 3.0);
 
-    // The envelopes as a musician sees them, the pointer off the panel.
+    // The envelope as a musician sees it, the pointer off the panel.
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
-    const juce::Rectangle<int> area = Find("Line 2 Amp Env Caption")->getScreenBounds().getUnion(
-        Find("Line 2 DCW Env Panel")->getScreenBounds());
+    const juce::Rectangle<int> area =
+        Find("Line 2 Env Amp")->getScreenBounds().getUnion(Find("Line 2 Multi Panel")->getScreenBounds());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelopes-auto-zoom", {16, 0.01}));
 
     // The release point dragged halfway in by the X server's pointer: on release the scale closes in,
@@ -320,10 +364,18 @@ TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToThe
     EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
     EXPECT_LT(amp->GetPoint(3).getBounds().getCentreX(), box->getWidth());
 
-    // Back to ADSR for the DCW envelope: the amplitude's editor keeps its scale, alone.
-    SetItem("Osc2_DCWEGMode", 1, kModes);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("Line 2 DCW Multi Zoom")->isVisible(); }, 20s));
-    EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
+    // The DCW tab clicked: the shorter DCW envelope, shown, fills the box on a wider scale.
+    const int widthShortened = amp->getWidth();
+    Click("Line 2 Env DCW");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return dcw->isShowing() && dcw->getWidth() > widthShortened; }, 20s))
+        << dcw->getWidth();
+    EXPECT_GT(dcw->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
+    EXPECT_LT(dcw->GetPoint(3).getBounds().getCentreX(), box->getWidth());
+    // And back to the amplitude envelope: its own scale again.
+    Click("Line 2 Env Amp");
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return amp->isShowing() && std::abs(amp->getWidth() - widthShortened) <= 1; }, 20s))
+        << amp->getWidth();
 }
 
 TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsBox)
@@ -333,8 +385,8 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
     ASSERT_TRUE(amp != nullptr && dcw != nullptr);
     // The default sound's amplitude envelope (5 ms attack, 0.6 s decay, 0.35 s release) ends in
     // the first seventh of its editor's range: the panel opens with the editors widened until its
-    // release point ends near the box's right edge; the DCW envelope, all stages 0, sets no scale
-    // and takes the same one.
+    // release point ends near the box's right edge; the DCW envelope, not shown, takes the same
+    // scale.
     juce::Component* box = Find("Line 1 Amp ADSR Zoom");
     ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > box->getWidth() * 4; }, 20s)) << amp->getWidth();
     EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
@@ -344,8 +396,8 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
 
     // The envelopes as a musician sees them, the pointer off the panel.
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
-    const juce::Rectangle<int> area = Find("Line 1 Amp Env Caption")->getScreenBounds().getUnion(
-        Find("Line 1 DCW Env Panel")->getScreenBounds());
+    const juce::Rectangle<int> area =
+        Find("Line 1 Env Amp")->getScreenBounds().getUnion(Find("Line 1 ADSR Panel")->getScreenBounds());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelopes-adsr-zoom", {16, 0.01}));
 
     // The release point dragged halfway back to the sustain point by the X server's pointer (taken

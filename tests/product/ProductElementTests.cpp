@@ -1,10 +1,12 @@
 // The product's non-visual elements over fake parameters: the line manager keeps the line mode
 // and its three buttons in step both ways (one edit per click, one line always on), the effect
 // slot's modulation names follow its effect type, the envelope copy selector turns copy commands
-// into copy and paste requests; their refusals of unusable elements.
+// into copy and paste requests and the envelope copy writes one envelope onto another; their
+// refusals of unusable elements.
 
 #include "ProductElementSupport.h"
 
+#include "lumo/src/controller/gui/EnvelopeCopyPaste.h"
 #include "lumo/src/controller/gui/LumoLineManager.h"
 #include "lumo/src/controller/gui/ModParamDisplay.h"
 #include "lumo/src/controller/gui/SimpleEnvelopeCopySelector.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace ProductTest;
+using Corvane::Lumo::EnvelopeCopyPaste;
 using Corvane::Lumo::LumoLineManager;
 using Corvane::Lumo::ModParamDisplay;
 using Corvane::Lumo::SimpleEnvelopeCopySelector;
@@ -292,4 +295,85 @@ TEST_F(ProductElements, TheEnvelopeCopySelectorTurnsCopiesIntoPastes)
         selector->PastedAtIndex(index);
     EXPECT_EQ(TakeSignals(), (std::vector<std::string>{"PasteLine1=-1", "PasteLine1=0", "PasteLine1=2", "PasteLine2=0",
                                                       "PasteLine2=1", "PasteLine2=2"}));
+}
+
+// Three envelopes by role: A and B alike, C without the key follow. A paste writes every role the
+// two envelopes share, once per copy, and answers with the envelope pasted into.
+TEST_F(ProductElements, TheEnvelopeCopyWritesTheRolesTheTwoEnvelopesShare)
+{
+    mBench.mBank.mIds.insert({{"AAttack", 60}, {"AKey", 61}, {"BAttack", 62}, {"BKey", 63}, {"CAttack", 64}, {"CRate", 65}});
+    std::string error;
+    auto copy = mBench.Make<EnvelopeCopyPaste>(R"(<envelope_copy_paste title="E">
+        <envelope name="A"><multiple_params title="Attack" param="AAttack"/><multiple_params title="Key" param="AKey"/></envelope>
+        <envelope name="B"><multiple_params title="Attack" param="BAttack"/><multiple_params title="Key" param="BKey"/></envelope>
+        <envelope name="C"><multiple_params title="Attack" param="CAttack"/><multiple_params title="Rate" param="CRate"/></envelope>
+        </envelope_copy_paste>)", &error);
+    ASSERT_NE(copy, nullptr) << error;
+    Record(*copy, "PastedAtIndex");
+    auto& values = mBench.mBank.mValues;
+    const auto set = [&](std::map<uint32_t, float> inValues) {
+        for (const auto& [id, value] : inValues)
+            values[id] = value;
+    };
+    set({{60, 0.1f}, {61, 0.2f}, {62, 0.3f}, {63, 0.4f}, {64, 0.5f}, {65, 0.6f}});
+
+    copy->Copy(0);
+    copy->Paste(1);
+    EXPECT_EQ(values[62], 0.1f);
+    EXPECT_EQ(values[63], 0.2f);
+    // Each write is one edit of the host.
+    EXPECT_EQ(mBench.mBank.TakeJournal(),
+              (std::vector<std::string>{"begin 62", "set 62=0.100", "end 62", "begin 63", "set 63=0.200", "end 63"}));
+    EXPECT_EQ(TakeSignals(), std::vector<std::string>{"PastedAtIndex=1"});
+    // C has no key follow: its rate stays, and copied back onto A the key follow of A stays.
+    copy->Copy(1);
+    copy->Paste(2);
+    EXPECT_EQ(values[64], 0.1f);
+    EXPECT_EQ(values[65], 0.6f);
+    values[64] = 0.7f;
+    copy->Copy(2);
+    copy->Paste(0);
+    EXPECT_EQ(values[60], 0.7f);
+    EXPECT_EQ(values[61], 0.2f);
+    EXPECT_EQ(TakeSignals(), (std::vector<std::string>{"PastedAtIndex=2", "PastedAtIndex=0"}));
+    mBench.mBank.TakeJournal();
+
+    // Nothing: a second paste of one copy, a paste onto the source, indices outside the envelopes.
+    copy->Paste(1);
+    copy->Copy(1);
+    copy->Paste(1);
+    copy->Copy(3);
+    copy->Paste(0);
+    copy->Copy(0);
+    copy->Paste(-1);
+    copy->Paste(1);
+    EXPECT_TRUE(mBench.mBank.TakeJournal().empty());
+    EXPECT_TRUE(TakeSignals().empty());
+}
+
+TEST_F(ProductElements, AnEnvelopeCopyOfUnusableEnvelopesIsRefused)
+{
+    mBench.mBank.mIds.insert({{"AAttack", 60}});
+    const struct
+    {
+        const char* mXml;
+        const char* mMessage;
+    } cases[] = {
+        {R"(<envelope_copy_paste title="E"/>)", "[Envelope Copy Paste] No envelope. (element)"},
+        {R"(<envelope_copy_paste title="E"><envelope><multiple_params title="Attack" param="AAttack"/></envelope></envelope_copy_paste>)",
+         "[Envelope Copy Paste] An envelope has no name. (element)"},
+        {R"(<envelope_copy_paste title="E"><envelope name="A"/></envelope_copy_paste>)",
+         "[Envelope Copy Paste] Envelope A has no parameters. (element)"},
+        {R"(<envelope_copy_paste title="E"><envelope name="A"><multiple_params param="AAttack"/></envelope></envelope_copy_paste>)",
+         "[Envelope Copy Paste] A parameter of envelope A has no role (its title). (element)"},
+        {R"(<envelope_copy_paste title="E"><envelope name="A"><multiple_params title="Attack" param="Nowhere"/></envelope></envelope_copy_paste>)",
+         "[Envelope Copy Paste] Envelope A: no parameter for the role Attack. (element)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mXml);
+        std::string error;
+        EXPECT_EQ(mBench.Make<EnvelopeCopyPaste>(c.mXml, &error), nullptr);
+        EXPECT_EQ(MessageOf(error), c.mMessage);
+    }
 }

@@ -1,6 +1,7 @@
 // The product's element tables: one row per element of the product's vocabulary.
 #include "lumo/src/controller/LumoUIBuilder.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
+#include "lumo/src/controller/gui/EnvelopeCopyPaste.h"
 #include "lumo/src/controller/gui/LumoEventListener.h"
 #include "lumo/src/controller/gui/LumoLineManager.h"
 #include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
@@ -53,6 +54,7 @@ const std::vector<ProductActionRow>& ProductActionRows()
         {ProductTags::kLineManager, &Make<LumoLineManager, ISmartComponentListener>},
         {ProductTags::kModParamDisplay, &Make<ModParamDisplay, ISmartComponentListener>},
         {ProductTags::kEnvelopeCopy, &Make<SimpleEnvelopeCopySelector, ISmartComponentListener>},
+        {ProductTags::kEnvelopeCopyPaste, &Make<EnvelopeCopyPaste, ISmartComponentListener>},
     };
     return rows;
 }

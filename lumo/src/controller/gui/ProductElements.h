@@ -38,6 +38,7 @@ inline constexpr std::string_view kMacroContentPanel = "macro-content-panel";
 inline constexpr std::string_view kLineManager = "linemanager";
 inline constexpr std::string_view kModParamDisplay = "modparamdisplay";
 inline constexpr std::string_view kEnvelopeCopy = "simple_envelope_copy";
+inline constexpr std::string_view kEnvelopeCopyPaste = "envelope_copy_paste";
 } // namespace ProductTags
 
 // What every product element is made from: its element, its (resolved) title and the build.

@@ -1196,6 +1196,16 @@ def render(params, order):
                                 'automatable="0" transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" '
                                 'notsetmodified="1" historyignorefromUI="1" default_item="0">'
                                 '<item text="LFO 1"/><item text="LFO 2"/></param>'))
+    # The envelope each line's envelope editor shows (its envelope panel manager's and its copy's
+    # choice; "None" shows no envelope's mode): the editor's own, kept nowhere and no step of the
+    # edit history.
+    for line in (1, 2):
+        internal.append(("Line%dEnvelopeView" % line,
+                         '<param name="Line%dEnvelopeView" display_name="Line %d Envelope Shown" group_name="Envelopes" '
+                         'automatable="0" transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" '
+                         'notsetmodified="1" historyignorefromUI="1" default_item="1">'
+                         '<item text="None"/><item text="Amp"/><item text="DCW"/><item text="Pitch"/></param>'
+                         % (line, line)))
     lines.append("\t<internal>")
     lines += ["\t\t" + e for e in in_frozen_order(internal, order["internal"], False)]
     lines.append("\t</internal>")
