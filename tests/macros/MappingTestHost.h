@@ -31,7 +31,9 @@ public:
     static constexpr uint32_t kLevel = 4;      // continuous
     static constexpr uint32_t kDetune = 5;     // continuous
 
-    MappingTestHost()
+    // With a knob: a control of one mapping slot ("Knob", family "Knob_Mapped", which the
+    // test's mapping configuration must define), as a hardware controller's knob is declared.
+    explicit MappingTestHost(bool inWithKnob = false)
     {
         AddPlain("Macro1", MacroDescriptor("Macro1"));
         AddPlain("Macro2", MacroDescriptor("Macro2"));
@@ -66,7 +68,22 @@ public:
             0.0f);
         Add(ParameterDescriptors::List::kInternal, "CurrentMapAssignTargetParamId", Plain("CurrentMapAssignTargetParamId"),
             -1.0f);
+        if (!inWithKnob)
+            return;
+        ParamDescriptor knob = Plain("Knob");
+        knob.mMappingRoles = kRoleMappable | kRoleMapAssignable;
+        knob.mMappingParam = "Knob_Mapped1";
+        knob.mNbMapping = 1;
+        AddPlain("Knob", knob);
+        ParamDescriptor slot = Plain("Knob_Mapped1");
+        slot.mMappingRoles = kRoleMappingParam;
+        slot.mMappableParam = "Knob";
+        Add(ParameterDescriptors::List::kInternal, slot.mName, slot, 0.0f);
+        SetStored(Id(slot.mName), -1);
     }
+    // The configuration that defines the knob's family (its one destination: Cutoff).
+    static constexpr const char* kKnobConfig =
+        "<rootnode><param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param></rootnode>";
     // A macro's name as the editor's text box stores it: the text, zeros up to the size.
     void SetName(uint32_t inId, const std::string& inText)
     {
@@ -108,6 +125,8 @@ public:
     bool IsListened(uint32_t inId) const { return mListeners.count(inId) != 0; }
 
     std::vector<std::pair<uint32_t, int32_t>> mWrites;   // id, origin
+    std::map<uint32_t, std::string> mTitles;             // what the host was told to show
+    int mPresetModified = 0;
     std::vector<uint32_t> mGestures;
 
     // --- IMappingHost ---
@@ -160,6 +179,8 @@ public:
         const auto it = mIds.find(inName);
         return it != mIds.end() ? std::optional<uint32_t>(it->second) : std::nullopt;
     }
+    void SetDisplayedName(uint32_t inId, const std::string& inText) override { mTitles[inId] = inText; }
+    void MarkPresetModified() override { ++mPresetModified; }
     void RemoveListener(uint32_t inParamId, IParamListener*) override { mListeners.erase(inParamId); }
 
 private:

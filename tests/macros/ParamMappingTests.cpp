@@ -2,6 +2,7 @@
 // arithmetic of amounts, curves and the clamp, mapping edits, stored mappings brought back, and
 // the mapping configuration file.
 
+#include "tests/macros/MappingConfigFolder.h"
 #include "tests/macros/MappingTestHost.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
@@ -18,21 +19,6 @@ namespace Corvane::VodizivUdo::Testing
 namespace
 {
 using Host = MappingTestHost;
-
-// A resources folder of the test's own holding one mapping configuration.
-struct ConfigFolder
-{
-    explicit ConfigFolder(const std::string& inXml)
-        : mPath(std::filesystem::temp_directory_path() /
-                ("lumo-mapping-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-    {
-        std::filesystem::create_directories(mPath);
-        std::ofstream(mPath / "mapping.pref.xml") << inXml;
-    }
-    ~ConfigFolder() { std::filesystem::remove_all(mPath); }
-    std::string Path() const { return mPath.string(); }
-    std::filesystem::path mPath;
-};
 
 struct Fixture : ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
@@ -58,6 +59,22 @@ public:
     std::optional<uint32_t> FindReservedParam(const std::string& inName) const override
     {
         return mController.GetParamIdFromName(inName, 0);
+    }
+    void SetDisplayedName(uint32_t inId, const std::string& inText) override
+    {
+        // The host is told of a new title only when the title changes.
+        const BaseParameter* param = mController.FindParameter(inId);
+        if (param == nullptr)
+            return;
+        const ParamDescriptor& descriptor = param->GetDescriptor();
+        const std::string& own = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+        if (param->GetName() != (inText.empty() ? own : inText))
+            mController.SetParamTitle(inId, inText);
+    }
+    void MarkPresetModified() override
+    {
+        if (JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager())
+            presets->MarkPresetModified(~0u, 0, -1);
     }
 
     BaseController& mController;

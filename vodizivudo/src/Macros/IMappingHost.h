@@ -46,6 +46,10 @@ public:
     {
     }
     virtual bool IsUndoReplaying() const { return false; }
+    // The title the host shows for a parameter (empty: its own name again).
+    virtual void SetDisplayedName(uint32_t /*inId*/, const std::string& /*inText*/) {}
+    // A mapping edit that changes the edited preset without a parameter of its own.
+    virtual void MarkPresetModified() {}
     // The id of a reserved parameter of slot 0 by name.
     virtual std::optional<uint32_t> FindReservedParam(const std::string& inName) const = 0;
 };

@@ -147,6 +147,8 @@ void ParamMappingMgr::OnMacroNameChanged(uint32_t inId)
     {
         mValuesChanged = true;
         record.mMacroNames[k] = name;
+        if (k < record.mMacroParams.size())
+            RefreshMappedNames(record.mMacroParams[k]);
         TellPanel();
     }
 }

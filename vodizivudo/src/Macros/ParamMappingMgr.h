@@ -123,6 +123,22 @@ public:
     // One step of the controller's history, made by the edit a gesture of the editor makes; the
     // mapping itself goes into the history as one change of the step.
     void SetMappedParameterModel(uint32_t inSource, int32_t inTarget, int32_t inIndex);
+    // Maps a parameter into the one mapping slot of the control being assigned (the current
+    // target); a source that drives that control names the new target, which keeps its value.
+    void AssignToMapAssignTarget(int32_t inTarget);
+    // Maps, by parameter names, a target of the source's destination slot into mapping slot n of
+    // a source of the current slot (-1: the only slot); a target that is a source itself stands
+    // for its own target, inDepth levels deep. An unknown target clears the slot. False when the
+    // source is unknown or the target's name is.
+    bool MapByNames(const std::string& inSource, const std::string& inTarget, int32_t inIndex, int32_t inDepth);
+    // A repair of presets of older versions, for their loaders: the slots of a macro whose stored
+    // range reaches outside [0, 1] are mapped again, which gives them the whole range and keeps
+    // their targets' values. The macro becomes the edited one. True when any slot was mapped again.
+    // Not run on every load: a range's maximum is base + A, past 1 in many a sound mapping.
+    bool FixMacroMappings(uint32_t inSlot, size_t inMacro);
+    // The host's title of a source follows its only target (its own name without one); the
+    // sources linked to it without an amount follow too.
+    void RefreshMappedNames(int32_t inSource);
     void BeginUndoStep(const std::string& inName) { mHost.BeginUndoStep(inName); }
     void EndUndoStep() { mHost.EndUndoStep(); }
 
@@ -242,6 +258,9 @@ private:
                           int32_t inDefaultSlot) const;
     bool FindSourceByTargetName(const SlotRecord& inRecord, const std::string& inName, int32_t& outId,
                                 int32_t inSlot) const;
+    // The id of a parameter of a slot's instrument by name; -1 when it has none.
+    int32_t FindParamOfSlot(uint32_t inSlot, const std::string& inName) const;
+    bool HasRangeOutsideUnit(const MappingFamily& inFamily, size_t inIndex) const;
     void InitMacroParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     void InitMappableParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     FamilyType FindMappingFamilyType(const std::string& inName, int32_t inSlot) const;

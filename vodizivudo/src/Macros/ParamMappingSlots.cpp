@@ -72,6 +72,12 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
             FindTargetAt(uint32_t(source), i, target);
             UpdateMappingLabel(source, target, int32_t(i));
         }
+    std::set<int32_t> sources;
+    for (const Loaded& entry : loaded)
+        if (entry.mSource != kNoMapping)
+            sources.insert(entry.mSource);
+    for (int32_t source : sources)
+        RefreshMappedNames(source);
     for (const auto& [source, labels] : record.mLabels)
         for (IParamSelectorLabel* label : labels)
             label->EnableClick();
@@ -228,6 +234,7 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t inSource, int32_t inTarge
                                 ParamValue(GetOrAddBaseValue(inTarget, ReadFloat(inTarget))));
     }
     UpdateMappingLabel(int32_t(inSource), inTarget, int32_t(index));
+    RefreshMappedNames(int32_t(inSource));
     TellPanel();
 }
 

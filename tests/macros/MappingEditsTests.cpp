@@ -1,0 +1,170 @@
+// Mapping edits over a table of parameters with a knob of one mapping slot beside the macros: a
+// parameter assigned to the knob being edited, mappings made by names, an older preset's macro
+// ranges repaired, and the host's titles of the sources following their targets.
+
+#include "tests/macros/MappingConfigFolder.h"
+#include "tests/macros/MappingTestHost.h"
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace Corvane::VodizivUdo::Testing
+{
+namespace
+{
+using Host = MappingTestHost;
+
+struct EditsFixture : ::testing::Test
+{
+    Host mHost{true};
+    ParamMappingMgr mManager{mHost};
+    uint32_t mKnob = mHost.Id("Knob");
+
+    void SetUp() override
+    {
+        const ConfigFolder folder(Host::kKnobConfig);
+        mManager.Init(kInstrument, folder.Path());
+        mManager.BuildSlot(0, kInstrument);
+        mManager.ApplyMappingsToAllSlots();
+    }
+    int32_t TargetOf(uint32_t inSource, size_t inIndex = 0) const
+    {
+        int32_t target = kNoMapping;
+        mManager.FindTargetAt(inSource, inIndex, target);
+        return target;
+    }
+    float Published() const { return mHost.Float(mHost.Id("CurrentMapAssignTargetParamId")); }
+};
+
+// The knob being assigned takes the parameter touched next into its one slot; the target is
+// published and the knob stays the one being assigned. A macro driving the knob keeps the new
+// target where it was. The knob's title in the host follows its target.
+TEST_F(EditsFixture, TheControlBeingAssignedTakesTheParameterAndItsName)
+{
+    mManager.AssignToMapAssignTarget(int32_t(Host::kLevel));   // no control being assigned: nothing
+    EXPECT_EQ(TargetOf(mKnob), kNoMapping);
+
+    ASSERT_EQ(mManager.UpdateCurrentAssignTarget(mKnob, false), int32_t(mKnob));
+    mHost.Set(Host::kLevel, 0.3f);
+    mManager.AssignToMapAssignTarget(int32_t(Host::kLevel));
+    EXPECT_EQ(TargetOf(mKnob), int32_t(Host::kLevel));
+    EXPECT_FLOAT_EQ(Published(), float(Host::kLevel));
+    EXPECT_EQ(mManager.GetCurrentAssignTarget(), int32_t(mKnob));
+    EXPECT_EQ(mHost.mTitles[mKnob], "Level");
+    EXPECT_TRUE(mHost.IsListened(Host::kLevel));
+
+    // Macro 1 drives the knob; the knob moves on to Cutoff, which keeps its value.
+    mManager.SetMappedParameterModel(Host::kMacro, int32_t(mKnob), 0);
+    mHost.Set(Host::kCutoff, 0.65f);
+    mManager.AssignToMapAssignTarget(int32_t(Host::kCutoff));
+    EXPECT_EQ(TargetOf(mKnob), int32_t(Host::kCutoff));
+    EXPECT_NEAR(mHost.Float(Host::kCutoff), 0.65f, 1e-6f);
+    EXPECT_EQ(mHost.mTitles[mKnob], "Cutoff");
+
+    // Freed, the knob shows its own name again; a macro has no single target to be named after.
+    mManager.AssignToMapAssignTarget(kNoMapping);
+    EXPECT_EQ(TargetOf(mKnob), kNoMapping);
+    EXPECT_EQ(mHost.mTitles[mKnob], "");
+    EXPECT_FLOAT_EQ(Published(), -1.0f);
+    EXPECT_EQ(mHost.mTitles[Host::kMacro], "");
+}
+
+TEST_F(EditsFixture, MappingByNames)
+{
+    mHost.Set(Host::kCutoff, 0.4f);
+    mManager.SetMappedParameterModel(mKnob, int32_t(Host::kCutoff), 0);
+    mManager.SetAssignMode(true);
+    struct Case
+    {
+        const char* mSource;
+        const char* mTarget;
+        int32_t mIndex, mDepth;
+        bool mFound;
+        uint32_t mChecked;     // the source whose slot is looked at
+        size_t mSlot;
+        int32_t mExpected;     // its target afterwards
+    };
+    const int32_t knob = int32_t(mKnob);
+    const Case cases[] = {
+        {"Macro1", "Level", 1, 0, true, Host::kMacro, 1, int32_t(Host::kLevel)},
+        // A source of one slot takes -1 for its slot.
+        {"Knob", "Detune", -1, 0, true, mKnob, 0, int32_t(Host::kDetune)},
+        {"Knob", "Cutoff", -1, 0, true, mKnob, 0, int32_t(Host::kCutoff)},
+        // A target that is a source itself stands for its own target as deep as asked.
+        {"Macro1", "Knob", 0, 1, true, Host::kMacro, 0, int32_t(Host::kCutoff)},
+        {"Macro1", "Knob", 2, 0, true, Host::kMacro, 2, knob},
+        // An unknown target clears the slot; an unknown source or a plain parameter maps nothing.
+        {"Macro1", "Nothing", 1, 0, false, Host::kMacro, 1, kNoMapping},
+        {"Nothing", "Level", 1, 0, false, Host::kMacro, 2, knob},
+        {"Cutoff", "Level", 0, 0, false, Host::kMacro, 0, int32_t(Host::kCutoff)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mSource) + " -> " + c.mTarget);
+        const int modified = mHost.mPresetModified;
+        EXPECT_EQ(mManager.MapByNames(c.mSource, c.mTarget, c.mIndex, c.mDepth), c.mFound);
+        EXPECT_EQ(TargetOf(c.mChecked, c.mSlot), c.mExpected);
+        // Any source found is a change of the edited preset.
+        EXPECT_EQ(mHost.mPresetModified - modified, std::string(c.mSource) == "Nothing" ||
+                                                            std::string(c.mSource) == "Cutoff"
+                                                        ? 0
+                                                        : 1);
+    }
+    EXPECT_FALSE(mManager.IsAssignModeOn());
+}
+
+// A preset of an older version may store a macro slot's range outside [0, 1]: the repair maps
+// that slot again (the whole range, its target keeping its value), others stay as they
+// are, and the repaired macro becomes the edited one.
+TEST_F(EditsFixture, AnOlderPresetsMacroRangesOutsideTheUnitAreRepaired)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* mWhat;
+        float mMin, mMax;
+        bool mRepaired;
+    };
+    const Case cases[] = {
+        {"within the unit", 0.2f, 0.9f, false},
+        {"minimum below 0", -0.2f, 0.8f, true},
+        {"maximum above 1", 0.1f, 1.3f, true},
+        {"minimum not a number", nan, 1.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        mManager.SelectEditedMacro(0);
+        mHost.Set(Host::kCutoff, 0.6f);
+        mHost.Set(Host::kLevel, 0.3f);
+        mManager.SetMappedParameterModel(Host::kSecondMacro, int32_t(Host::kCutoff), 0);
+        mManager.SetMappedParameterModel(Host::kSecondMacro, int32_t(Host::kLevel), 1);
+        // The preset's values, as a load writes them.
+        mHost.Set(mHost.SlotParam("Min", 2, "Macro2"), c.mMin);
+        mHost.Set(mHost.SlotParam("Max", 2, "Macro2"), c.mMax);
+        mHost.Set(mHost.SlotParam("Min", 1, "Macro2"), 0.25f);
+        const float level = mHost.Float(Host::kLevel);
+        EXPECT_EQ(mManager.FixMacroMappings(0, 1), c.mRepaired);
+        EXPECT_EQ(mManager.GetEditedMacro(), 1u);
+        EXPECT_EQ(TargetOf(Host::kSecondMacro, 1), int32_t(Host::kLevel));
+        EXPECT_NEAR(mHost.Float(Host::kLevel), level, 1e-5f);
+        EXPECT_FLOAT_EQ(mHost.Float(mHost.SlotParam("Min", 1, "Macro2")), 0.25f);
+        if (c.mRepaired)
+        {
+            EXPECT_FLOAT_EQ(mHost.Float(mHost.SlotParam("Min", 2, "Macro2")), 0.0f);
+            EXPECT_FLOAT_EQ(mHost.Float(mHost.SlotParam("Max", 2, "Macro2")), 1.0f);
+        }
+        EXPECT_FALSE(mManager.FixMacroMappings(0, 1));   // once is enough
+        mManager.SetMappedParameterModel(Host::kSecondMacro, kNoMapping, 0);
+        mManager.SetMappedParameterModel(Host::kSecondMacro, kNoMapping, 1);
+    }
+    // No such macro, or a slot without instrument: nothing to repair.
+    EXPECT_FALSE(mManager.FixMacroMappings(0, 7));
+    EXPECT_FALSE(mManager.FixMacroMappings(1, 0));
+}
+
+} // namespace
+} // namespace Corvane::VodizivUdo::Testing
