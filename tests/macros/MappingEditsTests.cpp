@@ -1,6 +1,6 @@
 // Mapping edits over a table of parameters with a knob of one mapping slot beside the macros: a
 // parameter assigned to the knob being edited, mappings made by names, an older preset's macro
-// ranges repaired, and the host's titles of the sources following their targets.
+// ranges repaired, the host's titles of the sources following their targets, and the link rules.
 
 #include "tests/macros/MappingConfigFolder.h"
 #include "tests/macros/MappingTestHost.h"
@@ -70,6 +70,32 @@ TEST_F(EditsFixture, TheControlBeingAssignedTakesTheParameterAndItsName)
     EXPECT_EQ(mHost.mTitles[mKnob], "");
     EXPECT_FLOAT_EQ(Published(), -1.0f);
     EXPECT_EQ(mHost.mTitles[Host::kMacro], "");
+}
+
+// A control moving its target applies the instrument's links of that target: the linked
+// parameter takes its value while it holds the awaited one, and the second pair follows only then.
+TEST_F(EditsFixture, AControlMovingItsTargetAppliesTheTargetsLinks)
+{
+    mManager.SetMappedParameterModel(mKnob, int32_t(Host::kCutoff), 0);
+    auto move = [&](float inValue) {
+        mHost.Change(3, mKnob, inValue);
+        mManager.UpdateMacroDrivenParamsFromSource(mKnob, 3);
+    };
+    mHost.Set(Host::kSwitch, 0.0f);
+    mHost.Set(Host::kLevel, 0.2f);
+    move(0.7f);
+    EXPECT_NEAR(mHost.Float(Host::kCutoff), 0.7f, 1e-6f);
+    EXPECT_FLOAT_EQ(mHost.Float(Host::kSwitch), 1.0f);
+    EXPECT_FLOAT_EQ(mHost.Float(Host::kLevel), 0.9f);
+    // Switched on already: the link waits for 0, so nothing of it applies.
+    mHost.Set(Host::kLevel, 0.5f);
+    move(0.4f);
+    EXPECT_FLOAT_EQ(mHost.Float(Host::kLevel), 0.5f);
+    // A link whose first parameter does not exist applies nothing.
+    mManager.SetMappedParameterModel(mKnob, int32_t(Host::kDetune), 0);
+    move(0.3f);
+    EXPECT_NEAR(mHost.Float(Host::kDetune), 0.3f, 1e-6f);
+    EXPECT_FLOAT_EQ(mHost.Float(Host::kLevel), 0.5f);
 }
 
 TEST_F(EditsFixture, MappingByNames)

@@ -81,9 +81,15 @@ public:
         Add(ParameterDescriptors::List::kInternal, slot.mName, slot, 0.0f);
         SetStored(Id(slot.mName), -1);
     }
-    // The configuration that defines the knob's family (its one destination: Cutoff).
+    // The configuration that defines the knob's family (its one destination: Cutoff), with the
+    // instrument's links: Cutoff switches Switch on (when off) and sets Level; Detune's link names
+    // no parameter.
     static constexpr const char* kKnobConfig =
-        "<rootnode><param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param></rootnode>";
+        "<rootnode><param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/>"
+        "<link name=\"Cutoff\" linked_param=\"Switch\" linked_value=\"1\" linked_if_value=\"0\" "
+        "linked_param2=\"Level\" linked_value2=\"0.9\"/>"
+        "<link name=\"Detune\" linked_param=\"Nothing\" linked_value=\"1\" linked_param2=\"Level\" "
+        "linked_value2=\"0.1\"/></param></rootnode>";
     // A macro's name as the editor's text box stores it: the text, zeros up to the size.
     void SetName(uint32_t inId, const std::string& inText)
     {

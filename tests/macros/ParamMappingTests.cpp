@@ -525,7 +525,7 @@ TEST(MappingConfig, FileGivesFamiliesThenOneFamilyPerMacro)
             names.push_back(family.mName + ":" + std::to_string(family.mMacroIndex) + ":" +
                             std::to_string(family.mDestSlot));
         EXPECT_EQ(names, (std::vector<std::string>{"Direct:0:-1", "Macro1_Mapped:0:-2", "Macro2_Mapped:1:-2"}));
-        EXPECT_EQ(manager.GetDefinitions()[0].mPages.at(0).at(0).mMin, "0.2");
+        EXPECT_EQ(manager.GetDefinitions()[0].mPages.at(0).at(0).mEnvelope.mMin, "0.2");
     }
     // No file: no family at all, not even the macros'; a file without "rootnode" stops the start.
     ParamMappingMgr without(host);

@@ -10,6 +10,7 @@ add_library(vodizivudo_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingMacros.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingInstrumentData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingAudio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingAssign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingEdits.cpp

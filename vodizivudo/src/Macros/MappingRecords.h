@@ -7,6 +7,8 @@
 // of its target (-1: empty) as 4 bytes of data; amount, curve, range and display parameters sit
 // beside it. The records below only say where those parameters are.
 
+#include "vodizivudo/src/Macros/ParamMappingInstrumentData.h"
+
 #include <boost/container/static_vector.hpp>
 
 #include <cstdint>
@@ -50,18 +52,6 @@ struct MappingListEntry
 
 // Built afresh for every modulation pass; inline so that no pass allocates.
 using SlotMappingList = boost::container::static_vector<MappingListEntry, kMaxMappingsOnTarget>;
-
-// A destination a family offers by default ("dest" of the mapping configuration); its range and
-// curve texts are kept as written.
-struct MappingDest
-{
-    std::string mName;
-    std::string mDisplayName;
-    std::string mDisplayParamName;
-    bool mSelectable = true;
-    std::string mMin;
-    std::string mMax;
-};
 
 // The definition of a mapping family.
 struct MappedParam

@@ -48,24 +48,6 @@ std::string Required(const Node& inNode, const char* inName)
     return TextOf(attribute);
 }
 
-// The "dest" children of a mapping node; false when it has none.
-bool LoadDefaultParams(const Node& inNode, std::vector<MappingDest>& outDestinations)
-{
-    outDestinations.clear();
-    for (const Node* dest = inNode.first_node("dest"); dest != nullptr; dest = dest->next_sibling("dest"))
-    {
-        MappingDest entry;
-        entry.mName = Required(*dest, "name");
-        entry.mDisplayName = TextOf(FindAttribute(*dest, "display_name"));
-        entry.mDisplayParamName = TextOf(FindAttribute(*dest, "display_param_name"));
-        if (const Attribute* selectable = FindAttribute(*dest, "selectable"))
-            entry.mSelectable = xml_tools::ParseBool(TextOf(selectable), "dest", "selectable");
-        entry.mMin = TextOf(FindAttribute(*dest, "min"));
-        entry.mMax = TextOf(FindAttribute(*dest, "max"));
-        outDestinations.push_back(std::move(entry));
-    }
-    return !outDestinations.empty();
-}
 } // namespace
 
 bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& inPrefix, int32_t inRepetition)
@@ -111,7 +93,7 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
             family.mDestSlot = -1;
             family.mMacroIndex = inRepetition;
             family.mPages.resize(1);
-            if (!LoadDefaultParams(*child, family.mPages[0]))
+            if (!LoadDefaultParams(*child, family.mPages[0], mInstrumentInfo))
                 return false;
         }
         else if (slots != nullptr)
@@ -122,7 +104,7 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
                 size = std::max<size_t>(size, std::stoul(Required(*slot, "id")) + 1);
             family.mPages.resize(size);
             for (const Node* slot = slots; slot != nullptr; slot = slot->next_sibling("slot"))
-                if (!LoadDefaultParams(*slot, family.mPages.at(std::stoul(Required(*slot, "id")))))
+                if (!LoadDefaultParams(*slot, family.mPages.at(std::stoul(Required(*slot, "id"))), mInstrumentInfo))
                     return false;
         }
         else

@@ -70,6 +70,9 @@ public:
     // is dropped then, those read before stay).
     bool LoadMappedParams(const rapidxml::xml_node<char>& inNode, const std::string& inPrefix, int32_t inRepetition);
     const std::vector<MappedParam>& GetDefinitions() const { return mMappedParams; }
+    // The instrument's links, display names, display rules and bipolar parameters: what the
+    // last mapping node of the file says (the file describes the product's one instrument).
+    const InstrumentMappingInfo& GetInstrumentInfo() const { return mInstrumentInfo; }
 
     // --- Records ---
     const SlotRecord& GetSlot(uint32_t inSlot) const { return mSlots.at(inSlot); }
@@ -110,6 +113,9 @@ public:
     void SetTargetValue(int32_t inOrigin, int32_t inTarget, const ParamValue& inValue);
     void PropagateSourceValue(uint32_t inSource, const ParamValue& inValue);
     void SetSourceParamValue(int32_t inOrigin, uint32_t inSource, const ParamValue& inValue);
+    // The instrument's link rules after a control moved its target: the parameters linked to the
+    // target take their values (a switched-off section turns on when a control reaches into it).
+    void ApplyLinkedParams(int32_t inOrigin, int32_t inTarget);
     void OnRangeParamChanged(int32_t inOrigin, uint32_t inId, const ParamValue& inValue);
     void SetBaseValue(int32_t inId, float inBase);
     float GetOrAddBaseValue(int32_t inId, float inBase);
@@ -291,6 +297,7 @@ private:
 
     IMappingHost& mHost;
     std::vector<MappedParam> mMappedParams;
+    InstrumentMappingInfo mInstrumentInfo;
     std::vector<std::pair<int32_t, float>> mBaseValues;
     std::array<SlotRecord, kSlotCount> mSlots;
     std::array<SlotRecord, kSlotCount> mStagedSlots;

@@ -210,6 +210,7 @@ void ParamMappingMgr::SetSourceParamValue(int32_t inOrigin, uint32_t inSource, c
     if (!chained)
     {
         ApplyModulation(inOrigin != 0 && inOrigin != 5 ? kOriginGesture : kOriginPropagate, target, value);
+        ApplyLinkedParams(kOriginPropagate, target);
         return;
     }
     // A control that drives a macro moves the macro, which moves its own targets.
@@ -287,6 +288,24 @@ void ParamMappingMgr::ResetMappingParams(const MappingListEntry& inEntry)
 }
 
 // --- The controller's change hook -------------------------------------------------------------
+
+void ParamMappingMgr::ApplyLinkedParams(int32_t inOrigin, int32_t inTarget)
+{
+    if (inOrigin == 0 || inOrigin == 1 || inOrigin == 4 || inTarget == kNoMapping)
+        return;
+    // The second pair of a link applies only when the first one does.
+    auto apply = [this](const std::string& inName, float inIfValue, float inValue) {
+        const int32_t linked = inName.empty() ? kNoMapping : FindParamOfSlot(mCurrentSlot, inName);
+        if (linked == kNoMapping || (inIfValue != -1.0f && ReadFloat(linked) != inIfValue))
+            return false;
+        Write(kOriginPropagate, linked, inValue);
+        return true;
+    };
+    for (const MappingLink& link : mInstrumentInfo.mLinks)
+        if (FindParamOfSlot(mCurrentSlot, link.mName) == inTarget &&
+            apply(link.mLinkedParam, link.mLinkedIfValue, link.mLinkedValue))
+            apply(link.mLinkedParam2, link.mLinkedIfValue2, link.mLinkedValue2);
+}
 
 void ParamMappingMgr::UpdateMacroDrivenParams(uint32_t inId)
 {
