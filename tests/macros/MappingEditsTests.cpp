@@ -98,6 +98,89 @@ TEST_F(EditsFixture, AControlMovingItsTargetAppliesTheTargetsLinks)
     EXPECT_FLOAT_EQ(mHost.Float(Host::kLevel), 0.5f);
 }
 
+// A load gives the direct control its default destination, the alternative the instrument's
+// parameters choose; once the musician changed the direct mappings, loads keep them.
+TEST_F(EditsFixture, ALoadGivesTheDirectControlTheDestinationItsConditionsChoose)
+{
+    const uint32_t direct = mHost.Id("Direct");
+    // The start-up's load: Switch stands at 0.5, its second step.
+    EXPECT_EQ(TargetOf(direct), int32_t(Host::kLevel));
+    mHost.Set(Host::kSwitch, 0.0f);
+    mManager.ReloadSlots();
+    EXPECT_EQ(TargetOf(direct), int32_t(Host::kCutoff));
+    mHost.Set(Host::kSwitch, 1.0f);
+    mManager.ReloadSlots();
+    EXPECT_EQ(TargetOf(direct), int32_t(Host::kLevel));
+    EXPECT_TRUE(mHost.IsListened(Host::kLevel));
+    // Moving the control moves its target directly.
+    mHost.Change(3, direct, 0.35f);
+    mManager.UpdateMacroDrivenParamsFromSource(direct, 3);
+    EXPECT_NEAR(mHost.Float(Host::kLevel), 0.35f, 1e-6f);
+
+    EXPECT_TRUE(mManager.MapByNames("Direct", "Detune", -1, 0));
+    EXPECT_FLOAT_EQ(mHost.Float(mHost.Id("HardwareMappingChanged")), 1.0f);
+    mHost.Set(Host::kSwitch, 0.0f);
+    mManager.ReloadSlots();
+    EXPECT_EQ(TargetOf(direct), int32_t(Host::kDetune));
+    EXPECT_EQ(mManager.GetSlot(0).mFamilies.at("__Mapped__").mExtraTargetNames, std::set<std::string>{"Detune"});
+    mHost.Set(mHost.Id("HardwareMappingChanged"), 0.0f);
+    mManager.ReloadSlots();
+    EXPECT_EQ(TargetOf(direct), int32_t(Host::kCutoff));
+}
+
+// Which alternative of a destination the parameters choose.
+TEST_F(EditsFixture, TheParametersChooseADestinationsAlternative)
+{
+    auto condition = [](const char* inIf, const char* inParam) {
+        MappingCondition c;
+        c.mIfParam = inIf;
+        c.mParam = inParam;
+        return c;
+    };
+    struct Case
+    {
+        const char* mWhat;
+        MappingCondition mCondition;
+        float mSwitch, mLevel;
+        const char* mChosen;
+    };
+    MappingCondition discrete = condition("Switch", "A");
+    discrete.mDiscreteValue = 1.0f;
+    MappingCondition greater = condition("Level", "B");
+    greater.mGreaterThan = 0.5f;
+    MappingCondition narrowed = greater;
+    narrowed.mAndIf = "Switch";
+    narrowed.mAndNotDiscreteValue = 1.0f;
+    MappingCondition orElse = discrete;
+    orElse.mElseParam = "E";
+    MappingCondition unknown = condition("Nothing", "U");
+    unknown.mValue = 0.0f;
+    const Case cases[] = {
+        {"always", condition("1", "One"), 0.0f, 0.0f, "One"},
+        {"discrete value met", discrete, 1.0f, 0.0f, "A"},
+        {"discrete value missed", discrete, 0.0f, 0.0f, "Cutoff"},
+        {"at the threshold", greater, 0.0f, 0.5f, "B"},
+        {"below the threshold", greater, 0.0f, 0.4f, "Cutoff"},
+        {"narrowed by a second parameter", narrowed, 1.0f, 0.9f, "Cutoff"},
+        {"the second parameter agrees", narrowed, 0.0f, 0.9f, "B"},
+        {"missed with an else", orElse, 0.0f, 0.0f, "E"},
+        {"an unknown parameter", unknown, 0.0f, 0.0f, "Cutoff"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        mHost.Set(Host::kSwitch, c.mSwitch);
+        mHost.Set(Host::kLevel, c.mLevel);
+        MappingDest dest;
+        dest.mName = "Cutoff";
+        dest.mConditions = {c.mCondition, condition("1", "Fallback")};
+        const std::string expected = std::string(c.mChosen) == "Cutoff" ? "Fallback" : c.mChosen;
+        EXPECT_EQ(mManager.SelectDestinationVariant(dest, 0).mName, expected);
+        dest.mConditions.pop_back();
+        EXPECT_EQ(mManager.SelectDestinationVariant(dest, 0).mName, c.mChosen);
+    }
+}
+
 TEST_F(EditsFixture, MappingByNames)
 {
     mHost.Set(Host::kCutoff, 0.4f);

@@ -80,12 +80,28 @@ public:
         slot.mMappableParam = "Knob";
         Add(ParameterDescriptors::List::kInternal, slot.mName, slot, 0.0f);
         SetStored(Id(slot.mName), -1);
+        // A control linked directly to its target (the direct family, no amount), and the mark of
+        // direct mappings changed by the musician.
+        ParamDescriptor direct = Plain("Direct");
+        direct.mMappingRoles = kRoleMappable;
+        direct.mMappingParam = "__Mapped__1";
+        direct.mNbMapping = 1;
+        AddPlain("Direct", direct);
+        ParamDescriptor directSlot = Plain("__Mapped__1");
+        directSlot.mMappingRoles = kRoleMappingParam;
+        directSlot.mMappableParam = "Direct";
+        Add(ParameterDescriptors::List::kInternal, directSlot.mName, directSlot, 0.0f);
+        SetStored(Id(directSlot.mName), -1);
+        Add(ParameterDescriptors::List::kInternal, "HardwareMappingChanged", Plain("HardwareMappingChanged"), 0.0f);
     }
-    // The configuration that defines the knob's family (its one destination: Cutoff), with the
-    // instrument's links: Cutoff switches Switch on (when off) and sets Level; Detune's link names
-    // no parameter.
+    // The configuration that defines the direct family (its default destination Cutoff, or Level
+    // while Switch is on) and the knob's family (its one destination: Cutoff), with the
+    // instrument's links (the last node's): Cutoff switches Switch on (when off) and sets Level;
+    // Detune's link names no parameter.
     static constexpr const char* kKnobConfig =
-        "<rootnode><param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/>"
+        "<rootnode><param name=\"__Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\">"
+        "<condition if=\"Switch\" discrete_value=\"1\" param=\"Level\" display_name=\"Lvl\"/></dest></param>"
+        "<param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/>"
         "<link name=\"Cutoff\" linked_param=\"Switch\" linked_value=\"1\" linked_if_value=\"0\" "
         "linked_param2=\"Level\" linked_value2=\"0.9\"/>"
         "<link name=\"Detune\" linked_param=\"Nothing\" linked_value=\"1\" linked_param2=\"Level\" "

@@ -113,6 +113,10 @@ public:
     void SetTargetValue(int32_t inOrigin, int32_t inTarget, const ParamValue& inValue);
     void PropagateSourceValue(uint32_t inSource, const ParamValue& inValue);
     void SetSourceParamValue(int32_t inOrigin, uint32_t inSource, const ParamValue& inValue);
+    // The alternative of a destination that the slot's parameters choose: the first condition
+    // that holds gives its parameter, display name and envelope; one that does not hold but has
+    // an else parameter gives that; otherwise the destination itself.
+    MappingDest SelectDestinationVariant(const MappingDest& inDefault, uint32_t inSlot) const;
     // The instrument's link rules after a control moved its target: the parameters linked to the
     // target take their values (a switched-off section turns on when a control reaches into it).
     void ApplyLinkedParams(int32_t inOrigin, int32_t inTarget);
@@ -270,7 +274,21 @@ private:
     void InitMacroParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     void InitMappableParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     FamilyType FindMappingFamilyType(const std::string& inName, int32_t inSlot) const;
-    void LoadCurrentSlot(uint32_t inSlot);
+    // inLoadMappings: the direct family's slots take their default destinations.
+    void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false);
+    struct TestedParam
+    {
+        float mValue = 0.0f;
+        float mIndex = 0.0f;    // the value's step among the parameter's value names
+        bool mHasData = false;  // a data value that is not empty (a sample reference)
+    };
+    std::optional<TestedParam> ReadTestedParam(uint32_t inSlot, const std::string& inName) const;
+    bool ConditionHolds(const MappingCondition& inCondition, uint32_t inSlot) const;
+    // One slot of the direct family during a load; false when the slot is not to be collected.
+    bool LoadDirectSlot(MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex, int32_t inDestSlot,
+                        bool inApplyDefaults, int32_t& ioTarget);
+    // The musician changed the direct mappings ("HardwareMappingChanged"): loads keep them.
+    bool DirectMappingsLocked(uint32_t inSlot) const;
     bool WriteMappedValue(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
     void UpdateModulationDisplay(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
     void InitMappingCurve(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget);

@@ -11,7 +11,7 @@
 namespace Corvane::VodizivUdo
 {
 
-void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
+void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings)
 {
     const AudioPublishScope publish(*this);
     SlotRecord& record = mSlots[inSlot];
@@ -47,6 +47,8 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot)
                 WriteStoredId(slotParam, kNoMapping);
                 target = kNoMapping;
             }
+            if (name == kDirectFamily && !LoadDirectSlot(family, *definition, i, dest, inLoadMappings, target))
+                continue;
             if (target == kNoMapping)
                 continue;
             if (record.mMappedTargets.insert(target).second)
@@ -92,7 +94,7 @@ void ParamMappingMgr::ReloadSlots()
         if (mSlots[slot].mInstrumentId != 0 && !mSlots[slot].mFamilies.empty())
         {
             mCurrentSlot = slot;
-            LoadCurrentSlot(slot);
+            LoadCurrentSlot(slot, !DirectMappingsLocked(slot));
         }
     mCurrentSlot = mEditedSlot;
     mValuesChanged = false;

@@ -1,0 +1,171 @@
+// The destinations of the mapping file brought into force: the alternative of a destination that
+// the instrument's parameters choose, and the direct family ("__Mapped__") whose slots take their
+// default destinations when a preset or a state is loaded.
+
+#include "vodizivudo/src/Macros/ParamMappingMgr.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/Macros/MappingIds.h"
+
+#include <algorithm>
+
+namespace Corvane::VodizivUdo
+{
+namespace
+{
+bool IsSet(float inThreshold)
+{
+    return inThreshold != -1.0f;
+}
+} // namespace
+
+std::optional<ParamMappingMgr::TestedParam> ParamMappingMgr::ReadTestedParam(uint32_t inSlot, const std::string& inName) const
+{
+    const int32_t id = FindParamOfSlot(inSlot, inName);
+    if (id == kNoMapping)
+        return std::nullopt;
+    TestedParam tested;
+    const ParamValue value = mHost.GetValue(uint32_t(id));
+    tested.mHasData = !value.IsFloat() && value.GetSize() > 0;
+    tested.mValue = value.IsFloat() ? value.GetFloat() : 0.0f;
+    const ParamDescriptor* descriptor = mHost.GetDescriptor(uint32_t(id));
+    const int32_t steps = descriptor != nullptr && descriptor->mItemList != nullptr
+                              ? int32_t(descriptor->mItemList->mTexts.size())
+                              : 0;
+    tested.mIndex = float(std::min(steps - 1, int32_t(tested.mValue * float(steps))));
+    return tested;
+}
+
+bool ParamMappingMgr::ConditionHolds(const MappingCondition& inCondition, uint32_t inSlot) const
+{
+    if (inCondition.mIfParam == "1")
+        return true;
+    const std::optional<TestedParam> first = ReadTestedParam(inSlot, inCondition.mIfParam);
+    if (!first)
+    {
+        CLOG("parameters", 4, "ParamMappingMgr: Can't find parameter '", inCondition.mIfParam, "' in slot ", inSlot);
+        return false;
+    }
+    // The first threshold that is set decides.
+    bool holds = true;
+    if (inCondition.mSampleActive)
+        holds = first->mHasData;
+    else if (IsSet(inCondition.mDiscreteValue))
+        holds = first->mIndex == inCondition.mDiscreteValue;
+    else if (IsSet(inCondition.mNotDiscreteValue))
+        holds = first->mIndex != inCondition.mNotDiscreteValue;
+    else if (IsSet(inCondition.mValue))
+        holds = first->mValue == inCondition.mValue;
+    else if (IsSet(inCondition.mGreaterThan))
+        holds = first->mValue >= inCondition.mGreaterThan;
+    else if (IsSet(inCondition.mLessThan))
+        holds = first->mValue <= inCondition.mLessThan;
+    if (!holds || inCondition.mAndIf.empty())
+        return holds;
+    const std::optional<TestedParam> second = ReadTestedParam(inSlot, inCondition.mAndIf);
+    if (!second)
+        return false;
+    if (IsSet(inCondition.mAndGreaterThan))
+        holds = second->mValue >= inCondition.mAndGreaterThan;
+    else if (IsSet(inCondition.mAndLessThan))
+        holds = second->mValue <= inCondition.mAndLessThan;
+    else if (IsSet(inCondition.mAndDiscreteValue))
+        holds = second->mIndex == inCondition.mAndDiscreteValue;
+    else if (IsSet(inCondition.mAndNotDiscreteValue))
+        holds = second->mIndex != inCondition.mAndNotDiscreteValue;
+    else if (IsSet(inCondition.mAndValue))
+        holds = second->mValue == inCondition.mAndValue;
+    else if (IsSet(inCondition.mAndNotValue))
+        holds = second->mValue != inCondition.mAndNotValue;
+    if (!holds || inCondition.mAnd2If.empty())
+        return holds;
+    const std::optional<TestedParam> third = ReadTestedParam(inSlot, inCondition.mAnd2If);
+    if (!third)
+        return false;
+    if (IsSet(inCondition.mAnd2DiscreteValue))
+        return third->mIndex == inCondition.mAnd2DiscreteValue;
+    if (IsSet(inCondition.mAnd2NotDiscreteValue))
+        return third->mIndex != inCondition.mAnd2NotDiscreteValue;
+    if (IsSet(inCondition.mAnd2Value))
+        return third->mValue == inCondition.mAnd2Value;
+    if (IsSet(inCondition.mAnd2NotValue))
+        return third->mValue != inCondition.mAnd2NotValue;
+    return true;
+}
+
+MappingDest ParamMappingMgr::SelectDestinationVariant(const MappingDest& inDefault, uint32_t inSlot) const
+{
+    MappingDest chosen = inDefault;
+    chosen.mConditions.clear();
+    for (const MappingCondition& condition : inDefault.mConditions)
+    {
+        if (ConditionHolds(condition, inSlot))
+        {
+            chosen.mName = condition.mParam;
+            chosen.mDisplayName = condition.mDisplayName;
+            chosen.mDisplayParamName.clear();
+            chosen.mEnvelope = condition.mEnvelope;
+            chosen.mLayouts.clear();
+            return chosen;
+        }
+        if (!condition.mElseParam.empty())
+        {
+            chosen.mName = condition.mElseParam;
+            chosen.mDisplayName = condition.mElseDisplayName;
+            return chosen;
+        }
+    }
+    return chosen;
+}
+
+bool ParamMappingMgr::LoadDirectSlot(MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex,
+                                     int32_t inDestSlot, bool inApplyDefaults, int32_t& ioTarget)
+{
+    const std::vector<MappingDest> none;
+    const std::vector<MappingDest>& page = inDefinition.mPages.empty() ? none : inDefinition.mPages[0];
+    const int32_t slotParam = ioFamily.mSlotParams[inIndex];
+    if (!inApplyDefaults)
+    {
+        // A target chosen by hand that the family does not offer is offered from now on.
+        const ParamDescriptor* descriptor = ioTarget != kNoMapping ? mHost.GetDescriptor(uint32_t(ioTarget)) : nullptr;
+        if (descriptor != nullptr && std::none_of(page.begin(), page.end(), [&](const MappingDest& inDest) {
+                return inDest.mName == descriptor->mName;
+            }))
+            ioFamily.mExtraTargetNames.insert(descriptor->mName);
+        return true;
+    }
+    ioTarget = kNoMapping;
+    if (!inDefinition.mDefaultMapping || inIndex >= page.size())
+    {
+        // No default: the slot keeps what it stores, and its selectors show it has none.
+        const int32_t source = ioFamily.mSources[inIndex];
+        if (source != kNoMapping && mCurrentSlot < kSlotCount)
+            if (const auto labels = mSlots[mCurrentSlot].mLabels.find(source); labels != mSlots[mCurrentSlot].mLabels.end())
+            {
+                SelectorTarget shown = DescribeSelectorTarget(source, kNoMapping);
+                shown.mText = "-";
+                for (IParamSelectorLabel* label : labels->second)
+                    label->ShowTarget(shown);
+            }
+        return false;
+    }
+    const MappingDest chosen = SelectDestinationVariant(page[inIndex], mCurrentSlot);
+    const int32_t found = chosen.mName.empty() ? kNoMapping : FindParamOfSlot(uint32_t(inDestSlot), chosen.mName);
+    if (found == kNoMapping && !chosen.mName.empty())
+        CLOG("parameters", 4, "ParamMappingMgr: Can't find parameter '", chosen.mName, "' in slot ", inDestSlot);
+    if (found == kNoMapping && !chosen.mName.empty())
+        return true;
+    ioTarget = found;
+    mMappingChanged.exchange(true);
+    ioFamily.mTargets[inIndex] = found;
+    WriteStoredId(slotParam, ToStored(found, inDestSlot));
+    return true;
+}
+
+bool ParamMappingMgr::DirectMappingsLocked(uint32_t inSlot) const
+{
+    const auto lock = inSlot == 0 ? mHost.FindReservedParam("HardwareMappingChanged") : std::nullopt;
+    return lock && ReadFloat(int32_t(*lock)) > 0.0f;
+}
+
+} // namespace Corvane::VodizivUdo
