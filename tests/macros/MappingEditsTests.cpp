@@ -128,6 +128,23 @@ TEST_F(EditsFixture, ALoadGivesTheDirectControlTheDestinationItsConditionsChoose
     EXPECT_EQ(TargetOf(direct), int32_t(Host::kCutoff));
 }
 
+// A load gives the hardware knob its default destination, or the one the connected
+// controller's layout names.
+TEST_F(EditsFixture, ALoadGivesTheHardwareKnobTheDestinationOfTheControllersLayout)
+{
+    const uint32_t knob = mHost.Id("HwKnob");
+    EXPECT_EQ(TargetOf(knob), int32_t(Host::kCutoff));
+    mHost.Set(mHost.Id("MIDI Controller"), 1.0f);
+    mManager.ReloadSlots();
+    EXPECT_EQ(TargetOf(knob), int32_t(Host::kDetune));
+    EXPECT_EQ(mHost.Stored(mHost.Id("__HW_Mapped__1")), int32_t(Host::kDetune));
+    // Changed by the musician: the load keeps it.
+    mManager.SetMappedParameterModel(knob, int32_t(Host::kLevel), 0);
+    mHost.Set(mHost.Id("HardwareMappingChanged"), 1.0f);
+    mManager.ReloadSlots();
+    EXPECT_EQ(TargetOf(knob), int32_t(Host::kLevel));
+}
+
 // Which alternative of a destination the parameters choose.
 TEST_F(EditsFixture, TheParametersChooseADestinationsAlternative)
 {

@@ -93,14 +93,31 @@ public:
         Add(ParameterDescriptors::List::kInternal, directSlot.mName, directSlot, 0.0f);
         SetStored(Id(directSlot.mName), -1);
         Add(ParameterDescriptors::List::kInternal, "HardwareMappingChanged", Plain("HardwareMappingChanged"), 0.0f);
+        // A hardware controller's knob, and the choice of the connected controller.
+        ParamDescriptor hardware = Plain("HwKnob");
+        hardware.mMappingRoles = kRoleMappable;
+        hardware.mMappingParam = "__HW_Mapped__1";
+        hardware.mNbMapping = 1;
+        AddPlain("HwKnob", hardware);
+        ParamDescriptor hardwareSlot = Plain("__HW_Mapped__1");
+        hardwareSlot.mMappingRoles = kRoleMappingParam;
+        hardwareSlot.mMappableParam = "HwKnob";
+        Add(ParameterDescriptors::List::kInternal, hardwareSlot.mName, hardwareSlot, 0.0f);
+        SetStored(Id(hardwareSlot.mName), -1);
+        ParamDescriptor controller = Plain("MIDI Controller");
+        controller.mItemList = mTable.CreateItemList();
+        controller.mItemList->mTexts = {"None", "Tastra"};
+        Add(ParameterDescriptors::List::kInternal, "MIDI Controller", controller, 0.0f);
     }
     // The configuration that defines the direct family (its default destination Cutoff, or Level
-    // while Switch is on) and the knob's family (its one destination: Cutoff), with the
+    // while Switch is on), the hardware family (Cutoff, Detune with the Tastra) and the knob's family (its one destination: Cutoff), with the
     // instrument's links (the last node's): Cutoff switches Switch on (when off) and sets Level;
     // Detune's link names no parameter.
     static constexpr const char* kKnobConfig =
         "<rootnode><param name=\"__Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\">"
         "<condition if=\"Switch\" discrete_value=\"1\" param=\"Level\" display_name=\"Lvl\"/></dest></param>"
+        "<param name=\"__HW_Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\">"
+        "<layout name=\"Tastra\" param=\"Detune\"/></dest></param>"
         "<param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/>"
         "<link name=\"Cutoff\" linked_param=\"Switch\" linked_value=\"1\" linked_if_value=\"0\" "
         "linked_param2=\"Level\" linked_value2=\"0.9\"/>"

@@ -1,6 +1,6 @@
 // The destinations of the mapping file brought into force: the alternative of a destination that
-// the instrument's parameters choose, and the direct family ("__Mapped__") whose slots take their
-// default destinations when a preset or a state is loaded.
+// the instrument's parameters choose, and the direct ("__Mapped__") and hardware ("__HW_Mapped__")
+// families whose slots take their default destinations when a preset or a state is loaded.
 
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
@@ -160,6 +160,44 @@ bool ParamMappingMgr::LoadDirectSlot(MappingFamily& ioFamily, const MappedParam&
     ioFamily.mTargets[inIndex] = found;
     WriteStoredId(slotParam, ToStored(found, inDestSlot));
     return true;
+}
+
+void ParamMappingMgr::LoadHardwareSlot(MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex,
+                                       int32_t inDestSlot, bool inApplyDefaults, int32_t& ioTarget)
+{
+    if (!inApplyDefaults)
+        return;
+    const std::vector<MappingDest> none;
+    const std::vector<MappingDest>& page = inDefinition.mPages.empty() ? none : inDefinition.mPages[0];
+    std::string name;
+    if (inIndex < page.size())
+    {
+        name = page[inIndex].mName;
+        // The connected controller's layout may name another destination (the last match wins).
+        const auto controller = mHost.FindReservedParam("MIDI Controller");
+        const ParamDescriptor* descriptor = controller ? mHost.GetDescriptor(*controller) : nullptr;
+        const int32_t n = descriptor != nullptr && descriptor->mItemList != nullptr
+                              ? int32_t(descriptor->mItemList->mTexts.size())
+                              : 0;
+        if (n > 0)
+        {
+            const int32_t k = std::max(0, std::min(n - 1, int32_t(ReadFloat(int32_t(*controller)) * float(n))));
+            for (const MappingLayout& layout : page[inIndex].mLayouts)
+                if (layout.mName == descriptor->mItemList->mTexts[size_t(k)])
+                    name = layout.mParam;
+        }
+    }
+    const int32_t found = name.empty() ? kNoMapping : FindParamOfSlot(uint32_t(inDestSlot), name);
+    if (found == kNoMapping)
+    {
+        if (!name.empty())
+            CLOG("parameters", 4, "ParamMappingMgr: Can't find parameter '", name, "' in slot ", inDestSlot);
+        return;
+    }
+    ioTarget = found;
+    mMappingChanged.exchange(true);
+    ioFamily.mTargets[inIndex] = found;
+    WriteStoredId(ioFamily.mSlotParams[inIndex], ToStored(found, inDestSlot));
 }
 
 bool ParamMappingMgr::DirectMappingsLocked(uint32_t inSlot) const

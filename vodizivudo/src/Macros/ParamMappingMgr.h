@@ -274,7 +274,7 @@ private:
     void InitMacroParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     void InitMappableParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     FamilyType FindMappingFamilyType(const std::string& inName, int32_t inSlot) const;
-    // inLoadMappings: the direct family's slots take their default destinations.
+    // inLoadMappings: the direct and hardware families' slots take their default destinations.
     void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false);
     struct TestedParam
     {
@@ -287,6 +287,10 @@ private:
     // One slot of the direct family during a load; false when the slot is not to be collected.
     bool LoadDirectSlot(MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex, int32_t inDestSlot,
                         bool inApplyDefaults, int32_t& ioTarget);
+    // One slot of the hardware family during a load: its default destination, or the one the
+    // connected controller's layout ("MIDI Controller") names.
+    void LoadHardwareSlot(MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex, int32_t inDestSlot,
+                          bool inApplyDefaults, int32_t& ioTarget);
     // The musician changed the direct mappings ("HardwareMappingChanged"): loads keep them.
     bool DirectMappingsLocked(uint32_t inSlot) const;
     bool WriteMappedValue(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);

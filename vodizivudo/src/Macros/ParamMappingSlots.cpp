@@ -49,6 +49,8 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings)
             }
             if (name == kDirectFamily && !LoadDirectSlot(family, *definition, i, dest, inLoadMappings, target))
                 continue;
+            if (name == kHardwareFamily)
+                LoadHardwareSlot(family, *definition, i, dest, inLoadMappings, target);
             if (target == kNoMapping)
                 continue;
             if (record.mMappedTargets.insert(target).second)
