@@ -292,5 +292,63 @@ TEST_F(EditsFixture, AnOlderPresetsMacroRangesOutsideTheUnitAreRepaired)
     EXPECT_FALSE(mManager.FixMacroMappings(1, 0));
 }
 
+// The instrument's default macros, built when the loaded values hold no macro of their own:
+// the names, the targets, the curves (a middle point, or steps) and the ranges (widened to take
+// the target's value in); a parameter two defaults name goes to the later macro.
+TEST(DefaultMacros, ALoadWithoutMacrosBuildsTheInstrumentsDefaults)
+{
+    Host host;
+    host.Set(Host::kCutoff, 0.9f);
+    host.Set(Host::kLevel, 0.4f);
+    host.Set(Host::kMacro, 0.0f);
+    host.Set(Host::kSecondMacro, 0.0f);
+    const ConfigFolder folder(
+        "<rootnode><defaultmappingmacro name=\"Defaults\">"
+        "<macro name=\"Brightness\"><dest name=\"Cutoff\" min=\"0.2\" max=\"_CUR_ - 0.3\" env_ymid=\"0.3\"/>"
+        "<dest name=\"Detune\"/></macro>"
+        "<macro name=\"Timbre\"><dest name=\"Level\" env_step1=\"0.1\" env_step2=\"0.7\" min=\"0.8\" max=\"0.1\"/>"
+        "<dest name=\"Detune\"/><dest name=\"Nothing\"/></macro>"
+        "</defaultmappingmacro></rootnode>");
+    ParamMappingMgr manager(host);
+    manager.Init(kInstrument, folder.Path());
+    manager.BuildSlot(0, kInstrument);
+    manager.ApplyMappingsToAllSlots();
+    ASSERT_EQ(manager.GetDefaultMacros().size(), 2u);
+    auto target = [&](uint32_t inMacro, size_t inIndex) {
+        int32_t found = kNoMapping;
+        manager.FindTargetAt(inMacro, inIndex, found);
+        return found;
+    };
+    EXPECT_EQ(manager.GetMacroDisplayName(0), "Brightness");
+    EXPECT_EQ(manager.GetMacroDisplayName(1), "Timbre");
+    EXPECT_EQ(target(Host::kMacro, 0), int32_t(Host::kCutoff));
+    EXPECT_EQ(target(Host::kMacro, 1), kNoMapping);   // Detune went to Timbre
+    EXPECT_EQ(target(Host::kSecondMacro, 0), int32_t(Host::kLevel));
+    EXPECT_EQ(target(Host::kSecondMacro, 1), int32_t(Host::kDetune));
+    EXPECT_EQ(target(Host::kSecondMacro, 2), kNoMapping);
+    // Cutoff at 0.9: the range 0.2 .. 0.6 (a formula) widens to 0.9; the curve bends through
+    // (0.5, 0.3). Level at 0.4 with the inverted range 0.8 .. 0.1: steps 0.1, 0.7.
+    EXPECT_NEAR(host.Float(host.SlotParam("Min", 1)), 0.2f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.SlotParam("Max", 1)), 0.9f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.Curve(1, "X2")), 0.5f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.Curve(1, "Y2")), 0.3f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.SlotParam("Min", 1, "Macro2")), 0.8f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.SlotParam("Max", 1, "Macro2")), 0.1f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.Curve(1, "Y1", "Macro2")), 0.1f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.Curve(1, "X2", "Macro2")), 0.5f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.Curve(1, "Y2", "Macro2")), 0.7f, 1e-6f);
+    EXPECT_NEAR(host.Float(host.Curve(1, "Y3", "Macro2")), 0.7f, 1e-6f);
+    // The targets keep their values.
+    EXPECT_NEAR(host.Float(Host::kCutoff), 0.9f, 1e-5f);
+    EXPECT_NEAR(host.Float(Host::kLevel), 0.4f, 1e-5f);
+
+    // Values that hold macros of their own keep them.
+    manager.SetMappedParameterModel(Host::kMacro, int32_t(Host::kSwitch), 1);
+    manager.ReloadSlots();
+    EXPECT_EQ(target(Host::kMacro, 1), int32_t(Host::kSwitch));
+    EXPECT_EQ(ParamMappingMgr::EvaluateMacroFormula("nonsense(", 0.5f, 0.0f), -1.0f);
+    EXPECT_EQ(ParamMappingMgr::EvaluateMacroFormula("", 0.5f, 0.25f), 0.25f);
+}
+
 } // namespace
 } // namespace Corvane::VodizivUdo::Testing

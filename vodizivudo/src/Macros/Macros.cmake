@@ -15,6 +15,7 @@ add_library(vodizivudo_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingAssign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingDestinations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingDefaultMacros.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMappingTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerParamMappingMgr.cpp)
 target_include_directories(vodizivudo_macros PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -67,6 +67,11 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
                     return false;
             continue;
         }
+        if (kind == "defaultmappingmacro")
+        {
+            LoadDefaultMappingMacros(*child);
+            continue;
+        }
         if (kind != "param")
             continue;
         const Node* slots = child->first_node("slot");

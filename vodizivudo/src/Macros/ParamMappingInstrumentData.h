@@ -123,6 +123,15 @@ struct ParamDisplayRule
     int32_t mCondDiscreteValue = 0;
 };
 
+// One of the instrument's default macros: its destinations, its name (or the parameter whose
+// text names it).
+struct MappingMacro
+{
+    std::vector<MappingDest> mDests;
+    std::string mName;
+    std::string mDisplayParamName;
+};
+
 // The rules of one instrument; each mapping node read for it replaces all four lists.
 struct InstrumentMappingInfo
 {

@@ -70,6 +70,10 @@ public:
     // is dropped then, those read before stay).
     bool LoadMappedParams(const rapidxml::xml_node<char>& inNode, const std::string& inPrefix, int32_t inRepetition);
     const std::vector<MappedParam>& GetDefinitions() const { return mMappedParams; }
+    const std::vector<MappingMacro>& GetDefaultMacros() const { return mDefaultMacros; }
+    // A range or curve text: a number, or a formula of the target's value "_CUR_"; empty gives
+    // the default, a failure -1 (logged).
+    static float EvaluateMacroFormula(const std::string& inText, float inCurrent, float inDefault);
     // The instrument's links, display names, display rules and bipolar parameters: what the
     // last mapping node of the file says (the file describes the product's one instrument).
     const InstrumentMappingInfo& GetInstrumentInfo() const { return mInstrumentInfo; }
@@ -274,8 +278,16 @@ private:
     void InitMacroParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     void InitMappableParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     FamilyType FindMappingFamilyType(const std::string& inName, int32_t inSlot) const;
-    // inLoadMappings: the direct and hardware families' slots take their default destinations.
-    void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false);
+    // inLoadMappings: the direct and hardware families' slots take their default destinations;
+    // inLoadMacros: the macros are built from the instrument's default macros.
+    void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false, bool inLoadMacros = false);
+    // A slot's loaded values hold a macro of their own: a macro that drives something or stands above 0.
+    bool SlotHoldsMacros(uint32_t inSlot) const;
+    void LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode);
+    // One slot of a macro from the instrument's default macro: target, the macro's name, curve, range.
+    void RebuildMacroSlot(SlotRecord& ioRecord, MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex,
+                          int32_t inDestSlot, int32_t& ioTarget);
+    void ApplyDefaultEnvelope(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget, const MappingEnvelope& inEnvelope);
     struct TestedParam
     {
         float mValue = 0.0f;
@@ -296,6 +308,8 @@ private:
     bool WriteMappedValue(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
     void UpdateModulationDisplay(const SlotMappingList& inList, int32_t inTarget, float inBase, float inNew);
     void InitMappingCurve(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget);
+    // The source value at which the curve's active segments first reach y; none when none does.
+    std::optional<float> FindCurveInput(const MacroEnvelope& inCurve, float inY) const;
     // The parameter that the hardware control of slot 0's macro k drives in a part; -1 for none.
     int32_t FindHardwareMappedTarget(size_t inMacro, uint32_t inPart) const;
     // Maps a target into the first of the free mapping slots at the end of slot 0's macro k.
@@ -320,6 +334,7 @@ private:
     IMappingHost& mHost;
     std::vector<MappedParam> mMappedParams;
     InstrumentMappingInfo mInstrumentInfo;
+    std::vector<MappingMacro> mDefaultMacros;
     std::vector<std::pair<int32_t, float>> mBaseValues;
     std::array<SlotRecord, kSlotCount> mSlots;
     std::array<SlotRecord, kSlotCount> mStagedSlots;

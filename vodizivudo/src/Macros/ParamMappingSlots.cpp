@@ -11,7 +11,7 @@
 namespace Corvane::VodizivUdo
 {
 
-void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings)
+void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool inLoadMacros)
 {
     const AudioPublishScope publish(*this);
     SlotRecord& record = mSlots[inSlot];
@@ -51,6 +51,8 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings)
                 continue;
             if (name == kHardwareFamily)
                 LoadHardwareSlot(family, *definition, i, dest, inLoadMappings, target);
+            else if (inLoadMacros && name == MacroFamilyName(size_t(definition->mMacroIndex + 1)))
+                RebuildMacroSlot(record, family, *definition, i, dest, target);
             if (target == kNoMapping)
                 continue;
             if (record.mMappedTargets.insert(target).second)
@@ -96,7 +98,7 @@ void ParamMappingMgr::ReloadSlots()
         if (mSlots[slot].mInstrumentId != 0 && !mSlots[slot].mFamilies.empty())
         {
             mCurrentSlot = slot;
-            LoadCurrentSlot(slot, !DirectMappingsLocked(slot));
+            LoadCurrentSlot(slot, !DirectMappingsLocked(slot), !SlotHoldsMacros(slot) && !mDefaultMacros.empty());
         }
     mCurrentSlot = mEditedSlot;
     mValuesChanged = false;
@@ -269,6 +271,27 @@ bool ParamMappingMgr::InsertCurvePoint(const MacroEnvelope& inCurve, float inX, 
     return true;
 }
 
+std::optional<float> ParamMappingMgr::FindCurveInput(const MacroEnvelope& inCurve, float inY) const
+{
+    const int32_t n = int32_t(std::min(inCurve.mXParams.size(), inCurve.mYParams.size()));
+    if (n < 2)
+        return std::nullopt;
+    const float p = inCurve.mPointIndexParam != kNoMapping ? ReadFloat(inCurve.mPointIndexParam) : 0.0f;
+    const int32_t segments = std::max(1, std::min(n - 1, int32_t(p * float(n))));
+    for (int32_t l = 0; l < segments; ++l)
+    {
+        const float x0 = ReadFloat(inCurve.mXParams[size_t(l)]);
+        const float x1 = ReadFloat(inCurve.mXParams[size_t(l + 1)]);
+        const float y0 = ReadFloat(inCurve.mYParams[size_t(l)]);
+        const float y1 = ReadFloat(inCurve.mYParams[size_t(l + 1)]);
+        if (y0 == y1 && y0 == inY)
+            return x0;
+        if (y0 != y1 && std::min(y0, y1) <= inY && inY <= std::max(y0, y1))
+            return (inY - y0) * (x1 - x0) / (y1 - y0) + x0;
+    }
+    return std::nullopt;
+}
+
 void ParamMappingMgr::InitMappingCurve(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget)
 {
     // The n-th mapping slot of the family is the slot at position inIndex among those of its
@@ -301,7 +324,7 @@ void ParamMappingMgr::InitMappingCurve(MappingFamily& ioFamily, size_t inIndex, 
         const int32_t macro = ioFamily.mSources[inIndex];
         const MacroEnvelope& curve = ioFamily.mCurves[inIndex];
         if (slotsWithTarget < 2 && macro != kNoMapping)
-            Write(kOriginTold, macro, std::max(0.0f, std::min(r, 1.0f)));
+            Write(kOriginTold, macro, FindCurveInput(curve, r).value_or(std::max(0.0f, std::min(r, 1.0f))));
         else if (macro != kNoMapping && curve.mXParams.size() >= 2 && curve.mYParams.size() >= 2)
         {
             // The macro stays where the other targets want it: the curve bends through the value.
