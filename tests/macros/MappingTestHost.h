@@ -31,8 +31,9 @@ public:
     static constexpr uint32_t kLevel = 4;      // continuous
     static constexpr uint32_t kDetune = 5;     // continuous
 
-    // With a knob: a control of one mapping slot ("Knob", family "Knob_Mapped", which the
-    // test's mapping configuration must define), as a hardware controller's knob is declared.
+    // With a knob: controls of one mapping slot, as hardware controllers' knobs are declared:
+    // "Knob" (family "Knob_Mapped"), "Direct" (the direct family) and "HwKnob" (the hardware
+    // family); the test's mapping configuration must define their families (kKnobConfig).
     explicit MappingTestHost(bool inWithKnob = false)
     {
         AddPlain("Macro1", MacroDescriptor("Macro1"));
@@ -70,40 +71,13 @@ public:
             -1.0f);
         if (!inWithKnob)
             return;
-        ParamDescriptor knob = Plain("Knob");
-        knob.mMappingRoles = kRoleMappable | kRoleMapAssignable;
-        knob.mMappingParam = "Knob_Mapped1";
-        knob.mNbMapping = 1;
-        AddPlain("Knob", knob);
-        ParamDescriptor slot = Plain("Knob_Mapped1");
-        slot.mMappingRoles = kRoleMappingParam;
-        slot.mMappableParam = "Knob";
-        Add(ParameterDescriptors::List::kInternal, slot.mName, slot, 0.0f);
-        SetStored(Id(slot.mName), -1);
+        AddOneSlotControl("Knob", "Knob_Mapped1", kRoleMappable | kRoleMapAssignable);
         // A control linked directly to its target (the direct family, no amount), and the mark of
         // direct mappings changed by the musician.
-        ParamDescriptor direct = Plain("Direct");
-        direct.mMappingRoles = kRoleMappable;
-        direct.mMappingParam = "__Mapped__1";
-        direct.mNbMapping = 1;
-        AddPlain("Direct", direct);
-        ParamDescriptor directSlot = Plain("__Mapped__1");
-        directSlot.mMappingRoles = kRoleMappingParam;
-        directSlot.mMappableParam = "Direct";
-        Add(ParameterDescriptors::List::kInternal, directSlot.mName, directSlot, 0.0f);
-        SetStored(Id(directSlot.mName), -1);
+        AddOneSlotControl("Direct", "__Mapped__1", kRoleMappable);
         Add(ParameterDescriptors::List::kInternal, "HardwareMappingChanged", Plain("HardwareMappingChanged"), 0.0f);
         // A hardware controller's knob, and the choice of the connected controller.
-        ParamDescriptor hardware = Plain("HwKnob");
-        hardware.mMappingRoles = kRoleMappable;
-        hardware.mMappingParam = "__HW_Mapped__1";
-        hardware.mNbMapping = 1;
-        AddPlain("HwKnob", hardware);
-        ParamDescriptor hardwareSlot = Plain("__HW_Mapped__1");
-        hardwareSlot.mMappingRoles = kRoleMappingParam;
-        hardwareSlot.mMappableParam = "HwKnob";
-        Add(ParameterDescriptors::List::kInternal, hardwareSlot.mName, hardwareSlot, 0.0f);
-        SetStored(Id(hardwareSlot.mName), -1);
+        AddOneSlotControl("HwKnob", "__HW_Mapped__1", kRoleMappable);
         ParamDescriptor controller = Plain("MIDI Controller");
         controller.mItemList = mTable.CreateItemList();
         controller.mItemList->mTexts = {"None", "Tastra"};
@@ -237,6 +211,20 @@ private:
         descriptor.mMappingParam = inName + "_Mapped1";
         descriptor.mNbMapping = kSlots;
         return descriptor;
+    }
+    // A source of one mapping slot and its slot parameter (empty).
+    void AddOneSlotControl(const std::string& inName, const std::string& inSlot, uint64_t inRoles)
+    {
+        ParamDescriptor control = Plain(inName);
+        control.mMappingRoles = inRoles;
+        control.mMappingParam = inSlot;
+        control.mNbMapping = 1;
+        AddPlain(inName, control);
+        ParamDescriptor slot = Plain(inSlot);
+        slot.mMappingRoles = kRoleMappingParam;
+        slot.mMappableParam = inName;
+        Add(ParameterDescriptors::List::kInternal, slot.mName, slot, 0.0f);
+        SetStored(Id(slot.mName), -1);
     }
     void AddPlain(const std::string& inName, ParamDescriptor inDescriptor)
     {

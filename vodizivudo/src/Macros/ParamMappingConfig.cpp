@@ -13,7 +13,6 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
-#include "basictools/XMLUtils.h"
 #include "basictools/xml_tools.h"
 
 #include <fstream>
@@ -35,19 +34,6 @@ const Attribute* FindAttribute(const Node& inNode, const char* inName)
 {
     return inNode.first_attribute(inName);
 }
-
-std::string TextOf(const Attribute* inAttribute)
-{
-    return inAttribute != nullptr ? std::string(inAttribute->value(), inAttribute->value_size()) : std::string();
-}
-
-std::string Required(const Node& inNode, const char* inName)
-{
-    const Attribute* attribute = FindAttribute(inNode, inName);
-    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, "");
-    return TextOf(attribute);
-}
-
 } // namespace
 
 bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& inPrefix, int32_t inRepetition)
@@ -56,12 +42,12 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const std::string name = Required(*child, "name");
+        const std::string name = MappingRequiredAttribute(*child, "name");
         const std::string effective = inPrefix.empty() ? name : (name.empty() ? inPrefix : inPrefix + "_" + name);
         const std::string_view kind = NameOf(*child);
         if (kind == "block")
         {
-            const unsigned long count = std::stoul(Required(*child, "nbblock"));
+            const unsigned long count = std::stoul(MappingRequiredAttribute(*child, "nbblock"));
             for (unsigned long r = 0; r < count; ++r)
                 if (!LoadMappedParams(*child, count == 1 ? effective : effective + std::to_string(r + 1), int32_t(r)))
                     return false;
@@ -86,11 +72,11 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
         MappedParam family;
         family.mName = effective;
         if (const Attribute* defaults = FindAttribute(*child, "default_mapping"))
-            family.mDefaultMapping = xml_tools::ParseBool(TextOf(defaults), effective, "default_mapping");
-        const std::string destSlot = Required(*child, "dest_slot");
+            family.mDefaultMapping = xml_tools::ParseBool(MappingAttributeText(defaults), effective, "default_mapping");
+        const std::string destSlot = MappingRequiredAttribute(*child, "dest_slot");
         family.mDestSlot = destSlot == "current" ? -1 : destSlot == "any" ? kAbsoluteIds : std::stoi(destSlot);
         for (int k = 0; k < 3; ++k)
-            family.mNames.push_back(TextOf(FindAttribute(*child, ("prefix_slot" + std::to_string(k)).c_str())));
+            family.mNames.push_back(MappingAttributeText(FindAttribute(*child, ("prefix_slot" + std::to_string(k)).c_str())));
         // The family is added once it is read whole: a family that fails leaves nothing behind.
         if (dests != nullptr)
         {
@@ -106,10 +92,10 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
             family.mType = 2;
             size_t size = 0;
             for (const Node* slot = slots; slot != nullptr; slot = slot->next_sibling("slot"))
-                size = std::max<size_t>(size, std::stoul(Required(*slot, "id")) + 1);
+                size = std::max<size_t>(size, std::stoul(MappingRequiredAttribute(*slot, "id")) + 1);
             family.mPages.resize(size);
             for (const Node* slot = slots; slot != nullptr; slot = slot->next_sibling("slot"))
-                if (!LoadDefaultParams(*slot, family.mPages.at(std::stoul(Required(*slot, "id"))), mInstrumentInfo))
+                if (!LoadDefaultParams(*slot, family.mPages.at(std::stoul(MappingRequiredAttribute(*slot, "id"))), mInstrumentInfo))
                     return false;
         }
         else

@@ -29,14 +29,12 @@ const Attribute* Find(const Node& inNode, const char* inName)
 
 std::string Text(const Attribute* inAttribute)
 {
-    return inAttribute != nullptr ? std::string(inAttribute->value(), inAttribute->value_size()) : std::string();
+    return MappingAttributeText(inAttribute);
 }
 
 std::string Required(const Node& inNode, const char* inName)
 {
-    const Attribute* attribute = Find(inNode, inName);
-    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, "");
-    return Text(attribute);
+    return MappingRequiredAttribute(inNode, inName);
 }
 
 // Sets the field from the attribute when it is there; whether it was.
@@ -186,6 +184,18 @@ void ReadDisplayRules(const Node& inNode, const std::vector<MappingDest>& inDest
 }
 } // namespace
 
+std::string MappingAttributeText(const rapidxml::xml_attribute<char>* inAttribute)
+{
+    return inAttribute != nullptr ? std::string(inAttribute->value(), inAttribute->value_size()) : std::string();
+}
+
+std::string MappingRequiredAttribute(const Node& inNode, const char* inName)
+{
+    const Attribute* attribute = inNode.first_attribute(inName);
+    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, "");
+    return MappingAttributeText(attribute);
+}
+
 size_t ReadMappingEnvelope(const Node& inElement, MappingEnvelope& ioEnvelope)
 {
     const std::pair<const char*, std::string*> texts[] = {
@@ -230,19 +240,26 @@ bool ReadMappingCondition(const Node& inElement, MappingCondition& ioCondition, 
     if (const Attribute* andIf = Find(inElement, "and_if"))
     {
         ioCondition.mAndIf = Substituted(Text(andIf), inLoop, inLoop2);
-        ReadFloat(inElement, "and_discrete_value", ioCondition.mAndDiscreteValue);
-        ReadFloat(inElement, "and_not_discrete_value", ioCondition.mAndNotDiscreteValue);
-        ReadFloat(inElement, "and_value", ioCondition.mAndValue);
-        ReadFloat(inElement, "and_not_value", ioCondition.mAndNotValue);
-        ReadFloat(inElement, "and_greater_than", ioCondition.mAndGreaterThan);
-        ReadFloat(inElement, "and_less_than", ioCondition.mAndLessThan);
+        // Every threshold of a further test that is present is read.
+        const std::pair<const char*, float*> andThresholds[] = {
+            {"and_discrete_value", &ioCondition.mAndDiscreteValue},
+            {"and_not_discrete_value", &ioCondition.mAndNotDiscreteValue},
+            {"and_value", &ioCondition.mAndValue},
+            {"and_not_value", &ioCondition.mAndNotValue},
+            {"and_greater_than", &ioCondition.mAndGreaterThan},
+            {"and_less_than", &ioCondition.mAndLessThan}};
+        const std::pair<const char*, float*> and2Thresholds[] = {
+            {"and2_discrete_value", &ioCondition.mAnd2DiscreteValue},
+            {"and2_not_discrete_value", &ioCondition.mAnd2NotDiscreteValue},
+            {"and2_value", &ioCondition.mAnd2Value},
+            {"and2_not_value", &ioCondition.mAnd2NotValue}};
+        for (const auto& [name, field] : andThresholds)
+            ReadFloat(inElement, name, *field);
         if (const Attribute* and2If = Find(inElement, "and2_if"))
         {
             ioCondition.mAnd2If = Substituted(Text(and2If), inLoop, inLoop2);
-            ReadFloat(inElement, "and2_discrete_value", ioCondition.mAnd2DiscreteValue);
-            ReadFloat(inElement, "and2_not_discrete_value", ioCondition.mAnd2NotDiscreteValue);
-            ReadFloat(inElement, "and2_value", ioCondition.mAnd2Value);
-            ReadFloat(inElement, "and2_not_value", ioCondition.mAnd2NotValue);
+            for (const auto& [name, field] : and2Thresholds)
+                ReadFloat(inElement, name, *field);
         }
     }
     ioCondition.mElseParam = Substituted(Text(Find(inElement, "else_param")), inLoop, inLoop2);

@@ -27,6 +27,8 @@ namespace rapidxml
 {
 template <class Ch>
 class xml_node;
+template <class Ch>
+class xml_attribute;
 }
 
 namespace Corvane::VodizivUdo
@@ -140,6 +142,10 @@ struct InstrumentMappingInfo
     std::vector<ParamDisplayRule> mDisplayRules;
     std::vector<std::string> mBipolarParams;
 };
+
+// An attribute's text (empty when absent); a required one's (CException when absent).
+std::string MappingAttributeText(const rapidxml::xml_attribute<char>* inAttribute);
+std::string MappingRequiredAttribute(const rapidxml::xml_node<char>& inNode, const char* inName);
 
 // Reads the "dest" children of a mapping node into outDestinations (replaced) and the node's
 // rules into ioInfo (its four lists replaced); true when a destination was read. Errors of the
