@@ -198,6 +198,23 @@ TEST_F(EditsFixture, TheParametersChooseADestinationsAlternative)
     }
 }
 
+// What a mapping calls a parameter: the instrument's display rule while it holds, a macro's
+// name, and for a control of one slot the name of what it drives.
+TEST_F(EditsFixture, AMappingCallsAParameterByItsRulesAndAControlByWhatItDrives)
+{
+    mHost.Set(Host::kSwitch, 0.0f);
+    EXPECT_EQ(mManager.GetParamMappingLabel(int32_t(Host::kLevel)), "Loudness");
+    mHost.Set(Host::kSwitch, 1.0f);
+    EXPECT_EQ(mManager.GetParamMappingLabel(int32_t(Host::kLevel)), "Level");
+    mHost.SetName(mHost.Id("Macro1_Name"), "Brightness");
+    mManager.FollowParamInSelector(mHost.Id("Macro1_Name"));
+    EXPECT_EQ(mManager.GetParamMappingLabel(int32_t(Host::kMacro)), "Brightness");
+    EXPECT_EQ(mManager.GetParamMappingLabel(int32_t(mKnob)), "");
+    mManager.SetMappedParameterModel(mKnob, int32_t(Host::kMacro), 0);
+    EXPECT_EQ(mManager.GetParamMappingLabel(int32_t(mKnob)), "Brightness");
+    EXPECT_EQ(mHost.mTitles[mKnob], "Brightness");
+}
+
 TEST_F(EditsFixture, MappingByNames)
 {
     mHost.Set(Host::kCutoff, 0.4f);

@@ -86,7 +86,7 @@ public:
     // The configuration that defines the direct family (its default destination Cutoff, or Level
     // while Switch is on), the hardware family (Cutoff, Detune with the Tastra) and the knob's family (its one destination: Cutoff), with the
     // instrument's links (the last node's): Cutoff switches Switch on (when off) and sets Level;
-    // Detune's link names no parameter.
+    // Detune's link names no parameter; Level is called Loudness while Switch is off.
     static constexpr const char* kKnobConfig =
         "<rootnode><param name=\"__Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\">"
         "<condition if=\"Switch\" discrete_value=\"1\" param=\"Level\" display_name=\"Lvl\"/></dest></param>"
@@ -96,7 +96,9 @@ public:
         "<link name=\"Cutoff\" linked_param=\"Switch\" linked_value=\"1\" linked_if_value=\"0\" "
         "linked_param2=\"Level\" linked_value2=\"0.9\"/>"
         "<link name=\"Detune\" linked_param=\"Nothing\" linked_value=\"1\" linked_param2=\"Level\" "
-        "linked_value2=\"0.1\"/></param></rootnode>";
+        "linked_value2=\"0.1\"/>"
+        "<display param=\"Level\" display_name=\"Loudness\" cond_param=\"Switch\" cond_discrete_value=\"0\"/>"
+        "</param></rootnode>";
     // A macro's name as the editor's text box stores it: the text, zeros up to the size.
     void SetName(uint32_t inId, const std::string& inText)
     {

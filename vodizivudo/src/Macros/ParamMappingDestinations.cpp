@@ -8,6 +8,7 @@
 #include "vodizivudo/src/Macros/MappingIds.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Corvane::VodizivUdo
 {
@@ -198,6 +199,70 @@ void ParamMappingMgr::LoadHardwareSlot(MappingFamily& ioFamily, const MappedPara
     mMappingChanged.exchange(true);
     ioFamily.mTargets[inIndex] = found;
     WriteStoredId(ioFamily.mSlotParams[inIndex], ToStored(found, inDestSlot));
+}
+
+std::string ParamMappingMgr::GetParamMappingLabel(int32_t inId) const
+{
+    if (inId == kNoMapping)
+        return std::string();
+    std::string prefix;
+    const std::string name = GetParamDisplayName(inId, prefix, 0);
+    return name.empty() ? name : prefix + name;
+}
+
+std::string ParamMappingMgr::GetParamDisplayName(int32_t inId, std::string& ioPrefix, int32_t inDepth) const
+{
+    const ParamDescriptor* descriptor = mHost.GetDescriptor(uint32_t(inId));
+    const uint32_t slot = SlotOfId(inId);
+    if (descriptor == nullptr || slot >= kSlotCount)
+        return std::string();
+    // The instrument's display rules first (the first that holds), then its display parameters.
+    for (const ParamDisplayRule& rule : mInstrumentInfo.mDisplayRules)
+    {
+        if (rule.mParam != descriptor->mName)
+            continue;
+        if (rule.mCondParam.empty())
+            return rule.mDisplayName;
+        if (const std::optional<TestedParam> tested = ReadTestedParam(slot, rule.mCondParam);
+            tested && tested->mIndex == float(rule.mCondDiscreteValue))
+            return rule.mDisplayName;
+    }
+    for (const ParamDisplayName& entry : mInstrumentInfo.mDisplayNames)
+    {
+        if (FindParamOfSlot(slot, entry.mName) != inId)
+            continue;
+        if (const int32_t shown = FindParamOfSlot(slot, entry.mDisplayParamName); shown != kNoMapping)
+        {
+            const ParamValue value = mHost.GetValue(uint32_t(shown));
+            if (!value.IsFloat() && value.GetSize() > 0)
+            {
+                const char* bytes = reinterpret_cast<const char*>(value.GetData());
+                const std::string text(bytes, strnlen(bytes, size_t(value.GetSize())));
+                if (!text.empty())
+                    return text;
+            }
+        }
+        break;
+    }
+    const SourceEntry* source = (descriptor->mMappingRoles & kRoleMappable) != 0 ? FindSource(uint32_t(inId)) : nullptr;
+    if (source == nullptr)
+        return descriptor->mDisplayName;
+    if (source->mNbMapping < 2)
+    {
+        // A control of one slot is called by what it drives (a cycle of controls ends the search).
+        int32_t target = kNoMapping;
+        if (inDepth >= int32_t(kMaxMappingsOnTarget) || !FindTargetAt(uint32_t(inId), 0, target))
+            return std::string();
+        const uint32_t targetSlot = SlotOfId(target);
+        if (source->mDefinition != nullptr && targetSlot < source->mDefinition->mNames.size())
+            ioPrefix += source->mDefinition->mNames[targetSlot];
+        return GetParamDisplayName(target, ioPrefix, inDepth + 1);
+    }
+    const std::optional<size_t> macro = GetMacroIndex(uint32_t(inId));
+    const SlotRecord& record = mSlots[slot];
+    if (macro && *macro < record.mMacroNames.size() && !record.mMacroNames[*macro].empty())
+        return record.mMacroNames[*macro];
+    return descriptor->mDisplayName;
 }
 
 bool ParamMappingMgr::DirectMappingsLocked(uint32_t inSlot) const

@@ -563,14 +563,6 @@ bool ParamMappingMgr::GetMappingSlot(uint32_t inSource, size_t inIndex, int32_t&
     return false;
 }
 
-std::string ParamMappingMgr::GetParamMappingLabel(int32_t inId) const
-{
-    if (inId == kNoMapping)
-        return std::string();
-    const ParamDescriptor* descriptor = mHost.GetDescriptor(uint32_t(inId));
-    return descriptor != nullptr ? descriptor->mDisplayName : std::string();
-}
-
 std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandidates(uint32_t inSource) const
 {
     std::vector<MappingCandidate> candidates;

@@ -171,7 +171,11 @@ public:
     void RecordParamSelector(uint32_t inSource, IParamSelectorLabel* inLabel);
     void RemoveParamSelector(IParamSelectorLabel* inLabel);
     void SetPanelHooks(MacroContentPanelHooks* inPanel) { mPanel = inPanel; }
+    // The name a mapping shows for a parameter: a display rule of the instrument that holds, the
+    // text of its display parameter, the name of what a one-slot control drives, a macro's name,
+    // or its display name; with the family's prefix of the slot it lies in.
     std::string GetParamMappingLabel(int32_t inId) const;
+    std::string GetParamDisplayName(int32_t inId, std::string& ioPrefix, int32_t inDepth) const;
     void UpdateMappingLabel(int32_t inSource, int32_t inTarget, int32_t inIndex);
     // What a selector of the source shows for that target (-1: none).
     SelectorTarget DescribeSelectorTarget(int32_t inSource, int32_t inTarget) const;
