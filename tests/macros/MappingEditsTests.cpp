@@ -123,6 +123,11 @@ TEST_F(EditsFixture, ALoadGivesTheDirectControlTheDestinationItsConditionsChoose
     mManager.ReloadSlots();
     EXPECT_EQ(TargetOf(direct), int32_t(Host::kDetune));
     EXPECT_EQ(mManager.GetSlot(0).mFamilies.at("__Mapped__").mExtraTargetNames, std::set<std::string>{"Detune"});
+    // The control's menu offers it from now on, after the family's own destination.
+    std::vector<int32_t> offered;
+    for (const ParamMappingMgr::MappingCandidate& candidate : mManager.ListMappingCandidates(direct))
+        offered.push_back(candidate.mId);
+    EXPECT_EQ(offered, (std::vector<int32_t>{int32_t(Host::kCutoff), int32_t(Host::kDetune)}));
     mHost.Set(mHost.Id("HardwareMappingChanged"), 0.0f);
     mManager.ReloadSlots();
     EXPECT_EQ(TargetOf(direct), int32_t(Host::kCutoff));

@@ -579,7 +579,13 @@ std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandi
     const auto& pages = source->mDefinition->mPages;
     if (!pages.empty() && !pages[0].empty())
     {
-        for (const MappingDest& entry : pages[0])
+        // The family's destinations, then the targets chosen by hand that it does not offer.
+        std::vector<MappingDest> offered = pages[0];
+        const auto family = mSlots[mCurrentSlot].mFamilies.find(source->mDefinition->mName);
+        if (family != mSlots[mCurrentSlot].mFamilies.end())
+            for (const std::string& extra : family->second.mExtraTargetNames)
+                offered.push_back(MappingDest{extra, std::string(), std::string(), true, {}, {}, {}});
+        for (const MappingDest& entry : offered)
         {
             const auto index = descriptors->FindParamIndexByName(entry.mName);
             if (!entry.mSelectable || entry.mName == "-" || !index)

@@ -164,7 +164,8 @@ public:
         std::string mGroup;
         std::string mLabel;
     };
-    // The destinations of the source's family page, or, for a family without any, every
+    // The destinations of the source's family page and the targets chosen by hand it does not
+    // offer, or, for a family without any, every
     // host-visible automatable parameter of the slot's instrument that is no mapping parameter
     // itself; in their order.
     std::vector<MappingCandidate> ListMappingCandidates(uint32_t inSource) const;
