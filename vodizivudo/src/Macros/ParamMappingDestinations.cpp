@@ -8,6 +8,7 @@
 #include "vodizivudo/src/Macros/MappingIds.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 
 namespace Corvane::VodizivUdo
@@ -17,6 +18,36 @@ namespace
 bool IsSet(float inThreshold)
 {
     return inThreshold != -1.0f;
+}
+
+enum class Test
+{
+    kStepIs,
+    kStepIsNot,
+    kIs,
+    kIsNot,
+    kAtLeast,
+    kAtMost
+};
+
+// The first of the tests whose threshold is set decides; none set: the test holds.
+bool FirstSetTestHolds(float inValue, float inStep, std::initializer_list<std::pair<float, Test>> inTests)
+{
+    for (const auto& [threshold, test] : inTests)
+    {
+        if (!IsSet(threshold))
+            continue;
+        switch (test)
+        {
+        case Test::kStepIs: return inStep == threshold;
+        case Test::kStepIsNot: return inStep != threshold;
+        case Test::kIs: return inValue == threshold;
+        case Test::kIsNot: return inValue != threshold;
+        case Test::kAtLeast: return inValue >= threshold;
+        case Test::kAtMost: return inValue <= threshold;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -47,51 +78,33 @@ bool ParamMappingMgr::ConditionHolds(const MappingCondition& inCondition, uint32
         CLOG("parameters", 4, "ParamMappingMgr: Can't find parameter '", inCondition.mIfParam, "' in slot ", inSlot);
         return false;
     }
-    // The first threshold that is set decides.
-    bool holds = true;
-    if (inCondition.mSampleActive)
-        holds = first->mHasData;
-    else if (IsSet(inCondition.mDiscreteValue))
-        holds = first->mIndex == inCondition.mDiscreteValue;
-    else if (IsSet(inCondition.mNotDiscreteValue))
-        holds = first->mIndex != inCondition.mNotDiscreteValue;
-    else if (IsSet(inCondition.mValue))
-        holds = first->mValue == inCondition.mValue;
-    else if (IsSet(inCondition.mGreaterThan))
-        holds = first->mValue >= inCondition.mGreaterThan;
-    else if (IsSet(inCondition.mLessThan))
-        holds = first->mValue <= inCondition.mLessThan;
-    if (!holds || inCondition.mAndIf.empty())
+    const MappingCondition& c = inCondition;
+    const bool holds = c.mSampleActive ? first->mHasData
+                                       : FirstSetTestHolds(first->mValue, first->mIndex,
+                                                           {{c.mDiscreteValue, Test::kStepIs},
+                                                            {c.mNotDiscreteValue, Test::kStepIsNot},
+                                                            {c.mValue, Test::kIs},
+                                                            {c.mGreaterThan, Test::kAtLeast},
+                                                            {c.mLessThan, Test::kAtMost}});
+    if (!holds || c.mAndIf.empty())
         return holds;
-    const std::optional<TestedParam> second = ReadTestedParam(inSlot, inCondition.mAndIf);
-    if (!second)
+    const std::optional<TestedParam> second = ReadTestedParam(inSlot, c.mAndIf);
+    if (!second || !FirstSetTestHolds(second->mValue, second->mIndex,
+                                      {{c.mAndGreaterThan, Test::kAtLeast},
+                                       {c.mAndLessThan, Test::kAtMost},
+                                       {c.mAndDiscreteValue, Test::kStepIs},
+                                       {c.mAndNotDiscreteValue, Test::kStepIsNot},
+                                       {c.mAndValue, Test::kIs},
+                                       {c.mAndNotValue, Test::kIsNot}}))
         return false;
-    if (IsSet(inCondition.mAndGreaterThan))
-        holds = second->mValue >= inCondition.mAndGreaterThan;
-    else if (IsSet(inCondition.mAndLessThan))
-        holds = second->mValue <= inCondition.mAndLessThan;
-    else if (IsSet(inCondition.mAndDiscreteValue))
-        holds = second->mIndex == inCondition.mAndDiscreteValue;
-    else if (IsSet(inCondition.mAndNotDiscreteValue))
-        holds = second->mIndex != inCondition.mAndNotDiscreteValue;
-    else if (IsSet(inCondition.mAndValue))
-        holds = second->mValue == inCondition.mAndValue;
-    else if (IsSet(inCondition.mAndNotValue))
-        holds = second->mValue != inCondition.mAndNotValue;
-    if (!holds || inCondition.mAnd2If.empty())
-        return holds;
-    const std::optional<TestedParam> third = ReadTestedParam(inSlot, inCondition.mAnd2If);
-    if (!third)
-        return false;
-    if (IsSet(inCondition.mAnd2DiscreteValue))
-        return third->mIndex == inCondition.mAnd2DiscreteValue;
-    if (IsSet(inCondition.mAnd2NotDiscreteValue))
-        return third->mIndex != inCondition.mAnd2NotDiscreteValue;
-    if (IsSet(inCondition.mAnd2Value))
-        return third->mValue == inCondition.mAnd2Value;
-    if (IsSet(inCondition.mAnd2NotValue))
-        return third->mValue != inCondition.mAnd2NotValue;
-    return true;
+    if (c.mAnd2If.empty())
+        return true;
+    const std::optional<TestedParam> third = ReadTestedParam(inSlot, c.mAnd2If);
+    return third && FirstSetTestHolds(third->mValue, third->mIndex,
+                                      {{c.mAnd2DiscreteValue, Test::kStepIs},
+                                       {c.mAnd2NotDiscreteValue, Test::kStepIsNot},
+                                       {c.mAnd2Value, Test::kIs},
+                                       {c.mAnd2NotValue, Test::kIsNot}});
 }
 
 MappingDest ParamMappingMgr::SelectDestinationVariant(const MappingDest& inDefault, uint32_t inSlot) const
