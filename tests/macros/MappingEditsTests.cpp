@@ -134,7 +134,7 @@ TEST_F(EditsFixture, ALoadGivesTheDirectControlTheDestinationItsConditionsChoose
 }
 
 // A load gives the hardware knob its default destination, or the one the connected
-// controller's layout names.
+// controller's layout names, and the knob the value of what it drives.
 TEST_F(EditsFixture, ALoadGivesTheHardwareKnobTheDestinationOfTheControllersLayout)
 {
     const uint32_t knob = mHost.Id("HwKnob");
@@ -143,6 +143,10 @@ TEST_F(EditsFixture, ALoadGivesTheHardwareKnobTheDestinationOfTheControllersLayo
     mManager.ReloadSlots();
     EXPECT_EQ(TargetOf(knob), int32_t(Host::kDetune));
     EXPECT_EQ(mHost.Stored(mHost.Id("__HW_Mapped__1")), int32_t(Host::kDetune));
+    // The knob shows the value of what it drives.
+    mHost.Set(Host::kDetune, 0.15f);
+    mManager.ReloadSlots();
+    EXPECT_FLOAT_EQ(mHost.Float(knob), 0.15f);
     // Changed by the musician: the load keeps it.
     mManager.SetMappedParameterModel(knob, int32_t(Host::kLevel), 0);
     mHost.Set(mHost.Id("HardwareMappingChanged"), 1.0f);

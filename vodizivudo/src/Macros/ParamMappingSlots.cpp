@@ -71,6 +71,11 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
     for (int32_t name : record.mMacroNameParams)
         if (name != kNoMapping)
             OnMacroNameChanged(uint32_t(name));
+    // A hardware control shows the value of what it drives.
+    if (const auto hardware = record.mFamilies.find(kHardwareFamily); hardware != record.mFamilies.end())
+        for (int32_t source : hardware->second.mSources)
+            if (const std::optional<uint32_t> driven = source != kNoMapping ? GetMappedParamId(uint32_t(source)) : std::nullopt)
+                Write(kOriginTold, source, ReadFloat(int32_t(*driven)));
     for (const auto& [source, labels] : record.mLabels)
         for (size_t i = 0; i < GetMappingCount(uint32_t(source)); ++i)
         {
