@@ -420,6 +420,45 @@ TEST_F(SimpleToolbar, TheToolbarTellsTheViewOfEachLoadAndShowsWhyOneFailed)
     EXPECT_EQ(Message(), "This preset can't be opened in this version of Lumo V.\nPlease update to the latest version.");
 }
 
+// A name wider than the preset button shows its beginning and "..." with the modified mark, never
+// cut inside a character; a damaged installation is said in the message popup as the view opens.
+TEST_F(SimpleToolbar, ALongNameShowsItsBeginningAndADamagedInstallationIsSaidAtTheStart)
+{
+    const juce::Font font(14.0f);
+    struct Case
+    {
+        std::string mName, mMark;
+        float mWidth;
+    };
+    for (const Case& row : {Case{"Pad", "", 200.0f}, Case{"A very long preset name", "", 60.0f},
+                            Case{"\xC3\x9Cber P\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4d", "*", 45.0f}, Case{"Pad", "*", 5.0f}})
+    {
+        const std::string shown = BrowserToolbarPreset::FitName(row.mName, row.mMark, font, row.mWidth);
+        SCOPED_TRACE(row.mName + " -> " + shown);
+        const bool whole = shown == row.mName + row.mMark;
+        EXPECT_TRUE(whole || shown.size() >= 3 + row.mMark.size());
+        if (!whole)
+        {
+            EXPECT_EQ(shown.substr(shown.size() - 3 - row.mMark.size()), "..." + row.mMark);
+            EXPECT_EQ(row.mName.rfind(shown.substr(0, shown.size() - 3 - row.mMark.size()), 0), 0u);
+        }
+        EXPECT_TRUE(whole || std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(shown.c_str()))) <= row.mWidth ||
+                    shown == "..." + row.mMark);
+        EXPECT_EQ(juce::String::fromUTF8(shown.c_str()).toStdString(), shown) << "cut inside a character";
+    }
+    EXPECT_EQ(BrowserToolbarPreset::FitName("Pad", "", font, 200.0f), "Pad");
+    EXPECT_EQ(BrowserToolbarPreset::FitName("Pad", "*", font, 5.0f), "...*");
+
+    ASSERT_NO_FATAL_FAILURE(BuildToolbar(false, Document(false, "browser_toolbar_preset")));
+    EXPECT_FALSE(mPopup->IsOpen());
+    mController->SetCriticalFilesIntact(false);
+    ASSERT_TRUE(Build(Document(false, "browser_toolbar_preset"))) << Error();
+    mPopup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(mPopup, nullptr);
+    EXPECT_TRUE(mPopup->IsOpen());
+    EXPECT_EQ(Message(), "Some critical files are corrupted. Please reinstall your plugin.");
+}
+
 // The titles of the sub-menus on the way down to the item of that text ("/" at the top), "" when
 // the menu has no such item.
 std::string PathTo(const PresetPopupMenu::Node& inNode, const std::string& inText)

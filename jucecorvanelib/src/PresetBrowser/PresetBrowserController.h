@@ -359,6 +359,10 @@ public:
     IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
     IPresetToolbar* GetToolbar() const { return mToolbar; }
     void ShowLoadResult(int32_t code) override;
+    // False once the installation's critical files were found damaged: the toolbar says so when
+    // its view opens.
+    bool AreCriticalFilesIntact() const { return mCriticalFilesIntact; }
+    void SetCriticalFilesIntact(bool intact) { mCriticalFilesIntact = intact; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     void RebuildActiveFilters() { mActiveFilters.Rebuild(mFilters); }
     // Null without a preset manager or a hardware controller.
@@ -544,6 +548,7 @@ protected:
     HardwareBrowseOptions mHardwareOptions;
     IPresetBrowserView* mBrowserView = nullptr;
     IPresetToolbar* mToolbar = nullptr;
+    bool mCriticalFilesIntact = true;
     std::unique_ptr<IPlaylistController> mPlaylistController;
     std::unique_ptr<TagsController> mTagsController;
 

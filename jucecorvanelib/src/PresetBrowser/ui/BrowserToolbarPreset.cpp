@@ -18,10 +18,12 @@
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/graphics/ADrawable.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -196,6 +198,14 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(SShared& ioShared)
     UpdateBanner();
     OnCurrentPresetChanged();
     UpdateFavoriteButton();
+    if (isVisible() && mMessagePopup != nullptr && !Controller().AreCriticalFilesIntact())
+    {
+        const std::string message = "Some critical files are corrupted. Please reinstall your plugin.";
+        mMessagePopup->SetType(4);
+        mMessagePopup->SetMessage(message);
+        mMessagePopup->FitToMessage(message);
+        mMessagePopup->Open();
+    }
     mIsStandaloneSignal(mStandalone ? 1 : 0);
 }
 
@@ -221,11 +231,36 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
 
 // ---- display -------------------------------------------------------------------------------------
 
+std::string BrowserToolbarPreset::FitName(const std::string& inName, const std::string& inMark, const juce::Font& inFont,
+                                          float inWidth)
+{
+    const auto width = [&](const std::string& inText) {
+        return std::ceil(inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str())));
+    };
+    if (width(inName + inMark) <= inWidth)
+        return inName + inMark;
+    // Ever shorter beginnings of the name, never cut inside a character.
+    for (int length = int(inName.size()) - 2; length >= 0; --length)
+    {
+        if ((static_cast<unsigned char>(inName[size_t(length)]) & 0xC0u) == 0x80u)
+            continue;
+        const std::string text = inName.substr(0, size_t(length)) + "..." + inMark;
+        if (width(text) <= inWidth)
+            return text;
+    }
+    return "..." + inMark;
+}
+
 void BrowserToolbarPreset::ShowName(const std::string& inName, bool inModified, NameNews inNews)
 {
     if (mPresetButton == nullptr)
         return;
-    mPresetButton->SetText(inName + (inModified ? "*" : ""));
+    // A name wider than the button shows its beginning and "..." (the title keeps it whole).
+    const ADrawable* drawable = mPresetButton->GetCurrentDrawable();
+    const std::string mark = inModified ? "*" : "";
+    mPresetButton->SetText(drawable != nullptr && mPresetButton->getWidth() > 0
+                               ? FitName(inName, mark, drawable->GetTextDrawable().GetFont(), float(mPresetButton->getWidth()))
+                               : inName + mark);
     bool notify = true;
     if (inNews == NameNews::Stepped)
     {
@@ -315,7 +350,11 @@ void BrowserToolbarPreset::OnPresetSelected(const PresetDataId& /*inId*/, int32_
     if (isTimerRunning())
         return;
     const std::string name = mPresetManager.GetCurrentPreset().mId.mName;
-    const std::string shown = name + (mPresetManager.IsModified() ? "*" : "");
+    const ADrawable* drawable = mPresetButton != nullptr ? mPresetButton->GetCurrentDrawable() : nullptr;
+    const std::string mark = mPresetManager.IsModified() ? "*" : "";
+    const std::string shown = drawable != nullptr && mPresetButton->getWidth() > 0
+                                  ? FitName(name, mark, drawable->GetTextDrawable().GetFont(), float(mPresetButton->getWidth()))
+                                  : name + mark;
     if (mPresetButton != nullptr && mPresetButton->GetText() == shown)
         return;
     ShowName(name, mPresetManager.IsModified(), NameNews::Changed);

@@ -193,6 +193,10 @@ public:
     void ShowPresetBackground(const PresetDataId& inId);
     // The picture's path as the background is given it ("__SIZE__" unresolved).
     std::string GetPresetBackgroundPath(const PresetDataId& inId) const;
+    // The name with the mark as it fits the width in the font: whole, else its beginning, "..."
+    // and the mark; "..." and the mark when nothing more fits.
+    static std::string FitName(const std::string& inName, const std::string& inMark, const juce::Font& inFont,
+                               float inWidth);
     bool IsStandalone() const { return mStandalone; }
     int32_t GetHostCode() const { return mHostCode; }
     void EmitCurrentPresetName();
