@@ -9,6 +9,8 @@
 // menu.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "jucecorvanelib/src/PresetBrowser/ui/ToolkitMessagePump.h"
+
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
@@ -20,6 +22,9 @@
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include <boost/filesystem.hpp>
 
@@ -427,6 +432,21 @@ TEST_F(PlaylistViews, WithoutABrowserControllerTheViewsAreRefused)
                            R"( title="View" x="0" y="0" w="100" h="200"/></components></rootnode>)"));
         EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
     }
+}
+
+// While the message thread waits for an archive import's worker it runs what is pending (the
+// toolbar gives the playlist model this pump); off the message thread it runs nothing.
+TEST(ToolkitMessagePump, RunsThePendingMessagesOnTheMessageThreadOnly)
+{
+    UiSession::Start();
+    UiSession::RunFor(std::chrono::milliseconds(10));
+    std::atomic<int> ran{0};
+    juce::MessageManager::callAsync([&] { ++ran; });
+    juce::MessageManager::callAsync([&] { ++ran; });
+    std::thread([] { PumpToolkitMessages(); }).join();
+    EXPECT_EQ(ran, 0);
+    PumpToolkitMessages();
+    EXPECT_EQ(ran, 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/ToolkitMessagePump.h"
 #include "jucecorvanelib/src/UserPresets/JsonData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
@@ -160,6 +161,9 @@ bool BrowserToolbarPreset::ImportFile(const std::string& inPath)
     if (extension == juce::String(kPlaylistArchiveExtension).toLowerCase())
     {
         auto* playlists = dynamic_cast<PlaylistController*>(controller.GetPlaylistController());
+        // The editor keeps drawing and answering while the archive is read.
+        if (playlists != nullptr)
+            playlists->SetMessagePump([] { PumpToolkitMessages(); });
         if (playlists == nullptr || !playlists->Import(inPath))
         {
             CLOG("playlist", CLog::kError, failure);
