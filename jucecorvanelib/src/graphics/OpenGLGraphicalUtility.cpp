@@ -405,6 +405,8 @@ void OpenGLGraphicalUtility::GaussianBlur::Apply(CorvaneContext* inContext, juce
 {
     if (inContext == nullptr || inContext->mOpenGLContext == nullptr)
         return;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const float w = inArea.getWidth();
     const float h = inArea.getHeight();
     if (w != mLastArea.getWidth() || h != mLastArea.getHeight())
@@ -437,7 +439,9 @@ void OpenGLGraphicalUtility::GaussianBlur::Apply(CorvaneContext* inContext, juce
         },
         0);
 
-    // Horizontal pass onto the current target.
+    // Horizontal pass onto the target current at the start (the frame buffers' release binds the
+    // context's own).
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     CorvaneContext::UseShaderProgram(inContext, "common/BlurX");
     SetBlurUniforms(inContext, "width", w, mSigma, mGlowMultiplier);
     glColor4f(1, 1, 1, 1);

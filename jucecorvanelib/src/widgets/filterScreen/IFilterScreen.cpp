@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/SoftwareBlur.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -279,26 +280,43 @@ void IFilterScreen::PaintContent(juce::Graphics& g)
                                                0.85f * h, false));
         g.fillPath(area);
     }
-    PaintCurve(g, curve);
+    PaintCurve(g, curve, true);
 }
 
 void IFilterScreen::PaintOverOpenGL(juce::Graphics& g)
 {
     if (GetValues().size() >= 2)
-        PaintCurve(g, CurvePath());
+        PaintCurve(g, CurvePath(), false);
 }
 
-void IFilterScreen::PaintCurve(juce::Graphics& g, const juce::Path& inCurve)
+void IFilterScreen::PaintGlow(juce::Graphics& g, const juce::Path& inCurve)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = int(std::ceil(float(getWidth()) * scale));
+    const int height = int(std::ceil(float(getHeight()) * scale));
+    if (width <= 0 || height <= 0)
+        return;
+    juce::Image glow(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics inImage(glow);
+        inImage.addTransform(juce::AffineTransform::scale(scale));
+        inImage.setColour(GetCurrentDrawable()->mForeground.GetColour());
+        inImage.strokePath(inCurve, juce::PathStrokeType(3.0f * mLineThickness, juce::PathStrokeType::curved,
+                                                         juce::PathStrokeType::rounded));
+    }
+    SoftwareGaussianBlur(glow, kGlowSigma * scale, 1.0f);
+    // The image at its own alpha, not the colour painted last.
+    g.setOpacity(1.0f);
+    g.drawImage(glow, juce::Rectangle<float>(0.0f, 0.0f, float(getWidth()), float(getHeight())));
+}
+
+void IFilterScreen::PaintCurve(juce::Graphics& g, const juce::Path& inCurve, bool inWithGlow)
 {
     const float w = float(getWidth());
     const float h = float(getHeight());
     const juce::Colour line = GetCurrentDrawable()->mForeground.GetColour();
-    if (mDrawGlow)
-    {
-        g.setColour(line.withMultipliedAlpha(0.25f));
-        g.strokePath(inCurve, juce::PathStrokeType(3.0f * mLineThickness, juce::PathStrokeType::curved,
-                                                   juce::PathStrokeType::rounded));
-    }
+    if (mDrawGlow && inWithGlow)
+        PaintGlow(g, inCurve);
     g.setColour(line);
     g.strokePath(inCurve, juce::PathStrokeType(mLineThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     if (mDrawShadows)

@@ -8,10 +8,13 @@
 // The screen is an OpenGL-rendered component: what it paints is kept in a texture of the view's
 // OpenGL pass and painted again only when a value or its size changed; in the texture the fill
 // under the curve is drawn with OpenGL (through the stencil buffer) between the background and
-// the curve. Without OpenGL the toolkit paints it all, alike.
+// the curve, and so is the glow (the curve drawn three times as thick and blurred through two frame
+// buffers). Without OpenGL the toolkit paints it all, alike (the glow blurred in software by the
+// same kernel).
 // Threads: the message thread (the texture is painted while the render thread holds it).
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
+#include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 #include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
 
@@ -46,6 +49,8 @@ public:
         float ToNormalized(float inValue) const;
     };
     static constexpr Range kPhaseScale{-3.2986722f, 3.2986722f};
+    // The glow's blur, in pixels of the component.
+    static constexpr float kGlowSigma = 8.0f;
 
     // The parameters of the element's "param" and multiple-parameter nodes for the base's four names
     // followed by inOwnNames.
@@ -67,6 +72,8 @@ public:
     bool HasOpenGLLayer() const override { return true; }
     void RenderOpenGLIntoTexture(float inWidth, float inHeight) override;
     void PaintOverOpenGL(juce::Graphics& g) override;
+    // Gives up the glow's frame buffers too (the context is current).
+    void OpenGLContextClosing() override;
     // The fill's colour (the alpha colour, else the curve's) and its alpha at the top of the screen.
     juce::Colour GetFillColour();
     float GetFillAlpha() const;
@@ -85,6 +92,9 @@ public:
     float GetResonance() const { return mResonance; }
     Range GetDbScale() const { return mDbScale; }
     bool IsPhaseDisplay() const { return mPhaseDisplay; }
+    bool DrawsGlow() const { return mDrawGlow; }
+    // Frame buffers the glow's blur made since construction (kept while the size stays).
+    int GetGlowFramebufferCreations() const { return mGlow.GetFramebufferCreations(); }
     bool NeedsRecompute() const { return mRecompute; }
     juce::Colour GetAlphaColour() const { return mAlphaColour; }
     ScreenDrag::Axis GetDragAxis() const { return mDrag.GetAxis(); }
@@ -138,8 +148,12 @@ protected:
 private:
     void RebuildFrequencies();
     juce::Path CurvePath();
-    // The glow, the curve and the inner shadows over the fill.
-    void PaintCurve(juce::Graphics& g, const juce::Path& inCurve);
+    // The glow (unless the OpenGL layer drew it), the curve and the inner shadows over the fill.
+    void PaintCurve(juce::Graphics& g, const juce::Path& inCurve, bool inWithGlow);
+    // The glow in software: the thick curve blurred in an image at the painting's pixel scale.
+    void PaintGlow(juce::Graphics& g, const juce::Path& inCurve);
+    // The glow with OpenGL over the texture's fill (render pass, the texture's frame buffer bound).
+    void DrawGlow(const std::vector<float>& inValues, float inWidth, float inHeight);
 
     std::vector<float> mFrequencies;
     std::vector<float> mValues;
@@ -153,6 +167,8 @@ private:
     float mLineThickness = 4.0f;
     float mPrettyAlpha = 0.4f;
     ScreenDrag mDrag;
+    // Render thread only.
+    OpenGLGraphicalUtility::GaussianBlur mGlow{kGlowSigma, 1.0f};
 };
 
 } // namespace Corvane::JuceCorvaneLib
