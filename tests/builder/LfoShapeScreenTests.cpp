@@ -1,5 +1,6 @@
 // The LFO shape screen as the builder creates it: parameter roles by title, its attributes and
-// refusals, the cycle it draws for a shape, symmetry and phase, and its picture.
+// refusals, the cycle it draws for a shape, symmetry and phase, what it hands the curve program
+// and where it shows the engine's playing position, and its picture.
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/uitest/Pictures.h"
@@ -83,6 +84,7 @@ TEST_F(LfoScreens, TitlesGiveTheRolesAndBadListsAreRefused)
         {1, R"(waveforms="Sine,Cosine")", "L: waveforms: 'Cosine' not found."},
         {1, R"(waveforms="Sine, Saw")", "L: waveforms: ' Saw' not found."},
         {1, R"(waveforms=",,")", "L: waveforms: no shape given."},
+        {1, R"(feedback-type="sweep")", "L: feedback-type: 'sweep' unknown."},
     };
     for (const auto& refusal : refusals)
     {
@@ -148,6 +150,57 @@ TEST_F(LfoScreens, TheFadeOverlayShowsByItsSlotsAndFollowsTheFade)
     EXPECT_EQ(overlay.getBounds(), juce::Rectangle<float>(0.0f, 0.0f, 100.0f, 60.0f));
     call("HideFadeCurve");
     EXPECT_FALSE(Screen().FadeOverlay().has_value());
+}
+
+TEST_F(LfoScreens, TheTraceAndTheDotShowWhereTheEnginePlays)
+{
+    const std::vector<std::string> titles = {"Shape", "Phase", "PhaseFeedback", "ValueFeedback"};
+    // A scanner behind the played position, shifted by the phase and wrapped into the cycle.
+    ASSERT_TRUE(BuildScreen(titles, R"(feedback-type="hard-scanner" feedback-width="20" feedback-color="FFFF0000")"))
+        << mBuilder->GetLastError();
+    Set("L", 1, 0.3f);
+    Set("L", 2, 0.2f);
+    FunctionTrace trace = Screen().BuildFunctionTrace();
+    EXPECT_EQ(trace.mPointCount, 100);
+    EXPECT_EQ(trace.mVertices.size(), 2u * 100u + 128u);   // room for the program's last strip
+    EXPECT_TRUE(trace.mLooped);
+    EXPECT_TRUE(trace.mBipolar);
+    EXPECT_EQ(trace.mFeedbackType, FunctionTrace::kHardScanner);
+    EXPECT_TRUE(trace.mCurveFeedback && trace.mFillFeedback);
+    EXPECT_FLOAT_EQ(trace.mFeedbackX0, 90.0f);
+    EXPECT_FLOAT_EQ(trace.mFeedbackX1, 90.0f);
+    EXPECT_FLOAT_EQ(trace.mFeedbackWidth, 20.0f);
+    EXPECT_EQ(trace.mFeedbackColour, juce::Colour(0xFFFF0000));
+    EXPECT_FLOAT_EQ(trace.mThickness, 3.0f);
+    EXPECT_FLOAT_EQ(trace.mGlowSize, 6.0f);
+    EXPECT_FLOAT_EQ(trace.mMarginBottom, 6.0f);
+    EXPECT_FALSE(Screen().FeedbackDot().has_value());
+
+    // The default: a dot on the curve, unipolar without glow; the trace shows no feedback.
+    ASSERT_TRUE(BuildScreen(titles, R"(waveforms="Ramp" unipolar="1" draw-glow="0")")) << mBuilder->GetLastError();
+    EXPECT_FALSE(Screen().FeedbackDot().has_value());   // the engine plays nothing
+    Set("L", 2, 0.25f);
+    trace = Screen().BuildFunctionTrace();
+    EXPECT_FALSE(trace.mBipolar);
+    EXPECT_FALSE(trace.mCurveFeedback || trace.mFillFeedback);
+    EXPECT_FLOAT_EQ(trace.mGlowSize, 0.0f);
+    EXPECT_FLOAT_EQ(trace.mFeedbackWidth, 25.0f);   // a quarter of the width
+    auto dot = Screen().FeedbackDot();
+    ASSERT_TRUE(dot.has_value());
+    EXPECT_FLOAT_EQ(dot->first.x, 25.0f);
+    // On the ramp a quarter in: -0.5, so a quarter up the band of 10 % to 90 % of the height.
+    EXPECT_NEAR(dot->first.y, 60.0f - (0.25f * 0.8f * 60.0f + 6.0f), 0.5f);
+    EXPECT_FLOAT_EQ(dot->second, 0.04f * 60.0f);   // 8 % of the height across
+
+    // A sample-and-hold cycle: the dot at the engine's value; without "draw-snh" no curve.
+    ASSERT_TRUE(BuildScreen(titles, R"(waveforms="SampleAndHold" draw-snh="0")")) << mBuilder->GetLastError();
+    EXPECT_FALSE(Screen().TracesCurve());
+    Set("L", 2, 0.5f);
+    Set("L", 3, 0.75f);
+    dot = Screen().FeedbackDot();
+    ASSERT_TRUE(dot.has_value());
+    EXPECT_FLOAT_EQ(dot->first.x, 50.0f);
+    EXPECT_FLOAT_EQ(dot->first.y, 60.0f - (0.5f * 0.8f * 60.0f + 60.0f) / 2.0f);
 }
 
 TEST_F(LfoScreens, Picture)

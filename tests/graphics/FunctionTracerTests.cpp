@@ -1,6 +1,7 @@
 // The software twin of the "common/FunctionTracer" program: the line at full colour on its
-// centre, the fill under it fading towards the bottom and nothing above, the scanner's share of
-// the feedback colour behind the playing position, and the columns the program's strips cover.
+// centre, the fill under it fading towards the bottom and nothing above (bipolar: between the
+// curve and the middle line), the scanner's share of the feedback colour behind the playing
+// position (wrapping round a looped cycle), and the columns the program's strips cover.
 #include "jucecorvanelib/src/graphics/FunctionTracer.h"
 
 #include <gtest/gtest.h>
@@ -88,5 +89,44 @@ TEST(FunctionTracer, FeedbackKinds)
         EXPECT_NEAR(line.getRed(), expected.getRed(), 2);
         EXPECT_NEAR(line.getGreen(), expected.getGreen(), 2);
         EXPECT_NEAR(line.getBlue(), expected.getBlue(), 2);
+    }
+}
+
+TEST(FunctionTracer, BipolarFillLiesBetweenTheCurveAndTheMiddle)
+{
+    // A line crossing the middle (y 30 of 60): from 10 below it to 20 above it.
+    FunctionTrace trace = Ramp();
+    trace.mVertices = {0.0f, 20.0f, 100.0f, 50.0f};
+    trace.mBipolar = true;
+    const juce::Image image = RenderFunctionTrace(trace, 120, 60, 3);
+    // Right of the crossing the fill hangs below the curve down to the middle, strongest at the
+    // curve; below the middle nothing.
+    EXPECT_NEAR(At(image, 80, 40).getAlpha(), 0.25 * 255 * 10.5 / 14.15, 2);
+    EXPECT_LT(At(image, 80, 31).getAlpha(), At(image, 80, 40).getAlpha());
+    EXPECT_EQ(At(image, 80, 25).getAlpha(), 0);
+    // Left of it the fill rises from the curve up to the middle; under the curve nothing.
+    EXPECT_GT(At(image, 10, 26).getAlpha(), 0);
+    EXPECT_EQ(At(image, 10, 32).getAlpha(), 0);
+    EXPECT_EQ(At(image, 10, 8).getAlpha(), 0);
+}
+
+TEST(FunctionTracer, ALoopedScannerGoesOnFromTheRightEdge)
+{
+    // Played at x = 10 with a 40 pixel scanner over a 120 pixel cycle: the 30 columns it lacks on
+    // the left are the last ones on the right.
+    for (const bool looped : {false, true})
+    {
+        SCOPED_TRACE(looped ? "looped" : "once");
+        FunctionTrace trace = Ramp();
+        trace.mVertices = {0.0f, 30.0f, 120.0f, 30.0f};
+        trace.mFeedbackType = FunctionTrace::kHardScanner;
+        trace.mFeedbackWidth = 40.0f;
+        trace.mFeedbackX0 = trace.mFeedbackX1 = 10.0f;
+        trace.mCurveFeedback = true;
+        trace.mLooped = looped;
+        const juce::Image image = RenderFunctionTrace(trace, 120, 60, 3);
+        EXPECT_EQ(At(image, 5, 30), trace.mFeedbackColour);
+        EXPECT_EQ(At(image, 100, 30), looped ? trace.mFeedbackColour : trace.mColour);
+        EXPECT_EQ(At(image, 80, 30), trace.mColour);
     }
 }

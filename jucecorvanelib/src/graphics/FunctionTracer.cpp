@@ -34,8 +34,11 @@ juce::Colour Mix(juce::Colour inA, juce::Colour inB, float inK)
 }
 
 // The share of the feedback colour in the column at x: the program's scanner and bar.
-float FeedbackShare(const FunctionTrace& inTrace, float inX)
+float FeedbackShare(const FunctionTrace& inTrace, float inX, float inTotalWidth)
 {
+    // Looped, the columns right of the position are those before it in the next cycle.
+    if (inTrace.mLooped && inX > inTrace.mFeedbackX1)
+        inX -= inTotalWidth;
     if (inTrace.mFeedbackType == FunctionTrace::kVerticalBar)
         return inX >= inTrace.mFeedbackX0 - 2.0f && inX < inTrace.mFeedbackX1 ? 1.0f : 0.0f;
     const float fw = std::max(inTrace.mFeedbackWidth, 0.0001f);
@@ -46,7 +49,8 @@ float FeedbackShare(const FunctionTrace& inTrace, float inX)
 }
 
 // One pixel (centre p, y up) from the segments near its column; the fragment program's main.
-Rgba Shade(const FunctionTrace& inTrace, const std::vector<int>& inSegments, float inX, float inY)
+Rgba Shade(const FunctionTrace& inTrace, const std::vector<int>& inSegments, float inX, float inY, float inTotalWidth,
+           float inHeight)
 {
     const float* v = inTrace.mVertices.data();
     float d = 1.0e9f;
@@ -65,7 +69,7 @@ Rgba Shade(const FunctionTrace& inTrace, const std::vector<int>& inSegments, flo
             yc = ay + (by - ay) * ((inX - ax) / (bx - ax));
         }
     }
-    const float k = FeedbackShare(inTrace, inX);
+    const float k = FeedbackShare(inTrace, inX, inTotalWidth);
     const bool scanner = inTrace.mFeedbackType != FunctionTrace::kVerticalBar && k > 0.0f;
     const juce::Colour colour = inTrace.mColour;
     const juce::Colour feedback = inTrace.mFeedbackColour;
@@ -73,9 +77,14 @@ Rgba Shade(const FunctionTrace& inTrace, const std::vector<int>& inSegments, flo
     Rgba acc;
     if (inTrace.mFeedbackType == FunctionTrace::kVerticalBar && k > 0.0f)
         Over(acc, feedback, feedback.getFloatAlpha() * 0.6f);
-    if (inTrace.mFillUnderCurve && found && inY <= yc && inY >= inTrace.mMarginBottom)
+    // The fill's base line and how far the pixel lies from it towards the curve (0..1).
+    const float base = inTrace.mBipolar ? inHeight * 0.5f : 0.0f;
+    const bool filled = inTrace.mBipolar ? (inY - base) * (yc - base) >= 0.0f && std::abs(inY - base) <= std::abs(yc - base)
+                                         : inY <= yc && inY >= inTrace.mMarginBottom;
+    if (inTrace.mFillUnderCurve && found && filled)
     {
-        const float shade = inTrace.mAlphaFill ? std::clamp(inY / std::max(yc, 1.0f), 0.0f, 1.0f) : 1.0f;
+        const float shade =
+            inTrace.mAlphaFill ? std::clamp(std::abs(inY - base) / std::max(std::abs(yc - base), 1.0f), 0.0f, 1.0f) : 1.0f;
         juce::Colour rgb = colour;
         float a = colour.getFloatAlpha() * 0.25f * shade;
         if (inTrace.mFillFeedback && scanner)
@@ -129,7 +138,7 @@ juce::Image RenderFunctionTrace(const FunctionTrace& inTrace, int inWidth, int i
                 near.push_back(i);
         for (int row = 0; row < inHeight; ++row)
         {
-            const Rgba c = Shade(inTrace, near, x, float(inHeight) - (float(row) + 0.5f));
+            const Rgba c = Shade(inTrace, near, x, float(inHeight) - (float(row) + 0.5f), float(inWidth), float(inHeight));
             if (c.a <= 0.0f)
                 continue;
             const auto byte = [](float inValue) { return juce::uint8(std::lround(std::clamp(inValue, 0.0f, 1.0f) * 255.0f)); };
@@ -162,12 +171,12 @@ void DrawFunctionTrace(CorvaneContext* inContext, const FunctionTrace& inTrace, 
                             inColour.getFloatBlue(), inColour.getFloatAlpha());
             };
             setFloat("time", inTime);
-            setInt("looped", 0);
+            setInt("looped", inTrace.mLooped ? 1 : 0);
             setFloat("thickness", inTrace.mThickness);
             setFloat("glow_size", inTrace.mGlowSize);
             setInt("fill_under_curve", inTrace.mFillUnderCurve ? 1 : 0);
             setInt("alpha_fill", inTrace.mAlphaFill ? 1 : 0);
-            setInt("bipolar", 0);
+            setInt("bipolar", inTrace.mBipolar ? 1 : 0);
             setColour("color", inTrace.mColour);
             setInt("curve_feedback", inTrace.mCurveFeedback ? 1 : 0);
             setInt("fill_feedback", inTrace.mFillFeedback ? 1 : 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The trace of a function as the shader program "common/FunctionTracer" draws it: a polyline
-// with an antialiased line, a glow, a fill under it fading towards the bottom, and the feedback of
+// with an antialiased line, a glow, a fill under it fading towards the bottom (or, bipolar, towards
+// the middle line), and the feedback of
 // a playing position (a smooth or hard scanner trailing behind it, or a vertical bar). The same
 // picture is computed per pixel in software for views that have no OpenGL context, with the same
 // formulas as the program (keep the two in step).
@@ -42,6 +43,10 @@ struct FunctionTrace
     float mFeedbackX1 = 0.0f;
     juce::Colour mFeedbackColour;
     float mMarginBottom = 1.0f;    // the fill stops this far above the bottom
+    // A cycle: the scanner behind a position near the left edge goes on from the right edge.
+    bool mLooped = false;
+    // Values around a middle line: the fill lies between the curve and the middle of the height.
+    bool mBipolar = false;
 };
 
 // What the program draws over an area of the size (pixels), as a premultiplied ARGB image: the

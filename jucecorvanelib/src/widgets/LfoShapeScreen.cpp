@@ -6,8 +6,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -71,9 +73,40 @@ LfoShapeScreen::LfoShapeScreen(const std::string& inName, DeclarativeUI::IParame
 
 void LfoShapeScreen::InitSpecificFromXML(const Node* inNode, const Node* inStyle, SShared& ioShared)
 {
-    mUnipolar = XMLUtils::GetBoolAttribute("unipolar", inNode, inStyle, false, ioShared.mDoubleConstants);
+    const auto& constants = ioShared.mDoubleConstants;
+    mUnipolar = XMLUtils::GetBoolAttribute("unipolar", inNode, inStyle, false, constants);
+    mGlow = XMLUtils::GetBoolAttribute("draw-glow", inNode, inStyle, mGlow, constants);
+    mDrawSampleAndHold = XMLUtils::GetBoolAttribute("draw-snh", inNode, inStyle, mDrawSampleAndHold, constants);
     if (const auto colour = AColour::GetOptionalColourAttribute("fade-color", inNode, inStyle, ioShared))
         mFadeColour = *colour;
+    if (const auto colour = AColour::GetOptionalColourAttribute("feedback-color", inNode, inStyle, ioShared))
+        mFeedbackColour = *colour;
+    mLineThickness = float(XMLUtils::GetBoundedAttribute<double>("line-thickness", inNode, inStyle, mLineThickness,
+                                                                 constants, DBL_MAX));
+    mFeedbackWidth = float(XMLUtils::GetBoundedAttribute<double>("feedback-width", inNode, inStyle, mFeedbackWidth,
+                                                                 constants, DBL_MAX));
+    // The attribute gives the dot's diameter in pixels; 8 % of the height unless given.
+    const float height = float(std::max(getHeight(), 1));
+    const auto diameter = float(XMLUtils::GetBoundedAttribute<double>("feedback-point-size", inNode, inStyle,
+                                                                      0.08 * height, constants, DBL_MAX));
+    mFeedbackPointSize = diameter * 0.5f / height;
+    if (XMLUtils::FindAttribute("feedback-type", inNode, inStyle) != nullptr)
+    {
+        const std::string type = XMLUtils::GetStringAttribute("feedback-type", inNode, inStyle, {});
+        const auto found = std::find(kFeedbackTypeNames.begin(), kFeedbackTypeNames.end(), type);
+        if (found == kFeedbackTypeNames.end())
+            throw CException(getName().toStdString() + ": feedback-type: '" + type + "' unknown.", __FILE__, __LINE__);
+        mFeedbackType = int(found - kFeedbackTypeNames.begin());
+    }
+    ReadShapeOrder(inNode, inStyle, ioShared);
+    // The values the screen opens with, over the shapes just read.
+    ParameterValueChanged(-1);
+    RebuildCurve();
+    repaint();
+}
+
+void LfoShapeScreen::ReadShapeOrder(const Node* inNode, const Node* inStyle, SShared& ioShared)
+{
     if (XMLUtils::FindAttribute("waveforms", inNode, inStyle) == nullptr)
         return;
     std::vector<std::string> names;
@@ -133,6 +166,20 @@ void LfoShapeScreen::ParameterValueChanged(int32_t /*inParamId*/)
         if (mFadeShown)
             repaint();
     }
+    // The engine's playing position and, on a sample-and-hold cycle, its value.
+    if (const float played = mRoleIds[kPhaseFeedback] == kNoParam ? mPhaseFeedback : ValueOf(kPhaseFeedback);
+        played != mPhaseFeedback)
+    {
+        mPhaseFeedback = played;
+        repaint();
+    }
+    if (const float value = mRoleIds[kValueFeedback] == kNoParam ? mValueFeedback : ValueOf(kValueFeedback);
+        value != mValueFeedback)
+    {
+        mValueFeedback = value;
+        if (mSampleAndHoldWeight > 0.0f)
+            repaint();
+    }
     if (shape == mShapePosition && symmetry == mSymmetry && phase == mPhase && unipolar == mUnipolar)
         return;
     mShapePosition = shape;
@@ -157,6 +204,7 @@ void LfoShapeScreen::RebuildCurve()
     const float f = std::fmod(mShapePosition, 1.0f);
     const std::vector<float>& a = mTables[size_t(shapeA)];
     const std::vector<float>& b = mTables[size_t(shapeB)];
+    mSampleAndHoldWeight = shapeA == kSampleAndHold ? 1.0f : shapeB == kSampleAndHold ? f : 0.0f;
 
     const float n = float(count);
     const float s = mSymmetry * n;
@@ -198,6 +246,88 @@ std::optional<juce::Path> LfoShapeScreen::FadeOverlay() const
     return overlay;
 }
 
+float LfoShapeScreen::HeightOf(float inValue) const
+{
+    const float h = float(getHeight());
+    return (inValue * 0.5f + 0.5f) * 0.8f * h + 0.1f * h;
+}
+
+float LfoShapeScreen::PlayedPosition() const
+{
+    if (mPhaseFeedback == 0.0f)
+        return 0.0f;
+    const float x = mPhaseFeedback - mPhase;
+    return x < 0.0f ? x + 1.0f : x;
+}
+
+bool LfoShapeScreen::TracesCurve() const
+{
+    return !mCurve.empty() && !(mSampleAndHoldWeight == 1.0f && !mDrawSampleAndHold);
+}
+
+int LfoShapeScreen::TraceMargin() const
+{
+    const float scale = GetScale();
+    return int(std::ceil(std::max(3.0f * scale, mGlow ? 6.0f * scale : 0.0f)));
+}
+
+FunctionTrace LfoShapeScreen::BuildFunctionTrace() const
+{
+    const float w = float(getWidth());
+    const float h = float(getHeight());
+    const float scale = GetScale();
+    FunctionTrace trace;
+    trace.mVertices.reserve(2 * mCurve.size() + 128);
+    for (size_t i = 0; i < mCurve.size(); ++i)
+    {
+        trace.mVertices.push_back(float(i));
+        trace.mVertices.push_back(HeightOf(mCurve[i]));
+    }
+    trace.mPointCount = int(mCurve.size());
+    // A strip's upload reads 64 points from its first.
+    trace.mVertices.resize(trace.mVertices.size() + 128, 0.0f);
+    trace.mLooped = true;
+    trace.mThickness = 3.0f * scale;
+    trace.mGlowSize = mGlow ? 6.0f * scale : 0.0f;
+    trace.mFillUnderCurve = true;
+    trace.mAlphaFill = true;
+    trace.mBipolar = !mUnipolar;
+    trace.mColour = mDrawable.mForeground.GetColour();
+    // A dot is drawn apart: the trace shows no feedback then.
+    trace.mCurveFeedback = trace.mFillFeedback = mFeedbackType != kPoint;
+    trace.mFeedbackType = mFeedbackType == kPoint ? kSmoothScanner : mFeedbackType;
+    trace.mFeedbackWidth = mFeedbackWidth >= 0.0f ? mFeedbackWidth * scale : w / 4.0f;
+    trace.mFeedbackX0 = trace.mFeedbackX1 = PlayedPosition() * w;
+    trace.mFeedbackColour = mFeedbackColour.value_or(trace.mColour);
+    trace.mMarginBottom = 0.1f * h;
+    return trace;
+}
+
+std::optional<std::pair<juce::Point<float>, float>> LfoShapeScreen::FeedbackDot() const
+{
+    if (mPhaseFeedback == 0.0f || mFeedbackType != kPoint || mCurve.empty())
+        return std::nullopt;
+    const float w = float(getWidth());
+    const float h = float(getHeight());
+    const float x = PlayedPosition() * w;
+    float up = 0.0f;
+    if (mSampleAndHoldWeight == 0.0f)
+    {
+        // Along the curve, between its samples; past the last one towards the first.
+        const size_t count = mCurve.size();
+        const size_t k = size_t(std::max(x, 0.0f)) % count;
+        const float t = x - std::floor(x);
+        up = HeightOf(mCurve[k] * (1.0f - t) + mCurve[(k + 1) % count] * t);
+    }
+    else
+    {
+        // A held value is the engine's.
+        const float v = 2.0f * mValueFeedback - 1.0f;
+        up = mUnipolar ? v * 0.8f * h + 0.1f * h : (v * 0.8f * h + h) / 2.0f;
+    }
+    return std::make_pair(juce::Point<float>(x, h - up), mFeedbackPointSize * h);
+}
+
 void LfoShapeScreen::PaintContent(juce::Graphics& g)
 {
     ADrawable& drawable = *GetCurrentDrawable();
@@ -205,39 +335,53 @@ void LfoShapeScreen::PaintContent(juce::Graphics& g)
     const float w = float(getWidth());
     const float h = float(getHeight());
     const float scale = GetScale();
-    const float bandBottom = 0.1f * h;
-    const float bandHeight = 0.8f * h;
-    // Heights are measured upwards from the bottom edge.
-    const float zero = mUnipolar ? h - (bandBottom - 3.0f * scale) : h / 2.0f;
+    // The zero line, heights measured upwards from the bottom edge.
+    const float zero = mUnipolar ? h - (0.1f * h - 3.0f * scale) : h / 2.0f;
+    const float thickness = mLineThickness * scale;
     const juce::Colour border = drawable.mBorder.GetColour();
-    g.setColour(border.withAlpha(juce::uint8(std::lround(border.getAlpha() * 0.8f))));
-    g.fillRect(juce::Rectangle<float>(0.0f, zero - 0.5f * scale, w, scale));
-    if (mCurve.empty())
+    g.setColour(border.withAlpha(juce::uint8(std::min(255L, std::lround(border.getAlpha() * 0.8f)))));
+    g.fillRect(juce::Rectangle<float>(0.0f, zero - 0.5f * thickness, w, thickness));
+    // In the texture the program traces the curve, and the overlays follow.
+    if (IsPaintingTexture())
         return;
+    // The image at its own alpha, not the zero line's.
+    g.setOpacity(1.0f);
+    if (TracesCurve())
+        g.drawImage(RenderFunctionTrace(BuildFunctionTrace(), getWidth(), getHeight(), TraceMargin()),
+                    juce::Rectangle<float>(0.0f, 0.0f, w, h));
+    PaintOverlays(g);
+}
 
-    juce::Path curve;
-    for (size_t i = 0; i < mCurve.size(); ++i)
+void LfoShapeScreen::PaintOverOpenGL(juce::Graphics& g)
+{
+    PaintOverlays(g);
+}
+
+void LfoShapeScreen::PaintOverlays(juce::Graphics& g)
+{
+    if (const auto dot = FeedbackDot())
     {
-        const float y = h - ((mCurve[i] * 0.5f + 0.5f) * bandHeight + bandBottom);
-        if (i == 0)
-            curve.startNewSubPath(0.0f, y);
-        else
-            curve.lineTo(float(i), y);
+        g.setColour(mDrawable.mForeground.GetColour());
+        g.fillEllipse(juce::Rectangle<float>(2.0f * dot->second, 2.0f * dot->second).withCentre(dot->first));
     }
-    juce::Path fill(curve);
-    fill.lineTo(float(mCurve.size() - 1), zero);
-    fill.lineTo(0.0f, zero);
-    fill.closeSubPath();
-    const juce::Colour colour = drawable.mForeground.GetColour();
-    g.setColour(colour.withMultipliedAlpha(0.25f));
-    g.fillPath(fill);
-    g.setColour(colour);
-    g.strokePath(curve, juce::PathStrokeType(2.0f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     if (const auto overlay = FadeOverlay())
     {
         g.setColour(mFadeColour);
         g.fillPath(*overlay);
     }
+}
+
+void LfoShapeScreen::RenderOpenGLIntoTexture(float inWidth, float inHeight)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (mLastFrame)
+        mTime += float(std::chrono::duration_cast<std::chrono::microseconds>(now - *mLastFrame).count()) * 0.000001f;
+    mLastFrame = now;
+    if (!TracesCurve())
+        return;
+    juce::gl::glOrtho(0, inWidth, 0, inHeight, -10, 10);
+    DrawFunctionTrace(GetDrawableContext(), BuildFunctionTrace(), {0.0f, 0.0f, inWidth, inHeight}, TraceMargin(), mTime);
+    OpenGLGraphicalUtility::CheckGLError(__FILE__, __LINE__);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -8,14 +8,23 @@
 // "DisplayFadeCurve" and "HideFadeCurve" show and hide the fade-in over the cycle: the area right
 // of a ramp from the bottom left corner to the Fade parameter's place along the top edge, in
 // "fade-color" (white unless said).
+// The cycle is traced by "common/FunctionTracer" as a looped curve (line, glow unless "draw-glow"
+// is off, and a fill under it, towards the zero line when bipolar) with the engine's playing
+// position ("PhaseFeedback") shown as a dot ("feedback-type" "point", the default) or a scanner
+// or bar in "feedback-color" ("smooth-scanner", "hard-scanner", "vertical-bar"); "ValueFeedback"
+// places the dot on a sample-and-hold cycle, which "draw-snh" off leaves undrawn.
 // An OpenGL-rendered component: what it paints is kept in a texture of the view's OpenGL pass and
-// painted again only when a value or its size changed; without OpenGL the toolkit paints it.
-// Threads: the message thread.
+// painted again only when a value or its size changed; in the texture the program draws the
+// trace with OpenGL between the background and the dot and fade. Without OpenGL the toolkit
+// paints it all, the trace computed in software by the program's formulas.
+// Threads: the message thread; the OpenGL layer on the view's render thread (message thread held).
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/graphics/FunctionTracer.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +58,16 @@ public:
     // Shape codes are the indexes of their names.
     static constexpr std::array<const char*, 6> kShapeNames = {"Sine", "Triangle", "Square",
                                                                "SampleAndHold", "Saw", "Ramp"};
+    // "feedback-type" texts; the index is the type.
+    enum FeedbackType
+    {
+        kSmoothScanner,
+        kHardScanner,
+        kVerticalBar,
+        kPoint
+    };
+    static constexpr std::array<const char*, 4> kFeedbackTypeNames = {"smooth-scanner", "hard-scanner",
+                                                                      "vertical-bar", "point"};
 
     // The element's creator: the parameters of its "param" attribute. The caller owns the result;
     // CException for a bad parameter list or too many parameters.
@@ -65,6 +84,23 @@ public:
     void UpdateLayout() override;
     void ParameterValueChanged(int32_t inParamId) override;
     void PaintContent(juce::Graphics& g) override;
+    bool HasOpenGLLayer() const override { return true; }
+    void RenderOpenGLIntoTexture(float inWidth, float inHeight) override;
+    void PaintOverOpenGL(juce::Graphics& g) override;
+
+    // What the program traces for the current values: the curve's points (y up, 64 spare points
+    // after them) and its uniforms.
+    FunctionTrace BuildFunctionTrace() const;
+    // The program's strips reach this far past the last point.
+    int TraceMargin() const;
+    // Whether the curve is traced (not on a plain sample-and-hold cycle with "draw-snh" off).
+    bool TracesCurve() const;
+    // The playing position's dot (centre, y down, and radius), when the type is "point" and the
+    // engine plays.
+    std::optional<std::pair<juce::Point<float>, float>> FeedbackDot() const;
+    int GetFeedbackType() const { return mFeedbackType; }
+    // The played fraction of the cycle as shown: 0 while the engine reports no phase.
+    float PlayedPosition() const;
 
     // The id bound to the role, kNoParam when none.
     uint32_t GetRoleParam(Role inRole) const { return mRoleIds[size_t(inRole)]; }
@@ -77,8 +113,15 @@ public:
     const std::vector<float>& GetCurve() const { return mCurve; }
 
 private:
+    // "waveforms": the shape order; CException for a name that is not a shape, or none.
+    void ReadShapeOrder(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                        SShared& ioShared);
     void RebuildCurve();
     float ValueOf(Role inRole) const;
+    // The height of a curve value above the bottom edge.
+    float HeightOf(float inValue) const;
+    // The dot and the fade over the trace.
+    void PaintOverlays(juce::Graphics& g);
 
     std::array<uint32_t, kRoleCount> mRoleIds;
     std::vector<int32_t> mShapeOrder = {0, 1, 2, 3};
@@ -90,6 +133,20 @@ private:
     bool mFadeShown = false;
     float mFade = 0.0f;
     juce::Colour mFadeColour{0xFFFFFFFFu};
+    bool mGlow = true;
+    bool mDrawSampleAndHold = true;
+    float mLineThickness = 1.0f;   // of the zero line
+    std::optional<juce::Colour> mFeedbackColour;   // the foreground's unless set
+    float mFeedbackWidth = -1.0f;   // a quarter of the width unless set
+    float mFeedbackPointSize = 0.05f;   // the dot's radius, a fraction of the height
+    int mFeedbackType = kPoint;
+    float mPhaseFeedback = 0.0f;
+    float mValueFeedback = 0.0f;
+    // How much of a sample-and-hold cycle the curve is: 1 on it, the morph's share next to it.
+    float mSampleAndHoldWeight = 0.0f;
+    // The program's running time (render thread).
+    std::optional<std::chrono::steady_clock::time_point> mLastFrame;
+    float mTime = 0.0f;
     // One cycle of each shape, one sample per pixel of width.
     std::array<std::vector<float>, kShapeNames.size()> mTables;
     std::vector<float> mCurve;

@@ -1,7 +1,8 @@
 #version 120
 // The trace of a function: a polyline of up to 64 points per strip (x, y in pixels, y up), drawn
-// as an antialiased line with a glow, a fill under it that fades towards the bottom, and the
-// feedback of a playing position (a scanner trailing behind it, or a vertical bar). The software
+// as an antialiased line with a glow, a fill under it that fades towards the bottom (bipolar: between
+// the curve and the middle line, fading towards it), and the feedback of a playing position (a
+// scanner trailing behind it, wrapping round a looped cycle, or a vertical bar). The software
 // painting path computes the same colour per pixel (FunctionTracer.cpp); keep the two in step.
 uniform float segments[128];
 uniform int nb_segments;
@@ -67,14 +68,16 @@ void main()
     }
 
     // How much of the feedback colour this column takes: 0 away from the playing position.
+    // Looped, the columns right of the position are those before it in the next cycle.
+    float fx = (looped != 0 && p.x > feedback_x1) ? p.x - total_width : p.x;
     float k = 0.0;
     if (feedback_type == 2)
-        k = (p.x >= feedback_x0 - 2.0 && p.x < feedback_x1) ? 1.0 : 0.0;
+        k = (fx >= feedback_x0 - 2.0 && fx < feedback_x1) ? 1.0 : 0.0;
     else
     {
         float fw = max(feedback_width, 0.0001);
-        float s = (p.x - (feedback_x0 - fw)) / fw;
-        if (s >= 0.0 && p.x <= feedback_x1)
+        float s = (fx - (feedback_x0 - fw)) / fw;
+        if (s >= 0.0 && fx <= feedback_x1)
             k = feedback_type == 0 ? clamp(s, 0.0, 1.0) : 1.0;
     }
     bool scanner = feedback_type != 2 && k > 0.0;
@@ -82,9 +85,13 @@ void main()
     vec4 acc = vec4(0.0);
     if (feedback_type == 2 && k > 0.0)
         acc = over(acc, feedback_color.rgb, feedback_color.a * 0.6);
-    if (fill_under_curve != 0 && found && p.y <= yc && p.y >= margin_bottom)
+    // The fill's base line: the bottom, or bipolar the middle of the height.
+    float base = bipolar != 0 ? height * 0.5 : 0.0;
+    bool filled = bipolar != 0 ? (p.y - base) * (yc - base) >= 0.0 && abs(p.y - base) <= abs(yc - base)
+                               : p.y <= yc && p.y >= margin_bottom;
+    if (fill_under_curve != 0 && found && filled)
     {
-        float shade = alpha_fill != 0 ? clamp(p.y / max(yc, 1.0), 0.0, 1.0) : 1.0;
+        float shade = alpha_fill != 0 ? clamp(abs(p.y - base) / max(abs(yc - base), 1.0), 0.0, 1.0) : 1.0;
         vec3 rgb = color.rgb;
         float a = color.a * 0.25 * shade;
         if (fill_feedback != 0 && scanner)
