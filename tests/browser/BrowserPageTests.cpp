@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -191,9 +192,10 @@ TEST_F(BrowserPage, TypingNarrowsTheRowsAndASuggestionBecomesAFilter)
         PressKey(bar.GetEditor(), juce::KeyPress(c, 0, juce::juce_wchar(c)));
     ASSERT_TRUE(UiSession::RunUntil([&] { return !bar.IsRefreshPending(); }));
     EXPECT_EQ(RowNames(), SqlNames("WHERE p.name LIKE '%pad%'"));
-    const auto& suggestions = bar.GetSuggestions().GetSuggestions();
+    ASSERT_NE(bar.GetResultDialog(), nullptr);
+    const auto& suggestions = bar.GetResultDialog()->GetItems();
     ASSERT_EQ(suggestions.size(), 1u);
-    EXPECT_EQ(suggestions[0].category + " " + suggestions[0].value, "Type Pad");
+    EXPECT_EQ(suggestions[0]->GetTitle(), "Type Pad Filter Result");
 
     PressKey(bar, juce::KeyPress(juce::KeyPress::downKey));
     PressKey(bar, juce::KeyPress(juce::KeyPress::returnKey));

@@ -1,6 +1,7 @@
 // The preset browser of the product's panel in the headless host under a private X server, driven
 // by the X server's own mouse and keyboard: the Browse button opens it over the panel, a type
-// filter (taken away again under the list) and the search narrow the rows to the factory presets the database holds, a double click
+// filter (taken away again under the list), the search and a type it suggests narrow the rows to
+// the factory presets the database holds, a double click
 // and the arrow keys load presets (the host hears the new values) whose information shows, a header
 // arrow reorders the rows, and Close gives the panel back. The preset bar's Save asks for a name
 // in the save dialog and saves a user preset, with the styles and genres pressed there, that the
@@ -13,6 +14,8 @@
 // playlist, made from the same menu.
 
 #include "ProductBrowserHost.h"
+
+#include <algorithm>
 
 using namespace ProductTest;
 
@@ -59,6 +62,15 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
         << "no suggestion under the search field";
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_search",
                                               Corvane::Test::PictureTolerance{12, 0.01}));
+    // Down walks into the suggestions, Return makes the first (the type) a filter: the field
+    // empties and the rows are that type's; the strip takes the filter away again.
+    ASSERT_TRUE(XdoTool({"key", "Down"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    const int padType = SqlCount(" AND t.name = 'Pad'");
+    ASSERT_GT(padType, 0);
+    EXPECT_TRUE(ShowsRows(std::min(padType, kShownRows))) << ShownRows() << " rows, " << padType << " pads";
+    ASSERT_TRUE(ClickAt({strip.getX() + 40, strip.getY() + 15}));
+    EXPECT_TRUE(ShowsRows(kShownRows));
     ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
     EXPECT_TRUE(ShowsRows(kShownRows));
 

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SimpleBrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledBank.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
@@ -89,6 +90,11 @@ DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
     return SmartSearchBar::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
 }
+DeclarativeUI::SmartComponent* CreateSearchResultDialog(const ElementContext& inContext)
+{
+    return SearchResultDialog::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
+}
+
 DeclarativeUI::SmartComponent* CreateTagsList(const ElementContext& inContext)
 {
     return TagsListComponent::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, &RequiredController(inContext));
@@ -140,6 +146,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},
         {"editablebutton", &CreateFromXml<EditableButton>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
+        {"search-result-dialog", &CreateSearchResultDialog},
         {"preset-viewer", &CreateInfoViewer},
         {"browsercombobox", &CreateBrowserCombobox},
         {"preset-save-popup", &CreateSavePopup},

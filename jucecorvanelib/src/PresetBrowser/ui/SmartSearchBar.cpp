@@ -2,7 +2,11 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "basictools/CException.h"
+#include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <limits>
@@ -12,7 +16,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr size_t kSuggestionLimit = 8;
+constexpr const char* kResultDialogName = "SearchResultDialog";
 } // namespace
 
 SmartSearchBar* SmartSearchBar::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -29,7 +33,7 @@ SmartSearchBar* SmartSearchBar::Create(const rapidxml::xml_node<char>* inNode, c
 
 SmartSearchBar::SmartSearchBar(const std::string& inName, const STextBoxAttribute& inAttributes,
                                PresetBrowserController& ioController)
-    : TextBox(inName, inAttributes), mController(ioController), mSuggestions(std::make_unique<SearchSuggestions>())
+    : TextBox(inName, inAttributes), mController(ioController)
 {
     SetInputRestriction(kMaxLength, kAllowedCharacters);
     RegisterSignal("SearchChanged", DeclarativeUI::SignatureIndexOf<void()>, &mSearchChanged);
@@ -41,23 +45,40 @@ SmartSearchBar::SmartSearchBar(const std::string& inName, const STextBoxAttribut
         mIsEmpty(1);
         startTimer(std::max(1, mRefreshDelay));
     });
-    mSuggestions->setVisible(false);
-    mSuggestions->mOnChosen = [this](const SearchSuggestion& inSuggestion) { ApplySuggestion(inSuggestion); };
     GetEditor().addKeyListener(this);
+    // The field takes the focus itself (Tab, Up from the suggestions) as well as in its editor.
+    setWantsKeyboardFocus(true);
 }
 
 SmartSearchBar::~SmartSearchBar()
 {
     stopTimer();
     GetEditor().removeKeyListener(this);
-    if (auto* parent = mSuggestions->getParentComponent())
-        parent->removeChildComponent(mSuggestions.get());
+    if (mResultDialog != nullptr)
+        mResultDialog->SetSearchBar(nullptr);
 }
 
 void SmartSearchBar::InitAfterAllGUILoaded(SShared& ioShared)
 {
     TextBox::InitAfterAllGUILoaded(ioShared);
-    mSuggestions->mFont = GetEditor().getFont();
+    const auto found = ioShared.mSharedComponents.find(kResultDialogName);
+    if (found == ioShared.mSharedComponents.end() || found->second == nullptr)
+    {
+        CLOG_INFO("gui", "[SmartSearchBar::InitAfterAllGUILoaded] ", GetTitle(), " has no ", kResultDialogName);
+        return;
+    }
+    mResultDialog = dynamic_cast<SearchResultDialog*>(found->second);
+    if (mResultDialog == nullptr)
+        throw CException(std::string("Mandatory component ") + kResultDialogName + " has wrong type.",
+                         "GetRequiredComponentAs", __LINE__);
+    // It floats over the whole view: the outermost smart component holds it, drawn last.
+    juce::Component* root = this;
+    for (juce::Component* parent = getParentComponent(); dynamic_cast<DeclarativeUI::SmartComponent*>(parent) != nullptr;
+         parent = parent->getParentComponent())
+        root = parent;
+    root->addChildComponent(mResultDialog);
+    mResultDialog->SetSearchBar(this);
+    UpdateLayout();
 }
 
 void SmartSearchBar::FilterInputText(const std::string& inText)
@@ -93,39 +114,84 @@ void SmartSearchBar::RunSearch()
 
 void SmartSearchBar::ShowSuggestions(const std::string& inText)
 {
-    std::vector<SearchSuggestion> found = FindSearchSuggestions(mController.GetFilters(), inText, kSuggestionLimit);
-    juce::Component* top = getTopLevelComponent();
-    if (found.empty() || top == nullptr || top == this)
+    if (mResultDialog == nullptr)
+        return;
+    juce::Component* parent = mResultDialog->getParentComponent();
+    // Shown only under a field that shows in the view (the view itself need not be on a screen).
+    bool shown = parent != nullptr;
+    for (juce::Component* c = this; shown && c != parent; c = c->getParentComponent())
+        shown = c != nullptr && c->isVisible();
+    if (inText.empty() || !shown)
     {
         HideSuggestions();
         return;
     }
-    if (mSuggestions->getParentComponent() != top)
-        top->addChildComponent(mSuggestions.get());
-    const juce::Point<int> corner = top->getLocalPoint(this, juce::Point<int>(0, getHeight()));
-    mSuggestions->setBounds(corner.x, corner.y, getWidth(), mSuggestions->getHeight());
-    mSuggestions->SetSuggestions(std::move(found));
-    mSuggestions->toFront(false);
+    const juce::Point<int> corner = parent->getLocalPoint(this, juce::Point<int>(0, getHeight()));
+    mResultDialog->ShowResults(inText, corner.x, corner.y, getWidth());
 }
 
 void SmartSearchBar::HideSuggestions()
 {
-    mSuggestions->SetSuggestions({});
+    if (mResultDialog != nullptr)
+        mResultDialog->HideResults();
 }
 
-void SmartSearchBar::ApplySuggestion(SearchSuggestion inSuggestion)
+void SmartSearchBar::ApplyResult(const SearchResultComponent& inLabel)
 {
-    HideSuggestions();
-    if (inSuggestion.filter != nullptr)
-        inSuggestion.filter->SelectItem(inSuggestion.value, true, false, true);
-    // The value is a filter now: the text that found it searches no more.
+    const SearchResultInfo info = inLabel.mInfo;
+    if (mResultDialog != nullptr)
+    {
+        mResultDialog->ClearSelection();
+        mResultDialog->UpdateItemColours();
+        mResultDialog->HideResults();
+    }
+    // The value becomes a filter and the text that found it searches no more: one query for both.
     SetTextBoxText("");
-    mIsEmpty(1);
     stopTimer();
-    mSearchedText = "\x01";   // the query runs again with the new filter
-    RunSearch();
+    mSearchedText.clear();
+    mController.SetSearchText("");
+    info.Apply();
+    mController.UpdateSmartFilledMatchingNames();
+    mIsEmpty(1);
     mSearchChanged();
     mSearchChangedString("");
+}
+
+void SmartSearchBar::FocusResultList()
+{
+    if (auto* page = dynamic_cast<PresetBrowser*>(mController.GetBrowserView()))
+        if (PresetsResultList* list = page->GetPresetList(); list != nullptr && list->isShowing())
+            list->SelectFirstRowAndFocus();
+}
+
+void SmartSearchBar::mouseDown(const juce::MouseEvent& inEvent)
+{
+    if (!GetEntryText().empty())
+        ShowSuggestions(GetEntryText());
+    TextBox::mouseDown(inEvent);
+}
+
+void SmartSearchBar::focusGained(FocusChangeType inCause)
+{
+    if (mResultDialog != nullptr && mResultDialog->IsOpen())
+        HideSuggestions();
+    TextBox::focusGained(inCause);
+}
+
+void SmartSearchBar::focusLost(FocusChangeType inCause)
+{
+    // Back in the editor (Return after Tab): the suggestions come back.
+    if (juce::Component::getCurrentlyFocusedComponent() == &GetEditor())
+        ShowSuggestions(GetEntryText());
+    TextBox::focusLost(inCause);
+}
+
+void SmartSearchBar::ShowingChanged(bool inShowing)
+{
+    // The dialog floats over the view, not in this page: it goes when the field does.
+    if (!inShowing)
+        HideSuggestions();
+    TextBox::ShowingChanged(inShowing);
 }
 
 bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey, juce::Component*)
@@ -141,28 +207,31 @@ bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey)
 
 bool SmartSearchBar::HandleSuggestionKey(const juce::KeyPress& inKey)
 {
-    const bool plain = !inKey.getModifiers().isAnyModifierKeyDown();
-    const bool open = mSuggestions->isVisible();
-    if (plain && inKey.getKeyCode() == juce::KeyPress::downKey)
+    const bool open = mResultDialog != nullptr && mResultDialog->IsOpen();
+    const int code = inKey.getKeyCode();
+    if (inKey.getModifiers().isAnyModifierKeyDown())
+        return false;
+    if (code == juce::KeyPress::downKey)
     {
         if (open)
-            mSuggestions->SelectNext(+1);
+            mResultDialog->SelectNextZone();
         return true;
     }
-    if (plain && inKey.getKeyCode() == juce::KeyPress::upKey)
-    {
-        if (open)
-            mSuggestions->SelectNext(-1);
+    if (code == juce::KeyPress::upKey)
         return true;
-    }
-    if (plain && inKey.getKeyCode() == juce::KeyPress::returnKey && open && mSuggestions->GetSelectedIndex() >= 0)
-    {
-        ApplySuggestion(mSuggestions->GetSuggestions()[size_t(mSuggestions->GetSelectedIndex())]);
-        return true;
-    }
-    if (plain && inKey.getKeyCode() == juce::KeyPress::escapeKey && open)
+    if (code == juce::KeyPress::escapeKey && open)
     {
         HideSuggestions();
+        FocusEditor();
+        return true;
+    }
+    if (code == juce::KeyPress::returnKey && open && mResultDialog->GetSelected().has_value())
+    {
+        if (const size_t index = *mResultDialog->GetSelected(); index < mResultDialog->GetItems().size())
+        {
+            ApplyResult(*mResultDialog->GetItems()[index]);
+            FocusResultList();
+        }
         return true;
     }
     return false;

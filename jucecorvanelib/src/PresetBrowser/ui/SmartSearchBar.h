@@ -2,12 +2,13 @@
 // The preset browser's search field, element "smartsearchbarpresetbrowser": a text box whose text,
 // once typing pauses for "refresh-delay" milliseconds (400 by default), becomes the browser
 // controller's search text and narrows the result list; the filter values that contain the text
-// show in a list under the field (Down and Up move through it, Return or a click applies one as a
-// filter and empties the field). Signals "SearchChanged", "SearchChangedString" (the text),
-// "IsEmpty" (1 when empty); slot "ClearSearchBar".
+// show in the view's search result dialog ("SearchResultDialog") under the field: Down walks into
+// it, Escape closes it, a label chosen there becomes a filter, the field empties and the result
+// list takes the focus. Without a dialog in the view the field searches alone. Signals
+// "SearchChanged", "SearchChangedString" (the text), "IsEmpty" (1 when empty); slot
+// "ClearSearchBar".
 // Threads: the message thread.
 
-#include "jucecorvanelib/src/PresetBrowser/ui/SearchSuggestions.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class PresetBrowserController;
+class SearchResultComponent;
+class SearchResultDialog;
 
 class SmartSearchBar : public TextBox, private juce::Timer, private juce::KeyListener
 {
@@ -30,11 +33,18 @@ public:
     void FilterInputText(const std::string& inText) override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void focusGained(FocusChangeType inCause) override;
+    void focusLost(FocusChangeType inCause) override;
+    void ShowingChanged(bool inShowing) override;
     // The typed text as the controller's search, and the suggestions under the field.
     void RunSearch();
-    void ApplySuggestion(SearchSuggestion inSuggestion);
+    // The chosen label's value toggled as a filter; the dialog closed, the field emptied.
+    void ApplyResult(const SearchResultComponent& inLabel);
+    // The browser page's result list focused, its first row selected.
+    void FocusResultList();
     void HideSuggestions();
-    SearchSuggestions& GetSuggestions() { return *mSuggestions; }
+    SearchResultDialog* GetResultDialog() const { return mResultDialog; }
     bool IsRefreshPending() const { return isTimerRunning(); }
 
     int mRefreshDelay = 400;
@@ -46,7 +56,7 @@ private:
     bool HandleSuggestionKey(const juce::KeyPress& inKey);
 
     PresetBrowserController& mController;
-    std::unique_ptr<SearchSuggestions> mSuggestions;
+    SearchResultDialog* mResultDialog = nullptr;   // owned by the view
     std::string mSearchedText;
     DeclarativeUI::Signal<void()> mSearchChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSearchChangedString;
