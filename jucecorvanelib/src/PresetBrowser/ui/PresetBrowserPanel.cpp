@@ -92,11 +92,9 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
             mResultList->SelectFirstRowAndFocus();
     });
     RegisterSlot<void()>("FocusResultList", DeclarativeUI::e_void_void, [this] { FocusResultList(); });
-    RegisterSlot<void(int)>("FocusSearchBar", DeclarativeUI::e_void_int, [this](int) {
-        if (mSearchBar != nullptr && mSearchBar->isShowing())
-            mSearchBar->FocusEditor();
-    });
+    RegisterSlot<void(int)>("FocusSearchBar", DeclarativeUI::e_void_int, [this](int inMode) { FocusSearchBar(inMode); });
     RegisterPageSlots();
+    RegisterModeSlots();
 }
 
 PresetBrowser::~PresetBrowser()
@@ -110,12 +108,21 @@ PresetBrowser::~PresetBrowser()
         mHeader->RemoveHeaderListener(this);
     if (mClearSearchButton != nullptr)
         mClearSearchButton->RemoveListener(this);
+    for (const char* name : {"Grid Filter Panel", "Animated Filter Panel"})
+        if (DeclarativeUI::SmartComponent* panel = FindChild(name, true))
+            panel->RemoveListener(this);
 }
 
 void PresetBrowser::InitAfterAllGUILoaded(SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
     FindPopups(ioShared);
+    // Filter panels opened by buttons start closed: only an open one is kept matching.
+    if (HasFilterPanelButtons())
+    {
+        CloseFilterPanelFlags();
+        mController.UpdateSmartFilledMatchingNames();
+    }
 }
 
 void PresetBrowser::DisplayMissingFilePopup()
@@ -168,6 +175,9 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     mClearSearchButton = FindChild("clear_searchbar_button", true);
     if (mClearSearchButton != nullptr)
         mClearSearchButton->AddListener(this);
+    for (const char* name : {"Grid Filter Panel", "Animated Filter Panel"})
+        if (DeclarativeUI::SmartComponent* panel = FindChild(name, true))
+            panel->AddListener(this);
 
     mController.setBrowserComponent(this);
     mBound = true;

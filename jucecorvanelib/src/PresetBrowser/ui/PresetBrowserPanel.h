@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
+#include <array>
 #include <map>
 
 namespace Corvane::JuceCorvaneLib
@@ -27,6 +28,8 @@ namespace Corvane::JuceCorvaneLib
 
 class IPresetManager;
 class PresetBrowserController;
+class PresetFilters;
+class SmartFilledController;
 class SmartSearchBar;
 
 class PresetBrowser : public DeclarativeUI::SmartComponent,
@@ -108,9 +111,36 @@ public:
     // Button") hides the list, the search bar and the filter buttons; other tabs show them all.
     void HandleTabSwitch(int inTab);
 
+    // ---- browse modes and filter panels ----
+    // The home panel shows and its button is on.
+    bool IsHomePageShown() const;
+    // "OpenGuiPageExplore"; from the home page the next "FocusSearchBar" leaves the focus alone.
+    void ShowExplorePage();
+    // The filter panels closed and, unless the banks or all-sounds page is on, the explore page.
+    void ReturnToExplore(bool inNotifyPanel);
+    // Mode 0 the field itself, else its editor; the filter panels closed first.
+    void FocusSearchBar(int inMode);
+    // Escape in the grid or animated filter panel: the focus to the filter button that is on, the
+    // panels closed.
+    bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* inComponent) override;
+
 private:
+    struct FilterCategory
+    {
+        const char* slot;
+        SmartFilledController& (*controller)(PresetFilters&);
+        const char* button;   // null: nothing takes the focus when the panel closes
+    };
+    static std::array<FilterCategory, 6> FilterCategories();
     void SaveSortMode();
     void RegisterPageSlots();
+    void RegisterModeSlots();
+    // Closing clears the category's open flag and focuses its button; opening closes the others
+    // and brings the opened panel its matching names.
+    void SetFilterPanelVisible(const FilterCategory& inCategory, bool inVisible);
+    void CloseFilterPanelFlags();
+    // The page opens its filter panels by buttons (else they show all the time).
+    bool HasFilterPanelButtons() const;
 
     IPresetManager& mManager;
     PresetBrowserController& mController;
@@ -121,6 +151,7 @@ private:
     DeclarativeUI::SmartComponent* mLikedButton = nullptr;
     bool mBound = false;
     bool mUpdatingSelection = false;
+    bool mOpenedFromHomePage = false;
     DeclarativeUI::Signal<void(const std::string&, int)> mNewPresetToDisplay;
     DeclarativeUI::Signal<void()> mSelectionChanged;
     DeclarativeUI::Signal<void()> mNotification;
