@@ -2,7 +2,8 @@
 // with the page's buttons: each mode shows its presets (the liked ones, the user's, all) and
 // closes the filter panels, the explore page keeps the home page's mode, an opened panel is the
 // only one kept matching, a closed one gives the focus to its button, Escape in the filter panel
-// goes back to the button that is on, and the search's focus waits once after the home page.
+// goes back to the button that is on, and the search's focus waits once after the home page. The
+// MIDI controls show the controller's state from the start and follow it.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
@@ -163,6 +164,35 @@ TEST_F(BrowserPageModes, TheCurrentTagNamesTheTagPage)
     EXPECT_EQ(Find("Browse Panel Title Current Tag")->GetText(), "Liked Presets");
     ASSERT_TRUE(CallSlot<void(const std::string&)>(*mPage, "SetCurrentTag", std::string("Red")));
     EXPECT_EQ(Find("Browse Panel Title Current Tag")->GetText(), "Red");
+}
+
+TEST_F(BrowserPageModes, TheMidiControlsShowTheControllersStateFromTheStartAndFollowIt)
+{
+    std::string page = ModesDocument();
+    page.insert(page.find("\n    </presetbrowser>"), R"(
+      <label title="Midi Controller Name" x="100" y="280" w="100" h="20"/>
+      <smartcomponent title="Link Midi Button" x="200" y="280" w="10" h="10" hide="1"/>
+      <smartcomponent title="Midi Focus Light" x="210" y="280" w="10" h="10" hide="1"/>)");
+    page.replace(page.find("<actions>"), std::string("<actions>").size(), R"(<actions>
+    <connect src="Browser" signal="ChangeMidiController" dest="Midi Controller Name" slot="SetText"/>
+    <connect src="Browser" signal="ShowLinkMidiControllerBtn" dest="Link Midi Button" slot="OpenOrClose"/>
+    <connect src="Browser" signal="ChangeMidiFocusBtnState" dest="Midi Focus Light" slot="OpenOrClose"/>)");
+    mController->SetMidiControllerName("KeyLab 61");
+    mController->SetMidiFocusButtonState(1);
+    mController->GetHardwareOptions().ShowLinkButton = true;
+    ASSERT_TRUE(Build(page)) << Error();
+    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
+    ASSERT_NE(mPage, nullptr);
+    EXPECT_EQ(Find("Midi Controller Name")->GetText(), "KeyLab 61");
+    EXPECT_TRUE(Find("Link Midi Button")->isVisible());
+    EXPECT_TRUE(Find("Midi Focus Light")->isVisible());
+
+    mController->GetHardwareOptions().ShowLinkButton = false;
+    mController->SetMidiControllerName("Pad Controller");
+    mController->SetMidiFocusButtonState(0);
+    EXPECT_EQ(Find("Midi Controller Name")->GetText(), "Pad Controller");
+    EXPECT_FALSE(Find("Link Midi Button")->isVisible());
+    EXPECT_FALSE(Find("Midi Focus Light")->isVisible());
 }
 
 } // namespace Corvane::Test

@@ -123,6 +123,10 @@ void PresetBrowser::InitAfterAllGUILoaded(SShared& ioShared)
         CloseFilterPanelFlags();
         mController.UpdateSmartFilledMatchingNames();
     }
+    // The MIDI controls show the controller's state as it is.
+    mMidiControllerName(mController.GetMidiControllerName());
+    EmitSignal("ShowLinkMidiControllerBtn", int32_t(mController.GetHardwareOptions().ShowLinkButton));
+    EmitSignal("ChangeMidiFocusBtnState", mController.GetMidiFocusButtonState());
 }
 
 void PresetBrowser::DisplayMissingFilePopup()
@@ -420,6 +424,22 @@ void PresetBrowser::EmitSignal(const std::string& inName)
     const auto found = mPageSignals.find(inName);
     if (found != mPageSignals.end())
         (*found->second)();
+}
+
+void PresetBrowser::EmitSignal(const std::string& inName, int32_t inValue)
+{
+    const auto found = mFlagSignals.find(inName);
+    if (found != mFlagSignals.end())
+        (*found->second)(inValue);
+}
+
+void PresetBrowser::EmitSignal(const std::string& inName, const std::string& inValue)
+{
+    const std::pair<const char*, DeclarativeUI::Signal<void(const std::string&)>*> signals[] = {
+        {"ChangeMidiController", &mMidiControllerName}, {"SetBankName", &mBankName}, {"SetBankImage", &mBankImage}};
+    for (const auto& [name, signal] : signals)
+        if (inName == name)
+            (*signal)(inValue);
 }
 
 void PresetBrowser::SetSearchBarText(const std::string& inText)

@@ -80,6 +80,8 @@ public:
     IBrowserResultList* GetResultList() override { return mResultList; }
     IResultListHeader* GetResultListHeader() override { return mHeader; }
     void EmitSignal(const std::string& inName) override;
+    void EmitSignal(const std::string& inName, int32_t inValue) override;
+    void EmitSignal(const std::string& inName, const std::string& inValue) override;
     void SetSearchBarText(const std::string& inText) override;
     void ResetResultHeader() override;
     void EmitFiltersReset() override { mFiltersReset(); }
