@@ -17,7 +17,42 @@ namespace Corvane::Test
 using namespace JuceCorvaneLib;
 namespace fs = boost::filesystem;
 
-const char* const kBrowserPageDocument = R"(<rootnode>
+namespace
+{
+// The search bar's dialog: its eight rows, each a caption and the flex row of its labels.
+std::string SearchResultDialogElement()
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Instrument", "INSTR."}, {"Type", "TYPE"},         {"Subtype", "SUBTYPE"},   {"Style", "STYLE"},
+        {"Banks", "BANK"},        {"SoundStore", "STORE"}, {"Designer", "DESIGNER"}, {"Artist", "ARTIST"}};
+    std::string element = R"(    <search-result-dialog title="SearchResultDialog" x="100" y="28" w="300" h="192" hide="1" bg-color="FF2A2F3A" hover-color="FF2E6AB0"
+      item-bg-color="FF323845" item-text-color="FFE6E9EF" item-text-color-active="FFFFB628" item-h="18" item-gap="4"
+      item-padding="12" char-width="7" item-fontsize="12" item-rounded-corners-size="4">
+      <flex-vertical title="Search Result Rows" x="0" y="0" w="300" h="192">
+)";
+    int y = 0;
+    for (const auto& [zone, caption] : rows)
+    {
+        const std::string name(zone);
+        element += "        <smartcomponent title=\"" + name + " Filter Zone\" x=\"0\" y=\"" + std::to_string(y) +
+                   "\" w=\"300\" h=\"24\">\n          <label title=\"" + name +
+                   " Filter Caption\" x=\"6\" y=\"0\" w=\"54\" h=\"24\" text=\"" + caption +
+                   "\" text-color=\"FF8F98A8\" text-fontsize=\"10\" text-justify=\"l\"/>\n          <flex-horizontal title=\"" +
+                   name + " Filter Result\" x=\"60\" y=\"0\" w=\"240\" h=\"24\" align-items=\"center\" text-fontsize=\"12\"/>\n"
+                   "        </smartcomponent>\n";
+        y += 24;
+    }
+    return element + "      </flex-vertical>\n    </search-result-dialog>\n";
+}
+
+std::string WithSearchResultDialog(std::string inDocument)
+{
+    const std::string mark = "%SEARCH_RESULT_DIALOG%";
+    return inDocument.replace(inDocument.find(mark), mark.size(), SearchResultDialogElement());
+}
+} // namespace
+
+const std::string kBrowserPageDocument = WithSearchResultDialog(R"(<rootnode>
   <predefined-styles>
     <predefined-style title="List" bg-color="FF1E222A" text-color="FFE6E9EF" title-color="FFF2F4F8" header-color="FF8F98A8"
       bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="14" fontsize="13" scrollbar-width="6" row-height="24"
@@ -50,49 +85,11 @@ const char* const kBrowserPageDocument = R"(<rootnode>
         <label title="Preset Type Selector" x="0" y="0" w="1" h="1"/>
       </preset-viewer>
     </presetbrowser>
-    <search-result-dialog title="SearchResultDialog" x="100" y="28" w="300" h="192" hide="1" bg-color="FF2A2F3A" hover-color="FF2E6AB0"
-      item-bg-color="FF323845" item-text-color="FFE6E9EF" item-text-color-active="FFFFB628" item-h="18" item-gap="4"
-      item-padding="12" char-width="7" item-fontsize="12" item-rounded-corners-size="4">
-      <flex-vertical title="Search Result Rows" x="0" y="0" w="300" h="192">
-        <smartcomponent title="Instrument Filter Zone" x="0" y="0" w="300" h="24">
-          <label title="Instrument Filter Caption" x="6" y="0" w="54" h="24" text="INSTR." text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Instrument Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="Type Filter Zone" x="0" y="24" w="300" h="24">
-          <label title="Type Filter Caption" x="6" y="0" w="54" h="24" text="TYPE" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Type Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="Subtype Filter Zone" x="0" y="48" w="300" h="24">
-          <label title="Subtype Filter Caption" x="6" y="0" w="54" h="24" text="SUBTYPE" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Subtype Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="Style Filter Zone" x="0" y="72" w="300" h="24">
-          <label title="Style Filter Caption" x="6" y="0" w="54" h="24" text="STYLE" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Style Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="Banks Filter Zone" x="0" y="96" w="300" h="24">
-          <label title="Banks Filter Caption" x="6" y="0" w="54" h="24" text="BANK" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Banks Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="SoundStore Filter Zone" x="0" y="120" w="300" h="24">
-          <label title="SoundStore Filter Caption" x="6" y="0" w="54" h="24" text="STORE" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="SoundStore Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="Designer Filter Zone" x="0" y="144" w="300" h="24">
-          <label title="Designer Filter Caption" x="6" y="0" w="54" h="24" text="DESIGNER" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Designer Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-        <smartcomponent title="Artist Filter Zone" x="0" y="168" w="300" h="24">
-          <label title="Artist Filter Caption" x="6" y="0" w="54" h="24" text="ARTIST" text-color="FF8F98A8" text-fontsize="10" text-justify="l"/>
-          <flex-horizontal title="Artist Filter Result" x="60" y="0" w="240" h="24" align-items="center" text-fontsize="12"/>
-        </smartcomponent>
-      </flex-vertical>
-    </search-result-dialog>
-  </components>
+%SEARCH_RESULT_DIALOG%  </components>
   <actions>
     <connect src="Browser" signal="ResultListSelectionChanged" dest="Preset Info" slot="ShowSelectedPreset"/>
   </actions>
-</rootnode>)";
+</rootnode>)");
 
 const char* const kPresetSavePopupElement = R"(
       <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">

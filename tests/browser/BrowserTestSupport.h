@@ -50,7 +50,7 @@ struct BrowserLibrary
 };
 
 // The list style and page document of the tests (400 x 300).
-extern const char* const kBrowserPageDocument;
+extern const std::string kBrowserPageDocument;
 // The view's "TextInputPopup" and "MessagePopup" elements (240 x 130 at 80, 60) of the tests'
 // documents.
 extern const char* const kViewPopupsElements;
