@@ -2,7 +2,8 @@
 // keyboard and pointer: the types, subtypes and banks whose names hold the text, each row within its
 // limit and its width, the arrow keys' walk through the rows and back to the bar, Return or a
 // click making a label a filter (the list then holds what the database says), a label of a filter
-// in force drawn so and taken away again, and Escape closing the dialog.
+// in force drawn so and taken away again, Escape closing the dialog, and Return without a label
+// validating the search (the list focused, its first preset loaded).
 #include "BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
@@ -11,6 +12,8 @@
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/signals2.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -208,6 +211,42 @@ TEST_F(SearchDialog, NothingFoundShowsNoDialogAndEscapeClosesItKeepingTheText)
     EXPECT_EQ(mBar->GetEntryText(), "ra");
     EXPECT_TRUE(mBar->GetEditor().hasKeyboardFocus(false));
     EXPECT_TRUE(mController->GetFilters().mTypes.mSelection.empty());
+}
+
+TEST_F(SearchDialog, ReturnWithoutALabelValidatesTheSearchAndBackspaceOutsideTheEditorTellsOfDelete)
+{
+    std::vector<int> validated;
+    int validatedVoid = 0, deleted = 0;
+    std::vector<boost::signals2::scoped_connection> connections;
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(mBar->FindSignal("FilterValidated")->value)
+                                 ->connect([&](int inValue) { validated.push_back(inValue); }));
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(mBar->FindSignal("FilterValidatedVoid")->value)
+                                 ->connect([&] { ++validatedVoid; }));
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(mBar->FindSignal("DeleteKeyPressed")->value)
+                                 ->connect([&] { ++deleted; }));
+
+    // Outside the editor (here on a label, which hands the field the keys it does not take)
+    // Backspace tells of a deletion and deletes nothing.
+    ASSERT_NO_FATAL_FAILURE(Type("a"));
+    ASSERT_NO_FATAL_FAILURE(Key("Down", [&] { return Focused(0); }));
+    ASSERT_NO_FATAL_FAILURE(Key("BackSpace", [&] { return deleted == 1; }));
+    EXPECT_EQ(mBar->GetEntryText(), "a");
+    ASSERT_NO_FATAL_FAILURE(Key("Up", [&] { return mBar->GetEditor().hasKeyboardFocus(false); }));
+    EXPECT_TRUE(validated.empty());
+
+    // Return in the editor: the search is validated, the list takes the focus and loads its first row.
+    ASSERT_NO_FATAL_FAILURE(Type("mber"));
+    mManager.mLoadedPaths.clear();
+    ASSERT_NO_FATAL_FAILURE(Key("Return", [&] { return validatedVoid == 1; }));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return mPage->GetPresetList()->hasKeyboardFocus(false); }, 2s));
+    EXPECT_EQ(validated, (std::vector<int>{1, 0}));
+    EXPECT_EQ(validatedVoid, 1);
+    EXPECT_FALSE(mDialog->IsOpen());
+    ASSERT_EQ(RowNames(), Strings{"Amber Pad"});
+    EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{0});
+    ASSERT_EQ(mManager.mLoadedPaths.size(), 1u);
+    EXPECT_EQ(mManager.mLoadedPaths[0], mController->GetFilters().mPresetList[0].filePath);
+    EXPECT_EQ(deleted, 1);
 }
 
 class SearchDialogLongNames : public SearchDialog

@@ -40,6 +40,9 @@ SmartSearchBar::SmartSearchBar(const std::string& inName, const STextBoxAttribut
     RegisterSignal("SearchChangedString", DeclarativeUI::SignatureIndexOf<void(const std::string&)>,
                    &mSearchChangedString);
     RegisterSignal("IsEmpty", DeclarativeUI::SignatureIndexOf<void(int)>, &mIsEmpty);
+    RegisterSignal("FilterValidatedVoid", DeclarativeUI::SignatureIndexOf<void()>, &mFilterValidatedVoid);
+    RegisterSignal("FilterValidated", DeclarativeUI::SignatureIndexOf<void(int)>, &mFilterValidated);
+    RegisterSignal("DeleteKeyPressed", DeclarativeUI::SignatureIndexOf<void()>, &mDeleteKeyPressed);
     RegisterSlot<void()>("ClearSearchBar", DeclarativeUI::e_void_void, [this] {
         SetTextBoxText("");
         mIsEmpty(1);
@@ -209,6 +212,12 @@ bool SmartSearchBar::HandleSuggestionKey(const juce::KeyPress& inKey)
 {
     const bool open = mResultDialog != nullptr && mResultDialog->IsOpen();
     const int code = inKey.getKeyCode();
+    const bool inEditor = GetEditor().hasKeyboardFocus(false);
+    if (!inEditor && (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey))
+    {
+        mDeleteKeyPressed();
+        return true;
+    }
     if (inKey.getModifiers().isAnyModifierKeyDown())
         return false;
     if (code == juce::KeyPress::downKey)
@@ -234,7 +243,38 @@ bool SmartSearchBar::HandleSuggestionKey(const juce::KeyPress& inKey)
         }
         return true;
     }
+    if (code == juce::KeyPress::returnKey)
+    {
+        if (!inEditor)
+        {
+            FocusEditor();
+            return true;
+        }
+        // The editor ends its editing with the key first; the validation then moves the focus
+        // (once: the key also reaches the field after the editor).
+        if (!mSearchValidationQueued)
+        {
+            mSearchValidationQueued = true;
+            juce::MessageManager::callAsync([bar = juce::Component::SafePointer<SmartSearchBar>(this)] {
+                if (bar != nullptr)
+                    bar->ValidateSearch();
+            });
+        }
+        return false;
+    }
     return false;
+}
+
+void SmartSearchBar::ValidateSearch()
+{
+    mSearchValidationQueued = false;
+    if (isTimerRunning())
+        timerCallback();
+    HideSuggestions();
+    mFilterValidated(1);
+    mFilterValidated(0);
+    mFilterValidatedVoid();
+    FocusResultList();
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -4,7 +4,11 @@
 // controller's search text and narrows the result list; the filter values that contain the text
 // show in the view's search result dialog ("SearchResultDialog") under the field: Down walks into
 // it, Escape closes it, a label chosen there becomes a filter, the field empties and the result
-// list takes the focus. Without a dialog in the view the field searches alone. Signals
+// list takes the focus. Return without a suggestion chosen validates the search: "FilterValidated"
+// 1 then 0, "FilterValidatedVoid", and the result list takes the focus with its first row (which
+// loads). With the focus outside the editor (on the field itself, or on a suggestion, which hands
+// the field the keys it does not take), Return gives it back to the editor and Backspace or Delete
+// emits "DeleteKeyPressed". Without a dialog in the view the field searches alone. Signals
 // "SearchChanged", "SearchChangedString" (the text), "IsEmpty" (1 when empty); slot
 // "ClearSearchBar".
 // Threads: the message thread.
@@ -54,13 +58,19 @@ private:
     bool keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin) override;
     void ShowSuggestions(const std::string& inText);
     bool HandleSuggestionKey(const juce::KeyPress& inKey);
+    // Return without a suggestion chosen: a pending refresh first, then the validation.
+    void ValidateSearch();
 
     PresetBrowserController& mController;
     SearchResultDialog* mResultDialog = nullptr;   // owned by the view
     std::string mSearchedText;
+    bool mSearchValidationQueued = false;
     DeclarativeUI::Signal<void()> mSearchChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSearchChangedString;
     DeclarativeUI::Signal<void(int)> mIsEmpty;
+    DeclarativeUI::Signal<void()> mFilterValidatedVoid;
+    DeclarativeUI::Signal<void(int)> mFilterValidated;
+    DeclarativeUI::Signal<void()> mDeleteKeyPressed;
 };
 
 } // namespace Corvane::JuceCorvaneLib
