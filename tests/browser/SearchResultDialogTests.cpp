@@ -195,9 +195,9 @@ TEST_F(SearchDialog, AClickedLabelIsAFilterAndALabelOfAFilterInForceTakesItAway)
     EXPECT_EQ(RowNames().size(), 6u);
 }
 
-TEST_F(SearchDialog, NothingFoundShowsNoDialogAndEscapeClosesItKeepingTheText)
+TEST_F(SearchDialog, NothingFoundShowsNoDialogAndEscapeOrAClickElsewhereClosesIt)
 {
-    // Letters in no name: nothing to show. A long name that does not fit beside another is left out.
+    // Letters in no name: nothing to show.
     ASSERT_NO_FATAL_FAILURE(Type("zq"));
     EXPECT_FALSE(mDialog->IsOpen());
     EXPECT_FALSE(mDialog->isVisible());
@@ -211,6 +211,13 @@ TEST_F(SearchDialog, NothingFoundShowsNoDialogAndEscapeClosesItKeepingTheText)
     EXPECT_EQ(mBar->GetEntryText(), "ra");
     EXPECT_TRUE(mBar->GetEditor().hasKeyboardFocus(false));
     EXPECT_TRUE(mController->GetFilters().mTypes.mSelection.empty());
+
+    // A click elsewhere (a row under the dialog's reach) closes it too.
+    ASSERT_NO_FATAL_FAILURE(Type("b"));
+    ASSERT_TRUE(mDialog->IsOpen());
+    MoveTo(RowOnScreen("Glass Keys"));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !mDialog->IsOpen(); }, 20s));
 }
 
 TEST_F(SearchDialog, ReturnWithoutALabelValidatesTheSearchAndBackspaceOutsideTheEditorTellsOfDelete)

@@ -189,6 +189,15 @@ void SmartSearchBar::focusLost(FocusChangeType inCause)
     TextBox::focusLost(inCause);
 }
 
+void SmartSearchBar::focusOfChildComponentChanged(FocusChangeType inCause)
+{
+    TextBox::focusOfChildComponentChanged(inCause);
+    // The editor left for something that is neither the field nor its suggestions.
+    if (mResultDialog != nullptr && mResultDialog->IsOpen() && !hasKeyboardFocus(true) &&
+        !mResultDialog->hasKeyboardFocus(true))
+        HideSuggestions();
+}
+
 void SmartSearchBar::ShowingChanged(bool inShowing)
 {
     // The dialog floats over the view, not in this page: it goes when the field does.

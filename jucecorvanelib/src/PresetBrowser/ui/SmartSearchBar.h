@@ -40,6 +40,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void focusGained(FocusChangeType inCause) override;
     void focusLost(FocusChangeType inCause) override;
+    void focusOfChildComponentChanged(FocusChangeType inCause) override;
     void ShowingChanged(bool inShowing) override;
     // The typed text as the controller's search, and the suggestions under the field.
     void RunSearch();
