@@ -209,8 +209,8 @@ void SearchResultDialog::ShowResults(const std::string& inText, int inX, int inY
     const std::string pattern = MakeSqlLikePattern(inText);
     std::vector<std::unique_ptr<SearchResultComponent>> owned;
     for (const size_t category : kQueriedCategories)
-        for (SearchResultComponent* label : AddCategoryResults(category, pattern))
-            owned.emplace_back(label);
+        for (std::unique_ptr<SearchResultComponent>& label : AddCategoryResults(category, pattern))
+            owned.push_back(std::move(label));
     std::array<int, SearchResults::kZoneCount> rowEnds{};
     for (std::unique_ptr<SearchResultComponent>& label : owned)
     {
@@ -241,9 +241,10 @@ void SearchResultDialog::ShowResults(const std::string& inText, int inX, int inY
     repaint();
 }
 
-std::vector<SearchResultComponent*> SearchResultDialog::AddCategoryResults(size_t inCategory, const std::string& inPattern)
+std::vector<std::unique_ptr<SearchResultComponent>> SearchResultDialog::AddCategoryResults(size_t inCategory,
+                                                                                         const std::string& inPattern)
 {
-    std::vector<SearchResultComponent*> labels;
+    std::vector<std::unique_ptr<SearchResultComponent>> labels;
     const size_t zone = SearchResults::ZoneOf(inCategory);
     const SearchFilters::CategoryTable table =
         SearchFilters::GetCategoryTable(static_cast<SearchFilters::FiltersCategories>(inCategory));
@@ -260,7 +261,7 @@ std::vector<SearchResultComponent*> SearchResultDialog::AddCategoryResults(size_
             SearchResultInfo(inCategory, name, &mController), int32_t(labels.size()), mSearchBar);
         label->GetDrawable().mText.SetJustification(juce::Justification::centred);
         label->SetText(name);
-        labels.push_back(label.release());
+        labels.push_back(std::move(label));
     }
     return labels;
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,7 +117,7 @@ public:
     int32_t mSearchResultWidth = 0;
 
 private:
-    std::vector<SearchResultComponent*> AddCategoryResults(size_t inCategory, const std::string& inPattern);
+    std::vector<std::unique_ptr<SearchResultComponent>> AddCategoryResults(size_t inCategory, const std::string& inPattern);
     bool PlaceLabel(SearchResultComponent& ioLabel, std::array<int, SearchResults::kZoneCount>& ioRowEnds);
     // The number of labels of each row, in row order.
     std::array<size_t, SearchResults::kZoneCount> CountsByZone() const;
