@@ -238,6 +238,31 @@ TEST_F(BrowserPage, TheActiveFiltersStripShowsTheFiltersInForceAndAPressTakesTha
     EXPECT_EQ(RowNames().size(), presets.size());
 }
 
+TEST_F(BrowserPage, TheSearchEditorsTitleTellsTheFiltersInForceAndWhatTheKeysDo)
+{
+    const std::string typeIn = " Type in to search presets then press Enter to apply filter, use arrow keys to select "
+                               "filters or tab to exit the editor. ";
+    std::string document = kBrowserPageDocument;
+    document.insert(document.find("</presetbrowser>"),
+                    R"(<activefilterscomponent title="Active Filters" x="0" y="282" w="100" h="18" item-h="16" elem-by-row="2"/>)");
+    ASSERT_NE(BuildPage(SmallLibrary(), document), nullptr);
+    SmartSearchBar& bar = *mPage->GetSearchBar();
+    bar.UpdateAccessibleTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(), "Search editor, Currently  no active filters." + typeIn);
+    mController->GetFilters().mTypes.SelectItem("Pad", false, true, true);
+    mController->GetFilters().mPacks.SelectItem("Extra", false, true, true);
+    bar.SetTextBoxText("pa");
+    bar.UpdateAccessibleTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(),
+              "Search editor, Currently 2 Active filters : Extra, Pad,  Press Enter to filter by current name : pa, type "
+              "in to change it, use arrow keys to select filters or tab to exit the editor. ");
+    // Without a strip the pieces run on without a blank between them.
+    mController->GetActiveFilters().DetachPanel();
+    bar.SetTextBoxText("");
+    bar.UpdateAccessibleTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(), "Search editor, Currently no active filters." + typeIn);
+}
+
 TEST_F(BrowserPage, TheInformationShowsTheSelectedPresetsAndWhatSeveralShare)
 {
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);

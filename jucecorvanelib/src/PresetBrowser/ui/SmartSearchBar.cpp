@@ -5,11 +5,13 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <limits>
+#include <set>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -178,7 +180,37 @@ void SmartSearchBar::focusGained(FocusChangeType inCause)
 {
     if (mResultDialog != nullptr && mResultDialog->IsOpen())
         HideSuggestions();
+    SetAccessibilityTexts("Preset Searchbar : " + DescribeActiveFilters(), "", "", false);
+    UpdateAccessibleTitle();
     TextBox::focusGained(inCause);
+}
+
+std::string SmartSearchBar::DescribeActiveFilters() const
+{
+    const auto* strip = dynamic_cast<const ActiveFiltersComponent*>(mController.GetActiveFilters().GetPanel());
+    if (strip == nullptr)
+        return "Currently no active filters.";
+    std::set<std::string> names;
+    for (const std::string& item : strip->GetShownItems())
+        if (item != SmartFilledController::kAllEntry && item != SmartFilledComponent::kAddItemLabel)
+            names.insert(item);
+    if (names.empty())
+        return "Currently  no active filters.";
+    std::string text = "Currently " + std::to_string(mController.GetActiveFilters().GetEntries().size()) + " Active filters : ";
+    for (const std::string& name : names)
+        text += name + ", ";
+    return text;
+}
+
+void SmartSearchBar::UpdateAccessibleTitle()
+{
+    const std::string text = GetEntryText();
+    const std::string keys =
+        text.empty() ? " Type in to search presets then press Enter to apply filter, use arrow keys to select filters or "
+                       "tab to exit the editor. "
+                     : " Press Enter to filter by current name : " + text +
+                           ", type in to change it, use arrow keys to select filters or tab to exit the editor. ";
+    GetEditor().setTitle(juce::String::fromUTF8(("Search editor, " + DescribeActiveFilters() + keys).c_str()));
 }
 
 void SmartSearchBar::focusLost(FocusChangeType inCause)

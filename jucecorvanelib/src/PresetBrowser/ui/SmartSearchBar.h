@@ -42,6 +42,10 @@ public:
     void focusLost(FocusChangeType inCause) override;
     void focusOfChildComponentChanged(FocusChangeType inCause) override;
     void ShowingChanged(bool inShowing) override;
+    // The editor's title for screen readers: the filters in force and what the keys do.
+    void UpdateAccessibleTitle() override;
+    // "Currently <n> Active filters : <name>, ..." from the page's active-filters strip.
+    std::string DescribeActiveFilters() const;
     // The typed text as the controller's search, and the suggestions under the field.
     void RunSearch();
     // The chosen label's value toggled as a filter; the dialog closed, the field emptied.
