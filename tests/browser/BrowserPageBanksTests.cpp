@@ -20,21 +20,16 @@ namespace
 
 std::string BannerDocument()
 {
-    std::string page = kBrowserPageDocument;
-    const std::string banner = R"(
+    return PageDocumentWith(R"(
       <smartcomponent title="Bank Banner" x="100" y="30" w="300" h="30" hide="1">
         <label title="Bank Banner Name" x="0" y="0" w="300" h="30" text-color="FFFFFFFF"/>
       </smartcomponent>
       <button title="Home Page Button" x="0" y="0" w="10" h="10"/>
       <button title="Browser Sound Banks Button" x="10" y="0" w="10" h="10"/>
-      <button title="Types Filter Button" x="20" y="0" w="10" h="10"/>
-    </presetbrowser>)";
-    page.replace(page.find("\n    </presetbrowser>"), std::string("\n    </presetbrowser>").size(), banner);
-    const std::string actions = R"(<actions>
+      <button title="Types Filter Button" x="20" y="0" w="10" h="10"/>)",
+                            R"(
     <connect src="Browser" signal="ShowHideBanksPanel" dest="Bank Banner" slot="OpenOrClose"/>
-    <connect src="Browser" signal="SetBankName" dest="Bank Banner Name" slot="SetText"/>)";
-    page.replace(page.find("<actions>"), std::string("<actions>").size(), actions);
-    return page;
+    <connect src="Browser" signal="SetBankName" dest="Bank Banner Name" slot="SetText"/>)");
 }
 
 class BrowserPageBanks : public BrowserPageTest

@@ -24,8 +24,7 @@ namespace
 
 std::string ModesDocument()
 {
-    std::string page = kBrowserPageDocument;
-    const std::string buttons = R"(
+    return PageDocumentWith(R"(
       <button title="Home Page Button" x="0" y="0" w="10" h="10"/>
       <smartcomponent title="Home Panel" x="0" y="150" w="10" h="10"/>
       <button title="Browser Sound Banks Button" x="10" y="0" w="10" h="10"/>
@@ -33,10 +32,7 @@ std::string ModesDocument()
       <button title="Types Filter Button" x="30" y="0" w="10" h="10"/>
       <button title="Packs Filter Button" x="40" y="0" w="10" h="10"/>
       <label title="Browse Panel Title Current Tag" x="50" y="0" w="40" h="10"/>
-      <smartcomponent title="Grid Filter Panel" x="0" y="160" w="50" h="50"/>
-    </presetbrowser>)";
-    page.replace(page.find("\n    </presetbrowser>"), std::string("\n    </presetbrowser>").size(), buttons);
-    return page;
+      <smartcomponent title="Grid Filter Panel" x="0" y="160" w="50" h="50"/>)");
 }
 
 class BrowserPageModes : public BrowserPageOnScreen

@@ -91,6 +91,14 @@ const std::string kBrowserPageDocument = WithSearchResultDialog(R"(<rootnode>
   </actions>
 </rootnode>)");
 
+std::string PageDocumentWith(const std::string& inPageElements, const std::string& inConnections)
+{
+    std::string page = kBrowserPageDocument;
+    page.insert(page.find("\n    </presetbrowser>"), inPageElements);
+    page.insert(page.find("<actions>") + std::string("<actions>").size(), inConnections);
+    return page;
+}
+
 const char* const kPresetSavePopupElement = R"(
       <preset-save-popup title="PresetSavePopup" x="50" y="40" w="300" h="210" hide="1">
         <label title="PresetSavePopup Toolbar_Save Title" x="10" y="4" w="280" h="20"/>

@@ -51,6 +51,9 @@ struct BrowserLibrary
 
 // The list style and page document of the tests (400 x 300).
 extern const std::string kBrowserPageDocument;
+// The page document with the elements added at the end of the page and the connections at the
+// start of its actions.
+std::string PageDocumentWith(const std::string& inPageElements, const std::string& inConnections = "");
 // The view's "TextInputPopup" and "MessagePopup" elements (240 x 130 at 80, 60) of the tests'
 // documents.
 extern const char* const kViewPopupsElements;

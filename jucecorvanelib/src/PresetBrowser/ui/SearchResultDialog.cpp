@@ -274,18 +274,19 @@ bool SearchResultDialog::PlaceLabel(SearchResultComponent& ioLabel, std::array<i
     DeclarativeUI::SmartComponent& row = *mResults[zone];
     const int labelWidth = int(ioLabel.mInfo.mValue.size()) * mCharWidth + mItemPadding;
     const float scale = GetScale();
-    // The row lays its labels out from the left, each followed by the gap: the row's end is where
-    // its last label will end.
+    // The row lays its labels out from the left at the drawing scale, each followed by the gap:
+    // the row's end is where its last label will end.
+    const int step = int(scale * float(mItemGap + labelWidth));
     if (!row.GetNamedChildren().empty())
     {
-        if (ioRowEnds[zone] + int(scale * float(mItemGap + labelWidth)) >= row.getWidth())
+        if (ioRowEnds[zone] + step >= row.getWidth())
             return false;
-        ioRowEnds[zone] += mItemGap + labelWidth;
+        ioRowEnds[zone] += step;
     }
     else if (row.getWidth() <= 0)
         return false;
     else
-        ioRowEnds[zone] = labelWidth;
+        ioRowEnds[zone] = int(scale * float(labelWidth));
 
     DeclarativeUI::FlexItemSettings& flex = ioLabel.GetFlexItem();
     flex.alignSelf = juce::FlexItem::AlignSelf::center;
