@@ -50,6 +50,14 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
 
     // The preset bar's name shows what plays: its picture for each of the three presets.
     const juce::Rectangle<int> name = PanelBounds("Toolbar_Preset_Preset");
+    // The name's picture once it differs from the one before (the bar may show the new name a
+    // while after the host heard of the load) and has settled.
+    const auto changedFrom = [&](const juce::Image& inBefore) {
+        EXPECT_TRUE(WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(name), inBefore, 0).mDifferingPixels > 0; },
+                            20s))
+            << "the preset bar kept its name";
+        return SettledPicture(name);
+    };
     const auto shows = [&](const juce::Image& inName) {
         return WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(name), inName, 0).mDifferingPixels == 0; }, 20s);
     };
@@ -66,10 +74,11 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
 
     // A click on Song 1 loads its first preset; the view takes the keys.
     mPlugin->GetHostContext()->TakeEdits();
+    const juce::Image initName = SettledPicture(name);
     ASSERT_TRUE(ClickAt(song(0)));
     ASSERT_TRUE(WaitForPresetLoad()) << "a click on the song loaded nothing";
     ASSERT_TRUE(MovePointer(stage.getTopLeft() + juce::Point<int>(600, 620)));
-    const juce::Image firstName = SettledPicture(name);
+    const juce::Image firstName = changedFrom(initName);
     EXPECT_TRUE(lit(song(0)));
     EXPECT_TRUE(lit(firstPreset));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_stage_view",
@@ -79,8 +88,7 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
     ASSERT_TRUE(XdoTool({"key", "Down"}));
     ASSERT_TRUE(WaitForPresetLoad()) << "Down loaded nothing";
     EXPECT_TRUE(lit(song(1)));
-    const juce::Image secondName = SettledPicture(name);
-    EXPECT_GT(Corvane::Test::ComparePictures(secondName, firstName, 0).mDifferingPixels, 0);
+    const juce::Image secondName = changedFrom(firstName);
     ASSERT_TRUE(XdoTool({"key", "Up"}));
     EXPECT_TRUE(shows(firstName)) << "Up did not load the first preset again";
     EXPECT_TRUE(lit(song(0)));
@@ -118,7 +126,7 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
     mPlugin->GetHostContext()->TakeEdits();
     ASSERT_TRUE(send(playlistSelect, 1) && send(programChange, 0));
     ASSERT_TRUE(WaitForPresetLoad()) << "bank select 0 with program change 0 loaded nothing";
-    const juce::Image thirdName = SettledPicture(name);
+    const juce::Image thirdName = changedFrom(secondName);
     EXPECT_GT(Corvane::Test::ComparePictures(thirdName, firstName, 0).mDifferingPixels, 0);
     EXPECT_GT(Corvane::Test::ComparePictures(thirdName, secondName, 0).mDifferingPixels, 0);
     // Playlist 2's one song shows alone.
