@@ -63,6 +63,11 @@ SmartSearchBar::~SmartSearchBar()
         mResultDialog->SetSearchBar(nullptr);
 }
 
+SearchResultDialog* SmartSearchBar::GetResultDialog() const
+{
+    return mResultDialog.getComponent();
+}
+
 void SmartSearchBar::InitAfterAllGUILoaded(SShared& ioShared)
 {
     TextBox::InitAfterAllGUILoaded(ioShared);

@@ -53,7 +53,7 @@ public:
     // The browser page's result list focused, its first row selected.
     void FocusResultList();
     void HideSuggestions();
-    SearchResultDialog* GetResultDialog() const { return mResultDialog; }
+    SearchResultDialog* GetResultDialog() const;
     bool IsRefreshPending() const { return isTimerRunning(); }
 
     int mRefreshDelay = 400;
@@ -67,7 +67,8 @@ private:
     void ValidateSearch();
 
     PresetBrowserController& mController;
-    SearchResultDialog* mResultDialog = nullptr;   // owned by the view
+    // Owned by the view, which may delete it before the bar.
+    juce::Component::SafePointer<SearchResultDialog> mResultDialog;
     std::string mSearchedText;
     bool mSearchValidationQueued = false;
     DeclarativeUI::Signal<void()> mSearchChanged;
