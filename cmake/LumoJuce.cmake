@@ -54,7 +54,7 @@ endforeach()
 # The PNG and JPEG readers' error handling (cmake/juce/ImageReadErrors.cpp says why).
 if(LUMO_BUILD_GUI)
   list(APPEND _juce_sources "${CMAKE_CURRENT_LIST_DIR}/juce/ImageReadErrors.cpp")
-  set(_guarded_image_calls png_set_error_fn png_set_read_fn jpeg_read_header jpeg_calc_output_dimensions
+  set(_guarded_image_calls png_set_error_fn png_set_read_fn png_read_info jpeg_read_header jpeg_calc_output_dimensions
     jpeg_start_decompress jpeg_read_scanlines jpeg_finish_decompress)
   list(TRANSFORM _guarded_image_calls REPLACE "^(.+)$" "\\1=lumo_\\1" OUTPUT_VARIABLE _guarded_image_renames)
   set_property(SOURCE "${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp" APPEND PROPERTY

@@ -17,6 +17,11 @@
 // to), which the reader checks after each call. Each call here runs under a jump point; an error
 // raises that flag and jumps back, and the call answers a failure. The reader then destroys the
 // decompressor, which is what libjpeg allows after an error.
+//
+// Both: a header naming more pixels than PictureLimits.h allows is an error of the same kind, before
+// the reader allocates them.
+#include "PictureLimits.h"
+
 #include <juce_core/juce_core.h>
 
 #include <csetjmp>
@@ -84,6 +89,13 @@ void lumo_png_set_read_fn(png_structrp inPng, png_voidp inStream, png_rw_ptr inR
     png_set_read_fn(inPng, inStream, inRead != nullptr ? &ReadAllOrFail : nullptr);
 }
 
+void lumo_png_read_info(png_structrp inPng, png_inforp inInfo)
+{
+    png_read_info(inPng, inInfo);
+    if (!Corvane::PictureLimits::Allowed(png_get_image_width(inPng, inInfo), png_get_image_height(inPng, inInfo)))
+        png_error(inPng, "Picture too large");
+}
+
 int lumo_jpeg_read_header(j_decompress_ptr inInfo, boolean inRequireImage)
 {
     return Guarded(inInfo, int(JPEG_SUSPENDED), [&] { return jpeg_read_header(inInfo, inRequireImage); });
@@ -93,6 +105,8 @@ void lumo_jpeg_calc_output_dimensions(j_decompress_ptr inInfo)
 {
     Guarded(inInfo, 0, [&] {
         jpeg_calc_output_dimensions(inInfo);
+        if (!Corvane::PictureLimits::Allowed(inInfo->output_width, inInfo->output_height))
+            *static_cast<bool*>(inInfo->client_data) = true;
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 #include "basictools/Resources.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/GuiLog.h"
+#include "jucecorvanelib/src/graphics/PictureFiles.h"
 
 #include <boost/filesystem.hpp>
 
@@ -162,7 +163,7 @@ juce::Image CorvaneImageManager::LoadImage(const std::string& inName)
     const auto start = std::chrono::steady_clock::now();
     if (inName.empty() || inName.back() != ']')
     {
-        auto image = juce::ImageCache::getFromFile(juce::File(path));
+        auto image = LoadPictureFile(juce::File(path));
         AddLoadTime(start);
         return image;
     }
@@ -272,7 +273,7 @@ juce::Image CorvaneImageManager::ReadStripElement(const std::string& inPath, uin
     else
         CLOG_ERROR(kCategory, failed, "truncated header");
     stream.setPosition(offset);
-    return juce::ImageFileFormat::loadFrom(stream);
+    return DecodePicture(stream, inPath);
 }
 
 bool CorvaneImageManager::GetImageSize(const std::string& inName, int inIndex, int& outWidth, int& outHeight)

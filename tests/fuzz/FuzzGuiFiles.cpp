@@ -13,7 +13,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -85,13 +84,6 @@ int LookAndFeelXml(const uint8_t* inData, size_t inSize)
 int ImageFile(const uint8_t* inData, size_t inSize)
 {
     using JuceCorvaneLib::CorvaneImageManager;
-    // The toolkit's GIF decoder is left out: it is not ours, and a damaged GIF makes it shift past
-    // its integers' width and fill its code table beyond its end (an LZW code size above 11), which
-    // would end every run at once. A GIF may start anywhere (a strip's frame): any input holding
-    // the mark is skipped.
-    static const std::string kGifMark = "GIF8";
-    if (std::search(inData, inData + inSize, kGifMark.begin(), kGifMark.end()) != inData + inSize)
-        return 0;
     StartToolkit();
     CorvaneImageManager* manager = CorvaneImageManager::GetInstance();
     // As a strip: its size from the header, then frames by index (the last one never exists).

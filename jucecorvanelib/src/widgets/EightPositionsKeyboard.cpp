@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/PictureFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -102,7 +103,7 @@ std::string EightPositionsKeyboardKey::GetKeyPositionImagePath(int inIndex) cons
 void EightPositionsKeyboardKey::LoadPositionImage()
 {
     const std::string path = GetKeyPositionImagePath(mPosition);
-    mPositionImage = path.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(path));
+    mPositionImage = path.empty() ? juce::Image() : LoadPictureFile(juce::File(path));
     repaint();
 }
 

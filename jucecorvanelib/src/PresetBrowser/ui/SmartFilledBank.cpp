@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BankImage.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/graphics/PictureFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -276,7 +277,7 @@ void ISmartFilledBank<T>::ImportImage(const std::string& inBank)
         try
         {
             target = BankImagePath(inBank);
-            const juce::Image picture = juce::ImageFileFormat::loadFrom(juce::File(juce::String::fromUTF8(inPath.c_str())));
+            const juce::Image picture = DecodePictureFile(juce::File(juce::String::fromUTF8(inPath.c_str())));
             if (!picture.isValid())
                 return;
             const int side = std::min(picture.getWidth(), picture.getHeight());

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/PictureFiles.h"
 
 #include <cmath>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace
 {
 juce::Image LoadPicture(const std::string& inPath)
 {
-    return inPath.empty() ? juce::Image() : juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(inPath.c_str())));
+    return inPath.empty() ? juce::Image() : LoadPictureFile(juce::File(juce::String::fromUTF8(inPath.c_str())));
 }
 } // namespace
 
