@@ -166,8 +166,11 @@ void Keyboard::InitAsynchronouslyAtTheEnd()
         return;
     mKeysCreated = true;
     uint32_t position = 0;
-    for (auto& [note, record] : mKeys)
+    for (auto& entry : mKeys)
     {
+        // Plain variables: the lambda below captures them (clang 14 captures no structured binding).
+        const uint32_t note = entry.first;
+        KeyRecord& record = entry.second;
         const uint32_t id = mFirstParam + position++;
         const auto make = [&](const std::string& inName, const std::string& inOn, const std::string& inOff) {
             auto* key = new KeyboardKey(inName, note, mGenerator, id);
@@ -234,8 +237,10 @@ void Keyboard::InitAsynchronouslyAtTheEnd()
 void Keyboard::UpdateLayout()
 {
     SmartComponent::UpdateLayout();
-    for (auto& [note, record] : mKeys)
+    for (auto& entry : mKeys)
     {
+        const uint32_t note = entry.first;
+        KeyRecord& record = entry.second;
         if (record.mKey == nullptr || record.mKey->getWidth() <= 0)
             continue;
         const auto geometry = [&](const char* inImage, KeyGeometry& outGeometry) {
