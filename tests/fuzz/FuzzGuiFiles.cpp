@@ -20,8 +20,6 @@
 namespace Corvane::Fuzz
 {
 
-namespace
-{
 // The toolkit's GUI side, once per process, on the fuzzing thread, without a display (pictures
 // and fonts need none; an unparsable display name keeps JUCE from connecting to any). It is never
 // shut down: at exit its shutdown would run after static objects it deletes were destroyed.
@@ -37,7 +35,6 @@ void StartToolkit()
     }();
     (void)started;
 }
-} // namespace
 
 int LookAndFeelXml(const uint8_t* inData, size_t inSize)
 {

@@ -8,12 +8,18 @@
 namespace Corvane::Fuzz
 {
 
+// The toolkit's GUI side, started once per process on the calling thread, without a display; the
+// scratch folder is the first resource folder (included files are found there by name).
+void StartToolkit();
+
 int LookAndFeelXml(const uint8_t* inData, size_t inSize); // a "lookandfeel" node with its included files
 int ImageFile(const uint8_t* inData, size_t inSize);      // an image strip, a numbered frame, a picture file
+int UiDocument(const uint8_t* inData, size_t inSize);     // a GUI document built into a view
 
 inline constexpr Target kGuiTargets[] = {
     {"look_and_feel", &LookAndFeelXml},
     {"image_file", &ImageFile},
+    {"ui_document", &UiDocument},
 };
 
 } // namespace Corvane::Fuzz
