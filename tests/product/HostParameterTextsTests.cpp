@@ -43,7 +43,7 @@ struct UnitClass
     double mHighest;
 };
 const std::map<std::string, UnitClass> kUnitClasses = {
-    {"%", {-100.0, 100.0}},     {"dB", {-140.0, 40.0}},  {"Hz", {0.001, 50000.0}}, {"s", {0.0, 30.0}},
+    {"%", {-100.0, 100.0}},     {"dB", {-140.0, 40.0}},  {"Hz", {0.0, 50000.0}},   {"s", {0.0, 30.0}},
     {"ms", {-50.0, 2000.0}},     {"deg", {0.0, 360.0}},   {"st", {-96.0, 96.0}},    {"cents", {-100.0, 100.0}},
     {"x", {0.1, 80.0}},         {":1", {1.0, 100.0}},    {"bits", {1.0, 16.0}},    {"dB/oct", {0.0, 48.0}},
     {"oct", {-4.0, 4.0}},       {"voices", {1.0, 32.0}},
@@ -78,7 +78,81 @@ bool IsReading(const std::string& inText)
     return rest.empty() || (rest[0] == ' ' && kUnitClasses.count(rest.substr(1)) == 1);
 }
 
+// What some parameters are to the engine, which no unit of their own range tells: switches it reads
+// as off below one half, buttons it acts on at each change, plain values it takes in a unit, and
+// what it writes itself for display. Each row names every parameter it must match.
+enum class Reading
+{
+    kOffOn,      // a list of two steps, "Off" and "On"
+    kUnit,       // continuous, in mUnit
+    kReadout     // neither listed nor automated by the host
+};
+struct ExpectedReading
+{
+    std::regex mTitle;
+    Reading mReading;
+    std::string mUnit;
+    int mCount;
+};
+const std::vector<ExpectedReading> kExpectedReadings = {
+    {std::regex("^Arp (On Off 1|Column Locked 1|Chord 1|Scale Lock)$"), Reading::kOffOn, "", 4},
+    {std::regex("^Arp (Generate \\d|Clear Pitch|Clear Randomize)$"), Reading::kOffOn, "", 8},
+    {std::regex("^FX \\d Phaser LFO Fade$"), Reading::kUnit, "s", 4},
+    {std::regex("^FX \\d Reverb Excursion$"), Reading::kUnit, "ms", 4},
+    {std::regex("^FX \\d Reverb Mod Rate$"), Reading::kUnit, "Hz", 4},
+    {std::regex("^FX \\d Reverb Time Smoothing$"), Reading::kUnit, "s", 4},
+    {std::regex("^FX \\d Mod Param Display$"), Reading::kReadout, "", 4},
+};
+
 } // namespace
+
+TEST(ProductHostTexts, SwitchesButtonsPlainValuesAndReadoutsReadAsTheEngineTakesThem)
+{
+    std::string error;
+    auto module = Corvane::Host::Vst3Module::Load(ProductTest::ProductBundle(), &error);
+    ASSERT_TRUE(module) << error;
+    auto plugin = Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error);
+    ASSERT_TRUE(plugin) << error;
+    IEditController& controller = *plugin->GetController();
+
+    std::vector<int> found(kExpectedReadings.size(), 0);
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(i, info), kResultOk);
+        const std::string title = StringConvert::convert(info.title, 128);
+        for (size_t row = 0; row < kExpectedReadings.size(); ++row)
+        {
+            const ExpectedReading& expected = kExpectedReadings[row];
+            if (!std::regex_match(title, expected.mTitle))
+                continue;
+            SCOPED_TRACE(title);
+            ++found[row];
+            const bool listed = (info.flags & ParameterInfo::kCanAutomate) != 0 && (info.flags & ParameterInfo::kIsHidden) == 0;
+            EXPECT_EQ(listed, expected.mReading != Reading::kReadout);
+            if (expected.mReading == Reading::kOffOn)
+            {
+                EXPECT_EQ(info.stepCount, 1);
+                EXPECT_EQ(Text(controller, info.id, 0.0), "Off");
+                EXPECT_EQ(Text(controller, info.id, 1.0), "On");
+            }
+            else if (expected.mReading == Reading::kUnit)
+            {
+                EXPECT_EQ(info.stepCount, 0);
+                EXPECT_EQ(StringConvert::convert(info.units, 128), expected.mUnit);
+                // The engine takes the value as it is: the host reads the travel in the unit.
+                for (const double value : {0.0, 0.25, 1.0})
+                {
+                    double number = -1.0;
+                    ASSERT_TRUE(IsNumber(Text(controller, info.id, value), number));
+                    EXPECT_NEAR(number, value, 1e-3);
+                }
+            }
+        }
+    }
+    for (size_t row = 0; row < kExpectedReadings.size(); ++row)
+        EXPECT_EQ(found[row], kExpectedReadings[row].mCount) << "row " << row;
+}
 
 TEST(ProductHostTexts, EveryAutomatableParameterReadsInItsUnitOrByItsStepsNames)
 {

@@ -10,6 +10,7 @@
 #include "ProductInProcess.h"
 
 #include "tools/host/Vst3Module.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,10 @@ TEST(HostStateFixture, ReleasedIdsNameTheirParametersAndTheSavedStateRestoresEve
         // A parameter removed since keeps its id as a placeholder.
         EXPECT_TRUE(name == p.name || name == "Removed_" + p.name) << "id " << p.id << " now names " << name;
         if (name != p.name)
+            continue;
+        // What the engine writes for display (found since and kept at its id) is in no state.
+        const auto* descriptor = product.mController->GetParamDescriptor(p.id);
+        if (descriptor != nullptr && (descriptor->mFlags & Corvane::VodizivUdo::kFlagSavedInState) == 0)
             continue;
         ++automatable;
         // Lists included: the value is held as saved, so the engine plays the same step.

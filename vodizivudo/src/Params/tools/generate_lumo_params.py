@@ -130,6 +130,7 @@ class Param:
         self.host = True           # in the "vst" list
         self.automatable = True
         self.hidden = False        # kept at its host id, neither listed nor automated by hosts
+        self.readout = False       # hidden, and what the engine shows: neither saved nor marking modified
         self.unsaved = False       # engine feedback: neither in state nor in presets
         self.datasize = None
         self.scale = 1             # shown value per engine value (100: a 0..1 value in percent)
@@ -193,7 +194,12 @@ WORDS = {"RateUnSynced": "Rate", "RateSynced": "Sync Rate", "AllRateSynced": "Sy
          "ModuleType": "Type", "DepthFlanger": "Sweep Depth", "MinDelay": "Min Delay", "Bitdepth": "Bit Depth",
          "InGainCompensated": "Input Trim", "TS808": "Overdrive", "NPoles": "Poles", "Dattorro": "Reverb", "MultiModeFilter": "Filter",
          "SampleAndHold": "S&H", "NoiseGenerator": "Noise", "ArpSeq": "Arp", "MasterTuneCents": "Master Tune",
-         "UnisonDetuneAmount": "Unison Detune", "SnHStereoMode": "S&H Stereo Mode", "LFOWaveform": "LFO Shape", "E": ""}
+         "UnisonDetuneAmount": "Unison Detune", "SnHStereoMode": "S&H Stereo Mode", "LFOWaveform": "LFO Shape", "E": "",
+         # The reverb's diffusers, the modulation of its tank and the smoothing of its time changes.
+         "Id1": "Input Diffusion 1", "Id2": "Input Diffusion 2", "Dd1": "Decay Diffusion 1", "Dd2": "Decay Diffusion 2",
+         "MKFosc": "Mod Rate", "MDFosc": "Mod Detune", "SmoothTimeDelay": "Time Smoothing",
+         # The compressor's level detector and look-ahead, whose unit is ms.
+         "LevelMeasureAtMs": "Level Attack", "LevelMeasureReMs": "Level Release", "LookaheadTimeMs": "Lookahead"}
 
 
 def split_words(part):
@@ -390,6 +396,12 @@ def describe_own(p, name):
     if name in table:
         table[name]()
         return True
+    if re.match(r"^FX\d_ModParamDisplay$", name):
+        # The engine writes the modulated frequency of a filter slot into it for display: what a
+        # host would automate is overwritten at every block.
+        p.percent()
+        p.readout = True
+        return True
     if re.match(r"^Macro\d$", name):
         p.continuous("linear", -100, 100, "%", 0)
         # Beside its matrix routes, each macro drives up to MACRO_SLOTS parameters directly.
@@ -558,6 +570,13 @@ ARP_OWN = {
     "OctaveRepeat": lambda p: p.stepped(4, 1),
     "Spread": lambda p: p.continuous("linear", 0, 60, "%", 0),
     "SequenceLoading": lambda p: p.discrete(OFF_ON),
+    # Switches the engine reads as off below one half, and buttons it acts on at each change.
+    "OnOff1": lambda p: p.discrete(OFF_ON),
+    "ColumnLocked1": lambda p: p.discrete(OFF_ON),
+    "Chord1": lambda p: p.discrete(OFF_ON),
+    "ScaleLock": lambda p: p.discrete(OFF_ON),
+    "ClearPitch": lambda p: p.discrete(OFF_ON),
+    "ClearRandomize": lambda p: p.discrete(OFF_ON),
     "RepeatCycles": lambda p: p.stepped(7),
 }
 ARP_FEEDBACK = re.compile(r"^(GateClockOut|GateStartOut|RealignFeedback|CurrentStep\d?|CurrentStepIsOn)$")
@@ -589,6 +608,9 @@ def describe_module(p, name):
             return
         if module == "ArpSeq" and re.match(r"^(SeqLength|ClockDivider)\d$", param):
             p.stepped(16 if param.startswith("Clock") else 1, 1)
+            return
+        if module == "ArpSeq" and re.match(r"^Generate\d$", param):
+            p.discrete(OFF_ON)
             return
         if module == "ArpSeq" and re.match(r"^(UserScaleWeight)\d+$", param):
             p.stepped(6, 1)
@@ -746,6 +768,13 @@ UNIT_RULES = [
     (r"Bitdepth$", "bits"),
     (r"(Downsample|Dattorro_E_Size)$", "x"),
 ]
+# Plain engine values (0..1 as they are) that the engine takes in a unit of their own.
+PLAIN_UNITS = [
+    (r"Phaser_LFO_Fade$", "s"),               # the phaser LFO's fade-in time
+    (r"Dattorro_E_Excursion$", "ms"),         # the reverb tank's modulation depth
+    (r"Dattorro_E_MKFosc$", "Hz"),            # the reverb tank's modulation rate
+    (r"Dattorro_SmoothTimeDelay$", "s"),      # the glide of the reverb's predelay and size
+]
 # Units of stepped engine values shown as numbers.
 STEPPED_UNITS = [(r"Slope$", "dB/oct")]
 
@@ -869,6 +898,13 @@ def follow_declaration(p, d):
             MISSING_TEXTS.append("%s: described as a list, the engine takes 0..1" % p.name)
         p.items = None
         p.range = None
+        unit = unit_by_name(p.name, PLAIN_UNITS)
+        if unit:
+            # The same travel, read in the unit the engine takes it in.
+            for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
+                p.attrs.pop(key, None)
+            p.continuous("linear", 0, 1, unit, 3)
+            return
         if p.attrs.get("mapping") != "linear" or p.attrs.get("mapping-min") != "0" or p.attrs.get("mapping-max") != "100":
             for key in ("mapping", "mapping-min", "mapping-max", "mapping-precision", "unit"):
                 p.attrs.pop(key, None)
@@ -1125,9 +1161,11 @@ def render(params, order):
             attrs["notsetmodified"] = "1"
             if p.host:
                 attrs["automatable"] = "0"
+        if p.readout:
+            attrs.update({"savedinstate": "0", "savedinpreset": "0", "notsetmodified": "1"})
         if p.host and not p.automatable:
             attrs["automatable"] = "0"
-        elif p.host and p.hidden:
+        elif p.host and (p.hidden or p.readout):
             attrs["hidden"] = "1"
         head = "<param name=%s display_name=%s group_name=%s" % (quoteattr(p.name), quoteattr(p.display),
                                                                  quoteattr(p.group))
