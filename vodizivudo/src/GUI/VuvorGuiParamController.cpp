@@ -138,6 +138,13 @@ uint32_t VuvorGuiParamController::GetDataSize() const
     return param != nullptr && !param->GetValue().IsFloat() ? uint32_t(param->GetValue().GetSize()) : 0;
 }
 
+bool VuvorGuiParamController::IsTextData() const
+{
+    // A sample path is the only data the parameter file declares as text.
+    const ParamDescriptor* descriptor = GetParamManager()->GetParamDescriptorForUI(GetParamId());
+    return descriptor != nullptr && descriptor->HasFlag(kFlagAudioSamplePath) && GetDataSize() > 0;
+}
+
 JuceCorvaneLib::DeclarativeUI::DataBlock VuvorGuiParamController::GetData() const
 {
     const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());

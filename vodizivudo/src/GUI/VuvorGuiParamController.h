@@ -41,6 +41,8 @@ public:
     const std::vector<std::string>& GetValueNames() const override;
     uint32_t GetDataSize() const override;
     JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override;
+    // A sample path's data: its text.
+    bool IsTextData() const override;
     bool IsMidiAssignable() const override;
     bool IsMidiLearnModeOn() const override;
     bool IsSelectedForMidiAssignment() const override;
