@@ -101,6 +101,7 @@ const std::vector<ExpectedReading> kExpectedReadings = {
     {std::regex("^FX \\d Reverb Excursion$"), Reading::kUnit, "ms", 4},
     {std::regex("^FX \\d Reverb Mod Rate$"), Reading::kUnit, "Hz", 4},
     {std::regex("^FX \\d Reverb Time Smoothing$"), Reading::kUnit, "s", 4},
+    {std::regex("^S&H Fall Time$"), Reading::kUnit, "s", 1},
     {std::regex("^FX \\d Mod Param Display$"), Reading::kReadout, "", 4},
 };
 

@@ -533,7 +533,6 @@ LFO_PARAMS = {
 
 SAMPLE_HOLD_PARAMS = {
     "RiseTime": lambda p: p.continuous("X(3)", 0, 0.3, "s", 3),
-    "FallTime": lambda p: p.percent(),
     "LinkTimes": lambda p: p.discrete(OFF_ON),
     "UseClock": lambda p: p.discrete(OFF_ON),
     "UseWhiteNoise": lambda p: p.discrete(OFF_ON),
@@ -774,6 +773,7 @@ PLAIN_UNITS = [
     (r"Dattorro_E_Excursion$", "ms"),         # the reverb tank's modulation depth
     (r"Dattorro_E_MKFosc$", "Hz"),            # the reverb tank's modulation rate
     (r"Dattorro_SmoothTimeDelay$", "s"),      # the glide of the reverb's predelay and size
+    (r"SampleAndHold_FallTime$", "s"),        # the sample-and-hold's glide down
 ]
 # Units of stepped engine values shown as numbers.
 STEPPED_UNITS = [(r"Slope$", "dB/oct")]
