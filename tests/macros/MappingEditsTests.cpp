@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace Corvane::VodizivUdo::Testing
 {
@@ -222,6 +223,55 @@ TEST_F(EditsFixture, AMappingCallsAParameterByItsRulesAndAControlByWhatItDrives)
     mManager.SetMappedParameterModel(mKnob, int32_t(Host::kMacro), 0);
     EXPECT_EQ(mManager.GetParamMappingLabel(int32_t(mKnob)), "Brightness");
     EXPECT_EQ(mHost.mTitles[mKnob], "Brightness");
+}
+
+// A family's prefix of the part a target lies in comes with what the editor shows of it, apart
+// from the name, for a selector or a menu that shows prefixes; a mapping control declared for a
+// part is offered under that part.
+TEST(MappingPrefixes, TheFamilysPartPrefixAndAControlsPartGoWithWhatIsOffered)
+{
+    std::string config = Host::kKnobConfig;
+    const std::string knob = "<param name=\"Knob_Mapped\" dest_slot=\"current\"><dest name=\"Cutoff\"/>";
+    ASSERT_NE(config.find(knob), std::string::npos);
+    config.replace(config.find(knob), knob.size(),
+                   "<param name=\"Knob_Mapped\" dest_slot=\"current\" prefix_slot0=\"Synth \"><dest name=\"Cutoff\"/>"
+                   "<dest name=\"Direct\"/>");
+    Host host(true);
+    ParamMappingMgr manager(host);
+    const ConfigFolder folder(config);
+    manager.Init(kInstrument, folder.Path());
+    manager.BuildSlot(0, kInstrument);
+    manager.ApplyMappingsToAllSlots();
+    const uint32_t control = host.Id("Knob");
+    // The direct control, declared for part 1, drives Level after the load.
+    const_cast<ParamDescriptor*>(host.GetDescriptor(host.Id("Direct")))->mMappedSlot = 1;
+
+    struct Offered
+    {
+        int32_t mId;
+        int32_t mPart;
+        std::string mPrefix;
+        std::string mLabel;
+        bool operator==(const Offered& inOther) const
+        {
+            return std::tie(mId, mPart, mPrefix, mLabel) == std::tie(inOther.mId, inOther.mPart, inOther.mPrefix, inOther.mLabel);
+        }
+    };
+    std::vector<Offered> offered;
+    for (const ParamMappingMgr::MappingCandidate& candidate : manager.ListMappingCandidates(control))
+        offered.push_back({candidate.mId, candidate.mPart, candidate.mPrefix, candidate.mLabel});
+    const std::vector<Offered> expected = {{int32_t(Host::kCutoff), 0, "Synth ", "Cutoff"},
+                                           {int32_t(host.Id("Direct")), 1, "Synth ", "Level"}};
+    EXPECT_EQ(offered, expected);
+
+    // Macro 1 drives the knob, the knob Cutoff: the macro's selector is told the knob's prefix.
+    manager.SetMappedParameterModel(control, int32_t(Host::kCutoff), 0);
+    manager.SetMappedParameterModel(Host::kMacro, int32_t(control), 0);
+    const SelectorTarget shown = manager.DescribeSelectorTarget(int32_t(Host::kMacro), int32_t(control));
+    EXPECT_EQ(shown.mPrefix, "Synth ");
+    EXPECT_EQ(shown.mText, "Cutoff");
+    EXPECT_EQ(manager.GetParamMappingLabel(int32_t(control)), "Synth Cutoff");
+    EXPECT_EQ(manager.GetParamMappingLabel(int32_t(control), false), "Cutoff");
 }
 
 TEST_F(EditsFixture, MappingByNames)

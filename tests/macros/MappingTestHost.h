@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,24 @@ public:
         "linked_value2=\"0.1\"/>"
         "<display param=\"Level\" display_name=\"Loudness\" cond_param=\"Switch\" cond_discrete_value=\"0\"/>"
         "</param></rootnode>";
+    // The slot edited ("MapControllerTab") with the hardware's three slot buttons and the split
+    // point's mode; before the manager listens to its reserved parameters.
+    void AddSlotSelection()
+    {
+        Add(ParameterDescriptors::List::kInternal, "MapControllerTab", Plain("MapControllerTab"), 0.0f);
+        for (const char* button : {"ControllerTabSelect1", "ControllerTabSelect2", "ControllerTabSelect3"})
+            Add(ParameterDescriptors::List::kInternal, button, Plain(button), 0.0f);
+        Add(ParameterDescriptors::List::kInternal, "SplitPointMode", Plain("SplitPointMode"), 0.0f);
+    }
+    // What the preset browser answers to a slot chosen on the hardware (none: no preset manager),
+    // and what it was asked.
+    std::optional<bool> mBrowserTakesSlot;
+    std::vector<std::pair<uint32_t, uint32_t>> mSlotRequests;
+    std::optional<bool> AskBrowserToSelectSlot(uint32_t inCurrent, uint32_t inRequested) override
+    {
+        mSlotRequests.emplace_back(inCurrent, inRequested);
+        return mBrowserTakesSlot;
+    }
     // A macro's name as the editor's text box stores it: the text, zeros up to the size.
     void SetName(uint32_t inId, const std::string& inText)
     {

@@ -479,7 +479,7 @@ TEST_F(Fixture, SelectorsAreToldTheirTargetAssignModeAndTheEndOfALoad)
         EXPECT_EQ(shown.mSteps, step.mSteps) << step.mTarget;
         EXPECT_TRUE(shown.mMacroDefined);
         EXPECT_FALSE(shown.mBipolar);
-        EXPECT_EQ(shown.mText, step.mDefined ? mManager.GetParamMappingLabel(step.mTarget) : std::string());
+        EXPECT_EQ(shown.mText, step.mDefined ? mManager.GetParamMappingLabel(step.mTarget, false) : std::string());
     }
     EXPECT_TRUE(second.mShown.empty());
 

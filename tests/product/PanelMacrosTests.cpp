@@ -1,6 +1,6 @@
 // The macros page of the product's panel as the bundle ships it, used with the X server's pointer:
-// a click on a slot's destination opens the menu of the parameters the macro can drive, by
-// section; choosing one maps it (the next slot's row appears), the macro's knob then moves it,
+// a click on a slot's destination opens the menu of the parameters the macro can drive, under
+// "Main" by section; choosing one maps it (the next slot's row appears), the macro's knob then moves it,
 // and "-" clears the slot again. "Assign" makes the next control pressed a destination, a
 // right click on a destination deletes it, and a name typed into the macro's box names its tab.
 // A selector's arrow shows while its slot drives a parameter; a row's Min and Max step as a
@@ -65,9 +65,12 @@ protected:
                 return it.getItem().subMenu.get();
         return nullptr;
     }
-    // Opens the selector's menu with a click, rests on the section's entry until its submenu
-    // shows and clicks the parameter in it (an item of the menu itself without a section).
-    void ChooseInMenu(const std::string& inSelector, const std::string& inSection, const std::string& inEntry)
+    // Opens the selector's menu with a click, rests on the instrument's entry ("Main") and then
+    // on the section's until their submenus show, and clicks the parameter in the section (an
+    // item of the menu itself without a section).
+    // With a picture's name, the open menus are pictured before the click.
+    void ChooseInMenu(const std::string& inSelector, const std::string& inSection, const std::string& inEntry,
+                      const std::string& inPicture = std::string())
     {
         auto* selector = dynamic_cast<ParamSelector*>(Find(inSelector));
         ASSERT_NE(selector, nullptr) << inSelector;
@@ -78,20 +81,34 @@ protected:
             ChooseMenuEntry(mRoot, menu, inEntry);
             return;
         }
-        ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 1; }, 20s));
-        juce::Component* window = MenuWindows(mRoot).front();
-        const int section = MenuEntryIndex(menu, inSection);
-        const juce::PopupMenu* submenu = SubMenu(menu, inSection);
-        ASSERT_TRUE(section >= 0 && submenu != nullptr) << inSection;
-        const int entry = MenuEntryIndex(*submenu, inEntry);
-        ASSERT_GE(entry, 0) << inEntry;
-        PointAt(window->getChildComponent(section)->getScreenBounds().getCentre());
-        ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == 2; }, 20s));
-        juce::Component* items = MenuWindows(mRoot).back();
-        const juce::Point<int> at = items->getChildComponent(entry)->getScreenBounds().getCentre();
-        // Along the section's row first, so that the submenu stays open on the way.
-        PointAt({at.x, window->getChildComponent(section)->getScreenBounds().getCentreY()});
-        PointAt(at);
+        const juce::PopupMenu* level = &menu;
+        juce::Point<int> at;
+        for (const std::string& step : {std::string(ParamSelector::kPartNames[0]), inSection, inEntry})
+        {
+            ASSERT_TRUE(UiSession::RunUntil([&] { return !MenuWindows(mRoot).empty(); }, 20s));
+            juce::Component* window = MenuWindows(mRoot).back();
+            const int index = MenuEntryIndex(*level, step);
+            ASSERT_GE(index, 0) << step;
+            const juce::Rectangle<int> row = window->getChildComponent(index)->getScreenBounds();
+            // Along the row of the submenu's entry first, so that the submenu stays open on the way.
+            if (level != &menu)
+                PointAt({row.getCentreX(), at.y});
+            at = row.getCentre();
+            PointAt(at);
+            if (step == inEntry)
+                break;
+            const size_t windows = MenuWindows(mRoot).size();
+            ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == windows + 1; }, 20s)) << step;
+            level = SubMenu(*level, step);
+            ASSERT_NE(level, nullptr) << step;
+        }
+        if (!inPicture.empty())
+        {
+            juce::Rectangle<int> menus;
+            for (juce::Component* window : MenuWindows(mRoot))
+                menus = menus.isEmpty() ? window->getScreenBounds() : menus.getUnion(window->getScreenBounds());
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(menus), "product", inPicture, {16, 0.01}));
+        }
         ClickMenuItem(mRoot);
     }
 };
@@ -106,7 +123,33 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-empty", {16, 0.01}));
 
-    ChooseInMenu("Macro 1 Destination 1", "Lines", "Line 1 DCW Base");
+    // The menu: the instrument's parameters by section under "Main"; the two parts of a two-part
+    // preset, greyed while the instrument has none; then "-" and "Assign".
+    struct Item
+    {
+        std::string mText;
+        bool mEnabled;
+        bool mSubMenu;
+        bool operator==(const Item& inOther) const
+        {
+            return mText == inOther.mText && mEnabled == inOther.mEnabled && mSubMenu == inOther.mSubMenu;
+        }
+    };
+    std::vector<Item> items;
+    const juce::PopupMenu menu = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->BuildMenu();
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (!it.getItem().isSeparator)
+            items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().subMenu != nullptr});
+    EXPECT_EQ(items, (std::vector<Item>{{"Main", true, true},
+                                        {"Part 1", false, true},
+                                        {"Part 2", false, true},
+                                        {ParamSelector::kNoTargetText, true, false},
+                                        {"Assign", true, false}}));
+    const juce::PopupMenu* main = SubMenu(menu, "Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_GE(MenuEntryIndex(*main, "Lines"), 0);
+
+    ChooseInMenu("Macro 1 Destination 1", "Lines", "Line 1 DCW Base", "panel-macros-menu");
     const uint32_t macro = Id("Macro1");
     int32_t target = -1;
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));

@@ -259,6 +259,10 @@ public:
     bool SelectPlaylistByIndex(int32_t index);
     bool SetPlaylistSongCursor(int32_t index);
 
+    // A slot (0 the instrument, 1 and 2 the parts) chosen on the hardware, from the slot edited so
+    // far: whether the browser takes it. This browser has no slots of its own to follow: it never does.
+    virtual bool SelectSlotFromHardware(uint32_t /*current*/, uint32_t /*requested*/) { return false; }
+
     // Forwarded to the hardware-controller manager; nothing while there is none.
     void ShowCurrentPresetOnDevice(bool flag);
     void NotifyHardwarePartAction(int32_t part);

@@ -5,10 +5,12 @@
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Params/InstrumentParamDescArray.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/ControllerServices.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -70,6 +72,16 @@ public:
         const std::string& own = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
         if (param->GetName() != (inText.empty() ? own : inText))
             mController.SetParamTitle(inId, inText);
+    }
+    bool IsStarting() const override { return !mController.IsControllerInitialised(); }
+    std::optional<bool> AskBrowserToSelectSlot(uint32_t inCurrent, uint32_t inRequested) override
+    {
+        JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
+        if (presets == nullptr)
+            return std::nullopt;
+        // Throws without a browser, as every question to it does.
+        JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*presets);
+        return browser != nullptr && browser->SelectSlotFromHardware(inCurrent, inRequested);
     }
     void MarkPresetModified() override
     {

@@ -52,6 +52,15 @@ public:
     virtual void MarkPresetModified() {}
     // The id of a reserved parameter of slot 0 by name.
     virtual std::optional<uint32_t> FindReservedParam(const std::string& inName) const = 0;
+    // Whether the controller is still starting (a slot chosen then is loaded later, with the rest).
+    virtual bool IsStarting() const { return false; }
+    // The preset browser's answer to a slot chosen on the hardware (from the slot edited so far);
+    // none without a preset manager. std::runtime_error "The preset Browser Controller hasn't been
+    // created yet" without a browser.
+    virtual std::optional<bool> AskBrowserToSelectSlot(uint32_t /*inCurrent*/, uint32_t /*inRequested*/)
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace Corvane::VodizivUdo

@@ -17,17 +17,35 @@ void ParamMappingMgr::ListenToReservedParams()
 {
     mAssignModeParam = int32_t(mHost.FindReservedParam("MapAssignModeOn").value_or(uint32_t(kNoMapping)));
     mEditedMacroParam = int32_t(mHost.FindReservedParam("Macro Edited").value_or(uint32_t(kNoMapping)));
-    for (int32_t id : {mAssignModeParam, mEditedMacroParam})
+    mMidiAssignParam = int32_t(mHost.FindReservedParam("MIDI Assign").value_or(uint32_t(kNoMapping)));
+    mSlotTabParam = int32_t(mHost.FindReservedParam("MapControllerTab").value_or(uint32_t(kNoMapping)));
+    mFirstSlotButtonParam = int32_t(mHost.FindReservedParam("ControllerTabSelect1").value_or(uint32_t(kNoMapping)));
+    for (int32_t id : {mAssignModeParam, mEditedMacroParam, mMidiAssignParam, mSlotTabParam})
         if (id != kNoMapping)
             ListenTo(id);
+    // The three slot buttons have ids one after the other.
+    for (int32_t k = 0; mSlotTabParam != kNoMapping && mFirstSlotButtonParam != kNoMapping && k < int32_t(kSlotCount); ++k)
+        if (mHost.GetDescriptor(uint32_t(mFirstSlotButtonParam + k)) != nullptr)
+            ListenTo(mFirstSlotButtonParam + k);
     if (mAssignModeParam != kNoMapping)
         mMapAssignModeOn = ReadFloat(mAssignModeParam) > 0.0f;
 }
 
-bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inValue)
+bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inValue, int32_t inOrigin)
 {
     if (inId == kNoMapping)
         return false;
+    if (OnSlotSelectionChanged(inId, inValue, inOrigin))
+        return true;
+    if (inId == mMidiAssignParam)
+    {
+        // Learning MIDI controllers ends assigning macros; the panel's toolbar follows either way.
+        if (inValue.IsFloat() && inValue.GetFloat() > 0.0f)
+            SetAssignMode(false);
+        if (mPanel != nullptr)
+            mPanel->UpdateToolbarEnablement();
+        return true;
+    }
     if (inId == mAssignModeParam)
     {
         mMapAssignModeOn = inValue.IsFloat() && inValue.GetFloat() > 0.0f;

@@ -214,13 +214,13 @@ void ParamMappingMgr::LoadHardwareSlot(MappingFamily& ioFamily, const MappedPara
     WriteStoredId(ioFamily.mSlotParams[inIndex], ToStored(found, inDestSlot));
 }
 
-std::string ParamMappingMgr::GetParamMappingLabel(int32_t inId) const
+std::string ParamMappingMgr::GetParamMappingLabel(int32_t inId, bool inWithPrefix) const
 {
     if (inId == kNoMapping)
         return std::string();
     std::string prefix;
     const std::string name = GetParamDisplayName(inId, prefix, 0);
-    return name.empty() ? name : prefix + name;
+    return name.empty() || !inWithPrefix ? name : prefix + name;
 }
 
 std::string ParamMappingMgr::GetParamDisplayName(int32_t inId, std::string& ioPrefix, int32_t inDepth) const

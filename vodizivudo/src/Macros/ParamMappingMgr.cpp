@@ -591,8 +591,11 @@ std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandi
             if (!entry.mSelectable || entry.mName == "-" || !index)
                 continue;
             const ParamDescriptor& descriptor = descriptors->GetDescriptor(*index);
-            candidates.push_back({int32_t(*index + base), descriptor.mGroupName,
-                                  entry.mDisplayName.empty() ? descriptor.mDisplayName : entry.mDisplayName});
+            MappingCandidate candidate = DescribeCandidate(*source, int32_t(*index + base), lookup, descriptor);
+            if (!entry.mDisplayName.empty())
+                candidate.mLabel = entry.mDisplayName;
+            if (!candidate.mLabel.empty())
+                candidates.push_back(std::move(candidate));
         }
         return candidates;
     }
@@ -602,9 +605,24 @@ std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandi
         const ParamDescriptor& descriptor = list[index];
         if (!IsPlainMacroDestination(descriptor))
             continue;
-        candidates.push_back({int32_t(index + base), descriptor.mGroupName, descriptor.mDisplayName});
+        MappingCandidate candidate = DescribeCandidate(*source, int32_t(index + base), lookup, descriptor);
+        if (!candidate.mLabel.empty())
+            candidates.push_back(std::move(candidate));
     }
     return candidates;
+}
+
+ParamMappingMgr::MappingCandidate ParamMappingMgr::DescribeCandidate(const SourceEntry& inSource, int32_t inId,
+                                                                     uint32_t inSlot, const ParamDescriptor& inDescriptor) const
+{
+    MappingCandidate candidate{inId, inDescriptor.mGroupName, std::string(), 0, std::string()};
+    // A mapping control of a part is offered under that part; everything else under the instrument.
+    if ((inDescriptor.mMappingRoles & kRoleMappable) != 0 && inDescriptor.mMappedSlot > 0)
+        candidate.mPart = inDescriptor.mMappedSlot;
+    if (inSource.mDefinition != nullptr && inSlot < inSource.mDefinition->mNames.size())
+        candidate.mPrefix = inSource.mDefinition->mNames[inSlot];
+    candidate.mLabel = GetParamDisplayName(inId, candidate.mPrefix, 0);
+    return candidate;
 }
 
 void ParamMappingMgr::RecordParamSelector(uint32_t inSource, IParamSelectorLabel* inLabel)
@@ -648,7 +666,13 @@ SelectorTarget ParamMappingMgr::DescribeSelectorTarget(int32_t inSource, int32_t
     shown.mMacroDefined = GetMacroIndex(uint32_t(inSource)).has_value();
     if (inTarget == kNoMapping)
         return shown;
-    shown.mText = GetParamMappingLabel(inTarget);
+    // The prefix of the part the target lies in, as the source's family names it, then those of
+    // the controls it is reached through.
+    const SourceEntry* source = FindSource(uint32_t(inSource));
+    const uint32_t targetSlot = SlotOfId(inTarget);
+    if (source != nullptr && source->mDefinition != nullptr && targetSlot < source->mDefinition->mNames.size())
+        shown.mPrefix = source->mDefinition->mNames[targetSlot];
+    shown.mText = GetParamDisplayName(inTarget, shown.mPrefix, 0);
     shown.mDefined = true;
     shown.mSteps = IsSwitch(inTarget) ? 2 : 0;
     if (const ParamDescriptor* descriptor = mHost.GetDescriptor(uint32_t(inTarget)))

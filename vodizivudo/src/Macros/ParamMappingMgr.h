@@ -157,12 +157,16 @@ public:
     void EndUndoStep() { mHost.EndUndoStep(); }
 
     // --- Editor ---
-    // A parameter a source can be mapped to, with the section it belongs to.
+    // A parameter a source can be mapped to: the part it belongs to (0 the instrument, 1 and 2
+    // the parts; 3 or more a declaration error, offered nowhere), its section, its label and the
+    // part's prefix that a menu showing prefixes puts before the label.
     struct MappingCandidate
     {
         int32_t mId;
         std::string mGroup;
         std::string mLabel;
+        int32_t mPart = 0;
+        std::string mPrefix;
     };
     // The destinations of the source's family page and the targets chosen by hand it does not
     // offer, or, for a family without any, every
@@ -175,7 +179,7 @@ public:
     // The name a mapping shows for a parameter: a display rule of the instrument that holds, the
     // text of its display parameter, the name of what a one-slot control drives, a macro's name,
     // or its display name; with the family's prefix of the slot it lies in.
-    std::string GetParamMappingLabel(int32_t inId) const;
+    std::string GetParamMappingLabel(int32_t inId, bool inWithPrefix = true) const;
     std::string GetParamDisplayName(int32_t inId, std::string& ioPrefix, int32_t inDepth) const;
     void UpdateMappingLabel(int32_t inSource, int32_t inTarget, int32_t inIndex);
     // What a selector of the source shows for that target (-1: none).
@@ -222,6 +226,21 @@ public:
     // ("CurrentParamIdSelectedForMidiCCAssignment").
     void SelectForMidiControllerAssignment(int32_t inTarget);
     MacroContentPanelHooks* GetPanelHooks() const { return mPanel; }
+
+    // --- The slot edited ("MapControllerTab") and the hardware's slot buttons ---
+    // A slot chosen on the hardware, from the slot edited so far: when the preset browser takes
+    // it, "MapControllerTab" moves to it. False without "MapControllerTab", a preset manager or
+    // the browser's yes.
+    bool SelectSlotFromHardware(uint32_t inCurrent, uint32_t inRequested) override;
+    // While a slot button is held: whether it is slot's (the processing side reads it).
+    bool IsPartSelected(uint32_t inSlot) const override
+    {
+        return inSlot < kSlotCount && mSlots[inSlot].mSlotButtonHeld;
+    }
+    // A held slot button served as a modifier of another hardware control: its release selects
+    // no slot. The actions handled during one hold, each once (emptied when a button is let go).
+    void SetSlotButtonConsumed() { mSlotButtonConsumed = true; }
+    std::vector<int32_t>& GetHandledHardwareActions() { return mHandledHwActions; }
 
     // --- IParamListener ---
     void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) override;
@@ -283,6 +302,8 @@ private:
     void InitMacroParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     void InitMappableParameters(SlotRecord& ioRecord, uint32_t inSlot, int32_t inInstrumentId);
     FamilyType FindMappingFamilyType(const std::string& inName, int32_t inSlot) const;
+    MappingCandidate DescribeCandidate(const SourceEntry& inSource, int32_t inId, uint32_t inSlot,
+                                       const ParamDescriptor& inDescriptor) const;
     // inLoadMappings: the direct and hardware families' slots take their default destinations;
     // inLoadMacros: the macros are built from the instrument's default macros.
     void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false, bool inLoadMacros = false);
@@ -320,7 +341,11 @@ private:
     // Maps a target into the first of the free mapping slots at the end of slot 0's macro k.
     bool AssignToMacro(size_t inMacro, int32_t inTarget);
     // True when the change was one of the reserved parameters the manager follows.
-    bool OnReservedParamChanged(int32_t inId, const ParamValue& inValue);
+    bool OnReservedParamChanged(int32_t inId, const ParamValue& inValue, int32_t inOrigin);
+    // "MapControllerTab" and the slot buttons; true when the change was one of them.
+    bool OnSlotSelectionChanged(int32_t inId, const ParamValue& inValue, int32_t inOrigin);
+    void OnSlotButton(uint32_t inSlot, float inValue);
+    void SetSplitPointMode(bool inOn);
     // Tells the widgets ("MacroAssignedParamIdChanged") which parameters the edited macro drives
     // while assign mode is on, and clears that when it ends.
     void MarkMacroDestinations();
@@ -355,6 +380,13 @@ private:
     int32_t mAudioPublishDepth = 0;
     int32_t mAssignModeParam = kNoMapping;
     int32_t mEditedMacroParam = kNoMapping;
+    int32_t mMidiAssignParam = kNoMapping;
+    int32_t mSlotTabParam = kNoMapping;          // "MapControllerTab": the edited slot in thirds
+    int32_t mFirstSlotButtonParam = kNoMapping;  // "ControllerTabSelect1", the two others after it
+    bool mSelectingSlotFromHardware = false;
+    bool mSlotButtonsCombined = false;           // both parts' buttons held together
+    bool mSlotButtonConsumed = false;
+    std::vector<int32_t> mHandledHwActions;
     bool mMapAssignModeOn = false;
     int32_t mCurrentAssignTarget = kNoMapping;
     AudioMappingTable mAudioTable;
@@ -366,6 +398,11 @@ class MacroContentPanelHooks
 public:
     virtual ~MacroContentPanelHooks() = default;
     virtual void OnMappingsChanged() = 0;
+    // The macros' toolbar controls are enabled while their macro drives something or MIDI
+    // controllers are being learnt ("MIDI Assign").
+    virtual void UpdateToolbarEnablement() {}
+    // The mappings of the slot were reset: the panel's controls bind again to its parameters.
+    virtual void RebindSlot(uint32_t /*inSlot*/) {}
     // What the panel asks the view to open or close, as its selectors ask it.
     virtual void OpenMacroPanel() {}
     virtual void CloseMacroPanel() {}

@@ -128,7 +128,7 @@ void ParamMappingMgr::OnParamChanged(uint32_t inParamId, const ParamValue& inVal
     if (inOrigin == 6 || inOrigin == kOriginShown)
         return;
     const int32_t id = int32_t(inParamId);
-    if (OnReservedParamChanged(id, inValue))
+    if (OnReservedParamChanged(id, inValue, inOrigin))
         return;
     const bool rebases = inOrigin == 0 || inOrigin == 3 || inOrigin == 5 || inOrigin == 10 || inOrigin >= 11;
     if (inValue.IsFloat() && rebases)

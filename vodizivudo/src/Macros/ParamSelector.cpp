@@ -101,7 +101,10 @@ void ParamSelector::SetParamDefined(bool inDefined)
 
 void ParamSelector::ShowTarget(const SelectorTarget& inTarget)
 {
-    SetText(inTarget.mText.empty() ? kNoTargetText : inTarget.mText);
+    if (inTarget.mText.empty())
+        SetText(kNoTargetText);
+    else
+        SetText(mAttributes.mShowPrefix ? inTarget.mPrefix + inTarget.mText : inTarget.mText);
     mTarget = inTarget;
     SendTarget();
 }
@@ -183,24 +186,49 @@ juce::PopupMenu ParamSelector::BuildMenu() const
     self->mMenuTargets.clear();
     int32_t current = kNoMapping;
     mManager.FindTargetAt(mSource, size_t(std::max(mAttributes.mMappingIndex, 0)), current);
-    // Sections in the order their first parameter comes.
-    std::vector<std::pair<std::string, juce::PopupMenu>> sections;
-    std::map<std::string, size_t> position;
+    // Per part, its sections in the order their first parameter comes.
+    struct Part
+    {
+        std::vector<std::pair<std::string, juce::PopupMenu>> mSections;
+        std::map<std::string, size_t> mPosition;
+        size_t mCount = 0;
+    };
+    std::array<Part, kPartNames.size()> parts;
     for (const ParamMappingMgr::MappingCandidate& candidate : mManager.ListMappingCandidates(mSource))
     {
-        const auto [it, added] = position.try_emplace(candidate.mGroup, sections.size());
-        if (added)
-            sections.emplace_back(candidate.mGroup, juce::PopupMenu());
+        // Item ids count every candidate, offered or not.
         self->mMenuTargets.push_back(candidate.mId);
-        sections[it->second].second.addItem(int(self->mMenuTargets.size()), candidate.mLabel, true,
-                                            candidate.mId == current);
+        const int id = int(self->mMenuTargets.size());
+        if (candidate.mPart < 0 || size_t(candidate.mPart) >= parts.size())
+        {
+            CLOG("gui", 4, "Slot id = ", candidate.mPart, ", should never happened");
+            continue;
+        }
+        Part& part = parts[size_t(candidate.mPart)];
+        const auto [it, added] = part.mPosition.try_emplace(candidate.mGroup, part.mSections.size());
+        if (added)
+            part.mSections.emplace_back(candidate.mGroup, juce::PopupMenu());
+        const std::string label = mAttributes.mShowPrefix ? candidate.mPrefix + candidate.mLabel : candidate.mLabel;
+        part.mSections[it->second].second.addItem(id, label, true, candidate.mId == current);
+        ++part.mCount;
     }
+    // The instrument's part always, and the parts the current slot may reach (a part edits only
+    // its own); a part without a parameter to offer shows greyed out.
+    const uint32_t slot = mManager.GetCurrentSlot();
     juce::PopupMenu menu;
-    for (auto& [name, submenu] : sections)
-        menu.addSubMenu(name, submenu);
+    for (size_t p = 0; p < parts.size(); ++p)
+    {
+        if (p != 0 && slot != 0 && slot != p)
+            continue;
+        juce::PopupMenu sections;
+        for (auto& [name, submenu] : parts[p].mSections)
+            sections.addSubMenu(name, submenu);
+        menu.addSubMenu(std::string(kPartNames[p]), sections, parts[p].mCount > 0);
+    }
     menu.addSeparator();
     menu.addItem(kResetItem, kNoTargetText, true, GetText() == kNoTargetText);
-    if (mManager.GetMacroIndex(mSource))
+    const bool partEmpty = (slot == 1 || slot == 2) && parts[slot].mCount == 0;
+    if (mManager.GetMacroIndex(mSource) && !partEmpty)
         menu.addItem(kAssignItem, "Assign", true, false);
     return menu;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The parameter selector (element "param-selector"): shows which parameter one mapping slot of a
 // source (a macro) drives, and changes it with a click: a popup menu of the parameters the
-// source can drive, by section, then "-", which clears the slot, and "Assign", which makes the
+// source can drive, by part and section, then "-", which clears the slot, and "Assign", which makes the
 // next control touched a destination of the source's macro. The selector keeps no mapping of
 // its own: the mapping manager records it under its source and tells it its target; a choice
 // goes to the manager, which makes it one change of the mapping. A right click (or a click with
@@ -15,7 +15,8 @@
 // selector with -1 stands for the macro itself: a click makes it the edited macro and asks the
 // macro panel to open); "show-popup" (default 1) lets a click open the menu; "indirection"
 // (default 0) how many mappings are followed from a chosen parameter that drives others itself;
-// "show-prefix" (default 0) puts a part's prefix before its parameters' names; "arrow-color" (default transparent: none) draws a
+// "show-prefix" (default 0) puts a part's prefix before its parameters' names in the menu and
+// before the target's name in the selector; "arrow-color" (default transparent: none) draws a
 // drop-down arrow at the right end while the slot has a target, the text keeping to the rest.
 // Every attribute of a smart component applies.
 //
@@ -37,6 +38,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -56,6 +58,8 @@ public:
     // The menu's own items (a section's entries count from 1).
     static constexpr int kResetItem = -1;
     static constexpr int kAssignItem = -2;
+    // The menu's parts: the instrument, then the two parts of a two-part preset.
+    static constexpr std::array<std::string_view, 3> kPartNames = {"Main", "Part 1", "Part 2"};
 
     struct Attributes
     {
@@ -74,8 +78,10 @@ public:
     ParamSelector(const std::string& inName, ParamMappingMgr& inManager, uint32_t inSource, const Attributes& inAttributes);
     ~ParamSelector() override;
 
-    // The menu a click opens: per section a submenu of its parameters (item ids from 1, in the
-    // manager's order of candidates), then "-" (kResetItem) and "Assign" (kAssignItem).
+    // The menu a click opens: a submenu per part ("Main", and "Part 1" and "Part 2" while the
+    // current slot may reach them), in each a submenu per section of its parameters (item ids from
+    // 1, in the manager's order of candidates), then "-" (kResetItem) and "Assign" (kAssignItem,
+    // not while the current slot is a part with nothing to offer).
     juce::PopupMenu BuildMenu() const;
     // What a menu item chosen does (0: nothing, the menu was dismissed).
     void Choose(int inItemId);

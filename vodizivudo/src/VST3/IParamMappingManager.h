@@ -103,8 +103,9 @@ public:
     // The selection flag of a slot's record: slot 0 (the whole instrument), part 1 or part 2
     // selected for editing.
     virtual bool IsPartSelected(uint32_t /*inSlot*/) const { return false; }
-    // The hardware's part button or screens chose the slot to edit (from the slot edited so far).
-    virtual void SelectSlotFromHardware(uint32_t /*inFrom*/, uint32_t /*inTo*/) {}
+    // The hardware's part button or screens chose the slot to edit (from the slot edited so far);
+    // whether the selection was taken.
+    virtual bool SelectSlotFromHardware(uint32_t /*inFrom*/, uint32_t /*inTo*/) { return false; }
     // A changed parameter that takes part in mappings: the parameters its macro drives (plain, or
     // aware of the source kind), the targets of its mapping, the target its descriptor's target
     // list names (nothing without one) and one target, and the parameter selector.
