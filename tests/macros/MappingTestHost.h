@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,25 @@ public:
         mSlotRequests.emplace_back(inCurrent, inRequested);
         return mBrowserTakesSlot;
     }
+    // The edited preset's versions (none: no preset manager).
+    std::optional<PresetVersion> mPresetVersion;
+    std::optional<PresetVersion> GetEditedPresetVersion() const override { return mPresetVersion; }
+    // A continuous parameter by absolute id (bit 31 for an internal one), of a part (slot 1 or 2)
+    // or of an older numbering; and an instrument of a part whose first macro "__Macro1" has the index.
+    void AddParamAt(uint32_t inId)
+    {
+        mPartDescriptors.push_back(std::make_unique<ParamDescriptor>(Plain("Param" + std::to_string(inId))));
+        mDescriptors[inId] = mPartDescriptors.back().get();
+        mValues[inId] = ParamValue(0.5f);
+    }
+    void AddPartInstrument(int32_t inInstrument, uint32_t inFirstMacro)
+    {
+        ParameterDescriptors& table = mPartInstruments[inInstrument];
+        while (table.GetVstDescriptors().size() < inFirstMacro)
+            table.AddDescriptor(ParameterDescriptors::List::kVst, Plain("P" + std::to_string(table.GetVstDescriptors().size())),
+                                table.NextIndex(ParameterDescriptors::List::kVst));
+        table.AddDescriptor(ParameterDescriptors::List::kVst, Plain("__Macro1"), table.NextIndex(ParameterDescriptors::List::kVst));
+    }
     // A macro's name as the editor's text box stores it: the text, zeros up to the size.
     void SetName(uint32_t inId, const std::string& inText)
     {
@@ -166,6 +186,8 @@ public:
     // --- IMappingHost ---
     const ParameterDescriptors* GetInstrumentDescriptors(int32_t inInstrumentId) const override
     {
+        if (const auto part = mPartInstruments.find(inInstrumentId); part != mPartInstruments.end())
+            return &part->second;
         return inInstrumentId == kInstrument ? &mTable : nullptr;
     }
     int32_t GetSlotInstrumentId(uint32_t inSlot) const override { return inSlot == 0 ? kInstrument : 0; }
@@ -302,6 +324,8 @@ private:
     }
 
     ParameterDescriptors mTable;
+    std::map<int32_t, ParameterDescriptors> mPartInstruments;
+    std::vector<std::unique_ptr<ParamDescriptor>> mPartDescriptors;
     std::map<std::string, uint32_t> mIds;
     std::map<uint32_t, const ParamDescriptor*> mDescriptors;
     std::map<uint32_t, ParamValue> mValues;

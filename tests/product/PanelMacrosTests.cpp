@@ -7,13 +7,15 @@
 // two-item destination does and are drawn from the centre for a bipolar one. Rows are selected by
 // clicks beside their controls, and the selected ones are freed by Delete or a right click; the
 // row selected by a click is the destination edited, and "Assign" chooses the slot's destination
-// for a MIDI controller.
+// for a MIDI controller. A macro's toolbar controls, in a view of the test's own, are enabled
+// while it drives something.
 
 #include "BoundElements.h"
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
 
 #include "tests/uitest/Pictures.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "vodizivudo/src/Macros/MacroContentPanel.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -524,4 +528,88 @@ TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItFor
     int32_t target = -1;
     ASSERT_TRUE(Manager().FindTargetAt(macro, 1, target));
     EXPECT_EQ(target, int32_t(Id("Osc2_AMPEGLevel")));
+}
+
+namespace
+{
+
+// A view of the macro panel with the macros' toolbar controls beside it (the product's panel has
+// none), built by the product's builder over the in-process product from a document of the test's own.
+class MacroToolbar : public ProductTest::PanelInProcess
+{
+protected:
+    // In place of the product's panel.
+    void SetUp() override
+    {
+        ASSERT_TRUE(mProduct.mPlugin);
+        std::filesystem::create_directories(mFolder);
+        std::string rows;
+        for (int m = 1; m <= 4; ++m)
+            for (int n = 1; n <= 4; ++n)
+            {
+                const std::string macro = std::to_string(m);
+                const std::string slot = std::to_string(n);
+                rows += "<button title=\"Macro " + macro + " Row " + slot + "\" toggle=\"1\" x=\"0\" y=\"" +
+                        std::to_string(40 * n) + "\" w=\"200\" h=\"36\" text=\"\">";
+                if (m == 1)
+                    rows += "<softknob title=\"Macro 1 Min " + slot + " Knob\" param=\"Macro1_Min" + slot +
+                            "\" x=\"4\" y=\"2\" w=\"32\" h=\"32\"/>";
+                rows += "</button>";
+            }
+        std::ofstream(mFolder / "toolbar_gui.xml")
+            << "<rootnode><components x=\"0\" y=\"0\" w=\"320\" h=\"240\" bg-color=\"FF1B1E24\">"
+               "<softbar title=\"Toolbar_Macros 1 Slider\" param=\"Macro1\" horizontal=\"1\" x=\"220\" y=\"20\" w=\"90\" "
+               "h=\"10\" bg-color=\"FF1E222A\" fg-color=\"FF6FB7FF\"/>"
+               "<softknob title=\"Info Macro 1 Knob\" param=\"Macro1\" x=\"240\" y=\"50\" w=\"40\" h=\"40\" "
+               "bg-color=\"FF6E7788\" fg-color=\"FF6FB7FF\"/>"
+               "<macro-content-panel title=\"Macros\" x=\"0\" y=\"0\" w=\"210\" h=\"240\">"
+            << rows << "</macro-content-panel></components></rootnode>";
+        ASSERT_TRUE(mBuilder.BuildUI((mFolder / "toolbar_gui.xml").string(), "")) << mBuilder.GetLastError();
+        mRoot.setTopLeftPosition(0, 0);
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+    ParamMappingMgr& Manager() { return dynamic_cast<ParamMappingMgr&>(*mProduct.mController->GetParamMappingMgr()); }
+
+    const std::filesystem::path mFolder =
+        std::filesystem::temp_directory_path() /
+        ("lumo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+} // namespace
+
+// A macro's toolbar slider and information knob are enabled only while the macro drives
+// something; when the manager resets the slot's mappings, the rows' knobs bind to the macro's
+// parameters again.
+TEST_F(MacroToolbar, TheToolbarIsEnabledWhileTheMacroDrivesSomethingAndTheRowsRebind)
+{
+    juce::Component* slider = Find("Toolbar_Macros 1 Slider");
+    juce::Component* info = Find("Info Macro 1 Knob");
+    ASSERT_TRUE(slider != nullptr && info != nullptr);
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_FALSE(info->isEnabled());
+    const juce::Rectangle<int> area = slider->getScreenBounds().getUnion(info->getScreenBounds()).expanded(4);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "macro-toolbar-off",
+                                              {16, 0.01}));
+
+    const uint32_t macro = Id("Macro1");
+    Manager().SetMappedParameterModel(macro, int32_t(Id("Osc1_DCWBase")), 0);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_TRUE(info->isEnabled());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "macro-toolbar-on",
+                                              {16, 0.01}));
+    Manager().SetMappedParameterModel(macro, -1, 0);
+    EXPECT_FALSE(slider->isEnabled());
+
+    // A row's knob bound elsewhere binds to its slot's minimum again.
+    auto* minimum = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find("Macro 1 Min 2 Knob"));
+    ASSERT_NE(minimum, nullptr);
+    minimum->ReplaceParameterController(0, Id("Macro1_Max2"), true);
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Macros"));
+    ASSERT_NE(panel, nullptr);
+    panel->RebindSlot(1);   // not the slot being edited: nothing
+    EXPECT_EQ(minimum->GetParamIdFromIdx(0), Id("Macro1_Max2"));
+    panel->RebindSlot(0);
+    EXPECT_EQ(minimum->GetParamIdFromIdx(0), Id("Macro1_Min2"));
 }

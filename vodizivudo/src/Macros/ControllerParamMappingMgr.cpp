@@ -73,6 +73,15 @@ public:
         if (param->GetName() != (inText.empty() ? own : inText))
             mController.SetParamTitle(inId, inText);
     }
+    std::optional<PresetVersion> GetEditedPresetVersion() const override
+    {
+        JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
+        if (presets == nullptr)
+            return std::nullopt;
+        const JuceCorvaneLib::PresetDataId& id = presets->GetCurrentPreset().mId;
+        return PresetVersion{id.mMode == JuceCorvaneLib::eMode_Multi, id.GetFirstMultiFlag(), id.mQvoVersionLast,
+                             id.mInstrumentPart1, id.mInstrumentPart2};
+    }
     bool IsStarting() const override { return !mController.IsControllerInitialised(); }
     std::optional<bool> AskBrowserToSelectSlot(uint32_t inCurrent, uint32_t inRequested) override
     {

@@ -52,6 +52,17 @@ public:
     virtual void MarkPresetModified() {}
     // The id of a reserved parameter of slot 0 by name.
     virtual std::optional<uint32_t> FindReservedParam(const std::string& inName) const = 0;
+    // What the edited preset says of the versions that saved it, for the repairs of older
+    // presets' mappings; none without a preset manager.
+    struct PresetVersion
+    {
+        bool mMulti = false;       // a two-part preset (converted to one, or made as one)
+        bool mConverted = false;   // converted from a one-part preset by this plug-in
+        std::string mLastSavedBy;  // the version of the player that saved it last ("5.8.4"; empty: unknown)
+        int32_t mPart1 = 0;        // the parts' instruments
+        int32_t mPart2 = 0;
+    };
+    virtual std::optional<PresetVersion> GetEditedPresetVersion() const { return std::nullopt; }
     // Whether the controller is still starting (a slot chosen then is loaded later, with the rest).
     virtual bool IsStarting() const { return false; }
     // The preset browser's answer to a slot chosen on the hardware (from the slot edited so far);

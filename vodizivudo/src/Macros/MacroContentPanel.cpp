@@ -1,8 +1,12 @@
 #include "vodizivudo/src/Macros/MacroContentPanel.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+
+#include <algorithm>
 
 namespace Corvane::VodizivUdo
 {
@@ -39,6 +43,7 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
     mSelected.clear();
     mAnchor = -1;
     mTabs.clear();
+    mToolbar.clear();
     const SlotRecord& record = mManager.GetSlot(0);
     for (size_t m = 0; m < record.mMacroParams.size(); ++m)
     {
@@ -56,8 +61,91 @@ void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
         mSelected.emplace_back(rows.size(), false);
         mRows.push_back(std::move(rows));
         mTabs.push_back(dynamic_cast<SmartComponent*>(FindChild("Macro " + std::to_string(m + 1) + " Tab", true)));
+        auto shared = [&ioShared](const std::string& inName) -> juce::Component* {
+            const auto found = ioShared.mSharedComponents.find(inName);
+            return found != ioShared.mSharedComponents.end() ? found->second : nullptr;
+        };
+        const std::string number = std::to_string(m + 1);
+        mToolbar.push_back({shared("Toolbar_Macros " + number + " Slider"), shared("Info Macro " + number + " Knob"),
+                            FindChild("Macro " + number + " Knob", true), FindChild("Macro " + number + " Name", true)});
     }
     Refresh();
+}
+
+void MacroContentPanel::UpdateToolbarEnablement()
+{
+    EnableToolbar();
+    if (isShowing())
+        Refresh();
+}
+
+void MacroContentPanel::EnableToolbar()
+{
+    const uint32_t slot = mManager.GetCurrentSlot();
+    if (slot >= ParamMappingMgr::kSlotCount)
+        return;
+    const bool learning = mManager.IsMidiAssignOn();
+    const SlotRecord& record = mManager.GetSlot(slot);
+    for (size_t m = 0; m < mToolbar.size(); ++m)
+    {
+        bool drives = false;
+        if (const MappingFamily* family = m < record.mMacroParams.size() ? ParamMappingMgr::FindMacroFamily(record, m) : nullptr)
+            drives = std::any_of(family->mTargets.begin(), family->mTargets.end(),
+                                 [](int32_t inTarget) { return inTarget != kNoMapping; });
+        for (juce::Component* control : {mToolbar[m].mToolbarSlider, mToolbar[m].mInfoKnob})
+            if (control != nullptr)
+                control->setEnabled(drives || learning);
+    }
+}
+
+juce::Component* MacroContentPanel::FindInRow(size_t inMacro, size_t inSlot, const std::string& inWhat) const
+{
+    juce::Component* row = GetRow(inMacro, inSlot);
+    auto* smart = dynamic_cast<SmartComponent*>(row);
+    return smart != nullptr ? smart->FindChild("Macro " + std::to_string(inMacro + 1) + " " + inWhat, true) : nullptr;
+}
+
+void MacroContentPanel::RebindSlot(uint32_t inSlot)
+{
+    if (inSlot != mManager.GetCurrentSlot())
+        return;
+    using JuceCorvaneLib::DeclarativeUI::IViewControlled;
+    auto bind = [](juce::Component* inControl, size_t inIndex, int32_t inId, bool inNotify) {
+        if (auto* controlled = dynamic_cast<IViewControlled*>(inControl); controlled != nullptr && inId != kNoMapping)
+            controlled->ReplaceParameterController(inIndex, uint32_t(inId), inNotify);
+    };
+    // The instrument's macros: a part's rows show the macros of the whole instrument.
+    const SlotRecord& record = mManager.GetSlot(0);
+    for (size_t m = 0; m < mRows.size() && m < record.mMacroParams.size(); ++m)
+    {
+        const MappingFamily* family = ParamMappingMgr::FindMacroFamily(record, m);
+        for (size_t n = 0; family != nullptr && n < mRows[m].size() && n < family->mSlotParams.size(); ++n)
+        {
+            const std::string slot = std::to_string(n + 1);
+            bind(FindInRow(m, n, "Min " + slot + " Knob"), 0, family->mMinimums[n], true);
+            bind(FindInRow(m, n, "Max " + slot + " Knob"), 0, family->mMaximums[n], true);
+            bind(FindInRow(m, n, "View " + slot), 0, record.mMacroParams[m], true);
+            // The curve's points in pairs, then its count of active points.
+            juce::Component* editor = FindInRow(m, n, "Curve " + slot + " Editor");
+            const MacroEnvelope& curve = family->mCurves[n];
+            const size_t points = std::min(curve.mXParams.size(), curve.mYParams.size());
+            for (size_t i = 0; i < points; ++i)
+            {
+                bind(editor, 2 * i, curve.mXParams[i], false);
+                bind(editor, 2 * i + 1, curve.mYParams[i], false);
+            }
+            bind(editor, 2 * points, curve.mPointIndexParam, false);
+            if (auto* controlled = dynamic_cast<IViewControlled*>(editor))
+                controlled->NotifyParamIdsChanged();
+        }
+    }
+    for (size_t m = 0; m < mToolbar.size(); ++m)
+    {
+        if (m < record.mMacroParams.size())
+            bind(mToolbar[m].mMacroKnob, 0, record.mMacroParams[m], true);
+        if (m < record.mMacroNameParams.size())
+            bind(mToolbar[m].mMacroName, 0, record.mMacroNameParams[m], true);
+    }
 }
 
 void MacroContentPanel::LeaveAssignMode()
@@ -116,6 +204,7 @@ void MacroContentPanel::Refresh()
         }
     }
     ShowSelection();
+    EnableToolbar();
 }
 
 } // namespace Corvane::VodizivUdo

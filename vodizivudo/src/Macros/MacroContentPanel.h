@@ -18,6 +18,12 @@
 // as the one being edited ("CurrentMapAssignTargetParamId"), one that leaves it unselected
 // publishes none. Signals "OpenMacroPanel" and "CloseMacroPanel" (no value) and
 // "OpenEditViewPanel" (the slot) are sent for the selectors, which ask for them.
+//
+// Each macro m may have controls outside the panel, found by name in the whole view: "Toolbar_Macros
+// <m> Slider" and "Info Macro <m> Knob", enabled only while the macro drives something or MIDI
+// controllers are being learnt ("MIDI Assign"). When the manager resets a slot's mappings, the
+// rows' knobs, bars and curves and the macros' knobs ("Macro <m> Knob") and names ("Macro <m>
+// Name") bind again to the instrument's macro parameters.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -55,6 +61,8 @@ public:
     // Macro <m> Row <n>" for a missing one.
     void InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared) override;
     void OnMappingsChanged() override { Refresh(); }
+    void UpdateToolbarEnablement() override;
+    void RebindSlot(uint32_t inSlot) override;
     void Refresh();
     void LeaveAssignMode();
     void ShowingChanged(bool inShowing) override;
@@ -78,12 +86,24 @@ private:
     void SelectByClick(size_t inMacro, size_t inSlot, bool inShift, bool inCommand);
     std::vector<size_t> SelectedRows(size_t inMacro) const;
     void ShowSelection();
+    // Enables each macro's toolbar controls while it drives something or MIDI controllers are learnt.
+    void EnableToolbar();
+    juce::Component* FindInRow(size_t inMacro, size_t inSlot, const std::string& inWhat) const;
 
     ParamMappingMgr& mManager;
     std::vector<std::vector<juce::Component*>> mRows;   // by macro, by slot
     std::vector<std::vector<bool>> mSelected;            // by macro, by slot
     int32_t mAnchor = -1;   // the row last selected alone (of the edited macro); -1 none
     std::vector<JuceCorvaneLib::DeclarativeUI::SmartComponent*> mTabs;   // by macro; null without one
+    // By macro; null where the view has none.
+    struct ToolbarEntry
+    {
+        juce::Component* mToolbarSlider = nullptr;
+        juce::Component* mInfoKnob = nullptr;
+        juce::Component* mMacroKnob = nullptr;
+        juce::Component* mMacroName = nullptr;
+    };
+    std::vector<ToolbarEntry> mToolbar;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mCloseMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mOpenEditViewPanel;

@@ -14,6 +14,7 @@ add_library(vodizivudo_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingAudio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingAssign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingHardwareSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingOlderPresets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingDestinations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingDefaultMacros.cpp

@@ -315,6 +315,8 @@ void ParamMappingMgr::ClearSlot(uint32_t inSlot, bool inUnmapSlot0Macros)
     if (inSlot >= kSlotCount)
         return;
     const AudioPublishScope publish(*this);
+    if (mPanel != nullptr)
+        mPanel->RebindSlot(inSlot);
     SlotRecord& cleared = mSlots[inSlot];
     for (auto& [source, labels] : cleared.mLabels)
         for (IParamSelectorLabel* label : labels)

@@ -226,6 +226,8 @@ public:
     // ("CurrentParamIdSelectedForMidiCCAssignment").
     void SelectForMidiControllerAssignment(int32_t inTarget);
     MacroContentPanelHooks* GetPanelHooks() const { return mPanel; }
+    // MIDI controllers are being learnt ("MIDI Assign" above 0).
+    bool IsMidiAssignOn() const { return mMidiAssignParam != kNoMapping && ReadFloat(mMidiAssignParam) > 0.0f; }
 
     // --- The slot edited ("MapControllerTab") and the hardware's slot buttons ---
     // A slot chosen on the hardware, from the slot edited so far: when the preset browser takes
@@ -306,7 +308,26 @@ private:
                                        const ParamDescriptor& inDescriptor) const;
     // inLoadMappings: the direct and hardware families' slots take their default destinations;
     // inLoadMacros: the macros are built from the instrument's default macros.
-    void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false, bool inLoadMacros = false);
+    // inOrigin: 4 for a preset or a state brought into force (ReloadSlots), which repairs the
+    // macros' amounts too.
+    void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false, bool inLoadMacros = false,
+                         int32_t inOrigin = kOriginPropagate);
+    // The repairs of targets that two-part presets saved by older versions of the preset player
+    // number as those versions did; all off for other presets.
+    struct OlderNumbering
+    {
+        bool mBefore520 = false;          // 60,000 ids a slot
+        bool mPart22Macros = false;       // instrument 22's macros at indexes 1180 .. 1183
+        bool mBefore585Macros = false;    // some instruments' macros internal, at indexes 142 .. 145
+        int32_t mPart1 = 0;
+        int32_t mPart2 = 0;
+    };
+    OlderNumbering FindOlderNumbering() const;
+    // The target as this version numbers it (the same when no repair applies).
+    int32_t RenumberOlderTarget(const OlderNumbering& inOlder, int32_t inTarget, int32_t inDestSlot) const;
+    // A preset's macro slots whose amount holds one of its defaults (0.5, 1) take the amount their
+    // range gives; slots with a base display keep their minimum as the target's base.
+    void RepairMacroAmounts();
     // A slot's loaded values hold a macro of their own: a macro that drives something or stands above 0.
     bool SlotHoldsMacros(uint32_t inSlot) const;
     void LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode);

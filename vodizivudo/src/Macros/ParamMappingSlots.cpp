@@ -11,9 +11,10 @@
 namespace Corvane::VodizivUdo
 {
 
-void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool inLoadMacros)
+void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool inLoadMacros, int32_t inOrigin)
 {
     const AudioPublishScope publish(*this);
+    const OlderNumbering older = inSlot == 0 ? FindOlderNumbering() : OlderNumbering{};
     SlotRecord& record = mSlots[inSlot];
     for (auto& [source, labels] : record.mLabels)
         for (IParamSelectorLabel* label : labels)
@@ -38,6 +39,14 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
             const int32_t slotParam = family.mSlotParams[i];
             int32_t target = ToAbsolute(ReadStoredId(slotParam), dest);
             family.mTargets[i] = target;
+            if (target != kNoMapping && SlotOfId(target) < kSlotCount)
+                if (const int32_t renumbered = RenumberOlderTarget(older, target, dest); renumbered != target)
+                {
+                    mMappingChanged.exchange(true);
+                    target = renumbered;
+                    family.mTargets[i] = target;
+                    WriteStoredId(slotParam, ToStored(target, dest));
+                }
             if (target != kNoMapping && (SlotOfId(target) >= kSlotCount || mHost.GetDescriptor(uint32_t(target)) == nullptr))
             {
                 // A preset of another build may name a parameter this one does not have.
@@ -60,13 +69,15 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
             loaded.push_back({family.mSources[i], target});
         }
     }
+    if (inOrigin == 4)
+        RepairMacroAmounts();
     // Each target is re-applied once, from the value it holds: its base follows.
     std::set<int32_t> applied;
     for (const Loaded& entry : loaded)
     {
         if (entry.mSource == kNoMapping || !applied.insert(entry.mTarget).second)
             continue;
-        SetTargetValue(4, entry.mTarget, ParamValue(ReadFloat(entry.mTarget)));
+        SetTargetValue(inOrigin, entry.mTarget, ParamValue(ReadFloat(entry.mTarget)));
     }
     for (int32_t name : record.mMacroNameParams)
         if (name != kNoMapping)
@@ -103,7 +114,7 @@ void ParamMappingMgr::ReloadSlots()
         if (mSlots[slot].mInstrumentId != 0 && !mSlots[slot].mFamilies.empty())
         {
             mCurrentSlot = slot;
-            LoadCurrentSlot(slot, !DirectMappingsLocked(slot), !SlotHoldsMacros(slot) && !mDefaultMacros.empty());
+            LoadCurrentSlot(slot, !DirectMappingsLocked(slot), !SlotHoldsMacros(slot) && !mDefaultMacros.empty(), 4);
         }
     mCurrentSlot = mEditedSlot;
     mValuesChanged = false;
