@@ -227,7 +227,7 @@ TEST_F(EditsFixture, AMappingCallsAParameterByItsRulesAndAControlByWhatItDrives)
 
 // A family's prefix of the part a target lies in comes with what the editor shows of it, apart
 // from the name, for a selector or a menu that shows prefixes; a mapping control declared for a
-// part is offered under that part.
+// part is offered under that part; a parameter the instrument names bipolar is shown so.
 TEST(MappingPrefixes, TheFamilysPartPrefixAndAControlsPartGoWithWhatIsOffered)
 {
     std::string config = Host::kKnobConfig;
@@ -235,7 +235,7 @@ TEST(MappingPrefixes, TheFamilysPartPrefixAndAControlsPartGoWithWhatIsOffered)
     ASSERT_NE(config.find(knob), std::string::npos);
     config.replace(config.find(knob), knob.size(),
                    "<param name=\"Knob_Mapped\" dest_slot=\"current\" prefix_slot0=\"Synth \"><dest name=\"Cutoff\"/>"
-                   "<dest name=\"Direct\"/>");
+                   "<dest name=\"Direct\"/><bipolar name=\"Detune\"/>");
     Host host(true);
     ParamMappingMgr manager(host);
     const ConfigFolder folder(config);
@@ -272,6 +272,9 @@ TEST(MappingPrefixes, TheFamilysPartPrefixAndAControlsPartGoWithWhatIsOffered)
     EXPECT_EQ(shown.mText, "Cutoff");
     EXPECT_EQ(manager.GetParamMappingLabel(int32_t(control)), "Synth Cutoff");
     EXPECT_EQ(manager.GetParamMappingLabel(int32_t(control), false), "Cutoff");
+    // The instrument names Detune bipolar: its selectors draw it from the centre.
+    EXPECT_FALSE(shown.mBipolar);
+    EXPECT_TRUE(manager.DescribeSelectorTarget(int32_t(Host::kMacro), int32_t(Host::kDetune)).mBipolar);
 }
 
 TEST_F(EditsFixture, MappingByNames)

@@ -129,7 +129,7 @@ struct SelectorTarget
     bool mDefined = false;          // the slot drives a parameter
     bool mMacroDefined = false;     // the selector's source is a macro of its instrument slot
     int32_t mSteps = 0;             // how the target steps: 2 for a two-item one, 0 continuous
-    bool mBipolar = false;          // the target's range runs from below 0 to above 0
+    bool mBipolar = false;          // the target's range runs from below 0 to above 0, or the instrument says so
 };
 
 class IParamSelectorLabel

@@ -677,8 +677,11 @@ SelectorTarget ParamMappingMgr::DescribeSelectorTarget(int32_t inSource, int32_t
     shown.mText = GetParamDisplayName(inTarget, shown.mPrefix, 0);
     shown.mDefined = true;
     shown.mSteps = IsSwitch(inTarget) ? 2 : 0;
+    // Bipolar: a range from below 0 to above 0, or a parameter the instrument's mapping file names so.
     if (const ParamDescriptor* descriptor = mHost.GetDescriptor(uint32_t(inTarget)))
-        shown.mBipolar = descriptor->mMapping.min < 0.0f && descriptor->mMapping.max > 0.0f;
+        shown.mBipolar = (descriptor->mMapping.min < 0.0f && descriptor->mMapping.max > 0.0f) ||
+                         std::find(mInstrumentInfo.mBipolarParams.begin(), mInstrumentInfo.mBipolarParams.end(),
+                                   descriptor->mName) != mInstrumentInfo.mBipolarParams.end();
     return shown;
 }
 
