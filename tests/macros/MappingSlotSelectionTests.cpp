@@ -39,7 +39,7 @@ struct SlotSelection : ::testing::Test
 
 // The tab's value in thirds (clamped) chooses the slot edited, assign mode ending; a preset's or
 // a state's value chooses nothing; the hardware's part button (origin 5) only holds slot 0 and
-// the split point's mode.
+// the split point's mode. A load of a preset without parts edits the whole instrument again.
 TEST_F(SlotSelection, TheTabsValueChoosesTheSlotEdited)
 {
     struct Case
@@ -67,6 +67,14 @@ TEST_F(SlotSelection, TheTabsValueChoosesTheSlotEdited)
     mHost.Change(5, mTab, 0.0f);
     EXPECT_FALSE(mManager.IsPartSelected(0));
     EXPECT_FLOAT_EQ(mHost.Float(mSplit), 0.0f);
+
+    // A preset without parts loaded: the whole instrument is edited, and the tab says so.
+    mHost.Change(3, mTab, 1.0f);
+    ASSERT_EQ(mManager.GetEditedSlot(), 2u);
+    mManager.ReloadSlots();
+    EXPECT_EQ(mManager.GetEditedSlot(), 0u);
+    EXPECT_EQ(mManager.GetCurrentSlot(), 0u);
+    EXPECT_FLOAT_EQ(mHost.Float(mTab), 0.0f);
 }
 
 // A slot button held marks its slot and the split point's mode; let go, it asks the browser to

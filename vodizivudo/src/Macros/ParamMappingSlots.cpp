@@ -110,6 +110,9 @@ void ParamMappingMgr::ReloadSlots()
     if (!mControllerReady || !mInitialised)
         return;
     mReloading = true;
+    // A preset without parts is edited as the whole instrument.
+    if (mSlots[1].mInstrumentId == 0 && mSlots[2].mInstrumentId == 0)
+        mEditedSlot = 0;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         if (mSlots[slot].mInstrumentId != 0 && !mSlots[slot].mFamilies.empty())
         {
@@ -117,6 +120,9 @@ void ParamMappingMgr::ReloadSlots()
             LoadCurrentSlot(slot, !DirectMappingsLocked(slot), !SlotHoldsMacros(slot) && !mDefaultMacros.empty(), 4);
         }
     mCurrentSlot = mEditedSlot;
+    // The tab and the hardware show the slot edited (a choice on the hardware writes it itself).
+    if (mSlotTabParam != kNoMapping && !mSelectingSlotFromHardware)
+        Write(kOriginShown, mSlotTabParam, float(mEditedSlot) * 0.33333334f);
     mValuesChanged = false;
     mReloading = false;
     TellPanel();
