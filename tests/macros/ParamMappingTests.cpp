@@ -369,6 +369,23 @@ TEST_F(Fixture, AssignModeLeavesMidiLearnAndMarksTheMacrosDestinations)
     mHost.mMarks.clear();
     mManager.SetAssignMode(false);
     EXPECT_EQ(mHost.mMarks, (Marks{{kNoMapping, 0}}));
+
+    // Learning MIDI controllers ends assign mode; the panel's toolbar hears of every change of it.
+    struct Panel : MacroContentPanelHooks
+    {
+        void OnMappingsChanged() override {}
+        void UpdateToolbarEnablement() override { ++mToolbarUpdates; }
+        int mToolbarUpdates = 0;
+    } panel;
+    mManager.SetPanelHooks(&panel);
+    mManager.SetAssignMode(true);
+    mHost.Change(3, mHost.Id("MIDI Assign"), 1.0f);
+    EXPECT_FALSE(mManager.IsAssignModeOn());
+    EXPECT_TRUE(mManager.IsMidiAssignOn());
+    mHost.Change(3, mHost.Id("MIDI Assign"), 0.0f);
+    EXPECT_FALSE(mManager.IsMidiAssignOn());
+    EXPECT_EQ(panel.mToolbarUpdates, 2);
+    mManager.SetPanelHooks(nullptr);
 }
 
 // The target being edited: a macro has none of its own (its destinations are marked one by
