@@ -5,9 +5,9 @@
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
-#include "jucecorvanelib/src/UserPresets/ui/TagIcon.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -46,23 +46,14 @@ void BrowserToolbarPreset::BuildSettingsMenuTags(juce::PopupMenu& ioMenu, const 
     for (const MenuTag& tag : controller.GetModel().GetMenuTags(false))
     {
         const bool ticked = carried.count(tag.name) != 0;
-        juce::PopupMenu::Item item(tag.displayName);
-        item.setTicked(ticked);
-        if (const juce::Image icon = MakeTagIcon(tag.colour, ticked); icon.isValid())
-        {
-            auto drawable = std::make_unique<juce::DrawableImage>(icon);
-            drawable->setBoundingBox(juce::Rectangle<float>(0.0f, 0.0f, float(icon.getWidth()), float(icon.getHeight())));
-            item.setImage(std::move(drawable));
-        }
-        item.setAction(Guarded([this, id = inId, name = tag.name, ticked] {
+        ioMenu.addItem(MakeTagMenuItem(tag, ticked, Guarded([this, id = inId, name = tag.name, ticked] {
             PresetBrowserController& browser = Controller();
             const std::vector<std::string> paths = GetTargetPresetPaths(&browser, id);
             if (ticked)
                 browser.GetTagsController().RemovePresetsFromTag(paths, name);
             else
                 browser.GetTagsController().AddPresetsToTag(paths, name);
-        }));
-        ioMenu.addItem(std::move(item));
+        })));
     }
 }
 
@@ -73,15 +64,16 @@ void BrowserToolbarPreset::BuildSettingsMenuPlaylists(juce::PopupMenu& ioMenu, c
         return;
     const std::vector<std::string> names = controller.GetModel().GetPlaylistNames(kOwnInstrumentKey);
     ioMenu.addSeparator();
-    juce::PopupMenu playlists;
-    for (const std::string& name : names)
-        playlists.addItem(name, Guarded([this, name, id = inId] {
-                              PresetBrowserController& browser = Controller();
-                              if (auto* model = dynamic_cast<PlaylistController*>(browser.GetPlaylistController()))
-                                  model->AddPresets(GetTargetPresetPaths(&browser, id), name);
-                          }));
-    playlists.addSeparator();
-    playlists.addItem("+ New Playlist", Guarded([this] { mCreateNewPlaylist(); }));
+    const juce::PopupMenu playlists = MakeAddToPlaylistMenu(
+        names,
+        [this, id = inId, alive = std::weak_ptr<bool>(mAlive)](const std::string& inName) {
+            if (alive.expired())
+                return;
+            PresetBrowserController& browser = Controller();
+            if (auto* model = dynamic_cast<PlaylistController*>(browser.GetPlaylistController()))
+                model->AddPresets(GetTargetPresetPaths(&browser, id), inName);
+        },
+        Guarded([this] { mCreateNewPlaylist(); }));
     ioMenu.addSubMenu("Add To Playlist", playlists);
 }
 

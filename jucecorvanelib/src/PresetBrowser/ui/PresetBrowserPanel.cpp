@@ -79,6 +79,9 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
     RegisterSlot<void()>("ClearAllFilters", DeclarativeUI::e_void_void, [this] {
         mController.ClearFilters(true);
         SetSearchBarText("");
+        if (mResultList != nullptr)
+            mResultList->ScrollToTop();
+        PresetBrowserController::Announce("Clear all filters");
         mFiltersReset();
     });
     RegisterSlot<void()>("UpdateResultListToCurrentPreset", DeclarativeUI::e_void_void, [this] {
@@ -87,10 +90,17 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
     });
     RegisterSlot<void()>("ScrollToCurrentPresetOnResultList", DeclarativeUI::e_void_void,
                          [this] { SelectRow(mController.GetModel().mCurrentIndex, true); });
+    // A preset chosen from elsewhere (a bank page, the home page) is shown in the explore page.
     RegisterSlot<void()>("SelectFirstPreset", DeclarativeUI::e_void_void, [this] {
+        ReturnToExplore(true);
         if (mResultList != nullptr)
             mResultList->SelectFirstRowAndFocus();
     });
+    RegisterSlot<void(const std::string&, int)>("SetSelectedPreset", DeclarativeUI::e_void_string_int,
+                                                [this](const std::string&, int inIndex) {
+                                                    ReturnToExplore(true);
+                                                    mController.LoadPresetAtIndex(inIndex);
+                                                });
     RegisterSlot<void()>("FocusResultList", DeclarativeUI::e_void_void, [this] { FocusResultList(); });
     RegisterSlot<void(int)>("FocusSearchBar", DeclarativeUI::e_void_int, [this](int inMode) { FocusSearchBar(inMode); });
     RegisterPageSlots();
@@ -171,6 +181,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         return paths;
     };
     BindResultListTags(*mResultList, mController);
+    mResultList->mController = &mController;
     mLikedButton = FindChild("Liked Sounds Button", true);
     mHeader = dynamic_cast<PresetsResultListHeader*>(FindChild("PRL Header", true));
     if (mHeader != nullptr)

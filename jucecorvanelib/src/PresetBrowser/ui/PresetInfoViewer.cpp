@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -482,19 +483,14 @@ void PresetInfoViewer::DeletePreset()
         return;
     IPresetManager* manager = mController.GetPresetManager();
     const bool permitted = !factory || (manager != nullptr && manager->IsSoundDesignMode());
-    mMessagePopup->SetType(1);
-    const std::string message = permitted ? "Are you sure you want to delete " + std::to_string(count) + " preset" +
-                                                (count >= 2 ? "s" : "") + "?"
-                                          : kDeleteRefused;
-    mMessagePopup->SetMessage(message);
-    mMessagePopup->FitToMessage(message);
-    // The controller outlives the view whose popup holds the action.
     if (permitted)
     {
-        mMessagePopup->SetButton(
-            0, "Ok", [&controller = mController] { controller.DeleteSelectedPresets(); return true; }, true, true);
-        mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
+        AskToDeleteSelectedPresets(*mMessagePopup, mController, count, "");
+        return;
     }
+    mMessagePopup->SetType(PopupFrame::kDelete);
+    mMessagePopup->SetMessage(kDeleteRefused);
+    mMessagePopup->FitToMessage(kDeleteRefused);
     mMessagePopup->Open();
 }
 

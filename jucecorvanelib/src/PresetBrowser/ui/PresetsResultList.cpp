@@ -43,6 +43,8 @@ PresetsResultList* PresetsResultList::Create(const rapidxml::xml_node<char>* inN
     };
     list->mFavoriteX = number("favorite-x", -1);
     list->mFeaturedIconOffset = number("featured-icon-middle-offset-x", 40);
+    const auto playlists = ioShared.mDoubleConstants.find("IS_USING_PLAYLISTS");
+    list->mPlaylistsEnabled = playlists == ioShared.mDoubleConstants.end() || playlists->second == 1.0;
     return list.release();
 }
 
@@ -54,6 +56,7 @@ PresetsResultList::PresetsResultList(const std::string& inName, const SResultLis
     mRows.push_back({});   // the list starts with one empty row
     RegisterSignal("EscapePressed", DeclarativeUI::SignatureIndexOf<void()>, &mEscapePressed);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mCountChanged);
+    RegisterSignal("CreateNewPlaylist", DeclarativeUI::SignatureIndexOf<void()>, &mCreateNewPlaylist);
     constexpr int left = juce::Justification::centredLeft;
     static const ColumnShape kNameOnly[] = {{1.0f, 0.0f, juce::Justification::centred}};
     static const ColumnShape kTwo[] = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
@@ -108,6 +111,7 @@ void PresetsResultList::OnRowsChanged()
 void PresetsResultList::InitAfterAllGUILoaded(SShared& ioShared)
 {
     ResultList::InitAfterAllGUILoaded(ioShared);
+    FindPopups(ioShared);
     EmitCount();
 }
 
@@ -216,8 +220,11 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& inEvent)
     // The release that ends a drag is no click.
     if (std::exchange(mDragging, false))
         return;
-    if (inEvent.mods.isRightButtonDown() || inEvent.mods.isCtrlDown())
-        return;   // no context menu here
+    if (inEvent.mods.isPopupMenu())
+    {
+        HandleRightClick(inEvent);
+        return;
+    }
     // A click on the heart changes the liked flag, not the selection.
     mHeartClick = IsOnHeart(inEvent.x);
     const bool frozen = mSelectionFrozen;

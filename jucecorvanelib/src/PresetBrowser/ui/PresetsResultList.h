@@ -4,11 +4,15 @@
 // click toggles, a star on featured rows. The browser panel fills the rows; the list is the view's
 // result list as the controller sees it. "NbPresetsChanged" carries the count text ("12 presets").
 // A drag from a row takes that row's preset, or the selection when the row is in it, to a drop
-// target of the view ("ROW_PRESET_DRAG"); the release that ends a drag selects nothing.
+// target of the view ("ROW_PRESET_DRAG"); the release that ends a drag selects nothing. A
+// secondary click opens the context menu of the row under the pointer (selected first, which
+// loads it) or of the selection: "Delete Preset", the user's tags, "Add To Playlist" and the
+// controller's submenus; its "+ New Playlist" emits "CreateNewPlaylist".
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
+#include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 #include "jucecorvanelib/src/widgets/ResultList.h"
 
 #include <functional>
@@ -16,6 +20,8 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+
+class PresetBrowserController;
 
 struct SBrowserRow
 {
@@ -25,7 +31,8 @@ struct SBrowserRow
     bool mFeatured = false;
 };
 
-class PresetsResultList : public ResultList, public SRows<SBrowserRow>, public IBrowserResultList, public IPresetDragSource
+class PresetsResultList : public ResultList, public SRows<SBrowserRow>, public IBrowserResultList, public IPresetDragSource,
+                          public PopupsHelper
 {
 public:
     enum ColumnsToDisplay : int
@@ -87,6 +94,19 @@ public:
     // Alt; 0 for any other key.
     static int TagDigit(const juce::KeyPress& inKey);
 
+    // ---- the context menu (PresetsResultListMenu.cpp) ----
+    // The menu of a secondary click at the event's row, shown at the pointer; none when its rows
+    // have no preset file.
+    void HandleRightClick(const juce::MouseEvent& inEvent);
+    // The menu for the rows and their files (not empty).
+    juce::PopupMenu BuildContextMenu(const std::vector<int>& inRows, const std::vector<std::string>& inPaths);
+    // Deletion is offered unless a row is a factory preset (not a playlist's copy), or in
+    // sound-design mode.
+    bool CanDeleteRows(const std::vector<int>& inRows) const;
+    // The controller whose tags, playlists and banks the menu offers (the browser page sets it).
+    PresetBrowserController* mController = nullptr;
+    bool mPlaylistsEnabled = true;
+
     int mFeaturedIconOffset = 40;
     int mFavoriteX = -1;
 
@@ -99,6 +119,7 @@ private:
     std::vector<int> mDragRows;
     DeclarativeUI::Signal<void()> mEscapePressed;
     DeclarativeUI::Signal<void(const std::string&)> mCountChanged;
+    DeclarativeUI::Signal<void()> mCreateNewPlaylist;
 };
 
 } // namespace Corvane::JuceCorvaneLib

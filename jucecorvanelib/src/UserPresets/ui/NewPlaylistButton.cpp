@@ -43,6 +43,12 @@ NewPlaylistButton::NewPlaylistButton(const std::string& inName, IPresetManager& 
             presets.push_back({path});
         CreateNewPlaylist(std::move(presets));
     });
+    // The result list's context menu acts on its selection.
+    RegisterSlot<void()>("NewPlaylistFromResultList", e_void_void, [this] {
+        auto* browser = dynamic_cast<PresetBrowser*>(PresetBrowser::RequiredController(mManager).GetBrowserView());
+        PresetsResultList* list = browser != nullptr ? browser->GetPresetList() : nullptr;
+        CreateNewPlaylist(list != nullptr ? list->GetDraggedPresetsOf(list->GetSelectedRows()) : std::vector<DraggedPreset>());
+    });
 }
 
 NewPlaylistButton::~NewPlaylistButton()

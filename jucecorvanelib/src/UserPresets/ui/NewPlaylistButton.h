@@ -3,7 +3,7 @@
 // a name (the first free "Playlist n") and makes an empty playlist with its first song; presets
 // dropped on it (from a preset list) go into the playlist the name then makes; the slot
 // "NewPlaylistFromToolbar" makes one of the rows selected in the browser (two or more) or of the
-// current preset. Slot "DragEnded" gives the button its plain look back after a drag.
+// current preset, "NewPlaylistFromResultList" one of the rows selected there. Slot "DragEnded" gives the button its plain look back after a drag.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
