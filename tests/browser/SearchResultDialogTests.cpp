@@ -3,9 +3,11 @@
 // limit and its width, the arrow keys' walk through the rows and back to the bar, Return or a
 // click making a label a filter (the list then holds what the database says), a label of a filter
 // in force drawn so and taken away again, Escape closing the dialog, and Return without a label
-// validating the search (the list focused, its first preset loaded).
+// validating the search (the list focused, its first preset loaded). The arrows from either end of
+// the text walk the filters in force, Return removes one, and the keyboard comes back to the text.
 #include "BrowserTestSupport.h"
 
+#include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "tests/uitest/Input.h"
@@ -36,9 +38,10 @@ protected:
                 {"Extra", "Brass Stab", "Brass", "Ivo"},      {"Extra", "Cold Lead", "Lead", "Mara"},
                 {"Drums", "Arp Line", "Arp", "Ivo"},          {"Drums", "Glass Keys", "Keys", "Ivo"}};
     }
+    virtual std::string Document() const { return kBrowserPageDocument; }
     void SetUp() override
     {
-        ASSERT_NE(BuildPage(Library()), nullptr);
+        ASSERT_NE(BuildPage(Library(), Document()), nullptr);
         ASSERT_NO_FATAL_FAILURE(Show());
         mBar = mPage->GetSearchBar();
         ASSERT_NE(mBar, nullptr);
@@ -276,4 +279,66 @@ TEST_F(SearchDialogLongNames, ALabelTooWideForWhatIsLeftOfItsRowIsLeftOut)
     EXPECT_EQ(labels[1].rfind("Bank ", 0), 0u);
     EXPECT_EQ(mDialog->GetItems()[1]->mIndex, 1);
     EXPECT_LE(mDialog->GetItems()[1]->getRight(), mDialog->GetResults(4)->getWidth());
+}
+
+namespace
+{
+class SearchDialogWithFilters : public SearchDialog
+{
+protected:
+    std::string Document() const override
+    {
+        return PageDocumentWith(
+            R"(<activefilterscomponent title="Active Filters" x="0" y="282" w="100" h="18" item-h="16" elem-by-row="2"/>)");
+    }
+};
+} // namespace
+
+TEST_F(SearchDialogWithFilters, TheArrowsAtTheTextsEndsWalkTheFiltersInForceAndReturnRemovesOne)
+{
+    std::vector<std::string> told;
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
+    auto& strip = *dynamic_cast<ActiveFiltersComponent*>(Find("Active Filters"));
+    const auto ring = [&](int inItem) { return strip.hasKeyboardFocus(false) && strip.GetFocusedItem() == inItem; };
+    const auto inEditor = [&] { return mBar->GetEditor().hasKeyboardFocus(false); };
+
+    // No filter in force: the keys are told so and the caret stays in the editor.
+    ASSERT_NO_FATAL_FAILURE(Type("l"));
+    ASSERT_NO_FATAL_FAILURE(Key("Right", [&] { return told.size() == 1; }));
+    EXPECT_EQ(told.back(), "No active filter");
+    EXPECT_TRUE(inEditor());
+    ASSERT_NO_FATAL_FAILURE(Key("BackSpace", [&] { return mBar->GetEntryText().empty() && !mBar->IsRefreshPending(); }));
+    ASSERT_NO_FATAL_FAILURE(Key("Down", [&] { return told.size() == 2; }));
+    EXPECT_EQ(told.back(), "No filter found");
+
+    mController->GetFilters().mTypes.SelectItem("Pad", false, true, true);
+    mController->GetFilters().mPacks.SelectItem("Core", true, true, true);
+    const Strings filters = strip.GetShownItems();
+    ASSERT_EQ(filters.size(), 2u);
+    // Right at the text's end takes the first filter, Right along them, then back to the text.
+    ASSERT_NO_FATAL_FAILURE(Type("a"));
+    ASSERT_NO_FATAL_FAILURE(Key("Right", [&] { return ring(0); }));
+    EXPECT_EQ(strip.getTitle().toStdString(),
+              filters[0] + ": Active filter, press Enter to remove it or arrow keys to navigate through other active filters.");
+    ASSERT_NO_FATAL_FAILURE(Key("Right", [&] { return ring(1); }));
+    ASSERT_NO_FATAL_FAILURE(Key("Right", inEditor));
+    // Left only from the text's start, to the last filter; Return removes the filter with the
+    // ring, the rows follow, and with the last one gone the keyboard is back in the text.
+    ASSERT_NO_FATAL_FAILURE(Key("Left", [&] { return mBar->GetEditor().getCaretPosition() == 0; }));
+    EXPECT_TRUE(inEditor());
+    ASSERT_NO_FATAL_FAILURE(Key("Left", [&] { return ring(1); }));
+    ASSERT_NO_FATAL_FAILURE(Key("Return", [&] { return strip.GetShownItems() == Strings{filters[0]}; }));
+    EXPECT_TRUE(ring(0));
+    EXPECT_EQ(mController->GetActiveFilters().GetEntries().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(Key("Return", [&] { return strip.GetShownItems().empty(); }));
+    EXPECT_TRUE(UiSession::RunUntil(inEditor, 20s));
+    EXPECT_EQ(RowNames(), SqlTypeNames("WHERE p.name LIKE '%a%'"));
+
+    // Tab leaves the editor for the field, where the arrows look for filters too.
+    ASSERT_NO_FATAL_FAILURE(Key("Tab", [&] { return mBar->hasKeyboardFocus(false); }));
+    ASSERT_NO_FATAL_FAILURE(Key("Left", [&] { return told.size() == 3; }));
+    EXPECT_EQ(told.back(), "No active filter");
+    PresetBrowserController::SetAnnouncementPoster({});
+    PresetBrowserController::SetAnnouncementsEnabled(false);
 }

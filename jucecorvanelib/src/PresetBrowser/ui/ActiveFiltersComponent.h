@@ -4,6 +4,10 @@
 // cross ("cross"); a press on an item removes that filter (of two filters of the same name, the
 // one pressed). The browser controller fills it from its active-filter list once it finds the
 // strip, named "Active Filters", in the browser page.
+// The search field's arrow keys bring the keyboard here: Left and Right move along the filters,
+// Return or Space removes the one with the ring; Left on the first, Right on the last, or the
+// last one removed, go back to the search field's editor, Tab to the field. A screen reader hears
+// the filter with the ring and what the keys do.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
@@ -28,6 +32,10 @@ public:
     bool IsItemSelected(const std::string&) const override { return true; }
     bool IsItemMatching(const std::string&) const override { return true; }
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    // The strip takes the keyboard with the ring on its first or last filter; false when it shows
+    // none.
+    bool FocusFilter(bool inFirst);
 
     bool mCross = false;
 
@@ -35,6 +43,11 @@ protected:
     void PaintItemExtra(juce::Graphics& g, juce::Rectangle<int> inItem, juce::Colour inText) override;
 
 private:
+    // Back to the browser page's search field: its editor, or the field itself.
+    void LeaveToSearch(bool inEditor);
+    // The filter with the ring and the keys, as the strip's title.
+    void DescribeFocusedFilter();
+
     ActiveFilterList* mList = nullptr;
 };
 

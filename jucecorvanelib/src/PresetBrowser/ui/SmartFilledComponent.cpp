@@ -196,6 +196,12 @@ void SmartFilledComponent::FocusEnd(bool inFirst)
     ShowFocusedItem();
 }
 
+void SmartFilledComponent::SetFocusedItem(int inShownIndex)
+{
+    mFocused = inShownIndex >= 0 && size_t(inShownIndex) < mShown.size() ? inShownIndex : -1;
+    ShowFocusedItem();
+}
+
 void SmartFilledComponent::ShowFocusedItem()
 {
     if (mFocused >= 0)

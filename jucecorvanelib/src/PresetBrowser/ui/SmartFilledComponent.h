@@ -132,6 +132,12 @@ public:
         mItemDisableColour;
 
 protected:
+    // The ring moved by a step from where it is (from before the first or after the last when
+    // there is none), or to the first or last reachable item; scrolled into view.
+    void MoveFocus(int inStep);
+    void FocusEnd(bool inFirst);
+    // The ring on the shown item (none for an index outside them); scrolled into view.
+    void SetFocusedItem(int inShownIndex);
     // Reads the element's attributes into a panel made by the caller.
     static void ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
     // Drawn over an item after its text; nothing here.
@@ -176,10 +182,6 @@ private:
     void FitHeightToItems();
     // Whether the keys may stop on the shown item (a faded one they pass).
     bool IsReachable(int inShownIndex) const;
-    // The ring moved by a step from where it is (from before the first or after the last when
-    // there is none), or to the first or last reachable item; scrolled into view.
-    void MoveFocus(int inStep);
-    void FocusEnd(bool inFirst);
     void ShowFocusedItem();
     // Places a tile over every shown item (made on first need, hidden past the shown items).
     void PlaceItemComponents();

@@ -187,7 +187,11 @@ void SmartSearchBar::focusGained(FocusChangeType inCause)
         HideSuggestions();
     SetAccessibilityTexts("Preset Searchbar : " + DescribeActiveFilters(), "", "", false);
     UpdateAccessibleTitle();
-    TextBox::focusGained(inCause);
+    // A text box hands its focus to its editor; not when the editor has just given it up.
+    if (mTakingFocusFromEditor)
+        SmartComponent::focusGained(inCause);
+    else
+        TextBox::focusGained(inCause);
 }
 
 std::string SmartSearchBar::DescribeActiveFilters() const
@@ -264,12 +268,36 @@ bool SmartSearchBar::HandleSuggestionKey(const juce::KeyPress& inKey)
         mDeleteKeyPressed();
         return true;
     }
+    // Tab leaves the editor for the field itself (where the arrows reach the filters in force).
+    if (code == juce::KeyPress::tabKey && inEditor)
+    {
+        mTakingFocusFromEditor = true;
+        grabKeyboardFocus();
+        mTakingFocusFromEditor = false;
+        return true;
+    }
     if (inKey.getModifiers().isAnyModifierKeyDown())
         return false;
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+    {
+        const bool right = code == juce::KeyPress::rightKey;
+        if (!inEditor)
+        {
+            FocusActiveFilters(!right);
+            return true;
+        }
+        // From either end of the text; the editor still moves its caret.
+        const juce::TextEditor& editor = GetEditor();
+        if (right ? editor.getCaretPosition() >= editor.getTotalNumChars() - 1 : editor.getCaretPosition() == 0)
+            FocusActiveFilters(!right);
+        return false;
+    }
     if (code == juce::KeyPress::downKey)
     {
         if (open)
             mResultDialog->SelectNextZone();
+        else if (inEditor)
+            PresetBrowserController::Announce("No filter found");
         return true;
     }
     if (code == juce::KeyPress::upKey)
@@ -309,6 +337,13 @@ bool SmartSearchBar::HandleSuggestionKey(const juce::KeyPress& inKey)
         return false;
     }
     return false;
+}
+
+void SmartSearchBar::FocusActiveFilters(bool inLast)
+{
+    auto* strip = dynamic_cast<ActiveFiltersComponent*>(mController.GetActiveFilters().GetPanel());
+    if (strip == nullptr || !strip->FocusFilter(!inLast))
+        PresetBrowserController::Announce("No active filter");
 }
 
 void SmartSearchBar::ValidateSearch()

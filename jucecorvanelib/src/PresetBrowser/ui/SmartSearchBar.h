@@ -8,7 +8,10 @@
 // 1 then 0, "FilterValidatedVoid", and the result list takes the focus with its first row (which
 // loads). With the focus outside the editor (on the field itself, or on a suggestion, which hands
 // the field the keys it does not take), Return gives it back to the editor and Backspace or Delete
-// emits "DeleteKeyPressed". Without a dialog in the view the field searches alone. Signals
+// emits "DeleteKeyPressed". Left at the text's start and Right at its end (or on the field itself)
+// take the keyboard to the last or the first filter in force ("Active Filters"); Tab in the
+// editor gives it to the field. A screen reader hears "No active filter" when there is none, and
+// "No filter found" for Down without suggestions. Without a dialog in the view the field searches alone. Signals
 // "SearchChanged", "SearchChangedString" (the text), "IsEmpty" (1 when empty); slot
 // "ClearSearchBar".
 // Threads: the message thread.
@@ -65,12 +68,15 @@ private:
     bool HandleSuggestionKey(const juce::KeyPress& inKey);
     // Return without a suggestion chosen: a pending refresh first, then the validation.
     void ValidateSearch();
+    // The ring on the last (or first) filter in force; told when there is none.
+    void FocusActiveFilters(bool inLast);
 
     PresetBrowserController& mController;
     // Owned by the view, which may delete it before the bar.
     juce::Component::SafePointer<SearchResultDialog> mResultDialog;
     std::string mSearchedText;
     bool mSearchValidationQueued = false;
+    bool mTakingFocusFromEditor = false;
     DeclarativeUI::Signal<void()> mSearchChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSearchChangedString;
     DeclarativeUI::Signal<void(int)> mIsEmpty;
