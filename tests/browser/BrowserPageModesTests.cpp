@@ -2,8 +2,10 @@
 // with the page's buttons: each mode shows its presets (the liked ones, the user's, all) and
 // closes the filter panels, the explore page keeps the home page's mode, an opened panel is the
 // only one kept matching, a closed one gives the focus to its button, Escape in the filter panel
-// goes back to the button that is on, and the search's focus waits once after the home page. The
-// MIDI controls show the controller's state from the start and follow it.
+// goes back to the button that is on, and the search's focus waits once after the home page. A
+// preset or a bank chosen from elsewhere brings back the explore page (not over the banks page),
+// and clearing the filters is told. The MIDI controls show the controller's state from the start
+// and follow it.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
@@ -189,6 +191,67 @@ TEST_F(BrowserPageModes, TheMidiControlsShowTheControllersStateFromTheStartAndFo
     EXPECT_EQ(Find("Midi Controller Name")->GetText(), "Pad Controller");
     EXPECT_FALSE(Find("Link Midi Button")->isVisible());
     EXPECT_FALSE(Find("Midi Focus Light")->isVisible());
+}
+
+TEST_F(BrowserPageModes, APresetOrABankChosenFromElsewhereShowsTheExplorePage)
+{
+    int explore = 0;
+    boost::signals2::scoped_connection connection =
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(mPage->FindSignal("OpenGuiPageExplore")->value)->connect([&] { ++explore; });
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const std::string key = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Echo Pad'");
+    ASSERT_TRUE(mController->SetFavorite(key, true, false, -1, true));
+
+    struct Row
+    {
+        const char* mName;
+        std::function<bool()> mCall;
+        const char* mLoaded;   // null: nothing
+    };
+    const Row rows[] = {
+        {"SwitchToFilterModePreset", [&] { return CallSlot<void()>(*mPage, "SwitchToFilterModePreset"); }, nullptr},
+        {"SelectFirstPreset", [&] { return CallSlot<void()>(*mPage, "SelectFirstPreset"); }, "Amber Pad"},
+        {"SetSelectedPreset", [&] { return CallSlot<void(const std::string&, int)>(*mPage, "SetSelectedPreset", std::string(), 2); },
+         "Cold Lead"},
+        {"SelectPackInBrowser", [&] { return CallSlot<void(const std::string&)>(*mPage, "SelectPackInBrowser", std::string("Extra")); },
+         nullptr},
+    };
+    for (const bool banksPage : {false, true})
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.mName) + (banksPage ? " over the banks page" : ""));
+            SetOn("Browser Sound Banks Button", banksPage);
+            ASSERT_TRUE(CallSlot<void(const std::string&)>(*mPage, "SelectPackInBrowser", std::string()));
+            mManager.mLoadedPaths.clear();
+            const int closed = mClosed, opened = explore;
+            ASSERT_TRUE(row.mCall());
+            EXPECT_GT(mClosed, closed);
+            EXPECT_EQ(explore, banksPage ? opened : opened + 1);
+            if (row.mLoaded == nullptr)
+                EXPECT_TRUE(mManager.mLoadedPaths.empty());
+            else
+                ASSERT_EQ(mManager.mLoadedPaths.size(), 1u) << row.mLoaded;
+            if (row.mLoaded != nullptr)
+                EXPECT_NE(mManager.mLoadedPaths[0].find(row.mLoaded), std::string::npos) << mManager.mLoadedPaths[0];
+        }
+    // A bank chosen while the liked presets show lists all of the bank's presets.
+    ASSERT_TRUE(CallSlot<void()>(*mPage, "SetLikedMode"));
+    ASSERT_EQ(RowNames(), Strings{"Echo Pad"});
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*mPage, "SelectPackInBrowser", std::string("Extra")));
+    EXPECT_EQ(mController->GetLibraryFilter(), Library::All);
+    EXPECT_EQ(RowNames(), (Strings{"Echo Pad", "Fuzz Bass", "Glass Keys"}));
+
+    // Clearing every filter is told to a screen reader, and stays on the page.
+    std::vector<std::string> told;
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
+    const int opened = explore;
+    ASSERT_TRUE(CallSlot<void()>(*mPage, "ClearAllFilters"));
+    EXPECT_EQ(told, Strings{"Clear all filters"});
+    EXPECT_EQ(explore, opened);
+    EXPECT_EQ(RowNames().size(), 8u);
+    PresetBrowserController::SetAnnouncementPoster({});
+    PresetBrowserController::SetAnnouncementsEnabled(false);
 }
 
 } // namespace Corvane::Test

@@ -58,9 +58,12 @@ void PresetBrowser::HideFilterPanels()
 
 void PresetBrowser::SelectPack(const std::string& inBank, bool inShowBanks)
 {
+    ReturnToExplore(true);
     SmartFilledController& packs = mController.GetFilters().mPacks;
     if (packs.mViews.empty())
         return;
+    // The bank's presets among all presets, not only the liked or tagged ones of the mode before.
+    mController.SetLibraryFilter(Library::All, false);
     mController.ClearFilters(false);
     if (inShowBanks)
         HideFilterPanels();
