@@ -11,7 +11,7 @@
 // the database and its file agree, a click in its editor loads one and a drag there reorders them;
 // the host's program changes then load the song's presets by number.
 // The preset menu of the information's "..." button tags the loaded preset and adds it to a
-// playlist, made from the same menu.
+// playlist, made from the same menu; a right click on a row loads it and opens its menu.
 
 #include "ProductBrowserHost.h"
 
@@ -548,4 +548,33 @@ TEST_F(ProductBrowser, ThePresetMenuTagsTheLoadedPresetAndAddsItToAPlaylist)
         << inPlaylist();
     ASSERT_TRUE(firstPlaylistEntry());
     EXPECT_TRUE(WaitFor([&] { return inPlaylist() == first + "\n" + first; }, 20s)) << inPlaylist();
+}
+
+// A right click on a row of the list loads that preset (the host hears its values) and opens the
+// row's menu at the pointer, whose Red tags it.
+TEST_F(ProductBrowser, ARightClickedRowIsLoadedAndItsMenuTagsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    const std::string third = RowName(2);
+    mPlugin->GetHostContext()->TakeEdits();
+    const juce::Point<int> row = RowCentre(2);
+    ASSERT_TRUE(MovePointer(row));
+    ASSERT_TRUE(XdoTool({"click", "3"}));
+    ASSERT_TRUE(WaitForPresetLoad());
+    // The menu opens at the pointer (down, to its right or its left as the screen has room).
+    const juce::Rectangle<int> area{row.x - 300, row.y - 20, 600, 340};
+    juce::Rectangle<int> icon;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::this_thread::sleep_for(100ms);
+            icon = RedTagIcon(CaptureScreen(area));
+            return icon.getWidth() > 6;
+        },
+        20s));
+    ASSERT_TRUE(PressMenuItem(area.getTopLeft() + icon.getCentre() + juce::Point<int>(60, 0)));
+    const auto tagged = [&] {
+        return Sql("SELECT p.name FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = pt.preset_key JOIN Tags_V2 t ON "
+                   "t.key_id = pt.tag_key WHERE t.name = 'Red'");
+    };
+    EXPECT_TRUE(WaitFor([&] { return tagged() == third; }, 20s)) << tagged();
 }
