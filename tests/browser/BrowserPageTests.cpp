@@ -485,6 +485,28 @@ TEST_F(BrowserPage, CountTextsFollowTheResultsAndTheSelection)
     }
 }
 
+// A screen reader reads the list as its last selected preset (liked or not), or as how many
+// presets it holds, under the bank chosen.
+TEST_F(BrowserPage, TheListsTitleIsTheSelectedPresetOrHowManyAreFound)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    PresetsResultList& list = *mPage->GetPresetList();
+    const auto title = [&] { return list.getTitle().toStdString(); };
+    list.SetSelection({}, false);
+    EXPECT_EQ(title(), "7 presets found");
+    EXPECT_EQ(list.getDescription().toStdString(), "PRL Body");
+    MouseClick(*mView, RowCentre(4));
+    EXPECT_EQ(title(), "Echo Pad");
+    list.SetRowsLiked({4}, true);
+    list.SetSelection({1, 4}, false);
+    EXPECT_EQ(title(), "Echo Pad, liked");
+    EXPECT_EQ(list.getDescription().toStdString(), "");
+    // A bank without the loaded preset: nothing is selected.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*mPage, "SelectPackInBrowser", std::string("Core")));
+    ASSERT_TRUE(list.GetSelectedRows().empty());
+    EXPECT_EQ(title(), "Core presets, 4 presets found");
+}
+
 TEST_F(BrowserPage, IsDrawnWithItsFiltersRowsAndSelection)
 {
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);

@@ -78,8 +78,13 @@ void PresetBrowser::SelectPack(const std::string& inBank, bool inShowBanks)
         mBankName(inBank);
         mBankImage(packs.GetItemImage(inBank));
     }
-    if (mResultList != nullptr && mResultList->isShowing())
-        mResultList->grabKeyboardFocus();
+    if (mResultList != nullptr)
+    {
+        // Told as the bank's presets ("Core presets, 12 presets found").
+        mResultList->UpdateAccessibleTitle(inBank, false);
+        if (mResultList->isShowing())
+            mResultList->grabKeyboardFocus();
+    }
 }
 
 void PresetBrowser::HandleTabSwitch(int inTab)

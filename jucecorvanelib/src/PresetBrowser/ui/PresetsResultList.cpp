@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -104,8 +106,43 @@ void PresetsResultList::OnRowsChanged()
     UpdateLayout();
     mRefreshing = false;
     repaint();
+    UpdateAccessibleTitle("", false);
     mListChanged();
     EmitCount();
+}
+
+void PresetsResultList::NotifySelectionChanged(const std::vector<int>& inRows)
+{
+    UpdateAccessibleTitle("", false);
+    ResultList::NotifySelectionChanged(inRows);
+}
+
+void PresetsResultList::focusGained(FocusChangeType inCause)
+{
+    UpdateAccessibleTitle(mController != nullptr ? mController->GetTagsController().GetCurrentTagDisplayName() : "", true);
+    ResultList::focusGained(inCause);
+    EmitCount();
+}
+
+void PresetsResultList::UpdateAccessibleTitle(const std::string& inPrefix, bool inForce)
+{
+    std::string title;
+    std::string description;
+    if (mSelectedRows.empty())
+    {
+        title = (inPrefix.empty() ? "" : inPrefix + " presets, ") + std::to_string(mRows.size()) + " presets found";
+        description = getName().toStdString();
+    }
+    else
+    {
+        const int last = mSelectedRows.back();
+        if (last < 0 || last >= int(mRows.size()))
+            return;
+        title = mRows[size_t(last)].mTexts[0] + (mRows[size_t(last)].mLiked ? ", liked" : "");
+    }
+    if (!inForce && getTitle().toStdString() == title)
+        return;
+    SetAccessibilityTexts(title, description, "", hasKeyboardFocus(false));
 }
 
 void PresetsResultList::InitAfterAllGUILoaded(SShared& ioShared)
@@ -125,6 +162,7 @@ void PresetsResultList::SelectRows(const std::vector<int32_t>& inRows, bool inNo
         mSelectedRows = rows;
         if (rows.size() == 1)
             ScrollRowIntoView(rows.front());
+        UpdateAccessibleTitle("", false);
         repaint();
     }
 }

@@ -7,7 +7,9 @@
 // target of the view ("ROW_PRESET_DRAG"); the release that ends a drag selects nothing. A
 // secondary click opens the context menu of the row under the pointer (selected first, which
 // loads it) or of the selection: "Delete Preset", the user's tags, "Add To Playlist" and the
-// controller's submenus; its "+ New Playlist" emits "CreateNewPlaylist".
+// controller's submenus; its "+ New Playlist" emits "CreateNewPlaylist". For a screen reader the
+// list's title is the last selected preset ("Echo Pad, liked") or, without a selection, how many
+// presets it holds ("Red presets, 12 presets found" under a tag).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
@@ -76,6 +78,11 @@ public:
     void HandleRowClick(int inClickType, int inRow, int inX, juce::ModifierKeys inModifiers) override;
     void PaintContent(juce::Graphics& g) override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
+    void focusGained(FocusChangeType inCause) override;
+    void NotifySelectionChanged(const std::vector<int>& inRows) override;
+    // The title as above, inPrefix before the count; set (and told while the list has the
+    // keyboard) when it changes or with inForce.
+    void UpdateAccessibleTitle(const std::string& inPrefix, bool inForce);
     // Where the heart of a row is centred, and whether x lies on it.
     int HeartCentre() const;
     bool IsOnHeart(int inX) const;
