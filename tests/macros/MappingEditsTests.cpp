@@ -425,6 +425,18 @@ TEST(DefaultMacros, ALoadWithoutMacrosBuildsTheInstrumentsDefaults)
     manager.SetMappedParameterModel(Host::kMacro, int32_t(Host::kSwitch), 1);
     manager.ReloadSlots();
     EXPECT_EQ(target(Host::kMacro, 1), int32_t(Host::kSwitch));
+
+    // One macro reloaded alone (a sound designer's rebuild of a preset's macros) is built from
+    // its defaults again; the other keeps what it stores.
+    manager.SetMappedParameterModel(Host::kSecondMacro, kNoMapping, 0);
+    manager.ReloadSlotMacros(0, 1, true);
+    EXPECT_EQ(target(Host::kSecondMacro, 0), int32_t(Host::kLevel));
+    EXPECT_EQ(target(Host::kSecondMacro, 1), int32_t(Host::kDetune));
+    EXPECT_EQ(target(Host::kMacro, 1), int32_t(Host::kSwitch));
+    // All of them reloaded: nothing is rebuilt.
+    manager.SetMappedParameterModel(Host::kSecondMacro, kNoMapping, 0);
+    manager.ReloadSlotMacros(0, 1, false);
+    EXPECT_EQ(target(Host::kSecondMacro, 0), kNoMapping);
     EXPECT_EQ(ParamMappingMgr::EvaluateMacroFormula("nonsense(", 0.5f, 0.0f), -1.0f);
     EXPECT_EQ(ParamMappingMgr::EvaluateMacroFormula("", 0.5f, 0.25f), 0.25f);
 }

@@ -98,15 +98,16 @@ bool ParamMappingMgr::GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inS
     return true;
 }
 
-void ParamMappingMgr::ReloadSlotMacros(uint32_t inSlot, uint64_t /*inIndex*/, bool /*inSingle*/)
+void ParamMappingMgr::ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle)
 {
-    // The stored targets of every family of the slot are read again: the macro asked for is among them.
+    // The stored targets of every family of the slot are read again; one macro asked for alone is
+    // built from the instrument's defaults.
     if (!mControllerReady || !mInitialised || inSlot >= kSlotCount || mSlots[inSlot].mFamilies.empty())
         return;
     const uint32_t current = mCurrentSlot;
     mReloading = true;
     mCurrentSlot = inSlot;
-    LoadCurrentSlot(inSlot);
+    LoadCurrentSlot(inSlot, false, false, kOriginPropagate, inSingle ? std::optional<size_t>(size_t(inIndex)) : std::nullopt);
     mCurrentSlot = current;
     mReloading = false;
     TellPanel();

@@ -309,9 +309,10 @@ private:
     // inLoadMappings: the direct and hardware families' slots take their default destinations;
     // inLoadMacros: the macros are built from the instrument's default macros.
     // inOrigin: 4 for a preset or a state brought into force (ReloadSlots), which repairs the
-    // macros' amounts too.
+    // macros' amounts too. inMacroOnly: only that macro (from 0) is built from the instrument's
+    // defaults; the other families keep what they store.
     void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false, bool inLoadMacros = false,
-                         int32_t inOrigin = kOriginPropagate);
+                         int32_t inOrigin = kOriginPropagate, std::optional<size_t> inMacroOnly = std::nullopt);
     // The repairs of targets that two-part presets saved by older versions of the preset player
     // number as those versions did; all off for other presets.
     struct OlderNumbering

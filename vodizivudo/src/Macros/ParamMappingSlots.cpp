@@ -11,7 +11,8 @@
 namespace Corvane::VodizivUdo
 {
 
-void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool inLoadMacros, int32_t inOrigin)
+void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool inLoadMacros, int32_t inOrigin,
+                                      std::optional<size_t> inMacroOnly)
 {
     const AudioPublishScope publish(*this);
     const OlderNumbering older = inSlot == 0 ? FindOlderNumbering() : OlderNumbering{};
@@ -56,11 +57,14 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
                 WriteStoredId(slotParam, kNoMapping);
                 target = kNoMapping;
             }
-            if (name == kDirectFamily && !LoadDirectSlot(family, *definition, i, dest, inLoadMappings, target))
+            // One macro rebuilt leaves the other families as they are stored.
+            const bool macro = definition->mMacroIndex >= 0 && name == MacroFamilyName(size_t(definition->mMacroIndex + 1));
+            const bool rebuilt = macro && (inMacroOnly ? *inMacroOnly == size_t(definition->mMacroIndex) : inLoadMacros);
+            if (!inMacroOnly && name == kDirectFamily && !LoadDirectSlot(family, *definition, i, dest, inLoadMappings, target))
                 continue;
-            if (name == kHardwareFamily)
+            if (!inMacroOnly && name == kHardwareFamily)
                 LoadHardwareSlot(family, *definition, i, dest, inLoadMappings, target);
-            else if (inLoadMacros && name == MacroFamilyName(size_t(definition->mMacroIndex + 1)))
+            else if (rebuilt)
                 RebuildMacroSlot(record, family, *definition, i, dest, target);
             if (target == kNoMapping)
                 continue;
