@@ -11,6 +11,8 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,9 +49,15 @@ public:
     // A step of a generator's "AllRateSynced" list sets the synced value and type the engine
     // plays ("RateSynced", "RateSyncedType"). Loads and restored states bring all three as
     // saved and change nothing.
+    // An effect slot filter's frequency, resonance or comb frequency and the same setting of its
+    // core, which the engine plays as one value, move together.
     std::vector<std::pair<uint32_t, float>> GetLinkedParamValues(uint32_t inId, float inValue) const override;
 
 private:
+    std::optional<std::pair<uint32_t, float>> FilterCoreTwin(const std::string& inName, uint32_t inSlot,
+                                                             float inValue) const;
+    std::vector<std::pair<uint32_t, float>> SyncedRateValues(const VodizivUdo::ParamDescriptor& inAll, uint32_t inSlot,
+                                                             float inValue) const;
     std::unique_ptr<LumoSysexConvertor> mSysexConvertor;
 };
 
