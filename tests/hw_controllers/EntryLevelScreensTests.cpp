@@ -434,6 +434,27 @@ TEST_F(EntryLevelScreens, PresetAndFilterScreens)
     EXPECT_EQ(mRecorder.mScreens[1], OutputHWManager::EncodePopupLine(50, "Strings"));
 }
 
+// A playlist preset on the screen: its numbered text with its song's name below, as the
+// current preset's screen; the other controllers' text lines show the song around it.
+TEST_F(EntryLevelScreens, APlaylistPresetWithItsSong)
+{
+    Corvane::JuceCorvaneLib::BrowseDisplayTexts texts;
+    texts.itemText = "3 Strings";
+    texts.contextText = "Verse";
+    TakeScreens();
+    mManager->ShowPlaylistPreset(texts);
+    ASSERT_EQ(mRecorder.mScreens.size(), 3u);
+    EXPECT_EQ(mRecorder.mScreens[0], Bytes({28, 1}) + "3 Strings" + Bytes({0, 2}) + "Verse" + Bytes({0, 3, 0}));
+    EXPECT_EQ(mRecorder.mScreens[1], OutputHWManager::EncodePopupLine(0, ""));
+
+    ChooseController("Kibo 3");
+    EXPECT_TRUE(mManager->IsKibo3());
+    EXPECT_FALSE(mManager->IsTastraEssentialMk3());
+    TakeScreens();
+    mManager->ShowPlaylistPreset(texts);
+    EXPECT_EQ(TakeScreens(), std::vector<std::string>{OutputHWManager::EncodeScreenLines({{1, "Verse"}, {2, "3 Strings"}, {3, "Verse"}})});
+}
+
 // A moved parameter on the entry-level screen: a name of 13 bytes whole, one of 14 or more cut
 // to 13 and "..."; the position as a byte; when the display ends the screens before it return.
 TEST_F(EntryLevelScreens, AMovedParameterAndTheScreensAfterIt)

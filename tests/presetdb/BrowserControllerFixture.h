@@ -34,6 +34,7 @@ public:
         events.push_back(category + "/" + event);
     }
     void SetPlaylistPositionParameter(float element) override { playlistPositions.push_back(element); }
+    IOutputHWManager* GetOutputHWManager() override { return outputHardware; }
     void SetCurrent(const PresetData& preset, const std::string& path)
     {
         mCurrentPreset = preset;
@@ -45,6 +46,7 @@ public:
     std::vector<float> playlistPositions;
     int databaseChanged = 0;
     bool soundDesign = false;
+    IOutputHWManager* outputHardware = nullptr;
 };
 
 class CountingController : public PresetBrowserController

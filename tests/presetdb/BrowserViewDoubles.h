@@ -135,6 +135,14 @@ public:
     bool IsTastra3() const override { return tastra3; }
     void NotifyFilterListsChanged() override { ++filterListChanges; }
     std::string GetFavoriteMark() const override { return "F "; }
+    bool IsTastraEssentialMk3() const override { return entryLevel; }
+    bool IsKibo3() const override { return kibo3; }
+    bool IsShowingPlaylist() override { return showingPlaylist; }
+    void ShowPlaylistPreset(const BrowseDisplayTexts& texts) override
+    {
+        playlistPresets.push_back(texts.itemText + " / " + texts.contextText);
+    }
+    void UpdateBrowserState() override { ++browserStateUpdates; }
 
     int filterListChanges = 0;
     std::vector<std::string> shownPresets;
@@ -142,6 +150,11 @@ public:
     std::vector<bool> likedModes;
     std::vector<bool> filterBrowsing;
     bool tastra3 = false;
+    bool entryLevel = false;
+    bool kibo3 = false;
+    bool showingPlaylist = false;
+    std::vector<std::string> playlistPresets;
+    int browserStateUpdates = 0;
 };
 
 // A current playlist of songs and presets; names given as "#song" are song headers.

@@ -1,3 +1,4 @@
+#include "BrowserViewDoubles.h"
 #include "PlaylistTestSupport.h"
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
@@ -9,7 +10,7 @@ namespace Corvane::JuceCorvaneLib::Test
 
 namespace
 {
-struct RecordingView : IPlaylistController::IView
+struct RecordingPlaylistView : IPlaylistController::IView
 {
     void OnPlaylistChanged() override { heard.push_back("changed"); }
     void OnCurrentElementChanged(int32_t i) override { heard.push_back("current " + std::to_string(i)); }
@@ -92,10 +93,49 @@ TEST_F(PlaylistModel, RenameDeleteAndMoveKeepTheOrderOnDiskAndInTheDatabase)
     EXPECT_EQ(error, "You must select a different name");
 }
 
+// A connected controller that shows the playlist hears of each preset chosen, with its song; two
+// controllers mark the loaded preset their own way. A playlist chosen in the menu brings the
+// controller's browsing up to date.
+TEST_F(PlaylistModel, AHardwareControllerShowsTheChosenPresetAndItsSong)
+{
+    MakeLive();
+    Model().SetPlaylist("Live");
+    RecordingHardware hardware;
+    manager.outputHardware = &hardware;
+    ASSERT_TRUE(Model().SelectElement(2, false));
+    EXPECT_TRUE(hardware.playlistPresets.empty()); // not showing the playlist
+
+    hardware.showingPlaylist = true;
+    const struct
+    {
+        bool entryLevel;
+        bool kibo3;
+        const char* shown;
+    } cases[] = {{false, false, "2 *Beta / Song 1"}, {false, true, "*2 Beta / Song 1"}, {true, false, "2 Beta / Song 1"}};
+    for (const auto& c : cases)
+    {
+        hardware.entryLevel = c.entryLevel;
+        hardware.kibo3 = c.kibo3;
+        hardware.playlistPresets.clear();
+        ASSERT_TRUE(Model().SelectElement(2, false));
+        EXPECT_EQ(hardware.playlistPresets, std::vector<std::string>{c.shown});
+    }
+    hardware.playlistPresets.clear();
+    ASSERT_TRUE(Model().SelectElement(4, true));
+    EXPECT_EQ(hardware.playlistPresets, std::vector<std::string>{"1 Alpha / Encore"});
+
+    Model().OnPlaylistClicked();
+    EXPECT_EQ(hardware.browserStateUpdates, 1);
+    manager.outputHardware = nullptr;
+    Model().OnPlaylistClicked();
+    ASSERT_TRUE(Model().SelectElement(1, false));
+    EXPECT_EQ(hardware.browserStateUpdates, 1);
+}
+
 TEST_F(PlaylistModel, ElementsLoadSelectAndStepThroughTheSongs)
 {
     MakeLive();
-    RecordingView view;
+    RecordingPlaylistView view;
     Model().AddView(&view);
     Model().SetPlaylist("Live");
     // 0 Song 1, 1 Alpha, 2 Beta, 3 Encore, 4 Alpha
@@ -154,7 +194,7 @@ TEST_F(PlaylistModel, TheSelectionMovesBySongAndTheLoadedElementIsReported)
         ASSERT_TRUE(Model().CreateSong("Live", song, error, false));
     // Into Finale: Beta appended, then Alpha put in front of it.
     Model().AddPresetsToPlaylistSong({{beta, -1}, {alpha, 0}}, "Live", "Finale");
-    RecordingView view;
+    RecordingPlaylistView view;
     Model().AddView(&view);
     Model().SetPlaylist("Live");
     // 0 Song 1, 1 Alpha, 2 Beta, 3 Encore, 4 Alpha, 5 Empty, 6 Finale, 7 Alpha, 8 Beta

@@ -32,6 +32,20 @@ public:
     virtual void NotifyFilterListsChanged() = 0;
     // Shown before a favourite preset's name ("F ").
     virtual std::string GetFavoriteMark() const = 0;
+
+    // ---- what the playlists ask ----------------------------------------------------------------
+    // The connected controller is the entry-level keyboard (its screen marks the loaded preset by
+    // itself), or the small keyboard whose mark leads the text.
+    virtual bool IsTastraEssentialMk3() const { return false; }
+    virtual bool IsKibo3() const { return false; }
+    // The controller's screen is in its playlist mode.
+    virtual bool IsShowingPlaylist() { return false; }
+    // A playlist preset on the screen: its display text (itemText) and its song's name
+    // (contextText).
+    virtual void ShowPlaylistPreset(const BrowseDisplayTexts& texts) {}
+    // Brings the controller's browsing state and screen up to date with the preset browser (after a
+    // playlist was chosen in the browser).
+    virtual void UpdateBrowserState() {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -268,6 +268,8 @@ public:
     void NotifyHardwarePartAction(int32_t part);
     void NotifyHardwarePartsChanged();
     void NotifyHardwareBrowserOpened();
+    // A playlist was chosen in the playlists menu: the hardware's browsing follows.
+    virtual void NotifyPlaylistClick();
     void ShowPresetOnDevice(const PresetDataId& id);
     void ShowBrowseTextOnDevice(const BrowseDisplayTexts& texts);
     // One of the toolbar's two menus is showing; false without a toolbar.

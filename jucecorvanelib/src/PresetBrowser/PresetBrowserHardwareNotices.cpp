@@ -43,6 +43,11 @@ void PresetBrowserController::NotifyHardwareBrowserOpened()
     WithHardware(mPresetManager, [](IOutputHWManager& hardware) { hardware.NotifyBrowserOpened(); });
 }
 
+void PresetBrowserController::NotifyPlaylistClick()
+{
+    WithHardware(mPresetManager, [](IOutputHWManager& hardware) { hardware.UpdateBrowserState(); });
+}
+
 void PresetBrowserController::ShowPresetOnDevice(const PresetDataId& id)
 {
     WithHardware(mPresetManager, [&id](IOutputHWManager& hardware) {

@@ -511,13 +511,15 @@ std::string PlaylistController::GetCurrentSongName() const
 std::string PlaylistController::GetPresetDisplayName(const PlaylistPresetInfo& preset, bool numbered) const
 {
     const bool marked = mCurrentElement == mSelectedElement;
-    // The keyboard with its own mark for the loaded preset is not among the controllers the
-    // hardware manager knows; the one that takes no mark is.
+    // Two controllers mark the loaded preset their own way: one by itself, one before the number.
     bool tastra = false;
-    const bool kibo = false;
+    bool kibo = false;
     if (mPresetManager != nullptr)
         if (IOutputHWManager* hardware = mPresetManager->GetOutputHWManager())
-            tastra = hardware->IsTastra3();
+        {
+            tastra = hardware->IsTastraEssentialMk3();
+            kibo = hardware->IsKibo3();
+        }
     std::string text = kibo && marked ? "*" : "";
     if (!numbered)
         return text + preset.name;

@@ -106,6 +106,8 @@ public:
     bool SelectElement(int32_t index, bool markOnly);
     bool SelectSongPreset(int32_t song, int32_t preset, bool markOnly);
     void SelectDefaultElement();
+    // After a click on a playlist in the playlists menu: the hardware's browsing follows.
+    void OnPlaylistClicked();
     void StepSong(bool forward);
     // Move the selection (not the loaded preset) to the next or previous song's header, or with
     // toFirstPreset to the first preset of the next or previous song that has one.
@@ -157,6 +159,8 @@ public:
     void SetMessagePump(std::function<void()> pump) { mMessagePump = std::move(pump); }
 
 private:
+    // The selected preset and its song on a hardware controller that shows the playlist.
+    void ShowSelectedPresetOnHardware();
     std::unique_ptr<PlaylistFile> OpenFile(const std::string& name) const;
     void LoadPlaylistContent();
     void BuildElements(const std::vector<PlaylistSong>& songs, std::vector<PlaylistElement>& elements) const;

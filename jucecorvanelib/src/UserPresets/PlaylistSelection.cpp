@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -56,6 +57,7 @@ bool PlaylistController::SelectElement(int32_t index, bool markOnly)
             if (mSelectedElement >= 0 && mSelectedElement <= size)
                 TellShow(mSelectedElement);
         }
+        ShowSelectedPresetOnHardware();
         for (IView* view : mViews)
             view->OnCurrentElementChanged(mCurrentElement);
         if (mPresetManager != nullptr)
@@ -63,6 +65,25 @@ bool PlaylistController::SelectElement(int32_t index, bool markOnly)
     }
     mSelecting = false;
     return true;
+}
+
+void PlaylistController::ShowSelectedPresetOnHardware()
+{
+    if (mPresetManager == nullptr || mSelectedElement == -1)
+        return;
+    IOutputHWManager* hardware = mPresetManager->GetOutputHWManager();
+    if (hardware == nullptr || !hardware->IsShowingPlaylist())
+        return;
+    BrowseDisplayTexts texts;
+    texts.itemText = GetSelectedPresetDisplayName(true);
+    texts.contextText = GetCurrentSongName();
+    hardware->ShowPlaylistPreset(texts);
+}
+
+void PlaylistController::OnPlaylistClicked()
+{
+    if (mPresetBrowserController != nullptr)
+        mPresetBrowserController->NotifyPlaylistClick();
 }
 
 bool PlaylistController::SelectElementByUuid(const std::string& uuid)

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "vodizivudo/src/Midi/Controllers/SysexUIBuilder.h"
+#include "vodizivudo/src/Midi/EntryLevelScreens.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
@@ -274,6 +275,28 @@ void OutputHWManager::NotifyPluginStops()
 bool OutputHWManager::IsTastra3() const
 {
     return mController->GetMidiControllerName() == "Tastra mk3";
+}
+
+bool OutputHWManager::IsKibo3() const
+{
+    return mController->GetCurrentMidiControllerName() == "Kibo 3";
+}
+
+bool OutputHWManager::IsShowingPlaylist()
+{
+    return !mController->GetCurrentMidiControllerName().empty() && IsPlaylistActive();
+}
+
+void OutputHWManager::ShowPlaylistPreset(const JuceCorvaneLib::BrowseDisplayTexts& inTexts)
+{
+    if (mSysexBrowser != nullptr)
+        RefreshFromPreset(false);
+    else if (IsTastraEssentialMk3())
+        SendScreenSet({EncodeScreen(EntryLevel::kCurrentPresetScreen, {{1, inTexts.itemText}, {2, inTexts.contextText}, {3, ""}}, false),
+                       EncodePopupLine(0, ""), UpdatedButtonBar()});
+    else
+        SetHardwareDisplayText(EncodeScreenLines({{1, inTexts.contextText}, {2, inTexts.itemText}, {3, inTexts.contextText}}),
+                               true);
 }
 
 void OutputHWManager::SendSoftConnect(bool inActive)

@@ -105,11 +105,15 @@ public:
     bool IsTastra3() const override;
     void NotifyFilterListsChanged() override;
     std::string GetFavoriteMark() const override { return "F "; }
+    bool IsKibo3() const override;
+    bool IsShowingPlaylist() override;
+    void ShowPlaylistPreset(const JuceCorvaneLib::BrowseDisplayTexts& inTexts) override;
+    void UpdateBrowserState() override { ShowCurrentPreset(false); }
 
     void timerCallback(int inTimerId) override;
 
     // ---- the entry-level keyboard ------------------------------------------------------------
-    bool IsTastraEssentialMk3() const;
+    bool IsTastraEssentialMk3() const override;
     // One screen code byte, the keyed lines in ascending key order (key, text, 0; texts whole),
     // then a closing 1 when asked.
     static std::string EncodeScreen(uint8_t inCode, const std::map<uint8_t, std::string>& inLines, bool inClosing);

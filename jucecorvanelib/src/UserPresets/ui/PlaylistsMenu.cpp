@@ -202,6 +202,7 @@ void PlaylistsMenu::OnItemClicked(int inIndex)
     const std::string name = mPlaylists->GetPlaylist(inIndex).name;
     if (!name.empty())
         mPlaylists->SetPlaylist(name);
+    mPlaylists->OnPlaylistClicked();
     UpdateLayout();
 }
 
