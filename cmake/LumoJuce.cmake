@@ -71,9 +71,10 @@ if(LUMO_SANITIZE STREQUAL "")
   target_compile_options(${_juce_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 endif()
 # JUCE's GIF decoder, which makes the X11 dragging-hand cursor from its built-in image, reads its
-# code table two entries before its start: the undefined-behaviour check would end any program that
-# shows that cursor. JUCE is called, not ours to mend; only that module's bounds check is left out.
-if(LUMO_SANITIZE STREQUAL "address" AND LUMO_BUILD_GUI)
+# bit buffer two bytes before its start (inside the decoder, at the first block of every GIF): the
+# undefined-behaviour check would end any program that shows that cursor, and every fuzzing run of
+# a GIF. JUCE is called, not ours to mend; only that module's bounds check is left out.
+if(LUMO_SANITIZE MATCHES "^(address|fuzz)$" AND LUMO_BUILD_GUI)
   set_source_files_properties("${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
     PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
 endif()
