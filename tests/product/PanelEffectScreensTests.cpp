@@ -2,7 +2,8 @@
 // X server's pointer: a type chosen from a slot's list shows the page of that effect with its
 // screen, bound to the slot's parameters; a drag across the filter's screen is one undo step of its
 // cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
-// cutoff back; a drag up the flanger's or the chorus's screen raises its feedback as one undo step.
+// cutoff back; a drag up the flanger's or the chorus's screen raises its feedback as one undo step;
+// a drag up the delay's screen raises its feedback as one undo step, and its echoes last longer.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -15,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
+#include "lumo/src/controller/gui/DelayScreen.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
 
@@ -111,7 +113,7 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
     } types[] = {
         {6, "Filter", "FX 1 Filter"},   {4, "Phaser", "FX 1 Phaser"},       {1, "Reverb", "FX 1 Reverb"},
         {7, "Overdrive", "FX 1 Overdrive"}, {8, "Compressor", "FX 1 Compressor"}, {5, "Flanger", "FX 1 Flanger"},
-        {3, "Chorus", "FX 1 Chorus"},
+        {3, "Chorus", "FX 1 Chorus"},       {2, "Delay", "FX 1 Delay"},
     };
     for (const auto& t : types)
     {
@@ -154,6 +156,15 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
     EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(chorus->GetGain() - 0.45f) < 1e-3f; }, 5s)) << chorus->GetGain();
     ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("FX3_Chorus_FBPolarity"), 1.0), Steinberg::kResultOk);
     EXPECT_TRUE(UiSession::RunUntil([&] { return chorus->GetGain() < -0.44f; }, 5s)) << chorus->GetGain();
+    // The delay's echoes from its time (320 ms) and feedback (35 %); with sync on, its note value
+    // (1/32 of a whole note, 62.5 ms on the screen's scale).
+    auto* delay = dynamic_cast<JCL::Lumo::DelayScreen*>(Find("FX 2 Delay"));
+    ASSERT_NE(delay, nullptr);
+    EXPECT_NEAR(delay->GetDelayMs(), 320.0f, 0.5f);
+    EXPECT_NEAR(delay->GetFeedback(), 0.35f, 1e-3f);
+    ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("FX2_Delay_MidiSync"), 1.0), Steinberg::kResultOk);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return delay->IsSynced(); }, 5s));
+    EXPECT_NEAR(delay->GetDelayMs(), 62.5f, 0.5f);
 }
 
 TEST_F(PanelEffectScreens, ADragAcrossTheFilterScreenIsOneUndoStepTheEnginePlays)
@@ -217,4 +228,40 @@ TEST_F(PanelEffectScreens, ADragUpAModulationEffectsScreenRaisesItsFeedbackAsOne
         EXPECT_NEAR(Value(e.mFeedback), before, 1e-6);
         EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetGain() == gainBefore; }, 5s));
     }
+}
+
+TEST_F(PanelEffectScreens, ADragUpTheDelaysScreenIsOneUndoStepAndItsEchoesLastLonger)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    ChooseType(1, 2);
+    auto* screen = dynamic_cast<JCL::Lumo::DelayScreen*>(Find("FX 1 Delay"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    // What is left of a short note between 1.5 s and 3 s after it: its echoes.
+    const auto echoes = [&] {
+        constexpr int32_t kBlock = 256;
+        mProduct.Play(2, kBlock, {{0, {0x90, 60, 100}}});
+        mProduct.Play(8, kBlock, {{0, {0x80, 60, 0}}});
+        mProduct.Play(250, kBlock);
+        const double late = Corvane::Test::Rms(mProduct.Play(260, kBlock));
+        mProduct.Play(400, kBlock, {{0, {0xB0, 123, 0}}});
+        return late;
+    };
+    mProduct.Play(4, 256);
+    const double before = echoes();
+
+    std::this_thread::sleep_until(historyOpens);
+    const double feedback = Value("FX1_Delay_Feedback");
+    const double time = Value("FX1_Delay_DelayTimeMs");
+    const float shown = screen->GetFeedback();
+    const juce::Point<int> from = screen->getScreenBounds().getCentre() + juce::Point<int>(0, 20);
+    EXPECT_GT(DragAsOneStep("FX1_Delay_Feedback", from, from - juce::Point<int>(0, 150)), feedback + 0.15);
+    EXPECT_DOUBLE_EQ(Value("FX1_Delay_DelayTimeMs"), time);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetFeedback() > shown + 0.15f; }, 5s));
+    const double after = echoes();
+    EXPECT_GT(after, before * 3.0) << "before " << before << " after " << after;
+
+    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
+    EXPECT_NEAR(Value("FX1_Delay_Feedback"), feedback, 1e-6);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetFeedback() == shown; }, 5s));
 }

@@ -1,6 +1,7 @@
 // The product's element tables: one row per element of the product's vocabulary.
 #include "lumo/src/controller/LumoUIBuilder.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
+#include "lumo/src/controller/gui/DelayScreen.h"
 #include "lumo/src/controller/gui/EnvelopeCopyPaste.h"
 #include "lumo/src/controller/gui/LumoEventListener.h"
 #include "lumo/src/controller/gui/LumoLineManager.h"
@@ -41,6 +42,7 @@ const std::vector<ProductComponentRow>& ProductComponentRows()
         {ProductTags::kPhaseDistortionEditor, &Make<PhaseDistortionEditor, SmartComponent>},
         {ProductTags::kWaveformDisplay, &Make<LumoWaveformDisplay, SmartComponent>},
         {ProductTags::kCompressorScreen, &Make<JuceCorvaneLib::Lumo::CompressorScreen, SmartComponent>},
+        {ProductTags::kDelayScreen, &Make<JuceCorvaneLib::Lumo::DelayScreen, SmartComponent>},
         {ProductTags::kEventListener, &Make<JuceCorvaneLib::Lumo::LumoEventListener, SmartComponent>},
         {ProductTags::kParamSelector, &MakeWithController<VodizivUdo::ParamSelector>},
         {ProductTags::kMacroContentPanel, &MakeWithController<VodizivUdo::MacroContentPanel>},

@@ -74,7 +74,6 @@ void CompressorScreen::ParameterValueChanged(int32_t inParamId)
 
 void CompressorScreen::PaintContent(juce::Graphics& g)
 {
-    g.fillAll(mDrawable.mBackground.GetColour());
     std::vector<juce::Point<float>> points;
     juce::Point<float> margins;
     {
@@ -82,25 +81,7 @@ void CompressorScreen::PaintContent(juce::Graphics& g)
         points = Curve(mThreshold, mRatio, mMakeUp, mInnerSize.x, mInnerSize.y, mMargins.y);
         margins = mMargins;
     }
-    if (points.size() < 2)
-        return;
-    // The curve's y goes up from the bottom.
-    const float h = float(getHeight());
-    juce::Path line;
-    line.startNewSubPath(points.front().x, h - points.front().y);
-    for (size_t i = 1; i < points.size(); ++i)
-        line.lineTo(points[i].x, h - points[i].y);
-    juce::Path area(line);
-    area.lineTo(points.back().x, h - margins.y);
-    area.lineTo(points.front().x, h - margins.y);
-    area.closeSubPath();
-    const juce::Colour colour = GetLineColour();
-    const float top = h - (mInnerSize.y + margins.y);
-    g.setGradientFill(juce::ColourGradient(colour.withAlpha(76.0f / 255.0f), 0.0f, top, colour.withAlpha(0.0f), 0.0f,
-                                           h - margins.y, false));
-    g.fillPath(area);
-    g.setColour(colour);
-    g.strokePath(line, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    PaintLineOverFill(g, points, margins.y, mInnerSize.y + margins.y);
 }
 
 void CompressorScreen::ComputeMargins(float inWidth, float inHeight)

@@ -37,6 +37,29 @@ juce::Colour IFXScreen::GetLineColour() const
     return mDrawable.mForeground.GetColour();
 }
 
+void IFXScreen::PaintLineOverFill(juce::Graphics& g, const std::vector<juce::Point<float>>& inPoints, float inBaseline,
+                                  float inTop)
+{
+    g.fillAll(mDrawable.mBackground.GetColour());
+    if (inPoints.size() < 2)
+        return;
+    const float h = float(getHeight());
+    juce::Path line;
+    line.startNewSubPath(inPoints.front().x, h - inPoints.front().y);
+    for (size_t i = 1; i < inPoints.size(); ++i)
+        line.lineTo(inPoints[i].x, h - inPoints[i].y);
+    juce::Path area(line);
+    area.lineTo(inPoints.back().x, h - inBaseline);
+    area.lineTo(inPoints.front().x, h - inBaseline);
+    area.closeSubPath();
+    const juce::Colour colour = GetLineColour();
+    g.setGradientFill(juce::ColourGradient(colour.withAlpha(76.0f / 255.0f), 0.0f, h - inTop, colour.withAlpha(0.0f),
+                                           0.0f, h - inBaseline, false));
+    g.fillPath(area);
+    g.setColour(colour);
+    g.strokePath(line, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 void IFXScreen::UpdateLayout()
 {
     SmartComponent::UpdateLayout();

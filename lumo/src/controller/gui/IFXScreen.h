@@ -60,6 +60,11 @@ protected:
     juce::Colour GetLineColour() const;
     // The view's current scale (1 without a drawing context).
     float GetViewScale() const;
+    // What the toolkit paints of a screen: the background, then the line through the points (y up
+    // from the bottom edge, at least two) over the area between it and the baseline, which fades
+    // from 76/255 of the line's opacity at the height inTop to none at the baseline.
+    void PaintLineOverFill(juce::Graphics& g, const std::vector<juce::Point<float>>& inPoints, float inBaseline,
+                           float inTop);
 
     // Guards what the message thread sets and the render thread draws: the geometry and the
     // values it is built from.

@@ -31,6 +31,7 @@ inline constexpr std::string_view kMultiSegment = "lumomultisegment";
 inline constexpr std::string_view kPhaseDistortionEditor = "phasedistortioneditor";
 inline constexpr std::string_view kWaveformDisplay = "lumowaveformdisplay";
 inline constexpr std::string_view kCompressorScreen = "compressorscreen";
+inline constexpr std::string_view kDelayScreen = "delayscreen";
 inline constexpr std::string_view kEventListener = "lumoeventlistener";
 inline constexpr std::string_view kParamSelector = "param-selector";
 inline constexpr std::string_view kMacroContentPanel = "macro-content-panel";
