@@ -130,14 +130,19 @@ TEST_F(LfoScreens, TheCycleFollowsShapeSymmetryAndPhase)
     EXPECT_NEAR(Screen().GetCurve()[20], 1.0f, 1e-6f);
 }
 
-TEST_F(LfoScreens, TheFadeOverlayShowsByItsSlotsAndFollowsTheFade)
+TEST_F(LfoScreens, TheFadeOverlayShowsByItsSlotsAndFollowsTheFadeWhileItsSettingShows)
 {
-    ASSERT_TRUE(BuildScreen({"Shape", "Fade"}, R"(fade-color="40FFFFFF")")) << mBuilder->GetLastError();
+    // Setting (P2) at its third step, the fade's.
+    mParams[2] = {"P2", {"Smooth", "Key Track", "Fade"}, 2};
+    mParams[1].mValue = 0.5f;
+    ASSERT_TRUE(BuildScreen({"Shape", "Fade", "Setting"}, R"(fade-color="40FFFFFF")")) << mBuilder->GetLastError();
     const auto call = [&](const char* inSlot) {
         const auto* slot = Screen().FindSlot(inSlot);
         ASSERT_NE(slot, nullptr) << inSlot;
         boost::any_cast<std::function<void()>>(slot->value)();
     };
+    EXPECT_EQ(Screen().GetSettingIndex(), 2);
+    EXPECT_FLOAT_EQ(Screen().GetSettingValue(2), 0.5f);   // as the screen opens
     EXPECT_FALSE(Screen().FadeOverlay().has_value());
     call("DisplayFadeCurve");
     Set("L", 1, 0.25f);
@@ -148,8 +153,51 @@ TEST_F(LfoScreens, TheFadeOverlayShowsByItsSlotsAndFollowsTheFade)
     EXPECT_TRUE(overlay.contains(20.0f, 30.0f));
     EXPECT_TRUE(overlay.contains(90.0f, 5.0f));
     EXPECT_EQ(overlay.getBounds(), juce::Rectangle<float>(0.0f, 0.0f, 100.0f, 60.0f));
+    // Another setting shown: the fade counts with its default (0), and its changes are left.
+    Set("L", 2, 0.0f);
+    EXPECT_EQ(Screen().GetSettingIndex(), 0);
+    EXPECT_EQ(Screen().GetSettingValue(2), 0.0f);
+    Set("L", 1, 0.75f);
+    EXPECT_EQ(Screen().GetSettingValue(2), 0.0f);
+    EXPECT_EQ(Screen().FadeOverlay()->getBounds(), juce::Rectangle<float>(0.0f, 0.0f, 100.0f, 60.0f));
+    EXPECT_TRUE(Screen().FadeOverlay()->contains(2.0f, 5.0f));
     call("HideFadeCurve");
     EXPECT_FALSE(Screen().FadeOverlay().has_value());
+}
+
+TEST_F(LfoScreens, TheSmoothingShownLagsTheCycleAndTheKeyTrackingChangesNothing)
+{
+    // Smooth (P1) in plain units 0..2, key tracking (P2), Setting (P3) at the smoothing's step.
+    mParams[1].mMax = 2.0f;
+    mParams[3] = {"P3", {"Smooth", "Key Track", "Fade"}, 0};
+    ASSERT_TRUE(BuildScreen({"Shape", "Smooth", "KeyTrack", "Setting"}, R"(waveforms="Square")"))
+        << mBuilder->GetLastError();
+    const std::vector<float> square = Screen().GetCurve();
+    ASSERT_EQ(square.size(), 100u);
+    EXPECT_EQ(square[10], 1.0f);
+    // Smooth 0.5 normalised, 1 plain: a one-pole from 0 with a = 1 - e^(-1 / (0.5 x 100)).
+    Set("L", 1, 0.5f);
+    const float a = 1.0f - std::exp(-1.0f / 50.0f);
+    float y = 0.0f;
+    std::vector<float> expected;
+    for (const float sample : square)
+        expected.push_back(y += (sample - y) * a);
+    for (const size_t i : {0u, 10u, 49u, 50u, 99u})
+        EXPECT_NEAR(Screen().GetCurve()[i], expected[i], 1e-4f) << i;
+    EXPECT_NEAR(Screen().GetCurve()[0], a, 1e-6f);
+    // Key tracking is kept and draws nothing.
+    const std::vector<float> smoothed = Screen().GetCurve();
+    Set("L", 2, 1.0f);
+    EXPECT_EQ(Screen().GetCurve(), smoothed);
+    // With the key tracking's step shown the smoothing counts with its default: the plain square.
+    Set("L", 3, 0.5f);
+    EXPECT_EQ(Screen().GetSettingIndex(), 1);
+    EXPECT_EQ(Screen().GetCurve(), square);
+    Set("L", 1, 1.0f);
+    EXPECT_EQ(Screen().GetCurve(), square);
+    // Its step again: its current value.
+    Set("L", 3, 0.0f);
+    EXPECT_LT(Screen().GetCurve()[10], 0.5f);
 }
 
 TEST_F(LfoScreens, TheTraceAndTheDotShowWhereTheEnginePlays)

@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParameterEdits.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -152,20 +153,60 @@ float LfoShapeScreen::ValueOf(Role inRole) const
     return GetParameterController(int32_t(mRoleIds[size_t(inRole)]))->GetValue();
 }
 
-void LfoShapeScreen::ParameterValueChanged(int32_t /*inParamId*/)
+bool LfoShapeScreen::ReadSettings(bool inAlways)
 {
-    // Every shown role is read again: a change of any of them redraws the cycle.
+    const int32_t index = mRoleIds[kSetting] == kNoParam
+                              ? mSettingIndex
+                              : ParameterEdits::ValueIndex(*GetParameterController(int32_t(mRoleIds[kSetting])));
+    if (!inAlways && index == mSettingIndex)
+        return false;
+    mSettingIndex = index;
+    for (size_t setting = 0; setting < mSettings.size(); ++setting)
+    {
+        const uint32_t id = mRoleIds[kSmooth + setting];
+        if (id == kNoParam)
+            continue;
+        const DeclarativeUI::IParameterController* controller = GetParameterController(int32_t(id));
+        mSettings[setting] = int32_t(setting) == index ? controller->GetValue() : controller->GetDefaultValue();
+    }
+    return true;
+}
+
+void LfoShapeScreen::SettingChanged(Role inRole)
+{
+    const auto setting = size_t(inRole - kSmooth);
+    if (inRole == kKeyTrack || int32_t(setting) != mSettingIndex)
+        return;
+    const float value = ValueOf(inRole);
+    if (value == mSettings[setting])
+        return;
+    mSettings[setting] = value;
+    if (inRole == kSmooth)
+        RebuildCurve();
+    if (inRole == kSmooth || mFadeShown)
+        repaint();
+}
+
+void LfoShapeScreen::ParameterValueChanged(int32_t inParamId)
+{
+    // The settings: all of them as the screen opens, then as the Setting step or the setting
+    // shown changes.
+    const auto id = uint32_t(inParamId);
+    bool settingsChanged = false;
+    if (inParamId < 0)
+        settingsChanged = ReadSettings(true);
+    else if (id == mRoleIds[kSetting])
+        settingsChanged = ReadSettings(false);
+    else
+        for (const Role role : {kSmooth, kKeyTrack, kFade})
+            if (id == mRoleIds[role])
+                SettingChanged(role);
+    // Every other shown role is read again: a change of any of them redraws the cycle.
     const float shape = mRoleIds[kShape] == kNoParam ? mShapePosition
                                                      : ValueOf(kShape) * float(mShapeOrder.size() - 1);
     const float symmetry = mRoleIds[kSymmetry] == kNoParam ? mSymmetry : ValueOf(kSymmetry);
     const float phase = mRoleIds[kPhase] == kNoParam ? mPhase : ValueOf(kPhase);
     const bool unipolar = mRoleIds[kUnipolar] == kNoParam ? mUnipolar : ValueOf(kUnipolar) > 0.0f;
-    if (const float fade = mRoleIds[kFade] == kNoParam ? mFade : ValueOf(kFade); fade != mFade)
-    {
-        mFade = fade;
-        if (mFadeShown)
-            repaint();
-    }
     // The engine's playing position and, on a sample-and-hold cycle, its value.
     if (const float played = mRoleIds[kPhaseFeedback] == kNoParam ? mPhaseFeedback : ValueOf(kPhaseFeedback);
         played != mPhaseFeedback)
@@ -180,7 +221,8 @@ void LfoShapeScreen::ParameterValueChanged(int32_t /*inParamId*/)
         if (mSampleAndHoldWeight > 0.0f)
             repaint();
     }
-    if (shape == mShapePosition && symmetry == mSymmetry && phase == mPhase && unipolar == mUnipolar)
+    if (!settingsChanged && shape == mShapePosition && symmetry == mSymmetry && phase == mPhase &&
+        unipolar == mUnipolar)
         return;
     mShapePosition = shape;
     mSymmetry = symmetry;
@@ -234,6 +276,19 @@ void LfoShapeScreen::RebuildCurve()
         const float vb = b[i1] * t + b[i0] * (1.0f - t);
         mCurve[i] = (vb - va) * f + va;
     }
+    // The smoothing in the Smooth parameter's own units: a time constant of half that many cycles.
+    if (mSettings[0] > 0.0f && mRoleIds[kSmooth] != kNoParam)
+    {
+        const float value = GetParameterController(int32_t(mRoleIds[kSmooth]))->ToPlain(mSettings[0]);
+        const float r = std::max(value * 0.5f, 0.000001f);
+        const float a = 1.0f - std::exp(-1.0f / (r * n));
+        float y = 0.0f;
+        for (float& sample : mCurve)
+        {
+            y += (sample - y) * a;
+            sample = y;
+        }
+    }
 }
 
 std::optional<juce::Path> LfoShapeScreen::FadeOverlay() const
@@ -242,7 +297,7 @@ std::optional<juce::Path> LfoShapeScreen::FadeOverlay() const
         return std::nullopt;
     const float w = float(getWidth()), h = float(getHeight());
     juce::Path overlay;
-    overlay.addQuadrilateral(0.0f, h, std::clamp(mFade, 0.0f, 1.0f) * w, 0.0f, w, 0.0f, w, h);
+    overlay.addQuadrilateral(0.0f, h, std::clamp(mSettings[2], 0.0f, 1.0f) * w, 0.0f, w, 0.0f, w, h);
     return overlay;
 }
 

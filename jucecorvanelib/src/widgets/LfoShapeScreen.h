@@ -6,8 +6,12 @@
 // symmetry moves the middle of the cycle, the phase shifts it; "unipolar" (or the Unipolar
 // parameter above 0) draws the curve above a zero line at the bottom instead of around the middle.
 // "DisplayFadeCurve" and "HideFadeCurve" show and hide the fade-in over the cycle: the area right
-// of a ramp from the bottom left corner to the Fade parameter's place along the top edge, in
-// "fade-color" (white unless said).
+// of a ramp from the bottom left corner to the fade's place along the top edge, in "fade-color"
+// (white unless said).
+// Of the three settings Smooth, KeyTrack and Fade the step of the Setting parameter (the first
+// without one) shows the current value; the others count with their parameters' defaults. A
+// smoothing above 0 runs the cycle through a one-pole low-pass from 0 at its left edge, its time
+// the Smooth parameter's plain value / 2 cycles; the key tracking changes nothing drawn.
 // The cycle is traced by "common/FunctionTracer" as a looped curve (line, glow unless "draw-glow"
 // is off, and a fill under it, towards the zero line when bipolar) with the engine's playing
 // position ("PhaseFeedback") shown as a dot ("feedback-type" "point", the default) or a scanner
@@ -107,6 +111,9 @@ public:
     const std::vector<int32_t>& GetShapeOrder() const { return mShapeOrder; }
     bool IsUnipolar() const { return mUnipolar; }
     bool IsFadeShown() const { return mFadeShown; }
+    // The setting shown (0 smooth, 1 key tracking, 2 fade) and the values the screen draws with.
+    int32_t GetSettingIndex() const { return mSettingIndex; }
+    float GetSettingValue(size_t inSetting) const { return mSettings[inSetting]; }
     // The fade overlay's corners (none while hidden).
     std::optional<juce::Path> FadeOverlay() const;
     // One value in -1..1 per pixel of width.
@@ -118,6 +125,12 @@ private:
                         SShared& ioShared);
     void RebuildCurve();
     float ValueOf(Role inRole) const;
+    // The Setting parameter's step and the three setting values again (each its parameter's
+    // value when it is the one shown, else its default; unbound ones keep theirs), when the step
+    // changed or always; whether it read them.
+    bool ReadSettings(bool inAlways);
+    // A change of a setting's own parameter: counted only while it is the one shown.
+    void SettingChanged(Role inRole);
     // The height of a curve value above the bottom edge.
     float HeightOf(float inValue) const;
     // The dot and the fade over the trace.
@@ -131,7 +144,8 @@ private:
     float mPhase = 0.0f;
     bool mUnipolar = false;
     bool mFadeShown = false;
-    float mFade = 0.0f;
+    int32_t mSettingIndex = 0;
+    std::array<float, 3> mSettings = {0.0f, 0.0f, 0.0f};   // smooth, key tracking, fade
     juce::Colour mFadeColour{0xFFFFFFFFu};
     bool mGlow = true;
     bool mDrawSampleAndHold = true;
