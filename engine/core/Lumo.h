@@ -50,8 +50,9 @@ public:
     static constexpr uint32_t kFirstFeedbackParameter = LumoParams::kFirstFeedback;
     static constexpr uint32_t kNumFeedbackParameters = LumoParams::kNumFeedbacks;
     static constexpr uint32_t kFeedbackBytes = LumoParams::kFeedbackBytes;
-    // Audio-rate output streams: 0, the output (the mean of both channels) while the editor shows.
-    static constexpr uint32_t kNumFeedbackStreams = 1;
+    // Audio-rate output streams, the means of both channels while the editor shows: 0 the output,
+    // then per effect slot k holding the bit crusher its input (1 + 2k) and output (2 + 2k).
+    static constexpr uint32_t kNumFeedbackStreams = 9;
 
     static constexpr uint32_t kNumVoices = 32;
     static constexpr uint32_t kSources = 28;

@@ -338,6 +338,16 @@ void Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& 
     record.mOutputs = outputs;
     record.mNumOutputs = 2;
     mFx.SetInputFilter(pendingFilter);
+    // The bit crushers' screens show what goes into the slot and what comes out.
+    const bool streams = args.mOffline != 1 && mGuiVisible && args.mFeedbackStreams != nullptr;
+    for (uint32_t k = 0; k < engine::FXContainer::kNumSlots; ++k)
+    {
+        const uint32_t input = 1 + 2 * k;
+        const bool crusher = streams && input + 1 < args.mNumFeedbackStreams &&
+                             mFx.Slot(k).ActiveType() == engine::FXVariant::kBitCrusher;
+        mFx.SetSlotStreams(k, crusher ? args.mFeedbackStreams[input] : nullptr,
+                           crusher ? args.mFeedbackStreams[input + 1] : nullptr);
+    }
     if (!dsp::RunModule(mFx, record))
     {
         if (pendingFilter != nullptr)

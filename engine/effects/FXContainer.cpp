@@ -69,8 +69,15 @@ void FXContainer::RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, 
     slotArgs.mNumInputs = kSlotInputs;
     slotArgs.mOutputs = outputs;
     slotArgs.mNumOutputs = 2;
+    const auto mean = [n = args.mNumSamples](float* outStream, const float* inLeft, const float* inRight) {
+        if (outStream != nullptr && inLeft != nullptr && inRight != nullptr)
+            for (uint32_t i = 0; i < n; ++i)
+                outStream[i] = 0.5f * (inLeft[i] + inRight[i]);
+    };
+    mean(mSlotStreams[k][0], in0, in1);
     if (!slot.RunSteady(slotArgs))
         dsp::RunModule(slot, slotArgs);
+    mean(mSlotStreams[k][1], out0, out1);
 }
 
 void FXContainer::RunChain(const uint32_t* slots, uint32_t count, const dsp::ProcessArgs& args, float* const in[2],

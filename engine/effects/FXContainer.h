@@ -54,6 +54,15 @@ public:
     // Which buses run in parallel routing: 0 bus A only, 1 bus B only, 2 and 3 both.
     uint32_t mLineMode = 0;
 
+    // Slot k writes the mean of its two input channels to input and of its two output channels to
+    // output (block-sized buffers) each time it runs, until set to null; a slot that does not run
+    // leaves them as they are.
+    void SetSlotStreams(uint32_t k, float* input, float* output)
+    {
+        mSlotStreams[k][0] = input;
+        mSlotStreams[k][1] = output;
+    }
+
 private:
     void RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, float* in1, float* out0, float* out1);
     // Runs the count slots listed in series from in to out (distinct from in), leaving out the
@@ -68,6 +77,7 @@ private:
     dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp
     uint32_t mPadded = 0;
     dsp::StereoBiquad* mInputFilter = nullptr;
+    float* mSlotStreams[kNumSlots][2] = {};
 };
 
 } // namespace Corvane::engine

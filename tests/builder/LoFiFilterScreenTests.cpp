@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -46,19 +47,19 @@ protected:
         mParams[8] = {"PostOn", {}, 0, 1.0f, {}};
         mParams[9] = {"PostFreq", {}, 0, 0.625f, {}};
     }
-    static std::string Element(const std::string& inSkipped = {})
+    static std::string Element(const std::vector<std::string>& inSkipped = {}, const std::string& inAttributes = {})
     {
         std::string params;
         for (const auto& [title, name] : std::vector<std::pair<std::string, std::string>>{
                  {"audio-input", "In"}, {"audio-output", "Out"}, {"freq", "Rate"}, {"freq-cont", "RateCont"},
                  {"jitter", "Jitter"}, {"pre-filter-on", "PreOn"}, {"pre-filter-freq", "PreFreq"},
                  {"post-filter-on", "PostOn"}, {"post-filter-freq", "PostFreq"}})
-            if (title != inSkipped)
+            if (std::find(inSkipped.begin(), inSkipped.end(), title) == inSkipped.end())
                 params += R"(<multiple_params title=")" + title + R"(" param=")" + name + R"("/>)";
         return R"(<filterscreen_lofi title="LoFi" x="0" y="0" w="400" h="160" bg-color="FF15181E" min-frequency="20"
                    max-frequency="20000" spectrum-color-1="FF5C6BC0" spectrum-color-2="FF26A69A" nyquist-color="FFFF7043"
-                   filter-curve-color="FFFFD54F" display-amplitude-labels="0">)" +
-               params + "</filterscreen_lofi>";
+                   filter-curve-color="FFFFD54F" display-amplitude-labels="0" )" +
+               inAttributes + ">" + params + "</filterscreen_lofi>";
     }
     LoFiFilterScreen& Screen() { return dynamic_cast<LoFiFilterScreen&>(*Find("LoFi")); }
     float Value(uint32_t inId) { return mBuilder->mParams[inId].mValue; }
@@ -119,13 +120,36 @@ TEST_F(LoFiScreens, ADragMovesTheRateAcrossAndTheJitterUp)
     EXPECT_NEAR(Value(4), 0.6f, 0.003f);
 }
 
-TEST_F(LoFiScreens, AMissingParameterIsRefused)
+TEST_F(LoFiScreens, AMissingParameterIsRefusedButAFilterTheEffectLacksIsLeftOut)
 {
-    for (const char* title : {"jitter", "audio-output"})
+    for (const std::vector<std::string>& titles : std::vector<std::vector<std::string>>{
+             {"jitter"}, {"audio-output"}, {"freq-cont"}, {"post-filter-freq"}, {"pre-filter-on"}})
     {
-        EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" + Element(title) + "</components></gui>"));
-        EXPECT_NE(Error().find(std::string(title) + " param not defined"), std::string::npos) << Error();
+        EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" + Element(titles) + "</components></gui>"));
+        EXPECT_NE(Error().find(titles.front() + " param not defined"), std::string::npos) << Error();
     }
+    // Without a post filter, and the rate a factor dividing 44100 Hz: 6 gives 7350 Hz.
+    mParams[3] = {"Rate", {}, 0, 5.0f / 79.0f, {}, 1.0f, 80.0f};
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" +
+                      Element({"post-filter-on", "post-filter-freq"}, R"(freq-divides="44100")") + "</components></gui>"))
+        << Error();
+    EXPECT_NEAR(Screen().GetNyquist(), 3675.0f, 0.5f);
+    EXPECT_TRUE(Screen().IsPreOn());
+    EXPECT_FALSE(Screen().IsPostOn());
+    // A drag across still moves the rate.
+    ShowOnScreen();
+    const juce::Component& screen = Screen();
+    PointerGesture({screen.localPointToGlobal(juce::Point<int>(100, 80)), screen.localPointToGlobal(juce::Point<int>(120, 80)),
+                    screen.localPointToGlobal(juce::Point<int>(195, 80))});
+    EXPECT_NEAR(Value(4), 0.6f, 0.003f);
+
+    // One parameter for the rate and its drag (a reducer's factor): its changes move the marker.
+    std::string element = Element({"post-filter-on", "post-filter-freq"}, R"(freq-divides="44100")");
+    const std::string cont = R"(title="freq-cont" param="RateCont")";
+    element.replace(element.find(cont), cont.size(), R"(title="freq-cont" param="Rate")");
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" + element + "</components></gui>")) << Error();
+    Screen().GetParameterController(3)->SetValue(true, 20.0f / 79.0f);
+    EXPECT_NEAR(Screen().GetNyquist(), 1050.0f, 0.5f);
 }
 
 } // namespace

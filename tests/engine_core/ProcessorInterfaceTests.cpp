@@ -71,7 +71,7 @@ TEST_F(EngineInterface, InfoRecordBeforeAndAfterInitialize)
     EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kParameterNumber), 0u);
     EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kOutputChannelNumber), 2u);
     EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kInputChannelNumber), 0u);
-    EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kFeedbackStreamNumber), 1u);   // the output
+    EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kFeedbackStreamNumber), 9u);   // the output, the slots' bit crushers
     EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kBlockSize), 44u);
     EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kVersion), 9u);
     EXPECT_EQ(ReadAt<uint32_t>(info, InfoOffset::kSideChainChannelNumber), 0u);

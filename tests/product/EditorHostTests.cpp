@@ -96,7 +96,8 @@ TEST_F(EditorHost, TheEffectScreensDrawnThroughOpenGLShowWhatTheSoftwarePathPain
         int mType;
         std::string mPage;
     } pages[] = {{3, "Chorus"},    {4, "Phaser"},     {5, "Flanger"}, {6, "Filter"},
-                 {1, "Reverb"},    {7, "Overdrive"},  {8, "Compressor"}, {2, "Delay"}};
+                 {1, "Reverb"},    {7, "Overdrive"},  {8, "Compressor"}, {2, "Delay"},
+                 {9, "BitCrusher"}};
     for (const auto& page : pages)
     {
         SCOPED_TRACE(page.mPage);

@@ -3,7 +3,8 @@
 // screen, bound to the slot's parameters; a drag across the filter's screen is one undo step of its
 // cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
 // cutoff back; a drag up the flanger's or the chorus's screen raises its feedback as one undo step;
-// a drag up the delay's screen raises its feedback as one undo step, and its echoes last longer.
+// a drag up the delay's screen raises its feedback as one undo step, and its echoes last longer; a
+// drag across the bit crusher's screen moves its rate as one undo step the engine plays.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -14,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/ReverbScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/LoFiFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/DelayScreen.h"
@@ -113,7 +115,7 @@ TEST_F(PanelEffectScreens, ATypeChosenFromTheSlotsListShowsItsScreen)
     } types[] = {
         {6, "Filter", "FX 1 Filter"},   {4, "Phaser", "FX 1 Phaser"},       {1, "Reverb", "FX 1 Reverb"},
         {7, "Overdrive", "FX 1 Overdrive"}, {8, "Compressor", "FX 1 Compressor"}, {5, "Flanger", "FX 1 Flanger"},
-        {3, "Chorus", "FX 1 Chorus"},       {2, "Delay", "FX 1 Delay"},
+        {3, "Chorus", "FX 1 Chorus"},       {2, "Delay", "FX 1 Delay"},     {9, "BitCrusher", "FX 1 BitCrusher"},
     };
     for (const auto& t : types)
     {
@@ -264,4 +266,27 @@ TEST_F(PanelEffectScreens, ADragUpTheDelaysScreenIsOneUndoStepAndItsEchoesLastLo
     ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_NEAR(Value("FX1_Delay_Feedback"), feedback, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetFeedback() == shown; }, 5s));
+}
+
+TEST_F(PanelEffectScreens, ADragAcrossTheBitCrushersScreenMovesItsRateAsOneUndoStep)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    ChooseType(1, 9);
+    auto* screen = dynamic_cast<JCL::LoFiFilterScreen*>(Find("FX 1 BitCrusher"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    std::this_thread::sleep_until(historyOpens);
+    const double rate = Value("FX1_BitCrusher_Downsample");
+    const double jitter = Value("FX1_BitCrusher_Jitter");
+    const float nyquist = screen->GetNyquist();
+    EXPECT_NEAR(nyquist, 3675.0f, 1.0f);   // 44100 Hz over the factor of 6, halved
+    // To the right as the rate knob turns up: a larger factor, a lower rate.
+    const juce::Point<int> from = screen->getScreenBounds().getCentre() - juce::Point<int>(60, 0);
+    EXPECT_GT(DragAsOneStep("FX1_BitCrusher_Downsample", from, from + juce::Point<int>(140, 0)), rate + 0.1);
+    EXPECT_DOUBLE_EQ(Value("FX1_BitCrusher_Jitter"), jitter);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetNyquist() < nyquist * 0.8f; }, 5s)) << screen->GetNyquist();
+
+    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
+    EXPECT_NEAR(Value("FX1_BitCrusher_Downsample"), rate, 1e-6);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(screen->GetNyquist() - nyquist) < 0.5f; }, 5s));
 }

@@ -3,12 +3,14 @@
 // closed the engine's output stream has no reader and nothing is written to it; the Scope switch
 // of the master section opens the page, and a held A (220 Hz) shows its waveform in the scope and
 // its partials at 220, 440 and 660 Hz in the spectrum; the host's blocks allocate nothing and take
-// no lock while the stream runs; closing the editor stops the stream.
+// no lock while the stream runs; closing the editor stops the stream. A slot holding the bit crusher
+// shows on its screen the spectra of what goes into the slot and what comes out.
 
 #include "PanelInProcess.h"
 
 #include "jucecorvanelib/src/widgets/Oscilloscope.h"
 #include "jucecorvanelib/src/widgets/FrequencyDisplay.h"
+#include "jucecorvanelib/src/widgets/filterScreen/LoFiFilterScreen.h"
 #include "tests/common/AllocationCounter.h"
 #include "tests/common/LockCounter.h"
 #include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"
@@ -156,4 +158,53 @@ TEST_F(PanelOutputScope, AHeldNoteShowsItsWaveformAndPartialsWhileThePageShows)
     }
     mProduct.Play(8, kBlock);
     EXPECT_EQ(stream->Read(left, 64), 0u) << "the engine's side still writes";
+}
+
+TEST_F(PanelOutputScope, TheBitCrushersScreenShowsWhatGoesIntoItsSlotAndWhatComesOut)
+{
+    mProduct.mController->SetGuiVisible(true);
+    // Slot 1 holds the bit crusher (the last type): its page and its screen show.
+    HostSets("FX1_ModuleType", 1.0);
+    auto* screen = dynamic_cast<JCL::LoFiFilterScreen*>(Find("FX 1 BitCrusher"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    // Its rate, 44100 Hz over its factor of 6: the marker at half of 7350 Hz.
+    EXPECT_NEAR(screen->GetNyquist(), 3675.0f, 1.0f);
+    EXPECT_FALSE(screen->IsPreOn() || screen->IsPostOn());
+
+    // A held A with its partials: into the slot go its partials, out of it come them and the noise
+    // of six bits between them.
+    HostSets("Osc1_AMPEGADSRSustain", 1.0);
+    HostSets("Osc1_DCWBase", 0.6);
+    mProduct.Play(4, kBlock, {{0, {0x90, 57, 100}}});
+    const auto levelAt = [&](const std::vector<float>& inLevels, double inFrequency) {
+        const auto& edges = screen->GetAnalysis(0).GetBandEdges();
+        for (size_t j = 0; j + 1 < edges.size() && j < inLevels.size(); ++j)
+            if (edges[j] <= inFrequency && inFrequency < edges[j + 1])
+                return inLevels[j];
+        return JCL::SpectrumAnalysis::kSilenceDb;
+    };
+    std::string shown;
+    const auto crushed = [&] {
+        if (!screen->IsReading(0) || !screen->IsReading(1))
+            return false;
+        const std::vector<float> in = screen->GetShownLevels(0);
+        const std::vector<float> out = screen->GetShownLevels(1);
+        if (in.empty() || out.empty())
+            return false;
+        shown = "in " + std::to_string(levelAt(in, 220.0)) + " / " + std::to_string(levelAt(in, 330.0)) + ", out " +
+                std::to_string(levelAt(out, 220.0)) + " / " + std::to_string(levelAt(out, 330.0));
+        return levelAt(in, 220.0) > -40.0f && levelAt(out, 220.0) > -40.0f &&
+               levelAt(in, 220.0) > levelAt(in, 330.0) + 20.0f && levelAt(out, 330.0) > levelAt(in, 330.0) + 10.0f;
+    };
+    mAllocations = mLocks = 0;
+    ASSERT_TRUE(PlayUntil(crushed, 30s)) << shown;
+    EXPECT_EQ(mAllocations, 0u) << "the audio thread allocated with the slot's streams running";
+    if (Corvane::Test::ScopedLockCounter::Available())
+        EXPECT_EQ(mLocks, 0u) << "the audio thread took a lock with the slot's streams running";
+    // The screen as it shows the note (looked at: the input's partials under the output's noise,
+    // the marker).
+    EXPECT_FALSE(Corvane::Test::SavePicture(Corvane::Test::CaptureScreen(screen->getScreenBounds()), "product",
+                                            "bit-crusher-screen")
+                     .empty());
 }

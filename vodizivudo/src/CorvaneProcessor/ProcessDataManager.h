@@ -46,7 +46,7 @@ class ProcessDataManager
 public:
     static constexpr uint32_t kSlotCount = 4;
     static constexpr uint32_t kDrainedSlots = 3;
-    static constexpr uint32_t kMaxFeedbackStreams = 8;
+    static constexpr uint32_t kMaxFeedbackStreams = 16;
     static constexpr int kTimerPeriodMs = 20;
     static constexpr int kMaxMessagesPerTick = 512;
     static constexpr int kMaxParamOutputsPerTick = 514;

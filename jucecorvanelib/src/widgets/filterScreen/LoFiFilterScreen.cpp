@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -28,22 +29,47 @@ LoFiFilterScreen* LoFiFilterScreen::Create(const rapidxml::xml_node<char>* inNod
                                            SShared& ioShared)
 {
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
-    const auto idOf = [&](const std::string& inTitle) {
+    const auto find = [&](const std::string& inTitle) -> std::optional<uint32_t> {
         for (size_t i = 0; i < params.mParamNames.size() && i < params.mParamIds.size(); ++i)
             if (params.mParamNames[i] == inTitle)
                 return params.mParamIds[i];
+        return std::nullopt;
+    };
+    const auto idOf = [&](const std::string& inTitle) {
+        if (const auto id = find(inTitle))
+            return *id;
         throw CException(inTitle + " param not defined", __FILE__, __LINE__);
     };
     const std::vector<uint32_t> streams = {idOf("audio-input"), idOf("audio-output")};
     std::vector<uint32_t> controls;
     for (const char* name : kControlNames)
-        controls.push_back(idOf(name));
+        controls.push_back(find(name).value_or(DeclarativeUI::IViewControlled::kNoParam));
+    // A filter the effect lacks names neither of its parameters; the rest are required.
+    for (const Control control : {kFreq, kFreqCont, kJitter})
+        idOf(kControlNames[control]);
+    for (const auto& [on, cutoff] : {std::pair{kPreOn, kPreFreq}, std::pair{kPostOn, kPostFreq}})
+        if ((controls[on] == DeclarativeUI::IViewControlled::kNoParam) !=
+            (controls[cutoff] == DeclarativeUI::IViewControlled::kNoParam))
+            idOf(kControlNames[controls[on] == DeclarativeUI::IViewControlled::kNoParam ? on : cutoff]);
     return new LoFiFilterScreen(inName, ioShared.mParamControllerGenerator, streams, controls);
 }
 
+namespace
+{
+// The ids of the bound roles.
+std::vector<uint32_t> BoundIds(const std::vector<uint32_t>& inIds)
+{
+    std::vector<uint32_t> bound;
+    for (const uint32_t id : inIds)
+        if (id != DeclarativeUI::IViewControlled::kNoParam)
+            bound.push_back(id);
+    return bound;
+}
+} // namespace
+
 LoFiFilterScreen::LoFiFilterScreen(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                    const std::vector<uint32_t>& inStreamIds, const std::vector<uint32_t>& inControlIds)
-    : Spectrum(inName, inGenerator, inStreamIds, 4.0f, inControlIds), mControls(inControlIds)
+    : Spectrum(inName, inGenerator, inStreamIds, 4.0f, BoundIds(inControlIds)), mControls(inControlIds)
 {
     using Text = const std::string&;
     RegisterSlot<void(Text)>("SetDisplayMode", DeclarativeUI::SignatureIndexOf<void(Text)>,
@@ -63,6 +89,7 @@ void LoFiFilterScreen::InitSpecificFromXML(const rapidxml::xml_node<char>* inNod
     mNyquistThickness = XMLUtils::GetBoundedFloatAttribute(ioShared, "nyquist-thickness", inNode, inStyle, 1.5f);
     ReadColourAttributeWithStates(mFilterColour, "filter-curve-color", inNode, inStyle, ioShared, this);
     mFilterThickness = XMLUtils::GetBoundedFloatAttribute(ioShared, "filter-curve-thickness", inNode, inStyle, 2.0f);
+    mFreqDivides = XMLUtils::GetBoundedFloatAttribute(ioShared, "freq-divides", inNode, inStyle, 0.0f);
 }
 
 void LoFiFilterScreen::SetDisplayMode(const std::string& inText)
@@ -84,7 +111,8 @@ void LoFiFilterScreen::UpdateAfterChildrenLoading()
     Spectrum::UpdateAfterChildrenLoading();
     // The screen shows the effect's settings from the start, not only after their first change.
     for (const Control control : {kFreq, kPreOn, kPreFreq, kPostOn, kPostFreq})
-        ParameterValueChanged(int32_t(mControls[control]));
+        if (mControls[control] != kNoParam)
+            ParameterValueChanged(int32_t(mControls[control]));
 }
 
 void LoFiFilterScreen::UpdateLayout()
@@ -95,9 +123,10 @@ void LoFiFilterScreen::UpdateLayout()
 
 void LoFiFilterScreen::ParameterValueChanged(int32_t inParamId)
 {
+    // The first role of the parameter: one that is also the rate's or a filter's counts as that.
     const auto control = std::find(mControls.begin(), mControls.end(), uint32_t(inParamId));
-    if (inParamId == -1 || control == mControls.end() || *control == mControls[kFreqCont] ||
-        *control == mControls[kJitter])
+    if (inParamId == -1 || control == mControls.end() || control - mControls.begin() == kFreqCont ||
+        control - mControls.begin() == kJitter)
     {
         Spectrum::ParameterValueChanged(inParamId);
         return;
@@ -118,8 +147,9 @@ void LoFiFilterScreen::ParameterValueChanged(int32_t inParamId)
     case kPostFreq:
         mPostOffset = value * 8.0f - 4.0f;
         break;
-    default:   // kFreq
-        mNyquist = controller->ToPlain(value) * 0.5f;
+    default:   // kFreq: the sampling frequency, or what divides the rate it names
+        mNyquist = mFreqDivides > 0.0f ? mFreqDivides / std::max(controller->ToPlain(value), 1e-6f) * 0.5f
+                                       : controller->ToPlain(value) * 0.5f;
         break;
     }
     Rebuild();

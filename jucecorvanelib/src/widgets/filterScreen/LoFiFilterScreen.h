@@ -3,7 +3,9 @@
 // ("audio-input") and output ("audio-output") streams, a marker at the Nyquist frequency of the
 // effect's sampling frequency ("freq", half of it), and the low-pass shapes of its pre-filter and
 // post-filter ("pre-filter-on", "pre-filter-freq", "post-filter-on", "post-filter-freq": a cutoff
-// up to four octaves either side of the marker). The slot "SetDisplayMode" ("pre-filter",
+// up to four octaves either side of the marker; an effect without one of the filters names
+// neither of its two parameters). With "freq-divides" the "freq" parameter's plain value divides
+// that rate (in Hz) into the sampling frequency, as a sample-rate reducer's factor does. The slot "SetDisplayMode" ("pre-filter",
 // "post-filter", "idle": back to neither 300 ms later) chooses which filter stands out. A drag
 // across the screen moves "freq-cont", up and down "jitter" (one undo step).
 // Like the spectrum, the layers are painted in software over the OpenGL pass, which draws them
@@ -44,7 +46,8 @@ public:
     };
     static constexpr int kIdleDelayMs = 300;
 
-    // CException "<name> param not defined" for each parameter the element does not name.
+    // CException "<name> param not defined" for each parameter the element does not name (of a
+    // filter's two, only when it names the other).
     static LoFiFilterScreen* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
     LoFiFilterScreen(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                      const std::vector<uint32_t>& inStreamIds, const std::vector<uint32_t>& inControlIds);
@@ -107,6 +110,7 @@ private:
     float mNyquistThickness = 1.5f;
     ColourWithStates mFilterColour{juce::Colour(0xFF0000FFu)};
     float mFilterThickness = 2.0f;
+    float mFreqDivides = 0.0f;   // 0: "freq" is the sampling frequency
     bool mIdlePending = false;
     std::chrono::system_clock::time_point mIdleTime;
     ScreenDrag mDrag;
