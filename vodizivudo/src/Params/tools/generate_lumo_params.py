@@ -1228,6 +1228,15 @@ def render(params, order):
     internal.append(("Master_OutputStream", '<param name="Master_OutputStream" display_name="Output Stream" '
                                             'group_name="Master" datasize="8" stream="0" transmittedtoprocessor="0" '
                                             'savedinstate="0" savedinpreset="0" notsetmodified="1"/>'))
+    # What goes into each effect slot holding the bit crusher and what comes out, as audio (the
+    # engine's streams 1 + 2k and 2 + 2k of slot k) for the crusher's screen: kept nowhere.
+    for slot in (1, 2, 3, 4):
+        for stream, kind in enumerate(("Input", "Output")):
+            internal.append(("FX%d_BitCrusher_%sStream" % (slot, kind),
+                             '<param name="FX%d_BitCrusher_%sStream" display_name="FX %d Bit Crusher %s Stream" '
+                             'group_name="Effects" datasize="8" stream="%d" transmittedtoprocessor="0" '
+                             'savedinstate="0" savedinpreset="0" notsetmodified="1"/>'
+                             % (slot, kind, slot, kind, 2 * slot - 1 + stream)))
     # The LFO the modulation section's LFO view shows (its block selector's choice): the editor's
     # own, kept nowhere and no step of the edit history.
     internal.append(("LFOView", '<param name="LFOView" display_name="LFO Shown" group_name="Modulation" '
