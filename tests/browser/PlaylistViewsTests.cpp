@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/signals2.hpp>
 #include <thread>
 
 #include <boost/filesystem.hpp>
@@ -217,6 +218,39 @@ TEST_F(PlaylistViews, AButtonMadePlaylistTakesDraggedRowsThatTheEditorShowsAndLo
     EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Deep Bass\nCold Lead\nAmber Pad");
     const std::string moved = PlaylistFile("Playlist 1");
     EXPECT_LT(moved.find("Deep Bass"), moved.find("Cold Lead"));
+}
+
+// A drag of a row tells its start (one preset) and its end; passing over the new-playlist button
+// lights it only while the drag is over it.
+TEST_F(PlaylistViews, ARowDragIsToldAndTheNewButtonItCrossedIsUnlitAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    PresetsResultList& list = *mPage->GetPresetList();
+    std::vector<int> started;
+    int single = 0, dropped = 0;
+    std::vector<boost::signals2::scoped_connection> connections;
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(list.FindSignal("StartDraggingPresetList")->value)
+                                 ->connect([&](int inCount) { started.push_back(inCount); }));
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(list.FindSignal("StartDraggingPreset")->value)
+                                 ->connect([&] { ++single; }));
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(list.FindSignal("PresetDropped")->value)
+                                 ->connect([&] { ++dropped; }));
+    const juce::Point<int> from = RowOnScreen("Cold Lead");
+    ASSERT_NO_FATAL_FAILURE(MoveTo(from));
+    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(from + juce::Point<int>(0, 9)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mHost.isDragAndDropActive(); }, 20s));
+    EXPECT_EQ(started, std::vector<int>{1});
+    EXPECT_EQ(single, 1);
+    ASSERT_NO_FATAL_FAILURE(MoveTo(mButton->getScreenBounds().getCentre()));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mButton->IsHovered(); }, 20s));
+    // On to the editor's title, which takes no presets.
+    ASSERT_NO_FATAL_FAILURE(MoveTo(Find("Playlist Editor Current Playlist Name")->getScreenBounds().getCentre()));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !mButton->IsHovered(); }, 20s));
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !mHost.isDragAndDropActive() && dropped == 1; }, 20s));
+    EXPECT_FALSE(mButton->IsHovered());
+    EXPECT_TRUE(mModel->GetPlaylistNames().empty());
 }
 
 TEST_F(PlaylistViews, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndPlaylistsMoveInTheMenu)

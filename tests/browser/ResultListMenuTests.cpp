@@ -3,7 +3,7 @@
 // selection it belongs to stays; the user's tags are ticked when a preset carries them and toggle
 // on every selected preset; "Add To Playlist" and "+ New Playlist" put the presets into a
 // playlist, "Copy To Bank" into a user bank; "Delete Preset" is offered only for user presets and
-// asks first. A picture of the menu.
+// asks first. A click with Control extends the selection. A picture of the menu.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
@@ -143,6 +143,16 @@ TEST_F(ResultListMenu, ARightClickedRowIsSelectedAndLoadedAndItsTagsToggleOnTheW
     EXPECT_FALSE(IsTicked("Orange"));
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE(UiSession::RunUntil([&] { return ProductTest::MenuWindows(mHost).empty(); }, 20s));
+    // Control (the command key here) with a click adds a row to the selection: no menu.
+    const size_t loaded = mManager.mLoadedPaths.size();
+    ASSERT_NO_FATAL_FAILURE(MoveTo(RowOnScreen("Glass Keys")));
+    ASSERT_TRUE(XdoTool({"keydown", "ctrl"}));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(XdoTool({"keyup", "ctrl"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return list.GetSelectedRows().size() == 2; }, 20s));
+    EXPECT_TRUE(list.IsRowSelected(RowOf("Amber Pad")) && list.IsRowSelected(RowOf("Glass Keys")));
+    EXPECT_TRUE(ProductTest::MenuWindows(mHost).empty());
+    EXPECT_EQ(mManager.mLoadedPaths.size(), loaded);
 }
 
 TEST_F(ResultListMenu, ThePresetsGoIntoANewOrAnExistingPlaylistAndAreCopiedIntoAUserBank)

@@ -59,6 +59,9 @@ PresetsResultList::PresetsResultList(const std::string& inName, const SResultLis
     RegisterSignal("EscapePressed", DeclarativeUI::SignatureIndexOf<void()>, &mEscapePressed);
     RegisterSignal("NbPresetsChanged", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mCountChanged);
     RegisterSignal("CreateNewPlaylist", DeclarativeUI::SignatureIndexOf<void()>, &mCreateNewPlaylist);
+    RegisterSignal("StartDraggingPreset", DeclarativeUI::SignatureIndexOf<void()>, &mStartDraggingPreset);
+    RegisterSignal("StartDraggingPresetList", DeclarativeUI::SignatureIndexOf<void(int)>, &mStartDraggingPresetList);
+    RegisterSignal("PresetDropped", DeclarativeUI::SignatureIndexOf<void()>, &mPresetDropped);
     constexpr int left = juce::Justification::centredLeft;
     static const ColumnShape kNameOnly[] = {{1.0f, 0.0f, juce::Justification::centred}};
     static const ColumnShape kTwo[] = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
@@ -251,13 +254,19 @@ void PresetsResultList::mouseDrag(const juce::MouseEvent& inEvent)
     // Within the plug-in's window: a drag image of its own window outlives the drop under some
     // hosts and takes the next presses.
     container->startDragging(kRowPresetDrag, this, juce::ScaledImage(image), false);
+    mStartDraggingPresetList(int(mDragRows.size()));
+    if (mDragRows.size() == 1)
+        mStartDraggingPreset();
 }
 
 void PresetsResultList::mouseUp(const juce::MouseEvent& inEvent)
 {
     // The release that ends a drag is no click.
     if (std::exchange(mDragging, false))
+    {
+        mPresetDropped();
         return;
+    }
     if (inEvent.mods.isPopupMenu())
     {
         HandleRightClick(inEvent);

@@ -4,7 +4,9 @@
 // click toggles, a star on featured rows. The browser panel fills the rows; the list is the view's
 // result list as the controller sees it. "NbPresetsChanged" carries the count text ("12 presets").
 // A drag from a row takes that row's preset, or the selection when the row is in it, to a drop
-// target of the view ("ROW_PRESET_DRAG"); the release that ends a drag selects nothing. A
+// target of the view ("ROW_PRESET_DRAG"), "StartDraggingPresetList" (the count) and, for one
+// preset, "StartDraggingPreset" tell of it; the release that ends a drag selects nothing and
+// emits "PresetDropped". A
 // secondary click opens the context menu of the row under the pointer (selected first, which
 // loads it) or of the selection: "Delete Preset", the user's tags, "Add To Playlist" and the
 // controller's submenus; its "+ New Playlist" emits "CreateNewPlaylist". For a screen reader the
@@ -127,6 +129,9 @@ private:
     DeclarativeUI::Signal<void()> mEscapePressed;
     DeclarativeUI::Signal<void(const std::string&)> mCountChanged;
     DeclarativeUI::Signal<void()> mCreateNewPlaylist;
+    DeclarativeUI::Signal<void()> mStartDraggingPreset;
+    DeclarativeUI::Signal<void(int)> mStartDraggingPresetList;
+    DeclarativeUI::Signal<void()> mPresetDropped;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -129,7 +129,8 @@ void NewPlaylistButton::itemDragExit(const SourceDetails& inDetails)
 {
     if (auto* source = inDetails.sourceComponent.get())
         source->setMouseCursor(juce::MouseCursor::NormalCursor);
-    mDragHover = false;
+    // A drag that passed over the button leaves it unlit.
+    ShowDragHover(false);
 }
 
 void NewPlaylistButton::itemDropped(const SourceDetails& inDetails)
