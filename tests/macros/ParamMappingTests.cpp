@@ -386,6 +386,12 @@ TEST_F(Fixture, AssignModeLeavesMidiLearnAndMarksTheMacrosDestinations)
     EXPECT_FALSE(mManager.IsMidiAssignOn());
     EXPECT_EQ(panel.mToolbarUpdates, 2);
     mManager.SetPanelHooks(nullptr);
+
+    // Another macro chosen by a gesture publishes no destination any more.
+    const uint32_t published = mHost.Id("CurrentMapAssignTargetParamId");
+    mManager.SetCurrentAssignTarget(int32_t(Host::kCutoff));
+    mManager.SelectEditedMacro(1);
+    EXPECT_FLOAT_EQ(mHost.Float(published), -1.0f);
 }
 
 // The target being edited: a macro has none of its own (its destinations are marked one by

@@ -62,6 +62,10 @@ bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inV
     }
     if (inId == mEditedMacroParam)
     {
+        // Another macro chosen by a gesture: the destination published belonged to the one before.
+        if (inOrigin >= kOriginGesture)
+            if (const auto published = mHost.FindReservedParam("CurrentMapAssignTargetParamId"))
+                Write(kOriginPropagate, int32_t(*published), -1.0f);
         TellPanel();
         return true;
     }
