@@ -231,6 +231,48 @@ TEST_F(Manager, APortThatDoesNotOpenIsToldOnceAndOpenPortLeavesTheNoticeToItsCal
     EXPECT_NE(mManager.GetCurrentOutputPort(), nullptr);
 }
 
+TEST_F(Manager, TheStandaloneHostsInputPortsChooseTheControllerAndCloseIt)
+{
+    Load(kKeys + "<controller name=\"Pads\" midiname=\"Pads\" openoutput=\"0\"/>");
+    ASSERT_FALSE(mManager.SelectControllerByName("Pads"));
+    // No port in use: the current description's first names.
+    EXPECT_EQ(mManager.GetInputPortName(), "Pads");
+    EXPECT_EQ(mManager.GetOutputPortName(), "Pads");
+
+    // An input port no description names changes nothing.
+    const size_t changes = mHost.mControllers.size();
+    EXPECT_FALSE(mManager.SelectControllerForInputPort("Drums In"));
+    EXPECT_EQ(mHost.mControllers.size(), changes);
+
+    // One of the Keys' inputs: Keys is current, its output the first device holding its name.
+    mRecord.Clear();
+    EXPECT_TRUE(mManager.SelectControllerForInputPort("Keys 49 MIDI 2"));
+    EXPECT_EQ(mHost.mControllers.back(), "Keys");
+    EXPECT_EQ(mRecord.mOpened.back(), 1);
+    EXPECT_EQ(mManager.GetInputPortName(), "Keys 49 MIDI 2");
+    EXPECT_EQ(mManager.GetOutputPortName(), "Keys 49 MIDI 1");
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{Sysex({0x7F, 0x42, 0x00, 0x00, 2, 1})});
+
+    // Closing an input of a controller that is not current sends nothing; the current one's
+    // input sends its close actions, and the port stays open.
+    mRecord.Clear();
+    mManager.SendCloseActionsForInputPort("Pads");
+    mManager.SendCloseActionsForInputPort("Drums In");
+    EXPECT_TRUE(mRecord.Sent().empty());
+    mManager.SendCloseActionsForInputPort("Keys 49 MIDI 2");
+    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{Sysex({0x7F, 0x42, 0x00, 0x00, 2, 0})});
+    EXPECT_NE(mManager.GetCurrentOutputPort(), nullptr);
+
+    // No output device holds the name: the input port's name is asked for, and nothing opens.
+    mRecord.mDevices = {"Midi Through Port-0"};
+    const size_t opened = mRecord.mOpened.size();
+    EXPECT_TRUE(mManager.SelectControllerForInputPort("Keys 49 Bluetooth"));
+    EXPECT_EQ(mManager.GetPortName(), "Keys 49 Bluetooth");
+    EXPECT_EQ(mRecord.mOpened.size(), opened);
+    EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
+    EXPECT_EQ(mHost.mPortStates.back(), 0u);
+}
+
 TEST_F(Manager, AFailedReadingEmptiesTheListAndThrowsOn)
 {
     EXPECT_THROW(mManager.LoadMIDIControllersFile(mFolder.Write(
