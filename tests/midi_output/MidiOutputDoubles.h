@@ -28,6 +28,9 @@ struct PortRecord
     std::vector<int32_t> mOpened;   // device indexes, in opening order
     int mClosed = 0;
     int mUnlocks = 0;
+    int mLocks = 0;
+    bool mRefuseLock = false;   // LockPort answers false
+    bool mCanSpeak = false;
     bool mFailSends = false;
     bool mRefuseOpen = false;   // the devices are listed but none opens
 
@@ -48,12 +51,17 @@ class RecordingPort : public Corvane::VodizivUdo::IMidiOutputPort
 public:
     explicit RecordingPort(PortRecord& ioRecord) : mRecord(ioRecord) {}
     ~RecordingPort() override { ++mRecord.mClosed; }
-    bool LockPort() override { return true; }
+    bool LockPort() override
+    {
+        ++mRecord.mLocks;
+        return !mRecord.mRefuseLock;
+    }
     bool UnlockPort() override
     {
         ++mRecord.mUnlocks;
         return true;
     }
+    bool CanSpeak() const override { return mRecord.mCanSpeak; }
     bool SendMessageNow(const uint8_t* inBytes, size_t inSize) override
     {
         std::lock_guard<std::mutex> lock(mRecord.mMutex);

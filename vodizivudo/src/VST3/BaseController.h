@@ -766,6 +766,14 @@ public:
     void NoticeMidiPortFailure(const std::string& inPortName);
     // Gives the port back 50 ms later.
     void ReleaseMidiController();
+    // Holds the current output port for this instance (LockPort) and reports the port state: 2
+    // when held, else 0.
+    void ReportMidiOutputPortState();
+    // "MIDI Controller Lock" switched by the user, the host or the hardware: off gives the port back
+    // 50 ms later; on chooses the current controller again, holds its port and tells the hardware.
+    void SwitchMidiControllerLock(bool inOn);
+    // The hardware asks to connect: the port is held when the hardware may be addressed now.
+    void TakeMidiPortWhenHardwareSpeaks();
     // The product's SysEx patch convertor (owned by the product controller); null when the
     // product imports no SysEx dumps.
     virtual ISysexConvertor* GetSysexConvertor() { return nullptr; }

@@ -212,7 +212,17 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     {
         // The hardware asks for the plug-in again: its port is taken and it hears the answer.
         if (inSourceKind == SourceKind::kMidi && mOutputHWManager && inValue < 0.5f)
+        {
+            TakeMidiPortWhenHardwareSpeaks();
             mOutputHWManager->OnSoftConnect();
+        }
+        return true;
+    }
+    if (const auto lock = GetReservedSlotParamId(ReservedSlot::kMidiControllerLock, 0); lock && inId == *lock)
+    {
+        // The controller's own writes only mirror the port state.
+        if (inSourceKind != SourceKind::kFramework)
+            SwitchMidiControllerLock(inValue > 0.5f);
         return true;
     }
     return OnHardwareBrowserButton(inId, inValue, inSourceKind) || OnHardwarePartButton(inId, inValue, inSourceKind);

@@ -19,7 +19,6 @@ namespace Corvane::VodizivUdo
 namespace
 {
 // Reserved slot parameter that mirrors whether the plug-in holds the hardware controller's port.
-constexpr uint32_t kMidiControllerLockIndex = 67;
 constexpr uint32_t kLockHeld = 2;
 // Host families that get no port-failure notice.
 constexpr int32_t kNoPortNoticeFamilies[] = {7, 11};
@@ -132,7 +131,7 @@ void BaseController::SetMidiControllerLockState(uint32_t inState)
     // The browser shows every state the port reports; the parameter only held or not.
     if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
         browser->SetMidiFocusButtonState(int32_t(inState));
-    const auto id = GetReservedSlotParamId(kMidiControllerLockIndex, 0);
+    const auto id = GetReservedSlotParamId(ReservedSlot::kMidiControllerLock, 0);
     if (!id || inState > kLockHeld)
         return;
     SetParamValueWithSource(SourceKind::kFramework, *id, ParamValue(inState == kLockHeld ? 1.0f : 0.0f));
@@ -233,6 +232,38 @@ void BaseController::ReleaseMidiController()
         if (IMidiOutputPort* port = mOutputMidiManager ? mOutputMidiManager->GetCurrentOutputPort() : nullptr)
             port->UnlockPort();
     });
+}
+
+void BaseController::ReportMidiOutputPortState()
+{
+    IMidiOutputPort* port = mOutputMidiManager ? mOutputMidiManager->GetCurrentOutputPort() : nullptr;
+    SetMidiControllerLockState(port != nullptr && port->LockPort() ? kLockHeld : 0);
+}
+
+void BaseController::SwitchMidiControllerLock(bool inOn)
+{
+    if (!mOutputMidiManager)
+        return;
+    if (!inOn)
+    {
+        ReleaseMidiController();
+        return;
+    }
+    // The current controller is chosen again (its port opened anew) and its port held. The manager
+    // is asked directly: the "MIDI Controller" choice stays where it is, so no other controller's
+    // port is opened on the way.
+    if (const std::string current = mOutputMidiManager->GetCurrentDeviceName(); !current.empty())
+        mOutputMidiManager->SelectControllerByName(current);
+    ReportMidiOutputPortState();
+    if (mOutputHWManager)
+        mOutputHWManager->SendSoftConnect(true);
+}
+
+void BaseController::TakeMidiPortWhenHardwareSpeaks()
+{
+    const IMidiOutputPort* port = mOutputMidiManager ? mOutputMidiManager->GetCurrentOutputPort() : nullptr;
+    if (port != nullptr && port->CanSpeak())
+        ReportMidiOutputPortState();
 }
 
 } // namespace Corvane::VodizivUdo

@@ -35,7 +35,7 @@ constexpr uint32_t kKeyboardNote1 = 0, kNoteColor1 = 1, kSlotActive1 = 2, kContr
                    kPresetLoading = 4, kGuiSize = 6, kMono = 9, kMonoInput = 10, kMonoOutput = 11, kMapAssignModeOn = 12,
                    kCurrentMapAssignTarget = 15, kMacroAssignedChanged = 16, kParamTransferAssignModeOn = 43,
                    kMpeEnabled = 44, kMpeGlobalChannel = 45, kMpeNoteChannelsNb = 46, kMpeSlideCC = 47,
-                   kUrlAudioStreamerPlay = 56;
+                   kUrlAudioStreamerPlay = 56, kMidiControllerLock = 67;
 }
 namespace ReservedHost
 {
