@@ -381,6 +381,74 @@ TEST_F(ProductHardwareScreens, ShiftAndTheActiveFilterButtonAndTheirUsage)
               (std::vector<std::string>{"Active Filter Preset", "Next"}));
 }
 
+// The filter buttons beside Shift, from the hardware only: the multi-filter press is refused and
+// its button goes back off; a snapshot button (odd values) leaves the filters and counts its
+// snapshot, the even values between presses do nothing; the category button walks the filter
+// categories.
+TEST_F(ProductHardwareScreens, TheMultiFilterSnapshotAndCategoryButtons)
+{
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
+    auto& browser = Browser();
+    ASSERT_TRUE(ListFilled());
+    BaseController& controller = *mProduct->mController;
+    const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
+    const auto set = [&](int32_t inSource, uint32_t inId, float inValue) {
+        controller.SetParamValue(inSource, inId, ParamValue(inValue));
+    };
+    const auto hardwareEvents = [&] {
+        std::vector<std::string> events;
+        const nlohmann::json& document = presets.GetStatistics().GetDocument();
+        if (document.contains("Events"))
+            for (const nlohmann::json& event : document["Events"])
+                if (event.value("Category", "") == "HW")
+                    events.push_back(event.value("Event", "") +
+                                     (event.contains("content") && !event["content"].is_null()
+                                          ? " " + event["content"].dump()
+                                          : ""));
+        return events;
+    };
+
+    const uint32_t multi = host(9);
+    set(SourceKind::kGui, multi, 1.0f);
+    EXPECT_EQ(controller.GetParamFloatValue(0, multi), 1.0f);
+    set(SourceKind::kGui, multi, 0.0f);
+    set(SourceKind::kMidi, multi, 1.0f);
+    EXPECT_EQ(controller.GetParamFloatValue(0, multi), 0.0f);
+
+    const uint32_t shift = host(17), snapshot = host(20);
+    struct Case
+    {
+        float value;
+        bool leaves;
+    };
+    for (const Case& c : {Case{3.0f / 128.0f, true}, Case{4.0f / 128.0f, false}, Case{1.0f, true},
+                          Case{0.0f, false}})
+    {
+        set(SourceKind::kMidi, shift, 1.0f);
+        ASSERT_TRUE(browser.IsBrowsing());
+        set(SourceKind::kMidi, snapshot, c.value);
+        EXPECT_EQ(browser.IsBrowsing(), !c.leaves) << c.value;
+        set(SourceKind::kMidi, shift, 0.0f);
+    }
+    set(SourceKind::kMidi, shift, 1.0f);
+    set(SourceKind::kGui, snapshot, 5.0f / 128.0f);
+    EXPECT_TRUE(browser.IsBrowsing());
+    set(SourceKind::kMidi, shift, 0.0f);
+
+    const uint32_t category = host(12);
+    set(SourceKind::kGui, category, 1.0f);
+    EXPECT_FALSE(browser.IsBrowsing());
+    set(SourceKind::kGui, category, 0.0f);
+    set(SourceKind::kMidi, category, 1.0f);
+    EXPECT_TRUE(browser.IsBrowsing());
+    set(SourceKind::kMidi, category, 0.0f);
+    set(SourceKind::kMidi, category, 1.0f);
+    EXPECT_TRUE(browser.IsBrowsing());
+
+    EXPECT_EQ(hardwareEvents(),
+              (std::vector<std::string>{"Snapshot 2", "Snapshot 64", "Active Filter Category", "Active Filter Category"}));
+}
+
 // The like button likes the preset the hardware highlights: the loaded one through the browser
 // (its flag on the current preset and on the screens), another one in the database's row; the
 // liked filter keeps only the liked presets and the screens hear the liked mode. Entering the

@@ -415,6 +415,15 @@ public:
     // Positions the browse tree on the root's category of that kind (logged when it has none).
     void SetCurrentFilterCategory(BrowseNodeKind kind, bool resetLibraryFilter);
     virtual void BrowseSoundBanks() { SetCurrentFilterCategory(BrowseNodeKind::SoundBanks, false); }
+    // The hardware's multi-filter button. This browser keeps one highlighted value per filter
+    // list, so a press is refused (false) and the hardware's button goes back off.
+    virtual bool SelectMultiFilter(bool pressed) { return false; }
+    // The hardware's category button: the encoder walks the filter categories (entered from the
+    // top unless it walks them already).
+    virtual void SwitchToCategoryFiltering();
+    // The hardware's snapshot buttons (display index 0 "Off", 1 to 9; snapshot 1 to 64). No filter
+    // selections are kept per snapshot yet: nothing is selected.
+    virtual void SelectFilterEntry(int32_t displayIndex, int32_t snapshot) {}
     // The hardware's quick type buttons (1 to 9; the same button twice clears). Always true.
     virtual bool SelectTypeCategory(int32_t previous, int32_t category);
     // Mode 0 plain, 1 from the encoder, 2 from the previous/next buttons, 3 re-entering.

@@ -175,6 +175,12 @@ PresetDataId PresetBrowserController::HardwareBrowseExit(bool showInView)
     return result;
 }
 
+void PresetBrowserController::SwitchToCategoryFiltering()
+{
+    if (!mBrowsing)
+        HardwareBrowseStart();
+}
+
 void PresetBrowserController::ResetControllerBrowsing()
 {
     CancelPendingSelection(false);
