@@ -101,19 +101,7 @@ void CompressorScreen::RebuildGeometry()
 
 void CompressorScreen::DrawFill()
 {
-    const juce::Colour colour = GetLineColour();
-    const float w = float(getWidth());
-    const float top = mInnerSize.y + mMargins.y;
-    const auto corner = [&](float inX, float inY, float inAlpha) {
-        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), inAlpha);
-        glVertex2f(inX, inY);
-    };
-    glBegin(GL_QUADS);
-    corner(0.0f, mMargins.y, 0.0f);
-    corner(w, 0.0f, 0.0f);
-    corner(w, top, 76.0f / 255.0f);
-    corner(0.0f, top, 76.0f / 255.0f);
-    glEnd();
+    DrawFadingFill(0.0f);
 }
 
 } // namespace Corvane::JuceCorvaneLib::Lumo

@@ -117,20 +117,7 @@ void DelayScreen::RebuildGeometry()
 
 void DelayScreen::DrawFill()
 {
-    // From the top of the inner area, 76/255 of the line's colour, fading to none at the baseline.
-    const juce::Colour colour = GetLineColour();
-    const float w = float(getWidth());
-    const float top = mInnerSize.y + mMargins.y;
-    const auto corner = [&](float inX, float inY, float inAlpha) {
-        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), inAlpha);
-        glVertex2f(inX, inY);
-    };
-    glBegin(GL_QUADS);
-    corner(0.0f, mMargins.y, 0.0f);
-    corner(w, mMargins.y, 0.0f);
-    corner(w, top, 76.0f / 255.0f);
-    corner(0.0f, top, 76.0f / 255.0f);
-    glEnd();
+    DrawFadingFill(mMargins.y);
 }
 
 } // namespace Corvane::JuceCorvaneLib::Lumo

@@ -37,6 +37,23 @@ juce::Colour IFXScreen::GetLineColour() const
     return mDrawable.mForeground.GetColour();
 }
 
+void IFXScreen::DrawFadingFill(float inRightEdgeY) const
+{
+    const juce::Colour colour = GetLineColour();
+    const float w = float(getWidth());
+    const float top = mInnerSize.y + mMargins.y;
+    const auto corner = [&](float inX, float inY, float inAlpha) {
+        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), inAlpha);
+        glVertex2f(inX, inY);
+    };
+    glBegin(GL_QUADS);
+    corner(0.0f, mMargins.y, 0.0f);
+    corner(w, inRightEdgeY, 0.0f);
+    corner(w, top, 76.0f / 255.0f);
+    corner(0.0f, top, 76.0f / 255.0f);
+    glEnd();
+}
+
 void IFXScreen::PaintLineOverFill(juce::Graphics& g, const std::vector<juce::Point<float>>& inPoints, float inBaseline,
                                   float inTop)
 {

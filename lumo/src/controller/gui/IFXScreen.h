@@ -58,6 +58,10 @@ protected:
     void MarkGeometryDirty();
     // The foreground colour (the line's), from the drawable or the nearest parent that sets it.
     juce::Colour GetLineColour() const;
+    // The fill under the line, in the GL pass (y up): 76/255 of the line's colour at the inner
+    // area's top fading to none at the top edge of the quad, which lies at the bottom margin on the
+    // left and at inRightEdgeY on the right.
+    void DrawFadingFill(float inRightEdgeY) const;
     // The view's current scale (1 without a drawing context).
     float GetViewScale() const;
     // What the toolkit paints of a screen: the background, then the line through the points (y up
