@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/graphics/DrawableLine.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 
@@ -26,6 +27,13 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 namespace
 {
+// A coordinate a document's expression gave, in whole pixels: beyond a million pixels it is held at
+// a million (no view is that large, and an int could not hold every such value); not a number is 0.
+int32_t WholePixels(double inValue)
+{
+    constexpr double kLimit = 1e6;
+    return inValue == inValue ? int32_t(std::clamp(inValue, -kLimit, kLimit)) : 0;
+}
 
 using Node = rapidxml::xml_node<char>;
 using VodizivUdo::ArithmeticExpression;
@@ -316,10 +324,10 @@ void SmartComponent::InitFromXML(const rapidxml::xml_node<char>* inNode, SShared
             Fail("Vertical Bounds Failure: " + title + " (y:" + Number(y) + ",h:" + Number(h) + ",bot:" +
                  Number(y + h) + ") Parent : " + parentName + " (h:" + std::to_string(parent->getHeight()) + ")\n");
     }
-    mXmlBounds[0] = int32_t(x);
-    mXmlBounds[1] = int32_t(y);
-    mXmlBounds[2] = int32_t(w);
-    mXmlBounds[3] = int32_t(h);
+    mXmlBounds[0] = WholePixels(x);
+    mXmlBounds[1] = WholePixels(y);
+    mXmlBounds[2] = WholePixels(w);
+    mXmlBounds[3] = WholePixels(h);
     setBounds(mXmlBounds[0], mXmlBounds[1], mXmlBounds[2], mXmlBounds[3]);
 
     // 12. The component's own size for the expressions of its drawables.
