@@ -145,6 +145,11 @@ Refusal FindRefusedMarkup(std::string_view text)
 
 void ParseBuffer(Document& document, std::string& buffer, bool full, const std::string& path)
 {
+    // The values reach the toolkit's strings, whose UTF-8 reader trusts a sequence's lead byte and
+    // reads past the end of a broken one; the printer refuses them. Each invalid sequence is read
+    // as U+FFFD instead.
+    if (utf8::find_invalid(buffer.begin(), buffer.end()) != buffer.end())
+        buffer = utf8::replace_invalid(buffer);
     try
     {
         const Refusal refusal = FindRefusedMarkup(std::string_view(buffer.c_str()));

@@ -164,6 +164,32 @@ TEST(XmlRead, CharacterReferencesNameACharacter)
     }
 }
 
+TEST(XmlRead, InvalidUtf8IsReadAsReplacementCharacters)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string bad;
+        std::string read;
+    } cases[] = {
+        {"\xC3", replacement},                          // a lead byte at the value's end
+        {"a\xFF\xFF\xFF" "b", "a" + replacement + replacement + replacement + "b"},
+        {"\xC0\xAF", replacement},                     // an overlong '/'
+        {"\xED\xA0\x80", replacement},                 // a surrogate
+        {"\xC3\xA9", "\xC3\xA9"},                    // valid text is kept
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.bad));
+        auto document = MakeDocumentFromText("<r a=\"" + c.bad + "\">" + c.bad + "</r>", false);
+        const Node* root = document->first_node("r");
+        const Attribute* a = root->first_attribute("a");
+        EXPECT_EQ(std::string(a->value(), a->value_size()), c.read);
+        EXPECT_EQ(std::string(root->value(), root->value_size()), c.read);
+        EXPECT_TRUE(utf8::is_valid(c.read.begin(), c.read.end()));
+    }
+}
+
 TEST(XmlRead, AttributesVersionsAndStyles)
 {
     auto document = MakeDocumentFromText(

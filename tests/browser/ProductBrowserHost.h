@@ -98,6 +98,14 @@ protected:
             },
             20s);
     }
+    // The browser's reference picture, compared once the screen has come to show it: a loaded
+    // machine paints what the test did some time after the test sees its first sign.
+    ::testing::AssertionResult ShowsPicture(const std::string& inName,
+                                            Corvane::Test::PictureTolerance inTolerance = {12, 0.01})
+    {
+        return Corvane::Test::MatchesPicture(SettledPictureShowing({}, inName, inTolerance, "browser"), "browser",
+                                             inName, inTolerance);
+    }
     // The editor, and the browser over it showing its first rows.
     void OpenBrowser()
     {

@@ -174,8 +174,7 @@ TEST_F(ProductBrowserKeep, DeleteAsksBeforeAUserPresetGoesAndRefusesAFactoryPres
     // Delete asks first; Cancel leaves the preset.
     ASSERT_TRUE(ClickAt(PanelBounds("Preset Info Delete Button").getCentre()));
     ASSERT_TRUE(Covered(question, browser, true)) << "no question";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_delete_question",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_delete_question"));
     ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 2"));
     ASSERT_TRUE(Covered(question, browser, false));
     EXPECT_TRUE(std::filesystem::exists(file));
@@ -199,8 +198,7 @@ TEST_F(ProductBrowserKeep, DeleteAsksBeforeAUserPresetGoesAndRefusesAFactoryPres
     const juce::Image factory = Screenshot();
     ASSERT_TRUE(ClickAt(PanelBounds("Preset Info Delete Button").getCentre()));
     ASSERT_TRUE(Covered(question, factory, true)) << "no refusal";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_delete_refused",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_delete_refused"));
     ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 1"));
     EXPECT_TRUE(Covered(question, factory, false));
     EXPECT_EQ(SqlCount(""), all);
@@ -244,16 +242,14 @@ TEST_F(ProductBrowserKeep, TheInformationRenamesAndRewritesAUserPresetAndRefuses
     EXPECT_TRUE(WaitFor([&] { return ReadText(glass).find("bright and glassy") != std::string::npos; }, 20s));
     ASSERT_TRUE(XdoTool({"key", "Escape"}));
     ASSERT_TRUE(XdoTool({"mousemove", "5", "5"}));
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_info_edited",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_info_edited"));
 
     // The other preset's name is refused as written, and the fields show the preset again.
     const juce::Image before = Screenshot();
     ASSERT_TRUE(Retype("Preset Name Editor", "Zebra Plum"));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
     ASSERT_TRUE(Covered(PanelBounds("MessagePopup"), before, true)) << "no refusal";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_info_name_taken",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_info_name_taken"));
     ASSERT_TRUE(PressPopupButton("MessagePopup Buttons 1"));
     EXPECT_TRUE(Covered(PanelBounds("MessagePopup"), before, false));
     EXPECT_TRUE(std::filesystem::exists(glass) && std::filesystem::exists(plum));

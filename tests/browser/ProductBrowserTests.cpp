@@ -30,17 +30,15 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     const int all = SqlCount("");
     ASSERT_GT(all, kShownRows);
     ASSERT_TRUE(ShowsRows(kShownRows)) << "the list shows " << ShownRows() << " rows";   // as many as fit
+    EXPECT_TRUE(ShowsPicture("product_browser_open"));
     const juce::Image open = Screenshot();
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(open, "browser", "product_browser_open",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
 
     // The types column lists the factory bank's types in order: "Bass" first.
     ASSERT_TRUE(ClickAt(FilterItemCentre("Browser Types Scroll", 0)));
     const int bass = SqlCount(" AND t.name = 'Bass'");
     ASSERT_GT(bass, 0);
     EXPECT_TRUE(ShowsRows(bass)) << ShownRows() << " rows, " << bass << " basses";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_type_filter",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_browser_type_filter"));
     // The filter shows under the list; a press there takes it away.
     const juce::Rectangle<int> strip = PanelBounds("Active Filters");
     ASSERT_TRUE(ClickAt({strip.getX() + 40, strip.getY() + 15}));
@@ -60,8 +58,7 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
         },
         10s))
         << "no suggestion under the search field";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_search",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_browser_search"));
     // Down walks into the suggestions, Return makes the first (the type) a filter: the field
     // empties and the rows are that type's; the strip takes the filter away again.
     ASSERT_TRUE(XdoTool({"key", "Down"}));
@@ -81,8 +78,7 @@ TEST_F(ProductBrowser, OpensFromThePresetBarFiltersSearchesLoadsSortsAndCloses)
     ASSERT_TRUE(XdoTool({"key", "Down"}));
     EXPECT_TRUE(WaitForPresetLoad()) << "Down loaded nothing";
     // The information column shows the selected preset's fields.
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_info",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_browser_info"));
 
     // The type column's arrow reorders the rows.
     const juce::Image before = CaptureScreen(PanelBounds("PRL Scroll"));
@@ -137,8 +133,7 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     for (int item : {0, 1, 0})
         ASSERT_TRUE(ClickAt(FilterItemCentre("Save Styles Scroll", item)));
     ASSERT_TRUE(ClickAt(FilterItemCentre("Save Genres Scroll", 0)));
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_dialog",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_save_dialog"));
     // A new style: the wheel down to the end of the styles, where " + " opens a field for its name.
     const juce::Rectangle<int> stylesScroll = PanelBounds("Save Styles Scroll");
     ASSERT_TRUE(MovePointer(stylesScroll.getCentre()));
@@ -146,8 +141,7 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     ASSERT_TRUE(ClickAt({stylesScroll.getCentreX(), stylesScroll.getBottom() - 15}));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Glassy"}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_dialog_new_style",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_save_dialog_new_style"));
     ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Ok").getCentre()));
     EXPECT_TRUE(covered(dialog, false));
 
@@ -199,8 +193,7 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
                        20s);
     };
     EXPECT_TRUE(covered(question, true) && saveShown(false)) << "no overwrite question " << last;
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_save_overwrite",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_save_overwrite"));
     ASSERT_TRUE(ClickAt(PanelBounds("MessagePopup Buttons 2").getCentre()));
     ASSERT_TRUE(saveShown(true)) << "Cancel did not bring the dialog back";
     ASSERT_TRUE(ClickAt(PanelBounds("PresetSavePopup Save Buttons Cancel").getCentre()));
@@ -265,8 +258,7 @@ TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPreset
     ASSERT_TRUE(move(orange + juce::Point<int>(0, 40)));
     ASSERT_TRUE(ClickAt(orange));
     EXPECT_TRUE(ShowsRows(1)) << ShownRows() << " rows under Orange";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_browser_tag",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_browser_tag"));
     ASSERT_TRUE(ClickAt(PanelBounds("Browser Tags All Button").getCentre()));
     EXPECT_TRUE(ShowsRows(kShownRows));
 }
@@ -331,8 +323,7 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     ASSERT_TRUE(move(item(2) + juce::Point<int>(0, 40)));
     ASSERT_TRUE(ClickAt(item(2)));
     EXPECT_TRUE(WaitForPresetLoad());
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_playlist_editor",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_playlist_editor"));
 
     // The second preset dragged onto the upper half of the first goes before it: the database and
     // the file both hold the new order.
@@ -358,8 +349,7 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     };
     ASSERT_TRUE(move(editor.getBottomRight() + juce::Point<int>(20, 20)));
     ASSERT_TRUE(programChangeLoads(0)) << "program change 0 loaded nothing";
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_playlist_program_change",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_playlist_program_change"));
     const std::vector<double> firstValues = PresetValues(controller);
     const double firstLevel = RenderNoteLevel(*mPlugin);
     ASSERT_TRUE(programChangeLoads(1)) << "program change 1 loaded nothing";

@@ -81,8 +81,7 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
     const juce::Image firstName = changedFrom(initName);
     EXPECT_TRUE(lit(song(0)));
     EXPECT_TRUE(lit(firstPreset));
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(Screenshot(), "browser", "product_stage_view",
-                                              Corvane::Test::PictureTolerance{12, 0.01}));
+    EXPECT_TRUE(ShowsPicture("product_stage_view"));
 
     // Down passes Song 2's header to its preset, and Song 2 shows; Up goes back.
     ASSERT_TRUE(XdoTool({"key", "Down"}));

@@ -207,16 +207,20 @@ protected:
     // The screen's pixels once what the test changed has reached the panel and they stop changing:
     // once they show the reference picture within the tolerance (differ from the picture taken
     // before while the references are written again).
+    // Without a picture before (a null image), that wait is left out while the references are
+    // written again. The reference is tests/<family>/pictures/<name>.png.
     juce::Image SettledPictureShowing(const juce::Image& inBefore, const std::string& inReference,
-                                      Corvane::Test::PictureTolerance inTolerance)
+                                      Corvane::Test::PictureTolerance inTolerance, const std::string& inFamily = "product")
     {
         const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
         const char* update = std::getenv("LUMO_UPDATE_PICTURES");
         const juce::Image reference =
             update != nullptr && std::string(update) == "1"
                 ? juce::Image()
-                : juce::ImageFileFormat::loadFrom(juce::File(std::string(LUMO_SOURCE_DIR) + "/tests/product/pictures/" +
-                                                             inReference + ".png"));
+                : juce::ImageFileFormat::loadFrom(juce::File(std::string(LUMO_SOURCE_DIR) + "/tests/" + inFamily +
+                                                             "/pictures/" + inReference + ".png"));
+        if (!reference.isValid() && !inBefore.isValid())
+            return SettledPicture(all);
         const bool arrived = WaitFor(
             [&] {
                 const juce::Image now = Corvane::Test::CaptureScreen(all);
