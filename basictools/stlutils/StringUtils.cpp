@@ -7,8 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <sstream>
+
+#include <utf8.h>
 
 namespace Corvane
 {
@@ -168,6 +171,16 @@ bool LessIgnoreCase(std::string_view a, std::string_view b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return UpperByte(x) < UpperByte(y); });
+}
+
+std::string ValidUtf8(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    if (utf8::find_invalid(text.begin(), text.end()) == text.end())
+        return std::string(text);
+    std::string valid;
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+    return valid;
 }
 
 bool NaturalLess(std::string_view a, std::string_view b)

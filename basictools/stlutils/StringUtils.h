@@ -33,6 +33,10 @@ void SplitStringToVector(std::string_view text, std::vector<std::string_view>& o
                          std::string_view separator, bool wholeSeparator = false,
                          size_t maxCount = kNoSplitLimit);
 
+// The text up to its first NUL, each invalid UTF-8 sequence in it read as U+FFFD (a text in
+// another encoding, a damaged file, a file name of any bytes).
+std::string ValidUtf8(std::string_view text);
+
 // A float read by stream extraction that consumes the whole text (no surrounding blanks).
 bool IsNumeric(const std::string& text);
 // Case-insensitive order with runs of digits compared as numbers ("Pad 9" < "Pad 10").

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/GuiLog.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +310,7 @@ void BaseLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle
         if (!tickIcon.empty())
         {
             g.setFont(GetIconFont().withHeight(font.getHeight()));
-            g.drawFittedText(juce::String::fromUTF8(tickIcon.c_str()), iconArea, juce::Justification::centredLeft, 1);
+            g.drawFittedText(ToJuceString(tickIcon), iconArea, juce::Justification::centredLeft, 1);
             g.setFont(font);
         }
         else
@@ -326,7 +327,7 @@ void BaseLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle
         {
             g.setFont(GetIconFont().withHeight(font.getHeight()));
             const int width = std::max(static_cast<int>(std::round(0.97 * textArea.getWidth())), 0);
-            g.drawFittedText(juce::String::fromUTF8(subMenuIcon.c_str()),
+            g.drawFittedText(ToJuceString(subMenuIcon),
                              juce::Rectangle<int>(textArea.getX(), r.getY(), width, r.getHeight()),
                              juce::Justification::centredRight, 1);
             g.setFont(font);

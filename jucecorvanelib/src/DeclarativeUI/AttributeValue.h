@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -94,7 +95,7 @@ T ConvertAttributeValue(const AttributeValue& inValue)
     else if constexpr (std::is_same_v<U, std::string>)
         return static_cast<const std::string&>(inValue);
     else if constexpr (std::is_same_v<U, juce::String>)
-        return juce::String::fromUTF8(static_cast<const std::string&>(inValue).c_str());
+        return ToJuceString(static_cast<const std::string&>(inValue));
     else if constexpr (std::is_same_v<U, long> || std::is_same_v<U, long long>)
         return static_cast<U>(static_cast<int64_t>(inValue));
     else if constexpr (std::is_same_v<U, unsigned long> || std::is_same_v<U, unsigned long long>)

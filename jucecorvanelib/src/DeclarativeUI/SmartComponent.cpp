@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ ISmartComponentListener::~ISmartComponentListener()
 }
 
 SmartComponent::SmartComponent(const std::string& inName)
-    : juce::Component(juce::String::fromUTF8(inName.c_str())), mDrawable(inName)
+    : juce::Component(ToJuceString(inName)), mDrawable(inName)
 {
     mDrawable.SetRepaintHandler(this);
     mHoverDrawable.SetParent(&mDrawable);

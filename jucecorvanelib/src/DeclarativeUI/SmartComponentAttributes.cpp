@@ -1,6 +1,7 @@
 // The attribute table of every smart component (section "smartcomponent"); widget classes start
 // their own tables as copies of it. The title is the name of the component's drawable.
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -43,7 +44,7 @@ struct SmartComponentAttributes
                 "title", [](const C& c) -> const std::string& { return c.mDrawable.GetName(); },
                 [](C& c, const std::string& v) {
                     c.mDrawable.SetName(v);
-                    c.setName(juce::String::fromUTF8(v.c_str()));
+                    c.setName(ToJuceString(v));
                 },
                 std::string(),
                 AttributeFlags::NotCopied)

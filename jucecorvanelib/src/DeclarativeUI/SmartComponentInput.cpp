@@ -4,6 +4,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayer.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -132,7 +133,7 @@ void SmartComponent::OpenUrl() const
     // could otherwise start any program or open any local file.
     if (mUrl.empty())
         return;
-    const juce::URL url(juce::String::fromUTF8(mUrl.c_str()));
+    const juce::URL url(ToJuceString(mUrl));
     const juce::String scheme = url.getScheme().toLowerCase();
     if (!url.isWellFormed() || (scheme != "http" && scheme != "https"))
     {
@@ -277,9 +278,9 @@ std::unique_ptr<juce::AccessibilityHandler> SmartComponent::createAccessibilityH
 void SmartComponent::SetAccessibilityTexts(const std::string& inTitle, const std::string& inDescription,
                                            const std::string& inHelp, bool inNotify)
 {
-    setTitle(juce::String::fromUTF8(inTitle.c_str()));
-    setDescription(juce::String::fromUTF8(inDescription.c_str()));
-    setHelpText(juce::String::fromUTF8(inHelp.c_str()));
+    setTitle(ToJuceString(inTitle));
+    setDescription(ToJuceString(inDescription));
+    setHelpText(ToJuceString(inHelp));
     if (inNotify)
         if (auto* handler = getAccessibilityHandler())
             handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 
@@ -124,7 +125,7 @@ void SmartComponent::FitHeightToText(const std::string& inText, int inExtra)
 
 void SmartComponent::FitWidthToText()
 {
-    const juce::String text = juce::String::fromUTF8((" " + mDrawable.GetText() + " ").c_str());
+    const juce::String text = ToJuceString(" " + mDrawable.GetText() + " ");
     const int fitted = int(std::ceil(mDrawable.mText.GetFont().getStringWidthFloat(text))) + 2 * mPaddingForFitToText;
     RecordBoundsInParent(getBounds().withWidth(fitted));
     SetWidth(fitted);

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Tutorials/TutoTextStyles.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -441,7 +442,7 @@ void TutoFocusComponent::PaintContent(juce::Graphics& g)
         g.setColour(mFocusColour);
         g.fillRoundedRectangle(badge, 4.0f);
         g.setColour(mTextColour);
-        g.drawFittedText(juce::String::fromUTF8(zone.id.c_str()), badge.toNearestInt(), juce::Justification::centred, 1);
+        g.drawFittedText(ToJuceString(zone.id), badge.toNearestInt(), juce::Justification::centred, 1);
     }
     if (!mShowTooltips)
         return;
@@ -455,7 +456,7 @@ void TutoFocusComponent::PaintContent(juce::Graphics& g)
         g.setColour(mFocusColour);
         g.fillRoundedRectangle(area.toFloat(), 4.0f);
         g.setColour(mTextColour);
-        g.drawFittedText(juce::String::fromUTF8(tooltip.text.c_str()), area, juce::Justification::centred, 5);
+        g.drawFittedText(ToJuceString(tooltip.text), area, juce::Justification::centred, 5);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ADrawable.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <limits>
 
@@ -54,7 +55,7 @@ void ApplyTextStyle(ADrawable& ioDrawable, const TextStyle& inStyle, float inSca
 float WrappedTextHeight(const std::string& inText, const juce::Font& inFont, float inWidth, int inJustification)
 {
     juce::GlyphArrangement glyphs;
-    glyphs.addJustifiedText(inFont, juce::String::fromUTF8(inText.c_str()), 0.0f, 0.0f, inWidth,
+    glyphs.addJustifiedText(inFont, ToJuceString(inText), 0.0f, 0.0f, inWidth,
                             juce::Justification(inJustification), 0.0f);
     return glyphs.getBoundingBox(0, -1, true).getHeight();
 }

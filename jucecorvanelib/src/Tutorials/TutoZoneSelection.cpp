@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,7 +313,7 @@ void TutoZoneSelection::PaintContent(juce::Graphics& g)
         g.fillRect(juce::Rectangle<float>(float(r.x), float(r.y - s), b, b));
         g.setColour(juce::Colours::black);
         g.setFont(juce::Font(b));
-        g.drawFittedText(juce::String::fromUTF8(zone.id.c_str()), juce::Rectangle<int>(r.x, r.y - s, int(b), int(b)),
+        g.drawFittedText(ToJuceString(zone.id), juce::Rectangle<int>(r.x, r.y - s, int(b), int(b)),
                          juce::Justification::centred, 1, 0.0f);
     }
 }

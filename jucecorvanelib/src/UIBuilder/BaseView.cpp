@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
 #include "jucecorvanelib/src/debug/DebugWindow.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -142,7 +143,7 @@ void BaseView::PaintOverlay(juce::Graphics& g)
     g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
                juce::Justification::centred, false);
     const std::string message = mBuilder != nullptr ? mBuilder->GetLastError() : "Unknown error";
-    g.drawMultiLineText(juce::String::fromUTF8(message.c_str()), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8,
+    g.drawMultiLineText(ToJuceString(message), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8,
                         juce::Justification::left, 0.0f);
 }
 

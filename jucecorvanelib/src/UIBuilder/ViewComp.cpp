@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <climits>
@@ -115,7 +116,7 @@ void ViewComp::Reinstall()
     if (sUrlOpener)
         sUrlOpener(url);
     else
-        juce::URL(juce::String::fromUTF8(url.c_str())).launchInDefaultBrowser();
+        juce::URL(ToJuceString(url)).launchInDefaultBrowser();
 }
 
 void ViewComp::CreateOpenGLContext()

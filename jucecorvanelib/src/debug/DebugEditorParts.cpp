@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <map>
 
@@ -69,7 +70,7 @@ ComponentAttributeEditor* DebugComponentEditor::FindAttributeEditor(const std::s
 void DebugComponentEditor::SetAttributeText(const std::string& inName, const std::string& inText)
 {
     if (ComponentAttributeEditor* row = FindAttributeEditor(inName))
-        row->GetTextField().setText(juce::String::fromUTF8(inText.c_str()), true);
+        row->GetTextField().setText(ToJuceString(inText), true);
 }
 
 std::string DebugComponentEditor::GetAttributeText(const std::string& inName) const

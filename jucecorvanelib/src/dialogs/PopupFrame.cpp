@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/IToggleState.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +157,7 @@ void PopupFrame::FitToMessage(const std::string& inText)
         return;
     mFitting = true;
     juce::GlyphArrangement glyphs;
-    glyphs.addJustifiedText(mMessage->GetDrawable().GetTextDrawable().GetFont(), juce::String::fromUTF8(inText.c_str()), 0.0f, 0.0f,
+    glyphs.addJustifiedText(mMessage->GetDrawable().GetTextDrawable().GetFont(), ToJuceString(inText), 0.0f, 0.0f,
                             float(mMessage->getWidth()), juce::Justification::centred);
     const float textHeight = inText.empty() ? 0.0f : glyphs.getBoundingBox(0, -1, true).getHeight();
     const int messageHeight = int(0.15f * float(mExtraHeight) + textHeight);

@@ -2,6 +2,7 @@
 // font reduced to the width), word-wrapped lines (optionally cut with "..." at the height), or
 // text fitted by the toolkit with the font lowered until the allowed line count holds.
 #include "jucecorvanelib/src/graphics/TextDrawable.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cctype>
 #include <cmath>
@@ -72,7 +73,7 @@ void TextDrawable::LayoutGlyphs(juce::GlyphArrangement& ioGlyphs, const std::str
     const juce::Font font = GetFont();
     const auto area = GetArea();
     const bool ellipsis = GetEllipsize() && inAllowEllipsis;
-    const juce::String text = juce::String::fromUTF8(ApplyCase(inText, GetCase()).c_str());
+    const juce::String text = ToJuceString(ApplyCase(inText, GetCase()));
     switch (GetLayoutMode())
     {
     case LayoutMode::SingleLine:

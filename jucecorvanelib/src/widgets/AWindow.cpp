@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cfloat>
 #include <climits>
@@ -135,7 +136,7 @@ void AWindow::PaintContent(juce::Graphics& g)
     }
     g.setColour(mTitleTextColour);
     g.setFont(GetDrawable().mText.GetFont());
-    const juce::String title = juce::String::fromUTF8(mTitle.c_str());
+    const juce::String title = ToJuceString(mTitle);
     if (mTitleTextX < 0.0f)
         g.drawText(title, 0, 0, getWidth(), titleBottom, juce::Justification::centred, false);
     else

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <limits>
@@ -88,7 +89,7 @@ void AutoScrollLabel::UpdateTextWidth()
 {
     mMeasuredText = mDrawable.GetText();
     // Measured as the width fitting measures it: a blank either side.
-    const juce::String padded = juce::String::fromUTF8((" " + mMeasuredText + " ").c_str());
+    const juce::String padded = ToJuceString(" " + mMeasuredText + " ");
     mTextWidth = mDrawable.mText.GetFont().getStringWidthFloat(padded);
     mNeedsScroll = float(getWidth()) < mTextWidth;
 }

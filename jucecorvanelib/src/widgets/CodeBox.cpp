@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/CodeBox.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -55,7 +56,7 @@ void CodeBox::SetColouredText(const std::string& inText)
     {
         mEditor.moveCaretToEnd();
         mEditor.setColour(juce::TextEditor::textColourId, juce::Colour(colour));
-        mEditor.insertTextAtCaret(juce::String::fromUTF8(piece.c_str()));
+        mEditor.insertTextAtCaret(ToJuceString(piece));
     }
     mEditor.setInputFilter(mInputFilter.get(), false);
     SmartComponent::SetText(inText);

@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/GuiLog.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 
@@ -201,7 +202,7 @@ void Combobox::OpenDropDown(std::function<void()> inPicked)
     for (uint64_t j = 0; j < mOrder.GetMainCount(); ++j)
     {
         const auto position = int32_t(j);
-        const juce::String text = juce::String::fromUTF8(GetMenuText(int32_t(toParam[j])).c_str());
+        const juce::String text = ToJuceString(GetMenuText(int32_t(toParam[j])));
         if (!mUsesIcon)
         {
             menu.addItem(position + 1, text, position == mDisplayValue || !mOrder.IsDisabled(position),
@@ -238,10 +239,10 @@ void Combobox::OpenDropDown(std::function<void()> inPicked)
         for (const uint32_t position : subMenu.mPositions)
         {
             const auto p = int32_t(position);
-            sub.addItem(nextId++, juce::String::fromUTF8(GetMenuText(int32_t(toParam[position])).c_str()),
+            sub.addItem(nextId++, ToJuceString(GetMenuText(int32_t(toParam[position]))),
                         p == mDisplayValue || !mOrder.IsDisabled(p), p == mDisplayValue);
         }
-        menu.addSubMenu(juce::String::fromUTF8(subMenu.mTitle.c_str()), sub, subMenu.mEnabled);
+        menu.addSubMenu(ToJuceString(subMenu.mTitle), sub, subMenu.mEnabled);
     }
     if (GetEntries().size() >= 2 && mAdditionalToggle)
     {

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 #include <limits>
@@ -142,7 +143,7 @@ void ComboboxView::PaintContent(juce::Graphics& g)
         const float height = float(getHeight());
         const float fontHeight = mGlyphSize < 0.0f ? height : scale * mGlyphSize;
         const juce::Font font = mGlyphFont.withHeight(fontHeight);
-        const juce::String glyph = juce::String::fromUTF8(mGlyphText.c_str());
+        const juce::String glyph = ToJuceString(mGlyphText);
         const float box = std::max(fontHeight, font.getStringWidthFloat(glyph));
         int x = mGlyphOnLeft ? int(scale * float(mGlyphOffsetX))
                              : getWidth() - int(scale * float(mGlyphOffsetX) + box);

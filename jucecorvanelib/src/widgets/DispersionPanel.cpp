@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/Led.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <climits>
@@ -284,7 +285,7 @@ void DispersionPanel::Export()
         std::istringstream lines(ioPanel.ExportText());
         for (std::string line; std::getline(lines, line);)
         {
-            out.writeText(juce::String::fromUTF8((line + "\n").c_str()), false, false, nullptr);
+            out.writeText(ToJuceString(line + "\n"), false, false, nullptr);
             out.flush();
         }
     });

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,7 +304,7 @@ void DraggablePoint::PaintContent(juce::Graphics& g)
         return;
     g.setColour(colour);
     g.setFont(GetDrawable().mText.GetFont().withHeight(std::clamp(d * 0.8f, 0.1f, 10000.0f)));
-    g.drawFittedText(juce::String::fromUTF8(GetText().c_str()), getLocalBounds(), juce::Justification::centred, 1);
+    g.drawFittedText(ToJuceString(GetText()), getLocalBounds(), juce::Justification::centred, 1);
 }
 
 } // namespace Corvane::JuceCorvaneLib

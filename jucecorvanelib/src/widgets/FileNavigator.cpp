@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cstring>
 
@@ -15,8 +16,8 @@ using Node = rapidxml::xml_node<char>;
 
 void NativeFileChooser::Choose(const Request& inRequest, Answer inAnswer)
 {
-    mChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(inRequest.mTitle.c_str()), inRequest.mStart,
-                                                   juce::String::fromUTF8(inRequest.mWildcard.c_str()));
+    mChooser = std::make_unique<juce::FileChooser>(ToJuceString(inRequest.mTitle), inRequest.mStart,
+                                                   ToJuceString(inRequest.mWildcard));
     int flags = inRequest.mMode == Mode::Save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode;
     switch (inRequest.mMode)
     {
@@ -55,7 +56,7 @@ FileNavigator* FileNavigator::Create(const Node* inNode, const std::string& inNa
     for (const auto* path = inNode->first_attribute("default-path"); path != nullptr;
          path = path->next_attribute("default-path"))
     {
-        const juce::File entry(juce::String::fromUTF8(ioShared.ResolveText(XMLUtils::AttributeText(path)).c_str()));
+        const juce::File entry(ToJuceString(ioShared.ResolveText(XMLUtils::AttributeText(path))));
         if (entry.exists())
         {
             navigator->mDefaultDirectory = entry;
@@ -131,7 +132,7 @@ void FileNavigator::ParameterValueChanged(int32_t inParamId)
     const auto* bytes = reinterpret_cast<const char*>(block.mData);
     const std::string path(bytes, strnlen(bytes, block.mSize));
     if (!path.empty())
-        mCurrentLocation = juce::File(juce::String::fromUTF8(path.c_str()));
+        mCurrentLocation = juce::File(ToJuceString(path));
 }
 
 void FileNavigator::OpenFileBrowser(bool inNotify)

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ITextInputPopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,7 +37,7 @@ class LocalPresetPopupItem : public juce::PopupMenu::CustomComponent
 public:
     LocalPresetPopupItem(const std::string& inName, bool inDeletable, bool inTicked,
                          std::shared_ptr<LocalPresetComboboxBrowser::MenuSettings> inSettings)
-        : mName(juce::String::fromUTF8(inName.c_str())), mDeletable(inDeletable), mTicked(inTicked),
+        : mName(ToJuceString(inName)), mDeletable(inDeletable), mTicked(inTicked),
           mSettings(std::move(inSettings))
     {
     }
@@ -344,7 +345,7 @@ void LocalPresetComboboxBrowser::mouseDown(const juce::MouseEvent& /*inEvent*/)
             menu.addItem(std::move(item));
         }
         else
-            menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, false);
+            menu.addItem(entry.mId, ToJuceString(entry.mText), entry.mEnabled, false);
     }
     mMenuOpen = true;
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/IToggleState.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 #include <limits>
@@ -110,7 +111,7 @@ ScaleCornerComponent* ScaleCornerComponent::Create(const Node* inNode, const std
                                                               ioShared.mDoubleConstants,
                                                               std::numeric_limits<float>::max());
     const juce::StringArray names = juce::StringArray::fromTokens(
-        juce::String::fromUTF8(XMLUtils::GetStringAttribute("resizers", inNode, nullptr, "").c_str()), ",", "");
+        ToJuceString(XMLUtils::GetStringAttribute("resizers", inNode, nullptr, "")), ",", "");
     for (const juce::String& name : names)
         if (name.isNotEmpty())
             corner->mResizerNames.push_back(name.toStdString());

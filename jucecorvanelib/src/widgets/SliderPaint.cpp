@@ -1,5 +1,6 @@
 // The simple slider's painting for its nine styles, its hit test and the fader cursor's place.
 #include "jucecorvanelib/src/widgets/Slider.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 
@@ -231,7 +232,7 @@ void Slider::PaintContent(juce::Graphics& g)
         const std::string text = mNbSteps == -1 ? GetValueText(-1) : GetText();
         g.setColour(mDrawable.mText.GetColour());
         g.setFont(mDrawable.mText.GetFont());
-        g.drawFittedText(juce::String::fromUTF8(text.c_str()), 0, 0, w, h,
+        g.drawFittedText(ToJuceString(text), 0, 0, w, h,
                          juce::Justification(mDrawable.mText.GetJustification()), 1);
         if (PaintMidiOverlay(g, -1))
             g.fillRect(getLocalBounds());
@@ -255,7 +256,7 @@ void Slider::PaintContent(juce::Graphics& g)
         const juce::Font font = mDrawable.mText.GetFont();
         g.setColour(mDrawable.mText.GetColour());
         g.setFont(font);
-        g.drawText(juce::String::fromUTF8(GetText().c_str()),
+        g.drawText(ToJuceString(GetText()),
                    juce::Rectangle<int>(0, e - int(font.getHeight() * 0.5f), std::min(w, h), int(font.getHeight())),
                    juce::Justification(mDrawable.mText.GetJustification()), false);
         break;

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,7 +75,7 @@ void StatusBar::ShowProgress(double* inValue, bool inShowPercent, const std::str
         mToolkitBar->setColour(juce::ProgressBar::foregroundColourId, foreground);
     mToolkitBar->setPercentageDisplay(inShowPercent);
     if (!inShowPercent)
-        mToolkitBar->setTextToDisplay(juce::String::fromUTF8(inText.c_str()));
+        mToolkitBar->setTextToDisplay(ToJuceString(inText));
     mToolkitBar->setBounds(0, 1, getWidth() - 1, getHeight() - 2);
     addAndMakeVisible(*mToolkitBar);
     mToolkitBar->toFront(false);

@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cerrno>
 #include <cmath>
@@ -238,7 +239,7 @@ void TextBox::SelectAllText()
 void TextBox::SetInputRestriction(int inMaxLength, const std::string& inAllowed)
 {
     InstallInputFilter(std::make_unique<juce::TextEditor::LengthAndCharacterRestriction>(
-        inMaxLength, juce::String::fromUTF8(inAllowed.c_str())));
+        inMaxLength, ToJuceString(inAllowed)));
 }
 
 void TextBox::InstallInputFilter(std::unique_ptr<juce::TextEditor::InputFilter> inFilter)
@@ -250,7 +251,7 @@ void TextBox::InstallInputFilter(std::unique_ptr<juce::TextEditor::InputFilter> 
 void TextBox::SetEmptyText(const std::string& inText)
 {
     mEmptyText = inText;
-    mEditor.setTextToShowWhenEmpty(juce::String::fromUTF8(inText.c_str()),
+    mEditor.setTextToShowWhenEmpty(ToJuceString(inText),
                                    mDrawable.mText.GetColour().withAlpha(juce::uint8(0xB2)));
 }
 
@@ -282,7 +283,7 @@ void TextBox::EncodeText()
 
 void TextBox::UpdateAccessibleTitle()
 {
-    mEditor.setTitle(juce::String::fromUTF8(GetText().c_str()));
+    mEditor.setTitle(ToJuceString(GetText()));
 }
 
 void TextBox::FilterInputText(const std::string& inText)
@@ -296,7 +297,7 @@ void TextBox::FilterInputText(const std::string& inText)
         else if (auto* filter = mInputFilter.get())
         {
             juce::TextEditor fresh;
-            accepted = filter->filterNewText(fresh, juce::String::fromUTF8(inText.c_str())).toStdString();
+            accepted = filter->filterNewText(fresh, ToJuceString(inText)).toStdString();
         }
         SetText(accepted);
     }
@@ -311,7 +312,7 @@ void TextBox::FilterInputText(const std::string& inText)
     }
     // An editor that shows the text already keeps its content (and the colours written into it).
     if (mEditor.getText().toStdString() != shown)
-        mEditor.setText(juce::String::fromUTF8(shown.c_str()), false);
+        mEditor.setText(ToJuceString(shown), false);
     if (mHideEditorWhenNotFocused && !mEditing)
         ShowEditorOrText(GetText().empty());
     if (GetText() != previous)
@@ -322,7 +323,7 @@ void TextBox::FilterInputText(const std::string& inText)
     }
     if (mFitToText)
     {
-        const float width = mEditor.getFont().getStringWidthFloat(juce::String::fromUTF8(GetText().c_str()));
+        const float width = mEditor.getFont().getStringWidthFloat(ToJuceString(GetText()));
         setSize(int(std::ceil(width)) + 30, getHeight());
     }
 }
@@ -468,7 +469,7 @@ void TextBox::textEditorTextChanged(juce::TextEditor&)
 
 void TextBox::EnterText(const std::string& inText)
 {
-    mEditor.setText(juce::String::fromUTF8(inText.c_str()), true);
+    mEditor.setText(ToJuceString(inText), true);
     textEditorReturnKeyPressed(mEditor);
 }
 
@@ -477,7 +478,7 @@ void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
     if (!mEditor.isEnabled() || !isEnabled())
         return;
     if (mForceEmptyText && mEditor.isEmpty())
-        mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
+        mEditor.setText(ToJuceString(mEmptyText), true);
     ValidateText();
     SetEditing(false);
     Emit(mReturnKeyPressedSignal);
@@ -490,7 +491,7 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     if (!mEditor.isEnabled() || !isEnabled())
         return;
-    mEditor.setText(juce::String::fromUTF8(GetText().c_str()), false);
+    mEditor.setText(ToJuceString(GetText()), false);
     EncodeText();
     SetEditing(false);
     Emit(mEscapeKeyPressedSignal);
@@ -509,7 +510,7 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
             (*mCurrentlyEditingSignal)(0);
     }
     if (mForceEmptyText && mEditor.isEmpty())
-        mEditor.setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
+        mEditor.setText(ToJuceString(mEmptyText), true);
     ValidateText();
     if (mValidationPending || mClickedOutside)
     {

@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,7 +95,7 @@ void TextBoxControlled::UpdateViewFromModel(int32_t /*inIndex*/)
         SmartComponent::SetText(text);
         if (mDrawable.mText.GetEllipsize())
             mFullText = text;
-        mEditor.setText(juce::String::fromUTF8(text.c_str()), false);
+        mEditor.setText(ToJuceString(text), false);
         if (mHideEditorWhenNotFocused && !mEditing)
             ShowEditorOrText(GetText().empty());
         repaint();

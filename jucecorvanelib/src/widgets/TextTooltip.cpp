@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/GuiLog.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -145,9 +146,9 @@ void TextTooltipManager::Show(DeclarativeUI::SmartComponent& inWidget)
         bar->ShowPopup({line}, container != nullptr ? container : &inWidget);
         return;
     }
-    if (text.empty() || (mBubble->isVisible() && mBubble->GetText() == juce::String::fromUTF8(text.c_str())))
+    if (text.empty() || (mBubble->isVisible() && mBubble->GetText() == ToJuceString(text)))
         return;
-    mBubble->ShowFor(inWidget, juce::String::fromUTF8(text.c_str()));
+    mBubble->ShowFor(inWidget, ToJuceString(text));
 }
 
 void TextTooltipManager::onSmartComponentClicked(DeclarativeUI::SmartComponent* inWidget, const juce::MouseEvent&)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,7 @@ void TooltipComponent::ShowParamInfos(const std::vector<ParamDisplayInfo>& inInf
 
     mLineHeight = float(getHeight());
     mPointerInset = mPointerWidth = mLineHeight * 0.33333334f;
-    const float textWidth = std::ceil(look.mText.GetFont().getStringWidthFloat(juce::String::fromUTF8(text.c_str())));
+    const float textWidth = std::ceil(look.mText.GetFont().getStringWidthFloat(ToJuceString(text)));
     const float width = std::max(2.0f * mLineHeight, 0.7f * mLineHeight + textWidth) + mPointerWidth;
     setSize(int(width), int(mLineHeight));
     if (mPlacementRequested)
@@ -199,7 +200,7 @@ void TooltipComponent::PaintContent(juce::Graphics& g)
 
     g.setColour(look.mText.GetColour());
     g.setFont(look.mText.GetFont());
-    g.drawText(juce::String::fromUTF8(GetText().c_str()), juce::Rectangle<float>(bodyX, 0.0f, width - p, height),
+    g.drawText(ToJuceString(GetText()), juce::Rectangle<float>(bodyX, 0.0f, width - p, height),
                juce::Justification::centred, true);
 }
 

@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/WebBrowser.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -27,7 +28,7 @@ WebBrowser::~WebBrowser()
 
 bool WebBrowser::IsWebAddress(const std::string& inAddress)
 {
-    const juce::String address = juce::String::fromUTF8(inAddress.c_str()).trim();
+    const juce::String address = ToJuceString(inAddress).trim();
     return address.startsWithIgnoreCase("http://") || address.startsWithIgnoreCase("https://");
 }
 

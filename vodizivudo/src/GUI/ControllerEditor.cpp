@@ -17,6 +17,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/actions/ISamplesManager.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <stdexcept>
 
@@ -247,9 +248,9 @@ juce::PopupMenu MenuOf(const std::vector<MenuEntry>& inEntries)
     juce::PopupMenu menu;
     for (const MenuEntry& entry : inEntries)
         if (entry.mId == 0)
-            menu.addSubMenu(juce::String::fromUTF8(entry.mText.c_str()), MenuOf(entry.mSubMenu));
+            menu.addSubMenu(Corvane::JuceCorvaneLib::ToJuceString(entry.mText), MenuOf(entry.mSubMenu));
         else
-            menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()));
+            menu.addItem(entry.mId, Corvane::JuceCorvaneLib::ToJuceString(entry.mText));
     return menu;
 }
 } // namespace

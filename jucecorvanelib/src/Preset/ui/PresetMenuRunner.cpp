@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/Preset/ui/PresetMenuRunner.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -11,10 +12,10 @@ juce::PopupMenu MakeToolkitMenu(const PresetPopupMenu::Node& inMenu)
         if (child.separator)
             menu.addSeparator();
         else if (child.subMenu)
-            menu.addSubMenu(juce::String::fromUTF8(child.text.c_str()), MakeToolkitMenu(child), true, nullptr,
+            menu.addSubMenu(ToJuceString(child.text), MakeToolkitMenu(child), true, nullptr,
                             child.ticked, 0);
         else
-            menu.addItem(child.itemId, juce::String::fromUTF8(child.text.c_str()), true, child.ticked);
+            menu.addItem(child.itemId, ToJuceString(child.text), true, child.ticked);
     }
     return menu;
 }

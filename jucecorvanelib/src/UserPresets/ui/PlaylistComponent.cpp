@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,10 @@ void PresetsDetailComponent::PaintContent(juce::Graphics& g)
     g.drawText(juce::String(mPreset.idx + 1), margin, 0, numberWidth, h, juce::Justification::centredLeft, false);
     const int third = (getWidth() - (numberWidth + 2 * margin)) / 3;
     g.setColour(GetToggleState() && !mActiveTextColour.isTransparent() ? mActiveTextColour : mTextColour);
-    g.drawText(juce::String::fromUTF8(mPreset.name.c_str()), margin + numberWidth, 0, third * 2 - 4, h,
+    g.drawText(ToJuceString(mPreset.name), margin + numberWidth, 0, third * 2 - 4, h,
                juce::Justification::centredLeft, true);
     g.setColour(mGrey);
-    g.drawText(juce::String::fromUTF8(mPreset.type.c_str()), margin + numberWidth + third * 2, 0, third, h,
+    g.drawText(ToJuceString(mPreset.type), margin + numberWidth + third * 2, 0, third, h,
                juce::Justification::centredLeft, true);
 }
 
@@ -41,7 +42,7 @@ void SongDetailComponent::PaintContent(juce::Graphics& g)
     Button::PaintContent(g);
     g.setFont(mFont);
     g.setColour(juce::Colours::white);
-    g.drawText(juce::String::fromUTF8(mSong.name.c_str()), int(GetScale() * 10.0f), 0, getWidth() - int(GetScale() * 20.0f),
+    g.drawText(ToJuceString(mSong.name), int(GetScale() * 10.0f), 0, getWidth() - int(GetScale() * 20.0f),
                getHeight(), juce::Justification::centredLeft, true);
 }
 

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -314,8 +315,8 @@ void PlaylistsMenu::ExportPlaylist(const std::string& inName)
         mMessagePopup->Open();
     }
     const juce::File proposed =
-        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile(juce::String::fromUTF8(inName.c_str()));
-    mChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8((title + " " + inName).c_str()), proposed,
+        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile(ToJuceString(inName));
+    mChooser = std::make_unique<juce::FileChooser>(ToJuceString(title + " " + inName), proposed,
                                                    juce::String("*") + kPlaylistArchiveExtension);
     juce::Component::SafePointer<PlaylistsMenu> self(this);
     // Answered later: a plug-in runs no modal loop.

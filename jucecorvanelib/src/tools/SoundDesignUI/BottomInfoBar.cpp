@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/tools/SoundDesignUI/BottomInfoBar.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,7 @@ void BottomInfoBar::ShowMessage(int32_t type, const std::string& text)
 {
     if (type < eMessage_Error || type > eMessage_Help)
         return;
-    mLabel.setText(juce::String::fromUTF8(text.c_str()), juce::dontSendNotification);
+    mLabel.setText(ToJuceString(text), juce::dontSendNotification);
     mStatusColour = MessageColour(type);
 }
 
@@ -150,7 +151,7 @@ void BottomInfoBar::ShowHelp(const std::string& help)
 void BottomInfoBar::HideHelp()
 {
     mHelpShown = false;
-    mLabel.setText(juce::String::fromUTF8(mSavedText.c_str()), juce::dontSendNotification);
+    mLabel.setText(ToJuceString(mSavedText), juce::dontSendNotification);
     mStatusColour = mSavedColour;
     repaint();
 }

@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/tools/SoundDesignUI/FileQuestions.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,10 +34,10 @@ void AskFileQuestion(const FileQuestion& question, FileAnswer answer)
     }
     auto& chooser = LastChooser();
     chooser = std::make_unique<juce::FileChooser>(
-        juce::String::fromUTF8(question.title.c_str()),
+        ToJuceString(question.title),
         question.initialPath.empty() ? juce::File::getCurrentWorkingDirectory()
-                                     : juce::File(juce::String::fromUTF8(question.initialPath.c_str())),
-        juce::String::fromUTF8(question.pattern.c_str()), true, false);
+                                     : juce::File(ToJuceString(question.initialPath)),
+        ToJuceString(question.pattern), true, false);
     int flags = 0;
     switch (question.kind)
     {

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/tools/SoundDesignUI/BottomInfoBar.h"
 #include "jucecorvanelib/src/tools/SoundDesignUI/TabPresetValidator.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <map>
 #include <stdexcept>
@@ -53,7 +54,7 @@ LinePresetToValidate::LinePresetToValidate(GroupPresetToValidate* group, const P
                                            bool mayFix)
     : mResult(result), mGroup(group), mMayFix(mayFix), mMessageLabel(group, row, result.path)
 {
-    mMessageLabel.setText(juce::String::fromUTF8(result.message.c_str()), juce::dontSendNotification);
+    mMessageLabel.setText(ToJuceString(result.message), juce::dontSendNotification);
     mMessageLabel.setColour(juce::Label::textColourId, juce::Colour(0xFFFFFFFF));
     addAndMakeVisible(mMessageLabel);
     if (mMayFix)
@@ -72,7 +73,7 @@ LinePresetToValidate::~LinePresetToValidate() { mFixButton.setLookAndFeel(nullpt
 void LinePresetToValidate::Update(const PresetCheckResult& result, int row, bool selected)
 {
     mResult = result;
-    mMessageLabel.setText(juce::String::fromUTF8(result.message.c_str()), juce::dontSendNotification);
+    mMessageLabel.setText(ToJuceString(result.message), juce::dontSendNotification);
     mMessageLabel.mRow = row;
     mMessageLabel.mPresetPath = result.path;
     mMessageLabel.setColour(juce::Label::textColourId, selected ? juce::Colour(0xFF000000) : juce::Colour(0xFFFFFFFF));
@@ -110,7 +111,7 @@ GroupPresetToValidate::GroupPresetToValidate(int32_t kind, const std::list<Prese
     {
         mFixAllButton.addListener(this);
         mFixAllButton.addMouseListener(this, false);
-        mFixAllButton.setName(juce::String::fromUTF8(name.c_str()));
+        mFixAllButton.setName(ToJuceString(name));
         mFixAllButton.setButtonText("Fix All");
         mFixAllButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xFF008000));
         mFixAllButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xFFFFFFFF));
@@ -122,7 +123,7 @@ GroupPresetToValidate::GroupPresetToValidate(int32_t kind, const std::list<Prese
     addAndMakeVisible(mFoldButton);
     mTitle.setFont(juce::Font(20.0f, juce::Font::plain));
     mTitle.setColour(juce::Label::textColourId, juce::Colour(0xFFFFFFFF));
-    mTitle.setText(juce::String::fromUTF8((name + " (" + std::to_string(mResults.size()) + ") ").c_str()),
+    mTitle.setText(ToJuceString(name + " (" + std::to_string(mResults.size()) + ") "),
                    juce::dontSendNotification);
     addAndMakeVisible(mTitle);
     addAndMakeVisible(mList);

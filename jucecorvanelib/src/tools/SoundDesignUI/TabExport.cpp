@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/tools/SoundDesignUI/TabExport.h"
 
 #include "jucecorvanelib/src/tools/SoundDesignUI/FileQuestions.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <filesystem>
 
@@ -11,7 +12,7 @@ TabExport::TabExport(SoundDesignerModeController* controller) : mController(cont
 {
     mActionsLabel.setText("Actions on presets selected in the result list:", juce::dontSendNotification);
     const std::string folder = mController != nullptr ? mController->ResolveExportFolder() : std::string();
-    mExportFolderLabel.setText(juce::String::fromUTF8(("Export Folder: " + folder).c_str()), juce::dontSendNotification);
+    mExportFolderLabel.setText(ToJuceString("Export Folder: " + folder), juce::dontSendNotification);
     mExportFolderLabel.setJustificationType(juce::Justification::centred);
     for (juce::TextButton* button :
          {&mExportCommentsButton, &mExportArtistsButton, &mExportCsvButton, &mExportYamlButton, &mExportInAppButton,
@@ -138,7 +139,7 @@ void TabExport::buttonClicked(juce::Button* button)
         AskFileQuestion({FileQuestionKind::OpenFolder, "Choose a directory...", "", "*"}, [alive](const std::string& path) {
             if (alive == nullptr || path.empty())
                 return;
-            alive->mExportFolderLabel.setText(juce::String::fromUTF8(("Export path: " + path).c_str()),
+            alive->mExportFolderLabel.setText(ToJuceString("Export path: " + path),
                                               juce::dontSendNotification);
             alive->mController->SetExportFolder(path);
         });

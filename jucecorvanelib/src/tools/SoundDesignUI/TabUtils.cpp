@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <set>
@@ -88,7 +89,7 @@ TabUtils::TabUtils(SoundDesignerModeController* controller) : mController(contro
     mInstrumentBox.setTextWhenNothingSelected("Instrument");
     for (InstrumentId p = 0; p + 1 < kInstrumentCount; ++p)
         if (const InstrumentInfo* info = GetInstrumentInfo(p); info != nullptr && !info->name.empty())
-            mInstrumentBox.addItem(juce::String::fromUTF8(info->name.c_str()), int(p) + 1);
+            mInstrumentBox.addItem(ToJuceString(info->name), int(p) + 1);
     mInstrumentBox.setSelectedId(1, juce::sendNotificationAsync);
     mInstrumentBox.setJustificationType(juce::Justification::centred);
     mInstrumentButton.setButtonText("SET");
@@ -103,7 +104,7 @@ TabUtils::TabUtils(SoundDesignerModeController* controller) : mController(contro
         addAndMakeVisible(mVariationLabel);
         int item = 1;
         for (const std::string& name : GetInstrumentVariationTable().at(kOwnInstrumentId).second)
-            mVariationBox.addItem(juce::String::fromUTF8(name.c_str()), item++);
+            mVariationBox.addItem(ToJuceString(name), item++);
         addAndMakeVisible(mVariationBox);
         mConvertToVariationButton.setButtonText("Convert to variation");
         addAndMakeVisible(mConvertToVariationButton);
@@ -139,7 +140,7 @@ TabUtils::TabUtils(SoundDesignerModeController* controller) : mController(contro
     for (const std::string& designer : designers)
     {
         if (!designer.empty())
-            mDesignersBox.addItem(juce::String::fromUTF8(designer.c_str()), designerId);
+            mDesignersBox.addItem(ToJuceString(designer), designerId);
         ++designerId;
     }
     addAndMakeVisible(mDesignersLabel);

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,7 +33,7 @@ void ComboBoxSoundDesigner::FillItems()
     std::sort(packs.begin(), packs.end());
     int id = 1;
     for (const std::string& pack : packs)
-        addItem(juce::String::fromUTF8(pack.c_str()), id++);
+        addItem(ToJuceString(pack), id++);
     addSeparator();
     addItem(kFullResultList, id++);
     addItem(kFromSelection, id);

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,7 @@ void TypeaheadPopupMenu::paintListBoxItem(int row, juce::Graphics& g, int width,
         return;
     g.fillAll(selected ? juce::Colour(0xFFFFFFFF) : juce::Colour(0xFF000000));
     g.setColour(selected ? juce::Colour(0xFF000000) : juce::Colour(0xFFFFFFFF));
-    g.drawText(juce::String::fromUTF8(mItems[std::size_t(row)].c_str()),
+    g.drawText(ToJuceString(mItems[std::size_t(row)]),
                juce::Rectangle<float>(0.0f, 0.0f, float(width), float(height)), juce::Justification::centredLeft, true);
 }
 
@@ -122,7 +123,7 @@ void TypeaheadEditor::ShowMenu()
         mPopup->mOnItemChosen = [alive](std::string name) {
             if (alive == nullptr)
                 return;
-            alive->mTextEditor.setText(juce::String::fromUTF8(name.c_str()), false);
+            alive->mTextEditor.setText(ToJuceString(name), false);
             // The list is inside its own callback: the popup goes once it has returned.
             // The typing goes on in the field.
             juce::MessageManager::callAsync([alive] {

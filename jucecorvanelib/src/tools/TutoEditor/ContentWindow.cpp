@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/tools/TutoEditor/ContentWindow.h"
 
 #include "jucecorvanelib/src/tools/TutoEditor/TutoStepItem.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib::TutoEditor
 {
@@ -85,7 +86,7 @@ void ContentWindow::OnTutoChanged()
     for (const StepController& step : mController->GetSteps())
     {
         auto* item = new TutoStepItem(mController, step.mIndex, "Step " + juce::String(n++),
-                                      juce::String::fromUTF8(step.mTitle.c_str()),
+                                      ToJuceString(step.mTitle),
                                       current != nullptr && step.mIndex == current->mIndex);
         mStepList.addAndMakeVisible(item);
     }

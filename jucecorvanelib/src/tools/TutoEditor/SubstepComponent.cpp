@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/tools/TutoEditor/SubstepComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib::TutoEditor
 {
@@ -22,7 +23,7 @@ SubstepComponent::SubstepComponent(TutoEditorController* inController, int inInd
     mRemoveButton.setLookAndFeel(&mLookAndFeel);
     addAndMakeVisible(mRemoveButton);
     mRemoveButton.addListener(this);
-    mTextEditor.setText(juce::String::fromUTF8(inText.c_str()), true);
+    mTextEditor.setText(ToJuceString(inText), true);
     mStyleBox.setSelectedId(inStyle, juce::sendNotificationAsync);
 }
 

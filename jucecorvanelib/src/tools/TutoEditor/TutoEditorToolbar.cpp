@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/tools/TutoEditor/ContentWindow.h"
 #include "jucecorvanelib/src/tools/TutoEditor/TutoParser.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,7 +126,7 @@ void TutoEditorToolbar::ShowMenu()
         mController->mTutoAction != nullptr ? mController->mTutoAction->GetTutoNames() : std::vector<std::string>();
     juce::PopupMenu load;
     for (size_t i = 0; i < names.size(); ++i)
-        load.addItem(FirstTutorial + int(i), juce::String::fromUTF8(names[i].c_str()));
+        load.addItem(FirstTutorial + int(i), ToJuceString(names[i]));
     juce::PopupMenu menu;
     menu.addItem(New, "New");
     menu.addItem(Duplicate, "Duplicate");
@@ -182,7 +183,7 @@ void TutoEditorToolbar::OnMenuResult(int inResult)
         mTitleLabel.setText({}, juce::dontSendNotification);
         return;
     }
-    mTitleLabel.setText(juce::String::fromUTF8(names[i].c_str()), juce::dontSendNotification);
+    mTitleLabel.setText(ToJuceString(names[i]), juce::dontSendNotification);
     mSaveButton.setVisible(true);
     mMigrationButton.setVisible(false);
 }
@@ -226,7 +227,7 @@ void TutoEditorToolbar::ConfirmName()
             CLOG_ERROR("TutoEditor", "[ButtonClicked] ", e.what());
         }
     }
-    mTitleLabel.setText(juce::String::fromUTF8(name.c_str()), juce::dontSendNotification);
+    mTitleLabel.setText(ToJuceString(name), juce::dontSendNotification);
     mDuplicate = false;
     SetDisplayMode(Normal);
     mNameExistsLabel.setVisible(false);
@@ -263,7 +264,7 @@ bool TutoEditorToolbar::ParseTutosFromGoogleDocs(CorvaneDialog* inDialog)
     std::string message;
     const bool parsed = ParseTutorials(id, GetTutorialParserPaths(player != nullptr ? player->GetTutorialsFolder() : ""),
                                        message);
-    inDialog->SetDescription(juce::String::fromUTF8(message.c_str()), -1);
+    inDialog->SetDescription(ToJuceString(message), -1);
     if (!parsed)
         return false;
     mController->SaveTuto();

@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -81,7 +82,7 @@ void TutoStepEditor::CheckSpelling()
     for (const std::string& line : mController->mSpellWarnings)
     {
         auto* label = new juce::Label();
-        label->setText(juce::String::fromUTF8(line.c_str()), juce::dontSendNotification);
+        label->setText(ToJuceString(line), juce::dontSendNotification);
         label->setFont(juce::Font(float(mWarningLineHeight)));
         mWarningList.addAndMakeVisible(label);
     }

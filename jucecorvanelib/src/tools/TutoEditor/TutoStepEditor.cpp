@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/tools/TutoEditor/TutoStepEditor.h"
 
 #include "jucecorvanelib/src/tools/TutoEditor/SubstepComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cstring>
 
@@ -154,12 +155,12 @@ void TutoStepEditor::OnTutoChanged()
         }
     resized();
     const bool any = !mController->GetSteps().empty();
-    juce::String title = any && step != nullptr ? juce::String::fromUTF8(step->mTitle.c_str()) : juce::String();
+    juce::String title = any && step != nullptr ? ToJuceString(step->mTitle) : juce::String();
     mTitleEditor.setText(title.removeCharacters("\r").removeCharacters("\n"), true);
     mStepTitleLabel.setText("Step " + juce::String(mController->GetCurrentStepPosition()) + " title ",
                             juce::sendNotification);
     const std::string preset = step != nullptr ? step->mPreset : std::string();
-    mPresetLabel.setText(preset.empty() ? juce::String() : "Preload preset: " + juce::String::fromUTF8(preset.c_str()),
+    mPresetLabel.setText(preset.empty() ? juce::String() : "Preload preset: " + ToJuceString(preset),
                          juce::dontSendNotification);
     RefreshSignalRows();
 }

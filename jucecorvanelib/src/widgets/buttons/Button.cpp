@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 #include "jucecorvanelib/src/graphics/IComponentFX.h"
 #include "jucecorvanelib/src/graphics/ShadowRasterisers.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,7 +340,7 @@ void Button::UpdateFontHeight()
     const float height = float(getHeight());
     const juce::Rectangle<float> textArea = mDrawable.mText.GetArea();
     juce::Rectangle<float> label = textArea;
-    const float glyph = std::ceil(mIcon.mFont.getStringWidthFloat(juce::String::fromUTF8(mIcon.mText.c_str()))) / width;
+    const float glyph = std::ceil(mIcon.mFont.getStringWidthFloat(ToJuceString(mIcon.mText))) / width;
     const float textMarginAfter = mIcon.mTextMarginAfter * GetScale();
     juce::Rectangle<float> icon{0.0f, 0.0f, 0.0f, 1.0f};
     if (mIcon.mText.empty())
@@ -478,7 +479,7 @@ void Button::PaintIcon(juce::Graphics& g)
         g.addTransform(juce::AffineTransform::rotation(mIcon.mRotation, box.getCentreX(), box.getCentreY()));
     g.setColour(colour);
     g.setFont(mIcon.mFont);
-    g.drawText(juce::String::fromUTF8(mIcon.mText.c_str()), box,
+    g.drawText(ToJuceString(mIcon.mText), box,
                mIconRightAligned ? juce::Justification::centredRight : juce::Justification::centred, false);
 }
 

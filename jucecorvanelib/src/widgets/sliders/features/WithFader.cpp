@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ShadowRasterisers.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <climits>
 #include <cmath>
@@ -472,7 +473,7 @@ void WithFader::DrawShape(juce::Graphics& g, juce::Rectangle<float> inArea, juce
     {
         g.setFont(slider.GetDrawable().mText.GetFont());
         g.setColour(slider.GetDrawable().mText.GetColour());
-        g.drawText(juce::String::fromUTF8(text.c_str()), inner, juce::Justification::centred, true);
+        g.drawText(ToJuceString(text), inner, juce::Justification::centred, true);
     }
 }
 
@@ -488,8 +489,8 @@ void WithFader::DrawArrows(juce::Graphics& g, juce::Rectangle<float> inArea)
     const float padH = scale * float(mPaddingHeight);
     const float gap = scale * mArrowsSpacing;
     const int fh = juce::roundToInt(font.getHeight());
-    const juce::String next = juce::String::fromUTF8(mNextIcon.c_str());
-    const juce::String prev = juce::String::fromUTF8(mPrevIcon.c_str());
+    const juce::String next = ToJuceString(mNextIcon);
+    const juce::String prev = ToJuceString(mPrevIcon);
     const float wn = font.getStringWidthFloat(next);
     const float wp = font.getStringWidthFloat(prev);
     if (slider.mDragDirection == ISliderAttribute::kHorizontal)

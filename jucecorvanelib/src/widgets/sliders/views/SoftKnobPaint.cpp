@@ -5,6 +5,7 @@
 
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/graphics/ShadowRasterisers.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -476,7 +477,7 @@ void SoftKnob::PaintCenterText(juce::Graphics& g)
         const auto c = GetCentre();
         g.addTransform(juce::AffineTransform::rotation(AngleOf(GetPaintedPosition()), c.x, c.y));
     }
-    g.drawText(juce::String::fromUTF8(text.c_str()), getLocalBounds(), juce::Justification::centred, false);
+    g.drawText(ToJuceString(text), getLocalBounds(), juce::Justification::centred, false);
 }
 
 void SoftKnob::PaintCenterValue(juce::Graphics& g, juce::Colour inOverlay)
@@ -510,7 +511,7 @@ void SoftKnob::PaintCenterValue(juce::Graphics& g, juce::Colour inOverlay)
     const auto at = PointAt(rv * mCenterValueIconPosition, theta);
     const float size = font.getHeight();
     g.addTransform(juce::AffineTransform::rotation(ClampAngle(theta), at.x, at.y));
-    g.drawText(juce::String::fromUTF8(mCenterValueIconText.c_str()),
+    g.drawText(ToJuceString(mCenterValueIconText),
                juce::Rectangle<float>(at.x - size * 0.5f, at.y - size * 0.5f, size, size), juce::Justification::centred,
                false);
 }

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureSupport.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -357,7 +358,7 @@ void TextSlider::PaintContent(juce::Graphics& g)
         {
             const float s = GetArrowsHeight();
             const juce::Font font = mArrowsFont.withHeight(s);
-            const juce::String icon = juce::String::fromUTF8(mArrowIcon.c_str());
+            const juce::String icon = ToJuceString(mArrowIcon);
             const int side = int(std::max(font.getStringWidthFloat(icon), s));
             g.setColour(colour);
             g.setFont(font);
