@@ -1,6 +1,7 @@
 // GUI documents the builder reads from a skin or a user's folder: the document built into a view
 // with the element factory, its includes found among the resources (the input is also the file
-// "ui_include.xml" a document may include), the view then destroyed.
+// "ui_include.xml" a document may include, and the skin file the builder reads first), the view
+// then destroyed.
 
 #include "FuzzGuiTargets.h"
 #include "FuzzSupport.h"
@@ -9,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -80,6 +82,10 @@ int UiDocument(const uint8_t* inData, size_t inSize)
     StartToolkit();
     const std::string path = WriteInputFile(inData, inSize, "ui_document.xml");
     WriteInputFile(inData, inSize, "ui_include.xml");
+    // And the one skin the builder finds among the resources.
+    std::error_code ignored;
+    std::filesystem::create_directories(ScratchFolder() + "/gui_xml/skins", ignored);
+    WriteInputFile(inData, inSize, "gui_xml/skins/fuzz.xml");
     try
     {
         SmartComponent view("View Component");

@@ -15,11 +15,15 @@ void StartToolkit();
 int LookAndFeelXml(const uint8_t* inData, size_t inSize); // a "lookandfeel" node with its included files
 int ImageFile(const uint8_t* inData, size_t inSize);      // an image strip, a numbered frame, a picture file
 int UiDocument(const uint8_t* inData, size_t inSize);     // a GUI document built into a view
+int LocalPreset(const uint8_t* inData, size_t inSize);    // an envelope shape's preset file loaded (FuzzGuiFolders.cpp)
+int SampleFolder(const uint8_t* inData, size_t inSize);   // a folder of samples listed, its file names the input's lines
 
 inline constexpr Target kGuiTargets[] = {
     {"look_and_feel", &LookAndFeelXml},
     {"image_file", &ImageFile},
     {"ui_document", &UiDocument},
+    {"local_preset", &LocalPreset},
+    {"sample_folder", &SampleFolder},
 };
 
 } // namespace Corvane::Fuzz
