@@ -193,6 +193,49 @@ TEST_F(Manager, CurrentValuesAndRpnActionsFromTheConfiguration)
     config.rpnAssignments.clear();
 }
 
+TEST_F(Manager, AControlActionFollowsTheParameterItsControllerIsAssignedTo)
+{
+    constexpr uint32_t kAssigned = 300;
+    constexpr int32_t kKnob = 21;
+    Load("<controller name=\"Keys\" midiname=\"Keys 49\" substr=\"1\"><actions type=\"set_value\" version=\"1\">"
+         "<control control=\"21\" itemid=\"30\"/></actions></controller>");
+    Corvane::JuceCorvaneLib::BasicMidiAssignmentManager& assignments =
+        *Corvane::JuceCorvaneLib::BasicMidiAssignmentManager::GetInstance();
+    Corvane::JuceCorvaneLib::MidiAssignmentConfig& config = assignments.GetCurrentMidiConfig(false);
+    config.AssignCC(kKnob, 0, kAssigned, false, false);
+    config.AssignCC(kKnob, 3, kLevel, false, false);   // the same knob on another channel
+    mManager.ConnectAssignmentManager(&assignments);
+    // The knob's assignment (on the first channel) gives the action its parameter, listened to from
+    // now on, and the knob picks the value up where the controller shows it, on every channel.
+    EXPECT_EQ(mHost.mListened.count(kAssigned), 1u);
+    EXPECT_EQ(config.FindCC(kKnob, 0)->takeover, Corvane::JuceCorvaneLib::kTakeoverKnob);
+    EXPECT_EQ(config.FindCC(kKnob, 3)->takeover, Corvane::JuceCorvaneLib::kTakeoverKnob);
+
+    const std::vector<std::pair<float, std::vector<Bytes>>> moves = {
+        {1.0f, {Sysex({0x02, 0x02, 0x03, 30, 0x7F})}},
+        {1.0f, {}},   // a control action sends only a value that changed
+        {0.5f, {Sysex({0x02, 0x02, 0x03, 30, 64})}},
+    };
+    for (const auto& [value, expected] : moves)
+    {
+        mRecord.Clear();
+        Change(kAssigned, value);
+        TickAll();
+        EXPECT_EQ(mRecord.Sent(), expected) << value;
+    }
+
+    // Without its assignment the action follows nothing and the knob takes values as they come.
+    config.RemoveCCAssignment(kKnob, 0);
+    mManager.RefreshAssignments(kKnob);
+    EXPECT_EQ(config.FindCC(kKnob, 3)->takeover, Corvane::JuceCorvaneLib::kTakeoverNone);
+    mRecord.Clear();
+    Change(kAssigned, 0.0f);
+    TickAll();
+    EXPECT_TRUE(mRecord.Sent().empty());
+    mManager.ConnectAssignmentManager(nullptr);
+    config.Clear();
+}
+
 TEST_F(Manager, APortThatGoesIsReportedAndNothingIsSentAfterIt)
 {
     Corvane::Test::LogCapture log({"midi"}, "manager-port-lost");
