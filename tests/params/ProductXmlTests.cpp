@@ -4,6 +4,7 @@
 #include "ParamsTestUtils.h"
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
 #include "vodizivudo/src/Params/tools/EngineParamDeclarations.h"
+#include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "engine/modulation/ArpOrder.h"
 #include "engine/modulation/Combinate.h"
 #include "engine/modulation/IGenerator.h"
@@ -251,13 +252,15 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
 }
 
 // A host offers a musician what plays: no placeholder of a removed parameter, no list of one
-// choice and none of the engine's own configuration is automatable. They stay where they are,
-// hidden, so that every id after them stays too.
-TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceAndNoEngineConfiguration)
+// choice, none of the engine's own configuration and no switch to a multi-point envelope's
+// synchronised copy (which no control edits: switched on, it would play an empty envelope) is
+// automatable, nor a macro's destination. They stay where they are, hidden, so that every id after
+// them stays too.
+TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceNoEngineConfigurationAndNoUneditedCopy)
 {
     ASSERT_EQ(sResult, 1);
     const auto& vst = sTable->GetVstDescriptors();
-    size_t hidden = 0;
+    size_t hidden = 0, syncedCopies = 0;
     for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
     {
         const ParamDescriptor& d = vst[i];
@@ -265,13 +268,21 @@ TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceAndNoEngineConfigurat
         const bool placeholder = d.mName.rfind("Removed_", 0) == 0;
         const bool single = d.mHasItems && d.mItemList != nullptr && d.mItemList->mTexts.size() == 1;
         const bool configuration = d.mName.find("_Conf") != std::string::npos;
-        if (!placeholder && !single && !configuration)
+        const bool syncedCopy = d.mName.find("_Function") != std::string::npos &&
+                                d.mName.size() > 9 && d.mName.compare(d.mName.size() - 9, 9, "_SyncMode") == 0;
+        if (!placeholder && !single && !configuration && !syncedCopy)
             continue;
         EXPECT_FALSE(d.IsAutomatable());
         EXPECT_EQ(d.mVstFlags, kVstHidden);
+        EXPECT_FALSE(IsPlainMacroDestination(d));
+        // What a preset or a host's project holds of it still plays as saved.
+        if (syncedCopy)
+            EXPECT_TRUE(d.HasFlag(kFlagSavedInState) && d.HasFlag(kFlagSavedInPreset));
+        syncedCopies += syncedCopy ? 1 : 0;
         ++hidden;
     }
     EXPECT_GT(hidden, 50u);
+    EXPECT_EQ(syncedCopies, 8u);
 }
 
 // The synced types a host lists name what the engine makes of each: a type's multiplier of the note

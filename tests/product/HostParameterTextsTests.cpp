@@ -79,13 +79,15 @@ bool IsReading(const std::string& inText)
 }
 
 // What some parameters are to the engine, which no unit of their own range tells: switches it reads
-// as off below one half, buttons it acts on at each change, plain values it takes in a unit, and
-// what it writes itself for display. Each row names every parameter it must match.
+// as off below one half, buttons it acts on at each change, plain values it takes in a unit, what
+// it writes itself for display, and the switches to the multi-point envelopes' synchronised copies,
+// which no control edits (on, the line would play an empty envelope). Each row names every
+// parameter it must match.
 enum class Reading
 {
     kOffOn,      // a list of two steps, "Off" and "On"
     kUnit,       // continuous, in mUnit
-    kReadout     // neither listed nor automated by the host
+    kReadout     // kept at its id, neither listed nor automated by the host
 };
 struct ExpectedReading
 {
@@ -103,6 +105,7 @@ const std::vector<ExpectedReading> kExpectedReadings = {
     {std::regex("^FX \\d Reverb Time Smoothing$"), Reading::kUnit, "s", 4},
     {std::regex("^S&H Fall Time$"), Reading::kUnit, "s", 1},
     {std::regex("^FX \\d Mod Param Display$"), Reading::kReadout, "", 4},
+    {std::regex("^Line \\d Function \\d Sync Mode$"), Reading::kReadout, "", 8},
 };
 
 } // namespace

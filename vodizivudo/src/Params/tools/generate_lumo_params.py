@@ -449,7 +449,11 @@ def describe_line(p, suffix):
     elif re.match(r"^MSEG(Pitch|DCW|AMP|MOD)Stage\d_(Level|Rate)$", suffix):
         p.stepped(100)
     elif re.match(r"^Function\d_SyncMode$", suffix):
+        # On, the engine plays the multi-point envelope's synchronised copy, which no control edits
+        # (only an imported patch fills it): a host or a macro switching it would silence the line.
+        # Presets and states keep it as saved; hosts and macros do not reach it.
         p.discrete(OFF_ON)
+        p.hidden = True
     elif suffix == "Function4_MonoPoly":
         p.discrete(MONO_POLY)
     elif re.match("^" + eg + "FeedbackCurrentPhase$", suffix):
