@@ -285,6 +285,26 @@ TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceNoEngineConfiguration
     EXPECT_EQ(syncedCopies, 8u);
 }
 
+// A value's text keeps as many decimals as the start of its range needs: a range that starts at a
+// fraction (0.01 ms, 0.005 Hz) does not read its start, or a value near it, as 0.
+TEST_F(ProductXml, ARangeThatStartsAtAFractionReadsItsStart)
+{
+    ASSERT_EQ(sResult, 1);
+    size_t fractions = 0;
+    const auto& vst = sTable->GetVstDescriptors();
+    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    {
+        const ParamDescriptor& d = vst[i];
+        const float low = std::fabs(d.mMapping.min);
+        if (!d.IsAutomatable() || d.mHasItems || !(low > 0.0f && low < 1.0f) || d.mMapping.precision < 0)
+            continue;
+        ++fractions;
+        EXPECT_GE(std::round(low * std::pow(10.0f, float(d.mMapping.precision))), 1.0f)
+            << d.mName << " starts at " << d.mMapping.min << ", shown with " << d.mMapping.precision << " decimals";
+    }
+    EXPECT_GT(fractions, 20u);
+}
+
 // The synced types a host lists name what the engine makes of each: a type's multiplier of the note
 // length below 1 is the triplet, above 1 the dotted; the rate types put "Free" before them.
 TEST_F(ProductXml, SyncedTypeTextsFollowTheEngine)

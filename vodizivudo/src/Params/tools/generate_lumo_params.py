@@ -21,6 +21,7 @@ file when OUTPUT is written), a removed parameter keeps its place as a placehold
 """
 
 import argparse
+import math
 import os
 import re
 from fractions import Fraction
@@ -798,7 +799,11 @@ def mapping_text(d):
 
 def precision_of(low, high):
     span = abs(high - low)
-    return 3 if span <= 1 else 2 if span <= 10 else 1 if span <= 100 else 0
+    decimals = 3 if span <= 1 else 2 if span <= 10 else 1 if span <= 100 else 0
+    # A range that starts at a fraction shows it: 0.1 ms of a 0.01..1000 ms range does not read 0.
+    if 0 < abs(low) < 1:
+        decimals = max(decimals, min(3, -int(math.floor(math.log10(abs(low)) + 1e-9))))
+    return decimals
 
 
 def unit_by_name(name, rules):
