@@ -120,6 +120,12 @@ struct HostDouble : Corvane::VodizivUdo::IOutputMidiHost
     bool IsMessageThread() const override { return true; }
     void OnPortStateChanged(uint32_t inState) override { mPortStates.push_back(inState); }
     void OnControllerChanged(const std::string& inName) override { mControllers.push_back(inName); }
+    void OnControllerLeaving(const std::string& inName) override
+    {
+        mLeaving.push_back(inName);
+        if (mOnLeaving)
+            mOnLeaving();
+    }
     std::string GetSavedControllerName() const override { return mSaved; }
     void OnPortOpenFailed(const std::string& inName) override { mFailedPorts.push_back(inName); }
 
@@ -148,6 +154,8 @@ struct HostDouble : Corvane::VodizivUdo::IOutputMidiHost
     std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> mScheduled;
     std::vector<uint32_t> mPortStates;
     std::vector<std::string> mControllers;
+    std::vector<std::string> mLeaving;
+    std::function<void()> mOnLeaving;   // runs while the controller is being left
     std::vector<std::string> mFailedPorts;
     std::string mSaved;
 };

@@ -77,9 +77,13 @@ TEST_F(Manager, SelectingAControllerOpensTheLastMatchingDeviceAndSendsItsInitAct
     EXPECT_EQ(mHost.mPortStates.back(), 1u);
     EXPECT_EQ(mHost.mListened, (std::set<uint32_t>{kCutoff, kLevel, kMode}));
 
-    // Another controller: the close actions of the first go out on its port before it closes.
+    // Another controller: the close actions of the first go out on its port before it closes,
+    // and what the hardware is told while it is being left follows them there.
+    mHost.mOnLeaving = [this] { Change(kCutoff, 1.0f); };
     EXPECT_FALSE(mManager.SelectControllerByName("Pads"));
-    EXPECT_EQ(mRecord.Sent(), std::vector<Bytes>{Sysex({0x7F, 0x42, 0x00, 0x00, 2, 0})});
+    mHost.mOnLeaving = nullptr;
+    EXPECT_EQ(mHost.mLeaving, (std::vector<std::string>{"", "Keys"}));
+    EXPECT_EQ(mRecord.Sent(), (std::vector<Bytes>{Sysex({0x7F, 0x42, 0x00, 0x00, 2, 0}), CutoffMessage(127)}));
     EXPECT_EQ(mManager.GetCurrentOutputPort(), nullptr);
     EXPECT_EQ(mRecord.mClosed, 1);
     EXPECT_EQ(mHost.mControllers.back(), "Pads");

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Corvane::VodizivUdo;
 using namespace MidiOutputTest;
@@ -99,6 +100,38 @@ TEST_F(ProductMidiOutput, ChoosingAControllerOpensItsPortAndAChangeSendsItsMessa
     Choose("Generic MIDI Controller");
     EXPECT_TRUE(Received(Sysex({0x7F, 0x42, 0x00, 0x40, 0x02, 0x00})));
     EXPECT_EQ(mManager->GetCurrentOutputPort(), nullptr);
+}
+
+TEST_F(ProductMidiOutput, TheControllerLeftIsToldSoOnlyWhenItAsksForIt)
+{
+    // What the screen parameter is set to, in order.
+    struct Screen : IControllerParamListener
+    {
+        void OnParamChanged(uint32_t, const ParamValue& inValue, int32_t) override
+        {
+            if (!inValue.IsFloat())
+            {
+                const char* text = reinterpret_cast<const char*>(inValue.GetData());
+                mTexts.emplace_back(text, strnlen(text, size_t(inValue.GetSize())));
+            }
+        }
+        std::vector<std::string> mTexts;
+    } screen;
+    constexpr uint32_t kHardwareDisplay = 9;   // "Hardware Display" among the reserved internal parameters
+    const auto display = mProduct->mController->GetReservedInternalParamId(kHardwareDisplay, 0);
+    ASSERT_TRUE(display.has_value());
+    // The small keyboard leaves the plug-in's screens when another controller is chosen; the
+    // others have no such message.
+    for (const auto& [controller, told] : {std::pair<const char*, bool>{"Kibo 3", true}, {"Tastra mk3", false}})
+    {
+        SCOPED_TRACE(controller);
+        Choose(controller);
+        mProduct->mController->AddParamListener(*display, &screen);
+        Choose("Generic MIDI Controller");
+        mProduct->mController->RemoveParamListener(*display, &screen);
+        EXPECT_EQ(std::count(screen.mTexts.begin(), screen.mTexts.end(), "_Q"), told ? 1 : 0);
+        screen.mTexts.clear();
+    }
 }
 
 TEST_F(ProductMidiOutput, APortThatGoesIsReportedAndNothingBreaks)

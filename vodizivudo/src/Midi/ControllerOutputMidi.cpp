@@ -36,6 +36,11 @@ public:
     bool IsMessageThread() const override { return mController.IsMessageThread(); }
     void OnPortStateChanged(uint32_t inState) override { mController.SetMidiControllerLockState(inState); }
     void OnControllerChanged(const std::string& inName) override { mController.SetCurrentMidiControllerName(inName); }
+    void OnControllerLeaving(const std::string&) override
+    {
+        if (IOutputHWManager* hardware = mController.GetOutputHWManager())
+            hardware->NotifyPluginStops();
+    }
     void OnPortOpenFailed(const std::string& inPortName) override { mController.NoticeMidiPortFailure(inPortName); }
     std::string GetSavedControllerName() const override
     {

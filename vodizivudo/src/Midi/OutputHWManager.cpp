@@ -268,7 +268,10 @@ void OutputHWManager::ShowScreenMessage(const std::string& inText)
 
 void OutputHWManager::NotifyPluginStops()
 {
-    if (mController->GetMidiControllerName() == "Kibo 3")
+    // The controller being left: the MIDI output's current one, which changes only after this.
+    const IOutputMidiManager* output = mController->GetOutputMidiManager();
+    const std::string name = output != nullptr ? output->GetCurrentDeviceName() : mController->GetMidiControllerName();
+    if (name == "Kibo 3")
         SetHardwareDisplayText("_Q", true);
 }
 

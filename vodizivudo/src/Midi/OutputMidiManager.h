@@ -53,6 +53,9 @@ public:
     // 0 the port is not held (or was lost), 1 it is open, 2 it is locked for this instance.
     virtual void OnPortStateChanged(uint32_t inState) = 0;
     virtual void OnControllerChanged(const std::string& inName) = 0;
+    // The current controller is being left (its close actions sent, its port still open): what
+    // the hardware is told now still reaches it.
+    virtual void OnControllerLeaving(const std::string& /*inName*/) {}
     // The output port of that name could not be opened (the user may be asked to free it).
     virtual void OnPortOpenFailed(const std::string& /*inPortName*/) {}
     // The hardware controller chosen last ("MidiController" of the preferences); empty for none.

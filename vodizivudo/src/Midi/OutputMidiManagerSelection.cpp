@@ -120,6 +120,8 @@ int32_t OutputMidiManager::SetCurrentController(const ControllerDescription& inD
         inOutputName = mOutputPortName;
     }
     SendCloseActions(FindController(mCurrentControllerName));
+    if (mHost != nullptr)
+        mHost->OnControllerLeaving(mCurrentControllerName);
     ProcessPendingActions();
     StopTimer();
     mPending.clear();

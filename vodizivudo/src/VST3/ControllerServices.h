@@ -148,7 +148,7 @@ public:
     // Recomputes the save button's light: dim while the preset can be saved and has changes, lit
     // while the button is held.
     virtual void UpdateSaveLed(bool /*inPressed*/) {}
-    // terminate: the plug-in stops (the hardware leaves the plug-in's mode).
+    // terminate, or another controller chosen: the current one leaves the plug-in's mode.
     virtual void NotifyPluginStops() {}
     // A MIDI controller drove a parameter: whether its takeover mode is knob, whether the value
     // was taken, and the value.
