@@ -249,6 +249,10 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
                 << "at " << n;
     }
     EXPECT_GT(compared, 2000u);
+    // A list of every synced rate with its type does not read as the list of rates with a word more.
+    for (const std::string& name : shown)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, " All") == 0)
+            EXPECT_EQ(shown.count(name.substr(0, name.size() - 4)), 0u) << name << " reads as another with All";
 }
 
 // A host offers a musician what plays: no placeholder of a removed parameter, no list of one

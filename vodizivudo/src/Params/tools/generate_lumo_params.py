@@ -186,7 +186,7 @@ MOD_DESTINATIONS = ([e + " Rate" for e in ENVELOPES] +
 assert len(MOD_SOURCES) == 28 and len(MOD_DESTINATIONS) == 58
 
 # Whole words of engine names and how a musician reads them, applied after splitting at "_".
-WORDS = {"RateUnSynced": "Rate", "RateSynced": "Sync Rate", "AllRateSynced": "Sync Rate All",
+WORDS = {"RateUnSynced": "Rate", "RateSynced": "Sync Rate", "AllRateSynced": "Sync Rate And Type",
          "RateSyncedType": "Sync Type", "MidiSync": "Tempo Sync", "KbTracking": "Key Track",
          "KbTrackingAmount": "Key Track Amount", "KbTrackingFreq": "Key Track Centre", "Dry": "", "DryWet": "Mix",
          "Wet": "Mix", "DelayTimeMs": "Time", "DelayFineMs": "Fine Time", "DelayTimeSynced": "Sync Time",
