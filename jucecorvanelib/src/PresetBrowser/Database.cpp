@@ -562,6 +562,13 @@ void Database::RollbackTransaction()
     mTransactions.erase(CurrentConnection());
 }
 
+bool Database::IsTransactionOpen()
+{
+    sqlite3* connection = CurrentConnection();
+    std::lock_guard<std::mutex> lock(mTransactionLock);
+    return mTransactions.count(connection) != 0;
+}
+
 void Database::CommitAndBegin()
 {
     std::lock_guard<std::mutex> lock(mTransactionLock);

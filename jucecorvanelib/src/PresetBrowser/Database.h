@@ -79,6 +79,9 @@ public:
     bool BeginTransaction();
     bool CommitTransaction();
     void RollbackTransaction();
+    // A transaction is open on the calling thread's connection (its writes are not yet seen by
+    // the other connections).
+    bool IsTransactionOpen();
     // Commits the calling thread's batch and begins the next; a worker lets statements waiting on
     // the shared connection run in between (at most kYieldAfterCommitMs).
     void CommitAndBegin();

@@ -157,42 +157,100 @@ void FilterPanelBinding::RefreshFilterPanels()
         controller->SetShowAllItems(controller->mShowAllItems);
 }
 
+std::vector<FilterItemsStatement> FilterPanelBinding::ItemsStatements()
+{
+    SqlText where;
+    FilterConditions conditions;
+    mFilters.BuildFilterConditions(mFilters.mState.searchText, where, conditions, true);
+    AppendSqlCondition(where, conditions.instrument);
+
+    struct Refresh
+    {
+        SmartFilledController* controller;
+        SqlText joins;
+        bool notify;
+    };
+    const SqlText& extra = conditions.extraJoins;
+    const Refresh refreshes[] = {
+        {&mFilters.mTypes, Joined({&kJoinTypes, &kJoinPacks, &kJoinVariations}, extra), true},
+        {&mFilters.mSubtypes, Joined({&kJoinTypes, &kJoinSubtypes, &kJoinPacks}, extra), true},
+        {&mFilters.mCharacteristics, Joined({&kJoinPacks, &kJoinVariations}, extra), false},
+        {&mFilters.mVariations, Joined({&kJoinVariations, &kJoinPacks}, extra), true},
+        {&mFilters.mDesigners, Joined({&kJoinDesigners, &kJoinPacks, &kJoinVariations}, extra), true},
+        {&mFilters.mArtists, Joined({&kJoinArtists, &kJoinPacks, &kJoinVariations}, extra), true},
+        {&mFilters.mPacks, Joined({&kJoinPacks, &kJoinVariations}, extra), false},
+        {&mFilters.mSoundBanks, Joined({&kJoinPacks, &kJoinVariations}, extra), false},
+    };
+    std::vector<FilterItemsStatement> statements;
+    for (const Refresh& refresh : refreshes)
+    {
+        SmartFilledController& controller = *refresh.controller;
+        statements.push_back({&controller,
+                              controller.BuildItemsQuery(refresh.joins, where, controller.mInfo.alias, SqlText(),
+                                                         conditions.queryPrefix),
+                              refresh.notify, ""});
+    }
+    return statements;
+}
+
 void FilterPanelBinding::UpdateSmartFilledControllers(bool refilter)
 {
     {
         TimedScope timing(std::string("UpdateSmartFilledControllers") + (refilter ? " + Refilter" : ""));
-        SqlText where;
-        FilterConditions conditions;
-        mFilters.BuildFilterConditions(mFilters.mState.searchText, where, conditions, true);
-        AppendSqlCondition(where, conditions.instrument);
-
-        struct Refresh
-        {
-            SmartFilledController* controller;
-            SqlText joins;
-            bool notify;
-        };
-        const SqlText& extra = conditions.extraJoins;
-        const Refresh refreshes[] = {
-            {&mFilters.mTypes, Joined({&kJoinTypes, &kJoinPacks, &kJoinVariations}, extra), true},
-            {&mFilters.mSubtypes, Joined({&kJoinTypes, &kJoinSubtypes, &kJoinPacks}, extra), true},
-            {&mFilters.mCharacteristics, Joined({&kJoinPacks, &kJoinVariations}, extra), false},
-            {&mFilters.mVariations, Joined({&kJoinVariations, &kJoinPacks}, extra), true},
-            {&mFilters.mDesigners, Joined({&kJoinDesigners, &kJoinPacks, &kJoinVariations}, extra), true},
-            {&mFilters.mArtists, Joined({&kJoinArtists, &kJoinPacks, &kJoinVariations}, extra), true},
-            {&mFilters.mPacks, Joined({&kJoinPacks, &kJoinVariations}, extra), false},
-            {&mFilters.mSoundBanks, Joined({&kJoinPacks, &kJoinVariations}, extra), false},
-        };
-        for (const Refresh& refresh : refreshes)
-        {
-            SmartFilledController& controller = *refresh.controller;
-            const SqlText sql =
-                controller.BuildItemsQuery(refresh.joins, where, controller.mInfo.alias, SqlText(), conditions.queryPrefix);
-            controller.RunItemsQuery(sql, refresh.notify);
-        }
+        for (const FilterItemsStatement& items : ItemsStatements())
+            items.controller->RunItemsQuery(items.statement, items.prune);
     }
     if (refilter)
         mHost.filterPresetList(true, true);
+}
+
+std::vector<FilterItemsStatement> FilterPanelBinding::MatchingNamesStatements(const SqlText& listCondition)
+{
+    PresetFilters& f = mFilters;
+    SqlText base;
+    FilterConditions c;
+    mFilters.BuildFilterConditions(f.mState.searchText, base, c, false);
+    const SqlText joins = SqlText(kPresetJoins + std::to_string(f.mState.instrumentId)) + c.extraJoins;
+    // The search condition names the search column, so every matching query selects it too.
+    const SqlText searchColumn = BuildSearchFoundColumn(f.mState.searchText);
+
+    std::vector<FilterItemsStatement> statements;
+    auto add = [&](SmartFilledController& controller, const SqlText& condition, const char* label) {
+        statements.push_back(
+            {&controller, controller.BuildItemsQuery(joins, condition, controller.mInfo.alias, searchColumn, c.queryPrefix),
+             false, label});
+    };
+    auto conditionOf = [&](std::initializer_list<const SqlText*> appended) {
+        SqlText condition = base;
+        for (const SqlText* part : appended)
+            AppendSqlCondition(condition, *part);
+        return condition;
+    };
+    auto wanted = [&](const SmartFilledController& controller) { return IsBound(controller) && controller.mFilterVisible; };
+
+    if (wanted(f.mCharacteristics))
+        add(f.mCharacteristics, listCondition, "Update Characteristics.");
+    if (wanted(f.mVariations))
+        add(f.mVariations, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.designers, &c.artists, &c.search}),
+            "Update Variations.");
+    if (wanted(f.mTypes))
+    {
+        const SqlText condition =
+            conditionOf({&c.packs, &c.characteristics, &c.instrument, &c.variations, &c.designers, &c.artists, &c.search});
+        if (IsBound(f.mSubtypes))
+            add(f.mSubtypes, condition, "Update Types & Subtypes.");
+        add(f.mTypes, condition, IsBound(f.mSubtypes) ? "" : "Update Types & Subtypes.");
+    }
+    if (wanted(f.mPacks))
+        add(f.mPacks, conditionOf({&c.types, &c.characteristics, &c.instrument, &c.variations, &c.designers, &c.artists, &c.search}),
+            "Update Packs.");
+    if (wanted(f.mDesigners))
+        add(f.mDesigners, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.variations, &c.artists, &c.search}),
+            "Update Designers.");
+    if (wanted(f.mArtists))
+        add(f.mArtists, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.variations, &c.search}),
+            "Update Artists.");
+    return statements;
 }
 
 bool FilterPanelBinding::UpdateSmartFilledMatchingNames()
@@ -206,60 +264,13 @@ bool FilterPanelBinding::UpdateSmartFilledMatchingNames()
         return false;
 
     TimedScope timing("Time to UpdateSmartFilledMatchingNames");
-    SqlText base;
-    FilterConditions c;
-    mFilters.BuildFilterConditions(f.mState.searchText, base, c, false);
-    const SqlText joins = SqlText(kPresetJoins + std::to_string(f.mState.instrumentId)) + c.extraJoins;
-    // The search condition names the search column, so every matching query selects it too.
-    const SqlText searchColumn = BuildSearchFoundColumn(f.mState.searchText);
-
-    auto update = [&](SmartFilledController& controller, const SqlText& condition) {
-        const SqlText sql = controller.BuildItemsQuery(joins, condition, controller.mInfo.alias, searchColumn, c.queryPrefix);
+    for (const FilterItemsStatement& matching : MatchingNamesStatements(f.mLastCondition))
+    {
+        if (*matching.label != '\0')
+            CLOG_INFO(kTimingCategory, matching.label);
         std::set<std::string> names;
-        controller.mKeptRows.Execute(mHost.GetDatabase(), sql, &InsertMatchingName, &names);
-        controller.SetAvailableItems(names);
-    };
-    auto conditionOf = [&](std::initializer_list<const SqlText*> appended) {
-        SqlText condition = base;
-        for (const SqlText* part : appended)
-            AppendSqlCondition(condition, *part);
-        return condition;
-    };
-    auto wanted = [&](const SmartFilledController& controller) { return IsBound(controller) && controller.mFilterVisible; };
-
-    if (wanted(f.mCharacteristics))
-    {
-        CLOG_INFO(kTimingCategory, "Update Characteristics.");
-        update(f.mCharacteristics, f.mLastCondition);
-    }
-    if (wanted(f.mVariations))
-    {
-        CLOG_INFO(kTimingCategory, "Update Variations.");
-        update(f.mVariations, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.designers, &c.artists, &c.search}));
-    }
-    if (wanted(f.mTypes))
-    {
-        CLOG_INFO(kTimingCategory, "Update Types & Subtypes.");
-        const SqlText condition =
-            conditionOf({&c.packs, &c.characteristics, &c.instrument, &c.variations, &c.designers, &c.artists, &c.search});
-        if (IsBound(f.mSubtypes))
-            update(f.mSubtypes, condition);
-        update(f.mTypes, condition);
-    }
-    if (wanted(f.mPacks))
-    {
-        CLOG_INFO(kTimingCategory, "Update Packs.");
-        update(f.mPacks, conditionOf({&c.types, &c.characteristics, &c.instrument, &c.variations, &c.designers, &c.artists, &c.search}));
-    }
-    if (wanted(f.mDesigners))
-    {
-        CLOG_INFO(kTimingCategory, "Update Designers.");
-        update(f.mDesigners, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.variations, &c.artists, &c.search}));
-    }
-    if (wanted(f.mArtists))
-    {
-        CLOG_INFO(kTimingCategory, "Update Artists.");
-        update(f.mArtists, conditionOf({&c.packs, &c.types, &c.characteristics, &c.instrument, &c.variations, &c.search}));
+        matching.controller->mKeptRows.Execute(mHost.GetDatabase(), matching.statement, &InsertMatchingName, &names);
+        matching.controller->SetAvailableItems(names);
     }
     return true;
 }

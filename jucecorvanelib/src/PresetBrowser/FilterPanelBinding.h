@@ -10,9 +10,11 @@
 // from outside (selections, search text) as bound values.
 
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
+#include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -24,6 +26,15 @@ class SmartFilledController;
 // Finds a filter panel of the browser view by its name (recursive search among the view's
 // descendants); null when the view has none of that name or it is not a filter panel.
 using FilterPanelLookup = std::function<IFilterPanel*(const std::string& name)>;
+
+// One statement of a filter controller's item list or matching names.
+struct FilterItemsStatement
+{
+    SmartFilledController* controller = nullptr;
+    SqlText statement;
+    bool prune = false;         // the item list's run drops selections it no longer holds
+    const char* label = "";     // logged before a matching-names run
+};
 
 class FilterPanelBinding
 {
@@ -45,6 +56,10 @@ public:
     // match the other panels' selections and the search text. False when no panel needed it
     // (nothing was queried).
     bool UpdateSmartFilledMatchingNames();
+    // The statements the two above run, in their order, with the filter state as it is (the
+    // matching names with the WHERE clause of the preset query they follow).
+    std::vector<FilterItemsStatement> ItemsStatements();
+    std::vector<FilterItemsStatement> MatchingNamesStatements(const SqlText& listCondition);
 
     // A panel was registered with the controller (the characteristics: its own bound flag).
     bool IsBound(const SmartFilledController& controller) const;

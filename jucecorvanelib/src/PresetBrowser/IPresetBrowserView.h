@@ -125,6 +125,8 @@ public:
     // The controller's query has new results: the view rebuilds its rows from them (selecting the
     // current preset is the controller's, afterwards).
     virtual void UpdateResultList(bool selectCurrent) {}
+    // Selects the row of the loaded preset (none when the list does not hold it).
+    virtual void SelectCurrentPreset() {}
     // The result list takes the keyboard focus (after a tag row was chosen).
     virtual void FocusResultList() {}
     // Tells that installation files are missing (with a way to reinstall them).

@@ -30,7 +30,7 @@ void StatementStamp::Remember(const SqlText& statement, const Database::ChangeSt
 
 struct KeptRows::Recording
 {
-    Kept& kept;
+    Rows& rows;
     Database::RowCallback callback;
     void* userData;
 };
@@ -38,22 +38,22 @@ struct KeptRows::Recording
 int KeptRows::Record(void* recording, int count, char** values, char** names)
 {
     auto& into = *static_cast<Recording*>(recording);
-    Kept& kept = into.kept;
-    if (kept.rows == 0)
+    Rows& kept = into.rows;
+    if (kept.count == 0)
         for (int c = 0; c < count; ++c)
             kept.names.emplace_back(names != nullptr && names[c] != nullptr ? names[c] : "");
-    if (size_t(count) == kept.names.size())
+    if (kept.count != size_t(-1) && size_t(count) == kept.names.size())
     {
         for (int c = 0; c < count; ++c)
             kept.cells.push_back(values[c] != nullptr ? std::optional<std::string>(values[c]) : std::nullopt);
-        ++kept.rows;
+        ++kept.count;
     }
     else
-        kept.rows = size_t(-1);   // rows of several shapes are not kept
+        kept.count = size_t(-1);   // rows of several shapes are not kept
     return into.callback != nullptr ? into.callback(into.userData, count, values, names) : 0;
 }
 
-int KeptRows::Replay(const Kept& kept, Database::RowCallback callback, void* userData)
+int KeptRows::Replay(const Rows& kept, Database::RowCallback callback, void* userData)
 {
     if (callback == nullptr)
         return 0;
@@ -61,7 +61,7 @@ int KeptRows::Replay(const Kept& kept, Database::RowCallback callback, void* use
     std::vector<char*> names(columns), values(columns);
     for (size_t c = 0; c < columns; ++c)
         names[c] = const_cast<char*>(kept.names[c].c_str());
-    for (size_t row = 0; row < kept.rows; ++row)
+    for (size_t row = 0; row < kept.count; ++row)
     {
         for (size_t c = 0; c < columns; ++c)
         {
@@ -88,22 +88,51 @@ int KeptRows::Execute(Database& database, const SqlText& statement, Database::Ro
     if (found != mKept.end())
     {
         found->lastUse = mUses;
-        return Replay(*found, callback, userData);
+        return Replay(found->rows, callback, userData);
     }
 
     Kept kept;
     kept.statement = statement;
     kept.lastUse = mUses;
-    Recording recording{kept, callback, userData};
+    Recording recording{kept.rows, callback, userData};
     const int result = JuceCorvaneLib::Execute(database, statement, &KeptRows::Record, &recording);
     // A failed or stopped run, or one over a stamp that could not be read, is not kept.
-    if (result != 0 || kept.rows == size_t(-1) || !stamp.IsRead() || mCapacity == 0)
+    if (result != 0 || kept.rows.count == size_t(-1) || !stamp.IsRead())
         return result;
+    Store(std::move(kept));
+    return result;
+}
+
+int KeptRows::Read(Database& database, const SqlText& statement, Rows& rows)
+{
+    rows = Rows();
+    Recording recording{rows, nullptr, nullptr};
+    return JuceCorvaneLib::Execute(database, statement, &KeptRows::Record, &recording);
+}
+
+void KeptRows::Keep(const SqlText& statement, const Database::ChangeStamp& stamp, Rows rows)
+{
+    if (rows.count == size_t(-1) || !stamp.IsRead())
+        return;
+    if (stamp != mStamp)
+    {
+        mKept.clear();
+        mStamp = stamp;
+    }
+    mKept.erase(std::remove_if(mKept.begin(), mKept.end(),
+                               [&](const Kept& kept) { return SameStatement(kept.statement, statement); }),
+                mKept.end());
+    Store(Kept{statement, std::move(rows), ++mUses});
+}
+
+void KeptRows::Store(Kept kept)
+{
+    if (mCapacity == 0)
+        return;
     if (mKept.size() >= mCapacity)
         mKept.erase(std::min_element(mKept.begin(), mKept.end(),
                                      [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; }));
     mKept.push_back(std::move(kept));
-    return result;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -40,23 +40,36 @@ private:
 class KeptRows
 {
 public:
+    // What one run of a statement read.
+    struct Rows
+    {
+        std::vector<std::string> names;
+        std::vector<std::optional<std::string>> cells;   // row after row, names.size() a row
+        size_t count = 0;                                  // size_t(-1): rows of several shapes
+    };
+
     explicit KeptRows(size_t statements = 8) : mCapacity(statements) {}
     // As Execute(database, statement, callback, userData); only a complete run is kept.
     int Execute(Database& database, const SqlText& statement, Database::RowCallback callback, void* userData);
     void Clear() { mKept.clear(); }
+    // Any thread, on its own connection, keeping nothing: the statement's rows; its code.
+    static int Read(Database& database, const SqlText& statement, Rows& rows);
+    // Rows another connection read for the statement over a database of this stamp (the caller's
+    // connection's, taken before that read began and still its stamp now): the next Execute of
+    // the statement over that stamp hands them back. A read of several shapes is not kept.
+    void Keep(const SqlText& statement, const Database::ChangeStamp& stamp, Rows rows);
 
 private:
     struct Kept
     {
         SqlText statement;
-        std::vector<std::string> names;
-        std::vector<std::optional<std::string>> cells;   // row after row, names.size() a row
-        size_t rows = 0;
+        Rows rows;
         uint64_t lastUse = 0;
     };
     struct Recording;
     static int Record(void* recording, int count, char** values, char** names);
-    static int Replay(const Kept& kept, Database::RowCallback callback, void* userData);
+    static int Replay(const Rows& rows, Database::RowCallback callback, void* userData);
+    void Store(Kept kept);
 
     size_t mCapacity;
     Database::ChangeStamp mStamp;

@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/PresetBrowser/ActiveFilterList.h"
+#include "jucecorvanelib/src/PresetBrowser/BackgroundRefill.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowseNode.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterPanelBinding.h"
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
@@ -140,6 +141,23 @@ public:
     virtual bool ReservedQuery12() { return true; }
     static const std::vector<std::string>& GetExtraNames1();
     static const std::vector<std::string>& GetExtraNames2();
+
+    // ---- refills read off the message thread ----
+    // Where a worker posts the rows it read: a task to run on the message thread later, posted
+    // from the worker's thread (the plug-in posts to its message loop). Without one every refill
+    // runs at once.
+    void SetBackgroundPoster(BackgroundRefill::Poster poster) { mRefill.SetPoster(std::move(poster)); }
+    // Runs the refresh (which queries the preset list and the filter columns) once a worker has
+    // read the statements it will run, with their rows kept; until then the list shows the rows it
+    // holds. A refill asked for meanwhile supersedes this one's read (each refresh still runs, in
+    // order); rows read over a database that changed in the meantime are read again. At once
+    // without a poster, in random order, inside a transaction, and over a database unchanged
+    // since the list was read (its rows are kept then). Message thread.
+    void RefillInBackground(std::function<void()> refresh);
+    // The browser's refresh: the filter columns' items and the list from the database as it is,
+    // and the view's row of the current preset selected.
+    void RefreshBrowser();
+    bool IsRefillPending() const { return mRefill.IsPending() || !mPendingRefreshes.empty(); }
 
     // ---- start-up population (population task's thread) ----
     void populateDatabase();
@@ -569,9 +587,14 @@ protected:
 
 private:
     static BrowseNode MakeBrowseRoot();
+    void StartRefill(int triesLeft);
+    void RunPendingRefreshes();
 
     TimerScheduler mTimerScheduler;
     int mTimerInterval = 0;
+    std::vector<std::function<void()>> mPendingRefreshes;
+    // Last: its workers are waited for before anything they read goes.
+    BackgroundRefill mRefill{mModel.GetDatabase()};
 };
 
 } // namespace Corvane::JuceCorvaneLib

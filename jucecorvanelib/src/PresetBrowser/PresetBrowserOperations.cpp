@@ -262,7 +262,7 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool liked, bo
     }
     Announce(preset.mId.mName + " : " + (liked ? "Liked" : "Unliked"));
     if (updateDatabase && (mFilters.mState.likedFirst || mFilters.mState.libraryFilter == Library::Liked))
-        filterPresetList(true, true);
+        RefillInBackground([this] { filterPresetList(true, true); });
     return true;
 }
 

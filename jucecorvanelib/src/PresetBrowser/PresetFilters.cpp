@@ -269,14 +269,15 @@ void PresetFilters::FilterPresetList(bool runQuery, bool reselect)
         mHost.RefreshResultList(reselect, hadMultipleSelection);
 }
 
-void PresetFilters::RunPresetQuery()
+PresetListStatements PresetFilters::BuildListStatements()
 {
-    const auto start = std::chrono::steady_clock::now();
     SqlText firstWhere;
     FilterConditions conditions;
     BuildFilterConditions(mState.searchText, firstWhere, conditions, false);
 
-    SqlText where = firstWhere;
+    PresetListStatements statements;
+    SqlText& where = statements.where;
+    where = firstWhere;
     for (const SqlText* condition : {&conditions.packs, &conditions.types, &conditions.characteristics, &conditions.instrument,
                                      &conditions.variations, &conditions.artists, &conditions.designers, &conditions.search})
         AppendSqlCondition(where, *condition);
@@ -287,11 +288,30 @@ void PresetFilters::RunPresetQuery()
                                                  mState.primaryDescending, mState.secondarySort, mState.secondaryDescending,
                                                  !mState.searchText.empty());
     const std::string instrumentId = std::to_string(mState.instrumentId);
-    SqlText query = SqlText(conditions.queryPrefix) + BuildPresetListSelect(mState.searchText);
+    SqlText& query = statements.list;
+    query = SqlText(conditions.queryPrefix) + BuildPresetListSelect(mState.searchText);
     query += kPresetJoins + instrumentId;
     query += conditions.extraJoins;
     query += where;
     query += order;
+
+    SqlText availableWhere = firstWhere;
+    for (const SqlText* condition :
+         {&conditions.packs, &conditions.types, &conditions.characteristics, &conditions.variations, &conditions.search})
+        AppendSqlCondition(availableWhere, *condition);
+    SqlText& triples = statements.instruments;
+    triples = SqlText(conditions.queryPrefix + kSelectInstrumentTriples) + BuildSearchFoundColumn(mState.searchText);
+    triples += kFromPresets + kPresetJoins + instrumentId;
+    triples += conditions.extraJoins;
+    triples += availableWhere;
+    return statements;
+}
+
+void PresetFilters::RunPresetQuery()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const PresetListStatements statements = BuildListStatements();
+    const SqlText& query = statements.list;
     CLOG_DEBUG(kDatabaseCategory, "[Filter Query] ", query.sql);
 
     mPendingIndex = -1;
@@ -303,7 +323,8 @@ void PresetFilters::RunPresetQuery()
     {
         mPresetList.clear();
         mNotAllowedPaths.clear();
-        if (Execute(mHost.GetDatabase(), query, &ReadPresetListRow, this) == 0)
+        PresetListSink sink{mPresetList, mNotAllowedPaths};
+        if (Execute(mHost.GetDatabase(), query, &ReadPresetListRow, &sink) == 0)
             mListStamp.Remember(query, stamp, mPresetList.size());
         else
             mListStamp.Forget();
@@ -321,23 +342,28 @@ void PresetFilters::RunPresetQuery()
         }
     }
 
-    mLastCondition = where;
+    mLastCondition = statements.where;
     mHost.UpdateSmartFilledMatchingNames();
 
-    SqlText availableWhere = firstWhere;
-    for (const SqlText* condition :
-         {&conditions.packs, &conditions.types, &conditions.characteristics, &conditions.variations, &conditions.search})
-        AppendSqlCondition(availableWhere, *condition);
-    SqlText triples = SqlText(conditions.queryPrefix + kSelectInstrumentTriples) + BuildSearchFoundColumn(mState.searchText);
-    triples += kFromPresets + kPresetJoins + instrumentId;
-    triples += conditions.extraJoins;
-    triples += availableWhere;
     mAvailableInstruments.clear();
-    mKeptInstruments.Execute(mHost.GetDatabase(), triples, &ReadInstrumentTriple, &mAvailableInstruments);
+    mKeptInstruments.Execute(mHost.GetDatabase(), statements.instruments, &ReadInstrumentTriple, &mAvailableInstruments);
     mHost.ReservedHook2(mAvailableInstruments);
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     CLOG_INFO("timing", "Time to filterPresetList : ", elapsed.count(), " ms");
+}
+
+void PresetFilters::KeepList(const SqlText& list, const Database::ChangeStamp& stamp, std::vector<PresetRow> rows,
+                             std::vector<std::string> notAllowedPaths)
+{
+    if (!stamp.IsRead())
+        return;
+    std::swap(mListStamp, mEarlierList.stamp);
+    std::swap(mPresetList, mEarlierList.rows);
+    std::swap(mNotAllowedPaths, mEarlierList.notAllowedPaths);
+    mPresetList = std::move(rows);
+    mNotAllowedPaths = std::move(notAllowedPaths);
+    mListStamp.Remember(list, stamp, mPresetList.size());
 }
 
 bool PresetFilters::KeepListOf(const SqlText& query, const Database::ChangeStamp& stamp)
@@ -369,12 +395,12 @@ bool PresetFilters::HasActiveFilters() const
     return mTypes.mSelection.size() >= 2 || HasActiveFiltersBesideTypes();
 }
 
-int ReadPresetListRow(void* filters, int count, char** values, char**)
+int ReadPresetListRow(void* sink, int count, char** values, char**)
 {
-    if (filters == nullptr || count < 26 || count > 29)
+    if (sink == nullptr || count < 26 || count > 29)
         return 0;
-    auto* owner = static_cast<PresetFilters*>(filters);
-    PresetRow& row = owner->mPresetList.emplace_back();
+    auto* owner = static_cast<PresetListSink*>(sink);
+    PresetRow& row = owner->rows.emplace_back();
     PresetDataId& id = row.id;
     id.mName = Text(values, 1);
     id.mType = Text(values, 2);
@@ -400,7 +426,7 @@ int ReadPresetListRow(void* filters, int count, char** values, char**)
     row.isOrviskFactory = IsOne(values, 25);
     id.mArtist = count > 26 ? Text(values, 26) : std::string();
     if (!row.isAllowed)
-        owner->mNotAllowedPaths.push_back(row.filePath);
+        owner->notAllowedPaths.push_back(row.filePath);
     return 0;
 }
 

@@ -111,6 +111,20 @@ struct FilterConditions
     std::string queryPrefix;
 };
 
+// Where ReadPresetListRow puts the rows it reads (the filters' own list, or a refill's).
+struct PresetListSink
+{
+    std::vector<PresetRow>& rows;
+    std::vector<std::string>& notAllowedPaths;   // the file paths of the rows without a loadable file
+};
+
+// The statements of one preset query, built from the filter state as it is: the list, the
+// instruments its filters leave available, and the list's WHERE clause (and GROUP BY).
+struct PresetListStatements
+{
+    SqlText list, instruments, where;
+};
+
 struct PresetFileMatch
 {
     std::string filePath;
@@ -184,6 +198,19 @@ public:
     // After mPresetList was changed other than by its query: the next query runs whatever the
     // database.
     void ForgetListQuery();
+    // The statements the next preset query runs.
+    PresetListStatements BuildListStatements();
+    // The list read last is that statement's over a database of this stamp.
+    bool HoldsListOf(const SqlText& list, const Database::ChangeStamp& stamp) const
+    {
+        return mListStamp.Holds(list, stamp, mPresetList.size());
+    }
+    // The rows another connection read for the statement over a database of this stamp (the
+    // message thread's, still its stamp now) become the list (the one before becomes the earlier
+    // list), and the next query of that statement keeps them.
+    void KeepList(const SqlText& list, const Database::ChangeStamp& stamp, std::vector<PresetRow> rows,
+                  std::vector<std::string> notAllowedPaths);
+    KeptRows& GetKeptInstruments() { return mKeptInstruments; }
 
 private:
     // Whether the list of the last query, or of the one before it (a filter turned off again, a
@@ -218,7 +245,7 @@ SqlText BuildSearchFoundColumn(const std::string& searchText);
 // bound), PresetListFrom. The caller appends joins, conditions and the ORDER BY clause.
 SqlText BuildPresetListSelect(const std::string& searchText);
 
-// Row readers: preset list rows (26 to 29 columns; user data PresetFilters) and preset
+// Row readers: preset list rows (26 to 29 columns; user data PresetListSink) and preset
 // identities (the 18 columns of kSelectPresetInfo; user data std::vector<PresetDataId>).
 int ReadPresetListRow(void* filters, int count, char** values, char** names);
 int ReadPresetIdRow(void* list, int count, char** values, char** names);

@@ -141,7 +141,13 @@ bool CreatePresetBrowserController(const std::string& guiXml, const std::string&
                                                                                config.instrumentNames);
     JuceCorvaneLib::PresetBrowserController& browser = *controller;
     if (postDelayed)
+    {
         browser.SetTimerScheduler(MakeTimerScheduler(browser, postDelayed));
+        // The browser's refills read on a worker and hand their rows over through the message loop.
+        browser.SetBackgroundPoster([postDelayed](std::function<void()> inTask) {
+            postDelayed(std::chrono::milliseconds(0), std::move(inTask));
+        });
+    }
     // Told before the population starts: the population task reads it on its own thread.
     browser.SetDatabaseExisted(existed);
     manager.SetPresetBrowserController(std::move(controller));

@@ -211,8 +211,12 @@ void PresetBrowser::FocusResultList()
 void PresetBrowser::ShowingChanged(bool inShowing)
 {
     SmartComponent::ShowingChanged(inShowing);
-    if (inShowing && mBound)
-        Refresh();
+    if (!inShowing || !mBound)
+        return;
+    // The rows shown stay until the database's new ones are read (off this thread where the
+    // controller can).
+    mController.EnsureBrowserReady();
+    mController.RefillInBackground([&controller = mController] { controller.RefreshBrowser(); });
 }
 
 void PresetBrowser::Refresh()
@@ -220,10 +224,7 @@ void PresetBrowser::Refresh()
     // The database is complete by now or will be (its population refreshes the view when done):
     // the panels and the rows follow it.
     mController.EnsureBrowserReady();
-    mController.UpdateSmartFilledControllers(false);
-    // The query brings the filter columns' available items along.
-    mController.filterPresetList(true, true);
-    SelectCurrentPreset();
+    mController.RefreshBrowser();
 }
 
 void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
@@ -335,7 +336,7 @@ void PresetBrowser::OnRowsLikedChanged(const std::unordered_map<int, SBrowserRow
     }
     const PresetFilterState& state = mController.GetFilters().mState;
     if (state.likedFirst || state.libraryFilter == Library::Liked)
-        mController.filterPresetList(true, true);
+        mController.RefillInBackground([&controller = mController] { controller.filterPresetList(true, true); });
 }
 
 void PresetBrowser::SaveSortMode()

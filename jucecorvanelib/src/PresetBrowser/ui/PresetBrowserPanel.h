@@ -56,7 +56,7 @@ public:
     // ---- rows and selection ----
     std::vector<SBrowserRow> BuildResultRows() const;
     void UpdateResultList(bool inSelectCurrent) override;
-    void SelectCurrentPreset();
+    void SelectCurrentPreset() override;
     void SelectRow(int inIndex, bool inScroll);
     void UpdateAfterSelectionChange();
 

@@ -1,0 +1,175 @@
+// The browser's refills read on a worker thread with its own connection and handed over on this
+// thread (the message thread of these tests) through a queue the tests drain.
+
+#include "BrowserControllerFixture.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::Test;
+
+namespace
+{
+
+// The message loop of the tests: workers post, the test runs the posted tasks.
+class PostedTasks
+{
+public:
+    BackgroundRefill::Poster Poster()
+    {
+        return [this](std::function<void()> task) {
+            {
+                std::lock_guard<std::mutex> lock(mLock);
+                mTasks.push_back(std::move(task));
+            }
+            mPosted.notify_all();
+        };
+    }
+    // Waits for a posted task and runs it; false when none came within a minute.
+    bool RunNext()
+    {
+        std::function<void()> task;
+        {
+            std::unique_lock<std::mutex> lock(mLock);
+            if (!mPosted.wait_for(lock, std::chrono::minutes(1), [this] { return !mTasks.empty(); }))
+                return false;
+            task = std::move(mTasks.front());
+            mTasks.pop_front();
+        }
+        task();
+        return true;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mTasks.size();
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mPosted;
+    std::deque<std::function<void()>> mTasks;
+};
+
+class BrowserRefillTest : public BrowserControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 30; ++i)
+            WriteOwnPreset(true, "Bank " + std::to_string(i % 3), "Preset " + std::to_string(i));
+        MakeController().Initialize(true, false, false);
+        controller->filterPresetList(true, true);
+        ASSERT_EQ(controller->GetFilters().mPresetList.size(), 30u);
+    }
+    // The workers are waited for before the queue they post to goes.
+    void TearDown() override { controller.reset(); }
+
+    void Rename(const std::string& from, const std::string& to)
+    {
+        ASSERT_EQ(controller->GetDatabase().execute("UPDATE Preset_Id SET name = ? WHERE name = ?", {to, from}), 0);
+    }
+    std::string FirstRow() const { return controller->GetFilters().mPresetList.front().id.mName; }
+    // Runs what the workers post until no refill is pending.
+    void RunUntilRefilled()
+    {
+        while (controller->IsRefillPending())
+            ASSERT_TRUE(tasks.RunNext()) << "no refill came back";
+    }
+
+    PostedTasks tasks;
+    std::vector<std::string> refreshes;
+};
+
+} // namespace
+
+TEST_F(BrowserRefillTest, TheListKeepsItsRowsUntilTheRowsReadOnAWorkerArrive)
+{
+    // Without a poster the refresh runs at once.
+    Rename("Preset 7", "A First");
+    controller->RefillInBackground([this] {
+        refreshes.push_back("at once");
+        controller->filterPresetList(true, true);
+    });
+    EXPECT_EQ(refreshes, std::vector<std::string>{"at once"});
+    EXPECT_EQ(FirstRow(), "A First");
+
+    controller->SetBackgroundPoster(tasks.Poster());
+    Rename("Preset 8", "A Before");
+    controller->RefillInBackground([this] {
+        refreshes.push_back("read");
+        controller->filterPresetList(true, true);
+    });
+    EXPECT_TRUE(controller->IsRefillPending());
+    EXPECT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(FirstRow(), "A First");   // the rows held meanwhile
+
+    RunUntilRefilled();
+    EXPECT_EQ((std::vector<std::string>{"at once", "read"}), refreshes);
+    EXPECT_EQ(FirstRow(), "A Before");
+    EXPECT_EQ(controller->GetFilters().mPresetList.size(), 30u);
+    EXPECT_EQ(tasks.Count(), 0u);
+
+    // Over the database as the list last read it, nothing is read again.
+    controller->RefillInBackground([this] { refreshes.push_back("unchanged"); });
+    EXPECT_EQ(refreshes.back(), "unchanged");
+    EXPECT_FALSE(controller->IsRefillPending());
+}
+
+TEST_F(BrowserRefillTest, RowsReadBeforeAWriteAreReadAgainNotShown)
+{
+    controller->SetBackgroundPoster(tasks.Poster());
+    Rename("Preset 7", "A First");
+    controller->RefillInBackground([this] {
+        refreshes.push_back("refresh");
+        controller->filterPresetList(true, true);
+    });
+    // The worker's rows are on their way when this thread writes again.
+    for (int wait = 0; wait < 60000 && tasks.Count() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(tasks.Count(), 1u);
+    Rename("Preset 9", "A Before");
+    ASSERT_TRUE(tasks.RunNext());
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(FirstRow(), "Preset 0");
+    EXPECT_TRUE(controller->IsRefillPending());
+
+    RunUntilRefilled();
+    EXPECT_EQ(refreshes, std::vector<std::string>{"refresh"});
+    EXPECT_EQ(FirstRow(), "A Before");
+    EXPECT_EQ(controller->GetFilters().mPresetList[1].id.mName, "A First");
+}
+
+TEST_F(BrowserRefillTest, ALaterRefillSupersedesTheEarlierReadAndEveryRefreshRunsInOrder)
+{
+    controller->SetBackgroundPoster(tasks.Poster());
+    Rename("Preset 7", "A First");
+    controller->RefillInBackground([this] { refreshes.push_back("first"); });
+    controller->GetFilters().mState.searchText = "Preset 1";
+    controller->RefillInBackground([this] {
+        refreshes.push_back("second");
+        controller->filterPresetList(true, true);
+    });
+    RunUntilRefilled();
+    EXPECT_EQ((std::vector<std::string>{"first", "second"}), refreshes);
+    // Preset 1 and Preset 10 to 19.
+    EXPECT_EQ(controller->GetFilters().mPresetList.size(), 11u);
+    // A superseded read that still posted hands nothing over.
+    while (tasks.Count() != 0)
+        ASSERT_TRUE(tasks.RunNext());
+    EXPECT_EQ(refreshes.size(), 2u);
+}
+
+TEST_F(BrowserRefillTest, AControllerDestroyedWithARefillOnItsWayIsReachedByNothing)
+{
+    controller->SetBackgroundPoster(tasks.Poster());
+    Rename("Preset 7", "A First");
+    controller->RefillInBackground([this] { refreshes.push_back("refresh"); });
+    controller.reset();
+    while (tasks.Count() != 0)
+        ASSERT_TRUE(tasks.RunNext());
+    EXPECT_TRUE(refreshes.empty());
+}
