@@ -5,8 +5,12 @@
 // database (which the browser must read again in full), the list scrolled from top to bottom in 50
 // steps, a type filter on and off, a search typed and cleared, a sort reversed. Prints the time of
 // each (the longest step of the scroll, and its median), which is the message thread's stall for
-// that gesture; it asserts no time. Not part of the test suite.
+// that gesture; it asserts no time. After a write the page's rows are read on a worker (as in the
+// plug-in, whose message loop takes the worker's rows): the stall is then the showing and the
+// hand-over of the rows, each with its paint; the same refresh read on the message thread is
+// timed beside it. Not part of the test suite.
 #include "tests/browser/BrowserTestSupport.h"
+#include "tests/presetdb/PostedTasks.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
@@ -49,6 +53,14 @@ std::vector<LibrarySpec> GeneratedLibrary(int inCount)
 class BrowserPageBenchmark : public BrowserPageTest
 {
 protected:
+    // The workers are waited for before the queue they post to goes.
+    void TearDown() override
+    {
+        if (mController != nullptr)
+            mController->SetBackgroundPoster(nullptr);
+    }
+    JuceCorvaneLib::Test::PostedTasks mTasks;
+
     // The gesture, then a paint of the whole view; its time.
     double Time(const std::function<void()>& inGesture)
     {
@@ -80,7 +92,18 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
     // page last read it, once after a preset was liked elsewhere (every query runs again).
     std::printf("  page shown:            %7.1f ms\n", Time([&] { mPage->ShowingChanged(true); }));
     mController->GetDatabase().execute("UPDATE Preset_Id SET favorite = 1 WHERE key_id = 1");
-    std::printf("  shown after a write:   %7.1f ms\n", Time([&] { mPage->ShowingChanged(true); }));
+    std::printf("  shown after a write, read on this thread: %7.1f ms\n", Time([&] { mPage->Refresh(); }));
+    mController->SetBackgroundPoster(mTasks.Poster());
+    mController->GetDatabase().execute("UPDATE Preset_Id SET favorite = 0 WHERE key_id = 1");
+    const auto asked = Clock::now();
+    const double shown = Time([&] { mPage->ShowingChanged(true); });
+    std::function<void()> handOver = mTasks.Take();
+    const double read = Milliseconds(asked);
+    const double handedOver = Time(handOver);
+    std::printf("  shown after a write, read on a worker: %7.1f ms shown, %.1f ms the rows handed over "
+                "(%.0f ms after the showing)\n", shown, handedOver, read);
+    EXPECT_FALSE(mController->IsRefillPending());
+    mController->SetBackgroundPoster(nullptr);
 
     auto* scroll = dynamic_cast<ZoomableComponent*>(Find("PRL Scroll"));
     ASSERT_NE(scroll, nullptr);

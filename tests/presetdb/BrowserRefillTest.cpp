@@ -2,57 +2,16 @@
 // thread (the message thread of these tests) through a queue the tests drain.
 
 #include "BrowserControllerFixture.h"
+#include "PostedTasks.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;
 
 namespace
 {
-
-// The message loop of the tests: workers post, the test runs the posted tasks.
-class PostedTasks
-{
-public:
-    BackgroundRefill::Poster Poster()
-    {
-        return [this](std::function<void()> task) {
-            {
-                std::lock_guard<std::mutex> lock(mLock);
-                mTasks.push_back(std::move(task));
-            }
-            mPosted.notify_all();
-        };
-    }
-    // Waits for a posted task and runs it; false when none came within a minute.
-    bool RunNext()
-    {
-        std::function<void()> task;
-        {
-            std::unique_lock<std::mutex> lock(mLock);
-            if (!mPosted.wait_for(lock, std::chrono::minutes(1), [this] { return !mTasks.empty(); }))
-                return false;
-            task = std::move(mTasks.front());
-            mTasks.pop_front();
-        }
-        task();
-        return true;
-    }
-    size_t Count()
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        return mTasks.size();
-    }
-
-private:
-    std::mutex mLock;
-    std::condition_variable mPosted;
-    std::deque<std::function<void()>> mTasks;
-};
 
 class BrowserRefillTest : public BrowserControllerTest
 {
@@ -172,4 +131,24 @@ TEST_F(BrowserRefillTest, AControllerDestroyedWithARefillOnItsWayIsReachedByNoth
     while (tasks.Count() != 0)
         ASSERT_TRUE(tasks.RunNext());
     EXPECT_TRUE(refreshes.empty());
+}
+
+TEST_F(BrowserRefillTest, AfterADeleteTheNextRowIsLoadedFromTheListReadOnAWorker)
+{
+    controller->SetBackgroundPoster(tasks.Poster());
+    const std::vector<PresetRow>& rows = controller->GetFilters().mPresetList;
+    const std::string last = rows.back().id.mName;
+    ASSERT_TRUE(controller->LoadPresetAtIndex(29));
+    const size_t loads = manager.loadedPaths.size();
+    controller->GetModel().mSelectedRows = {29};
+    controller->DeleteSelectedPresets();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = '" + last + "'"), "0");
+    EXPECT_EQ(rows.size(), 30u);   // shown until the new rows arrive
+    EXPECT_EQ(manager.loadedPaths.size(), loads);
+
+    RunUntilRefilled();
+    ASSERT_EQ(rows.size(), 29u);
+    EXPECT_EQ(controller->GetModel().mSelectedRows, std::vector<int32_t>{28});
+    ASSERT_EQ(manager.loadedPaths.size(), loads + 1);
+    EXPECT_EQ(manager.loadedPaths.back(), rows.back().filePath);
 }

@@ -38,6 +38,13 @@ public:
     virtual std::string GetPresetFilePath(const PresetDataId& id, bool compareFactory) = 0;
     virtual void UpdateSmartFilledControllers(bool all) = 0;
     virtual void filterPresetList(bool keepSelection, bool select) = 0;
+    // After a write to the presets (a save): the filter columns' items and the list from the
+    // database; a browser that can reads them off the message thread first.
+    virtual void RefreshAfterWrite(bool select)
+    {
+        UpdateSmartFilledControllers(false);
+        filterPresetList(true, select);
+    }
     // The outcome of one load of the asynchronous loader for the view's preset toolbar (message
     // thread): 0 applied, 1 the file does not exist, 2 not read, refused or not applied.
     virtual void ShowLoadResult(int32_t /*code*/) {}

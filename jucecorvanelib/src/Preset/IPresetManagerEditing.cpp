@@ -304,8 +304,7 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
         mPresetBrowserController->RecordSavedPreset(q.mId, *saved);
         if (!mImporting)
         {
-            mPresetBrowserController->UpdateSmartFilledControllers(false);
-            mPresetBrowserController->filterPresetList(true, select);
+            mPresetBrowserController->RefreshAfterWrite(select);
         }
     }
     mImporting = false;

@@ -157,6 +157,9 @@ public:
     // The browser's refresh: the filter columns' items and the list from the database as it is,
     // and the view's row of the current preset selected.
     void RefreshBrowser();
+    // The filter columns' items and the list after a write (a save), refilled in the background;
+    // when that is read later, the view then selects the loaded preset's row.
+    void RefreshAfterWrite(bool select) override;
     bool IsRefillPending() const { return mRefill.IsPending() || !mPendingRefreshes.empty(); }
 
     // ---- start-up population (population task's thread) ----

@@ -331,16 +331,18 @@ void PresetBrowserController::DeleteSelectedPresets()
 {
     for (const std::string& path : GetSelectedPresetPaths())
         DeletePreset(mModel.GetPresetKeyByPath(path), path);
-    int32_t current = mModel.mCurrentIndex;
-    filterPresetList(true, true);
-    const auto count = static_cast<int32_t>(mFilters.mPresetList.size());
-    if (current == count)
-        --current;
-    if (current >= 0 && current < count)
-    {
-        mModel.mSelectedRows = {current};
-        LoadPresetAtIndex(current);
-    }
+    // The row that was current (one higher when it was the last) is loaded from the new list.
+    RefillInBackground([this, current = mModel.mCurrentIndex]() mutable {
+        filterPresetList(true, true);
+        const auto count = static_cast<int32_t>(mFilters.mPresetList.size());
+        if (current == count)
+            --current;
+        if (current >= 0 && current < count)
+        {
+            mModel.mSelectedRows = {current};
+            LoadPresetAtIndex(current);
+        }
+    });
 }
 
 void PresetBrowserController::RemovePathIfExists(const std::string& path)

@@ -28,6 +28,20 @@ void PresetBrowserController::RefreshBrowser()
         mBrowserView->SelectCurrentPreset();
 }
 
+void PresetBrowserController::RefreshAfterWrite(bool select)
+{
+    // Read at once, the list is there before the caller makes the saved preset the current one,
+    // whose row it then selects; read later, the row is selected here.
+    auto later = std::make_shared<bool>(false);
+    RefillInBackground([this, select, later] {
+        UpdateSmartFilledControllers(false);
+        filterPresetList(true, select);
+        if (*later && select && mBrowserView != nullptr)
+            mBrowserView->SelectCurrentPreset();
+    });
+    *later = true;
+}
+
 void PresetBrowserController::RefillInBackground(std::function<void()> refresh)
 {
     mPendingRefreshes.push_back(std::move(refresh));

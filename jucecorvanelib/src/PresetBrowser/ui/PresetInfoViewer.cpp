@@ -434,12 +434,6 @@ bool PresetInfoViewer::SaveChanges()
             failure = error.what();
         }
     }
-    if (manager != nullptr)
-        manager->SetPresetInfoEdited(true);
-    mController.UpdateSmartFilledControllers(false);
-    mController.filterPresetList(true, true);
-    if (manager != nullptr)
-        manager->SetPresetInfoEdited(false);
     if (current && written)
     {
         if (renamed)
@@ -450,11 +444,28 @@ bool PresetInfoViewer::SaveChanges()
             current->mComment = comment;
         if (one && characteristics)
             current->mCharacteristics = mShown.front().id.mCharacteristics;
-        manager->SetCurrentPresetId(*current, current->mInstrument);
-        manager->NotifyCurrentPresetChanged();
     }
-    mBusy = false;
-    ShowSelectedPreset();
+    // Once the list holds the new texts (read off this thread where the controller can): the
+    // loaded preset's go to the preset bar and the other views, and the selection shows here. No
+    // edit starts meanwhile.
+    mController.RefillInBackground([viewer = juce::Component::SafePointer<PresetInfoViewer>(this),
+                                    &controller = mController, manager, current = written ? current : std::nullopt] {
+        if (manager != nullptr)
+            manager->SetPresetInfoEdited(true);
+        controller.UpdateSmartFilledControllers(false);
+        controller.filterPresetList(true, true);
+        if (manager != nullptr)
+            manager->SetPresetInfoEdited(false);
+        if (current && manager != nullptr)
+        {
+            manager->SetCurrentPresetId(*current, current->mInstrument);
+            manager->NotifyCurrentPresetChanged();
+        }
+        if (viewer == nullptr)
+            return;
+        viewer->mBusy = false;
+        viewer->ShowSelectedPreset();
+    });
     if (!written)
         ShowRefusal(failure.empty() ? "The preset could not be changed." : failure);
     return written;

@@ -1,0 +1,90 @@
+// The browser page refilled from rows its controller's worker read: shown again after a write, and
+// after a save whose preset becomes the loaded one.
+
+#include "tests/browser/BrowserTestSupport.h"
+#include "tests/presetdb/PostedTasks.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace Corvane::JuceCorvaneLib;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+class BrowserPageRefill : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+        mController->SetBackgroundPoster(mTasks.Poster());
+    }
+    // The workers post nothing once the queue goes.
+    void TearDown() override { mController->SetBackgroundPoster(nullptr); }
+    void RunUntilRefilled()
+    {
+        while (mController->IsRefillPending())
+            ASSERT_TRUE(mTasks.RunNext()) << "no refill came back";
+    }
+    // The loaded preset, as the preset manager has it after a load or a save.
+    void MakeLoaded(const PresetDataId& inId, const std::string& inPath)
+    {
+        PresetData preset;
+        preset.mId = inId;
+        mManager.SetCurrentPreset(preset, inPath, 0);
+    }
+    JuceCorvaneLib::Test::PostedTasks mTasks;
+};
+
+TEST_F(BrowserPageRefill, ShownAfterAWriteTheRowsStayUntilTheNewOnesAreHandedOver)
+{
+    const std::vector<std::string> before = RowNames();
+    const PresetRow loaded = mController->GetFilters().mPresetList[2];
+    MakeLoaded(loaded.id, loaded.filePath);
+    ASSERT_EQ(mController->GetDatabase().execute("UPDATE Preset_Id SET name = 'Aardvark' WHERE name = 'Glass Keys'"), 0);
+
+    mPage->ShowingChanged(true);
+    EXPECT_TRUE(mController->IsRefillPending());
+    EXPECT_EQ(RowNames(), before);
+
+    RunUntilRefilled();
+    ASSERT_EQ(RowNames().size(), before.size());
+    EXPECT_EQ(RowNames().front(), "Aardvark");
+    // The loaded preset's row, one lower now, is selected.
+    EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{3});
+}
+
+TEST_F(BrowserPageRefill, ASavedPresetIsListedAndSelectedWhenItsRowsArrive)
+{
+    // As the preset manager saves: the file and its rows, then the list, then the preset loaded.
+    PresetDataId saved = mController->GetFilters().mPresetList[0].id;
+    saved.mName = "Night Glow";
+    saved.mIsFactory = false;
+    saved.mBank = "User";
+    const std::string path = mController->BuildPresetPath(saved);
+    PresetData file;
+    file.mId = saved;
+    boost::filesystem::create_directories(boost::filesystem::path(path).parent_path());
+    ASSERT_TRUE(WritePresetFile(path, file));
+    mController->RecordSavedPreset(saved, path);
+    mController->RefreshAfterWrite(true);
+    MakeLoaded(saved, path);
+    EXPECT_EQ(RowNames().size(), 7u);
+
+    RunUntilRefilled();
+    const std::vector<std::string> names = RowNames();
+    const auto row = std::find(names.begin(), names.end(), "Night Glow");
+    ASSERT_NE(row, names.end());
+    EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{int(row - names.begin())});
+}
+
+} // namespace
+} // namespace Corvane::Test
