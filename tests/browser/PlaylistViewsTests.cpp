@@ -220,8 +220,9 @@ TEST_F(PlaylistViews, AButtonMadePlaylistTakesDraggedRowsThatTheEditorShowsAndLo
     EXPECT_LT(moved.find("Deep Bass"), moved.find("Cold Lead"));
 }
 
-// A drag of a row tells its start (one preset) and its end; passing over the new-playlist button
-// lights it only while the drag is over it.
+// A drag of a row tells its start (one preset) and its end, and runs the callback a target left
+// for its end once, after the release; passing over the new-playlist button lights it only while
+// the drag is over it.
 TEST_F(PlaylistViews, ARowDragIsToldAndTheNewButtonItCrossedIsUnlitAgain)
 {
     ASSERT_NO_FATAL_FAILURE(BuildViews());
@@ -233,8 +234,13 @@ TEST_F(PlaylistViews, ARowDragIsToldAndTheNewButtonItCrossedIsUnlitAgain)
                                  ->connect([&](int inCount) { started.push_back(inCount); }));
     connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(list.FindSignal("StartDraggingPreset")->value)
                                  ->connect([&] { ++single; }));
+    int ended = 0, endedAtDrop = -1;
     connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(list.FindSignal("PresetDropped")->value)
-                                 ->connect([&] { ++dropped; }));
+                                 ->connect([&] {
+                                     ++dropped;
+                                     endedAtDrop = ended;
+                                 }));
+    list.mOnDragEnded = [&] { ++ended; };
     const juce::Point<int> from = RowOnScreen("Cold Lead");
     ASSERT_NO_FATAL_FAILURE(MoveTo(from));
     ASSERT_TRUE(XdoTool({"mousedown", "1"}));
@@ -249,6 +255,9 @@ TEST_F(PlaylistViews, ARowDragIsToldAndTheNewButtonItCrossedIsUnlitAgain)
     EXPECT_TRUE(UiSession::RunUntil([&] { return !mButton->IsHovered(); }, 20s));
     ASSERT_TRUE(XdoTool({"mouseup", "1"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return !mHost.isDragAndDropActive() && dropped == 1; }, 20s));
+    EXPECT_EQ(endedAtDrop, 0);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ended == 1; }, 20s));
+    EXPECT_FALSE(list.mOnDragEnded);
     EXPECT_FALSE(mButton->IsHovered());
     EXPECT_TRUE(mModel->GetPlaylistNames().empty());
 }

@@ -180,6 +180,8 @@ public:
     virtual void SetSoundDesignMode(bool on) {}
     virtual bool IsSoundDesignModeAvailable() { return false; }
     virtual bool IsValidatorMode() { return false; }
+    // Whether the product recommends presets similar to one (the result list's marker); not this one.
+    virtual bool SupportsPresetRecommendation() { return false; }
     virtual void SetReservedParam11(float value) {}
     virtual void SetReservedParam12(int32_t index) {}
     // The loaded playlist element, for the internal parameter that reports the playlist position.

@@ -50,7 +50,9 @@ DeclarativeUI::SmartComponent* CreatePresetBrowser(const ElementContext& inConte
 DeclarativeUI::SmartComponent* CreateResultList(const ElementContext& inContext)
 {
     RequiredController(inContext);
-    return PresetsResultList::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    PresetsResultList* list = PresetsResultList::Create(&inContext.mNode, inContext.mTitle, inContext.mShared);
+    list->mMarkerMode = inContext.mBuilder.GetPresetManager()->SupportsPresetRecommendation();
+    return list;
 }
 
 DeclarativeUI::SmartComponent* CreateInfoViewer(const ElementContext& inContext)

@@ -2,9 +2,11 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,6 +20,7 @@ namespace
 const char* const kStar = "\xEE\xA4\x80";          // U+E900
 const char* const kHeart = "\xEE\xAA\xAD";         // U+EAAD
 const char* const kHeartOutline = "\xEE\xAA\xAC";  // U+EAAC
+const char* const kMarker = "\xEE\xA8\x8D";        // U+EA0D
 constexpr const char* kIconFont = "Corvane.ttf";
 
 struct ColumnShape
@@ -62,6 +65,8 @@ PresetsResultList::PresetsResultList(const std::string& inName, const SResultLis
     RegisterSignal("StartDraggingPreset", DeclarativeUI::SignatureIndexOf<void()>, &mStartDraggingPreset);
     RegisterSignal("StartDraggingPresetList", DeclarativeUI::SignatureIndexOf<void(int)>, &mStartDraggingPresetList);
     RegisterSignal("PresetDropped", DeclarativeUI::SignatureIndexOf<void()>, &mPresetDropped);
+    RegisterSignal("OpenRecommendation", DeclarativeUI::SignatureIndexOf<void()>, &mOpenRecommendation);
+    RegisterSlot<void()>("OpenRecommendation", DeclarativeUI::e_void_void, [this] { RevealSelection(); });
     constexpr int left = juce::Justification::centredLeft;
     static const ColumnShape kNameOnly[] = {{1.0f, 0.0f, juce::Justification::centred}};
     static const ColumnShape kTwo[] = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
@@ -208,6 +213,46 @@ bool PresetsResultList::IsOnHeart(int inX) const
     return mDisplay != NameOnly && std::abs(inX - HeartCentre()) < GetRowHeight() / 4;
 }
 
+int PresetsResultList::GetCurrentPresetRow() const
+{
+    if (!mMarkerMode || mController == nullptr || mController->GetPresetManager() == nullptr)
+        return -1;
+    const std::string& path = mController->GetPresetManager()->GetCurrentPresetPath();
+    if (path.empty())
+        return -1;
+    const std::string key = mController->GetModel().GetPresetKeyByPath(path);
+    const std::vector<PresetRow>& records = mController->GetFilters().mPresetList;
+    for (size_t row = 0; row < records.size() && row < mRows.size(); ++row)
+        if (!key.empty() && std::to_string(records[row].keyId) == key)
+            return int(row);
+    return -1;
+}
+
+int PresetsResultList::GetMarkerRow() const
+{
+    return mSelectedRows.size() == 1 ? mSelectedRows.front() : GetCurrentPresetRow();
+}
+
+bool PresetsResultList::IsOnMarker(int inX) const
+{
+    if (!mMarkerMode || mColumns.empty())
+        return false;
+    const int margin = int(float(getWidth()) * mSideMargin);
+    return inX > getWidth() - margin - GetRowHeight() / 4 - (mColumns[0].mTextX - mColumns[0].mX) / 2;
+}
+
+void PresetsResultList::RevealSelection()
+{
+    if (mDragging)
+        return;
+    mOpenRecommendation();
+    if (mSelectedRows.empty() || mScroller == nullptr)
+        return;
+    const int row = mSelectedRows.front();
+    const int top = row >= 0 && row < int(mRows.size()) ? row * GetRowHeight() : 0;
+    mScroller->ScrollTo({mScroller->GetViewport().getViewPositionX(), top});
+}
+
 void PresetsResultList::mouseDown(const juce::MouseEvent& inEvent)
 {
     mDragging = false;
@@ -265,11 +310,19 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& inEvent)
     if (std::exchange(mDragging, false))
     {
         mPresetDropped();
+        if (mOnDragEnded)
+            DragEnded();
         return;
     }
     if (inEvent.mods.isPopupMenu())
     {
         HandleRightClick(inEvent);
+        return;
+    }
+    // A click on the marker of a selected row reveals the selection instead of clicking the row.
+    if (const int row = RowAt(inEvent.y); IsOnMarker(inEvent.x) && row >= 0 && row < int(mRows.size()) && IsRowSelected(row))
+    {
+        RevealSelection();
         return;
     }
     // A click on the heart changes the liked flag, not the selection.
@@ -356,6 +409,7 @@ void PresetsResultList::PaintContent(juce::Graphics& g)
     const juce::String heartOutline = juce::String::fromUTF8(kHeartOutline);
     const int heartCentre = HeartCentre();
     const int starCentre = margin + mColumns[0].mWidth - int(GetScale() * float(mFeaturedIconOffset));
+    const int markerRow = mMarkerMode ? GetMarkerRow() : -1;
     for (int row = first; row < last; ++row)
     {
         const SBrowserRow& entry = mRows[size_t(row)];
@@ -366,6 +420,11 @@ void PresetsResultList::PaintContent(juce::Graphics& g)
         {
             g.setColour(colour);
             g.drawText(star, starCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
+        }
+        if (row == markerRow && IsRowSelected(row))
+        {
+            g.setColour(colour);
+            g.drawText(juce::String::fromUTF8(kMarker), width - margin - h, row * h, h, h, juce::Justification::centred, false);
         }
         if (mDisplay == NameOnly)
             continue;

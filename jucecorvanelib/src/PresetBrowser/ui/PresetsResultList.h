@@ -11,7 +11,10 @@
 // loads it) or of the selection: "Delete Preset", the user's tags, "Add To Playlist" and the
 // controller's submenus; its "+ New Playlist" emits "CreateNewPlaylist". For a screen reader the
 // list's title is the last selected preset ("Echo Pad, liked") or, without a selection, how many
-// presets it holds ("Red presets, 12 presets found" under a tag).
+// presets it holds ("Red presets, 12 presets found" under a tag). In marker mode (a preset manager
+// that recommends presets) a marker at the row's right end shows on the selected row, or on the
+// loaded preset's row among several selected; a click on it, or the slot "OpenRecommendation",
+// brings the selection to the top and emits "OpenRecommendation".
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
@@ -89,6 +92,19 @@ public:
     int HeartCentre() const;
     bool IsOnHeart(int inX) const;
 
+    // ---- the current-preset marker ----
+    // The row of the preset loaded in the preset manager (by its database key), -1 outside marker
+    // mode, without a controller or when the list does not hold it.
+    int GetCurrentPresetRow() const;
+    // The row the marker goes with: the selected row of a single selection, else the loaded one.
+    int GetMarkerRow() const;
+    // Whether x lies on the marker's place at the right end of a row (marker mode only).
+    bool IsOnMarker(int inX) const;
+    // Emits "OpenRecommendation" and scrolls the first selected row to the top; nothing while a
+    // drag lasts.
+    void RevealSelection();
+    bool mMarkerMode = false;
+
     // ---- dragging presets ----
     std::vector<DraggedPreset> GetDraggedPresets() override { return GetDraggedPresetsOf(mDragRows); }
     std::vector<DraggedPreset> GetDraggedPresetsOf(const std::vector<int>& inRows) const;
@@ -132,6 +148,7 @@ private:
     DeclarativeUI::Signal<void()> mStartDraggingPreset;
     DeclarativeUI::Signal<void(int)> mStartDraggingPresetList;
     DeclarativeUI::Signal<void()> mPresetDropped;
+    DeclarativeUI::Signal<void()> mOpenRecommendation;
 };
 
 } // namespace Corvane::JuceCorvaneLib
