@@ -563,4 +563,20 @@ TEST_F(BrowserPage, AListStyleWithoutARequiredAttributeNamesIt)
 }
 
 } // namespace
+
+// A click on a row commits the search typed so far at the field's next focus loss (the text box's
+// pending validation) and closes its suggestions at once.
+TEST_F(BrowserPage, ARowClickClosesTheSearchSuggestions)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    SmartSearchBar& bar = *mPage->GetSearchBar();
+    bar.SetTextBoxText("a");
+    bar.RunSearch();
+    ASSERT_TRUE(bar.GetResultDialog()->IsOpen());
+    MouseClick(*mView, RowCentre(1));
+    EXPECT_EQ(mManager.mLoadedPaths.size(), 1u);
+    EXPECT_FALSE(bar.GetResultDialog()->IsOpen());
+    EXPECT_EQ(bar.GetEntryText(), "a");
+}
+
 } // namespace Corvane::Test

@@ -319,9 +319,11 @@ void PresetBrowser::OnRowClicked(int inRow, int inClickType)
     // The double click's first release has loaded the row already.
     if (inClickType == ResultList::DoubleClick)
         return;
-    if (!mController.LoadPresetAtIndex(inRow))
-        return;
-    mManager.SendUsageEvent("Preset", "Clicked", GetPresetInfoJson(mController.GetCurrentPresetId(), false));
+    if (mController.LoadPresetAtIndex(inRow))
+        mManager.SendUsageEvent("Preset", "Clicked", GetPresetInfoJson(mController.GetCurrentPresetId(), false));
+    // The search typed so far is committed when the field next loses the focus; its suggestions go.
+    if (mSearchBar != nullptr)
+        mSearchBar->SetValidationPending(true);
 }
 
 void PresetBrowser::OnRowsLikedChanged(const std::unordered_map<int, SBrowserRow>& inRows)

@@ -247,6 +247,13 @@ void SmartSearchBar::ShowingChanged(bool inShowing)
     TextBox::ShowingChanged(inShowing);
 }
 
+void SmartSearchBar::SetValidationPending(bool inPending)
+{
+    if (inPending && mResultDialog != nullptr && mResultDialog->IsOpen())
+        HideSuggestions();
+    TextBox::SetValidationPending(inPending);
+}
+
 bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey, juce::Component*)
 {
     // Keys typed in the editor that the suggestions do not take are the editor's.

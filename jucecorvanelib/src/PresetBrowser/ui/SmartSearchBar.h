@@ -45,6 +45,9 @@ public:
     void focusLost(FocusChangeType inCause) override;
     void focusOfChildComponentChanged(FocusChangeType inCause) override;
     void ShowingChanged(bool inShowing) override;
+    // The next focus loss commits the text (a row of the result list was clicked): the suggestions
+    // close first.
+    void SetValidationPending(bool inPending) override;
     // The editor's title for screen readers: the filters in force and what the keys do.
     void UpdateAccessibleTitle() override;
     // "Currently <n> Active filters : <name>, ..." from the page's active-filters strip.
