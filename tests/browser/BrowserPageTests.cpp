@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/SlotCalls.h"
+#include "tests/common/LogCapture.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
@@ -577,6 +578,20 @@ TEST_F(BrowserPage, ARowClickClosesTheSearchSuggestions)
     EXPECT_EQ(mManager.mLoadedPaths.size(), 1u);
     EXPECT_FALSE(bar.GetResultDialog()->IsOpen());
     EXPECT_EQ(bar.GetEntryText(), "a");
+}
+
+TEST_F(BrowserPage, ASearchKeyWithoutThePagesListIsLoggedAndNotTaken)
+{
+    LogCapture log({"gui"}, "browser_page_search_keys");
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    SmartSearchBar& bar = *mPage->GetSearchBar();
+    const std::string missing = "Missing components in SmartSearchBarPresetBrowser::keyPressed.";
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(log.Count(missing), 0u);
+    // The controller let the page go: no list to walk to.
+    mController->resetBrowserComponent();
+    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    EXPECT_EQ(log.Count(missing), 1u) << log.All();
 }
 
 } // namespace Corvane::Test

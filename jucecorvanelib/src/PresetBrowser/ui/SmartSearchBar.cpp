@@ -267,6 +267,14 @@ bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey)
 
 bool SmartSearchBar::HandleSuggestionKey(const juce::KeyPress& inKey)
 {
+    // The keys walk the suggestions, the page's list and its filters in force: without them the
+    // key is the editor's (or the parent's) alone.
+    const auto* page = dynamic_cast<const PresetBrowser*>(mController.GetBrowserView());
+    if (mResultDialog == nullptr || page == nullptr || page->GetPresetList() == nullptr)
+    {
+        CLOG("gui", CLog::kError, "Missing components in SmartSearchBarPresetBrowser::keyPressed.");
+        return false;
+    }
     const bool open = mResultDialog != nullptr && mResultDialog->IsOpen();
     const int code = inKey.getKeyCode();
     const bool inEditor = GetEditor().hasKeyboardFocus(false);
