@@ -239,6 +239,36 @@ TEST_F(BrowserPage, TheActiveFiltersStripShowsTheFiltersInForceAndAPressTakesTha
     EXPECT_EQ(RowNames().size(), presets.size());
 }
 
+// The strip's last element follows the filters while there is one: a press on it is told and
+// removes nothing; no cross, not drawn as a filter.
+TEST_F(BrowserPage, TheActiveFiltersLastElementIsToldWhenPressedAndShowsOnlyAfterFilters)
+{
+    std::string document = kBrowserPageDocument;
+    document.insert(document.find("</presetbrowser>"),
+                    R"(<activefilterscomponent title="Active Filters" x="0" y="262" w="200" h="38" predefined-style="Filter" item-h="18" elem-by-row="2" cross="1" item-active-color="FF2E6AB0" last-element="1" last-element-name="Clear"/>)");
+    ASSERT_NE(BuildPage(SmallLibrary(), document), nullptr);
+    auto* strip = dynamic_cast<ActiveFiltersComponent*>(Find("Active Filters"));
+    ASSERT_NE(strip, nullptr);
+    int told = 0;
+    boost::signals2::scoped_connection connection =
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(strip->FindSignal("LastAdditionalElementClicked")->value)
+            ->connect([&] { ++told; });
+    EXPECT_TRUE(strip->GetShownItems().empty());
+
+    MouseClick(*mView, ItemCentre("List Types Filter", "Pad"));
+    ASSERT_EQ(strip->GetShownItems(), (std::vector<std::string>{"Pad", "Clear"}));
+    EXPECT_TRUE(strip->IsLastElement(1));
+    EXPECT_TRUE(MatchesPicture(RenderComponent(*strip), "browser", "active_filters_last_element"));
+    MouseClick(*mView, mView->getLocalPoint(strip, strip->GetItemBounds(1).getCentre()).toFloat());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(mController->GetActiveFilters().GetEntries().size(), 1u);
+    // The filter itself still goes with a press; the last element with it.
+    MouseClick(*mView, mView->getLocalPoint(strip, strip->GetItemBounds(0).getCentre()).toFloat());
+    EXPECT_TRUE(strip->GetShownItems().empty());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(RowNames().size(), 7u);
+}
+
 TEST_F(BrowserPage, TheSearchEditorsTitleTellsTheFiltersInForceAndWhatTheKeysDo)
 {
     const std::string typeIn = " Type in to search presets then press Enter to apply filter, use arrow keys to select "

@@ -36,7 +36,13 @@ ActiveFiltersComponent* ActiveFiltersComponent::Create(const rapidxml::xml_node<
 void ActiveFiltersComponent::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
-    const int position = FilledPosition(ItemAt(inEvent.getPosition()));
+    const int shown = ItemAt(inEvent.getPosition());
+    if (IsLastElement(shown))
+    {
+        EmitLastElementClicked();
+        return;
+    }
+    const int position = FilledPosition(shown);
     if (position < 0 || mList == nullptr || !isEnabled())
         return;
     mList->RemoveFilter(position, true);
@@ -73,6 +79,11 @@ bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& inKey)
     {
         MoveFocus(code == juce::KeyPress::leftKey ? -1 : 1);
         DescribeFocusedFilter();
+        return true;
+    }
+    if ((code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey) && IsLastElement(focused))
+    {
+        EmitLastElementClicked();
         return true;
     }
     if ((code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey) && focused >= 0 && mList != nullptr)
@@ -116,9 +127,10 @@ void ActiveFiltersComponent::DescribeFocusedFilter()
         SetAccessibilityTexts(GetShownItems()[size_t(focused)] + kFilterHelp, "", "", true);
 }
 
-void ActiveFiltersComponent::PaintItemExtra(juce::Graphics& g, juce::Rectangle<int> inItem, juce::Colour inText)
+void ActiveFiltersComponent::PaintItemExtra(juce::Graphics& g, juce::Rectangle<int> inItem, juce::Colour inText,
+                                            int inShownIndex)
 {
-    if (!mCross)
+    if (!mCross || IsLastElement(inShownIndex))
         return;
     const int side = inItem.getHeight();
     g.setColour(inText);

@@ -7,7 +7,9 @@
 // The search field's arrow keys bring the keyboard here: Left and Right move along the filters,
 // Return or Space removes the one with the ring; Left on the first, Right on the last, or the
 // last one removed, go back to the search field's editor, Tab to the field. A screen reader hears
-// the filter with the ring and what the keys do.
+// the filter with the ring and what the keys do. The last element ("last-element") shows after
+// the filters, only while there is one; a press on it (or Return on it) emits
+// "LastAdditionalElementClicked" and removes nothing.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
@@ -40,7 +42,8 @@ public:
     bool mCross = false;
 
 protected:
-    void PaintItemExtra(juce::Graphics& g, juce::Rectangle<int> inItem, juce::Colour inText) override;
+    void PaintItemExtra(juce::Graphics& g, juce::Rectangle<int> inItem, juce::Colour inText, int inShownIndex) override;
+    bool ShowsLastElement(size_t inNameCount) const override { return inNameCount != 0; }
 
 private:
     // Back to the browser page's search field: its editor, or the field itself.

@@ -52,6 +52,10 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mItemDisableColour = colour("item-disable-color", juce::Colour(0x80FFFFFFu));
     panel->mImageFolder = ioShared.ResolveText(XMLUtils::GetStringAttribute("image-path", inNode, style, ""));
     panel->mImageType = XMLUtils::GetStringAttribute("image-type", inNode, style, "png");
+    // A number, on when above 0.
+    panel->mLastElement = XMLUtils::GetBoundedAttribute<int>("last-element", inNode, style, 0, ioShared.mDoubleConstants,
+                                                             std::numeric_limits<int>::max()) > 0;
+    panel->mLastElementName = XMLUtils::GetStringAttribute("last-element-name", inNode, style, "");
 }
 
 std::string SmartFilledComponent::GetItemImage(const std::string& inName, bool inHover)
@@ -92,6 +96,7 @@ int SmartFilledComponent::FilledPosition(int inShownIndex) const
 SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartComponent(inName)
 {
     RegisterSignal("ItemClicked", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mItemClicked);
+    RegisterSignal("LastAdditionalElementClicked", DeclarativeUI::SignatureIndexOf<void()>, &mLastElementClicked);
 }
 
 SmartFilledComponent::~SmartFilledComponent()
@@ -133,10 +138,23 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
 {
     mItems = inNames;
     mShown.clear();
-    for (const std::string& name : mItems)
+    mLastShown = -1;
+    if (mLastElement)
+        mItems.push_back(mLastElementName);
+    for (size_t position = 0; position < mItems.size(); ++position)
     {
+        const std::string& name = mItems[position];
         if (name.empty())
             continue;
+        if (mLastElement && position + 1 == mItems.size())
+        {
+            if (ShowsLastElement(inNames.size()))
+            {
+                mLastShown = int(mShown.size());
+                mShown.push_back(name);
+            }
+            continue;
+        }
         if (mShowOnlySelected && !IsItemSelected(name))
             continue;
         if (mNotMatching == Hide && !IsItemMatching(name))
@@ -387,6 +405,11 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
 {
     if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || !isEnabled())
         return false;
+    if (IsLastElement(inShownIndex))
+    {
+        mLastElementClicked();
+        return true;
+    }
     if (mModel == nullptr)
     {
         if (!mChoosing)
@@ -553,7 +576,7 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
     {
         const std::string& name = mShown[index];
         const juce::Rectangle<int> bounds = GetItemBounds(int(index));
-        const bool selected = IsItemSelected(name);
+        const bool selected = !IsLastElement(int(index)) && IsItemSelected(name);
         const bool hovered = int(index) == mHovered || int(index) == mHighlighted;
         const juce::Colour fill = selected ? mItemActiveColour : hovered ? mItemHoverColour : mItemColour;
         g.setColour(fill);
@@ -567,7 +590,7 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
         g.setFont(font);
         if (ShowsItemText(name))
             g.drawText(name, GetItemTextBounds(bounds), mTextJustification, true);
-        PaintItemExtra(g, bounds, text);
+        PaintItemExtra(g, bounds, text, int(index));
         if (int(index) == mFocused && hasKeyboardFocus(false))
         {
             g.setColour(mTextHoverColour);

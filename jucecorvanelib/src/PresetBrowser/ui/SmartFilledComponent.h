@@ -16,6 +16,8 @@
 // dialog's characteristics): a press, Return or Space turns an item on or off, and the added item
 // " + " opens a field over itself where a new name is typed (Return adds it, chosen; Escape,
 // leaving the field or an empty or known name adds nothing).
+// With "last-element" (and its name, "last-element-name") one more item follows the names: no
+// value, never drawn selected; a press on it emits "LastAdditionalElementClicked" alone.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -130,6 +132,10 @@ public:
     int mNotMatching = Obscure;
     juce::Colour mItemColour, mItemActiveColour, mItemHoverColour, mTextActiveColour, mTextHoverColour,
         mItemDisableColour;
+    bool mLastElement = false;
+    std::string mLastElementName;
+    // The shown item of that index is the last element.
+    bool IsLastElement(int inShownIndex) const { return inShownIndex >= 0 && inShownIndex == mLastShown; }
 
 protected:
     // The ring moved by a step from where it is (from before the first or after the last when
@@ -140,8 +146,11 @@ protected:
     void SetFocusedItem(int inShownIndex);
     // Reads the element's attributes into a panel made by the caller.
     static void ReadAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode, SShared& ioShared);
-    // Drawn over an item after its text; nothing here.
-    virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
+    // Drawn over the shown item of that index after its text; nothing here.
+    virtual void PaintItemExtra(juce::Graphics&, juce::Rectangle<int>, juce::Colour, int /*inShownIndex*/) {}
+    // Whether the last element shows after the names filled (always here).
+    virtual bool ShowsLastElement(size_t /*inNameCount*/) const { return true; }
+    void EmitLastElementClicked() { mLastElementClicked(); }
     // Where an item's name is written inside the item.
     virtual juce::Rectangle<int> GetItemTextBounds(juce::Rectangle<int> inItem) const;
     // Whether the item's name is written (an item that is a picture may leave it out).
@@ -196,6 +205,8 @@ private:
     int mHighlighted = -1;
     int mFocused = -1;
     DeclarativeUI::Signal<void(const std::string&)> mItemClicked;
+    DeclarativeUI::Signal<void()> mLastElementClicked;
+    int mLastShown = -1;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTiles;
     bool mUsesItemComponents = false;
     bool mChoosing = false;

@@ -201,7 +201,8 @@ std::string SmartSearchBar::DescribeActiveFilters() const
         return "Currently no active filters.";
     std::set<std::string> names;
     for (const std::string& item : strip->GetShownItems())
-        if (item != SmartFilledController::kAllEntry && item != SmartFilledComponent::kAddItemLabel)
+        if (item != SmartFilledController::kAllEntry && item != SmartFilledComponent::kAddItemLabel &&
+            !(strip->mLastElement && item == strip->mLastElementName))
             names.insert(item);
     if (names.empty())
         return "Currently  no active filters.";
