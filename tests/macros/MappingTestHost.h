@@ -122,6 +122,32 @@ public:
     // The edited preset's versions (none: no preset manager).
     std::optional<PresetVersion> mPresetVersion;
     std::optional<PresetVersion> GetEditedPresetVersion() const override { return mPresetVersion; }
+    // The edited preset: a test's own record, or else the parameters' values as a host's state
+    // brings them (read from a stream: the second mode byte set).
+    std::optional<JuceCorvaneLib::PresetData> mPreset;
+    const JuceCorvaneLib::PresetData* GetEditedPreset() const override
+    {
+        if (mPreset)
+            return &*mPreset;
+        mStatePreset = JuceCorvaneLib::PresetData();
+        mStatePreset.mId.mInstrument = kInstrument;
+        mStatePreset.mId.mRuntimeByte = 1;
+        for (const auto& [name, id] : mIds)
+        {
+            const ParamValue& value = mValues.at(id);
+            if (value.IsFloat())
+                mStatePreset.mValues[name] = value.GetFloat();
+            else
+                mStatePreset.mDataValues[name].assign(reinterpret_cast<const char*>(value.GetData()), value.GetSize());
+        }
+        return &mStatePreset;
+    }
+    bool mRestoresEditedSlot = false;
+    bool RestoresEditedSlot() const override { return mRestoresEditedSlot; }
+    // The hardware controller's table of source values, when the controller has one.
+    std::optional<std::map<uint32_t, float>> mHardwareValues;
+    bool KeepsHardwareValues() const override { return mHardwareValues.has_value(); }
+    void KeepHardwareValue(uint32_t inSource, float inValue) override { (*mHardwareValues)[inSource] = inValue; }
     // A continuous parameter by absolute id (bit 31 for an internal one), of a part (slot 1 or 2)
     // or of an older numbering; and an instrument of a part whose first macro "__Macro1" has the index.
     void AddParamAt(uint32_t inId)
@@ -331,6 +357,7 @@ private:
     std::map<uint32_t, ParamValue> mValues;
     std::map<uint32_t, IParamListener*> mListeners;
     bool mEditing = false;
+    mutable JuceCorvaneLib::PresetData mStatePreset;
 };
 
 } // namespace Corvane::VodizivUdo::Testing

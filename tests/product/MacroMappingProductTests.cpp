@@ -177,6 +177,11 @@ TEST(ProductMacros, TheHostStateKeepsTheAssignmentAndAPresetBringsItsOwn)
         ProductInProcess product(kRate, kBlock);
         ASSERT_TRUE(product.mPlugin);
         Play(product);
+        // A fresh instance's macros rest where they are declared (the centre of their travel).
+        for (const char* macro : {"Macro1", "Macro4"})
+            EXPECT_FLOAT_EQ(Value(product, macro),
+                            product.mController->GetSlotParamDescriptor(product.ParamId(macro))->mDefaultValue.GetFloat())
+                << macro;
         AssignThree(product);
         Edit(product, "Macro1", 0.5f);
         ASSERT_TRUE(product.mPlugin->GetState(state));
@@ -224,12 +229,25 @@ TEST(ProductMacros, TheHostStateKeepsTheAssignmentAndAPresetBringsItsOwn)
         Play(restored);
     };
     record.mId.mName = "Without Macros";
+    for (const char* macro : {"Macro1", "Macro2", "Macro3", "Macro4"})
+        record.mValues[macro] = 0.0f;   // no macro moved either: the preset holds none of its own
     load(record, "Without Macros");
     EXPECT_EQ(StoredTarget(restored, "Macro1_Mapped1"), -1);
     const float before = Value(restored, kTargets[0]);
     Play(restored, {{restored.ParamId("Macro1"), 0, 0.9}});
     Play(restored);
     EXPECT_FLOAT_EQ(Value(restored, kTargets[0]), before);
+    // The edited preset told changed without a load (its comment edited, a save) rebuilds
+    // nothing from its record: a macro assigned after the load keeps its target.
+    ParamMappingMgr& manager = Manager(restored);
+    const int32_t assigned = int32_t(restored.ParamId(kTargets[2]));
+    manager.SetMappedParameterModel(restored.ParamId("Macro1"), assigned, 0);
+    restored.mController->GetPresetManager()->NotifyCurrentPresetChanged();
+    Play(restored);
+    EXPECT_EQ(StoredTarget(restored, "Macro1_Mapped1"), assigned);
+    int32_t found = -1;
+    EXPECT_TRUE(manager.FindTargetAt(restored.ParamId("Macro1"), 0, found));
+    EXPECT_EQ(found, assigned);
 
     // A preset that stores the assignment brings it into force.
     const int32_t target = int32_t(restored.ParamId(kTargets[0]));

@@ -141,6 +141,9 @@ public:
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
+    // A reload of the mappings after a load keeps the slot the edited-slot parameter names.
+    bool RestoresEditedSlot() const { return mRestoreEditedSlot; }
+    void SetRestoresEditedSlot(bool restore) { mRestoreEditedSlot = restore; }
     // Whether the edited preset plays one part only; the controller writes it when a part
     // receives another instrument.
     bool IsSinglePart() const { return mSinglePart; }
@@ -306,6 +309,7 @@ protected:
     std::unique_ptr<PresetLoader> mPresetLoader;
     PresetData mCurrentPreset;
     bool mModified = false;
+    bool mRestoreEditedSlot = false;
     bool mSinglePart = false;
     std::string mCurrentPresetPath;
     uint32_t mCurrentPresetSlot = 0;

@@ -83,6 +83,27 @@ public:
                              id.mInstrumentPart1, id.mInstrumentPart2};
     }
     bool IsStarting() const override { return !mController.IsControllerInitialised(); }
+    const JuceCorvaneLib::PresetData* GetEditedPreset() const override
+    {
+        JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
+        return presets != nullptr ? &presets->GetCurrentPreset() : nullptr;
+    }
+    bool RestoresEditedSlot() const override
+    {
+        JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
+        return presets != nullptr && presets->RestoresEditedSlot();
+    }
+    bool IsApplyingState() const override { return mController.IsApplyingState(); }
+    bool KeepsHardwareValues() const override
+    {
+        return mController.GetOutputMidiManager() != nullptr && mController.GetOutputHWManager() != nullptr &&
+               mController.IsControllerInitialised();
+    }
+    void KeepHardwareValue(uint32_t inSource, float inValue) override
+    {
+        if (IOutputHWManager* hardware = mController.GetOutputHWManager())
+            hardware->KeepSourceValue(inSource, inValue);
+    }
     std::optional<bool> AskBrowserToSelectSlot(uint32_t inCurrent, uint32_t inRequested) override
     {
         JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
@@ -140,7 +161,13 @@ public:
         mListening = true;
         return true;
     }
-    void OnCurrentPresetChanged() override { ReloadSlots(); }
+    // A load or a state reloads the slots itself once its values are in; the edited preset
+    // changed otherwise (saved, converted, put back by an undo) keeps what the slots store.
+    void OnCurrentPresetChanged() override
+    {
+        if (!mHostImpl.mController.IsLoadingPreset())
+            ReloadStoredSlots();
+    }
 
 private:
     bool mListening = false;

@@ -4,6 +4,7 @@
 // tests give the manager a table of parameters of their own.
 // Threads: message thread.
 
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
 #include "vodizivudo/src/Params/ParamValue.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
@@ -63,6 +64,17 @@ public:
         int32_t mPart2 = 0;
     };
     virtual std::optional<PresetVersion> GetEditedPresetVersion() const { return std::nullopt; }
+    // The edited preset as the last load or stored state brought it (its values, data and flags);
+    // null without a preset manager, and then nothing is reloaded.
+    virtual const JuceCorvaneLib::PresetData* GetEditedPreset() const { return nullptr; }
+    // The preset manager asks that a reload keeps the slot "MapControllerTab" names as edited.
+    virtual bool RestoresEditedSlot() const { return false; }
+    // A stored state is being applied: the controller reloads the mappings once it is done.
+    virtual bool IsApplyingState() const { return false; }
+    // The hardware controller's manager keeps the value of each hardware or macro source, by
+    // slot and by index within it; a load writes them when the controller has one.
+    virtual bool KeepsHardwareValues() const { return false; }
+    virtual void KeepHardwareValue(uint32_t /*inSource*/, float /*inValue*/) {}
     // Whether the controller is still starting (a slot chosen then is loaded later, with the rest).
     virtual bool IsStarting() const { return false; }
     // The preset browser's answer to a slot chosen on the hardware (from the slot edited so far);

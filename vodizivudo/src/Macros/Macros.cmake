@@ -8,6 +8,7 @@ add_library(vodizivudo_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingMgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingModulation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingPresetLoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingMacros.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingInstrumentData.cpp

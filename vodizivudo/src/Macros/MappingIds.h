@@ -28,6 +28,13 @@ inline int32_t ToAbsolute(int32_t inStored, int32_t inDestSlot)
     return int32_t(uint32_t(inStored) + uint32_t(inDestSlot) * kParamIdSlotFactor);
 }
 
+// The slot "MapControllerTab" stands for: its value in thirds (0, 1/3, 2/3), clamped to 0 .. 2.
+inline uint32_t SlotOfTab(float inValue)
+{
+    const int32_t slot = int32_t(inValue * 3.0f);
+    return uint32_t(slot < 0 ? 0 : slot > 2 ? 2 : slot);
+}
+
 inline int32_t ToStored(int32_t inTarget, int32_t inDestSlot)
 {
     if (inTarget == kNoMapping || inDestSlot == kAbsoluteIds)

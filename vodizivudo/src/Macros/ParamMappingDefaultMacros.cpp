@@ -47,19 +47,6 @@ float ParamMappingMgr::EvaluateMacroFormula(const std::string& inText, float inC
     }
 }
 
-bool ParamMappingMgr::SlotHoldsMacros(uint32_t inSlot) const
-{
-    const SlotRecord& record = mSlots[inSlot];
-    for (size_t k = 0; k < record.mMacroParams.size(); ++k)
-    {
-        const MappingFamily* family = FindMacroFamily(record, k);
-        if (ReadFloat(record.mMacroParams[k]) > 0.0f ||
-            (family != nullptr && AnySlotHolds(*family, [](int32_t inStored) { return inStored != kNoMapping; })))
-            return true;
-    }
-    return false;
-}
-
 void ParamMappingMgr::RebuildMacroSlot(SlotRecord& ioRecord, MappingFamily& ioFamily, const MappedParam& inDefinition,
                                        size_t inIndex, int32_t inDestSlot, int32_t& ioTarget)
 {
@@ -128,6 +115,7 @@ void ParamMappingMgr::RebuildMacroSlot(SlotRecord& ioRecord, MappingFamily& ioFa
     if (ioTarget == kNoMapping)
         return;
     ApplyDefaultEnvelope(ioFamily, inIndex, ioTarget, chosen.mEnvelope);
+    KeepHardwareValue(ioFamily.mSources[inIndex]);
 }
 
 void ParamMappingMgr::ApplyDefaultEnvelope(MappingFamily& ioFamily, size_t inIndex, int32_t inTarget,

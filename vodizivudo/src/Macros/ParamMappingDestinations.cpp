@@ -212,6 +212,9 @@ void ParamMappingMgr::LoadHardwareSlot(MappingFamily& ioFamily, const MappedPara
     mMappingChanged.exchange(true);
     ioFamily.mTargets[inIndex] = found;
     WriteStoredId(ioFamily.mSlotParams[inIndex], ToStored(found, inDestSlot));
+    // The hardware controller shows what its control drives.
+    if (ioFamily.mSources[inIndex] != kNoMapping && mHost.KeepsHardwareValues())
+        mHost.KeepHardwareValue(uint32_t(ioFamily.mSources[inIndex]), ReadFloat(found));
 }
 
 std::string ParamMappingMgr::GetParamMappingLabel(int32_t inId, bool inWithPrefix) const
@@ -280,8 +283,11 @@ std::string ParamMappingMgr::GetParamDisplayName(int32_t inId, std::string& ioPr
 
 bool ParamMappingMgr::DirectMappingsLocked(uint32_t inSlot) const
 {
-    const auto lock = inSlot == 0 ? mHost.FindReservedParam("HardwareMappingChanged") : std::nullopt;
-    return lock && ReadFloat(int32_t(*lock)) > 0.0f;
+    // Slot 0's mark is a reserved parameter; a part's is its instrument's own.
+    const char* name = "HardwareMappingChanged";
+    const std::optional<uint32_t> mainLock = inSlot == 0 ? mHost.FindReservedParam(name) : std::nullopt;
+    const int32_t lock = mainLock ? int32_t(*mainLock) : FindParamOfSlot(inSlot, name);
+    return lock != kNoMapping && ReadFloat(lock) > 0.0f;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -6,19 +6,12 @@
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
 #include "basictools/Log.h"
+#include "vodizivudo/src/Macros/MappingIds.h"
 
 #include <algorithm>
 
 namespace Corvane::VodizivUdo
 {
-namespace
-{
-// The slot "MapControllerTab" stands for: its value in thirds.
-uint32_t SlotOfTab(float inValue)
-{
-    return uint32_t(std::clamp(int32_t(inValue * 3.0f), 0, int32_t(ParamMappingMgr::kSlotCount) - 1));
-}
-} // namespace
 
 bool ParamMappingMgr::OnSlotSelectionChanged(int32_t inId, const ParamValue& inValue, int32_t inOrigin)
 {

@@ -61,8 +61,26 @@ public:
     void SetControllerReady(bool inReady) { mControllerReady = inReady; }
     bool BuildSlot(uint32_t inSlot, int32_t inInstrumentId);
     void ClearSlot(uint32_t inSlot, bool inUnmapSlot0Macros);
-    // Brings the stored mappings of every slot into force (after a preset, a state or start-up).
-    void ReloadSlots();
+    // Brings the stored mappings into force after start-up, a stored state (part 0) or a preset
+    // loaded into a part (0: the whole preset, 1 or 2: that part): the slots the preset fills, in
+    // the order parts first, each with the rebuilds DetectPresetMappings asks for; inAfterSlot
+    // runs after each slot. Nothing before the controller is ready or while it applies a state.
+    void ReloadSlots(uint32_t inPart = 0, const std::function<void()>& inAfterSlot = {});
+    // The same without rebuilding anything from the defaults (the edited preset changed some
+    // other way: saved, converted, put back by an undo): what the slots store comes into force.
+    void ReloadStoredSlots();
+    // Which rebuilds a load of a slot performs, from the edited preset: the direct and hardware
+    // families' default destinations, the instrument's default macros, and the hardware family's
+    // alternates; inPart is the part that was replaced (0: the whole preset).
+    struct SlotLoadOptions
+    {
+        bool mMappings = false;
+        bool mMacros = false;
+        bool mAlternateHardware = false;
+    };
+    // ioAnyMacros is only ever set: a preset of its own macros holds values a load did not make.
+    SlotLoadOptions DetectPresetMappings(const JuceCorvaneLib::PresetData& inPreset, uint32_t inPart, uint32_t inSlot,
+                                         bool& ioAnyMacros) const;
 
     // --- Configuration (mapping.pref.xml) ---
     void LoadConfig(const std::string& inResourcesFolder);
@@ -311,8 +329,13 @@ private:
     // inOrigin: 4 for a preset or a state brought into force (ReloadSlots), which repairs the
     // macros' amounts too. inMacroOnly: only that macro (from 0) is built from the instrument's
     // defaults; the other families keep what they store.
+    // inAlternateHardware: the hardware family's odd slots take their default destinations even
+    // without inLoadMappings.
     void LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings = false, bool inLoadMacros = false,
-                         int32_t inOrigin = kOriginPropagate, std::optional<size_t> inMacroOnly = std::nullopt);
+                         int32_t inOrigin = kOriginPropagate, std::optional<size_t> inMacroOnly = std::nullopt,
+                         bool inAlternateHardware = false);
+    // The hardware controller's manager keeps the source's value (when the controller has one).
+    void KeepHardwareValue(int32_t inSource);
     // The repairs of targets that two-part presets saved by older versions of the preset player
     // number as those versions did; all off for other presets.
     struct OlderNumbering
@@ -329,8 +352,6 @@ private:
     // A preset's macro slots whose amount holds one of its defaults (0.5, 1) take the amount their
     // range gives; slots with a base display keep their minimum as the target's base.
     void RepairMacroAmounts();
-    // A slot's loaded values hold a macro of their own: a macro that drives something or stands above 0.
-    bool SlotHoldsMacros(uint32_t inSlot) const;
     void LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode);
     // One slot of a macro from the instrument's default macro: target, the macro's name, curve, range.
     void RebuildMacroSlot(SlotRecord& ioRecord, MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex,
@@ -398,6 +419,7 @@ private:
     bool mReloading = false;
     bool mApplying = false;
     bool mValuesChanged = false;
+    bool mKeepStored = false;   // ReloadStoredSlots: nothing is rebuilt from the defaults
     std::atomic<bool> mMappingChanged{false};
     int32_t mAudioPublishDepth = 0;
     int32_t mAssignModeParam = kNoMapping;

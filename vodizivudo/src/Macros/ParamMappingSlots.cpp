@@ -12,7 +12,7 @@ namespace Corvane::VodizivUdo
 {
 
 void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool inLoadMacros, int32_t inOrigin,
-                                      std::optional<size_t> inMacroOnly)
+                                      std::optional<size_t> inMacroOnly, bool inAlternateHardware)
 {
     const AudioPublishScope publish(*this);
     const OlderNumbering older = inSlot == 0 ? FindOlderNumbering() : OlderNumbering{};
@@ -60,10 +60,12 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
             // One macro rebuilt leaves the other families as they are stored.
             const bool macro = definition->mMacroIndex >= 0 && name == MacroFamilyName(size_t(definition->mMacroIndex + 1));
             const bool rebuilt = macro && (inMacroOnly ? *inMacroOnly == size_t(definition->mMacroIndex) : inLoadMacros);
-            if (!inMacroOnly && name == kDirectFamily && !LoadDirectSlot(family, *definition, i, dest, inLoadMappings, target))
+            // The alternates are the odd slots of the controls.
+            const bool defaults = inLoadMappings || (inAlternateHardware && (i == 1 || i == 3 || i == 5 || i == 7));
+            if (!inMacroOnly && name == kDirectFamily && !LoadDirectSlot(family, *definition, i, dest, defaults, target))
                 continue;
             if (!inMacroOnly && name == kHardwareFamily)
-                LoadHardwareSlot(family, *definition, i, dest, inLoadMappings, target);
+                LoadHardwareSlot(family, *definition, i, dest, defaults, target);
             else if (rebuilt)
                 RebuildMacroSlot(record, family, *definition, i, dest, target);
             if (target == kNoMapping)
@@ -109,32 +111,15 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
             label->EnableClick();
 }
 
-void ParamMappingMgr::ReloadSlots()
+void ParamMappingMgr::KeepHardwareValue(int32_t inSource)
 {
-    if (!mControllerReady || !mInitialised)
-        return;
-    mReloading = true;
-    // A preset without parts is edited as the whole instrument.
-    if (mSlots[1].mInstrumentId == 0 && mSlots[2].mInstrumentId == 0)
-        mEditedSlot = 0;
-    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
-        if (mSlots[slot].mInstrumentId != 0 && !mSlots[slot].mFamilies.empty())
-        {
-            mCurrentSlot = slot;
-            LoadCurrentSlot(slot, !DirectMappingsLocked(slot), !SlotHoldsMacros(slot) && !mDefaultMacros.empty(), 4);
-        }
-    mCurrentSlot = mEditedSlot;
-    // The tab and the hardware show the slot edited (a choice on the hardware writes it itself).
-    if (mSlotTabParam != kNoMapping && !mSelectingSlotFromHardware)
-        Write(kOriginShown, mSlotTabParam, float(mEditedSlot) * 0.33333334f);
-    mValuesChanged = false;
-    mReloading = false;
-    TellPanel();
+    if (inSource != kNoMapping && mHost.KeepsHardwareValues())
+        mHost.KeepHardwareValue(uint32_t(inSource), ReadFloat(inSource));
 }
 
-void ParamMappingMgr::RefreshMappings(uint32_t /*inPart*/, const std::string& /*inName*/)
+void ParamMappingMgr::RefreshMappings(uint32_t inPart, const std::string& /*inName*/)
 {
-    ReloadSlots();
+    ReloadSlots(inPart);
 }
 
 void ParamMappingMgr::ApplyMappingsToAllSlots()

@@ -937,4 +937,30 @@ void InstallOutputHWManager()
     };
 }
 
+void OutputHWManager::KeepSourceValue(uint32_t inParamId, float inValue)
+{
+    const uint32_t plain = inParamId & ~kInternalParamBit;
+    const uint32_t slot = plain / kParamIdSlotFactor;
+    if (slot >= mSourceValues.size())
+        return;
+    std::vector<float>& table = mSourceValues[slot][(inParamId & kInternalParamBit) != 0 ? 1 : 0];
+    const size_t index = plain % kParamIdSlotFactor;
+    if (index >= table.size())
+        table.resize(index + 1, 0.0f);
+    table[index] = inValue;
+}
+
+std::optional<float> OutputHWManager::GetSourceValue(uint32_t inParamId) const
+{
+    const uint32_t plain = inParamId & ~kInternalParamBit;
+    const uint32_t slot = plain / kParamIdSlotFactor;
+    if (slot >= mSourceValues.size())
+        return std::nullopt;
+    const std::vector<float>& table = mSourceValues[slot][(inParamId & kInternalParamBit) != 0 ? 1 : 0];
+    const size_t index = plain % kParamIdSlotFactor;
+    if (index >= table.size())
+        return std::nullopt;
+    return table[index];
+}
+
 } // namespace Corvane::VodizivUdo

@@ -26,7 +26,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -79,6 +81,9 @@ public:
     bool GetSaveIndicator() const override { return mPresetModified; }
     void SetSaveIndicator(bool inModified) override;
     void RefreshScreen() override;
+    void KeepSourceValue(uint32_t inParamId, float inValue) override;
+    // The value kept for a hardware or macro source; none past the last index kept in its table.
+    std::optional<float> GetSourceValue(uint32_t inParamId) const;
     void RefreshPreset(bool inResetBrowsing) override { ShowCurrentPreset(inResetBrowsing); }
     void NotifyPluginStops() override;
     void OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool inAccepted,
@@ -324,6 +329,8 @@ private:
     JuceCorvaneLib::PresetData mBrowsedPreset;
     bool mBrowsingOtherPreset = false;
     bool mPresetModified = false;
+    // Per slot, the sources' values by index within the slot: plain parameters, then internal ones.
+    std::array<std::array<std::vector<float>, 2>, 3> mSourceValues;
     bool mFilterBrowsing = false;
     bool mInBrowser = false;
     int mFilterMode = 0;

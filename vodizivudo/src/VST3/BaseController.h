@@ -599,6 +599,7 @@ public:
     // An edit changed the current preset of the slot: noted here and told to the preset manager.
     void MarkPresetModified(uint32_t inId, uint32_t inSlot, int32_t inSubPreset = -1);
     bool IsLoadingPreset() const { return mPresetLoading || mStateBeingApplied; }
+    bool IsApplyingState() const { return mStateBeingApplied; }
 
     // Start-up and shut-down services (message thread).
     // Gives a slot's parameters kept in the settings file the stored values (slots 1 and 2 only

@@ -286,6 +286,15 @@ void ControllerPresetBinding::SetMappingFocusedPart(uint32_t inPart)
     mController.SetMappingFocusedPart(inPart);
 }
 
+void ControllerPresetBinding::ApplyPresetMappings(uint32_t inSlot)
+{
+    if (IParamMappingManager* manager = mController.GetParamMappingMgr())
+    {
+        manager->RefreshMappings(inSlot, std::string());
+        manager->SetAssignMode(false);
+    }
+}
+
 bool ControllerPresetBinding::GenerateSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle)
 {
     IParamMappingManager* manager = mController.GetParamMappingMgr();

@@ -74,6 +74,9 @@ public:
     int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
     void ShowPartEditor(uint32_t inPart) override;
     void SetMappingFocusedPart(uint32_t inPart) override;
+    // A preset loaded into the slot (0: the whole preset): its mappings come into force, and
+    // assigning a macro ends.
+    void ApplyPresetMappings(uint32_t inSlot) override;
     bool GenerateSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
     void ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
     ISysexConvertor* GetSysexConvertor(const std::string& inPath) override;

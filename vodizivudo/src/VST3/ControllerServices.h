@@ -143,6 +143,9 @@ public:
     virtual bool GetSaveIndicator() const { return false; }
     virtual void SetSaveIndicator(bool /*inModified*/) {}
     virtual void RefreshScreen() {}
+    // The value of a hardware or macro source, kept for the controller's screens by slot and by
+    // the source's index within it (plain and internal parameters apart).
+    virtual void KeepSourceValue(uint32_t /*inParamId*/, float /*inValue*/) {}
     // A preset was applied: the hardware shows the preset manager's current preset.
     virtual void RefreshPreset(bool /*inResetBrowsing*/) {}
     // Recomputes the save button's light: dim while the preset can be saved and has changes, lit

@@ -56,8 +56,8 @@ public:
     virtual void ClearSlot(uint32_t inSlot) = 0;
     // Exchanges a slot's current and standby mapping records.
     virtual void SwapSlotRecords(uint32_t inSlot) = 0;
-    // Reloads the mappings of a part (0: the instrument itself) after a host state was applied;
-    // an empty name keeps the part's current mapping set.
+    // Brings the mappings into force after a preset was loaded into a part (0: the whole
+    // preset) or a host state was applied; an empty name keeps the part's current mapping set.
     virtual void RefreshMappings(uint32_t /*inPart*/, const std::string& /*inName*/) {}
     // The part the user edits (0: the instrument itself).
     virtual void SetFocusedPart(uint32_t /*inPart*/) {}
