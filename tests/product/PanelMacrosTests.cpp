@@ -16,6 +16,7 @@
 
 #include "tests/uitest/Pictures.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Macros/MacroContentPanel.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
@@ -528,6 +529,22 @@ TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItFor
     int32_t target = -1;
     ASSERT_TRUE(Manager().FindTargetAt(macro, 1, target));
     EXPECT_EQ(target, int32_t(Id("Osc2_AMPEGLevel")));
+
+    // "Assign" on a selector that shows nothing, on the whole instrument: its slot is emptied by
+    // name first (a change of the mappings by the musician, noted), it keeps showing nothing, and
+    // the preset manager edits the whole instrument again.
+    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct.mController->GetPresetManager();
+    presets.Corvane::JuceCorvaneLib::IPresetManager::SetCurrentPart(1);
+    auto* third = dynamic_cast<ParamSelector*>(Find("Macro 4 Destination 3"));
+    ASSERT_NE(third, nullptr);
+    third->SetText("");
+    EXPECT_EQ(reserved("HardwareMappingChanged"), 0.0);
+    ChooseInMenu("Macro 4 Destination 3", "", "Assign");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_EQ(Text("Macro 4 Destination 3"), "");
+    EXPECT_EQ(reserved("HardwareMappingChanged"), 1.0);
+    EXPECT_EQ(presets.GetCurrentPart(), 0);
+    EXPECT_FALSE(Manager().FindTargetAt(macro, 2, target));
 }
 
 namespace

@@ -99,6 +99,11 @@ public:
         return mController.GetOutputMidiManager() != nullptr && mController.GetOutputHWManager() != nullptr &&
                mController.IsControllerInitialised();
     }
+    void SetEditedPart(uint32_t inPart) override
+    {
+        if (JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager())
+            presets->SetCurrentPart(int32_t(inPart));
+    }
     void KeepHardwareValue(uint32_t inSource, float inValue) override
     {
         if (IOutputHWManager* hardware = mController.GetOutputHWManager())

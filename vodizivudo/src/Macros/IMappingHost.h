@@ -75,6 +75,8 @@ public:
     // slot and by index within it; a load writes them when the controller has one.
     virtual bool KeepsHardwareValues() const { return false; }
     virtual void KeepHardwareValue(uint32_t /*inSource*/, float /*inValue*/) {}
+    // The preset manager's part edited (0: the whole instrument): the editor shows a part's editor.
+    virtual void SetEditedPart(uint32_t /*inPart*/) {}
     // Whether the controller is still starting (a slot chosen then is loaded later, with the rest).
     virtual bool IsStarting() const { return false; }
     // The preset browser's answer to a slot chosen on the hardware (from the slot edited so far);

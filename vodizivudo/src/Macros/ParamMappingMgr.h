@@ -244,6 +244,14 @@ public:
     // ("CurrentParamIdSelectedForMidiCCAssignment").
     void SelectForMidiControllerAssignment(int32_t inTarget);
     MacroContentPanelHooks* GetPanelHooks() const { return mPanel; }
+    // The part the preset manager edits (0: the whole instrument).
+    void SetEditedPart(uint32_t inPart) { mHost.SetEditedPart(inPart); }
+    // The name of a source of the current slot; empty for a parameter that is none.
+    std::string GetSourceName(uint32_t inSource) const
+    {
+        const SourceEntry* source = FindSource(inSource);
+        return source != nullptr ? source->mName : std::string();
+    }
     // MIDI controllers are being learnt ("MIDI Assign" above 0).
     bool IsMidiAssignOn() const { return mMidiAssignParam != kNoMapping && ReadFloat(mMidiAssignParam) > 0.0f; }
 

@@ -280,8 +280,18 @@ void ParamSelector::StartAssignMode()
     const auto macro = mManager.GetMacroIndex(mSource);
     if (!macro)
         return;
+    const uint32_t slot = mManager.GetCurrentSlot();
+    // A selector that shows nothing on the whole instrument has its slot emptied first ("Empty"
+    // names no parameter), and keeps showing nothing.
+    if (GetText().empty() && slot == 0)
+    {
+        mManager.MapByNames(mManager.GetSourceName(mSource), "Empty", mAttributes.mMappingIndex, mAttributes.mIndirection);
+        SetText("");
+        repaint();
+    }
+    mManager.SetEditedPart(slot);
     if (MacroContentPanelHooks* panel = mManager.GetPanelHooks())
-        panel->OpenEditViewPanel(mManager.GetCurrentSlot());
+        panel->OpenEditViewPanel(slot);
     mManager.SelectEditedMacro(*macro);
     mManager.SetAssignMode(true);
     int32_t target = mManager.UpdateCurrentAssignTarget(mSource, true);
