@@ -202,5 +202,37 @@ TEST_F(PresetLoad, APresetFillsItsSlotsPartsFirst)
     }
 }
 
+// The macro panel names the part of a part's destination ("P1 ", "P2 ") only while the edited
+// preset is a player's preset with both parts filled.
+TEST_F(PresetLoad, APartsDestinationIsNamedWithItsPartInATwoPartPreset)
+{
+    struct Case
+    {
+        int32_t mInstrument;
+        bool mMulti;
+        int32_t mPart2;
+        uint32_t mTarget;
+        const char* mPrefix;
+    };
+    const Case cases[] = {{60, true, 6, 2000005, "P2 "}, {1, true, 6, 1000005, "P1 "},  {60, true, 6, Host::kCutoff, ""},
+                          {60, true, 0, 2000005, ""},    {60, false, 6, 2000005, ""}, {kInstrument, true, 6, 2000005, ""}};
+    mHost.AddParamAt(1000005);
+    mHost.AddParamAt(2000005);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mInstrument << " multi " << c.mMulti << " part 2 " << c.mPart2 << " target "
+                                        << c.mTarget);
+        PresetData preset;
+        preset.mId.mInstrument = c.mInstrument;
+        preset.mId.mMode = c.mMulti ? JuceCorvaneLib::eMode_Multi : JuceCorvaneLib::eMode_Single;
+        preset.mId.mInstrumentPart1 = 5;
+        preset.mId.mInstrumentPart2 = c.mPart2;
+        mHost.mPreset = preset;
+        const SelectorTarget shown = mManager.DescribeSelectorTarget(int32_t(Host::kMacro), int32_t(c.mTarget));
+        EXPECT_EQ(shown.mPartPrefix, c.mPrefix);
+        EXPECT_EQ(shown.mText, mHost.GetDescriptor(c.mTarget)->mDisplayName);
+    }
+}
+
 } // namespace
 } // namespace Corvane::VodizivUdo::Testing

@@ -126,6 +126,7 @@ struct SelectorTarget
 {
     std::string mText;              // empty: no target
     std::string mPrefix;            // the part's prefix, shown before the text by a selector that shows prefixes
+    std::string mPartPrefix;        // "P1 " or "P2 " for a part's target of a two-part preset, shown by the macro panel's rows
     bool mDefined = false;          // the slot drives a parameter
     bool mMacroDefined = false;     // the selector's source is a macro of its instrument slot
     int32_t mSteps = 0;             // how the target steps: 2 for a two-item one, 0 continuous

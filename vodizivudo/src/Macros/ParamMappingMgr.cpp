@@ -675,6 +675,8 @@ SelectorTarget ParamMappingMgr::DescribeSelectorTarget(int32_t inSource, int32_t
     if (source != nullptr && source->mDefinition != nullptr && targetSlot < source->mDefinition->mNames.size())
         shown.mPrefix = source->mDefinition->mNames[targetSlot];
     shown.mText = GetParamDisplayName(inTarget, shown.mPrefix, 0);
+    if (targetSlot >= 1 && targetSlot < kSlotCount && ShowsPartPrefixes())
+        shown.mPartPrefix = "P" + std::to_string(targetSlot) + " ";
     shown.mDefined = true;
     shown.mSteps = IsSwitch(inTarget) ? 2 : 0;
     // Bipolar: a range from below 0 to above 0, or a parameter the instrument's mapping file names so.
@@ -683,6 +685,16 @@ SelectorTarget ParamMappingMgr::DescribeSelectorTarget(int32_t inSource, int32_t
                          std::find(mInstrumentInfo.mBipolarParams.begin(), mInstrumentInfo.mBipolarParams.end(),
                                    descriptor->mName) != mInstrumentInfo.mBipolarParams.end();
     return shown;
+}
+
+bool ParamMappingMgr::ShowsPartPrefixes() const
+{
+    const JuceCorvaneLib::PresetData* preset = mHost.GetEditedPreset();
+    if (preset == nullptr)
+        return false;
+    const JuceCorvaneLib::PresetDataId& id = preset->mId;
+    return id.mMode == JuceCorvaneLib::eMode_Multi && (id.mInstrument == 60 || id.mInstrument == 1) &&
+           id.mInstrumentPart1 != 0 && id.mInstrumentPart2 != 0;
 }
 
 void ParamMappingMgr::ShowAssignModeInSelectors(bool inOn)

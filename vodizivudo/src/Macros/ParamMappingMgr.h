@@ -202,6 +202,9 @@ public:
     void UpdateMappingLabel(int32_t inSource, int32_t inTarget, int32_t inIndex);
     // What a selector of the source shows for that target (-1: none).
     SelectorTarget DescribeSelectorTarget(int32_t inSource, int32_t inTarget) const;
+    // The edited preset holds two parts (a player's multi preset with both filled): the macro
+    // panel names the part of a part's target.
+    bool ShowsPartPrefixes() const;
     // The position (from 0) of a source among its slot's macros; none for another parameter.
     std::optional<size_t> GetMacroIndex(uint32_t inSource) const;
 

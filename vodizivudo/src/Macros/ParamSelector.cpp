@@ -101,10 +101,12 @@ void ParamSelector::SetParamDefined(bool inDefined)
 
 void ParamSelector::ShowTarget(const SelectorTarget& inTarget)
 {
+    // A selector of one mapping slot (a row of the macro panel) names a two-part preset's part.
+    const std::string part = mAttributes.mMappingIndex >= 0 ? inTarget.mPartPrefix : std::string();
     if (inTarget.mText.empty())
         SetText(kNoTargetText);
     else
-        SetText(mAttributes.mShowPrefix ? inTarget.mPrefix + inTarget.mText : inTarget.mText);
+        SetText(part + (mAttributes.mShowPrefix ? inTarget.mPrefix + inTarget.mText : inTarget.mText));
     mTarget = inTarget;
     SendTarget();
 }
