@@ -41,6 +41,7 @@ struct PresetLoad : ::testing::Test
     void SetUp() override
     {
         mHost.AddSlotSelection();
+        mHost.AddControllerName();
         mManager.Init(kInstrument, mFolder.Path());
         mManager.BuildSlot(0, kInstrument);
         mManager.ApplyMappingsToAllSlots();
@@ -232,6 +233,47 @@ TEST_F(PresetLoad, APartsDestinationIsNamedWithItsPartInATwoPartPreset)
         EXPECT_EQ(shown.mPartPrefix, c.mPrefix);
         EXPECT_EQ(shown.mText, mHost.GetDescriptor(c.mTarget)->mDisplayName);
     }
+}
+
+// Another hardware controller connected reloads the slots: the hardware knob takes the
+// destination the new controller's layout names, the macros keep what they store (the record may
+// be older than the musician's edits). Not while the editor view is built, nor for a preset's or
+// a state's own name; the view's end refreshes the macros' names it held back.
+TEST_F(PresetLoad, AnotherControllerReloadsTheHardwareControlsNotTheMacros)
+{
+    const uint32_t knob = mHost.Id("HwKnob");
+    const uint32_t name = mHost.Id("MidiControllerName");
+    PresetData preset;
+    preset.mId.mInstrument = kInstrument;   // a record without macros
+    mHost.mPreset = preset;
+    mManager.ReloadSlots(0);
+    ASSERT_EQ(TargetOf(knob), int32_t(Host::kCutoff));
+    mManager.SetMappedParameterModel(Host::kMacro, int32_t(Host::kLevel), 0);
+    mHost.Set(mHost.Id("MIDI Controller"), 1.0f);   // the Tastra
+    struct Step
+    {
+        bool mSuspended;
+        int32_t mOrigin;
+        int32_t mKnobTarget;
+    };
+    for (const Step& step : {Step{true, 2, int32_t(Host::kCutoff)}, Step{false, 4, int32_t(Host::kCutoff)},
+                             Step{false, 2, int32_t(Host::kDetune)}})
+    {
+        SCOPED_TRACE(testing::Message() << "suspended " << step.mSuspended << " origin " << step.mOrigin);
+        mManager.RefreshMappingDisplays(step.mSuspended);
+        mHost.SetName(name, "Tastra");
+        mHost.WriteValue(step.mOrigin, name, mHost.GetValue(name));
+        EXPECT_EQ(TargetOf(knob), step.mKnobTarget);
+        EXPECT_EQ(TargetOf(Host::kMacro), int32_t(Host::kLevel));
+    }
+
+    // A macro renamed while the view is built keeps its name until the view is done.
+    mManager.RefreshMappingDisplays(true);
+    mHost.SetName(mHost.Id("Macro1_Name"), "Air");
+    mManager.FollowParamInSelector(mHost.Id("Macro1_Name"));
+    EXPECT_NE(mManager.GetMacroDisplayName(0), "Air");
+    mManager.RefreshMappingDisplays(false);
+    EXPECT_EQ(mManager.GetMacroDisplayName(0), "Air");
 }
 
 } // namespace

@@ -110,6 +110,15 @@ public:
             Add(ParameterDescriptors::List::kInternal, button, Plain(button), 0.0f);
         Add(ParameterDescriptors::List::kInternal, "SplitPointMode", Plain("SplitPointMode"), 0.0f);
     }
+    // The connected hardware controller's name ("MidiControllerName"); before the manager
+    // listens to its reserved parameters.
+    void AddControllerName()
+    {
+        ParamDescriptor name = Plain("MidiControllerName");
+        name.mDefaultValue.SetData(nullptr, 64);
+        Add(ParameterDescriptors::List::kInternal, "MidiControllerName", name, 0.0f);
+        mValues[Id("MidiControllerName")] = name.mDefaultValue;
+    }
     // What the preset browser answers to a slot chosen on the hardware (none: no preset manager),
     // and what it was asked.
     std::optional<bool> mBrowserTakesSlot;

@@ -20,7 +20,8 @@ void ParamMappingMgr::ListenToReservedParams()
     mMidiAssignParam = int32_t(mHost.FindReservedParam("MIDI Assign").value_or(uint32_t(kNoMapping)));
     mSlotTabParam = int32_t(mHost.FindReservedParam("MapControllerTab").value_or(uint32_t(kNoMapping)));
     mFirstSlotButtonParam = int32_t(mHost.FindReservedParam("ControllerTabSelect1").value_or(uint32_t(kNoMapping)));
-    for (int32_t id : {mAssignModeParam, mEditedMacroParam, mMidiAssignParam, mSlotTabParam})
+    mControllerNameParam = int32_t(mHost.FindReservedParam("MidiControllerName").value_or(uint32_t(kNoMapping)));
+    for (int32_t id : {mAssignModeParam, mEditedMacroParam, mMidiAssignParam, mSlotTabParam, mControllerNameParam})
         if (id != kNoMapping)
             ListenTo(id);
     // The three slot buttons have ids one after the other.
@@ -35,6 +36,15 @@ bool ParamMappingMgr::OnReservedParamChanged(int32_t inId, const ParamValue& inV
 {
     if (inId == kNoMapping)
         return false;
+    if (inId == mControllerNameParam)
+    {
+        // Another hardware controller: its layouts may name other destinations for the hardware
+        // controls. A preset's or a state's own name, or one met while the editor view is built,
+        // changes nothing.
+        if (inOrigin != 4 && !mDisplaysSuspended)
+            ReloadForController();
+        return true;
+    }
     if (OnSlotSelectionChanged(inId, inValue, inOrigin))
         return true;
     if (inId == mMidiAssignParam)
@@ -150,7 +160,8 @@ bool ParamMappingMgr::AssignParamToMacro(uint32_t inTarget)
 void ParamMappingMgr::OnMacroNameChanged(uint32_t inId)
 {
     const uint32_t slot = SlotOfId(int32_t(inId));
-    if (slot >= kSlotCount)
+    // While the editor view is built the names wait for the refresh that ends it.
+    if (slot >= kSlotCount || mDisplaysSuspended)
         return;
     SlotRecord& record = mSlots[slot];
     const auto position = std::find(record.mMacroNameParams.begin(), record.mMacroNameParams.end(), int32_t(inId));
@@ -244,6 +255,23 @@ void ParamMappingMgr::SelectForMidiControllerAssignment(int32_t inTarget)
 {
     if (const auto selection = mHost.FindReservedParam("CurrentParamIdSelectedForMidiCCAssignment"))
         Write(kOriginPropagate, int32_t(*selection), inTarget == kNoMapping ? -1.0f : float(inTarget));
+}
+
+void ParamMappingMgr::RefreshMappingDisplays(bool inSuspend)
+{
+    mDisplaysSuspended = inSuspend;
+    if (mCurrentSlot < kSlotCount)
+        for (const auto& [source, labels] : mSlots[mCurrentSlot].mLabels)
+            for (size_t i = 0; i < GetMappingCount(uint32_t(source)); ++i)
+            {
+                int32_t target = kNoMapping;
+                FindTargetAt(uint32_t(source), i, target);
+                UpdateMappingLabel(source, target, int32_t(i));
+            }
+    if (mEditedSlot < kSlotCount)
+        for (int32_t name : mSlots[mEditedSlot].mMacroNameParams)
+            if (name != kNoMapping)
+                OnMacroNameChanged(uint32_t(name));
 }
 
 } // namespace Corvane::VodizivUdo

@@ -19,8 +19,9 @@ bool ParamMappingMgr::OnSlotSelectionChanged(int32_t inId, const ParamValue& inV
         return false;
     if (inId == mSlotTabParam)
     {
-        // A preset's or a state's own value is no choice of the musician's.
-        if (inOrigin == 4)
+        // A preset's or a state's own value is no choice of the musician's, nor one met while
+        // the editor view is built.
+        if (inOrigin == 4 || mDisplaysSuspended)
             return true;
         const float value = inValue.IsFloat() ? inValue.GetFloat() : 0.0f;
         if (inOrigin == 5)

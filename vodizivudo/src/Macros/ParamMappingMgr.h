@@ -69,6 +69,10 @@ public:
     // The same without rebuilding anything from the defaults (the edited preset changed some
     // other way: saved, converted, put back by an undo): what the slots store comes into force.
     void ReloadStoredSlots();
+    // Another hardware controller connected: the slots are reloaded as after the edited preset's
+    // load, except that the macros keep what they store (the preset record may be older than the
+    // musician's edits, and a controller has nothing to do with the macros).
+    void ReloadForController();
     // Which rebuilds a load of a slot performs, from the edited preset: the direct and hardware
     // families' default destinations, the instrument's default macros, and the hardware family's
     // alternates; inPart is the part that was replaced (0: the whole preset).
@@ -284,6 +288,9 @@ public:
     size_t GetMappingsOfParam(uint32_t inId, IParamMappingManager::MappingList& outEntries) const override;
     void ClearSlot(uint32_t inSlot) override { ClearSlot(inSlot, false); }
     void SwapSlotRecords(uint32_t inSlot) override;
+    // While the editor view is built (true) the selectors and macro names are not refreshed, nor
+    // the edited slot or the controller's name followed; false refreshes them all.
+    void RefreshMappingDisplays(bool inSuspend) override;
     void RefreshMappings(uint32_t inPart, const std::string& inName) override;
     uint32_t GetCurrentSlot() const override { return mCurrentSlot; }
     void InitializeSlot(uint32_t inSlot, int32_t inInstrumentId) override { BuildSlot(inSlot, inInstrumentId); }
@@ -431,6 +438,9 @@ private:
     bool mApplying = false;
     bool mValuesChanged = false;
     bool mKeepStored = false;   // ReloadStoredSlots: nothing is rebuilt from the defaults
+    bool mKeepMacros = false;   // ReloadForController: the macros are not rebuilt
+    bool mDisplaysSuspended = false;
+    int32_t mControllerNameParam = kNoMapping;   // "MidiControllerName"
     std::atomic<bool> mMappingChanged{false};
     int32_t mAudioPublishDepth = 0;
     int32_t mAssignModeParam = kNoMapping;

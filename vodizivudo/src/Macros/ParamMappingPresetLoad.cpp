@@ -117,8 +117,8 @@ void ParamMappingMgr::ReloadSlots(uint32_t inPart, const std::function<void()>& 
         const SlotLoadOptions options = mKeepStored ? SlotLoadOptions{} : DetectPresetMappings(*preset, part, slot, anyMacros);
         // Without default macros there is nothing to build: a rebuild would only set the macros
         // to 0, the end of the travel of macros that rest at their centre.
-        LoadCurrentSlot(slot, options.mMappings, options.mMacros && !mDefaultMacros.empty(), 4, std::nullopt,
-                        options.mAlternateHardware);
+        LoadCurrentSlot(slot, options.mMappings, options.mMacros && !mKeepMacros && !mDefaultMacros.empty(), 4,
+                        std::nullopt, options.mAlternateHardware);
         if (inAfterSlot)
             inAfterSlot();
     }
@@ -144,6 +144,13 @@ void ParamMappingMgr::ReloadSlots(uint32_t inPart, const std::function<void()>& 
     mValuesChanged = anyMacros;
     mReloading = false;
     TellPanel();
+}
+
+void ParamMappingMgr::ReloadForController()
+{
+    mKeepMacros = true;
+    ReloadSlots(0);
+    mKeepMacros = false;
 }
 
 void ParamMappingMgr::ReloadStoredSlots()

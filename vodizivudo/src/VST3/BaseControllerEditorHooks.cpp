@@ -37,7 +37,13 @@ Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
             return nullptr;
         mEditorView = mEditor.get();
     }
-    return mEditor->CreateView();
+    // The selectors built with the view record themselves; they are told their mappings after.
+    if (mParamMappingMgr)
+        mParamMappingMgr->RefreshMappingDisplays(true);
+    Steinberg::IPlugView* view = mEditor->CreateView();
+    if (mParamMappingMgr)
+        mParamMappingMgr->RefreshMappingDisplays(false);
+    return view;
 }
 
 uint32_t BaseController::ExportParamNames(const std::string& inPath, uint32_t inSlot)

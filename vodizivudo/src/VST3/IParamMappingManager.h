@@ -59,6 +59,8 @@ public:
     // Brings the mappings into force after a preset was loaded into a part (0: the whole
     // preset) or a host state was applied; an empty name keeps the part's current mapping set.
     virtual void RefreshMappings(uint32_t /*inPart*/, const std::string& /*inName*/) {}
+    // Called with true before the editor view is built and with false once it is.
+    virtual void RefreshMappingDisplays(bool /*inSuspend*/) {}
     // The part the user edits (0: the instrument itself).
     virtual void SetFocusedPart(uint32_t /*inPart*/) {}
     // The slot whose mappings the manager edits.
