@@ -163,6 +163,10 @@ private:
     // stage and stage position of both lines' four envelopes and the next point and position in
     // the segment of the functions the line envelopes run in their multi-point mode.
     void PublishEnvelopeFeedback();
+    // Sends the playing position and output value of both LFOs that changed since last sent: the
+    // global LFO's, or for an LFO running per voice the display voice's while it plays (position
+    // 0, no position, otherwise).
+    void PublishLfoFeedback();
 
     // Voices.
     ::Corvane::Lumo::MidiSynth::Voice* VoiceAt(uint32_t i) { return mSynth.VoiceAt(int(i)); }
@@ -209,6 +213,8 @@ private:
     // zero is the idle value of all.
     static constexpr uint32_t kEnvelopeFeedbacks = 28;
     float mPublishedEnvelopeFeedback[kEnvelopeFeedbacks] = {};
+    // The LFO feedback values last sent: per LFO its position, then its value.
+    float mPublishedLfoFeedback[2][2] = {};
     bool mGuiVisible = false;
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;

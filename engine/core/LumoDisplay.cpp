@@ -3,8 +3,9 @@
 // blocks, half a period apart from the traces, when they changed), short traces of six global
 // modulation sources (published every 32 blocks into one of three banks, so the host reads a bank
 // the engine no longer writes), the stage and stage position of every envelope of the display
-// voice and the playback point of its line envelopes' functions (sent as output parameter values
-// every 4 blocks, when they changed) and the modulated filter value of each effect slot.
+// voice and the playback point of its line envelopes' functions, and the position and value of
+// both LFOs (sent as output parameter values every 4 blocks, when they changed) and the modulated
+// filter value of each effect slot.
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +132,31 @@ void Lumo::PublishEnvelopeFeedback()
     }
 }
 
+void Lumo::PublishLfoFeedback()
+{
+    OutputParameterList& out = mOutputParameters;
+    ::Corvane::Lumo::LumoVoice* voice = DisplayVoice();
+    const bool playing = voice != nullptr && voice->IsActive();
+    constexpr uint32_t kFeedbacks[2] = {dsp::LFO::kCurrentPhaseFeedback, dsp::LFO::kCurrentValueLFeedback};
+    for (uint32_t k = 0; k < 2; ++k)
+    {
+        const bool perVoice = Normalized(kLfo1MonoPoly + k) >= 0.5f;
+        dsp::LFO* lfo = !perVoice ? mLfo[k].get()
+                        : playing ? VoiceModulators(uint32_t(mMatrix.CurrentVoice())).lfos[k].get()
+                                  : nullptr;
+        for (uint32_t j = 0; j < 2; ++j)
+        {
+            const float value = lfo != nullptr ? lfo->GetParameterValue(kFeedbacks[j]) : 0.0f;
+            if (value == mPublishedLfoFeedback[k][j])
+                continue;
+            if (out.mCount >= OutputParameterList::kCapacity)
+                return;
+            out.mEntries[out.mCount++] = OutputParameter{kLfoBlock + k * kLfoParams + kFeedbacks[j], value, 0};
+            mPublishedLfoFeedback[k][j] = value;
+        }
+    }
+}
+
 void Lumo::RunDisplayStep()
 {
     DrawLineDisplays();
@@ -139,6 +165,7 @@ void Lumo::RunDisplayStep()
     if (mDisplayCounter % kBlocksPerSample == 0)
     {
         PublishEnvelopeFeedback();
+        PublishLfoFeedback();
         const int32_t cv = mMatrix.CurrentVoice();
         for (uint32_t k = 0; k < kNumFeedbacks; ++k)
         {

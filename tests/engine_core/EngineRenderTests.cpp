@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "tests/common/AllocationCounter.h"
@@ -133,6 +134,19 @@ TEST_F(EngineRender, PerBlockCallsAllocateNothingAfterWarmUp)
     }
     mHost->mCountAllocations = false;
     EXPECT_EQ(mHost->mAllocationsInProcess, 0u);
+    // The blocks counted reported the LFOs' positions, as the interface shows.
+    const auto names = mHost->ParameterNames();
+    const auto lfo = std::find_if(names.begin(), names.end(),
+                                  [](const auto& inName) { return inName.first == "LFO1_CurrentPhaseFeedback"; });
+    ASSERT_NE(lfo, names.end());
+    bool reported = false;
+    for (int block = 0; block < 4 && !reported; ++block)
+    {
+        mHost->RenderBlock();
+        for (const OutputParameter& p : mHost->mOutputParameters)
+            reported = reported || p.mIndex == lfo->second;
+    }
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(EngineRender, NoteRendersAtItsPitch)
@@ -329,6 +343,84 @@ TEST_F(EngineRender, WaveformDisplaysAreDrawnWhileTheInterfaceIsOpen)
     const auto wave = display(375);
     EXPECT_GT(Peak(wave), 0.1);
     EXPECT_EQ(display(377), wave) << "with line mode 3 line 2 shows line 1's waveform";
+}
+
+// The LFO screens follow the engine: while the interface shows, every fourth block reports where
+// each LFO is in its cycle and what it puts out (a global LFO always, one running per voice while
+// the display voice plays); nothing while the interface is hidden.
+TEST_F(EngineRender, BothLfosReportWhereTheyPlayEveryFourthBlockWhileTheInterfaceShows)
+{
+    if (!IsComposed("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    std::map<std::string, uint32_t> index;
+    for (const auto& [name, i] : mHost->ParameterNames())
+        index[name] = i;
+    const uint32_t phase[2] = {index.at("LFO1_CurrentPhaseFeedback"), index.at("LFO2_CurrentPhaseFeedback")};
+    const uint32_t value[2] = {index.at("LFO1_CurrentValueLFeedback"), index.at("LFO2_CurrentValueLFeedback")};
+    // LFO 1 a sine, LFO 2 a rising ramp running per voice, both a few cycles a second; LFO 2 takes
+    // a little of the fine tune (the voices run their LFOs only where the matrix takes them).
+    mHost->LoadPreset(InitPatch({{index.at("LFO1_RateUnSynced"), 0.35f},
+                                 {index.at("LFO2_RateUnSynced"), 0.35f},
+                                 {index.at("LFO2_Waveform"), 0.6f},
+                                 {index.at("LFO2_MonoPoly"), 1.0f},
+                                 {index.at("Modulations_ControlDst2_ControlSrc11_Amount"), 0.55f}}));
+    // The values each block reported.
+    const auto record = [&](int inBlocks) {
+        std::vector<std::map<uint32_t, float>> blocks;
+        for (int b = 0; b < inBlocks; ++b)
+        {
+            mHost->RenderBlock();
+            auto& reported = blocks.emplace_back();
+            for (const OutputParameter& p : mHost->mOutputParameters)
+                reported[p.mIndex] = p.mValue;
+        }
+        return blocks;
+    };
+    const auto reports = [](const std::vector<std::map<uint32_t, float>>& inBlocks, uint32_t inIndex) {
+        std::vector<std::pair<size_t, float>> found;
+        for (size_t b = 0; b < inBlocks.size(); ++b)
+            if (const auto at = inBlocks[b].find(inIndex); at != inBlocks[b].end())
+                found.emplace_back(b, at->second);
+        return found;
+    };
+    const auto hidden = record(16);
+    for (const uint32_t i : {phase[0], phase[1], value[0], value[1]})
+        EXPECT_TRUE(reports(hidden, i).empty()) << "while the interface is hidden, " << i;
+
+    mHost->SetParameter(EngineIndex::kGuiVisible, 1.0f);
+    auto blocks = record(64);
+    // Its position from the second report on (the first is where it starts, 0, as when idle).
+    const auto positions = reports(blocks, phase[0]);
+    ASSERT_GE(positions.size(), 14u);
+    float step = 0.0f;
+    for (size_t k = 0; k < positions.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        const auto [block, p] = positions[k];
+        // On the sine at the position reported, its -1..1 shown as 0..1.
+        ASSERT_EQ(blocks[block].count(value[0]), 1u);
+        EXPECT_NEAR(blocks[block].at(value[0]), 0.5f + 0.5f * std::sin(6.2831855f * p), 1e-3f);
+        if (k == 0)
+            continue;
+        EXPECT_EQ(block - positions[k - 1].first, 4u);
+        const float moved = std::fmod(p - positions[k - 1].second + 1.0f, 1.0f);
+        if (k == 1)
+            step = moved;
+        EXPECT_NEAR(moved, step, 1e-4f) << "an even pace";
+    }
+    EXPECT_GT(step, 0.001f);
+    EXPECT_TRUE(reports(blocks, phase[1]).empty()) << "no voice plays LFO 2";
+
+    // A note: the display voice's LFO 2 reports its ramp.
+    mHost->Midi(0x90, 60, 100);
+    blocks = record(32);
+    const auto ramp = reports(blocks, phase[1]);
+    const auto rampValues = reports(blocks, value[1]);
+    ASSERT_GE(ramp.size(), 7u);
+    ASSERT_EQ(rampValues.size(), ramp.size());
+    for (size_t k = 0; k < ramp.size(); ++k)
+        EXPECT_NEAR(rampValues[k].second, ramp[k].second, 1e-3f) << k;   // the ramp's 2p - 1 shown as 0..1
+    EXPECT_EQ(reports(blocks, phase[0]).size(), 8u) << "LFO 1 goes on";
 }
 
 TEST_F(EngineRender, FilterSlotShowsItsFrequencyControl)
