@@ -251,6 +251,48 @@ TEST_F(LfoScreens, TheTraceAndTheDotShowWhereTheEnginePlays)
     EXPECT_FLOAT_EQ(dot->first.y, 60.0f - (0.5f * 0.8f * 60.0f + 60.0f) / 2.0f);
 }
 
+// With the X server's pointer.
+class LfoScreenDrags : public LfoScreens
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(); }
+};
+
+TEST_F(LfoScreenDrags, ADragChoosesItsDirectionAndStepsAShapeOfAFewValuesAsOneUndoStep)
+{
+    // ShapeEdit a choice of six shapes (at the last), SymmetryEdit continuous.
+    mParams[0] = {"P0", {"a", "b", "c", "d", "e", "f"}, 5};
+    mParams[1] = {"P1", {}, 0, 0.5f};
+    mWithUndo = true;
+    ASSERT_TRUE(BuildScreen({"ShapeEdit", "SymmetryEdit"})) << mBuilder->GetLastError();
+    ShowOnScreen();
+    LfoShapeScreen& screen = Screen();
+    const juce::Point<int> centre(50, 30);
+    using Journal = std::vector<std::string>;
+
+    // Within the 16 pixels that choose a direction, and back: nothing is edited.
+    EXPECT_EQ(PointerGesture(DragPoints(screen, centre, centre + juce::Point<int>(0, 10))), Journal{});
+    EXPECT_EQ(PointerGesture({screen.localPointToGlobal(centre), screen.localPointToGlobal(centre + juce::Point<int>(10, 0)),
+                              screen.localPointToGlobal(centre)}),
+              Journal{});
+
+    // 250 pixels down in moves of about 31: the first chooses the direction, the other 219
+    // pixels (over 600 for the range, 120 a step) take the shape two steps down, one step at a
+    // time, in one edit and one undo step.
+    EXPECT_EQ(PointerGesture(DragPoints(screen, centre, centre + juce::Point<int>(0, 250))),
+              (Journal{"undo begin Screen drag", "begin P0", "P0 4", "P0 3", "end P0", "undo end"}));
+    EXPECT_FLOAT_EQ(screen.GetParameterController(0)->GetValue(), 0.6f);
+
+    // 150 pixels to the right: the symmetry moves by 132 / 600 after the first move (18).
+    const Journal journal = PointerGesture(DragPoints(screen, centre, centre + juce::Point<int>(150, 0)));
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(journal[0], "undo begin Screen drag");
+    EXPECT_EQ(journal[1], "begin P1");
+    EXPECT_EQ(journal.back(), "undo end");
+    EXPECT_NEAR(screen.GetParameterController(1)->GetValue(), 0.5f + 132.0f / 600.0f, 2.0f / 600.0f);
+    EXPECT_FLOAT_EQ(screen.GetParameterController(0)->GetValue(), 0.6f);
+}
+
 TEST_F(LfoScreens, Picture)
 {
     const std::string look = R"(bg-color="#1c2026" fg-color="#4fc3f7" border-color="#808890" )";

@@ -60,10 +60,14 @@ LfoShapeScreen::LfoShapeScreen(const std::string& inName, DeclarativeUI::IParame
     if (inParamIds.size() > kRoleCount)
         throw CException("[LfoShapeScreen] Too many parameters.", __FILE__, __LINE__);
     mRoleIds.fill(kNoParam);
+    mRoleEntries.fill(-1);
     for (size_t i = 0; i < inTitles.size() && i < inParamIds.size(); ++i)
         for (size_t role = 0; role < kRoleCount; ++role)
             if (inTitles[i] == kRoleNames[role])
+            {
                 mRoleIds[role] = inParamIds[i];
+                mRoleEntries[role] = int32_t(i);
+            }
     const auto showFade = [this](bool inShown) {
         mFadeShown = inShown;
         repaint();
@@ -230,6 +234,36 @@ void LfoShapeScreen::ParameterValueChanged(int32_t inParamId)
     mUnipolar = unipolar;
     RebuildCurve();
     repaint();
+}
+
+void LfoShapeScreen::ParamIdChangedAtIndex(size_t inIndex, uint32_t inParamId)
+{
+    for (size_t role = 0; role < kRoleCount; ++role)
+        if (mRoleEntries[role] == int32_t(inIndex))
+            mRoleIds[role] = inParamId;
+}
+
+void LfoShapeScreen::mouseDown(const juce::MouseEvent& inEvent)
+{
+    // With one of the two edits bound the host's edit of its parameter is the undo step, named
+    // after it; with both, one step holds a drag that changes direction.
+    const bool both = mRoleIds[kShapeEdit] != kNoParam && mRoleIds[kSymmetryEdit] != kNoParam;
+    mDrag.Down(inEvent, both && mParameterControllerGenerator != nullptr
+                            ? mParameterControllerGenerator->GetUndoTransactions()
+                            : nullptr);
+}
+
+void LfoShapeScreen::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    mDrag.Drag(inEvent, *this, [this](bool inHorizontal) {
+        const uint32_t id = mRoleIds[inHorizontal ? kSymmetryEdit : kShapeEdit];
+        return id == kNoParam ? -1 : int32_t(id);
+    });
+}
+
+void LfoShapeScreen::mouseUp(const juce::MouseEvent& inEvent)
+{
+    mDrag.Up(inEvent, *this, *this);
 }
 
 // The cycle morphed from shape A to shape B by the fraction of the shape position; the part before

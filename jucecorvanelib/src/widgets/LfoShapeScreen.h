@@ -17,6 +17,10 @@
 // position ("PhaseFeedback") shown as a dot ("feedback-type" "point", the default) or a scanner
 // or bar in "feedback-color" ("smooth-scanner", "hard-scanner", "vertical-bar"); "ValueFeedback"
 // places the dot on a sample-and-hold cycle, which "draw-snh" off leaves undrawn.
+// A drag edits: upwards "ShapeEdit", to the right "SymmetryEdit" (600 pixels cross the range; the
+// first 16 pixels choose the direction; a parameter of a few values steps through them), as one
+// edit of the host and one undo step. A block selector's re-binding moves the roles with their
+// parameters.
 // An OpenGL-rendered component: what it paints is kept in a texture of the view's OpenGL pass and
 // painted again only when a value or its size changed; in the texture the program draws the
 // trace with OpenGL between the background and the dot and fade. Without OpenGL the toolkit
@@ -26,6 +30,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/graphics/FunctionTracer.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
+#include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
 
 #include <array>
 #include <chrono>
@@ -87,6 +92,10 @@ public:
                              SShared& ioShared) override;
     void UpdateLayout() override;
     void ParameterValueChanged(int32_t inParamId) override;
+    void ParamIdChangedAtIndex(size_t inIndex, uint32_t inParamId) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
     bool HasOpenGLLayer() const override { return true; }
     void RenderOpenGLIntoTexture(float inWidth, float inHeight) override;
@@ -137,6 +146,9 @@ private:
     void PaintOverlays(juce::Graphics& g);
 
     std::array<uint32_t, kRoleCount> mRoleIds;
+    // The entry each role is bound through, -1 when none.
+    std::array<int32_t, kRoleCount> mRoleEntries;
+    ScreenDrag mDrag{600.0f, true};
     std::vector<int32_t> mShapeOrder = {0, 1, 2, 3};
     // Position along the shape order: its integer part the shape, its fraction the morph.
     float mShapePosition = 0.0f;

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParameterEdits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@ void ScreenDrag::Down(const juce::MouseEvent& inEvent, DeclarativeUI::IUndoTrans
 {
     mLast = inEvent.getPosition();
     mUndo = inUndo;
+    mHeldParam = -1;
     juce::MouseInputSource source = inEvent.source;
     source.enableUnboundedMouseMovement(true, false);
 }
@@ -45,7 +48,16 @@ void ScreenDrag::Drag(const juce::MouseEvent& inEvent, DeclarativeUI::IViewContr
     DeclarativeUI::IParameterController* controller = ioView.GetParameterController(id);
     if (controller == nullptr)
         return;
-    const float value = std::clamp(controller->GetValue() + float(horizontal ? dx : dy) / 750.0f, 0.0f, 1.0f);
+    const float delta = float(horizontal ? dx : dy) / mPixelsPerRange;
+    float value = std::clamp(controller->GetValue() + delta, 0.0f, 1.0f);
+    if (const int32_t count = controller->GetDiscreteValueCount(); mSteps && count > 1)
+    {
+        if (mHeldParam != id)
+            mHeld = controller->GetValue();
+        mHeldParam = id;
+        mHeld = std::clamp(mHeld + delta, 0.0f, 1.0f);
+        value = ParameterEdits::IndexValue(int32_t(std::lround(mHeld * float(count - 1))), count);
+    }
     mLast = at;
     if (value == controller->GetValue())
         return;   // nothing moved (the direction was just chosen, or the value is at its end)

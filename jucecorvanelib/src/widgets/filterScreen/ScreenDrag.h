@@ -1,7 +1,9 @@
 #pragma once
 // The drag of a response screen: the first moves after the press (a dead zone of 15 pixels)
 // choose a direction, which then stays unless the other one leads by two pixels; each pixel adds
-// 1/750 of the range to the parameter of the direction (upwards and to the right raise it). The
+// a share of the range (1/750 unless told) to the parameter of the direction (upwards and to the
+// right raise it); with inSteps a parameter of a few values takes the value nearest to where the
+// drag has moved it so far, so that slow moves add up to the next step. The
 // writes to one parameter are one edit (begin, perform..., end); a change of direction ends the
 // edit before the other parameter's begins (the controller follows one edit at a time), and the
 // whole drag is one undo step. The pointer is hidden during the drag and shows again where it
@@ -30,6 +32,13 @@ public:
     // The parameter a move of the direction changes (true: horizontal), -1 for none.
     using ParamOfAxis = std::function<int32_t(bool inHorizontal)>;
 
+    // inPixelsPerRange: the pixels a drag moves to cross the parameter's range; inSteps: a
+    // parameter of a few values is written only at its values.
+    explicit ScreenDrag(float inPixelsPerRange = 750.0f, bool inSteps = false)
+        : mPixelsPerRange(inPixelsPerRange), mSteps(inSteps)
+    {
+    }
+
     // inUndo: the undo steps of the view's parameters (none: each edit is its own).
     void Down(const juce::MouseEvent& inEvent, DeclarativeUI::IUndoTransactions* inUndo);
     void Drag(const juce::MouseEvent& inEvent, DeclarativeUI::IViewControlled& ioView, const ParamOfAxis& inParamOf);
@@ -37,7 +46,12 @@ public:
     Axis GetAxis() const { return mHorizontal ? Axis::kHorizontal : mVertical ? Axis::kVertical : Axis::kNone; }
 
 private:
+    float mPixelsPerRange;
+    bool mSteps;
     juce::Point<int> mLast;
+    // Where the drag has moved the discrete parameter mHeldParam (its value is the nearest step).
+    int32_t mHeldParam = -1;
+    float mHeld = 0.0f;
     bool mHorizontal = false;
     bool mVertical = false;
     int32_t mEdited = -1;   // the parameter whose edit is open
