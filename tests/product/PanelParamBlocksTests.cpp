@@ -38,11 +38,11 @@ protected:
     {
         return UiSession::RunUntil([&] { return BoundId(inWidget) == Id(inParam); }, 20s);
     }
-    // A drag of the knob from its centre by dy pixels (up is negative).
-    void DragKnob(const std::string& inTitle, int inDy)
+    // A drag of the knob from its centre up by half its height (half its range).
+    void DragKnobUpByHalf(const std::string& inTitle)
     {
-        const juce::Point<int> centre = Find(inTitle)->getScreenBounds().getCentre();
-        Drag(centre, centre + juce::Point<int>(0, inDy));
+        const juce::Rectangle<int> bounds = Find(inTitle)->getScreenBounds();
+        Drag(bounds.getCentre(), bounds.getCentre() - juce::Point<int>(0, bounds.getHeight() / 2));
     }
     bool Becomes(const std::string& inParam, double inFrom)
     {
@@ -145,7 +145,7 @@ TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSa
         const char* mSuffix;
     } widgets[] = {{"LFO Rate", "_RateUnSynced"}, {"LFO Amount", "_Amp"},      {"LFO Waveform", "_Waveform"},
                    {"LFO Retrigger", "_KeyRetrig"}, {"LFO Phase", "_PhaseInit"}, {"LFO Fade", "_Fade"},
-                   {"LFO Smooth", "_Smooth"}};
+                   {"LFO Smooth", "_Smooth"},      {"LFO Screen", "_Waveform"}};
     for (const auto& widget : widgets)
         EXPECT_TRUE(Binds(widget.mWidget, std::string("LFO1") + widget.mSuffix)) << widget.mWidget;
 
@@ -153,7 +153,7 @@ TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSa
     HostSets("LFO1_RateUnSynced", 0.0);
     HostSets("LFO2_RateUnSynced", 0.0);
     UiSession::RunFor(200ms);
-    DragKnob("LFO Rate", -24);
+    DragKnobUpByHalf("LFO Rate");
     ASSERT_TRUE(Becomes("LFO1_RateUnSynced", 0.0));
     EXPECT_NEAR(HostValue("LFO1_RateUnSynced"), 0.5, 0.08);
     EXPECT_EQ(HostValue("LFO2_RateUnSynced"), 0.0);
@@ -165,7 +165,7 @@ TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSa
     const double amount1 = HostValue("LFO1_Amp");
     HostSets("LFO2_Amp", 0.0);
     UiSession::RunFor(200ms);
-    DragKnob("LFO Amount", -24);
+    DragKnobUpByHalf("LFO Amount");
     ASSERT_TRUE(Becomes("LFO2_Amp", 0.0));
     EXPECT_NEAR(HostValue("LFO2_Amp"), 0.5, 0.08);
     EXPECT_EQ(HostValue("LFO1_Amp"), amount1);
