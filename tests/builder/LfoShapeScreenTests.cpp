@@ -291,6 +291,10 @@ TEST_F(LfoScreenDrags, ADragChoosesItsDirectionAndStepsAShapeOfAFewValuesAsOneUn
     EXPECT_EQ(journal.back(), "undo end");
     EXPECT_NEAR(screen.GetParameterController(1)->GetValue(), 0.5f + 132.0f / 600.0f, 2.0f / 600.0f);
     EXPECT_FLOAT_EQ(screen.GetParameterController(0)->GetValue(), 0.6f);
+
+    // Disabled, it edits nothing.
+    screen.setEnabled(false);
+    EXPECT_EQ(PointerGesture(DragPoints(screen, centre, centre + juce::Point<int>(0, 250))), Journal{});
 }
 
 TEST_F(LfoScreens, Picture)

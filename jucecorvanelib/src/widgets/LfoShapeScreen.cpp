@@ -243,8 +243,15 @@ void LfoShapeScreen::ParamIdChangedAtIndex(size_t inIndex, uint32_t inParamId)
             mRoleIds[role] = inParamId;
 }
 
+bool LfoShapeScreen::TakesDrags() const
+{
+    return isEnabled() || GetReactToMouseWhenDisabled();
+}
+
 void LfoShapeScreen::mouseDown(const juce::MouseEvent& inEvent)
 {
+    if (!TakesDrags())
+        return;
     // With one of the two edits bound the host's edit of its parameter is the undo step, named
     // after it; with both, one step holds a drag that changes direction.
     const bool both = mRoleIds[kShapeEdit] != kNoParam && mRoleIds[kSymmetryEdit] != kNoParam;
@@ -255,12 +262,15 @@ void LfoShapeScreen::mouseDown(const juce::MouseEvent& inEvent)
 
 void LfoShapeScreen::mouseDrag(const juce::MouseEvent& inEvent)
 {
+    if (!TakesDrags())
+        return;
     mDrag.Drag(inEvent, *this, [this](bool inHorizontal) {
         const uint32_t id = mRoleIds[inHorizontal ? kSymmetryEdit : kShapeEdit];
         return id == kNoParam ? -1 : int32_t(id);
     });
 }
 
+// Also while disabled: an edit that began stays open no longer than the press.
 void LfoShapeScreen::mouseUp(const juce::MouseEvent& inEvent)
 {
     mDrag.Up(inEvent, *this, *this);

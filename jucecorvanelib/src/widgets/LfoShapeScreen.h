@@ -19,7 +19,8 @@
 // places the dot on a sample-and-hold cycle, which "draw-snh" off leaves undrawn.
 // A drag edits: upwards "ShapeEdit", to the right "SymmetryEdit" (600 pixels cross the range; the
 // first 16 pixels choose the direction; a parameter of a few values steps through them), as one
-// edit of the host and one undo step. A block selector's re-binding moves the roles with their
+// edit of the host and one undo step; not while it (or a parent) is disabled, unless
+// "react-to-mouse-when-disabled". A block selector's re-binding moves the roles with their
 // parameters.
 // An OpenGL-rendered component: what it paints is kept in a texture of the view's OpenGL pass and
 // painted again only when a value or its size changed; in the texture the program draws the
@@ -134,6 +135,7 @@ private:
                         SShared& ioShared);
     void RebuildCurve();
     float ValueOf(Role inRole) const;
+    bool TakesDrags() const;
     // The Setting parameter's step and the three setting values again (each its parameter's
     // value when it is the one shown, else its default; unbound ones keep theirs), when the step
     // changed or always; whether it read them.
