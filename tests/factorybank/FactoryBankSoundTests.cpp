@@ -58,6 +58,10 @@ constexpr double kOnsetBurst = 6.0;
 // second after the keys are let go (dB).
 constexpr double kDrumRing = 30.0;
 constexpr double kAfterRelease = 10.0;
+// A release's highest partials rise no more over the held tone's (dB): a step at the note-off
+// reads well over it (Rubber Sub: +37 dB with no release, +20 dB with 1 ms, +7 dB with 5 ms), a
+// 10 ms release under it (+2 dB).
+constexpr double kReleaseClick = 6.0;
 // A harder key or a controller turned up makes it this much louder (dB) or brighter (factor of
 // the spectral centroid) where the preset claims so; velocities 40 against 110.
 constexpr double kLevelResponse = 4.0;
@@ -237,6 +241,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     std::vector<Fault> faults;
     auto fault = [&](const std::string& kind, const std::string& detail) { faults.push_back({kind, detail}); };
     phrase = player.PlayChord(values);
+    const size_t releaseFrame = player.ReleaseFrame();
 
     const double loudness = Sound::Loudness(phrase);
     if (std::fabs(loudness - kTargetLoudness) > kLoudnessWindow)
@@ -313,6 +318,9 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
     if (after >= loudest - kAfterRelease)
         fault("release", "still " + Db(after - loudest) + " a second after the release");
+    // Letting go of the keys ends the tone without a click.
+    if (const double click = Sound::ReleaseClickDb(phrase, releaseFrame); click > kReleaseClick)
+        fault("release click", "the highest partials rise " + Db(click) + " at the note-off");
 
     // The hands: a harder key, the mod wheel and aftertouch each do what the claims say.
     auto responds = [&](const std::string& kind, const std::string& response, const Stereo& low, const Stereo& high) {
@@ -384,6 +392,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
     const Broken cases[] = {
         {"Rubber Sub", "a bass moved up two octaves", {{"OctaveShift", "1"}}, "pitch"},
         {"Slow Tide", "panned hard to one side", {{"Osc1_Pan", "-100"}, {"Osc2_Pan", "-100"}, {"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""}}, "balance"},
+        {"Rubber Sub", "its line panned hard right", {{"Osc1_Pan", "100"}}, "balance"},
+        {"Twin Line Bass", "both lines panned hard left", {{"Osc1_Pan", "-100"}, {"Osc2_Pan", "-100"}}, "balance"},
         {"Choir Haze", "a click at note-on",
          {{"Osc1_AMPEGADSRAttack", "0"}, {"Osc1_AMPEGADSRDecay", "0.004"}, {"Osc1_AMPEGADSRPeak", "100"}, {"Osc1_AMPEGADSRSustain", "20"}},
          "click"},
@@ -395,6 +405,7 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"Glass Lead", "the mod wheel routed nowhere", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
         {"Marimba Bar", "a chord over full scale", {{"MasterVolume", "6"}}, "peak"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
+        {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
         {"Drawbar Organ", "a release that never ends", {{"Osc1_AMPEGADSRRelease", "8"}, {"Osc2_AMPEGADSRRelease", "8"}}, "release"},
     };
     Sound::PresetPlayer player(Descriptors());

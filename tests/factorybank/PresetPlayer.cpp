@@ -40,6 +40,7 @@ Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>
     for (uint8_t note : notes)
         host.Midi(0x90, note, velocity);
     host.RenderBlocks(uint32_t(held / block));
+    mReleaseFrame = host.Left().size();
     for (uint8_t note : notes)
         host.Midi(0x80, note, 0);
     host.RenderBlocks(uint32_t((total - held) / block));

@@ -45,6 +45,9 @@ public:
     Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord);
     // One note held for `frames`, stereo.
     Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames);
+    // The frame of the last render at which its notes were let go (the held frames rounded down
+    // to whole engine blocks).
+    size_t ReleaseFrame() const { return mReleaseFrame; }
 
 private:
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
@@ -52,6 +55,7 @@ private:
 
     const VodizivUdo::ParameterDescriptors& mDescriptors;
     EngineLibrary mLibrary;
+    size_t mReleaseFrame = 0;
 };
 
 } // namespace Corvane::Test

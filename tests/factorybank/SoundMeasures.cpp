@@ -232,6 +232,38 @@ double OnsetBurstDb(const Stereo& audio)
     return *std::max_element(start.begin(), start.end()) - after.front();
 }
 
+double ReleaseClickDb(const Stereo& audio, size_t releaseFrame)
+{
+    const size_t ms = size_t(kMeasureRate / 1000);
+    const size_t end = std::min(audio.Frames(), releaseFrame + 20 * ms);
+    if (releaseFrame < 101 * ms || end < releaseFrame + ms)
+        return 0.0;
+    // Running sums of the second difference's power of both channels: sum[i] covers frames < i.
+    std::vector<double> sum(end + 1, 0.0);
+    for (size_t i = 0; i < end; ++i)
+    {
+        double power = 0.0;
+        if (i >= 2)
+            for (const auto* channel : {&audio.left, &audio.right})
+            {
+                const double d = double((*channel)[i]) - 2.0 * (*channel)[i - 1] + (*channel)[i - 2];
+                power += d * d;
+            }
+        sum[i + 1] = sum[i] + power;
+    }
+    // The loudest 1 ms starting in [from, to), in steps of a quarter millisecond.
+    auto loudest = [&](size_t from, size_t to) {
+        double most = 0.0;
+        for (size_t start = from; start < to && start + ms <= end; start += ms / 4)
+            most = std::max(most, sum[start + ms] - sum[start]);
+        return ToDb(most / double(ms));
+    };
+    const size_t before = releaseFrame - ms;
+    const double held = loudest(2, before - ms);
+    const double reference = std::max(loudest(before - 100 * ms, before - ms), held - 40.0);
+    return loudest(before, end - ms + 1) - reference;
+}
+
 double Brightness(const Stereo& audio, size_t from, size_t to)
 {
     constexpr size_t kSize = 2048;

@@ -50,6 +50,12 @@ double ChannelBalanceDb(const Stereo& audio);
 // 20..60 ms that follow, dB (a tone that starts as it goes on reads about 0).
 double OnsetBurstDb(const Stereo& audio);
 
+// A click at the release: the loudest 1 ms of the signal's second difference (its highest
+// partials, where a step shows) from 1 ms before `releaseFrame` to 20 ms after it, against the
+// loudest 1 ms of the 100 ms before, dB (a tone that fades out smoothly reads about 0 or less).
+// Where the tone had already faded 40 dB under its loudest, that level is the reference.
+double ReleaseClickDb(const Stereo& audio, size_t releaseFrame);
+
 // Spectral centroid in Hz of both channels' sum over the frames [from, to): how bright the
 // sound is, whatever its level.
 double Brightness(const Stereo& audio, size_t from, size_t to);
