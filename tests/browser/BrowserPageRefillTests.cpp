@@ -5,6 +5,8 @@
 #include "tests/presetdb/PostedTasks.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <boost/filesystem.hpp>
 
@@ -22,13 +24,19 @@ namespace
 class BrowserPageRefill : public BrowserPageTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Build(SmallLibrary(), kBrowserPageDocument)); }
+    // Once a test (a page built again would outlive the controller it was built for).
+    void Build(const std::vector<LibrarySpec>& inPresets, const std::string& inDocument)
     {
-        ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+        ASSERT_NE(BuildPage(inPresets, inDocument), nullptr);
         mController->SetBackgroundPoster(mTasks.Poster());
     }
     // The workers post nothing once the queue goes.
-    void TearDown() override { mController->SetBackgroundPoster(nullptr); }
+    void TearDown() override
+    {
+        if (mController != nullptr)
+            mController->SetBackgroundPoster(nullptr);
+    }
     void RunUntilRefilled()
     {
         while (mController->IsRefillPending())
@@ -84,6 +92,41 @@ TEST_F(BrowserPageRefill, ASavedPresetIsListedAndSelectedWhenItsRowsArrive)
     const auto row = std::find(names.begin(), names.end(), "Night Glow");
     ASSERT_NE(row, names.end());
     EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{int(row - names.begin())});
+}
+
+// The information renames the loaded preset: the file and the rows at once; the list, the loaded
+// preset's name and the information follow once the rows come, and no edit starts meanwhile.
+class BrowserPageRefillEditing : public BrowserPageRefill
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            Build({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}}, EditingDocument()));
+    }
+};
+
+TEST_F(BrowserPageRefillEditing, ARenamedPresetIsShownUnderItsNameWhenTheRowsArrive)
+{
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& name = *dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+    const PresetRow first = mController->GetFilters().mPresetList[0];
+    MakeLoaded(first.id, first.filePath);
+    mPage->GetPresetList()->SetSelection({0}, false);
+    ASSERT_EQ(info.GetFieldText("Preset Name Editor"), "Arc");
+
+    name.GetEditor().setText("Cove", false);
+    EXPECT_TRUE(info.SaveChanges());
+    EXPECT_EQ(Sql("SELECT name FROM Preset_Id ORDER BY name"), "Bow\nCove");
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Arc", "Bow"}));
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Arc");
+    name.GetEditor().setText("Dune", false);
+    EXPECT_FALSE(info.SaveChanges());
+
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Bow", "Cove"}));
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Cove");
+    EXPECT_EQ(Sql("SELECT name FROM Preset_Id ORDER BY name"), "Bow\nCove");
 }
 
 } // namespace

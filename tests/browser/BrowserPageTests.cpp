@@ -314,21 +314,6 @@ TEST_F(BrowserPage, TheInformationShowsTheSelectedPresetsAndWhatSeveralShare)
     EXPECT_EQ(fields(), (std::vector<std::string>{"", "", "", ""}));
 }
 
-// The page whose information edits: its name, designer and comment are text boxes.
-std::string EditingDocument()
-{
-    std::string document = kBrowserPageDocument;
-    for (const char* field : {"Preset Name Editor", "Preset Sound Designer Editor"})
-    {
-        const std::string label = std::string("<label title=\"") + field + "\"";
-        document.replace(document.find(label), label.size(), std::string("<textbox title=\"") + field + "\" editable=\"true\"");
-    }
-    const std::string end = "</preset-viewer>";
-    document.replace(document.find(end), end.size(),
-                     "<textbox title=\"Preset Comments Editor\" x=\"0\" y=\"0\" w=\"90\" h=\"20\" editable=\"true\"/>" + end);
-    return document;
-}
-
 TEST_F(BrowserPage, TheInformationWritesWhatSeveralUserPresetsShareAndKeepsWhatItWasNotGiven)
 {
     ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true},

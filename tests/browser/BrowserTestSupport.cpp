@@ -91,6 +91,20 @@ const std::string kBrowserPageDocument = WithSearchResultDialog(R"(<rootnode>
   </actions>
 </rootnode>)");
 
+std::string EditingDocument()
+{
+    std::string document = kBrowserPageDocument;
+    for (const char* field : {"Preset Name Editor", "Preset Sound Designer Editor"})
+    {
+        const std::string label = std::string("<label title=\"") + field + "\"";
+        document.replace(document.find(label), label.size(), std::string("<textbox title=\"") + field + "\" editable=\"true\"");
+    }
+    const std::string end = "</preset-viewer>";
+    document.replace(document.find(end), end.size(),
+                     "<textbox title=\"Preset Comments Editor\" x=\"0\" y=\"0\" w=\"90\" h=\"20\" editable=\"true\"/>" + end);
+    return document;
+}
+
 std::string PageDocumentWith(const std::string& inPageElements, const std::string& inConnections)
 {
     std::string page = kBrowserPageDocument;

@@ -54,6 +54,8 @@ extern const std::string kBrowserPageDocument;
 // The page document with the elements added at the end of the page and the connections at the
 // start of its actions.
 std::string PageDocumentWith(const std::string& inPageElements, const std::string& inConnections = "");
+// The page document whose information edits: its name, designer and comment are text boxes.
+std::string EditingDocument();
 // The view's "TextInputPopup" and "MessagePopup" elements (240 x 130 at 80, 60) of the tests'
 // documents.
 extern const char* const kViewPopupsElements;
