@@ -3,12 +3,14 @@
 // choices are greyed out, and the musician's own choice comes back when the unison ends.
 
 #include "PanelInProcess.h"
+#include "PanelMenus.h"
 
 #include "jucecorvanelib/src/widgets/Combobox.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 using Corvane::Test::UiSession;
 using namespace std::chrono_literals;
@@ -36,7 +38,28 @@ protected:
             items += order.IsDisabled(i) ? 'x' : '.';
         return items;
     }
+    // The musician opens the combobox with the X server's pointer and clicks the entry of the
+    // item: the menu closes once the click is taken.
+    void Pick(const std::string& inCombobox, int32_t inItem)
+    {
+        auto& box = dynamic_cast<Corvane::JuceCorvaneLib::Combobox&>(*Find(inCombobox));
+        const juce::String text = box.GetMenuText(inItem);
+        Click(inCombobox);
+        juce::Component* entry = nullptr;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return (entry = ProductTest::FindMenuItem(text)) != nullptr; }, 20s))
+            << inCombobox << ": " << text;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return entry->isShowing(); }, 20s));
+        ProductTest::PointAt(entry->getScreenBounds().getCentre());
+        ProductTest::ClickMenuItem(mRoot);
+    }
+    // The host's value of the parameter as the item of its list.
+    int32_t Item(const char* inName, double inItems)
+    {
+        return int32_t(std::lround(HostValue(inName) * (inItems - 1)));
+    }
 };
+
+constexpr int32_t kPolyphony[] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32};
 
 } // namespace
 
@@ -70,4 +93,54 @@ TEST_F(PanelVoices, AUnisonKeepsThePolyphonyWithinThePoolAndItsEndGivesTheChoice
     HostSets("UnisonVoices", 0.0);
     EXPECT_TRUE(PolyBecomes(8));
     EXPECT_TRUE(UiSession::RunUntil([&] { return Greyed() == ".........."; }, 20s)) << Greyed();
+}
+
+// With the pointer in the panel's comboboxes, as a musician chooses either count: every choice
+// of the unison keeps notes x unison voices within the pool, the host hears the lowered
+// polyphony as one gesture, a polyphony chosen within the limit is the musician's new choice.
+TEST_F(PanelVoices, ChoicesMadeWithThePointerKeepNotesTimesUnisonWithinThePool)
+{
+    HostSets("PolyVoices", 1.0);  // 32
+    ASSERT_TRUE(PolyBecomes(9));
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+
+    const auto withinThePool = [&] {
+        return kPolyphony[Item("PolyVoices", kPolyItems)] * (Item("UnisonVoices", kUnisonItems) + 1) <= 32;
+    };
+    struct Step
+    {
+        const char* mCombobox;
+        int32_t mItem;
+        int32_t mPolyItem;  // the polyphony that follows
+        const char* mGreyed;
+    };
+    const Step steps[] = {
+        {"Unison Voices", 3, 7, "........xx"},  // 4 voices: 8 notes
+        {"Unison Voices", 7, 3, "....xxxxxx"},  // 8 voices: 4 notes
+        {"Poly Voices", 1, 1, "....xxxxxx"},    // 2 notes, within the limit
+        {"Unison Voices", 0, 1, ".........."},  // the unison ends: the 2 notes chosen stay
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.mCombobox) + " " + std::to_string(step.mItem));
+        ASSERT_NO_FATAL_FAILURE(Pick(step.mCombobox, step.mItem));
+        const char* name = std::string(step.mCombobox) == "Poly Voices" ? "PolyVoices" : "UnisonVoices";
+        const double items = name == std::string("PolyVoices") ? kPolyItems : kUnisonItems;
+        EXPECT_TRUE(UiSession::RunUntil([&] { return Item(name, items) == step.mItem; }, 20s));
+        EXPECT_TRUE(PolyBecomes(step.mPolyItem));
+        EXPECT_TRUE(withinThePool());
+        EXPECT_TRUE(UiSession::RunUntil([&] { return Greyed() == step.mGreyed; }, 20s)) << Greyed();
+    }
+
+    // Each choice reached the host inside a gesture, the lowered polyphony too.
+    std::map<uint32_t, std::string> kinds;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        kinds[edit.id] += edit.kind;
+    for (const char* name : {"PolyVoices", "UnisonVoices"})
+    {
+        const std::string& seen = kinds[Id(name)];
+        ASSERT_FALSE(seen.empty()) << name;
+        EXPECT_EQ(seen.front(), 'b') << name << " " << seen;
+        EXPECT_EQ(seen.back(), 'e') << name << " " << seen;
+    }
 }
