@@ -95,3 +95,25 @@ TEST_F(Constrainer, WithoutPolyModeAChosenPolyphonyStaysUntilTheUnisonChanges)
     SetPoly(9);
     EXPECT_EQ(mAction->GetPolyVoices(), 8);
 }
+
+// A preset brings its own voices: while it loads, neither a unison that starts nor one that ends
+// moves the polyphony.
+TEST_F(Constrainer, APresetLoadChangesNothingEvenWhenTheUnisonChanges)
+{
+    Make();
+    Set(0, 1.0f);   // poly mode on
+    SetPoly(9);     // 32
+    mBank.mLoadingPreset = true;
+    SetUnison(4);
+    EXPECT_EQ(mAction->GetPolyVoices(), 32);
+    EXPECT_FLOAT_EQ(mBank.mValues[2], 1.0f);
+    mBank.mLoadingPreset = false;
+
+    SetUnison(1);
+    SetUnison(4);   // lowered to 8, 32 kept as the choice
+    ASSERT_EQ(mAction->GetPolyVoices(), 8);
+    mBank.mLoadingPreset = true;
+    SetUnison(1);
+    EXPECT_EQ(mAction->GetPolyVoices(), 8);
+    EXPECT_FLOAT_EQ(mBank.mValues[2], 7.0f / 9.0f);
+}

@@ -35,6 +35,7 @@ struct FakeParameterBank : JuceCorvaneLib::DeclarativeUI::IParameterControllerGe
             return found == mBank.mSteps.end() ? 0 : found->second;
         }
         float GetDefaultValue() const override { return 0.0f; }
+        bool IsLoadingPreset() const override { return mBank.mLoadingPreset; }
         int32_t GetIntAttribute() const override { return 0; }
         std::string GetName() const override { return "P" + std::to_string(mId); }
         std::string GetDisplayName() const override { return GetName(); }
@@ -103,6 +104,7 @@ struct FakeParameterBank : JuceCorvaneLib::DeclarativeUI::IParameterControllerGe
     std::vector<std::string> mJournal;
     std::string mText;
     std::vector<std::string> mNames;
+    bool mLoadingPreset = false;  // what every parameter answers to IsLoadingPreset
 };
 
 } // namespace Corvane::Test
