@@ -93,6 +93,16 @@ TEST_F(PictureFiles, AGoodGifIsDecodedAndTheDamagedOnesAreRefusedBeforeTheReader
 {
     Bytes truncated = Gif(2, 2, 2, kTwoByTwo);
     truncated.resize(truncated.size() - 3); // inside the data block: no terminator
+    // A damaged image behind a graphic control extension whose first sub-block is its terminator:
+    // the reader reads the good image after it as one more sub-block, and decodes the damaged one.
+    const size_t image = 25; // after the header and the palette
+    const Bytes decoy = Gif(2, 2, 2, kTwoByTwo);
+    const Bytes damaged = Gif(4, 1, 2, {{4, 3}, {0, 3}, {7, 3}});
+    Bytes hidden(damaged.begin(), damaged.begin() + image);
+    hidden.insert(hidden.end(), {'!', 0xF9, 0, uint8_t(decoy.size() - 1 - image)});
+    hidden.insert(hidden.end(), decoy.begin() + image, decoy.end() - 1);
+    hidden.push_back(0);
+    hidden.insert(hidden.end(), damaged.begin() + image, damaged.end());
     const struct
     {
         const char* what;
@@ -109,6 +119,7 @@ TEST_F(PictureFiles, AGoodGifIsDecodedAndTheDamagedOnesAreRefusedBeforeTheReader
         {"two clears", Gif(4, 1, 2, {{4, 3}, {0, 3}, {4, 3}, {4, 3}, {1, 3}}), "a clear code follows a clear code"},
         {"ends early", Gif(4, 4, 2, {{4, 3}, {0, 3}, {5, 3}}), "it ends before its last pixel"},
         {"truncated", truncated, "its data ends inside the image"},
+        {"hidden behind an extension", hidden, "a code names a table entry not made yet"},
         // The reader stops at the terminator, or at the last pixel, by itself.
         {"fewer codes than pixels", Gif(4, 4, 2, {{4, 3}, {0, 3}, {1, 3}}), ""},
         {"clears before the first pixel", Gif(2, 2, 2, {{4, 3}, {4, 3}, {0, 3}, {1, 3}, {1, 3}, {0, 4}}), ""},

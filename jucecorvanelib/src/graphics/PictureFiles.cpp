@@ -39,7 +39,10 @@ public:
                 return {};
             if (mark == '!')
             {
-                if (!Read(&mark, 1) || !SkipBlocks())
+                // The reader takes a graphic control extension's first sub-block even when it is
+                // the terminator, and then sub-blocks up to a terminator: after an empty one it
+                // reads on into what follows.
+                if (!Read(&mark, 1) || (mark == 0xF9 && !SkipBlock()) || !SkipBlocks())
                     return {};
                 continue;
             }
@@ -74,19 +77,24 @@ private:
         return Read(skipped.data(), inSize);
     }
 
+    // One sub-block (the terminator too); false when the data ends first.
+    bool SkipBlock(bool* outTerminator = nullptr)
+    {
+        uint8_t size = 0;
+        if (!Read(&size, 1))
+            return false;
+        if (outTerminator != nullptr)
+            *outTerminator = size == 0;
+        return Skip(size);
+    }
+
     // Sub-blocks up to their terminator; false when the data ends first.
     bool SkipBlocks()
     {
-        for (;;)
-        {
-            uint8_t size = 0;
-            if (!Read(&size, 1))
+        for (bool terminator = false; !terminator;)
+            if (!SkipBlock(&terminator))
                 return false;
-            if (size == 0)
-                return true;
-            if (!Skip(size))
-                return false;
-        }
+        return true;
     }
 
     // The next byte of the image's sub-blocks: kEnd at their terminator, kTruncated when the data
