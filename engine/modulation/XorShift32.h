@@ -11,8 +11,8 @@ namespace Corvane::dsp {
 class XorShift32
 {
 public:
-    // A seed of 0 means "from the clock": the low 32 bits of the steady clock's tick count
-    // (xorshift would stay at 0 forever otherwise).
+    // A seed of 0 means "from the clock": the low 32 bits of the system clock's count (xorshift
+    // would stay at 0 forever otherwise).
     explicit XorShift32(uint32_t seed = 0) { Seed(seed); }
 
     void Seed(uint32_t seed)
@@ -43,7 +43,7 @@ public:
 
     static uint32_t ClockSeed()
     {
-        auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         auto low = static_cast<uint32_t>(ticks);
         return low != 0 ? low : 0x9E3779B9u;
     }

@@ -16,6 +16,8 @@
 // The engine seeds its random generators from the clock; this executable links the fixed wall
 // clock (FixedClock.cpp), so that renders repeat.
 
+#include "engine/modulation/XorShift32.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -397,6 +399,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(mLibrary.IsLoaded()) << mLibrary.Error(); }
     EngineLibrary mLibrary;
 };
+
+// A seed of 0 is the wall clock's low bits: under the fixed clock every generator seeded so (the
+// arpeggiator's step chances, the LFOs' random shapes) starts alike, and renders repeat.
+TEST(ClockSeed, IsTheWallClocksLowBits)
+{
+    EXPECT_EQ(Corvane::dsp::XorShift32(0).State(), uint32_t(uint64_t(1700000000) * 1000000000u));
+}
 
 TEST_F(EngineReference, RendersRepeat)
 {
