@@ -3,6 +3,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <filesystem>
 
@@ -25,7 +26,7 @@ bool ReplaceBankImage(const std::string& inPicturesFolder, const std::string& in
         fs::remove(temporary, error);
         bool written = false;
         {
-            juce::FileOutputStream stream(juce::File(juce::String::fromUTF8(temporary.c_str())), 16384);
+            juce::FileOutputStream stream(juce::File(ToJuceString(temporary)), 16384);
             written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(inImage, stream);
             stream.flush();
             written = written && !stream.getStatus().failed();

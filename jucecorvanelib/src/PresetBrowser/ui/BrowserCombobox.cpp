@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -127,7 +128,7 @@ juce::PopupMenu BrowserCombobox::BuildMenu()
         const std::string current = GetEntryText();
         int id = 1;
         for (const std::string& item : mItems)
-            menu.addItem(id++, juce::String::fromUTF8(item.c_str()), true, item == current);
+            menu.addItem(id++, ToJuceString(item), true, item == current);
         return menu;
     }
     menu.setLookAndFeel(&getLookAndFeel());
@@ -140,12 +141,12 @@ juce::PopupMenu BrowserCombobox::BuildMenu()
         {
             mSubtypes.push_back(subtype);
             mSubtypeTypes.push_back(mItems[t]);
-            submenus[t].addItem(int(mSubtypes.size()), juce::String::fromUTF8(subtype.c_str()));
+            submenus[t].addItem(int(mSubtypes.size()), ToJuceString(subtype));
         }
     for (size_t t = 0; t < mItems.size(); ++t)
     {
         submenus[t].addItem(int(mSubtypes.size() + t + 1), kNewSubtypeEntry);
-        menu.addSubMenu(juce::String::fromUTF8(mItems[t].c_str()), submenus[t]);
+        menu.addSubMenu(ToJuceString(mItems[t]), submenus[t]);
     }
     return menu;
 }

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/UserPresets/JsonData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -76,9 +77,9 @@ void BrowserToolbarPreset::ExportTo(const juce::File& inTarget, std::vector<Pres
 void BrowserToolbarPreset::ChooseExportFile(const std::string& inTitle, const std::string& inProposedName,
                                             std::function<void(const juce::File&)> inChosen)
 {
-    const juce::File proposed = mLastExportFolder.getChildFile(juce::String::fromUTF8(inProposedName.c_str()));
-    mChooser = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(inTitle.c_str()), proposed,
-                                                   juce::String::fromUTF8(Controller().GetFileWildcard().c_str()));
+    const juce::File proposed = mLastExportFolder.getChildFile(ToJuceString(inProposedName));
+    mChooser = std::make_unique<juce::FileChooser>(ToJuceString(inTitle), proposed,
+                                                   ToJuceString(Controller().GetFileWildcard()));
     mChooser->launchAsync(kSaveFlags, [this, inChosen, alive = std::weak_ptr<bool>(mAlive)](const juce::FileChooser& inChooser) {
         if (alive.expired())
             return;
@@ -128,7 +129,7 @@ void BrowserToolbarPreset::Import(const std::string& inPatterns)
         patterns += ";" + inPatterns;
     patterns += ";*";
     ShowPleaseWait(6, "Info", "Importing, please wait . . .");
-    mChooser = std::make_unique<juce::FileChooser>("Import", mLastExportFolder, juce::String::fromUTF8(patterns.c_str()));
+    mChooser = std::make_unique<juce::FileChooser>("Import", mLastExportFolder, ToJuceString(patterns));
     const int flags = kOpenFlags | (mPresetManager.IsSoundDesignMode() ? juce::FileBrowserComponent::canSelectMultipleItems : 0);
     mChooser->launchAsync(flags, [this, alive = std::weak_ptr<bool>(mAlive)](const juce::FileChooser& inChooser) {
         if (alive.expired())
@@ -155,7 +156,7 @@ void BrowserToolbarPreset::Import(const std::string& inPatterns)
 
 bool BrowserToolbarPreset::ImportFile(const std::string& inPath)
 {
-    const juce::String extension = juce::File(juce::String::fromUTF8(inPath.c_str())).getFileExtension().toLowerCase();
+    const juce::String extension = juce::File(ToJuceString(inPath)).getFileExtension().toLowerCase();
     PresetBrowserController& controller = Controller();
     const std::string failure = "An error occured while importing " + inPath;
     if (extension == juce::String(kPlaylistArchiveExtension).toLowerCase())
@@ -173,7 +174,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& inPath)
         return true;
     }
     const std::string backup = controller.GetBackupExtension();
-    if (!backup.empty() && extension == juce::String::fromUTF8(("." + backup).c_str()).toLowerCase())
+    if (!backup.empty() && extension == ToJuceString("." + backup).toLowerCase())
     {
         // Backups are read by the product's own restore; here the file is only named.
         ImportBackupFile(inPath);

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <filesystem>
 
@@ -231,7 +232,7 @@ void BrowserToolbarPreset::BuildSettingsMenuHelp(juce::PopupMenu& ioMenu)
             try
             {
                 if (const auto url = GetProductInfoUrl(mPresetManager, kOwnProductInfo, key))
-                    juce::URL(juce::String::fromUTF8(url->c_str())).launchInDefaultBrowser();
+                    juce::URL(ToJuceString(*url)).launchInDefaultBrowser();
             }
             catch (const std::exception& error)
             {

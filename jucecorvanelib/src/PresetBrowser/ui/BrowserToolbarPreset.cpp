@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/graphics/ADrawable.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <chrono>
 #include <climits>
@@ -235,7 +236,7 @@ std::string BrowserToolbarPreset::FitName(const std::string& inName, const std::
                                           float inWidth)
 {
     const auto width = [&](const std::string& inText) {
-        return std::ceil(inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str())));
+        return std::ceil(inFont.getStringWidthFloat(ToJuceString(inText)));
     };
     if (width(inName + inMark) <= inWidth)
         return inName + inMark;

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <stdexcept>
 
@@ -153,7 +154,7 @@ void PresetBrowser::DisplayMissingFilePopup()
             try
             {
                 if (const auto url = GetProductInfoUrl(manager, kResourcesInfo, "ResourcesUrl"))
-                    juce::URL(juce::String::fromUTF8(url->c_str())).launchInDefaultBrowser();
+                    juce::URL(ToJuceString(*url)).launchInDefaultBrowser();
             }
             catch (const std::exception& error)
             {

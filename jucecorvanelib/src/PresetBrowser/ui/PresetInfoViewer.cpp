@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -100,7 +101,7 @@ void PresetInfoViewer::ShowCharacteristics(const CharacteristicNames& inShown)
     for (const auto& [kind, list] : inShown)
         names.insert(names.end(), list.begin(), list.end());
     std::stable_sort(names.begin(), names.end(), [](const std::string& inLeft, const std::string& inRight) {
-        return juce::String::fromUTF8(inLeft.c_str()).compareIgnoreCase(juce::String::fromUTF8(inRight.c_str())) < 0;
+        return ToJuceString(inLeft).compareIgnoreCase(ToJuceString(inRight)) < 0;
     });
     if (mCharacteristics != nullptr)
     {

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -42,12 +43,12 @@ juce::PopupMenu SimpleBrowserToolbarPreset::BuildFilterMenu(std::vector<std::str
 
     juce::PopupMenu banks;
     for (size_t i = 0; i < outBanks.size(); ++i)
-        banks.addItem(int(i) + 2, juce::String::fromUTF8(outBanks[i].c_str()), true,
+        banks.addItem(int(i) + 2, ToJuceString(outBanks[i]), true,
                       mPresetListFilter == kBankFilter && outBanks[i] == tickedBank);
     juce::PopupMenu types;
     const int firstType = int(outBanks.size()) + 2;
     for (size_t j = 0; j < outTypes.size(); ++j)
-        types.addItem(firstType + int(j), juce::String::fromUTF8(outTypes[j].c_str()), true,
+        types.addItem(firstType + int(j), ToJuceString(outTypes[j]), true,
                       mPresetListFilter == kTypeFilter && outTypes[j] == tickedType);
 
     juce::PopupMenu menu;

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BankImage.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/graphics/PictureFiles.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -277,7 +278,7 @@ void ISmartFilledBank<T>::ImportImage(const std::string& inBank)
         try
         {
             target = BankImagePath(inBank);
-            const juce::Image picture = DecodePictureFile(juce::File(juce::String::fromUTF8(inPath.c_str())));
+            const juce::Image picture = DecodePictureFile(juce::File(ToJuceString(inPath)));
             if (!picture.isValid())
                 return;
             const int side = std::min(picture.getWidth(), picture.getHeight());

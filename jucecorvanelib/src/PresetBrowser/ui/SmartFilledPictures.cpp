@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/PictureFiles.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <cmath>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace
 {
 juce::Image LoadPicture(const std::string& inPath)
 {
-    return inPath.empty() ? juce::Image() : LoadPictureFile(juce::File(juce::String::fromUTF8(inPath.c_str())));
+    return inPath.empty() ? juce::Image() : LoadPictureFile(juce::File(ToJuceString(inPath)));
 }
 } // namespace
 

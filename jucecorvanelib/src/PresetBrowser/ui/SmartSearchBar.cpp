@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <limits>
 #include <set>
@@ -220,7 +221,7 @@ void SmartSearchBar::UpdateAccessibleTitle()
                        "tab to exit the editor. "
                      : " Press Enter to filter by current name : " + text +
                            ", type in to change it, use arrow keys to select filters or tab to exit the editor. ";
-    GetEditor().setTitle(juce::String::fromUTF8(("Search editor, " + DescribeActiveFilters() + keys).c_str()));
+    GetEditor().setTitle(ToJuceString("Search editor, " + DescribeActiveFilters() + keys));
 }
 
 void SmartSearchBar::focusLost(FocusChangeType inCause)
