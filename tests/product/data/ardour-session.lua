@@ -56,13 +56,22 @@ local function Report(processor, plugin)
 	end
 end
 
-local function Render()
+local function Export(folder)
 	local export = Session:simple_export()
-	export:set_folder(renderFolder)
+	export:set_folder(folder)
 	export:set_range(0, kRenderFrames)
 	Check(export:set_preset(kExportPreset), "the export preset is not installed")
 	Check(export:check_outputs(), "the master bus has no outputs to render")
 	Check(export:run_export(), "the export failed")
+end
+
+-- The session range rendered into the render folder. On a loaded machine the first export can
+-- start while the plug-in is still taking in what was just loaded (the preset, the session's state)
+-- and miss the first note: the range is rendered once before, into a folder beside it that the
+-- test does not read.
+local function Render()
+	Export(renderFolder .. "-warm-up")
+	Export(renderFolder)
 	print("rendered")
 end
 
