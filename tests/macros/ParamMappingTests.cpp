@@ -500,7 +500,8 @@ TEST_F(Fixture, SelectorsAreToldTheirTargetAssignModeAndTheEndOfALoad)
         const SelectorTarget& shown = first.mShown.back();
         EXPECT_EQ(shown.mDefined, step.mDefined) << step.mTarget;
         EXPECT_EQ(shown.mSteps, step.mSteps) << step.mTarget;
-        EXPECT_TRUE(shown.mMacroDefined);
+        // Whether the macro drives anything is told only while the slot shows none of its own.
+        EXPECT_EQ(shown.mMacroDefined, step.mDefined ? std::nullopt : std::optional<bool>(false));
         EXPECT_FALSE(shown.mBipolar);
         EXPECT_EQ(shown.mText, step.mDefined ? mManager.GetParamMappingLabel(step.mTarget, false) : std::string());
     }

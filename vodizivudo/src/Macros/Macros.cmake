@@ -17,6 +17,7 @@ add_library(vodizivudo_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingHardwareSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingOlderPresets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingEdits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamMappingQueries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingDestinations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamMappingDefaultMacros.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMappingTable.cpp

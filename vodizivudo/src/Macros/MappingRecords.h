@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -128,7 +129,9 @@ struct SelectorTarget
     std::string mPrefix;            // the part's prefix, shown before the text by a selector that shows prefixes
     std::string mPartPrefix;        // "P1 " or "P2 " for a part's target of a two-part preset, shown by the macro panel's rows
     bool mDefined = false;          // the slot drives a parameter
-    bool mMacroDefined = false;     // the selector's source is a macro of its instrument slot
+    // Whether the macro shown (the target when it is a macro, else the source when it is one)
+    // drives anything; none when neither is a macro (a selector keeps what it was told).
+    std::optional<bool> mMacroDefined;
     int32_t mSteps = 0;             // how the target steps: 2 for a two-item one, 0 continuous
     bool mBipolar = false;          // the target's range runs from below 0 to above 0, or the instrument says so
 };

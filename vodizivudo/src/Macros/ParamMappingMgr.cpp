@@ -590,7 +590,7 @@ std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandi
         for (const MappingDest& entry : offered)
         {
             const auto index = descriptors->FindParamIndexByName(entry.mName);
-            if (!entry.mSelectable || entry.mName == "-" || !index)
+            if (!entry.mSelectable || entry.mName == "-" || !index || GetMacroNumber(*index + base))
                 continue;
             const ParamDescriptor& descriptor = descriptors->GetDescriptor(*index);
             MappingCandidate candidate = DescribeCandidate(*source, int32_t(*index + base), lookup, descriptor);
@@ -665,7 +665,11 @@ void ParamMappingMgr::UpdateMappingLabel(int32_t inSource, int32_t inTarget, int
 SelectorTarget ParamMappingMgr::DescribeSelectorTarget(int32_t inSource, int32_t inTarget) const
 {
     SelectorTarget shown;
-    shown.mMacroDefined = GetMacroIndex(uint32_t(inSource)).has_value();
+    // Whether the macro shown (the target's, or the source's own while it has none) drives
+    // anything; nothing is said for a target that is no macro.
+    const uint32_t shownParam = uint32_t(inTarget == kNoMapping ? inSource : inTarget);
+    if (const ParamDescriptor* descriptor = mHost.GetDescriptor(shownParam); descriptor != nullptr && descriptor->mNbMapping >= 2)
+        shown.mMacroDefined = AnyMappingSlotUsed(shownParam);
     if (inTarget == kNoMapping)
         return shown;
     // The prefix of the part the target lies in, as the source's family names it, then those of

@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -211,6 +212,18 @@ public:
     bool ShowsPartPrefixes() const;
     // The position (from 0) of a source among its slot's macros; none for another parameter.
     std::optional<size_t> GetMacroIndex(uint32_t inSource) const;
+    // The number (from 1) of the macro a parameter is, or that the one-slot controls it drives
+    // lead to; none for another parameter.
+    std::optional<size_t> GetMacroNumber(uint32_t inId) const;
+    // The first target of a source of its slot is driven by several mapping slots (a macro).
+    bool TargetIsMultiSource(uint32_t inSource) const;
+    // A source of its slot may be mapped again: its first target is no mapping source, or it has
+    // none while the instrument itself is edited.
+    bool CanRemapSource(uint32_t inSource) const;
+    // Whether any mapping slot of a source holds a target.
+    bool AnyMappingSlotUsed(uint32_t inSource) const;
+    // For debugging: a parameter, what it drives and what that drives in turn.
+    void DumpParamMapping(uint32_t inId, std::ostream& outStream = std::cout) const;
 
     // --- Assign mode, the edited macro and the macros' names ---
     // Follows the reserved "MapAssignModeOn" and "Macro Edited" when the controller has them.
@@ -329,6 +342,8 @@ private:
     void ListenTo(int32_t inId);
     const MappedParam* FindDefinition(const std::string& inName) const;
     const SourceEntry* FindSource(uint32_t inSource, uint32_t* outSlot = nullptr) const;
+    // The source as the table of the slot its id lies in holds it.
+    const SourceEntry* FindSourceInOwnSlot(uint32_t inSource) const;
     int32_t DestinationSlotOf(const SourceEntry& inSource) const;
     bool FindSourceByName(const SlotRecord& inRecord, const std::string& inName, int32_t& outId, int32_t inSlot,
                           int32_t inDefaultSlot) const;
@@ -443,6 +458,9 @@ private:
     int32_t mControllerNameParam = kNoMapping;   // "MidiControllerName"
     std::atomic<bool> mMappingChanged{false};
     int32_t mAudioPublishDepth = 0;
+    // How deep SetSourceParamValue follows one-slot controls that drive one another.
+    static constexpr int32_t kMaxSourceChain = 8;
+    int32_t mSourceChainDepth = 0;
     int32_t mAssignModeParam = kNoMapping;
     int32_t mEditedMacroParam = kNoMapping;
     int32_t mMidiAssignParam = kNoMapping;

@@ -213,6 +213,19 @@ void ParamMappingMgr::SetSourceParamValue(int32_t inOrigin, uint32_t inSource, c
         ApplyLinkedParams(kOriginPropagate, target);
         return;
     }
+    if (descriptor->mNbMapping == 1)
+    {
+        // A control that drives another one-slot control moves what that one drives; a chain
+        // that leads back to where it started ends there.
+        Write(kOriginTold, target, value);
+        if (mSourceChainDepth < kMaxSourceChain)
+        {
+            ++mSourceChainDepth;
+            SetSourceParamValue(inOrigin, uint32_t(target), ParamValue(value));
+            --mSourceChainDepth;
+        }
+        return;
+    }
     // A control that drives a macro moves the macro, which moves its own targets.
     SetBaseValue(target, value);
     Write(kOriginTold, target, value);

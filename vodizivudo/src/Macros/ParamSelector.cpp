@@ -107,14 +107,17 @@ void ParamSelector::ShowTarget(const SelectorTarget& inTarget)
         SetText(kNoTargetText);
     else
         SetText(part + (mAttributes.mShowPrefix ? inTarget.mPrefix + inTarget.mText : inTarget.mText));
+    const std::optional<bool> macroDefined = mTarget.mMacroDefined;
     mTarget = inTarget;
+    if (!mTarget.mMacroDefined)
+        mTarget.mMacroDefined = macroDefined;
     SendTarget();
 }
 
 void ParamSelector::SendTarget()
 {
     SetParamDefined(mTarget.mDefined || mManager.IsAssignModeOn());
-    Send(kAssociatedMacroDefined, mTarget.mMacroDefined ? 1 : 0);
+    Send(kAssociatedMacroDefined, mTarget.mMacroDefined.value_or(false) ? 1 : 0);
     Send(kNbDiscretizationSteps, mTarget.mSteps);
     Send(kBipolar, mTarget.mBipolar ? 1 : 0);
 }

@@ -22,7 +22,8 @@
 //
 // Signals, each with one int, sent when the manager tells the selector its target:
 // "SetParamDefined" (1 while the slot drives a parameter, and for every selector in assign
-// mode), "SetAssociatedMacroDefined" (1 when the source is a macro), "SetNbDiscretizationSteps"
+// mode), "SetAssociatedMacroDefined" (1 when the macro shown, the target's or else the source's own,
+// drives anything; kept while neither is a macro), "SetNbDiscretizationSteps"
 // (2 for a two-item target, else 0), "SetBipolar" (1 for a target whose range runs from below 0
 // to above 0), "EnableClick" (1 when the manager has loaded the slot's mappings, to a selector
 // that takes clicks). Slot "Reset" clears the slot.
