@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Corvane::Test
@@ -197,6 +198,82 @@ TEST_F(MiniPresetManagerTest, EachLoadIsOneUndoStepAndTheLoadParameterLoadsItsFi
     mBuilder->mJournal.clear();
     Slot("LoadPreset", "");
     EXPECT_TRUE(mBuilder->mJournal.empty());
+}
+
+// The undo of a load restores the members it recorded, in reverse member order unless
+// "reversed-undo" is off; a recorded value it cannot read (a level that printed as infinite)
+// stops the restore there and is shown with no file name.
+TEST_F(MiniPresetManagerTest, AnUndoRestoresTheRecordedMembersInItsOrderAndStopsAtABadValue)
+{
+    const struct
+    {
+        const char* mReversed;
+        bool mBadLevel;
+        std::vector<std::string> mRestored;   // the members edited by the undo, in order
+    } cases[] = {
+        {"1", false, {"Blob", "Shape", "Level"}},
+        {"0", false, {"Level", "Shape", "Blob"}},
+        {"1", true, {"Blob", "Shape"}},
+        {"0", true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("reversed ") + c.mReversed + (c.mBadLevel ? ", bad level" : ""));
+        mWithUndo = true;
+        mParams[kLevel].mMax = c.mBadLevel ? std::numeric_limits<float>::infinity() : 10.0f;
+        ASSERT_TRUE(BuildManager(std::string(R"(preset-loading="Loading" undo-redo-transaction="1" reversed-undo=")") +
+                                 c.mReversed + "\""))
+            << mBuilder->GetLastError();
+        const std::string path = mFolder + "/mini/u.xml";
+        Write("mini/u.xml", R"(<rootnode><param key="shape" value="Square"/></rootnode>)");
+        Slot("LoadPreset", path);
+        ASSERT_EQ(mBuilder->mUndo.mUndos.size(), 1u);
+        Find("MessagePopup")->setVisible(false);
+        mBuilder->mJournal.clear();
+        EXPECT_TRUE(mBuilder->mUndo.mUndos.back()());
+        std::vector<std::string> restored;
+        for (const std::string& line : mBuilder->mJournal)
+            if (line.rfind("begin ", 0) == 0 && line != "begin Loading")
+                restored.push_back(line.substr(6));
+        EXPECT_EQ(restored, c.mRestored);
+        EXPECT_EQ(Find("MessagePopup")->isVisible(), c.mBadLevel);
+        if (c.mBadLevel)
+            EXPECT_EQ(PopupMessage(), "An error occured when loading file . File content is corrupted.");
+        EXPECT_EQ(Param(kLoading).mIndex, 0);
+        if (!c.mBadLevel)
+            EXPECT_EQ(Param(kShape).mIndex, 1) << "the shape before the load";
+        mBuilder->mUndo.mUndos.clear();
+        mBuilder->mUndo.mNames.clear();
+    }
+}
+
+// A relative path is completed by the slot: "/" between the resources folder and the path, the
+// samples folder (which ends in its separator) and the path put together as they are.
+TEST_F(MiniPresetManagerTest, TheFolderSlotsCompleteARelativePathEachTheirWay)
+{
+    ASSERT_TRUE(BuildManager()) << mBuilder->GetLastError();
+    Manager().mResourcesFolder = mFolder + "/resources";
+    Write("resources/mini/r.xml", R"(<rootnode><param key="shape" value="Square"/></rootnode>)");
+    Write("samples/s.xml", R"(<rootnode><param key="shape" value="Sine"/></rootnode>)");
+    const struct
+    {
+        const char* mSlot;
+        std::string mPath, mFull;
+        int mShape;
+    } cases[] = {
+        {"LoadPresetFromResourcesFolder", "mini/r.xml", mFolder + "/resources/mini/r.xml", 2},
+        {"LoadPresetFromSampleFolder", "s.xml", mFolder + "/samples/s.xml", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mSlot);
+        Param(kShape).mIndex = 1;
+        Find("MessagePopup")->setVisible(false);
+        Slot(c.mSlot, c.mPath);
+        EXPECT_EQ(Manager().GetCurrentPath(), c.mFull);
+        EXPECT_EQ(Param(kShape).mIndex, c.mShape);
+        EXPECT_FALSE(Find("MessagePopup")->isVisible()) << PopupMessage();
+    }
 }
 
 TEST_F(MiniPresetManagerTest, FailuresAreShownInTheMessagePopup)
