@@ -6,6 +6,7 @@
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/actions/LocalPresetManagerAction.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -259,6 +260,48 @@ TEST_F(LocalPresetCombobox, ADocumentWithoutItsManagerOrWithAContinuousParameter
                                    "</components></rootnode>";
     EXPECT_FALSE(Build(continuous));
     EXPECT_EQ(Error(), "Local Preset Combo Browser Controlled: parameter must be discrete.");
+}
+
+// A preset row of the menu: the current preset's row filled with the hover colour a sixth of the
+// way to white, none when the hover colour is transparent white (no highlight); its ideal width
+// the text's plus a margin of 50 pixels at the browser's drawing scale, also for an empty name.
+TEST_F(LocalPresetCombobox, APresetRowsFillFollowsTheHoverColourAndItsWidthTheScale)
+{
+    const struct
+    {
+        const char* mHover;
+        juce::uint32 mTickedFill;
+    } fills[] = {{"FF3060C0", 0xFF527ACAu}, {"00FFFFFF", 0x00000000u}};
+    for (const auto& c : fills)
+    {
+        SCOPED_TRACE(c.mHover);
+        ASSERT_NO_FATAL_FAILURE(BuildCombos(Document(std::string(R"(show-preset-name="1" browser-hover-color=")") + c.mHover + "\"")));
+        auto settings = mCombo->MakeMenuSettings();
+        for (const bool ticked : {true, false})
+        {
+            const auto row = LocalPresetComboboxBrowser::MakePresetRow({1, "Mine", true, ticked, true}, settings);
+            row->setSize(160, 20);
+            const juce::Image picture = RenderComponent(*row);
+            // A corner away from the text and the delete mark.
+            EXPECT_EQ(picture.getPixelAt(2, 2).getARGB(), ticked ? c.mTickedFill : 0u) << "ticked " << ticked;
+        }
+    }
+    CorvaneContext context;   // the drawing state of an editor at that scale
+    mCombo->SetDrawableContext(&context);
+    for (const float scale : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(scale);
+        context.mScale = scale;
+        auto settings = mCombo->MakeMenuSettings();
+        int width = 0, height = 0;
+        LocalPresetComboboxBrowser::MakePresetRow({1, "", true, false, false}, settings)->getIdealSize(width, height);
+        EXPECT_EQ(width, int(50 * scale));
+        EXPECT_EQ(height, settings->mRowHeight);
+        const int nameWidth = int(std::ceil(settings->mFont.getStringWidthFloat("Mine")));
+        LocalPresetComboboxBrowser::MakePresetRow({1, "Mine", true, false, false}, settings)->getIdealSize(width, height);
+        EXPECT_EQ(width, nameWidth + int(50 * scale));
+    }
+    mCombo->SetDrawableContext(nullptr);
 }
 
 TEST_F(LocalPresetCombobox, APointerPressOpensTheMenuAndAPressOnADeleteMarkAsksFirst)

@@ -43,7 +43,7 @@ public:
     }
     void getIdealSize(int& outWidth, int& outHeight) override
     {
-        outWidth = int(std::ceil(mSettings->mFont.getStringWidthFloat(mName))) + 50;
+        outWidth = int(std::ceil(mSettings->mFont.getStringWidthFloat(mName)) + 50.0f * mSettings->mScale);
         outHeight = mSettings->mRowHeight;
     }
     void paint(juce::Graphics& g) override
@@ -53,7 +53,10 @@ public:
         const juce::Colour ticked = juce::Colour(lighten(highlighted.getRed()), lighten(highlighted.getGreen()),
                                                  lighten(highlighted.getBlue()), highlighted.getAlpha());
         if (isItemHighlighted())
-            g.fillAll(highlighted);
+        {
+            if (highlighted.getARGB() != LocalPresetComboboxBrowser::kNoHighlight)
+                g.fillAll(highlighted);
+        }
         else if (mTicked)
             g.fillAll(ticked);
         const int width = std::max(0, getWidth() - 2);
@@ -271,6 +274,7 @@ std::shared_ptr<LocalPresetComboboxBrowser::MenuSettings> LocalPresetComboboxBro
     settings->mHighlightedText =
         unset(mHoverTextColour) ? findColour(juce::PopupMenu::highlightedTextColourId) : mHoverTextColour;
     settings->mRowHeight = int(std::lround(1.4f * settings->mFont.getHeightInPoints()));
+    settings->mScale = GetScale();
     return settings;
 }
 
@@ -322,6 +326,12 @@ std::vector<LocalPresetComboboxBrowser::MenuEntry> LocalPresetComboboxBrowser::B
     return entries;
 }
 
+std::unique_ptr<juce::PopupMenu::CustomComponent> LocalPresetComboboxBrowser::MakePresetRow(
+    const MenuEntry& inEntry, std::shared_ptr<MenuSettings> inSettings)
+{
+    return std::make_unique<LocalPresetPopupItem>(inEntry.mText, inEntry.mDeletable, inEntry.mTicked, std::move(inSettings));
+}
+
 void LocalPresetComboboxBrowser::mouseDown(const juce::MouseEvent& /*inEvent*/)
 {
     if (mManager == nullptr || mMenuOpen)
@@ -341,7 +351,7 @@ void LocalPresetComboboxBrowser::mouseDown(const juce::MouseEvent& /*inEvent*/)
         {
             juce::PopupMenu::Item item;
             item.itemID = entry.mId;
-            item.customComponent = new LocalPresetPopupItem(entry.mText, entry.mDeletable, entry.mTicked, settings);
+            item.customComponent = MakePresetRow(entry, settings).release();
             menu.addItem(std::move(item));
         }
         else

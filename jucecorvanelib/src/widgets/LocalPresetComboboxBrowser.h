@@ -28,7 +28,9 @@ class ITextInputPopup;
 class LocalPresetComboboxBrowser : public ComboboxView, public LocalPresetManager::GuiHandler
 {
 public:
-    // What a menu's rows share: their look, and the delete request a row's press makes.
+    // What a menu's rows share: their look, and the delete request a row's press makes. A
+    // highlight of kNoHighlight fills no row.
+    static constexpr uint32_t kNoHighlight = 0x00FFFFFFu;
     struct MenuSettings
     {
         juce::Font mFont;
@@ -36,6 +38,7 @@ public:
         juce::Colour mText;
         juce::Colour mHighlightedText;
         int mRowHeight = 20;
+        float mScale = 1.0f;   // the browser's drawing scale: the rows' margin grows with it
         bool mDeleteRequested = false;
     };
     struct MenuEntry
@@ -62,6 +65,10 @@ public:
 
     // The menu's entries as a press would show them now (the lists read again).
     std::vector<MenuEntry> BuildMenuEntries();
+    // The row of a preset entry as the menu shows it.
+    static std::unique_ptr<juce::PopupMenu::CustomComponent> MakePresetRow(const MenuEntry& inEntry,
+                                                                           std::shared_ptr<MenuSettings> inSettings);
+    std::shared_ptr<MenuSettings> MakeMenuSettings() const;
     // Acts on an item id of those entries (0: dismissed); inDelete: the row's delete mark was pressed.
     void ApplyChoice(int inItemId, bool inDelete);
     bool SavePreset(const std::string& inName, bool inRefuseExisting);
@@ -84,7 +91,6 @@ protected:
 
 private:
     void OpenSaveAs();
-    std::shared_ptr<MenuSettings> MakeMenuSettings() const;
 
     std::string mCurrentName;
     int32_t mSelectedIndex = -1;
