@@ -51,21 +51,35 @@ MouseBoundsScroll::MouseBoundsScroll(const std::string& inName, DeclarativeUI::S
         throw CException("Dragged Comp " + inDragged->getName().toStdString() + " is not a IMouseDragAutoComp ",
                          "MouseBoundsScroll", __LINE__);
     inDragged->AddListener(this);
+    // Told when the ruler goes, which may be before the editor.
+    if (mTimeRuler != nullptr && mTimeRuler != inDragged)
+        mTimeRuler->AddListener(this);
 }
 
 MouseBoundsScroll::~MouseBoundsScroll()
 {
+    stopTimer();
     if (mDraggedComp != nullptr)
         mDraggedComp->RemoveListener(this);
-    stopTimer();
+    if (mTimeRuler != nullptr && mTimeRuler != mDraggedComp)
+        mTimeRuler->RemoveListener(this);
 }
 
 void MouseBoundsScroll::onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent)
 {
-    if (inComponent != mDraggedComp)
-        return;
-    mScrollComp = nullptr;
-    mDraggedComp = nullptr;
+    if (inComponent == mTimeRuler)
+        mTimeRuler = nullptr;
+    if (inComponent == mDraggedComp)
+    {
+        mScrollComp = nullptr;
+        mDraggedComp = nullptr;
+    }
+}
+
+void MouseBoundsScroll::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
+{
+    if (inComponent == mDraggedComp)
+        stopTimer();
 }
 
 int MouseBoundsScroll::ScrollNeed() const
@@ -114,9 +128,9 @@ void MouseBoundsScroll::timerCallback()
     mIsInTimerCallback = false;
 }
 
-void MouseBoundsScroll::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*, const juce::MouseEvent&)
+void MouseBoundsScroll::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
 {
-    if (mScrollComp == nullptr || mTimeRuler == nullptr)
+    if (inComponent != mDraggedComp || mScrollComp == nullptr || mTimeRuler == nullptr)
         return;
     if (!mIsInTimerCallback)
         timerCallback();

@@ -3,7 +3,8 @@
 // point of an envelope editor ("dragged-comp") is dragged towards or past the edge of the ruler's
 // visible width: within half a point's size of the left or right edge the ruler moves by the
 // distance, kept within its range, and every 33 ms after that for as long as the drag lasts; each
-// step first moves the dragged point by the last step so that it follows the content.
+// step first moves the dragged point by the last step so that it follows the content. Once
+// either component is destroyed the action forgets it, and its steps and drags do nothing.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -30,7 +31,7 @@ public:
     ~MouseBoundsScroll() override;
 
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override { stopTimer(); }
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent) override;
     // One scroll step.
