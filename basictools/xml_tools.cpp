@@ -418,6 +418,8 @@ void AppendAttributes(std::string& out, const Node* node)
     }
 }
 
+void PrintBare(std::string& out, const Node* node, int flags, int depth);
+
 void PrintElement(std::string& out, const Node* node, int flags, int depth)
 {
     const std::string_view name = NameOf(node);
@@ -440,26 +442,28 @@ void PrintElement(std::string& out, const Node* node, int flags, int depth)
         out += '>';
         return;
     }
-    out += ">\n";
+    // Text beside elements is read with the white space around it: indenting it would add to the
+    // text each time the document is saved, so such an element's children are printed as they
+    // stand.
+    bool mixed = false;
+    for (const Node* c = child; c != nullptr && !mixed; c = c->next_sibling())
+        mixed = c->type() == rapidxml::node_data;
+    out += mixed ? ">" : ">\n";
     for (; child != nullptr; child = child->next_sibling())
-        PrintNode(out, child, flags, depth + 1);
-    out.append(static_cast<size_t>(depth), '\t');
+        if (mixed)
+            PrintBare(out, child, flags, depth + 1);
+        else
+            PrintNode(out, child, flags, depth + 1);
+    if (!mixed)
+        out.append(static_cast<size_t>(depth), '\t');
     out += "</";
     out.append(name);
     out += '>';
 }
 
-} // namespace
-
-void PrintNode(std::string& out, const Node* node, int flags, int depth)
+// A node without the indentation before it and the line end after it.
+void PrintBare(std::string& out, const Node* node, int flags, int depth)
 {
-    if (node->type() == rapidxml::node_document)
-    {
-        for (const Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-            PrintNode(out, child, flags, depth);
-        return;
-    }
-    out.append(static_cast<size_t>(depth), '\t');
     switch (node->type())
     {
     case rapidxml::node_element: PrintElement(out, node, flags, depth); break;
@@ -475,6 +479,20 @@ void PrintNode(std::string& out, const Node* node, int flags, int depth)
     case rapidxml::node_pi: out.append("<?").append(NameOf(node)).append(" ").append(ValueOf(node)).append("?>"); break;
     default: break;
     }
+}
+
+} // namespace
+
+void PrintNode(std::string& out, const Node* node, int flags, int depth)
+{
+    if (node->type() == rapidxml::node_document)
+    {
+        for (const Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
+            PrintNode(out, child, flags, depth);
+        return;
+    }
+    out.append(static_cast<size_t>(depth), '\t');
+    PrintBare(out, node, flags, depth);
     out += '\n';
 }
 

@@ -344,6 +344,18 @@ TEST(XmlWrite, ParsedTextChildrenCommentsAndCdata)
               "</rootnode>\n");
 }
 
+TEST(XmlWrite, TextBesideElementsIsSavedAsItStandsEachTime)
+{
+    // Indenting the children of such an element added white space to its text at every save.
+    const std::string source = "<rootnode><p>Hold <b>Shift</b> to drag finely.<br/><i>Tip:\n</i> double-click</p></rootnode>";
+    const std::string once = DocumentToString(*MakeDocumentFromText(source, false));
+    EXPECT_EQ(once, "<rootnode>\n\t<p>Hold <b>Shift</b> to drag finely.<br/><i>Tip:&#10;</i> double-click</p>\n</rootnode>\n");
+    EXPECT_EQ(DocumentToString(*MakeDocumentFromText(once, false)), once);
+    auto document = MakeDocumentFromText(once, false);
+    const Node* text = document->first_node("rootnode")->first_node("p")->first_node();
+    EXPECT_EQ(std::string(text->value(), text->value_size()), "Hold ");
+}
+
 TEST(XmlWrite, InvalidUtf8ThrowsAndLeavesAnExistingFileAlone)
 {
     TempDir dir;

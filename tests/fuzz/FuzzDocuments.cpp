@@ -17,6 +17,7 @@
 #include "vodizivudo/src/actions/XMLDataLoader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <sstream>
@@ -81,9 +82,11 @@ int XmlDocument(const uint8_t* inData, size_t inSize)
         JuceCorvaneLib::ParsedXmlFilePtr holder;
         if (!JuceCorvaneLib::LoadParsedXmlFile(path, holder, full))
             return 0;
-        // What is printed from a document is read again as the next start reads it.
+        // What is printed from a document is read again as the next start reads it, and printing
+        // that gives the same text: a document saved twice is the document saved once.
         const std::string printed = xml_tools::DocumentToString(*holder->mDocument);
-        xml_tools::DocumentToString(*xml_tools::MakeDocumentFromText(printed, full));
+        if (xml_tools::DocumentToString(*xml_tools::MakeDocumentFromText(printed, full)) != printed)
+            std::abort();
     }
     catch (const std::exception&)
     {
