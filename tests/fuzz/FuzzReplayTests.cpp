@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,3 +57,19 @@ TEST(LUMO_FUZZ_REPLAY_SUITE, SeedsAndRegressionInputsOfEveryTarget)
         }
     }
 }
+
+#ifdef LUMO_FUZZ_GUI
+// A folder of inputs whose name is no target's (a typo, a target renamed) would never be replayed.
+TEST(FuzzReplayGui, EveryInputFolderIsATargets)
+{
+    const auto isTarget = [](const std::string& inName) {
+        const auto named = [&](const Corvane::Fuzz::Target& inTarget) { return inName == inTarget.mName; };
+        return std::any_of(std::begin(Corvane::Fuzz::kTargets), std::end(Corvane::Fuzz::kTargets), named) ||
+               std::any_of(std::begin(Corvane::Fuzz::kGuiTargets), std::end(Corvane::Fuzz::kGuiTargets), named);
+    };
+    for (const char* kind : {"corpus", "regressions"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LUMO_SOURCE_DIR) / "tests/fuzz" / kind))
+            EXPECT_TRUE(!entry.is_directory() || isTarget(entry.path().filename().string()))
+                << kind << "/" << entry.path().filename().string() << " names no fuzz target";
+}
+#endif
