@@ -114,6 +114,23 @@ TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
     EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + mFolder + "/absent.xml");
 }
 
+TEST_F(UIBuilderDocuments, ANodeRepeatingTooOftenIsRefusedNamingItsOwnFile)
+{
+    // The refusal names the document the node is in: the GUI file itself or the component file.
+    const char* const loop = R"(<for src="i" from="0" to="2000000000"><label title="L i" x="0" y="0" w="1" h="1"/></for>)";
+    const std::string found = Write("gui_xml/many.xml", std::string("<root><components>") + loop + "</components></root>");
+    const std::string refused = std::string(R"(<for src="i" from="0" to="2000000000">)") + " in %s would repeat 2000000001 times: a node may repeat at most 10000 times.";
+    const auto expected = [&](const std::string& inPath) {
+        std::string text = refused;
+        return text.replace(text.find("%s"), 2, inPath);
+    };
+    EXPECT_FALSE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><xmlfile_component title="F" filename="gui_xml/many.xml"/></components></gui>)"));
+    EXPECT_EQ(Error(), expected(found)) << mBuilder->GetLastError();
+    EXPECT_FALSE(Build(std::string(R"(<gui><components x="0" y="0" w="PW" h="PH">)") + loop + "</components></gui>"));
+    EXPECT_EQ(mBuilder->GetLastError().rfind("[XML] Error on parse file ", 0), 0u);
+    EXPECT_NE(mBuilder->GetLastError().find(" in " + mFolder), std::string::npos) << mBuilder->GetLastError();
+}
+
 TEST_F(UIBuilderDocuments, ComponentFilesIncludingThemselvesAreReadOnce)
 {
     Corvane::Test::LogCapture log({"gui"}, "builder_component_file_cycle");
