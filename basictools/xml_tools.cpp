@@ -476,7 +476,13 @@ void PrintBare(std::string& out, const Node* node, int flags, int depth)
         out += "?>";
         break;
     case rapidxml::node_doctype: out.append("<!DOCTYPE ").append(ValueOf(node)).append(">"); break;
-    case rapidxml::node_pi: out.append("<?").append(NameOf(node)).append(" ").append(ValueOf(node)).append("?>"); break;
+    case rapidxml::node_pi:
+        // "<?xml ?>" would be read back as a declaration.
+        out.append("<?").append(NameOf(node));
+        if (node->value_size() != 0)
+            out.append(" ").append(ValueOf(node));
+        out.append("?>");
+        break;
     default: break;
     }
 }

@@ -329,7 +329,7 @@ TEST(XmlWrite, ParsedTextChildrenCommentsAndCdata)
 {
     auto document = MakeDocumentFromText(
         "<?xml version=\"1.0\"?><!DOCTYPE x><rootnode><!--note--><t a=\"1\">v</t><d><![CDATA[<raw>]]></d>"
-        "<?pi go?></rootnode>",
+        "<?pi go?><?empty?><?xml?></rootnode>",
         true);
     EXPECT_EQ(DocumentToString(*document),
               "<?xml version=\"1.0\"?>\n"
@@ -341,6 +341,8 @@ TEST(XmlWrite, ParsedTextChildrenCommentsAndCdata)
               "\t\t<![CDATA[<raw>]]>\n"
               "\t</d>\n"
               "\t<?pi go?>\n"
+              "\t<?empty?>\n"
+              "\t<?xml?>\n"
               "</rootnode>\n");
 }
 
