@@ -203,6 +203,21 @@ TEST_F(ParamActions, UnknownElementStopsTheFileAndKeepsWhatWasBuilt)
               std::string::npos);
 }
 
+TEST_F(ParamActions, ANodeRepeatingTooOftenIsRefusedNamingItsFile)
+{
+    const std::string loop = R"(<for src="i" from="0" to="2000000000"><param_forcer val="0"/></for>)";
+    const std::string refusal = R"(<for src="i" from="0" to="2000000000"> in )";
+    const std::string limit = " would repeat 2000000001 times: a node may repeat at most 10000 times.";
+    const std::string included = Write("many.xml", loop);
+    for (const auto& [body, file] : {std::pair{loop, mFolder + "/Lumo V_actions.xml"},
+                                     std::pair{std::string(R"(<xmlfile_actions filename="many.xml"/>)"), included}})
+    {
+        const std::string error = Build(body);
+        EXPECT_NE(error.find(refusal + file + limit), std::string::npos) << error;
+        EXPECT_TRUE(Rules().mParamActions.empty());
+    }
+}
+
 TEST_F(ParamActions, IncludesAreReadOnceAndMissingOnesSkipped)
 {
     Write("b.xml", "<constants><string name=\"PARAM\" value=\"" + mHost +
