@@ -7,6 +7,9 @@
 #include "jucecorvanelib/src/widgets/CopyIcon.h"
 
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/builder/SlotCalls.h"
+#include "tests/common/LogCapture.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +218,242 @@ TEST_F(CopyActions, TheDataDispatcherSpreadsTheSourcesBlocksAndForwardsItsItem)
         EXPECT_FALSE(BuildActions(c.mAction));
         EXPECT_NE(mBuilder->GetLastError().find(c.mError), std::string::npos) << mBuilder->GetLastError();
     }
+}
+
+// The copier's flags are on only for the integer 1 as read at the start of their text; a paste
+// from a block writes the copied blocks from there on up to the last block (nothing wraps
+// around); a paste of an empty clipboard writes nothing and ends with the void signal alone,
+// or, into the selected blocks, writes the clipboard's zeros there.
+TEST_F(CopyActions, TheCopiersFlagsAndPastesKeepToTheirBlocks)
+{
+    const struct
+    {
+        const char* mReset;
+        float mPasted;   // block 1's first parameter after a copy of block 0 pasted there
+    } flags[] = {{"true", 0.25f}, {"1x", 0.0f}, {"01", 0.0f}, {"2", 0.25f}};
+    for (const auto& c : flags)
+    {
+        SCOPED_TRACE(c.mReset);
+        ASSERT_TRUE(BuildActions(Copier(std::string(R"(reset=")") + c.mReset + "\""))) << Error();
+        auto& copier = Action<ParamCopier>("Copier");
+        ASSERT_TRUE(Corvane::Test::CallSlot<void()>(copier, "Copy"));
+        copier.PasteAtIndex(1, true);
+        EXPECT_FLOAT_EQ(Value(105), c.mPasted);
+    }
+
+    // Both blocks copied, pasted from block 1: block 1 takes block 0, block 0 keeps its own.
+    mParams[2].mValue = 1.0f;
+    ASSERT_TRUE(BuildActions(Copier(""))) << Error();
+    auto& copier = Action<ParamCopier>("Copier");
+    std::vector<std::string> heard;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int)>("Pasted", DeclarativeUI::e_void_int, [&](int inBlock) { heard.push_back("pasted " + std::to_string(inBlock)); });
+    receiver.RegisterSlot<void()>("Done", DeclarativeUI::e_void_void, [&] { heard.push_back("done"); });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(copier, receiver).Connect("PasteSignal", "Pasted"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(copier, receiver).Connect("PasteSignalVoid", "Done"));
+    copier.PasteAtIndex(0, true);   // nothing copied yet
+    EXPECT_EQ(heard, std::vector<std::string>{"done"});
+    EXPECT_FLOAT_EQ(Value(100), 0.25f);
+    copier.Copy(false);
+    EXPECT_EQ(copier.GetCount(), 4);
+    mBuilder->mParams.at(100).mValue = 0.9f;
+    heard.clear();
+    copier.PasteAtIndex(1, true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"pasted 1", "done"}));
+    EXPECT_FLOAT_EQ(Value(105), 0.25f);
+    EXPECT_FLOAT_EQ(Value(106), 0.75f);
+    EXPECT_FLOAT_EQ(Value(100), 0.9f);
+
+    // Into the selected blocks from an empty clipboard: its zeros.
+    mParams[2].mValue = 0.0f;
+    ASSERT_TRUE(BuildActions(Copier(R"(paste-in-selected="1")"))) << Error();
+    Action<ParamCopier>("Copier").PasteAtIndex(0, true);
+    EXPECT_FLOAT_EQ(Value(100), 0.0f);
+    EXPECT_FLOAT_EQ(Value(101), 0.0f);
+    EXPECT_FLOAT_EQ(Value(105), 0.1f);
+}
+
+// The data dispatcher's blocks as the source's bytes hold them: a block past the end of the data
+// stops the walk, logged once, after the blocks before it were written; a checked block equal to
+// its target writes nothing, an unchecked one writes anyway; a byte is a value of 255ths; a
+// forward waits for the target's condition.
+TEST_F(CopyActions, TheDataDispatchersBlocksTakeWhatTheBytesHold)
+{
+    mParams[25] = {"FromC", {}, 0, 0.0f};
+    mParams[26] = {"Bytes", {}, 0, 0.0f, std::string("\xff\x00\x80", 3)};
+    Corvane::Test::LogCapture log({"parameters"}, "copy_actions_data_dispatcher");
+    const struct
+    {
+        std::string mBlocks;
+        std::vector<std::string> mWrites;   // what the walk writes, in order
+        size_t mLogged;
+        float mA = 0.0f;                      // what A holds before
+    } cases[] = {
+        {R"(<data_block skip="4"/><data_block forward_to="FromA"/><data_block forward_to="FromB"/>)",
+         {"FromA 0.25", "FromB 0.5"}, 0},
+        {R"(<data_block skip="4"/><data_block forward_to="FromA"/><data_block forward_to="FromB"/><data_block forward_to="FromC"/>)",
+         {"FromA 0.25", "FromB 0.5"}, 1},
+        {R"(<data_block skip="4"/><data_block forward_to="FromA" check_value="1"/>)", {}, 0, 0.25f},
+        {R"(<data_block skip="4"/><data_block forward_to="FromA" check_value="0"/>)", {"FromA 0.25"}, 0, 0.25f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mBlocks);
+        mParams[21].mValue = c.mA;
+        ASSERT_TRUE(BuildActions(R"(<data_dispatcher title="D" param="Packed">)" + c.mBlocks + "</data_dispatcher>"))
+            << Error();
+        log.Clear();
+        mBuilder->mJournal.clear();
+        Action<DataDispatcher>("D").ParameterValueChanged(20);
+        std::vector<std::string> writes;
+        for (const std::string& line : mBuilder->mJournal)
+            if (line.rfind("From", 0) == 0)
+                writes.push_back(line);
+        EXPECT_EQ(writes, c.mWrites);
+        EXPECT_EQ(log.Count("Data Dispatcher : there is more target blocks than available data !"), c.mLogged) << log.All();
+    }
+
+    // Bytes of 255, 0 and 128.
+    ASSERT_TRUE(BuildActions(R"(<data_dispatcher title="D" param="Bytes"><data_block forward_to="FromA" block_size="1"/>
+        <data_block forward_to="FromB" block_size="1"/><data_block forward_to="FromC" block_size="1"/></data_dispatcher>)"))
+        << Error();
+    Action<DataDispatcher>("D").ParameterValueChanged(26);
+    EXPECT_EQ(Value(21), 1.0f);
+    EXPECT_EQ(Value(22), 0.0f);
+    EXPECT_NEAR(Value(25), 128.0f / 255.0f, 1e-6);
+
+    // A forward that waits for the target's item 1: the target at item 0 stays.
+    ASSERT_TRUE(BuildActions(R"(<data_dispatcher title="F" param="Source" forward_to="Choice" dest_offset="1" if_dest_equals="1"/>)"))
+        << Error();
+    mBuilder->mParams.at(24).mIndex = 2;
+    Action<DataDispatcher>("F").ParameterValueChanged(24);
+    EXPECT_EQ(mBuilder->mParams.at(23).mIndex, 0);
+    mBuilder->mParams.at(23).mIndex = 1;
+    Action<DataDispatcher>("F").ParameterValueChanged(24);
+    EXPECT_EQ(mBuilder->mParams.at(23).mIndex, 3);
+}
+
+// The copy selector's undo step is named by its transaction name (its first "@" the index) or
+// its title; a paste while another step is open joins it and closes nothing; an index parameter
+// of one value receives 0; two of the three texts leave the icons' texts empty.
+TEST_F(CopyActions, TheSelectorsStepTextsAndIndexFollowItsDeclaration)
+{
+    mWithUndo = true;
+    const std::string icons = R"(
+        <copyicon title="Icon 1" x="0" y="0" w="20" h="20" index="1"/>
+        <copyicon title="Icon 2" x="30" y="0" w="20" h="20" index="2"/>)";
+    const auto selector = [](const std::string& inAttributes) {
+        return R"(<copyselector title="Copies" nb-components="2" )" + inAttributes + R"(>
+          <multiple_params param="Index"/><multiple_params param="Target1"/><multiple_params param="Target2"/>
+          <multiple_params param="InGroup1"/><multiple_params param="InGroup2"/>
+          <component name="Icon 1"/><component name="Icon 2"/></copyselector>)";
+    };
+    const struct
+    {
+        std::string mAttributes;
+        bool mOpenElsewhere;
+        std::vector<std::string> mSteps;   // the undo journal of a copy and a paste
+        std::string mIconText;
+    } cases[] = {
+        {"", false, {"undo begin Copies", "undo end"}, ""},
+        {R"(transaction_name="Paste")", false, {"undo begin Paste", "undo end"}, ""},
+        {R"(transaction_name="Paste @ and @")", false, {"undo begin Paste 2 and @", "undo end"}, ""},
+        {R"(transaction_name="Paste @")", true, {}, ""},
+        {R"(copy-text="C" copied-text="X")", false, {"undo begin Copies", "undo end"}, ""},
+        {R"(copy-text="C" copied-text="X" paste-text="P")", false, {"undo begin Copies", "undo end"}, "C"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes + (c.mOpenElsewhere ? ", a step open elsewhere" : ""));
+        ASSERT_TRUE(BuildActions(selector(c.mAttributes), icons)) << Error();
+        auto& copies = Action<CopySelector>("Copies");
+        auto& one = dynamic_cast<CopyIcon&>(*Find("Icon 1"));
+        auto& two = dynamic_cast<CopyIcon&>(*Find("Icon 2"));
+        EXPECT_EQ(two.GetText(), c.mIconText);
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, &one, &one, juce::Time(), {}, juce::Time(), 1, false);
+        if (c.mOpenElsewhere)
+            mBuilder->mUndo.BeginTransaction("Elsewhere");
+        mBuilder->mJournal.clear();
+        copies.onSmartComponentClicked(&one, event);
+        copies.onSmartComponentClicked(&two, event);
+        copies.PasteDone();
+        std::vector<std::string> steps;
+        for (const std::string& line : mBuilder->mJournal)
+            if (line.rfind("undo ", 0) == 0)
+                steps.push_back(line);
+        EXPECT_EQ(steps, c.mSteps);
+        EXPECT_EQ(mBuilder->mUndo.mOpen, c.mOpenElsewhere) << "the other step stays open";
+        EXPECT_EQ(copies.GetPhase(), 0);
+    }
+
+    // Both items in the group: a paste onto one of them targets both.
+    ASSERT_TRUE(BuildActions(selector(""), icons)) << Error();
+    auto& grouped = Action<CopySelector>("Copies");
+    for (const uint32_t flag : {14u, 15u})
+    {
+        mBuilder->mParams.at(flag).mValue = 1.0f;
+        grouped.ParameterValueChanged(int32_t(flag));
+    }
+    auto* first = Find("Icon 1");
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 first, first, juce::Time(), {}, juce::Time(), 1, false);
+    grouped.onSmartComponentClicked(first, click);
+    EXPECT_EQ(Value(12), 0.0f);
+    grouped.onSmartComponentClicked(Find("Icon 2"), click);
+    EXPECT_EQ(Value(11), 1.0f);
+    EXPECT_EQ(Value(12), 1.0f);
+    grouped.PasteDone();
+
+    // An index of one value.
+    mParams[10] = {"Index", {"Only"}, 0, 0.5f};
+    ASSERT_TRUE(BuildActions(selector(""), icons)) << Error();
+    Action<CopySelector>("Copies").SelectIndex(2);
+    EXPECT_EQ(Value(10), 0.0f);
+    EXPECT_EQ(Value(12), 1.0f);
+}
+
+// An icon with "show-on-copy" shows while active, and hides when it leaves that status in copy
+// mode but not in paste mode; both tooltips are needed for either to be used; an active icon in
+// paste mode offers to cancel.
+TEST_F(CopyActions, AnIconShowsWhileActiveAndItsTooltipsFollowTheMode)
+{
+    ASSERT_TRUE(BuildActions("", R"(
+        <copyicon title="Shy" x="0" y="0" w="20" h="20" index="1" show-on-copy="1" tooltip-copy="Copy" tooltip-paste="Paste"/>
+        <copyicon title="Half" x="30" y="0" w="20" h="20" index="2" tooltip-copy="Copy"/>)"))
+        << Error();
+    auto& shy = dynamic_cast<CopyIcon&>(*Find("Shy"));
+    auto& half = dynamic_cast<CopyIcon&>(*Find("Half"));
+    shy.setVisible(false);
+    shy.UpdateStatus(0, 3);
+    EXPECT_TRUE(shy.isVisible());
+    EXPECT_EQ(shy.GetStatus(), 3);
+    shy.SetCopyMode(1);
+    EXPECT_EQ(shy.GetTooltipText(), "Cancel Copy/Paste");
+    shy.UpdateStatus(0, 0);
+    EXPECT_TRUE(shy.isVisible()) << "paste mode keeps it";
+    // Back to copy mode: the status is reset, the icon still shown; active again and told copy
+    // mode once more, it hides.
+    shy.UpdateStatus(0, 3);
+    shy.SetCopyMode(0);
+    EXPECT_TRUE(shy.isVisible());
+    EXPECT_EQ(shy.GetStatus(), 0);
+    EXPECT_EQ(shy.GetTooltipText(), "Copy");
+    shy.UpdateStatus(0, 3);
+    shy.SetCopyMode(0);
+    EXPECT_FALSE(shy.isVisible());
+    shy.UpdateStatus(0, 3);
+    EXPECT_TRUE(shy.isVisible());
+    shy.UpdateStatus(0, 1);
+    EXPECT_FALSE(shy.isVisible()) << "leaving the active status in copy mode";
+    shy.UpdateStatus(5, 3);   // another icon's
+    EXPECT_EQ(shy.GetStatus(), 1);
+
+    // One tooltip alone: none is kept, and the copy mode leaves the status.
+    EXPECT_EQ(half.GetTooltipText(), "");
+    half.UpdateStatus(1, 3);
+    half.SetCopyMode(0);
+    EXPECT_EQ(half.GetStatus(), 3);
+    half.SetCopyMode(1);
+    EXPECT_EQ(half.GetTooltipText(), "");
 }

@@ -299,3 +299,106 @@ TEST_F(LinkedParams, TheGroupDispatchersClicksGroupItemsAndTheLinkedGroupMovesTh
     Move("VLG", 1, 0.5f);
     EXPECT_NEAR(Value(2), 0.6f, 1e-6);
 }
+
+// Switching the link: the affinity decides what the parameters take, each switch, off and on
+// ("reset": their defaults; "none": the first position's value); a negative argument on a link
+// that is on only leaves it off, on a link that is off it runs the affinity without passing
+// anything on; a position muted by "Parameter_NotifyIdx" neither follows nor drives.
+TEST_F(LinkedParams, SwitchingALinkGivesTheParametersWhatItsAffinityChooses)
+{
+    const struct
+    {
+        std::string mAttributes;
+        std::vector<int> mSwitches;
+        std::string mExpected;
+        bool mActive;
+    } cases[] = {
+        {R"(link-affinity="min")", {0, 1}, "0.20 0.20 0.20", true},
+        {R"(link-affinity="max")", {0, 1}, "0.80 0.80 0.80", true},
+        {"", {0, 1}, "0.50 0.50 0.50", true},
+        {R"(link-affinity="reset")", {0}, "0.00 0.00 0.00", false},
+        {R"(rst-on-unlink="0;2")", {0}, "0.00 0.80 0.00", false},
+        {R"(link-affinity="max")", {1}, "0.50 0.80 0.20", true},    // on already: nothing
+        {R"(link-affinity="max")", {-1}, "0.50 0.80 0.20", false},  // off, without the switch's steps
+        {R"(link-affinity="reset" start-as-unlinked="1")", {-1}, "0.00 0.00 0.00", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes + " " + ::testing::PrintToString(c.mSwitches));
+        mParams[1].mValue = 0.5f, mParams[2].mValue = 0.8f, mParams[3].mValue = 0.2f;
+        ASSERT_TRUE(BuildActions(R"(<view_linked title="VL" )" + c.mAttributes + ">" + Levels("") + "</view_linked>"))
+            << Error();
+        auto& linked = Action<ViewLinked>("VL");
+        for (const int on : c.mSwitches)
+            linked.ToggleLinkedViewActive(on);
+        EXPECT_EQ(Levels(), c.mExpected);
+        EXPECT_EQ(linked.IsActive(), c.mActive);
+    }
+
+    // The third position muted: it neither follows nor drives; unmuted it follows again.
+    mParams[1].mValue = 0.5f, mParams[2].mValue = 0.8f, mParams[3].mValue = 0.2f;
+    ASSERT_TRUE(BuildActions(R"(<view_linked title="VL">)" + Levels("") + "</view_linked>")) << Error();
+    DeclarativeUI::Signal<void(int, int)> notify;
+    DeclarativeUI::Signals source;
+    source.RegisterSignal("Notify", DeclarativeUI::e_void_int_int, &notify);
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(source, Action<ViewLinked>("VL")).Connect("Notify", "Parameter_NotifyIdx"));
+    notify(2, 0);
+    notify(7, 0);   // no such position: nothing
+    Move("VL", 1, 0.6f);
+    EXPECT_EQ(Levels(), "0.60 0.60 0.20");
+    Move("VL", 3, 0.9f);
+    EXPECT_EQ(Levels(), "0.60 0.60 0.90");
+    notify(2, 1);
+    Move("VL", 2, 0.3f);
+    EXPECT_EQ(Levels(), "0.30 0.30 0.30");
+}
+
+// The linked view group's copy mode (the mode is read as written: "Offset" is copy) gives the
+// group's others the moved value, 0 too; group 0 moves alone; links suspended and resumed. The
+// group dispatcher's clear empties a group and selects none.
+TEST_F(LinkedParams, TheLinkedGroupCopiesWithinAGroupAndTheDispatcherClearsOne)
+{
+    for (const char* mode : {"copy", "Offset"})
+    {
+        SCOPED_TRACE(mode);
+        mParams[1].mValue = 0.9f, mParams[2].mValue = 0.5f, mParams[3].mValue = 0.2f;
+        ASSERT_TRUE(BuildActions(std::string(R"(<view_linked_group title="VLG" mode=")") + mode + "\">" + Levels("") +
+                                 "</view_linked_group>"))
+            << Error();
+        auto& linked = Action<ViewLinkedGroup>("VLG");
+        linked.ChangeGroupValue(0, 2);
+        linked.ChangeGroupValue(2, 2);
+        linked.ChangeGroupValue(3, 2);   // no such position
+        Move("VLG", 1, 0.0f);
+        EXPECT_EQ(Levels(), "0.00 0.50 0.00");
+        Move("VLG", 2, 0.7f);
+        EXPECT_EQ(Levels(), "0.00 0.70 0.00");
+        linked.SuspendLinks(1);
+        Move("VLG", 3, 0.4f);
+        EXPECT_EQ(Levels(), "0.00 0.70 0.40");
+        linked.SuspendLinks(-1);
+        Move("VLG", 3, 0.6f);
+        EXPECT_EQ(Levels(), "0.60 0.70 0.60");
+    }
+
+    ASSERT_TRUE(BuildActions(R"(<group_dispatcher title="G">
+          <node name="One" param="Group1"><component name="Pad 1"/></node>
+          <node name="Two" param="Group2"><component name="Pad 2"/></node>
+          <node name="Three" param="Group3"><component name="Pad 3"/></node></group_dispatcher>)"))
+        << Error();
+    auto& groups = Action<GroupDispatcher>("G");
+    std::vector<std::string> heard;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int)>("Empty", DeclarativeUI::e_void_int, [&](int inGroup) { heard.push_back("empty " + std::to_string(inGroup)); });
+    receiver.RegisterSlot<void(int)>("Select", DeclarativeUI::e_void_int, [&](int inGroup) { heard.push_back("select " + std::to_string(inGroup)); });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(groups, receiver).Connect("GroupIsEmpty", "Empty"));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(groups, receiver).Connect("SelectGroup", "Select"));
+    SetIndex(10, 3), SetIndex(11, 1), SetIndex(12, 3);
+    groups.ClearGroup(3);
+    EXPECT_EQ(Index(10), 0);
+    EXPECT_EQ(Index(11), 1);
+    EXPECT_EQ(Index(12), 0);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[heard.size() - 2], "empty 3");
+    EXPECT_EQ(heard.back(), "select 0");
+}

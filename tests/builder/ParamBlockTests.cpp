@@ -313,6 +313,19 @@ TEST_F(ParamBlocks, TheCopyButtonsMenuNamesTheOtherBlocksAndItsOrderFindsTheTarg
         button.Choose(c.mChosen);
         EXPECT_EQ(signals, (std::vector<std::pair<int, int>>{c.mSignal}));
     }
+    // Letters reach Z; the blocks after it read "0".
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH"><copyblockcomp title="Copy" x="0" y="0" w="40" h="20"
+        index="1" nb-blocks="30" block-name="Pad" use-letters="1"/></components></gui>)"))
+        << Error();
+    auto& button = dynamic_cast<CopyBlockComponent&>(*Find("Copy"));
+    EXPECT_EQ(button.Label(26), "Z");
+    EXPECT_EQ(button.Label(27), "0");
+    const juce::PopupMenu menu = button.BuildMenu();
+    std::vector<std::string> last;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().itemID >= 26)
+            last.push_back(it.getItem().text.toStdString());
+    EXPECT_EQ(last, (std::vector<std::string>{"Copy to Pad Z", "Copy to Pad 0", "Copy to Pad 0", "Copy to Pad 0", "Copy to Pad 0"}));
 }
 
 TEST_F(ParamBlocks, TheCopyButtonRefusesListsOfTheWrongLength)
@@ -335,4 +348,81 @@ TEST_F(ParamBlocks, TheCopyButtonRefusesListsOfTheWrongLength)
                            c.mAttributes + "/></components></gui>"));
         EXPECT_NE(Error().find(c.mError), std::string::npos) << Error();
     }
+}
+
+// The modifier's signals, asked for by a connection: a copy between two blocks is announced
+// before and after, a cut is not, a swap has its own; a block onto itself does nothing at all.
+// Blocks named by letters are found as those named by digits.
+TEST_F(ParamBlocks, TheModifierAnnouncesItsCopiesAndSwapsAndNamesBlocksByLetters)
+{
+    for (uint32_t slot = 0; slot < 2; ++slot)
+    {
+        const std::string letter(1, char('A' + slot));
+        mParams[60 + 2 * slot] = {"Slot" + letter + "_X", {}, 0, 0.3f + 0.4f * float(slot)};
+        mParams[61 + 2 * slot] = {"Slot" + letter + "_Y", {}, 0, 0.2f + 0.4f * float(slot)};
+    }
+    ASSERT_TRUE(BuildSelector("", R"(<param_block_modifier title="Slots" block-start-param="SlotBLOCK_IDX_X"
+                                       use-alphabetical-index="1" start-value="0" max-block="2"/>)"))
+        << Error();
+    auto& modifier = dynamic_cast<ParamBlockModifier&>(*mBuilder->GetAction("Slots"));
+    std::vector<std::string> heard;
+    DeclarativeUI::Slots receiver;
+    for (const char* signal : {"BeforePaste", "AfterPaste", "BeforeSwap", "AfterSwap"})
+    {
+        receiver.RegisterSlot<void()>(signal, DeclarativeUI::e_void_void, [&heard, signal] { heard.push_back(signal); });
+        ASSERT_TRUE(DeclarativeUI::SignalConnector(modifier, receiver).Connect(signal, signal));
+    }
+    const struct
+    {
+        std::function<void()> mOperation;
+        std::vector<std::string> mHeard;
+        float mX2, mY2;   // block B after it
+    } steps[] = {
+        {[&] { modifier.PasteBlock(0, 1, false); }, {"BeforePaste", "AfterPaste"}, 0.3f, 0.2f},
+        {[&] { modifier.PasteBlock(1, 1, false); }, {}, 0.3f, 0.2f},
+        {[&] { mBuilder->mParams.at(60).mValue = 0.9f; modifier.SwapBlock(0, 1); }, {"BeforeSwap", "AfterSwap"}, 0.9f, 0.2f},
+        {[&] { modifier.PasteBlock(1, 0, true); }, {}, 0.0f, 0.0f},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(i);
+        heard.clear();
+        steps[i].mOperation();
+        EXPECT_EQ(heard, steps[i].mHeard);
+        EXPECT_FLOAT_EQ(Value(62), steps[i].mX2);
+        EXPECT_FLOAT_EQ(Value(63), steps[i].mY2);
+    }
+    EXPECT_FLOAT_EQ(Value(60), 0.9f);   // the cut's destination
+}
+
+// The selector's first block may carry the digit 8 (the next one 9); in a document of the newer
+// syntax the macro is written as a reference; a choice of the block shown already moves nothing
+// and says nothing.
+TEST_F(ParamBlocks, TheSelectorReadsItsPatternsByTheDocumentsSyntaxAndIgnoresTheBlockShown)
+{
+    for (uint32_t block = 0; block < 2; ++block)
+        mParams[70 + block] = {"Bank" + std::to_string(8 + block) + "_Level", {}, 0, 0.0f};
+    ASSERT_TRUE(BuildSelector(R"(<param_block_selector title="Banks" param="View" block-start-param="BankBLOCK_IDX_Level" start-value="8"/>)"))
+        << Error();
+
+    const auto document = [](const char* inPattern) {
+        return std::string(R"(<gui syntax_version="2"><components x="0" y="0" w="400" h="300">
+            <softknob title="Rate Knob" x="0" y="0" w="40" h="40" param="LFO1_Rate"/></components><actions>
+            <param_block_selector title="Sel" param="View" block-start-param=")") + inPattern +
+               R"("><smartcomponent title="Rate Knob"/></param_block_selector></actions></gui>)";
+    };
+    ASSERT_TRUE(Build(document("LFO${BLOCK_IDX}_Rate"))) << Error();
+    auto& selector = dynamic_cast<ParamBlockSelector&>(*mBuilder->GetAction("Sel"));
+    std::vector<int> updating;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int)>("Updating", DeclarativeUI::e_void_int, [&](int inOn) { updating.push_back(inOn); });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(selector, receiver).Connect("BlockUpdating", "Updating"));
+    Choose("Sel", 1);
+    EXPECT_EQ(BoundId("Rate Knob"), 12u);
+    EXPECT_EQ(updating, (std::vector<int>{1, 0}));
+    Choose("Sel", 1);
+    EXPECT_EQ(updating.size(), 2u);
+    // The older form of the macro names no parameter there.
+    EXPECT_FALSE(Build(document("LFOBLOCK_IDX_Rate")));
+    EXPECT_EQ(Error().rfind("Sel: ", 0), 0u) << Error();
 }
