@@ -1,8 +1,10 @@
 // The arpeggiator's scale on the product's panel as the bundle ships it, with the X server's
 // pointer: a named scale shows its notes, a click on a note turns the choice to "Custom" and writes
 // the user scale as one undo step, the weight bars write the user scale's weights, and undo gives
-// the scale back.
+// the scale back. A scale and its weights chosen with the pointer reach the arpeggiator, and the
+// arpeggio it renders of a chord in that scale stays in it, note by note the chord's.
 
+#include "ArpeggioNotes.h"
 #include "BoundElements.h"
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 #include <thread>
 
 using Corvane::Test::UiSession;
@@ -41,6 +45,12 @@ protected:
     bool ShowsNotes(const std::string& inNotes)
     {
         return UiSession::RunUntil([&] { return LitNotes() == inNotes; }, 20s);
+    }
+    // The engine takes the host's value in a block of its own.
+    void HostSetsAndPlays(const std::string& inName, double inValue)
+    {
+        HostSets(inName, inValue);
+        mProduct.Play(1, 256);
     }
 };
 
@@ -101,4 +111,59 @@ TEST_F(PanelScales, ANoteClickedWritesTheUserScaleAsOneUndoStep)
     ASSERT_TRUE(undo.Undo());
     EXPECT_NEAR(Value("ArpSeq_PitchScale"), 8.0 / 26.0, 1e-6);
     EXPECT_TRUE(ShowsNotes("1.11.1.1.11.")) << LitNotes();
+}
+
+TEST_F(PanelScales, TheArpeggioRenderedAfterAScaleIsChosenWithThePointerStaysInIt)
+{
+    // A rate of the arpeggio presets (7 to 12 Hz), then the arpeggiator switched on.
+    HostSetsAndPlays("ArpSeq_RateUnSynced", 0.69);
+    Click("Arp On");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("ArpSeq_ArpSeqMode") > 0.5; }, 20s));
+    EXPECT_TRUE(ShowsNotes("111111111111")) << LitNotes();
+    // From every note, the five sharps clicked off one after the other: C major as the user scale.
+    std::string lit = "111111111111";
+    for (const auto& [note, at] : {std::pair{"C#", 1}, {"D#", 3}, {"F#", 6}, {"G#", 8}, {"A#", 10}})
+    {
+        Click(std::string("Arp Scale_") + note);
+        lit[size_t(at)] = '.';
+        ASSERT_TRUE(ShowsNotes(lit)) << note << " " << LitNotes();
+    }
+    constexpr uint32_t kMajor = 0xAB5;   // C D E F G A B
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(Value("ArpSeq_UserScale") - kMajor / 4095.0) < 1e-6; }, 20s))
+        << Value("ArpSeq_UserScale") * 4095.0;
+    EXPECT_EQ(Value("ArpSeq_PitchScale"), 1.0);
+    // G's weight bar dragged from its foot to above its top: G weighs the most.
+    juce::Component* bar = Find("Arp Scale Weight G");
+    ASSERT_NE(bar, nullptr);
+    const juce::Rectangle<int> barArea = bar->getScreenBounds();
+    Drag({barArea.getCentreX(), barArea.getBottom() - 1}, {barArea.getCentreX(), barArea.getY() - 40});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("ArpSeq_UserScaleWeight8") == 1.0; }, 20s))
+        << Value("ArpSeq_UserScaleWeight8");
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Arp Scale")->getScreenBounds().getUnion(bar->getScreenBounds())), "product",
+                                              "arpeggiator-scale-major", {16, 0.01}));
+
+    // Both lines without phase distortion and with a short release, and the step's gate long, so
+    // that each step sounds alone as a sine whose zero crossings read its pitch.
+    HostSetsAndPlays("ArpSeq_GateLength", 0.7);
+    for (const char* line : {"Osc1_", "Osc2_"})
+    {
+        HostSetsAndPlays(std::string(line) + "DCWBase", 0.0);
+        HostSetsAndPlays(std::string(line) + "AMPEGADSRRelease", 0.05);
+    }
+    // A chord in the scale held for four seconds: every note the arpeggio renders is in it, one of
+    // the chord's (the arpeggiator plays the keys; the scale shapes the step's drawn pitch).
+    std::vector<Corvane::Host::MidiMessage> chord;
+    for (uint8_t key : {uint8_t(48), uint8_t(52), uint8_t(55), uint8_t(59)})
+        chord.push_back({0, {0x90, key, 100}});
+    const std::vector<float> audio = mProduct.Play(750, 256, chord);
+    const ProductTest::ArpeggioNotes notes = ProductTest::FindArpeggioNotes(audio, 48000.0);
+    ASSERT_GT(notes.Onsets(), 8);
+    std::set<int> played;
+    for (int pitch : notes.mPitches)
+    {
+        EXPECT_TRUE((kMajor >> (pitch % 12)) & 1u) << "played " << pitch;
+        played.insert(pitch);
+    }
+    EXPECT_EQ(played, (std::set<int>{48, 52, 55, 59}));
 }
