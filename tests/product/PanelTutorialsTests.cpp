@@ -2,7 +2,8 @@
 // opens the list, a click starts a tour, the overlay puts in focus what each step names and
 // darkens the rest, Next steps on, a step that asks for a knob waits while that knob takes a real
 // drag (a darkened one takes none), and the last Next ends the tour. A second tour, started while
-// the sound has edits, asks first.
+// the sound has edits, asks first. Every step of every tour names components the panel has; the
+// modulation tour's first step shows the LFO's screen with its controls.
 
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
@@ -155,4 +156,30 @@ TEST_F(PanelTutorials, ATourFromTheListToItsEnd)
     EXPECT_NEAR(HostValue("FX1_ModuleType"), 1.0 / 9.0, 1e-6);
     Click("tuto_TextBox_Close");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Showing("Tutorial_Main"); }, 10s));
+}
+
+TEST_F(PanelTutorials, EveryStepPutsInFocusWhatThePanelHas)
+{
+    const auto& tutorials = Action().GetTutorials();
+    ASSERT_EQ(tutorials.size(), 5u);
+    for (const Lib::Tutorials::Tutorial& tutorial : tutorials)
+        for (const Lib::Tutorials::Action& step : tutorial.actions)
+        {
+            std::string rest = step.screen.components;
+            for (size_t end; !rest.empty(); rest = end == std::string::npos ? "" : rest.substr(end + 1))
+            {
+                end = rest.find(';');
+                const std::string name = rest.substr(0, end);
+                EXPECT_TRUE(name.empty() || Find(name) != nullptr) << tutorial.name << ", " << step.screen.title << ": " << name;
+            }
+        }
+
+    // The modulation tour started from the list: its first step shows the LFO with its screen.
+    OpenTheList();
+    ClickAt(List().FindEntry("03_Modulation")->getScreenBounds().getCentre());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Showing("Tutorial_Main") && Counter() == "1/4"; }, 10s)) << Counter();
+    for (const char* title : {"LFO Screen", "LFO Waveform", "LFO Rate", "LFO View 2 Tab"})
+        EXPECT_TRUE(InFocus(title)) << title;
+    EXPECT_FALSE(InFocus("Arpeggiator"));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture({0, 0, 1200, 790}), "product", "tutorial-two-lfos-step"));
 }
