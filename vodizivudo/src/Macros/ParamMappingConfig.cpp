@@ -7,6 +7,9 @@
 //         <dest name="Filter_Freq" display_name="Cutoff" min="0" max="1"/>
 //       </param>
 //     </block>
+//     <param name="Amp" dest_slot="current">       a page per instrument, by its name
+//       <instrument name="Lumo V"><dest name="Level"/></instrument>
+//     </param>
 //   </rootnode>
 
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
@@ -14,8 +17,10 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/xml_tools.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 
 #include <fstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace Corvane::VodizivUdo
@@ -100,13 +105,78 @@ bool ParamMappingMgr::LoadMappedParams(const Node& inNode, const std::string& in
         }
         else
         {
-            // Per-instrument pages need the instrument table of a multi-instrument product.
-            CLOG("parameters", 4, "[XML] Mapping : instrument pages are not supported in ", effective);
-            return false;
+            family.mType = 1;
+            if (!LoadInstrumentMappings(*child, family.mPages))
+                return false;
         }
         mMappedParams.push_back(std::move(family));
     }
     return true;
+}
+
+bool ParamMappingMgr::LoadInstrumentMappings(const Node& inParam, std::vector<std::vector<MappingDest>>& outPages)
+{
+    outPages.resize(JuceCorvaneLib::kInstrumentCount);
+    const int32_t own = mStagedSlots[0].mInstrumentId;
+    for (const Node* instrument = inParam.first_node("instrument"); instrument != nullptr;
+         instrument = instrument->next_sibling("instrument"))
+    {
+        const std::string name = MappingRequiredAttribute(*instrument, "name");
+        // The name as the table spells it, else with its major version.
+        JuceCorvaneLib::InstrumentId id = 0;
+        for (JuceCorvaneLib::InstrumentId k = 1; k < JuceCorvaneLib::kInstrumentCount && id == 0; ++k)
+            if (JuceCorvaneLib::GetInstrumentName(k, false) == name)
+                id = k;
+        if (id == 0)
+            id = JuceCorvaneLib::GetInstrumentIdFromName(name);
+        if (id == 0)
+        {
+            CLOG("parameters", 4, "[XML] Mapping : bad instrument name found : ", name);
+            return false;
+        }
+        // Only the instrument this product is keeps its rules and default macros; another
+        // instrument's destinations are kept for its page.
+        InstrumentMappingInfo other;
+        const bool isOwn = int32_t(id) == own;
+        if (LoadDefaultParams(*instrument, outPages[id], isOwn ? mInstrumentInfo : other))
+        {
+            if (const Node* macros = instrument->first_node("defaultmappingmacro"); macros != nullptr && isOwn)
+            {
+                InstrumentMappingInfo dropped;
+                LoadDefaultMappingMacros(*macros, dropped);
+            }
+            continue;
+        }
+        // The multi-instrument without destinations ends the list.
+        if (id == JuceCorvaneLib::kMultiInstrumentId)
+            return true;
+        CLOG("parameters", 4, "[XML] Mapping : instrument ", JuceCorvaneLib::GetInstrumentName(id, false), " not found.");
+        return false;
+    }
+    return true;
+}
+
+uint32_t ParamMappingMgr::GetCurrentMappingPage(int32_t inType) const
+{
+    switch (inType)
+    {
+    case 0:
+        return 0;
+    case 1:
+        return mCurrentSlot < kSlotCount ? uint32_t(mSlots[mCurrentSlot].mInstrumentId) : 0;
+    case 2:
+        return mCurrentSlot;
+    default:
+        CLOG("parameters", 4, "unknown param mapping type ", inType);
+        throw std::out_of_range("unknown param mapping type " + std::to_string(inType));
+    }
+}
+
+const std::vector<MappingDest>& ParamMappingMgr::GetCurrentPage(const MappedParam& inDefinition) const
+{
+    static const std::vector<MappingDest> none;
+    const uint32_t page = GetCurrentMappingPage(inDefinition.mType);
+    return page < inDefinition.mPages.size() ? inDefinition.mPages[page] : none;
 }
 
 void ParamMappingMgr::LoadConfig(const std::string& inResourcesFolder)

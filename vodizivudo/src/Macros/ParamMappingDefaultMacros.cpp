@@ -17,6 +17,11 @@ namespace Corvane::VodizivUdo
 
 void ParamMappingMgr::LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode)
 {
+    LoadDefaultMappingMacros(inNode, mInstrumentInfo);
+}
+
+void ParamMappingMgr::LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode, InstrumentMappingInfo& ioInfo)
+{
     mDefaultMacros.clear();
     for (const auto* macro = inNode.first_node("macro"); macro != nullptr; macro = macro->next_sibling("macro"))
     {
@@ -26,7 +31,7 @@ void ParamMappingMgr::LoadDefaultMappingMacros(const rapidxml::xml_node<char>& i
         if (const auto* display = macro->first_attribute("display_param_name"))
             entry.mDisplayParamName.assign(display->value(), display->value_size());
         // A macro without destinations stays, empty.
-        LoadDefaultParams(*macro, entry.mDests, mInstrumentInfo);
+        LoadDefaultParams(*macro, entry.mDests, ioInfo);
         mDefaultMacros.push_back(std::move(entry));
     }
 }

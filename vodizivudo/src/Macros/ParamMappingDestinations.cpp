@@ -135,8 +135,7 @@ MappingDest ParamMappingMgr::SelectDestinationVariant(const MappingDest& inDefau
 bool ParamMappingMgr::LoadDirectSlot(MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex,
                                      int32_t inDestSlot, bool inApplyDefaults, int32_t& ioTarget)
 {
-    const std::vector<MappingDest> none;
-    const std::vector<MappingDest>& page = inDefinition.mPages.empty() ? none : inDefinition.mPages[0];
+    const std::vector<MappingDest>& page = GetCurrentPage(inDefinition);
     const int32_t slotParam = ioFamily.mSlotParams[inIndex];
     if (!inApplyDefaults)
     {
@@ -181,8 +180,7 @@ void ParamMappingMgr::LoadHardwareSlot(MappingFamily& ioFamily, const MappedPara
 {
     if (!inApplyDefaults)
         return;
-    const std::vector<MappingDest> none;
-    const std::vector<MappingDest>& page = inDefinition.mPages.empty() ? none : inDefinition.mPages[0];
+    const std::vector<MappingDest>& page = GetCurrentPage(inDefinition);
     std::string name;
     if (inIndex < page.size())
     {

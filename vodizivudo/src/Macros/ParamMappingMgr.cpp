@@ -578,11 +578,11 @@ std::vector<ParamMappingMgr::MappingCandidate> ParamMappingMgr::ListMappingCandi
     if (descriptors == nullptr)
         return candidates;
     const uint32_t base = lookup * kParamIdSlotFactor;
-    const auto& pages = source->mDefinition->mPages;
-    if (!pages.empty() && !pages[0].empty())
+    const std::vector<MappingDest>& page = GetCurrentPage(*source->mDefinition);
+    if (!page.empty())
     {
         // The family's destinations, then the targets chosen by hand that it does not offer.
-        std::vector<MappingDest> offered = pages[0];
+        std::vector<MappingDest> offered = page;
         const auto family = mSlots[mCurrentSlot].mFamilies.find(source->mDefinition->mName);
         if (family != mSlots[mCurrentSlot].mFamilies.end())
             for (const std::string& extra : family->second.mExtraTargetNames)

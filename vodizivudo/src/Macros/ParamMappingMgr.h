@@ -93,6 +93,17 @@ public:
     // is dropped then, those read before stay).
     bool LoadMappedParams(const rapidxml::xml_node<char>& inNode, const std::string& inPrefix, int32_t inRepetition);
     const std::vector<MappedParam>& GetDefinitions() const { return mMappedParams; }
+    // The "instrument" children of a family: a page of destinations per instrument (by its id),
+    // the instrument's own rules and default macros where it is the one of slot 0. False for an
+    // unknown instrument name or an instrument without destinations (the multi-instrument
+    // without any ends the list instead).
+    bool LoadInstrumentMappings(const rapidxml::xml_node<char>& inParam, std::vector<std::vector<MappingDest>>& outPages);
+    // The page of a family's destinations that applies in the current slot: 0 for a family of
+    // one page, the current slot's instrument for one by instrument, the slot for one by slot
+    // (another type throws std::out_of_range). GetCurrentPage: that page, empty when the family
+    // has none for it.
+    uint32_t GetCurrentMappingPage(int32_t inType) const;
+    const std::vector<MappingDest>& GetCurrentPage(const MappedParam& inDefinition) const;
     const std::vector<MappingMacro>& GetDefaultMacros() const { return mDefaultMacros; }
     // A range or curve text: a number, or a formula of the target's value "_CUR_"; empty gives
     // the default, a failure -1 (logged).
@@ -386,6 +397,8 @@ private:
     // range gives; slots with a base display keep their minimum as the target's base.
     void RepairMacroAmounts();
     void LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode);
+    // The same, with the rules its nodes give going into ioInfo.
+    void LoadDefaultMappingMacros(const rapidxml::xml_node<char>& inNode, InstrumentMappingInfo& ioInfo);
     // One slot of a macro from the instrument's default macro: target, the macro's name, curve, range.
     void RebuildMacroSlot(SlotRecord& ioRecord, MappingFamily& ioFamily, const MappedParam& inDefinition, size_t inIndex,
                           int32_t inDestSlot, int32_t& ioTarget);

@@ -4,6 +4,7 @@
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "vodizivudo/src/Macros/MappingIds.h"
 
 #include <algorithm>
@@ -34,6 +35,12 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inSlot, bool inLoadMappings, bool
             CLOG("parameters", 2, "Can't find mapping family ", name);
             continue;
         }
+        // A family without destinations for this instrument or slot brings back what it stores.
+        if (const uint32_t page = GetCurrentMappingPage(definition->mType); page >= definition->mPages.size())
+            CLOG("parameters", 4, "No mapping for param ", name,
+                 definition->mType == 1   ? " in instrument " + JuceCorvaneLib::GetInstrumentName(page, false)
+                 : definition->mType == 2 ? " in slot " + std::to_string(page)
+                                          : std::string());
         const int32_t dest = definition->mDestSlot == -1 ? int32_t(inSlot) : definition->mDestSlot;
         for (size_t i = 0; i < family.mSlotParams.size(); ++i)
         {
