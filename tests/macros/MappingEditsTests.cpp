@@ -277,6 +277,19 @@ TEST(MappingPrefixes, TheFamilysPartPrefixAndAControlsPartGoWithWhatIsOffered)
     EXPECT_TRUE(manager.DescribeSelectorTarget(int32_t(Host::kMacro), int32_t(Host::kDetune)).mBipolar);
 }
 
+// A mapping the musician picks or clears in a menu marks the edited preset modified, whether or
+// not its slot parameter's write does.
+TEST_F(EditsFixture, AMappingPickedInAMenuMarksThePresetModified)
+{
+    for (const int32_t target : {int32_t(Host::kLevel), kNoMapping})
+    {
+        const int before = mHost.mPresetModified;
+        mManager.SetMappedParameterModelAndNotify(Host::kMacro, target, 0);
+        EXPECT_EQ(TargetOf(Host::kMacro), target);
+        EXPECT_EQ(mHost.mPresetModified, before + 1);
+    }
+}
+
 TEST_F(EditsFixture, MappingByNames)
 {
     mHost.Set(Host::kCutoff, 0.4f);

@@ -148,7 +148,7 @@ void MacroContentPanel::DeleteMappings(size_t inMacro, const std::vector<size_t>
     const uint32_t source = uint32_t(record.mMacroParams[inMacro]);
     mManager.BeginUndoStep(inSlots.size() > 1 ? "Delete macro destinations" : "Delete macro destination");
     for (size_t n : inSlots)
-        mManager.SetMappedParameterModel(source, kNoMapping, int32_t(n));
+        mManager.SetMappedParameterModelAndNotify(source, kNoMapping, int32_t(n));
     mManager.EndUndoStep();
     mAnchor = -1;
     Refresh();

@@ -41,6 +41,12 @@ int32_t ParamMappingMgr::FindParamOfSlot(uint32_t inSlot, const std::string& inN
     return index ? int32_t(*index + inSlot * kParamIdSlotFactor) : kNoMapping;
 }
 
+void ParamMappingMgr::SetMappedParameterModelAndNotify(uint32_t inSource, int32_t inTarget, int32_t inIndex)
+{
+    SetMappedParameterModel(inSource, inTarget, inIndex);
+    mHost.MarkPresetModified();
+}
+
 bool ParamMappingMgr::MapByNames(const std::string& inSource, const std::string& inTarget, int32_t inIndex,
                                  int32_t inDepth)
 {

@@ -171,6 +171,8 @@ public:
     // One step of the controller's history, made by the edit a gesture of the editor makes; the
     // mapping itself goes into the history as one change of the step.
     void SetMappedParameterModel(uint32_t inSource, int32_t inTarget, int32_t inIndex);
+    // The same as an edit of the musician's: the edited preset is marked modified too.
+    void SetMappedParameterModelAndNotify(uint32_t inSource, int32_t inTarget, int32_t inIndex);
     // Maps a parameter into the one mapping slot of the control being assigned (the current
     // target); a source that drives that control names the new target, which keeps its value.
     void AssignToMapAssignTarget(int32_t inTarget);

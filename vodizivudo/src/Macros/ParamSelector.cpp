@@ -262,7 +262,7 @@ void ParamSelector::Choose(int inItemId)
     }
     // One step of the history, with every value the mapping moves.
     mManager.BeginUndoStep("Macro destination");
-    mManager.SetMappedParameterModel(mSource, target, mAttributes.mMappingIndex);
+    mManager.SetMappedParameterModelAndNotify(mSource, target, mAttributes.mMappingIndex);
     mManager.EndUndoStep();
     CLOG("gui", 2, "[param selector] update text to  ", GetText());
 }
@@ -276,7 +276,7 @@ void ParamSelector::Reset()
 void ParamSelector::Clear(const std::string& inStepName)
 {
     mManager.BeginUndoStep(inStepName);
-    mManager.SetMappedParameterModel(mSource, kNoMapping, mAttributes.mMappingIndex);
+    mManager.SetMappedParameterModelAndNotify(mSource, kNoMapping, mAttributes.mMappingIndex);
     mManager.EndUndoStep();
 }
 
