@@ -1,7 +1,8 @@
 // The manager's questions about sources over a table with two macros and three controls of one
 // mapping slot that drive one another: which macro a parameter leads to, whether a source's
 // target is a macro, whether it may be mapped again, whether any of its slots is used, what a
-// selector is told of its macro, what a family's page offers, and the dump of a mapping.
+// selector is told of its macro and of the control its control drives, what a family's page
+// offers, and the dump of a mapping.
 
 #include "tests/macros/MappingConfigFolder.h"
 #include "tests/macros/MappingTestHost.h"
@@ -131,6 +132,30 @@ TEST_F(QueriesFixture, APageOffersNoMacroNorWhatLeadsToOne)
     for (const ParamMappingMgr::MappingCandidate& candidate : mManager.ListMappingCandidates(mKnob))
         offered.push_back(candidate.mId);
     EXPECT_EQ(offered, (std::vector<int32_t>{int32_t(Host::kCutoff), int32_t(Host::kLevel)}));
+}
+
+struct ShownTargets : IParamSelectorLabel
+{
+    void ShowTarget(const SelectorTarget& inTarget) override { mTexts.push_back(inTarget.mText); }
+    void ShowAssignMode(bool) override {}
+    void EnableClick() override {}
+    int32_t GetMappingIndex() const override { return -1; }
+    std::vector<std::string> mTexts;
+};
+
+// A control's selector names what the control it drives leads to, and follows when that one is
+// mapped anew.
+TEST_F(QueriesFixture, AControlsSelectorFollowsTheControlItDrives)
+{
+    ShownTargets selector;
+    mManager.RecordParamSelector(mHwKnob, &selector);
+    for (const uint32_t target : {Host::kLevel, Host::kDetune})
+    {
+        mManager.SetMappedParameterModel(mDirect, int32_t(target), 0);
+        ASSERT_FALSE(selector.mTexts.empty());
+        EXPECT_EQ(selector.mTexts.back(), mManager.GetParamMappingLabel(int32_t(target), false));
+    }
+    mManager.RemoveParamSelector(&selector);
 }
 
 TEST_F(QueriesFixture, TheDumpOfAMappingNamesWhatItDrivesTwoLevelsDeep)

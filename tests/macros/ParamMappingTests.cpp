@@ -308,6 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "<rootnode><param name=\"ok\" dest_slot=\"0\"><dest name=\"x\"/></param>"
                    "<param name=\"bad\" dest_slot=\"0\"><slot id=\"1\"><dest name=\"y\"/></slot><slot id=\"0\"/>"
                    "</param></rootnode>",
+                   false, {"ok"}},
+        ConfigCase{"an instrument page of an unknown instrument",
+                   "<rootnode><param name=\"ok\" dest_slot=\"0\"><dest name=\"x\"/></param>"
+                   "<param name=\"bad\" dest_slot=\"0\"><instrument name=\"Brandel V\"><dest name=\"y\"/></instrument>"
+                   "<instrument name=\"Nothing V\"><dest name=\"y\"/></instrument></param></rootnode>",
                    false, {"ok"}}),
     [](const auto& inInfo) { return "Case" + std::to_string(inInfo.index); });
 

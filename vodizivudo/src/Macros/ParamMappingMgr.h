@@ -235,6 +235,17 @@ public:
     bool CanRemapSource(uint32_t inSource) const;
     // Whether any mapping slot of a source holds a target.
     bool AnyMappingSlotUsed(uint32_t inSource) const;
+    // The mappings of the current slot's families but the direct one, in the families' name
+    // order: a hardware control with what it drives and what that drives in turn, and its
+    // occurrence among the controls listed so far; a macro's slot with its index.
+    struct CollectedMapping
+    {
+        int32_t mSource = kNoMapping;
+        int32_t mTarget = kNoMapping;
+        int32_t mSubTarget = kNoMapping;
+        int32_t mIndex = 0;
+    };
+    std::vector<CollectedMapping> CollectMappings() const;
     // For debugging: a parameter, what it drives and what that drives in turn.
     void DumpParamMapping(uint32_t inId, std::ostream& outStream = std::cout) const;
 

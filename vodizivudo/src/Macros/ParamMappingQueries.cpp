@@ -77,6 +77,38 @@ bool ParamMappingMgr::AnyMappingSlotUsed(uint32_t inSource) const
     return false;
 }
 
+std::vector<ParamMappingMgr::CollectedMapping> ParamMappingMgr::CollectMappings() const
+{
+    std::vector<CollectedMapping> mappings;
+    if (mCurrentSlot >= kSlotCount)
+        return mappings;
+    for (const auto& [name, family] : mSlots[mCurrentSlot].mFamilies)
+    {
+        if (name == kDirectFamily)
+            continue;
+        const bool hardware = name == kHardwareFamily;
+        int32_t occurrence = 0;
+        for (size_t i = 0; i < family.mSources.size(); ++i)
+        {
+            const int32_t source = family.mSources[i];
+            CollectedMapping mapping{source, kNoMapping, kNoMapping, int32_t(i)};
+            if (hardware)
+            {
+                occurrence = i > 0 && source == family.mSources[i - 1] ? occurrence + 1 : 0;
+                mapping.mIndex = occurrence;
+                const std::optional<uint32_t> target = source != kNoMapping ? GetMappedParamId(uint32_t(source)) : std::nullopt;
+                mapping.mTarget = target ? int32_t(*target) : kNoMapping;
+                if (const std::optional<uint32_t> sub = target ? GetMappedParamId(*target) : std::nullopt)
+                    mapping.mSubTarget = int32_t(*sub);
+            }
+            else if (i < family.mTargets.size())
+                mapping.mTarget = family.mTargets[i];
+            mappings.push_back(mapping);
+        }
+    }
+    return mappings;
+}
+
 void ParamMappingMgr::DumpParamMapping(uint32_t inId, std::ostream& outStream) const
 {
     const auto nameOf = [this](uint32_t inParam) {

@@ -259,6 +259,13 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t inSource, int32_t inTarge
     }
     UpdateMappingLabel(int32_t(inSource), inTarget, int32_t(index));
     RefreshMappedNames(int32_t(inSource));
+    // A control that drives this source names what this source drives now.
+    for (const CollectedMapping& mapping : CollectMappings())
+        if (mapping.mTarget == int32_t(inSource))
+        {
+            UpdateMappingLabel(mapping.mSource, int32_t(inSource), mapping.mIndex);
+            break;
+        }
     TellPanel();
 }
 
