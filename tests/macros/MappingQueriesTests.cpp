@@ -79,6 +79,21 @@ TEST_F(QueriesFixture, WhatASourceLeadsToAndWhetherItMayBeMappedAgain)
     }
 }
 
+// A preset may store one target in two slots of a macro: it is listed once per slot, as a
+// source of the target and as a mapping on it.
+TEST_F(QueriesFixture, ATargetStoredInTwoSlotsOfAMacroIsListedForEach)
+{
+    mHost.SetStored(mHost.SlotParam("Mapped", 4), int32_t(Host::kLevel));
+    mManager.ReloadStoredSlots();
+    EXPECT_EQ(mManager.GetSourcesMappedTo(int32_t(Host::kLevel)),
+              (std::vector<int32_t>{int32_t(Host::kMacro), int32_t(Host::kMacro)}));
+    SlotMappingList list;
+    mManager.CollectMappingsOfParam(int32_t(Host::kLevel), list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].mAmount, int32_t(mHost.SlotParam("Amount", 2)));
+    EXPECT_EQ(list[1].mAmount, int32_t(mHost.SlotParam("Amount", 4)));
+}
+
 // Controls that drive one another pass a move on to the end of the chain; a chain that leads
 // back to where it started ends instead of running on.
 TEST_F(QueriesFixture, AChainOfControlsMovesWhatItsLastDrivesAndACircleEnds)
