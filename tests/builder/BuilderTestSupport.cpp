@@ -42,6 +42,7 @@ public:
     }
     bool IsDiscrete() const override { return !mParamAt->mValues.empty(); }
     bool IsTextData() const override { return mParamAt->mTextData; }
+    bool IsLoadingPreset() const override { return mParamAt->mLoadingPreset; }
     int32_t GetDiscreteValueCount() const override { return int32_t(mParamAt->mValues.size()); }
     float GetDefaultValue() const override { return 0.0f; }
     int32_t GetIntAttribute() const override { return 0; }

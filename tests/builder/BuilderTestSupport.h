@@ -33,6 +33,8 @@ struct TestParam
     bool mDirect = false;
     // The data parameter holds a text.
     bool mTextData = false;
+    // Its controller answers that a preset is being applied.
+    bool mLoadingPreset = false;
 };
 
 class TestBuilder : public JuceCorvaneLib::UIBuilder

@@ -457,3 +457,32 @@ TEST_F(CopyActions, AnIconShowsWhileActiveAndItsTooltipsFollowTheMode)
     half.SetCopyMode(1);
     EXPECT_EQ(half.GetTooltipText(), "");
 }
+
+// A flash runs three cycles of 26 ticks from the icon's colours to the active ones, then stops,
+// puts the icon's colours back and, with "show-on-copy", hides an icon that is not active in
+// copy mode.
+TEST_F(CopyActions, AnIconsFlashRunsThreeCyclesAndRestoresItsLook)
+{
+    ASSERT_TRUE(BuildActions("", R"(
+        <copyicon title="Shy" x="0" y="0" w="20" h="20" index="1" show-on-copy="1" default-circle-color="FF000000"
+          active-circle-color="FFFFFFFF" default-color="FF000000" active-color="FFFFFFFF"/>)"))
+        << Error();
+    auto& shy = dynamic_cast<CopyIcon&>(*Find("Shy"));
+    shy.UpdateStatus(0, 0);
+    const juce::Colour circle = shy.GetCircleColour();
+    ASSERT_EQ(circle, juce::Colour(0xFF000000u));
+    shy.setVisible(true);
+    shy.StartFlash();
+    EXPECT_TRUE(shy.isTimerRunning());
+    for (int tick = 0; tick < 13; ++tick)
+        shy.timerCallback();
+    // p = 12 x 0.04 towards the darkened active circle (0xC4).
+    EXPECT_NEAR(shy.GetCircleColour().getRed(), 0.48 * 0xC4, 2.0);
+    for (int tick = 13; tick < 3 * 26 - 1; ++tick)
+        shy.timerCallback();
+    EXPECT_TRUE(shy.isTimerRunning()) << "the last tick is still to come";
+    shy.timerCallback();
+    EXPECT_FALSE(shy.isTimerRunning());
+    EXPECT_EQ(shy.GetCircleColour(), circle);
+    EXPECT_FALSE(shy.isVisible());
+}

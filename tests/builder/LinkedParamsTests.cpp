@@ -402,3 +402,18 @@ TEST_F(LinkedParams, TheLinkedGroupCopiesWithinAGroupAndTheDispatcherClearsOne)
     EXPECT_EQ(heard[heard.size() - 2], "empty 3");
     EXPECT_EQ(heard.back(), "select 0");
 }
+
+// A change made while a preset loads is not passed on: the preset sets every parameter itself.
+TEST_F(LinkedParams, ALinkedViewPassesNothingOnWhileAPresetLoads)
+{
+    mParams[1].mValue = 0.2f, mParams[2].mValue = 0.5f, mParams[3].mValue = 0.9f;
+    ASSERT_TRUE(BuildActions(R"(<view_linked title="VL">)" + Levels("") + "</view_linked>")) << Error();
+    for (uint32_t id : {1u, 2u, 3u})
+        mBuilder->mParams.at(id).mLoadingPreset = true;
+    Move("VL", 2, 0.6f);
+    EXPECT_EQ(Levels(), "0.20 0.60 0.90");
+    for (uint32_t id : {1u, 2u, 3u})
+        mBuilder->mParams.at(id).mLoadingPreset = false;
+    Move("VL", 2, 0.7f);
+    EXPECT_EQ(Levels(), "0.70 0.70 0.70");
+}

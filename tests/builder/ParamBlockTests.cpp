@@ -8,6 +8,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +328,12 @@ TEST_F(ParamBlocks, TheCopyButtonsMenuNamesTheOtherBlocksAndItsOrderFindsTheTarg
         if (it.getItem().itemID >= 26)
             last.push_back(it.getItem().text.toStdString());
     EXPECT_EQ(last, (std::vector<std::string>{"Copy to Pad Z", "Copy to Pad 0", "Copy to Pad 0", "Copy to Pad 0", "Copy to Pad 0"}));
+    // Disabled, a press opens no menu.
+    button.setEnabled(false);
+    const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &button, &button, juce::Time(), {}, juce::Time(), 1, false);
+    button.mouseDown(press);
+    EXPECT_EQ(button.GetMenu().getNumItems(), 0);
 }
 
 TEST_F(ParamBlocks, TheCopyButtonRefusesListsOfTheWrongLength)
@@ -425,4 +433,36 @@ TEST_F(ParamBlocks, TheSelectorReadsItsPatternsByTheDocumentsSyntaxAndIgnoresThe
     // The older form of the macro names no parameter there.
     EXPECT_FALSE(Build(document("LFOBLOCK_IDX_Rate")));
     EXPECT_EQ(Error().rfind("Sel: ", 0), 0u) << Error();
+}
+
+// A multi-point editor among the selector's targets is told while its block changes (so that
+// the re-bound points write nothing back), and edits the chosen block's points after.
+TEST_F(ParamBlocks, TheSelectorTellsAMultiPointEditorWhileItsBlockChanges)
+{
+    Corvane::Test::UseBuiltContent();
+    uint32_t id = 80;
+    for (const char* block : {"1", "2"})
+        for (const char* role : {"X0", "Y0", "X1", "Y1", "C0", "Count"})
+            mParams[id++] = {std::string("Env") + block + "_" + role, {}, 0, 0.0f};
+    std::string points;
+    for (const char* role : {"X0", "Y0", "X1", "Y1", "C0"})
+        points += std::string(R"(<multiple_params param="Env1_)") + role + R"(" title=")" + role + R"("/>)";
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+        <loopablemultisegment title="Env" x="0" y="0" w="200" h="80" segment-color="FF4FC3F7" max-points="2" constrained-last-point="0" widgets-scale="0.25">)" +
+                      points + R"(<multiple_params param="Env1_Count" title="EnvelopLastActivePointIndex"/></loopablemultisegment>
+      </components><actions>
+        <param_block_selector title="Sel" param="View" block-start-param="EnvBLOCK_IDX_X0"><smartcomponent title="Env"/></param_block_selector>
+      </actions></gui>)"))
+        << Error();
+    auto& editor = dynamic_cast<BasicMultiPointEnvelopEditor&>(*Find("Env"));
+    auto& selector = dynamic_cast<ParamBlockSelector&>(*mBuilder->GetAction("Sel"));
+    std::vector<std::string> seen;
+    DeclarativeUI::Slots receiver;
+    receiver.RegisterSlot<void(int)>("Updating", DeclarativeUI::e_void_int, [&](int inOn) {
+        seen.push_back(std::to_string(inOn) + (editor.mUpdatingParamBlock ? " told" : " not told"));
+    });
+    ASSERT_TRUE(DeclarativeUI::SignalConnector(selector, receiver).Connect("BlockUpdating", "Updating"));
+    Choose("Sel", 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 told", "0 not told"}));
+    EXPECT_EQ(editor.GetParamIdFromIdx(0), 86u);
 }
