@@ -8,7 +8,9 @@
 // that gesture; it asserts no time. After a write the page's rows are read on a worker (as in the
 // plug-in, whose message loop takes the worker's rows): the stall is then the showing and the
 // hand-over of the rows, each with its paint; the same refresh read on the message thread is
-// timed beside it. Not part of the test suite.
+// timed beside it. The page's building, a sort and a typed search read their rows on a worker too
+// and are timed the same way. The target: no step stalls the message thread above 50 ms; a figure
+// above it is marked. Not part of the test suite.
 #include "tests/browser/BrowserTestSupport.h"
 #include "tests/presetdb/PostedTasks.h"
 
@@ -33,6 +35,14 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+// The longest the message thread may stall for one gesture.
+constexpr double kTargetMs = 50.0;
+
+const char* Mark(double inMs)
+{
+    return inMs > kTargetMs ? "  <- above the 50 ms target" : "";
+}
 
 double Milliseconds(Clock::time_point inSince)
 {
@@ -69,6 +79,21 @@ protected:
         RenderComponent(*mView);
         return Milliseconds(start);
     }
+    // The gesture whose rows a worker reads, then the hand-over of its rows, each with its paint.
+    void TimeWithWorker(const char* inLabel, const std::function<void()>& inGesture)
+    {
+        const auto asked = Clock::now();
+        const double gesture = Time(inGesture);
+        double handedOver = 0.0;
+        while (mController->IsRefillPending())
+        {
+            std::function<void()> handOver = mTasks.Take();
+            ASSERT_TRUE(handOver) << "no rows came back";
+            handedOver = std::max(handedOver, Time(handOver));
+        }
+        std::printf("  %-22s %7.1f ms%s, %.1f ms the rows handed over%s (%.0f ms after the gesture)\n", inLabel, gesture,
+                    Mark(gesture), handedOver, Mark(handedOver), Milliseconds(asked));
+    }
 };
 
 TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
@@ -81,9 +106,9 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
     Index(GeneratedLibrary(count));
     std::printf("  written and indexed:   %7.0f ms\n", Milliseconds(start));
     mPresetManager = &mManager;
-    start = Clock::now();
-    ASSERT_TRUE(Build(kBrowserPageDocument)) << Error();
-    std::printf("  page built (hidden):   %7.1f ms\n", Milliseconds(start));
+    mController->SetBackgroundPoster(mTasks.Poster());
+    TimeWithWorker("page built (hidden):", [&] { ASSERT_TRUE(Build(kBrowserPageDocument)) << Error(); });
+    mController->SetBackgroundPoster(nullptr);
     mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
     ASSERT_NE(mPage, nullptr);
     ASSERT_EQ(mPage->GetPresetList()->mRows.size(), size_t(count));
@@ -117,20 +142,29 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
                 steps[steps.size() / 2], range);
 
     auto& types = *dynamic_cast<SmartFilledComponent*>(Find("List Types Filter"));
-    std::printf("  type filter on:        %7.1f ms\n", Time([&] { types.ClickItem(0); }));
-    std::printf("  type filter off:       %7.1f ms\n", Time([&] { types.ClickItem(0); }));
+    const double filterOn = Time([&] { types.ClickItem(0); });
+    std::printf("  type filter on:        %7.1f ms%s\n", filterOn, Mark(filterOn));
+    const double filterOff = Time([&] { types.ClickItem(0); });
+    std::printf("  type filter off:       %7.1f ms%s\n", filterOff, Mark(filterOff));
 
+    // A search and a sort, their rows read on a worker; the same read on this thread beside them.
     auto& search = *dynamic_cast<SmartSearchBar*>(Find("searchbar"));
-    const double typed = Time([&] {
-        search.SetTextBoxText("999");
+    const auto typeSearch = [&](const char* inText) {
+        search.SetTextBoxText(inText);
         search.RunSearch();
-    });
-    std::printf("  search typed:          %7.1f ms (%zu rows)\n", typed, mPage->GetPresetList()->mRows.size());
-    std::printf("  search cleared:        %7.1f ms\n", Time([&] {
-                    search.SetTextBoxText("");
-                    search.RunSearch();
-                }));
-    std::printf("  sort by name reversed: %7.1f ms\n", Time([&] { mPage->GetHeader()->SetSortOrder(0, false); }));
+    };
+    mController->SetBackgroundPoster(mTasks.Poster());
+    TimeWithWorker("search typed:", [&] { typeSearch("999"); });
+    std::printf("  %-22s %zu rows\n", "", mPage->GetPresetList()->mRows.size());
+    TimeWithWorker("search cleared:", [&] { typeSearch(""); });
+    TimeWithWorker("sort by name reversed:", [&] { mPage->GetHeader()->SetSortOrder(0, false); });
+    mController->SetBackgroundPoster(nullptr);
+    const double typed = Time([&] { typeSearch("998"); });
+    std::printf("  search typed, read on this thread:  %7.1f ms%s (%zu rows)\n", typed, Mark(typed),
+                mPage->GetPresetList()->mRows.size());
+    typeSearch("");
+    const double sorted = Time([&] { mPage->GetHeader()->SetSortOrder(0, true); });
+    std::printf("  sort by name, read on this thread:  %7.1f ms%s\n", sorted, Mark(sorted));
     EXPECT_EQ(mPage->GetPresetList()->mRows.size(), size_t(count));
 }
 

@@ -1,11 +1,13 @@
-// The browser page refilled from rows its controller's worker read: shown again after a write, and
-// after a save whose preset becomes the loaded one.
+// The browser page refilled from rows its controller's worker read: built, shown again after a
+// write, sorted, searched, and after a save whose preset becomes the loaded one.
 
 #include "tests/browser/BrowserTestSupport.h"
 #include "tests/presetdb/PostedTasks.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <boost/filesystem.hpp>
@@ -68,6 +70,81 @@ TEST_F(BrowserPageRefill, ShownAfterAWriteTheRowsStayUntilTheNewOnesAreHandedOve
     EXPECT_EQ(RowNames().front(), "Aardvark");
     // The loaded preset's row, one lower now, is selected.
     EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{3});
+}
+
+// A gesture whose rows are read again: the list keeps the earlier rows until the worker's come,
+// then shows them with the loaded preset's row selected.
+struct ReorderCase
+{
+    const char* what;
+    std::function<void(PresetBrowser&, Database&)> gesture;
+    std::vector<std::string> rows;
+};
+
+class BrowserPageReorder : public BrowserPageRefill, public ::testing::WithParamInterface<ReorderCase>
+{
+};
+
+TEST_P(BrowserPageReorder, TheRowsStayUntilTheWorkersRowsAreHandedOver)
+{
+    ASSERT_EQ(mController->GetFilters().mPresetList[4].id.mName, "Echo Pad");
+    ASSERT_TRUE(mController->LoadPresetAtIndex(4));
+    const std::vector<std::string> before = RowNames();
+
+    GetParam().gesture(*mPage, mController->GetDatabase());
+    EXPECT_TRUE(mController->IsRefillPending());
+    EXPECT_EQ(RowNames(), before);
+
+    RunUntilRefilled();
+    const std::vector<std::string> names = RowNames();
+    EXPECT_EQ(names, GetParam().rows);
+    const auto row = std::find(names.begin(), names.end(), "Echo Pad");
+    ASSERT_NE(row, names.end());
+    EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{int(row - names.begin())});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, BrowserPageReorder,
+    ::testing::Values(
+        ReorderCase{"SortedByNameDescending",
+                    [](PresetBrowser& page, Database&) { page.GetHeader()->SetSortOrder(0, false); },
+                    {"Glass Keys", "Fuzz Bass", "Echo Pad", "Deep Bass", "Cold Lead", "Brass Stab", "Amber Pad"}},
+        ReorderCase{"LikedFirst",
+                    [](PresetBrowser& page, Database& database) {
+                        ASSERT_EQ(database.execute("UPDATE Preset_Id SET favorite = 1 WHERE name = 'Glass Keys'"), 0);
+                        page.GetHeader()->NotifyFavorites(true, true);
+                    },
+                    {"Glass Keys", "Amber Pad", "Brass Stab", "Cold Lead", "Deep Bass", "Echo Pad", "Fuzz Bass"}},
+        ReorderCase{"Searched",
+                    [](PresetBrowser& page, Database&) {
+                        page.GetSearchBar()->SetTextBoxText("pad");
+                        page.GetSearchBar()->RunSearch();
+                    },
+                    {"Amber Pad", "Echo Pad"}}),
+    [](const ::testing::TestParamInfo<ReorderCase>& info) { return std::string(info.param.what); });
+
+// Built with a worker to read its rows, the page lists nothing until they come.
+class BrowserPageBuiltWithWorker : public BrowserPageRefill
+{
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(BrowserPageBuiltWithWorker, ListsTheRowsWhenTheyArrive)
+{
+    UseBuiltContent();
+    Index(SmallLibrary());
+    mController->SetBackgroundPoster(mTasks.Poster());
+    mPresetManager = &mManager;
+    ASSERT_TRUE(BuilderTest::Build(kBrowserPageDocument)) << Error();
+    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
+    ASSERT_NE(mPage, nullptr);
+    EXPECT_TRUE(mController->IsRefillPending());
+    EXPECT_TRUE(RowNames().empty());
+
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames().size(), SmallLibrary().size());
+    EXPECT_EQ(RowNames().front(), "Amber Pad");
 }
 
 TEST_F(BrowserPageRefill, ASavedPresetIsListedAndSelectedWhenItsRowsArrive)

@@ -381,14 +381,14 @@ void PresetBrowserController::PrepareResultListOnce()
         EnsureBrowserReady();
 }
 
-void PresetBrowserController::EnsureBrowserReady()
+void PresetBrowserController::EnsureBrowserReady(bool refill)
 {
     if (mBrowserPrepared)
         return;
     mBrowserPrepared = true;
     if (IsReady(mPopulationTask, std::chrono::milliseconds(0)))
         CompletePopulation();
-    else
+    else if (refill)
         UpdateSmartFilledControllers(true);
 }
 

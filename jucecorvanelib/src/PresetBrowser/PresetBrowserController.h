@@ -92,7 +92,9 @@ public:
     int GetTimerInterval() const { return mTimerInterval; }
     virtual void timerCallback(int timerId);
     virtual void SetBrowserVisible(bool visible);
-    void EnsureBrowserReady();
+    // Once: the filter columns and the list filled (the population completed first when it is
+    // done). Without refill the caller refreshes the browser itself right after.
+    void EnsureBrowserReady(bool refill = true);
     void SetSearchText(const std::string& text);
     void MigrateFavoritesToPresetFiles(InstrumentId instrumentId);
     void IncrementUpdateCounter();

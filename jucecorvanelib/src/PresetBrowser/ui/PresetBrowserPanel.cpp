@@ -200,7 +200,10 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     mController.RestoreResultListPreferences();
     if (mHeader != nullptr)
         mHeader->ResetColumns(-1);
-    Refresh();
+    // The page's first rows are read off this thread where the controller can; the list stays
+    // empty until they come.
+    mController.EnsureBrowserReady(false);
+    mController.RefillInBackground([&controller = mController] { controller.RefreshBrowser(); });
 }
 
 void PresetBrowser::FocusResultList()
@@ -216,7 +219,7 @@ void PresetBrowser::ShowingChanged(bool inShowing)
         return;
     // The rows shown stay until the database's new ones are read (off this thread where the
     // controller can).
-    mController.EnsureBrowserReady();
+    mController.EnsureBrowserReady(false);
     mController.RefillInBackground([&controller = mController] { controller.RefreshBrowser(); });
 }
 
@@ -361,7 +364,22 @@ void PresetBrowser::OnColumnOptionSelected(uint32_t inColumn, uint32_t inOption,
         state.secondarySort = key;
     if (inFromUser && key != SortKey::None)
         KeepPreference(mManager, "Pref_presetbrowserresultlist_column2_type", float(inOption));
-    mController.filterPresetList(inFromUser, true);
+    if (inFromUser)
+        RefillInOrder(false);
+    else
+        mController.filterPresetList(false, true);
+}
+
+void PresetBrowser::RefillInOrder(bool inScrollToTop)
+{
+    // The rows of the new order are read off this thread where the controller can; the list keeps
+    // the rows of the earlier one until then (and the page may have gone by then).
+    mController.RefillInBackground([&controller = mController, inScrollToTop] {
+        controller.filterPresetList(true, true);
+        if (IPresetBrowserView* view = controller.GetBrowserView(); inScrollToTop && view != nullptr)
+            if (IBrowserResultList* list = view->GetResultList())
+                list->ScrollToFirstRow();
+    });
 }
 
 void PresetBrowser::OnSortChanged(uint32_t inColumn, uint32_t inOption, bool inAscending)
@@ -389,15 +407,20 @@ void PresetBrowser::OnSortChanged(uint32_t inColumn, uint32_t inOption, bool inA
         KeepPreference(mManager, "Pref_presetbrowserresultlist_featured", 0.0f);
     }
     state.likedFirst = false;
-    mController.filterPresetList(true, true);
+    RefillInOrder(false);
 }
 
 void PresetBrowser::OnFavoritesToggled(bool inOn, bool inFromUser)
 {
     mController.GetFilters().mState.likedFirst = inOn;
-    mController.filterPresetList(inFromUser, true);
-    if (inOn && mResultList != nullptr)
-        mResultList->ScrollToTop();
+    if (inFromUser)
+        RefillInOrder(inOn);
+    else
+    {
+        mController.filterPresetList(false, true);
+        if (inOn && mResultList != nullptr)
+            mResultList->ScrollToTop();
+    }
     if (inFromUser)
         KeepPreference(mManager, "Pref_presetbrowserresultlist_favorites", inOn ? 1.0f : 0.0f);
 }
@@ -417,9 +440,14 @@ void PresetBrowser::OnFeaturedToggled(bool inOn, bool inFromUser)
             mHeader->ResetColumns(-1);
     }
     state.featuredOrder = inOn;
-    mController.filterPresetList(inFromUser, true);
-    if (inOn && mResultList != nullptr)
-        mResultList->ScrollToTop();
+    if (inFromUser)
+        RefillInOrder(inOn);
+    else
+    {
+        mController.filterPresetList(false, true);
+        if (inOn && mResultList != nullptr)
+            mResultList->ScrollToTop();
+    }
     if (inFromUser)
         KeepPreference(mManager, "Pref_presetbrowserresultlist_featured", inOn ? 1.0f : 0.0f);
 }

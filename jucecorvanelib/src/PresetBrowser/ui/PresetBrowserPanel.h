@@ -135,6 +135,8 @@ private:
     };
     static std::array<FilterCategory, 6> FilterCategories();
     void SaveSortMode();
+    // The list read again in the order the header now asks for, at the top of it when asked.
+    void RefillInOrder(bool inScrollToTop);
     void RegisterPageSlots();
     void RegisterModeSlots();
     // Closing clears the category's open flag and focuses its button; opening closes the others

@@ -117,8 +117,12 @@ void SmartSearchBar::RunSearch()
     {
         mSearchedText = text;
         mController.SetSearchText(text);
-        mController.filterPresetList(true, true);
-        mController.UpdateSmartFilledMatchingNames();
+        // The rows found are read off this thread where the controller can; the suggestions
+        // show at once.
+        mController.RefillInBackground([&controller = mController] {
+            controller.filterPresetList(true, true);
+            controller.UpdateSmartFilledMatchingNames();
+        });
     }
     ShowSuggestions(text);
 }
