@@ -4,7 +4,8 @@
 // cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
 // cutoff back; a drag up the flanger's or the chorus's screen raises its feedback as one undo step;
 // a drag up the delay's screen raises its feedback as one undo step, and its echoes last longer; a
-// drag across the bit crusher's screen moves its rate as one undo step the engine plays.
+// drag across the bit crusher's screen moves its rate as one undo step the engine plays; a drag
+// across the phaser's screen moves its notches as one undo step the engine plays.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 using Corvane::Test::UiSession;
@@ -93,13 +96,15 @@ protected:
         ProductTest::ExpectOneGesture(edits, id, after);
         return after;
     }
-    double HeldNoteLevel(uint8_t inKey)
+    double HeldNoteLevel(uint8_t inKey) { return Corvane::Test::Rms(HeldNote(inKey)); }
+    std::vector<float> HeldNote(uint8_t inKey)
     {
         constexpr int32_t kBlock = 256;
         mProduct.Play(2, kBlock, {{0, {0x90, inKey, 100}}});
         const std::vector<float> held = mProduct.Play(40, kBlock);
         mProduct.Play(40, kBlock, {{0, {0xB0, 123, 0}}});
-        return Corvane::Test::Rms(held);
+        mProduct.Play(200, kBlock);   // until the tail has gone
+        return held;
     }
 };
 
@@ -289,4 +294,64 @@ TEST_F(PanelEffectScreens, ADragAcrossTheBitCrushersScreenMovesItsRateAsOneUndoS
     ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_NEAR(Value("FX1_BitCrusher_Downsample"), rate, 1e-6);
     EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(screen->GetNyquist() - nyquist) < 0.5f; }, 5s));
+}
+
+TEST_F(PanelEffectScreens, ADragAcrossThePhasersScreenMovesItsNotchesAsOneUndoStepTheEnginePlays)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    ChooseType(1, 4);
+    auto* screen = dynamic_cast<JCL::PhaserFilterScreen*>(Find("FX 1 Phaser"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    // Without its sweep the phaser's notches stand still: a note held twice sounds alike.
+    HostSets("FX1_Phaser_LFOAmount", 0.0);
+    mProduct.Play(4, 256);
+    const std::vector<float> before = HeldNote(60), again = HeldNote(60);
+
+    std::this_thread::sleep_until(historyOpens);
+    const double freq = Value("FX1_Phaser_Freq");
+    const float cutoff = screen->GetCutoff();
+    // Rightwards across the screen: the notches go up.
+    const juce::Point<int> from = screen->getScreenBounds().getCentre() - juce::Point<int>(40, 0);
+    EXPECT_GT(DragAsOneStep("FX1_Phaser_Freq", from, from + juce::Point<int>(80, 0)), freq + 0.05);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() > cutoff; }, 5s)) << screen->GetCutoff();
+    const std::vector<float> after = HeldNote(60);
+    // The note's spectrum, the level of its first 24 harmonics in dB (phases left out: a note
+    // never starts twice in the same phase), and how far two spectra lie apart.
+    const auto spectrum = [](const std::vector<float>& inNote) {
+        std::vector<double> levels;
+        const double fundamental = 440.0 * std::pow(2.0, (60 - 69) / 12.0);
+        for (int harmonic = 1; harmonic <= 24; ++harmonic)
+        {
+            const double w = 2.0 * juce::MathConstants<double>::pi * fundamental * harmonic / 48000.0;
+            double re = 0.0, im = 0.0;
+            for (size_t i = 0; i < inNote.size(); ++i)
+            {
+                re += inNote[i] * std::cos(w * double(i));
+                im -= inNote[i] * std::sin(w * double(i));
+            }
+            levels.push_back(10.0 * std::log10(re * re + im * im + 1e-12));
+        }
+        return levels;
+    };
+    // Over the harmonics within 30 dB of the loudest (the others are mostly noise).
+    const auto distance = [](const std::vector<double>& inA, const std::vector<double>& inB) {
+        const double loudest = *std::max_element(inA.begin(), inA.end());
+        double sum = 0.0;
+        int counted = 0;
+        for (size_t k = 0; k < inA.size(); ++k)
+            if (inA[k] > loudest - 30.0)
+            {
+                sum += std::abs(inA[k] - inB[k]);
+                ++counted;
+            }
+        return sum / std::max(counted, 1);
+    };
+    const double repeat = distance(spectrum(before), spectrum(again)), moved = distance(spectrum(again), spectrum(after));
+    EXPECT_GT(moved, 1.0) << "moved " << moved << " dB, repeat " << repeat << " dB";
+    EXPECT_GT(moved, repeat * 4.0) << "moved " << moved << " dB, repeat " << repeat << " dB";
+
+    ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
+    EXPECT_NEAR(Value("FX1_Phaser_Freq"), freq, 1e-6);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() == cutoff; }, 5s));
 }
