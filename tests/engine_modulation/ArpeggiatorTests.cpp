@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 using namespace Corvane;
@@ -407,6 +408,27 @@ TEST_F(ArpTest, WithoutSpreadThePitchDrawReturnsTheProgrammedClass)
         Block();
         EXPECT_EQ(arp.mPitchGen, 5.0f);
     }
+}
+
+TEST_F(ArpTest, TheDrawnPitchStaysInTheUserScaleAndNeverTakesANoteWeightedToNothing)
+{
+    constexpr uint32_t kMajor = 0xAB5;   // C D E F G A B
+    Own(PitchScale, 26.0f);              // the user scale
+    Own(UserScale, float(kMajor));
+    for (uint32_t k = 0; k < 12; ++k)
+        Own(UserScaleWeight1 + k, k == 2 ? 1.0f : 6.0f);   // D the lightest: never drawn
+    Own(Spread, 0.6f);
+    Block();
+    std::set<int> drawn;
+    for (int i = 1; i < 200; ++i)
+    {
+        OwnNorm(Generate1, float(i % 2));
+        Block();
+        const int pitch = int(arp.mPitchGen);
+        EXPECT_TRUE((kMajor >> pitch) & 1u) << pitch;
+        drawn.insert(pitch);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 4, 5, 7, 9, 11}));
 }
 
 // ---- scales ----
