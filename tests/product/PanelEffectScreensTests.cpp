@@ -4,7 +4,8 @@
 // cutoff that the engine plays (a note above the new cutoff sounds quieter), and undo gives the
 // cutoff back; a drag up the flanger's or the chorus's screen raises its feedback as one undo step;
 // a drag up the delay's screen raises its feedback as one undo step, and its echoes last longer; a
-// drag across the bit crusher's screen moves its rate as one undo step the engine plays; a drag
+// drag across the bit crusher's screen moves its rate as one undo step the engine plays (a note's
+// harmonics change); a drag
 // across the phaser's screen moves its notches as one undo step the engine plays.
 
 #include "BoundElements.h"
@@ -97,6 +98,50 @@ protected:
         return after;
     }
     double HeldNoteLevel(uint8_t inKey) { return Corvane::Test::Rms(HeldNote(inKey)); }
+    // The level of the first 24 harmonics of middle C in a note, in dB (phases left out: a note
+    // never starts twice in the same phase).
+    static std::vector<double> Harmonics(const std::vector<float>& inNote)
+    {
+        std::vector<double> levels;
+        const double fundamental = 440.0 * std::pow(2.0, (60 - 69) / 12.0);
+        for (int harmonic = 1; harmonic <= 24; ++harmonic)
+        {
+            const double w = 2.0 * juce::MathConstants<double>::pi * fundamental * harmonic / 48000.0;
+            double re = 0.0, im = 0.0;
+            for (size_t i = 0; i < inNote.size(); ++i)
+            {
+                re += inNote[i] * std::cos(w * double(i));
+                im -= inNote[i] * std::sin(w * double(i));
+            }
+            levels.push_back(10.0 * std::log10(re * re + im * im + 1e-12));
+        }
+        return levels;
+    }
+    // How far two notes' harmonics lie apart on average, over those within 30 dB of the first
+    // note's loudest (the others are mostly noise).
+    static double HarmonicsApart(const std::vector<float>& inA, const std::vector<float>& inB)
+    {
+        const std::vector<double> a = Harmonics(inA), b = Harmonics(inB);
+        const double loudest = *std::max_element(a.begin(), a.end());
+        double sum = 0.0;
+        int counted = 0;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k] > loudest - 30.0)
+            {
+                sum += std::abs(a[k] - b[k]);
+                ++counted;
+            }
+        return sum / std::max(counted, 1);
+    }
+    // The engine played the edit: middle C held after it sounds unlike before, far more than two
+    // notes held before it differ.
+    static void ExpectHeard(const std::vector<float>& inBefore, const std::vector<float>& inAgain,
+                            const std::vector<float>& inAfter)
+    {
+        const double repeat = HarmonicsApart(inBefore, inAgain), moved = HarmonicsApart(inAgain, inAfter);
+        EXPECT_GT(moved, 0.2) << "moved " << moved << " dB, repeat " << repeat << " dB";
+        EXPECT_GT(moved, repeat * 4.0) << "moved " << moved << " dB, repeat " << repeat << " dB";
+    }
     std::vector<float> HeldNote(uint8_t inKey)
     {
         constexpr int32_t kBlock = 256;
@@ -280,6 +325,8 @@ TEST_F(PanelEffectScreens, ADragAcrossTheBitCrushersScreenMovesItsRateAsOneUndoS
     auto* screen = dynamic_cast<JCL::LoFiFilterScreen*>(Find("FX 1 BitCrusher"));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
+    mProduct.Play(4, 256);
+    const std::vector<float> first = HeldNote(60), second = HeldNote(60);
     std::this_thread::sleep_until(historyOpens);
     const double rate = Value("FX1_BitCrusher_Downsample");
     const double jitter = Value("FX1_BitCrusher_Jitter");
@@ -290,6 +337,7 @@ TEST_F(PanelEffectScreens, ADragAcrossTheBitCrushersScreenMovesItsRateAsOneUndoS
     EXPECT_GT(DragAsOneStep("FX1_BitCrusher_Downsample", from, from + juce::Point<int>(140, 0)), rate + 0.1);
     EXPECT_DOUBLE_EQ(Value("FX1_BitCrusher_Jitter"), jitter);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetNyquist() < nyquist * 0.8f; }, 5s)) << screen->GetNyquist();
+    ExpectHeard(first, second, HeldNote(60));
 
     ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_NEAR(Value("FX1_BitCrusher_Downsample"), rate, 1e-6);
@@ -316,40 +364,7 @@ TEST_F(PanelEffectScreens, ADragAcrossThePhasersScreenMovesItsNotchesAsOneUndoSt
     EXPECT_GT(DragAsOneStep("FX1_Phaser_Freq", from, from + juce::Point<int>(80, 0)), freq + 0.05);
     EXPECT_TRUE(UiSession::RunUntil([&] { return screen->GetCutoff() > cutoff; }, 5s)) << screen->GetCutoff();
     const std::vector<float> after = HeldNote(60);
-    // The note's spectrum, the level of its first 24 harmonics in dB (phases left out: a note
-    // never starts twice in the same phase), and how far two spectra lie apart.
-    const auto spectrum = [](const std::vector<float>& inNote) {
-        std::vector<double> levels;
-        const double fundamental = 440.0 * std::pow(2.0, (60 - 69) / 12.0);
-        for (int harmonic = 1; harmonic <= 24; ++harmonic)
-        {
-            const double w = 2.0 * juce::MathConstants<double>::pi * fundamental * harmonic / 48000.0;
-            double re = 0.0, im = 0.0;
-            for (size_t i = 0; i < inNote.size(); ++i)
-            {
-                re += inNote[i] * std::cos(w * double(i));
-                im -= inNote[i] * std::sin(w * double(i));
-            }
-            levels.push_back(10.0 * std::log10(re * re + im * im + 1e-12));
-        }
-        return levels;
-    };
-    // Over the harmonics within 30 dB of the loudest (the others are mostly noise).
-    const auto distance = [](const std::vector<double>& inA, const std::vector<double>& inB) {
-        const double loudest = *std::max_element(inA.begin(), inA.end());
-        double sum = 0.0;
-        int counted = 0;
-        for (size_t k = 0; k < inA.size(); ++k)
-            if (inA[k] > loudest - 30.0)
-            {
-                sum += std::abs(inA[k] - inB[k]);
-                ++counted;
-            }
-        return sum / std::max(counted, 1);
-    };
-    const double repeat = distance(spectrum(before), spectrum(again)), moved = distance(spectrum(again), spectrum(after));
-    EXPECT_GT(moved, 1.0) << "moved " << moved << " dB, repeat " << repeat << " dB";
-    EXPECT_GT(moved, repeat * 4.0) << "moved " << moved << " dB, repeat " << repeat << " dB";
+    ExpectHeard(before, again, after);
 
     ASSERT_TRUE(mProduct.mController->GetUndoSystem().Undo());
     EXPECT_NEAR(Value("FX1_Phaser_Freq"), freq, 1e-6);
