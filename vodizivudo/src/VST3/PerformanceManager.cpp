@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -21,19 +22,19 @@ namespace
 {
 const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::steady_clock::now();
 
-// One thread for every living manager: drains their queues once a millisecond. It never waits
-// for the managers' list, so that a manager going may stop it while holding the list.
+// One thread for every living manager: drains their queues once a millisecond while records
+// arrive (a host playing, an editor drawing). Between records it looks less and less often, down
+// to every 32 ms, so that an instance at rest costs next to nothing; the queues hold far more than
+// arrives meanwhile. It never waits for the managers' list, so that a manager going may stop it
+// while holding the list.
 constexpr char kThreadName[] = "PerformanceManagers";
+constexpr std::chrono::milliseconds kBusyPause{1};
+constexpr std::chrono::milliseconds kIdlePause{32};
 
 class ManagersThread
 {
 public:
-    ~ManagersThread()
-    {
-        mExit = true;
-        if (mThread.joinable())
-            mThread.join();
-    }
+    ~ManagersThread() { Stop(); }
     void Add(PerformanceManagerImpl* inManager)
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -48,31 +49,43 @@ public:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mManagers.erase(std::remove(mManagers.begin(), mManagers.end(), inManager), mManagers.end());
-        if (mManagers.empty() && mThread.joinable())
-        {
-            mExit = true;
-            mThread.join();
-        }
+        if (mManagers.empty())
+            Stop();
     }
     bool IsRunning() const { return mRunning; }
 
 private:
+    void Stop()
+    {
+        if (!mThread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mPauseMutex);
+            mExit = true;
+        }
+        mWake.notify_all();
+        mThread.join();
+    }
     void Run()
     {
         SetCurrentThreadName(kThreadName, sizeof(kThreadName) - 1);
         mRunning = true;
+        std::chrono::milliseconds pause = kBusyPause;
         while (!mExit)
         {
+            bool arrived = false;
             if (mMutex.try_lock())
             {
                 for (PerformanceManagerImpl* manager : mManagers)
                 {
-                    manager->ProcessQueues();
+                    arrived = manager->ProcessQueues() || arrived;
                     manager->UpdateStatistics();
                 }
                 mMutex.unlock();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pause = arrived ? kBusyPause : std::min(pause * 2, kIdlePause);
+            std::unique_lock<std::mutex> lock(mPauseMutex);
+            mWake.wait_for(lock, pause, [this] { return mExit.load(); });
         }
         mRunning = false;
     }
@@ -80,6 +93,8 @@ private:
     std::mutex mMutex;
     std::vector<PerformanceManagerImpl*> mManagers;
     std::thread mThread;
+    std::mutex mPauseMutex;
+    std::condition_variable mWake;
     std::atomic<bool> mExit{false};
     std::atomic<bool> mRunning{false};
 };
@@ -261,10 +276,11 @@ void PerformanceManagerImpl::Drain(Channel<Record>& ioChannel)
         CLOG("performance", 3, "Reserve size was reached for recording. Recording is too long and will cause a reallocation.");
 }
 
-void PerformanceManagerImpl::ProcessQueues()
+bool PerformanceManagerImpl::ProcessQueues()
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
     const bool audioArrived = !mAudio.queue.Empty();
+    const bool renderArrived = !mRender.queue.Empty();
     Drain(mAudio);
     Drain(mRender);
     // Audio keeps one second of blocks at the current rate and block size.
@@ -276,6 +292,7 @@ void PerformanceManagerImpl::ProcessQueues()
         if (capacity > 0 && capacity != mAudio.history.Capacity())
             mAudio.history.Resize(capacity);
     }
+    return audioArrived || renderArrived;
 }
 
 void PerformanceManagerImpl::UpdateStatistics()

@@ -80,7 +80,7 @@ public:
     void StopDraining();
 
     // The managers' thread: drains both queues into histories and recordings, then aggregates.
-    void ProcessQueues();
+    bool ProcessQueues(); // whether any record arrived
     void UpdateStatistics();
 
 private:
