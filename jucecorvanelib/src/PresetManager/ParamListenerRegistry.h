@@ -63,7 +63,7 @@ public:
 
 private:
     using ListenerSet = std::unordered_set<VodizivUdo::IParamListener*>;
-    using ListenerMap = tsl::robin_map<uint32_t, ListenerSet>;
+    using ListenerMap = tsl::robin_map<uint32_t, ListenerSet, VodizivUdo::ParamIdHash>;
 
     ListenerMap* MapOf(uint32_t slot, Map map);
     bool Add(uint32_t id, VodizivUdo::IParamListener* listener, Map map);

@@ -8,12 +8,29 @@
 
 #include <tsl/robin_map.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Corvane::VodizivUdo
 {
 
 class IParamListener;
+
+// The tables keyed by parameter id mix the id's bits: ids come in runs spaced by round numbers,
+// and the identity in a power-of-two table packs such runs into long probe chains.
+struct ParamIdHash
+{
+    size_t operator()(uint32_t inId) const noexcept
+    {
+        uint32_t x = inId;
+        x ^= x >> 16;
+        x *= 0x85EBCA6Bu;
+        x ^= x >> 13;
+        x *= 0xC2B2AE35u;
+        x ^= x >> 16;
+        return x;
+    }
+};
 
 // What a listener needs of the parameter that holds its registration (the parameter model's
 // BaseParameter implements it).
@@ -28,7 +45,7 @@ public:
 class IParamListener
 {
 public:
-    using Registrations = tsl::robin_map<uint32_t, IParamListenerHost*>;
+    using Registrations = tsl::robin_map<uint32_t, IParamListenerHost*, ParamIdHash>;
 
     IParamListener() = default;
     IParamListener(const IParamListener&) = delete;
