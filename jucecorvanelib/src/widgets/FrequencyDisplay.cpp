@@ -202,6 +202,8 @@ void Spectrum::Configure(float inSampleRate)
 void Spectrum::ShowingChanged(bool inShowing)
 {
     UpdateReading();
+    if (inShowing && isTimerRunning())
+        startTimer(mPullPeriodMs);
     SmartComponent::ShowingChanged(inShowing);
 }
 
@@ -232,7 +234,13 @@ void Spectrum::ParameterValueChanged(int32_t inParamId)
 void Spectrum::timerCallback()
 {
     UpdateReading();
-    if (!isShowing())
+    // Hidden (another effect's page, a closed editor) it only looks now and then whether it shows
+    // again: the pages of every slot's effects hold a screen each.
+    const bool showing = isShowing();
+    const int period = showing ? mPullPeriodMs : std::max(mPullPeriodMs, kHiddenPeriodMs);
+    if (getTimerInterval() != period)
+        startTimer(period);
+    if (!showing)
         return;
     if (std::any_of(mCurves.begin(), mCurves.end(), [](const Curve& inCurve) { return inCurve.mReading.Get() == nullptr; }))
         return;

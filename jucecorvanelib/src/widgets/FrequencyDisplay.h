@@ -168,6 +168,7 @@ private:
     float mAlphaOrder = 4.0f;
     float mCurveThickness = 4.0f;
     int mPullPeriodMs = 10;
+    static constexpr int kHiddenPeriodMs = 250;
     juce::Colour mGridColour{0xFF4F4F4F};
     juce::Colour mGridHighlightColour{0xFF717171};
     juce::Colour mBoldColour{0xFF717171};
