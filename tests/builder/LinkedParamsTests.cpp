@@ -417,3 +417,66 @@ TEST_F(LinkedParams, ALinkedViewPassesNothingOnWhileAPresetLoads)
     Move("VL", 2, 0.7f);
     EXPECT_EQ(Levels(), "0.70 0.70 0.70");
 }
+
+// The dispatcher's distances follow what comes back: a target cut by the clamp, once reported,
+// is the new distance; a relative link moves from where the parameter is; a second link keeps
+// the first distance; a parameter already at its target is not written; "Signal" with a capital
+// is the parameter mode; an empty family takes no link.
+TEST_F(LinkedParams, TheDispatchersDistancesFollowWhatTheParametersReport)
+{
+    const struct
+    {
+        std::string mAttributes;
+        float mLinked;
+        std::vector<float> mReferenceMoves;
+        std::vector<float> mLinkedAfter;   // after each move (its change reported back)
+    } cases[] = {
+        {R"(keep_diff="1")", 0.2f, {0.1f, 0.8f}, {0.0f, 0.7f}},
+        {"", 0.9f, {0.7f, 0.5f}, {1.0f, 0.8f}},
+        {R"(update-mode="Signal")", 0.2f, {0.6f}, {0.3f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        mParams[1].mValue = 0.5f, mParams[2].mValue = c.mLinked;
+        ASSERT_TRUE(BuildActions(R"(<linkedcompparamdispatcher title="D" param_prefix="Osc" param_suffix="_Level" params_count="3" )" +
+                                 c.mAttributes + "/>"))
+            << Error();
+        auto& dispatcher = Action<LinkedComponentParamDispatcher>("D");
+        dispatcher.UpdateParam(0, 3);
+        dispatcher.UpdateParam(1, 1);
+        for (size_t i = 0; i < c.mReferenceMoves.size(); ++i)
+        {
+            Set(1, c.mReferenceMoves[i]);
+            dispatcher.ReferenceChanged(1, c.mReferenceMoves[i]);
+            dispatcher.ParameterValueChanged(2);   // as the parameter reports its change
+            EXPECT_NEAR(Value(2), c.mLinkedAfter[i], 1e-6) << "move " << i;
+        }
+    }
+
+    // Linked again: the first distance stays. At its target already: no write.
+    mParams[1].mValue = 0.5f, mParams[2].mValue = 0.2f;
+    ASSERT_TRUE(BuildActions(R"(<linkedcompparamdispatcher title="D" param_prefix="Osc" param_suffix="_Level" params_count="3" keep_diff="1"/>)"))
+        << Error();
+    auto& dispatcher = Action<LinkedComponentParamDispatcher>("D");
+    dispatcher.UpdateParam(0, 3);
+    dispatcher.UpdateParam(1, 1);
+    Set(2, 0.4f);
+    dispatcher.UpdateParam(1, 1);
+    EXPECT_NEAR(dispatcher.GetLinks().at(2), 0.3f, 1e-6);
+    Set(2, 0.3f);
+    mBuilder->mJournal.clear();
+    Set(1, 0.6f);
+    dispatcher.ReferenceChanged(1, 0.6f);
+    EXPECT_TRUE(mBuilder->mJournal.empty()) << mBuilder->mJournal.front();
+    dispatcher.UpdateParam(1, 0);
+    EXPECT_TRUE(dispatcher.GetLinks().empty());
+
+    // No family: a link names no parameter.
+    ASSERT_TRUE(BuildActions(R"(<linkedcompparamdispatcher title="D" param_prefix="Osc" params_count="none"/>)")) << Error();
+    auto& empty = Action<LinkedComponentParamDispatcher>("D");
+    EXPECT_TRUE(empty.GetEntries().empty());
+    empty.UpdateParam(0, 3);
+    empty.UpdateParam(0, 1);
+    EXPECT_TRUE(empty.GetLinks().empty());
+}
