@@ -154,8 +154,10 @@ public:
     // holds. A refill asked for meanwhile supersedes this one's read (each refresh still runs, in
     // order); rows read over a database that changed in the meantime are read again. At once
     // without a poster, in random order, inside a transaction, and over a database unchanged
-    // since the list was read (its rows are kept then). Message thread.
-    void RefillInBackground(std::function<void()> refresh);
+    // since the list was read (its rows are kept then). The further statements (the search's
+    // suggestions) are read with the refill's for the filters' kept suggestions; only the last
+    // refill's are read. Message thread.
+    void RefillInBackground(std::function<void()> refresh, std::vector<SqlText> suggestions = {});
     // The browser's refresh: the filter columns' items and the list from the database as it is,
     // and the view's row of the current preset selected.
     void RefreshBrowser();
@@ -598,6 +600,7 @@ private:
     TimerScheduler mTimerScheduler;
     int mTimerInterval = 0;
     std::vector<std::function<void()>> mPendingRefreshes;
+    std::vector<SqlText> mPendingSuggestions;
     // Last: its workers are waited for before anything they read goes.
     BackgroundRefill mRefill{mModel.GetDatabase()};
 };

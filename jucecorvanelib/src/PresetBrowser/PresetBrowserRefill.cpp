@@ -42,9 +42,10 @@ void PresetBrowserController::RefreshAfterWrite(bool select)
     *later = true;
 }
 
-void PresetBrowserController::RefillInBackground(std::function<void()> refresh)
+void PresetBrowserController::RefillInBackground(std::function<void()> refresh, std::vector<SqlText> suggestions)
 {
     mPendingRefreshes.push_back(std::move(refresh));
+    mPendingSuggestions = std::move(suggestions);
     StartRefill(kRefillTries);
 }
 
@@ -53,6 +54,7 @@ void PresetBrowserController::RunPendingRefreshes()
     mRefill.Cancel();
     std::vector<std::function<void()>> refreshes;
     refreshes.swap(mPendingRefreshes);
+    mPendingSuggestions.clear();
     for (const std::function<void()>& refresh : refreshes)
         refresh();
 }
@@ -87,6 +89,8 @@ void PresetBrowserController::StartRefill(int triesLeft)
     job->reads.push_back({&mFilters.GetKeptInstruments(), list.instruments, {}, false});
     for (const FilterItemsStatement& matching : mPanelBinding.MatchingNamesStatements(list.where))
         job->reads.push_back({&matching.controller->mKeptRows, matching.statement, {}, false});
+    for (const SqlText& suggestion : mPendingSuggestions)
+        job->reads.push_back({&mFilters.GetKeptSuggestions(), suggestion, {}, false});
 
     try
     {

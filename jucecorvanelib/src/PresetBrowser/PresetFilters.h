@@ -211,6 +211,8 @@ public:
     void KeepList(const SqlText& list, const Database::ChangeStamp& stamp, std::vector<PresetRow> rows,
                   std::vector<std::string> notAllowedPaths);
     KeptRows& GetKeptInstruments() { return mKeptInstruments; }
+    // The search suggestions' rows (the search dialog's statements).
+    KeptRows& GetKeptSuggestions() { return mKeptSuggestions; }
 
 private:
     // Whether the list of the last query, or of the one before it (a filter turned off again, a
@@ -224,6 +226,7 @@ private:
         std::vector<std::string> notAllowedPaths;
     } mEarlierList;
     KeptRows mKeptInstruments;
+    KeptRows mKeptSuggestions;
     bool KnownInstrumentKey(int32_t key) const;
     std::string InstrumentKeyList(const char* separator) const;
     SqlText KeyPart(int32_t instrumentKey) const;

@@ -241,19 +241,38 @@ void SearchResultDialog::ShowResults(const std::string& inText, int inX, int inY
     repaint();
 }
 
-std::vector<std::unique_ptr<SearchResultComponent>> SearchResultDialog::AddCategoryResults(size_t inCategory,
-                                                                                         const std::string& inPattern)
+std::vector<SqlText> SearchResultDialog::SuggestionStatements(const std::string& inText) const
 {
-    std::vector<std::unique_ptr<SearchResultComponent>> labels;
+    const std::string pattern = MakeSqlLikePattern(inText);
+    std::vector<SqlText> statements;
+    for (const size_t category : kQueriedCategories)
+        if (SqlText statement = CategoryStatement(category, pattern); !statement.empty())
+            statements.push_back(std::move(statement));
+    return statements;
+}
+
+SqlText SearchResultDialog::CategoryStatement(size_t inCategory, const std::string& inPattern) const
+{
     const size_t zone = SearchResults::ZoneOf(inCategory);
     const SearchFilters::CategoryTable table =
         SearchFilters::GetCategoryTable(static_cast<SearchFilters::FiltersCategories>(inCategory));
     SqlText query = mController.GetFilters().GetCategorySuggestions(inPattern, table.table, table.column);
     if (query.empty() || SearchResults::ZoneLimit(zone) == 0)
-        return labels;
+        return SqlText();
     query += " LIMIT " + std::to_string(SearchResults::ZoneLimit(zone));
+    return query;
+}
+
+std::vector<std::unique_ptr<SearchResultComponent>> SearchResultDialog::AddCategoryResults(size_t inCategory,
+                                                                                         const std::string& inPattern)
+{
+    std::vector<std::unique_ptr<SearchResultComponent>> labels;
+    const SqlText query = CategoryStatement(inCategory, inPattern);
+    if (query.empty())
+        return labels;
+    // Read with the search's refill, the rows are kept by now.
     std::vector<std::string> names;
-    Execute(mController.GetDatabase(), query, &ReadName, &names);
+    mController.GetFilters().GetKeptSuggestions().Execute(mController.GetDatabase(), query, &ReadName, &names);
     for (const std::string& name : names)
     {
         auto label = std::make_unique<SearchResultComponent>(

@@ -15,6 +15,7 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,9 @@ public:
     // The labels for the text, the dialog's top left at (inX, inY) in its parent; shown when any
     // label was found, else hidden. A database error propagates.
     void ShowResults(const std::string& inText, int inX, int inY, int inWidth);
+    // The statements ShowResults runs for the text, category after category (a category that
+    // offers nothing has none).
+    std::vector<SqlText> SuggestionStatements(const std::string& inText) const;
     // Hidden, no label selected.
     void HideResults();
     // Down: the first label, else the first of the next row (the last label from the last row).
@@ -117,6 +121,7 @@ public:
     int32_t mSearchResultWidth = 0;
 
 private:
+    SqlText CategoryStatement(size_t inCategory, const std::string& inPattern) const;
     std::vector<std::unique_ptr<SearchResultComponent>> AddCategoryResults(size_t inCategory, const std::string& inPattern);
     bool PlaceLabel(SearchResultComponent& ioLabel, std::array<int, SearchResults::kZoneCount>& ioRowEnds);
     // The number of labels of each row, in row order.

@@ -117,12 +117,18 @@ void SmartSearchBar::RunSearch()
     {
         mSearchedText = text;
         mController.SetSearchText(text);
-        // The rows found are read off this thread where the controller can; the suggestions
-        // show at once.
-        mController.RefillInBackground([&controller = mController] {
-            controller.filterPresetList(true, true);
-            controller.UpdateSmartFilledMatchingNames();
-        });
+        // The rows found and the suggestions are read off this thread where the controller can;
+        // the suggestions show with the rows, unless they were closed meanwhile.
+        const uint64_t asked = ++mSuggestionsAsked;
+        mController.RefillInBackground(
+            [bar = juce::Component::SafePointer<SmartSearchBar>(this), &controller = mController, asked] {
+                controller.filterPresetList(true, true);
+                controller.UpdateSmartFilledMatchingNames();
+                if (bar != nullptr && bar->mSuggestionsAsked == asked)
+                    bar->ShowSuggestions(bar->mSearchedText);
+            },
+            mResultDialog != nullptr ? mResultDialog->SuggestionStatements(text) : std::vector<SqlText>());
+        return;
     }
     ShowSuggestions(text);
 }
@@ -147,6 +153,7 @@ void SmartSearchBar::ShowSuggestions(const std::string& inText)
 
 void SmartSearchBar::HideSuggestions()
 {
+    ++mSuggestionsAsked;
     if (mResultDialog != nullptr)
         mResultDialog->HideResults();
 }

@@ -18,6 +18,7 @@
 
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Corvane::JuceCorvaneLib
@@ -78,6 +79,7 @@ private:
     // Owned by the view, which may delete it before the bar.
     juce::Component::SafePointer<SearchResultDialog> mResultDialog;
     std::string mSearchedText;
+    uint64_t mSuggestionsAsked = 0;   // the search whose suggestions may still show
     bool mSearchValidationQueued = false;
     bool mTakingFocusFromEditor = false;
     DeclarativeUI::Signal<void()> mSearchChanged;
