@@ -3,10 +3,12 @@
 
 #include "tests/browser/BrowserTestSupport.h"
 #include "tests/presetdb/PostedTasks.h"
+#include "tests/uitest/Input.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -123,6 +125,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Amber Pad", "Echo Pad"}}),
     [](const ::testing::TestParamInfo<ReorderCase>& info) { return std::string(info.param.what); });
 
+// The suggestions are read with the search's rows and show when they come; closed meanwhile (a row
+// clicked), they stay closed.
+TEST_F(BrowserPageRefill, TheSearchsSuggestionsComeWithItsRowsUnlessClosedMeanwhile)
+{
+    SmartSearchBar& bar = *mPage->GetSearchBar();
+    const auto offered = [&] {
+        std::vector<std::string> values;
+        if (bar.GetResultDialog()->IsOpen())
+            for (const SearchResultComponent* item : bar.GetResultDialog()->GetItems())
+                values.push_back(item->mInfo.mValue);
+        return values;
+    };
+    bar.SetTextBoxText("pad");
+    bar.RunSearch();
+    EXPECT_TRUE(offered().empty());
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Amber Pad", "Echo Pad"}));
+    EXPECT_EQ(offered(), std::vector<std::string>{"Pad"});
+
+    bar.SetTextBoxText("bass");
+    bar.RunSearch();
+    PresetsResultList& list = *mPage->GetPresetList();
+    const int h = list.GetRowHeight();
+    MouseClick(*mView, mView->getLocalPoint(&list, juce::Point<int>(list.getWidth() / 2, h / 2)).toFloat());
+    EXPECT_TRUE(offered().empty());
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Deep Bass", "Fuzz Bass"}));
+    EXPECT_TRUE(offered().empty());
+}
+
 // Built with a worker to read its rows, the page lists nothing until they come.
 class BrowserPageBuiltWithWorker : public BrowserPageRefill
 {
@@ -172,7 +204,8 @@ TEST_F(BrowserPageRefill, ASavedPresetIsListedAndSelectedWhenItsRowsArrive)
 }
 
 // The information renames the loaded preset: the file and the rows at once; the list, the loaded
-// preset's name and the information follow once the rows come, and no edit starts meanwhile.
+// preset's name and the information follow once the rows come. An edit committed meanwhile starts
+// no write then; it is made once they came.
 class BrowserPageRefillEditing : public BrowserPageRefill
 {
 protected:
@@ -199,11 +232,71 @@ TEST_F(BrowserPageRefillEditing, ARenamedPresetIsShownUnderItsNameWhenTheRowsArr
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Arc");
     name.GetEditor().setText("Dune", false);
     EXPECT_FALSE(info.SaveChanges());
+    EXPECT_EQ(Sql("SELECT name FROM Preset_Id ORDER BY name"), "Bow\nCove");
 
-    RunUntilRefilled();
+    ASSERT_TRUE(mTasks.RunNext());
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"Bow", "Cove"}));
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Cove");
-    EXPECT_EQ(Sql("SELECT name FROM Preset_Id ORDER BY name"), "Bow\nCove");
+    EXPECT_EQ(Sql("SELECT name FROM Preset_Id ORDER BY name"), "Bow\nDune");
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Bow", "Dune"}));
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Dune");
+}
+
+// A comment committed while a rename's rows are on their way is saved once they came, and shows;
+// the renamed preset, selected without a load, stays selected on its new row.
+TEST_F(BrowserPageRefillEditing, ACommentCommittedWhileARenamesRowsComeIsSavedAfterThem)
+{
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& name = *dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+    auto& comment = *dynamic_cast<TextBox*>(Find("Preset Comments Editor"));
+    mPage->GetPresetList()->SetSelection({0}, false);
+    name.GetEditor().setText("Cove", false);
+    ASSERT_TRUE(info.SaveChanges());
+    comment.GetEditor().setText("warm and wide", false);
+    EXPECT_FALSE(info.SaveChanges());
+
+    RunUntilRefilled();
+    EXPECT_EQ(Sql("SELECT name, comment FROM Preset_Id ORDER BY name"), "Bow|\nCove|warm and wide");
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "warm and wide");
+    EXPECT_EQ(info.GetFieldText("Preset Name Editor"), "Cove");
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Bow", "Cove"}));
+    EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{1});
+}
+
+// The loaded preset clicked in the list and renamed in the information moves to another row; the
+// selection goes with it, read on a worker or at once.
+TEST_F(BrowserPageRefillEditing, ARenamedPresetKeepsTheSelectionOnItsNewRow)
+{
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& name = *dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+    PresetsResultList& list = *mPage->GetPresetList();
+    const int h = list.GetRowHeight();
+    MouseClick(*mView, mView->getLocalPoint(&list, juce::Point<int>(list.getWidth() / 2, h / 2)).toFloat());
+    ASSERT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+    const PresetRow clicked = mController->GetFilters().mPresetList[0];
+    ASSERT_EQ(clicked.id.mName, "Arc");
+    MakeLoaded(clicked.id, clicked.filePath);
+
+    const struct
+    {
+        bool worker;
+        const char* name;
+        std::vector<std::string> rows;
+        int selected;
+    } renames[] = {{true, "Zed", {"Bow", "Zed"}, 1}, {false, "Aha", {"Aha", "Bow"}, 0}};
+    for (const auto& rename : renames)
+    {
+        SCOPED_TRACE(rename.name);
+        mController->SetBackgroundPoster(rename.worker ? mTasks.Poster() : nullptr);
+        name.GetEditor().setText(rename.name, false);
+        ASSERT_TRUE(info.SaveChanges());
+        RunUntilRefilled();
+        EXPECT_EQ(RowNames(), rename.rows);
+        EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{rename.selected});
+        EXPECT_EQ(info.GetFieldText("Preset Name Editor"), rename.name);
+        EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, rename.name);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -40,6 +41,23 @@ std::string TrimmedField(const std::string& inText)
     if (first == std::string::npos)
         return {};
     return inText.substr(first, inText.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The rows move after an edit (a rename sorts its preset elsewhere): the edited presets' rows are
+// selected again by their keys, not left at the rows they were in.
+void SelectRowsOfKeys(PresetBrowserController& inController, const std::vector<std::string>& inKeys)
+{
+    IPresetBrowserView* view = inController.GetBrowserView();
+    IBrowserResultList* list = view != nullptr ? view->GetResultList() : nullptr;
+    if (list == nullptr)
+        return;
+    const std::vector<PresetRow>& rows = inController.GetFilters().mPresetList;
+    std::vector<int32_t> found;
+    for (size_t index = 0; index < rows.size(); ++index)
+        if (std::find(inKeys.begin(), inKeys.end(), std::to_string(rows[index].keyId)) != inKeys.end())
+            found.push_back(int32_t(index));
+    if (!found.empty() && found != inController.GetModel().mSelectedRows)
+        list->SelectRows(found, true);
 }
 } // namespace
 
@@ -362,6 +380,19 @@ void PresetInfoViewer::ShowRefusal(const std::string& inMessage)
 
 bool PresetInfoViewer::SaveChanges()
 {
+    // An edit committed while the last one's rows are on their way is made once they came.
+    if (mBusy && mRefilling)
+    {
+        mCommittedMeanwhile.clear();
+        for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox})
+            if (box != nullptr)
+                mCommittedMeanwhile.emplace_back(box, box->GetEditor().getText());
+        mCommittedKeys.clear();
+        for (const Shown& shown : mShown)
+            mCommittedKeys.push_back(shown.key);
+        mSaveWhenRefilled = true;
+        return false;
+    }
     if (mBusy || !mEditable || mShown.empty() || mController.GetBrowserView() == nullptr)
     {
         mChoice.reset();
@@ -419,6 +450,7 @@ bool PresetInfoViewer::SaveChanges()
     }
 
     mBusy = true;
+    mRefilling = true;
     bool written = true;
     std::string failure;
     // The database takes the characteristics first; each file then takes them from there.
@@ -450,11 +482,13 @@ bool PresetInfoViewer::SaveChanges()
     // loaded preset's go to the preset bar and the other views, and the selection shows here. No
     // edit starts meanwhile.
     mController.RefillInBackground([viewer = juce::Component::SafePointer<PresetInfoViewer>(this),
-                                    &controller = mController, manager, current = written ? current : std::nullopt] {
+                                    &controller = mController, manager, current = written ? current : std::nullopt,
+                                    keys = previous.keyIds] {
         if (manager != nullptr)
             manager->SetPresetInfoEdited(true);
         controller.UpdateSmartFilledControllers(false);
         controller.filterPresetList(true, true);
+        SelectRowsOfKeys(controller, keys);
         if (manager != nullptr)
             manager->SetPresetInfoEdited(false);
         if (current && manager != nullptr)
@@ -465,11 +499,27 @@ bool PresetInfoViewer::SaveChanges()
         if (viewer == nullptr)
             return;
         viewer->mBusy = false;
-        viewer->ShowSelectedPreset();
+        viewer->mRefilling = false;
+        viewer->ShowRefilledPreset();
     });
     if (!written)
         ShowRefusal(failure.empty() ? "The preset could not be changed." : failure);
     return written;
+}
+
+void PresetInfoViewer::ShowRefilledPreset()
+{
+    // The texts typed meanwhile stay; those committed meanwhile are saved now, when the same
+    // presets are still shown.
+    const bool save = std::exchange(mSaveWhenRefilled, false);
+    ShowSelectedPreset(true);
+    const bool same = std::equal(mCommittedKeys.begin(), mCommittedKeys.end(), mShown.begin(), mShown.end(),
+                                 [](int32_t inKey, const Shown& inShown) { return inKey == inShown.key; });
+    if (!save || !same)
+        return;
+    for (const auto& [box, text] : mCommittedMeanwhile)
+        box->GetEditor().setText(text, false);
+    SaveChanges();
 }
 
 void PresetInfoViewer::InitAfterAllGUILoaded(SShared& ioShared)

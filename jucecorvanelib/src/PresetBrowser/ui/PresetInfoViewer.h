@@ -118,6 +118,13 @@ private:
     std::optional<Choice> mChoice;
     // Set while the viewer fills its fields or writes the presets, whose echoes it ignores.
     bool mBusy = false;
+    // Between an edit and the arrival of the rows it asked for; an edit committed then is saved
+    // once they came.
+    bool mRefilling = false;
+    bool mSaveWhenRefilled = false;
+    std::vector<std::pair<TextBox*, juce::String>> mCommittedMeanwhile;   // the fields' texts then
+    std::vector<int32_t> mCommittedKeys;                                  // of the presets shown then
+    void ShowRefilledPreset();
 };
 
 } // namespace Corvane::JuceCorvaneLib
