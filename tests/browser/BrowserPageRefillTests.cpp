@@ -299,5 +299,45 @@ TEST_F(BrowserPageRefillEditing, ARenamedPresetKeepsTheSelectionOnItsNewRow)
     }
 }
 
+// On the screen, the field typed in when a rename's rows come keeps its text, which leaving it
+// then writes.
+class BrowserPageRefillTyping : public BrowserPageOnScreen
+{
+protected:
+    void TearDown() override
+    {
+        if (mController != nullptr)
+            mController->SetBackgroundPoster(nullptr);
+    }
+    JuceCorvaneLib::Test::PostedTasks mTasks;
+};
+
+TEST_F(BrowserPageRefillTyping, TheFieldTypedInWhenARenamesRowsComeKeepsItsText)
+{
+    using namespace std::chrono_literals;
+    ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}}, EditingDocument()),
+              nullptr);
+    mController->SetBackgroundPoster(mTasks.Poster());
+    ASSERT_NO_FATAL_FAILURE(Show());
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& name = *dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+    auto& comment = *dynamic_cast<TextBox*>(Find("Preset Comments Editor"));
+    mPage->GetPresetList()->SetSelection({0}, false);
+    name.GetEditor().setText("Cove", false);
+    ASSERT_TRUE(info.SaveChanges());
+
+    const juce::Point<int> at = comment.getScreenBounds().getCentre();
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}) && XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEditor().hasKeyboardFocus(true); }, 20s)) << at.toString();
+    comment.GetEditor().setText("Half typed", false);
+    while (mController->IsRefillPending())
+        ASSERT_TRUE(mTasks.RunNext()) << "no refill came back";
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Bow", "Cove"}));
+    EXPECT_EQ(info.GetFieldText("Preset Name Editor"), "Cove");
+    EXPECT_EQ(info.GetFieldText("Preset Comments Editor"), "Half typed");
+    EXPECT_TRUE(info.SaveChanges());
+    EXPECT_EQ(Sql("SELECT comment FROM Preset_Id WHERE name = 'Cove'"), "Half typed");
+}
+
 } // namespace
 } // namespace Corvane::Test
