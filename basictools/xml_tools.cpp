@@ -309,11 +309,11 @@ void DeleteTextDocument(Document* document)
 
 } // namespace
 
-DocumentPtr MakeDocumentFromText(std::string text, bool full)
+DocumentPtr MakeDocumentFromText(std::string text, bool full, const std::string& path)
 {
     auto document = std::make_unique<TextDocument>();
     document->text = std::move(text);
-    ParseBuffer(*document, document->text, full, "<string>");
+    ParseBuffer(*document, document->text, full, path);
     return DocumentPtr(document.release(), DocumentDeleter(&DeleteTextDocument));
 }
 

@@ -58,8 +58,9 @@ bool LoadDocument(const std::string& path, DocumentPtr& document, std::string& b
                                   const std::string& path);
 // LoadDocument, then the first top-level element named "rootnode" (null when absent).
 Node* LoadRootNode(const std::string& path, DocumentPtr& document, std::string& buffer, bool full);
-// A document that takes the text over and keeps it alive with the tree.
-DocumentPtr MakeDocumentFromText(std::string text, bool full);
+// A document that takes the text over and keeps it alive with the tree; a parse error names
+// path as the file.
+DocumentPtr MakeDocumentFromText(std::string text, bool full, const std::string& path = "<string>");
 
 // Appends the declaration (version "1.0", encoding "utf-8") and a "rootnode" element.
 Node* CreateDocument(DocumentPtr& document);

@@ -60,7 +60,7 @@ protected:
                             << "</actions></rootnode>\n";
         mSent.clear();
         mConnection.disconnect();
-        if (!mManager->BuildSysexBrowserFromXML(path))
+        if (!mManager->BuildSysexBrowserAt(path, "Test Keyboard"))
             return false;
         if (Corvane::VodizivUdo::MidiControllerBrowser* browser = mManager->GetSysexBrowser())
             mConnection = browser->mMessageOut.connect([this](const Bytes& inBytes) { mSent.push_back(inBytes); });

@@ -6,6 +6,8 @@
 
 #include "vodizivudo/src/Midi/Controllers/SysexButton.h"
 
+#include <limits>
+
 using namespace Corvane::VodizivUdo;
 using namespace HardwareTest;
 
@@ -143,4 +145,115 @@ TEST_F(ScreenTree, VisibilitySignalsAndHiddenSubtreesTakeNoEvents)
     EXPECT_FALSE(mManager->DispatchHardwareEvent(press));
     page.SetVisible(true);
     EXPECT_TRUE(mManager->DispatchHardwareEvent(press));
+}
+
+TEST_F(ScreenTree, TheDocumentItsRootAndItsConstantsAreCheckedBeforeAnyScreen)
+{
+    const std::string path = (mFolder / "whole.xml").string();
+    const std::string browser = "<syxcomponents>" + kBrowser + "</tastra3_browser></syxcomponents>";
+    const auto constants = [&](const std::string& inChildren) {
+        return "<rootnode><constants>" + inChildren + "</constants>" + browser + "</rootnode>";
+    };
+    const std::string parseFailure = " : [SYXML] Error on parse file " + path + " : ";
+    // 10^310, past the largest double.
+    std::string kHuge = "10";
+    for (int i = 0; i < 31; ++i)
+        kHuge += " * 10000000000";
+    struct Case
+    {
+        std::string document, logged;
+    };
+    const std::vector<Case> cases = {
+        {"<screens>" + browser + "</screens>", " [BuildSysexBrowserFromXML]  Error on opening XML document " + path},
+        {"", " [BuildSysexBrowserFromXML]  Error on opening XML document " + path},
+        {"<rootnode><syxcomponents>", parseFailure + "Failed to parse file: " + path + "\nwith message: \""},
+        {"<rootnode><constants/></rootnode>", parseFailure + "Node (syxcomponents) required not defined "},
+        {constants("<xmlfile name=\"more.xml\"/>"), parseFailure + "[SYXML] No support for xmlfile in constants node."},
+        {constants("<number value=\"1\"/>"), parseFailure + "Attribute (name) required not defined"},
+        {constants("<string name=\"A\"/>"), parseFailure + "Attribute (value) required not defined"},
+        {constants("<double name=\"A\" value=\"1\" ignore-if-exists=\"yes\"/>"),
+         parseFailure + "Invalid argument for attribute ignore-if-exists in node double"},
+        {constants("<color name=\"A\" value=\"FF000000\"/><color name=\"A\" value=\"FFFFFFFF\"/>"),
+         parseFailure + "Color constant A already exists !"},
+        {constants("<double name=\"HUGE\" value=\"" + kHuge + "\"/>"),
+         parseFailure + ": attribute value too big: inf (max " + std::to_string(std::numeric_limits<double>::max()) + ")"},
+        {"<rootnode><syxcomponents><syxcomponent title=\"Page\"/></syxcomponents></rootnode>",
+         " [BuildSysexBrowser] : Midi Controller Browser not created"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(path, std::ios::trunc) << c.document;
+        Corvane::Test::LogCapture log({"controllers"}, "sysex-builder", true);
+        EXPECT_FALSE(mManager->BuildSysexBrowserAt(path, "Test Keyboard")) << c.document;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged << "\n" << log.All();
+        EXPECT_EQ(mManager->GetRootComponent(), nullptr);
+        EXPECT_EQ(mManager->GetSysexBrowser(), nullptr);
+    }
+    // A missing file reads as an empty text.
+    Corvane::Test::LogCapture log({"controllers"}, "sysex-builder", true);
+    EXPECT_FALSE(mManager->BuildSysexBrowserAt((mFolder / "none.xml").string(), "Test Keyboard"));
+    EXPECT_TRUE(log.Contains("Error on opening XML document " + (mFolder / "none.xml").string())) << log.All();
+
+    // A constant may keep the value it had; other kinds of elements are passed over once named;
+    // "IS_ORVISK" is defined as 0 before the document's constants.
+    ASSERT_TRUE(Build(kBrowser +
+                          "<if constant=\"ONE\"><syxcomponent title=\"One\" text=\"WORD\"/></if>"
+                          "<if constant=\"IS_ORVISK\"><syxcomponent title=\"Orvisk\"/></if>"
+                          "<if constant=\"1 - IS_ORVISK\"><syxcomponent title=\"NotOrvisk\"/></if>"
+                          "</tastra3_browser>",
+                      "",
+                      "<double name=\"ONE\" value=\"1\"/><double name=\"ONE\" value=\"2\" ignore-if-exists=\"true\"/>"
+                      "<string name=\"WORD\" value=\"first\"/><string name=\"WORD\" value=\"second\" ignore-if-exists=\"1\"/>"
+                      "<number name=\"N\" value=\"3\"/>"));
+    std::vector<std::string> names;
+    for (const auto& child : mManager->GetSysexBrowser()->GetChildren())
+        names.push_back(child->GetName() + "=" + child->GetText());
+    EXPECT_EQ(names, (std::vector<std::string>{"One=first", "NotOrvisk="}));
+    EXPECT_EQ(mManager->GetRootComponent()->GetName(), "Test Keyboard");
+}
+
+TEST_F(ScreenTree, AControllersScreensAreBuiltOnceFromItsNameAndAControllerWithoutThemHasNone)
+{
+    // A controller over resources that hold the shipped controllers and their screens (the
+    // fixture's have none); taken away again for the other tests of the process.
+    namespace fs = std::filesystem;
+    const fs::path controllers = fs::path(mInstance.mController->GetParamXMLPath()).parent_path() / "controllers";
+    fs::copy(fs::path(LUMO_SOURCE_DIR) / "data" / "resources" / "controllers", controllers, fs::copy_options::recursive);
+    struct Removal
+    {
+        fs::path folder;
+        ~Removal()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removal{controllers};
+    ControllerTest::ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    OutputHWManager manager(*instance.mController);
+
+    // The third-generation keyboard has screens; the same name again keeps its tree.
+    ASSERT_TRUE(manager.BuildSysexBrowser("Tastra mk3", false));
+    const SysexComponent* first = manager.GetRootComponent();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "Tastra mk3");
+    ASSERT_NE(manager.GetSysexBrowser(), nullptr);
+    EXPECT_TRUE(manager.BuildSysexBrowser("Tastra mk3", false));
+    EXPECT_EQ(manager.GetRootComponent(), first);
+
+    // A rebuild reads the current tree's document again, whatever name it is given.
+    EXPECT_TRUE(manager.BuildSysexBrowser("", true));
+    ASSERT_NE(manager.GetRootComponent(), nullptr);
+    EXPECT_EQ(manager.GetRootComponent()->GetName(), "Tastra mk3");
+    EXPECT_NE(manager.GetSysexBrowser(), nullptr);
+
+    // Another controller without a document: no tree, and no failure; a rebuild then looks for
+    // the document of an empty name and builds nothing either.
+    Corvane::Test::LogCapture log({"controllers"}, "sysex-builder", true);
+    EXPECT_TRUE(manager.BuildSysexBrowser("Kibo 3", false));
+    EXPECT_EQ(manager.GetRootComponent(), nullptr);
+    EXPECT_EQ(manager.GetSysexBrowser(), nullptr);
+    EXPECT_TRUE(manager.BuildSysexBrowser("", true));
+    EXPECT_EQ(manager.GetRootComponent(), nullptr);
+    EXPECT_FALSE(log.Contains("[SYXML]")) << log.All();
 }

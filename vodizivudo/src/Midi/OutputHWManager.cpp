@@ -2,7 +2,6 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
-#include "basictools/XMLReader.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
@@ -160,65 +159,47 @@ std::string OutputHWManager::NoteName(int32_t inNote)
 
 bool OutputHWManager::BuildSysexBrowser(const std::string& inControllerName, bool inForceRebuild)
 {
-    if (!inForceRebuild && mRootComponent && inControllerName == mSysexControllerName)
-        return mSysexBrowser != nullptr;
+    // A rebuild reads the current tree's document again.
+    const std::string name = inForceRebuild && mRootComponent ? mRootComponent->GetName() : inControllerName;
+    if (!inForceRebuild && mRootComponent && mRootComponent->GetName() == name)
+        return true;
     mSysexBrowser = nullptr;
-    mBuilder.reset();
-    mRootComponent.reset();
-    mSysexControllerName = inControllerName;
     const std::string& controllers = mController->GetControllersXMLPath();
-    if (controllers.empty())
-        return false;
     const std::filesystem::path path =
-        std::filesystem::path(controllers).parent_path() / "browser" / (inControllerName + "-generated.xml");
+        std::filesystem::path(controllers).parent_path() / "browser" / (name + "-generated.xml");
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return false;
-    return BuildSysexBrowserFromXML(path.string());
+    if (controllers.empty() || !std::filesystem::is_regular_file(path, error))
+    {
+        // A controller without screens of its own: nothing to build, nothing failed.
+        mBuilder.reset();
+        mRootComponent.reset();
+        return true;
+    }
+    return BuildSysexBrowserAt(path.string(), name);
 }
 
-bool OutputHWManager::BuildSysexBrowserFromXML(const std::string& inPath)
+bool OutputHWManager::BuildSysexBrowserAt(const std::string& inPath, const std::string& inControllerName)
 {
     mSysexBrowser = nullptr;
     mBuilder.reset();
     mRootComponent.reset();
-    try
+    mRootComponent = std::make_unique<SysexComponent>(inControllerName);
+    mRootComponent->SetTimerScheduler(mScheduler);
+    mBuilder = std::make_unique<SysexUIBuilder>(*this, mController, *mRootComponent);
+    bool built = mBuilder->BuildSysexBrowserFromFile(inPath);
+    if (built && mSysexBrowser == nullptr)
     {
-        XMLReader reader(inPath);
-        if (reader.root == nullptr)
-            throw CException("no root node", "OutputHWManager", __LINE__);
-        mRootComponent = std::make_unique<SysexComponent>("root");
-        mRootComponent->SetTimerScheduler(mScheduler);
-        mBuilder = std::make_unique<SysexUIBuilder>(*this, mController, *mRootComponent);
-        SysexShared& shared = mBuilder->GetShared();
-        shared.mDocumentPath = inPath;
-        if (const auto* constants = reader.root->first_node("constants"))
-            SysexUIBuilderUtils::ReadConstants(*constants, shared);
-        const auto* components = reader.root->first_node("syxcomponents");
-        if (components == nullptr)
-            throw CException("Node syxcomponents required not defined", "OutputHWManager", __LINE__);
-        mRootComponent->ReadAttributes(*components, shared);
-        mBuilder->BuildSysexComponentsNode(*components, *mRootComponent, 0);
-        if (const auto* actions = reader.root->first_node("actions"))
-            mBuilder->BuildActionsNode(*actions);
-        mBuilder->NotifyTreeBuilt();
-        return mSysexBrowser != nullptr;
+        CLOG_ERROR("controllers", "OutputHWManager.cpp:", __LINE__, " [BuildSysexBrowser] : Midi Controller Browser not created");
+        built = false;
     }
-    catch (const CException& inError)
+    if (!built)
     {
-        CLOG_ERROR("controllers", "OutputHWManager.cpp:", __LINE__, " [BuildSysexBrowserFromXML]",
-                   ": [SYXML] Error on parse file ", inPath, " : ", inError.what());
+        // A tree the document could not finish is not kept half-built.
+        mSysexBrowser = nullptr;
+        mBuilder.reset();
+        mRootComponent.reset();
     }
-    catch (const std::exception& inError)
-    {
-        CLOG_ERROR("controllers", "OutputHWManager.cpp:", __LINE__, " [BuildSysexBrowserFromXML]",
-                   ": [SYXML] File error: ", inError.what());
-    }
-    // A tree the document could not finish is not kept half-built.
-    mSysexBrowser = nullptr;
-    mBuilder.reset();
-    mRootComponent.reset();
-    return false;
+    return built;
 }
 
 bool OutputHWManager::DispatchHardwareEvent(const HardwareEvent& inEvent)

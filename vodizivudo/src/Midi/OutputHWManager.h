@@ -182,8 +182,9 @@ public:
     SysexComponent* GetRootComponent() const { return mRootComponent.get(); }
     // Offers the event to the browser's tree; whether some component handled it.
     bool DispatchHardwareEvent(const HardwareEvent& inEvent);
-    // Builds the tree from a SysEx UI document; false (logged) when it cannot be read or built.
-    bool BuildSysexBrowserFromXML(const std::string& inPath);
+    // Builds the tree of the named controller from the SysEx UI document at the path; false
+    // (logged) when it cannot be read or built, or holds no browser, and then no tree is kept.
+    bool BuildSysexBrowserAt(const std::string& inPath, const std::string& inControllerName);
 
     // ---- what the browser and its screens use ------------------------------------------------
     const JuceCorvaneLib::PresetData& GetBrowsedPreset() const { return mBrowsedPreset; }
@@ -345,7 +346,6 @@ private:
     int32_t mUndoLedState = -1;
     int32_t mRedoLedState = -1;
     int32_t mBrowsedIndex = -1;
-    std::string mSysexControllerName;
 
     // The entry-level keyboard: the last screen set and whether one waits for timer 6, whether
     // an LED refresh waits for timer 7, the range editor's field and mode, the last part LED.

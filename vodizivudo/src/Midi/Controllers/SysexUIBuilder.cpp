@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Utils/XMLRepetition.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -15,6 +16,9 @@
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <map>
 
 namespace Corvane::VodizivUdo
@@ -100,24 +104,6 @@ void ForEachChildNode(const Node& inNode, SysexShared& ioShared, const std::func
     }
 }
 
-void ReadConstants(const Node& inNode, SysexShared& ioShared)
-{
-    ForEachChildNode(inNode, ioShared, [&ioShared](Node& inConstant) {
-        const std::string kind = NameOf(inConstant);
-        const std::string name(XMLUtils::AttributeText(XMLUtils::GetRequiredAttribute("name", &inConstant, nullptr)));
-        const std::string value = RequiredResolved(ioShared, "value", inConstant);
-        if (kind == "string")
-            XMLUtils::SetStringConstant(ioShared, name, value, false);
-        else if (kind == "double")
-            XMLUtils::SetDoubleConstant(ioShared, name, ArithmeticExpression::Evaluate(value, ioShared.mDoubleConstants),
-                                        false);
-        else if (kind == "color")
-            XMLUtils::SetColourConstant(ioShared, name, ParseSysexColour(&ioShared, value), false);
-        else
-            throw CException("[SYXML] Unknown constant " + kind + " title = " + name, "SysexUIBuilder", __LINE__);
-    });
-}
-
 } // namespace SysexUIBuilderUtils
 
 SysexUIBuilder::SysexUIBuilder(OutputHWManager& ioManager, BaseController* inController, SysexComponent& ioRoot)
@@ -129,6 +115,95 @@ SysexUIBuilder::~SysexUIBuilder()
 {
     while (!mActionObjects.empty())
         mActionObjects.pop_back();
+}
+
+bool SysexUIBuilder::BuildSysexBrowserFromFile(const std::string& inPath)
+{
+    std::string text;
+    try
+    {
+        std::ifstream file(inPath, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    catch (const std::exception& inError)
+    {
+        CLOG_ERROR("controllers", "SysexUIBuilder.cpp:", __LINE__, " [BuildSysexBrowserFromFile] : [SYXML] File error: ",
+                   inError.what());
+        return false;
+    }
+    catch (...)
+    {
+        CLOG_ERROR("controllers", "SysexUIBuilder.cpp:", __LINE__, " [BuildSysexBrowserFromFile] : [SYXML] Unknown error");
+        return false;
+    }
+    // An unreadable file is an empty text, which holds no "rootnode".
+    return BuildSysexBrowserFromXML(std::move(text), inPath);
+}
+
+bool SysexUIBuilder::BuildSysexBrowserFromXML(std::string inText, const std::string& inPath)
+{
+    try
+    {
+        const xml_tools::DocumentPtr document = xml_tools::MakeDocumentFromText(std::move(inText), false, inPath);
+        const Node* root = document->first_node("rootnode");
+        if (root == nullptr)
+        {
+            CLOG_ERROR("controllers", "SysexUIBuilder.cpp:", __LINE__,
+                       " [BuildSysexBrowserFromXML]  Error on opening XML document ", inPath);
+            return false;
+        }
+        mShared.mDocumentPath = inPath;
+        mShared.mDoubleConstants.emplace("IS_ORVISK", 0.0);
+        if (const Node* constants = root->first_node("constants"))
+            BuildConstantsNode(*constants);
+        const Node* components = root->first_node("syxcomponents");
+        xml_tools::CheckRequiredNode(components, __FILE__, __LINE__, "syxcomponents", {});
+        mRoot->ReadAttributes(*components, mShared);
+        BuildSysexComponentsNode(*components, *mRoot, 0);
+        if (const Node* actions = root->first_node("actions"))
+            BuildActionsNode(*actions);
+        NotifyTreeBuilt();
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        CLOG_ERROR("controllers", "SysexUIBuilder.cpp:", __LINE__, " [BuildSysexBrowserFromXML] : [SYXML] Error on parse file ",
+                   inPath, " : ", inError.what());
+    }
+    catch (...)
+    {
+        CLOG_ERROR("controllers", "SysexUIBuilder.cpp:", __LINE__, " [BuildSysexBrowserFromXML] : [SYXML] Error on parse file ",
+                   inPath);
+    }
+    return false;
+}
+
+void SysexUIBuilder::BuildConstantsNode(const Node& inNode)
+{
+    SysexUIBuilderUtils::ForEachChildNode(inNode, mShared, [this](Node& inConstant) {
+        const std::string kind = NameOf(inConstant);
+        if (kind == "xmlfile")
+            throw CException("[SYXML] No support for xmlfile in constants node.", "BuildConstantsNode", 245);
+        const std::string name(XMLUtils::AttributeText(XMLUtils::GetRequiredAttribute("name", &inConstant, nullptr)));
+        bool keep = false;
+        if (const auto* attribute = inConstant.first_attribute("ignore-if-exists"))
+            keep = xml_tools::ParseBool(XMLUtils::AttributeText(attribute), kind, "ignore-if-exists");
+        if (kind == "string")
+            XMLUtils::SetStringConstant(mShared, name, RequiredResolved(mShared, "value", inConstant), keep);
+        else if (kind == "double")
+        {
+            const std::string text = RequiredResolved(mShared, "value", inConstant);
+            const double value = ArithmeticExpression::Evaluate(text, mShared.mDoubleConstants);
+            if (value > std::numeric_limits<double>::max())
+                throw CException(": attribute value too big: " + std::to_string(value) + " (max " +
+                                     std::to_string(std::numeric_limits<double>::max()) + ")",
+                                 "BuildConstantsNode", __LINE__);
+            XMLUtils::SetDoubleConstant(mShared, name, value, keep);
+        }
+        else if (kind == "color")
+            XMLUtils::SetColourConstant(mShared, name,
+                                        ParseSysexColour(&mShared, RequiredResolved(mShared, "value", inConstant)), keep);
+    });
 }
 
 std::unique_ptr<SysexComponent> SysexUIBuilder::CreateComponent(const std::string& inTag, const std::string& inTitle,

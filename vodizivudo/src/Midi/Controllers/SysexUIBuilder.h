@@ -1,8 +1,10 @@
 #pragma once
-// Builds a controller's screen tree from its SysEx UI XML: the component elements under
-// "syxcomponents" (each with its "title"), then the "actions" section (connections and tab
-// groups), with the control elements "for" and "if" among the children of any element. Every
-// error is a CException whose text begins "[SYXML] "; what was built before it stays.
+// Builds a controller's screen tree from its SysEx UI XML ("rootnode"): its "constants", the
+// component elements under "syxcomponents" (each with its "title"), then the "actions" section
+// (connections and tab groups), with the control elements "for" and "if" among the children of
+// any element. The node builders throw CException (mostly "[SYXML] ..."); the two stages that
+// read a file or a text log what stopped them and answer false; what was built before the error
+// stays in the tree for the caller to drop.
 // Threads: the message thread.
 
 #include "vodizivudo/src/Midi/Controllers/SysexComponent.h"
@@ -22,9 +24,6 @@ namespace SysexUIBuilderUtils
 // goes to the callback.
 void ForEachChildNode(const rapidxml::xml_node<char>& inNode, SysexShared& ioShared,
                       const std::function<void(rapidxml::xml_node<char>&)>& inCallback);
-// The constants of a "constants" element: "string", "double" and "color" children with "name"
-// and "value".
-void ReadConstants(const rapidxml::xml_node<char>& inNode, SysexShared& ioShared);
 } // namespace SysexUIBuilderUtils
 
 class SysexUIBuilder
@@ -33,6 +32,13 @@ public:
     SysexUIBuilder(OutputHWManager& ioManager, BaseController* inController, SysexComponent& ioRoot);
     ~SysexUIBuilder();
 
+    // The file read whole, then built as a text; false (logged) when it cannot be read or built.
+    bool BuildSysexBrowserFromFile(const std::string& inPath);
+    bool BuildSysexBrowserFromXML(std::string inText, const std::string& inPath);
+    // The constants of a "constants" element: "string", "double" and "color" children with
+    // "name" and "value" (and "ignore-if-exists" to keep one already defined); other names are
+    // skipped, "xmlfile" is refused.
+    void BuildConstantsNode(const rapidxml::xml_node<char>& inNode);
     void BuildSysexComponentsNode(const rapidxml::xml_node<char>& inNode, SysexComponent& ioParent, int inLevel);
     void BuildActionsNode(const rapidxml::xml_node<char>& inNode);
     // OnTreeBuilt on every component, then every action, each in name order.
