@@ -93,3 +93,49 @@ TEST_F(TextDisplay, TheBrowsedFilterIsBracketedAndCentred)
     mManager->ShowBrowseTexts(texts);
     EXPECT_EQ(Shown(), TextLines({{1, "<    Types >"}, {2, "*A name that is "}, {3, "F "}}));
 }
+
+// A moved parameter: its name, value text, an empty line, then the controller's number and the
+// position; a value the knob has not caught yet is marked; another parameter waits until the one
+// on display has been there 200 ms; a pedal moves it without a screen.
+TEST_F(TextDisplay, AMovedParameterShowsItsNameValueAndTheControllerItCameThrough)
+{
+    const auto& controller = *mInstance.mController;
+    const uint32_t volume = *controller.GetParamIdFromName("MasterVolume", 0);
+    const uint32_t poly = *controller.GetParamIdFromName("PolyMode", 0);
+    const std::string volumeName = controller.GetParameterInBank(volume, 0)->GetName();
+    const auto screen = [&](const std::string& inValue, char inController, char inPosition) {
+        return TextLines({{1, volumeName}, {2, inValue}, {3, ""}, {4, std::string("c") + inController + inPosition + ";"}});
+    };
+    // The knob's value has reached the parameter when the manager hears of it.
+    mInstance.mController->setParamNormalized(volume, 1.0);
+    mInstance.mController->setParamNormalized(poly, 1.0);
+    mManager->OnMidiControllerValue(volume, 7, false, true, 1.0f);
+    const std::string full = Shown();
+    ASSERT_EQ(full.substr(0, volumeName.size() + 2), TextLines({{1, volumeName}}).substr(0, volumeName.size() + 2));
+    const std::string fullText = full.substr(volumeName.size() + 3, full.find('\0', volumeName.size() + 3) - volumeName.size() - 3);
+    ASSERT_FALSE(fullText.empty());
+    EXPECT_EQ(full, screen(fullText, 7, 127));
+
+    // Not taken yet: marked (the refresh timer sends the newest).
+    mManager->OnMidiControllerValue(volume, 7, true, false, 1.0f);
+    ASSERT_TRUE(PumpUntil([&] { return Shown() == screen(fullText + "*", 7, 127); })) << Shown();
+
+    // Another parameter at once is not shown.
+    mManager->OnMidiControllerValue(poly, 8, false, true, 0.0f);
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamRefreshAgain); }));
+    EXPECT_EQ(Shown().substr(0, volumeName.size() + 2), TextLines({{1, volumeName}}).substr(0, volumeName.size() + 2));
+
+    // A pedal, once the display has ended: nothing is sent, neither now nor by the refresh.
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamDisplayEnd); }));
+    mManager->SetHardwareDisplayText("resting", false);
+    mManager->OnMidiControllerValue(poly, 64, false, true, 1.0f);
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamRefreshAgain) &&
+                                       !mManager->isTimerRunning(OutputHWManager::kParamRefresh); }));
+    EXPECT_EQ(Shown().substr(0, 7), "resting");
+    // The same parameter from a knob shows it.
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamHold); }));
+    mManager->OnMidiControllerValue(poly, 9, false, true, 1.0f);
+    const std::string polyName = controller.GetParameterInBank(poly, 0)->GetName();
+    EXPECT_EQ(Shown().substr(0, polyName.size() + 2), TextLines({{1, polyName}}).substr(0, polyName.size() + 2)) << Shown();
+    EXPECT_NE(Shown().find(std::string("c\x09\x7F;")), std::string::npos) << Shown();
+}

@@ -818,55 +818,84 @@ void OutputHWManager::SetShortcutLEDColour(std::string_view inSource, std::strin
 
 // ---- parameter display -------------------------------------------------------------------------
 
-void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool,
+namespace
+{
+std::string WithoutNuls(std::string inText)
+{
+    inText.erase(std::remove(inText.begin(), inText.end(), '\0'), inText.end());
+    return inText;
+}
+} // namespace
+
+void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inController, bool inKnob, bool inApplied,
                                             float inValue)
 {
-    if (std::find(kPerformanceControllers.begin(), kPerformanceControllers.end(), inController) !=
-        kPerformanceControllers.end())
-        return;
-    // Another parameter waits until the one on display has been there 200 ms.
-    if (isTimerRunning(kParamHold) && inParamId != mParamId)
-        return;
-    const BaseParameter* param = mController->GetParameterInBank(inParamId, 0);
     const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(inParamId);
+    const BaseParameter* param = mController->GetParameterInBank(inParamId, 0);
     if (param == nullptr || descriptor == nullptr)
         return;
-    mParamId = inParamId;
+    // Another parameter waits until the one on display has been there 200 ms.
+    if (isTimerRunning(kParamHold))
+    {
+        if (inParamId != mParamId)
+            return;
+    }
+    else
+        startTimer(kParamHold, kParamHoldMs);
     mParamController = inController;
     mParamStyle = inKnob;
+    mParamId = inParamId;
     mParamValue = inValue;
-    mParamName = param->GetName();
-    mParamValueText = DescriptorValueText(*descriptor, inValue);
-    startTimer(kParamHold, kParamHoldMs);
-    startTimer(kParamDisplayEnd, kParamDisplayMs);
+    mParamName = WithoutNuls(param->GetName());
+    // A value without a text keeps the last one.
+    if (std::string text = DescriptorValueText(*descriptor, inValue); !text.empty())
+        mParamValueText = std::move(text);
+    mParamApplied = inApplied;
+    // The wheels, the expression and the pedals move parameters while playing: their values are
+    // followed, without a screen of their own.
+    mParamSilent = std::find(kPerformanceControllers.begin(), kPerformanceControllers.end(), inController) !=
+                   kPerformanceControllers.end();
     if (!isTimerRunning(kParamRefresh) && !isTimerRunning(kParamRefreshAgain))
     {
-        SendParameterDisplay();
+        if (!mParamSilent)
+            SendParameterDisplay();
         startTimer(kParamRefresh, kRefreshMs);
     }
+    startTimer(kParamDisplayEnd, kParamDisplayMs);
+}
+
+std::string OutputHWManager::ParamValueShown() const
+{
+    // A value the assignment has not taken yet (the knob has not caught it) is marked.
+    return mParamApplied ? mParamValueText : mParamValueText + "*";
 }
 
 void OutputHWManager::SendParameterDisplay()
 {
     mParamShown = true;
+    const auto position = uint8_t(std::clamp(mParamValue, 0.0f, 1.0f) * 127.0f);
     if (mSysexBrowser != nullptr)
     {
         HardwareEvent event;
         event.type = HardwareEvent::kParameter;
         event.styleFlag = mParamStyle;
         event.paramName = mParamName;
-        event.valueText = mParamValueText;
-        event.value127 = uint8_t(std::clamp(mParamValue, 0.0f, 1.0f) * 127.0f);
+        event.valueText = ParamValueShown();
+        event.value127 = position;
         DispatchHardwareEvent(event);
         return;
     }
+    if (mParamValueText.empty())
+        return;
     if (IsTastraEssentialMk3())
     {
-        if (!mParamValueText.empty())
-            SetHardwareDisplayText(EntryLevelParameterScreen(), false);
+        SetHardwareDisplayText(EntryLevelParameterScreen(), false);
         return;
     }
-    SetHardwareDisplayText(EncodeScreenLines({{1, mParamName}, {2, mParamValueText}}), false);
+    // The controller's number and the position follow the texts.
+    const std::string position4 = "c" + std::string(1, char(uint8_t(std::clamp(mParamController, 0, 255)))) +
+                                  std::string(1, char(position)) + ";";
+    SetHardwareDisplayText(EncodeScreenLines({{1, mParamName}, {2, ParamValueShown()}, {3, ""}, {4, position4}}), false);
 }
 
 void OutputHWManager::timerCallback(int inTimerId)
@@ -889,11 +918,13 @@ void OutputHWManager::timerCallback(int inTimerId)
         break;
     case kParamRefresh:
     case kParamRefreshAgain:
-        if (!mParamShown)
+        if (!mParamShown || mParamSilent)
             break;
+        // The value the parameter has come to meanwhile.
         if (const auto value = mController->TryGetParamFloat(mParamId))
             if (const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(mParamId))
-                mParamValueText = DescriptorValueText(*descriptor, *value);
+                if (std::string text = DescriptorValueText(*descriptor, *value); !text.empty())
+                    mParamValueText = std::move(text);
         SendParameterDisplay();
         if (inTimerId == kParamRefresh)
             startTimer(kParamRefreshAgain, kRefreshMs);

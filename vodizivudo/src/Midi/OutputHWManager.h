@@ -313,6 +313,8 @@ private:
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
     void SetReservedFloat(std::string_view inName, float inValue);
     void SendParameterDisplay();
+    // The value text on display, marked while the assignment has not taken the value.
+    std::string ParamValueShown() const;
     void SetShortcutLEDColour(std::string_view inSource, std::string_view inLed);
 
     BaseController* mController;
@@ -326,6 +328,9 @@ private:
     float mParamValue = 0.0f;
     bool mParamStyle = false;
     bool mParamShown = false;
+    // Whether the value on display was taken, and whether the parameter moves silently.
+    bool mParamApplied = true;
+    bool mParamSilent = false;
     JuceCorvaneLib::PresetData mCurrentPreset;
     JuceCorvaneLib::PresetData mBrowsedPreset;
     bool mBrowsingOtherPreset = false;

@@ -184,7 +184,7 @@ std::string OutputHWManager::EntryLevelParameterScreen() const
         mParamName.size() < kNameWidth ? mParamName : mParamName.substr(0, kNameWidth - 1) + "...";
     const auto position = uint8_t(std::clamp(mParamValue, 0.0f, 1.0f) * 127.0f);
     return EncodeScreen(mParamStyle ? kKnobParameterScreen : kParameterScreen,
-                        {{1, name}, {2, mParamValueText}, {3, OneByte(position)}}, true);
+                        {{1, name}, {2, ParamValueShown()}, {3, OneByte(position)}}, true);
 }
 
 void OutputHWManager::SetFilterBrowsing(bool inOn)
