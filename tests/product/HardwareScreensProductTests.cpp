@@ -98,6 +98,21 @@ protected:
         return populated;
     }
 
+    // The usage events of the hardware recorded so far ("Event content" with a text content).
+    std::vector<std::string> HardwareEvents() const
+    {
+        std::vector<std::string> events;
+        const nlohmann::json& document = mProduct->mController->GetPresetManager()->GetStatistics().GetDocument();
+        if (document.contains("Events"))
+            for (const nlohmann::json& event : document["Events"])
+                if (event.value("Category", "") == "HW")
+                    events.push_back(event.value("Event", "") +
+                                     (event.contains("content") && event["content"].is_string()
+                                          ? " " + event["content"].get<std::string>()
+                                          : ""));
+        return events;
+    }
+
     ControllerServiceFactories mSaved;
     PortRecord mRecord;
     std::unique_ptr<ProductInProcess> mProduct;
@@ -616,4 +631,49 @@ TEST_F(ProductHardwareScreens, ATextDisplayShowsTheFilterWalkWithItsIcon)
                                        {2, "<" + OutputHWManager::CentreText(texts.itemText.substr(0, 16), 14) + ">"},
                                        {3, texts.extraText.empty() ? level : texts.extraText},
                                        {4, "i\x01"}}));
+}
+
+// The hardware's browsing is counted among its usage, and told: the preset encoder says what it
+// browses once, then each preset's name; its press tells the load.
+TEST_F(ProductHardwareScreens, TheHardwaresBrowsingIsCountedAndAnnounced)
+{
+    using Corvane::JuceCorvaneLib::PresetBrowserController;
+    ASSERT_TRUE(ListFilled());
+    ASSERT_GE(Browser().GetResultListPresets().size(), 3u);
+    std::vector<std::string> told;
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
+    struct Quiet
+    {
+        ~Quiet()
+        {
+            PresetBrowserController::SetAnnouncementPoster({});
+            PresetBrowserController::SetAnnouncementsEnabled(false);
+        }
+    } quiet;
+    BaseController& controller = *mProduct->mController;
+    const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
+    const auto set = [&](uint32_t inIndex, float inValue) {
+        controller.SetParamValue(SourceKind::kMidi, host(inIndex), ParamValue(inValue));
+    };
+
+    // Two detents of the preset encoder, then its press.
+    set(5, 65.0f / 127.0f);
+    const std::string first = mManager->GetBrowsedPreset().mId.mName;
+    set(5, 65.0f / 127.0f);
+    const std::string second = mManager->GetBrowsedPreset().mId.mName;
+    ASSERT_TRUE(mManager->IsBrowsingOtherPreset());
+    EXPECT_EQ(told, (std::vector<std::string>{"Browsing presets, " + first, second}));
+    told.clear();
+    set(6, 1.0f);
+    set(6, 0.0f);
+    EXPECT_EQ(told, std::vector<std::string>{"Load " + second});
+
+    // The filter encoder and its press; a turn that moves nothing is not counted.
+    set(7, 65.0f / 127.0f);
+    set(7, 64.0f / 127.0f);
+    set(8, 1.0f);
+    set(8, 0.0f);
+    EXPECT_EQ(HardwareEvents(), (std::vector<std::string>{"Browse Preset", "Browse Preset", "Validate Preset",
+                                                          "Browse Filter", "Validate Filter"}));
 }

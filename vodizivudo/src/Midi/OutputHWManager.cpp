@@ -490,6 +490,9 @@ void OutputHWManager::BrowsePreset(int32_t inStep, bool inLoad)
         mBrowsedPreset.mId = presets[size_t(next)];
         mBrowsingOtherPreset = !SamePreset(mBrowsedPreset.mId, mCurrentPreset.mId);
         mBrowsedIndex = int32_t(next);
+        // Told once what is browsed, then each preset's name.
+        if (inStep != 0 && !mBrowsedPreset.mId.mName.empty())
+            (void)browser.AnnounceBrowsing(mBrowsedPreset.mId.mName, "presets");
         if (mSysexBrowser != nullptr)
             RefreshFromPreset(false);
         else if (IsTastraEssentialMk3())
@@ -515,8 +518,10 @@ void OutputHWManager::OnBrowserEncoderPress(bool inPressed)
 
 void OutputHWManager::LoadHighlightedPreset()
 {
-    if (mBrowsingOtherPreset)
-        GetBrowserController().LoadPresetAtIndex(mBrowsedIndex);
+    if (!mBrowsingOtherPreset)
+        return;
+    GetBrowserController().LoadPresetAtIndex(mBrowsedIndex);
+    JuceCorvaneLib::PresetBrowserController::Announce("Load " + mBrowsedPreset.mId.mName);
 }
 
 void OutputHWManager::ValidateHighlightedPreset()

@@ -109,13 +109,20 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     {
         if (!IsSourceIgnoredByHardware(inSourceKind) && mOutputHWManager)
             if (const int32_t steps = GetEncoderSteps(inId, inValue); steps != 0)
+            {
+                RecordHardwareUsage("Browse Preset", nullptr);
                 mOutputHWManager->BrowsePresetsFromHardware(steps);
+            }
         return true;
     }
     if (inId == host(kValidatePreset))
     {
         if (!IsSourceIgnoredByHardware(inSourceKind) && mOutputHWManager)
+        {
+            if (inValue < 0.5f)
+                RecordHardwareUsage("Validate Preset", nullptr);
             mOutputHWManager->ValidatePresetFromHardware(inValue >= 0.5f);
+        }
         return true;
     }
     if (const auto first = host(kDisplayControl1); first && inId >= *first && inId < *first + kDisplayControlCount)
@@ -238,7 +245,10 @@ void BaseController::BrowseFilterFromHardware(int32_t inSteps, bool inWrap)
     if (inSteps == 0)
         return;
     if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
+    {
+        RecordHardwareUsage("Browse Filter", nullptr);
         browser->ShowBrowseTextOnDevice(browser->HardwareBrowseTurn(inSteps, 0.0f, !inWrap));
+    }
 }
 
 void BaseController::ValidateFilterFromHardware(bool inPressed)
@@ -246,6 +256,7 @@ void BaseController::ValidateFilterFromHardware(bool inPressed)
     JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
     if (browser == nullptr || inPressed)
         return;
+    RecordHardwareUsage("Validate Filter", nullptr);
     const JuceCorvaneLib::BrowseDisplayTexts texts = browser->HardwareBrowsePush(true);
     AnnounceForAccessibility(texts.itemText);
     browser->ShowBrowseTextOnDevice(texts);
