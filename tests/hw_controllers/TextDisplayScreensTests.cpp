@@ -139,3 +139,46 @@ TEST_F(TextDisplay, AMovedParameterShowsItsNameValueAndTheControllerItCameThroug
     EXPECT_EQ(Shown().substr(0, polyName.size() + 2), TextLines({{1, polyName}}).substr(0, polyName.size() + 2)) << Shown();
     EXPECT_NE(Shown().find(std::string("c\x09\x7F;")), std::string::npos) << Shown();
 }
+
+// A screen reader is told a moved parameter by its name and value, then only its value, at most
+// each 300 ms, while the parameter stays the same.
+TEST_F(TextDisplay, AMovedParameterIsToldByNameThenByValue)
+{
+    using Corvane::JuceCorvaneLib::PresetBrowserController;
+    std::vector<std::string> told;
+    PresetBrowserController::SetAnnouncementsEnabled(true);
+    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
+    struct Quiet
+    {
+        ~Quiet()
+        {
+            PresetBrowserController::SetAnnouncementPoster({});
+            PresetBrowserController::SetAnnouncementsEnabled(false);
+        }
+    } silence;
+    auto& controller = *mInstance.mController;
+    const uint32_t volume = *controller.GetParamIdFromName("MasterVolume", 0);
+    const std::string name = controller.GetParameterInBank(volume, 0)->GetName();
+    const auto move = [&](double inValue) {
+        controller.setParamNormalized(volume, inValue);
+        mManager->OnMidiControllerValue(volume, 7, false, true, float(inValue));
+    };
+    move(1.0);
+    ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].substr(0, name.size() + 1), name + " ");
+    const std::string loudest = told[0].substr(name.size() + 1);
+    EXPECT_FALSE(loudest.empty());
+    // Moved again after a pause of more than 300 ms: only the value is told.
+    const auto refreshing = [&] {
+        return mManager->isTimerRunning(OutputHWManager::kParamRefresh) ||
+               mManager->isTimerRunning(OutputHWManager::kParamRefreshAgain);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !refreshing(); }));
+    const auto quiet = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() - quiet > std::chrono::milliseconds(320); }));
+    move(1.0);
+    ASSERT_TRUE(PumpUntil([&] { return told.size() > 1 || !refreshing(); }));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), loudest);
+}

@@ -851,7 +851,11 @@ void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inContro
     mParamStyle = inKnob;
     mParamId = inParamId;
     mParamValue = inValue;
-    mParamName = WithoutNuls(param->GetName());
+    if (std::string name = WithoutNuls(param->GetName()); name != mParamName)
+    {
+        mParamName = std::move(name);
+        mParamNameChanged = true;
+    }
     // A value without a text keeps the last one.
     if (std::string text = DescriptorValueText(*descriptor, inValue); !text.empty())
         mParamValueText = std::move(text);
@@ -867,6 +871,23 @@ void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inContro
         startTimer(kParamRefresh, kRefreshMs);
     }
     startTimer(kParamDisplayEnd, kParamDisplayMs);
+}
+
+void OutputHWManager::AnnounceParameter()
+{
+    if (mController->GetPresetManager() == nullptr)
+        return;
+    // A new parameter, or one left alone a while, is told by name; its moves by their value, at
+    // most each 300 ms.
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed = now - std::exchange(mLastAnnounce, now);
+    if (mParamNameChanged || elapsed > std::chrono::milliseconds(2000))
+    {
+        JuceCorvaneLib::PresetBrowserController::Announce(mParamName + " " + mParamValueText);
+        mParamNameChanged = false;
+    }
+    else if (elapsed > std::chrono::milliseconds(300) && !mParamValueText.empty())
+        JuceCorvaneLib::PresetBrowserController::Announce(mParamValueText);
 }
 
 std::string OutputHWManager::ParamValueShown() const
@@ -931,6 +952,7 @@ void OutputHWManager::timerCallback(int inTimerId)
                 if (std::string text = DescriptorValueText(*descriptor, *value); !text.empty())
                     mParamValueText = std::move(text);
         SendParameterDisplay();
+        AnnounceParameter();
         if (inTimerId == kParamRefresh)
             startTimer(kParamRefreshAgain, kRefreshMs);
         break;

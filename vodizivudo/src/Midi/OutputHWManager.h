@@ -25,6 +25,7 @@
 #include "vodizivudo/src/VST3/ControllerServices.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -313,6 +314,8 @@ private:
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
     void SetReservedFloat(std::string_view inName, float inValue);
     void SendParameterDisplay();
+    // Tells a screen reader the parameter on display (while the preset manager exists).
+    void AnnounceParameter();
     // The value text on display, marked while the assignment has not taken the value.
     std::string ParamValueShown() const;
     void SetShortcutLEDColour(std::string_view inSource, std::string_view inLed);
@@ -330,6 +333,9 @@ private:
     bool mParamShown = false;
     // Whether the value on display was taken, and whether the parameter moves silently.
     bool mParamApplied = true;
+    // The name on display changed since it was last told; when something was last told.
+    bool mParamNameChanged = true;
+    std::chrono::steady_clock::time_point mLastAnnounce = std::chrono::steady_clock::now();
     bool mParamSilent = false;
     JuceCorvaneLib::PresetData mCurrentPreset;
     JuceCorvaneLib::PresetData mBrowsedPreset;
