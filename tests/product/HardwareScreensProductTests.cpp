@@ -667,6 +667,11 @@ TEST_F(ProductHardwareScreens, TheHardwaresBrowsingIsCountedAndAnnounced)
     told.clear();
     set(6, 1.0f);
     set(6, 0.0f);
+    // The release loads once the browse delay has passed.
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->RunMessageTimers();
+        return !told.empty();
+    }));
     EXPECT_EQ(told, std::vector<std::string>{"Load " + second});
 
     // The filter encoder and its press; a turn that moves nothing is not counted.
