@@ -98,7 +98,8 @@ protected:
         return populated;
     }
 
-    // The usage events of the hardware recorded so far ("Event content" with a text content).
+    // The usage events of the hardware recorded so far: "Event", then its content when it has
+    // one (a text as it stands, anything else as JSON).
     std::vector<std::string> HardwareEvents() const
     {
         std::vector<std::string> events;
@@ -106,10 +107,14 @@ protected:
         if (document.contains("Events"))
             for (const nlohmann::json& event : document["Events"])
                 if (event.value("Category", "") == "HW")
-                    events.push_back(event.value("Event", "") +
-                                     (event.contains("content") && event["content"].is_string()
-                                          ? " " + event["content"].get<std::string>()
-                                          : ""));
+                {
+                    std::string text = event.value("Event", "");
+                    if (event.contains("content") && event["content"].is_string())
+                        text += " " + event["content"].get<std::string>();
+                    else if (event.contains("content") && !event["content"].is_null())
+                        text += " " + event["content"].dump();
+                    events.push_back(text);
+                }
         return events;
     }
 
@@ -352,25 +357,12 @@ TEST_F(ProductHardwareScreens, TheHardwaresBrowseButtonsAndEncodersActOnTheBrows
 // the presses are counted among the hardware's usage, from the hardware only.
 TEST_F(ProductHardwareScreens, ShiftAndTheActiveFilterButtonAndTheirUsage)
 {
-    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
     auto& browser = Browser();
     ASSERT_TRUE(ListFilled());
     BaseController& controller = *mProduct->mController;
     const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
     const auto set = [&](int32_t inSource, uint32_t inId, float inValue) {
         controller.SetParamValue(inSource, inId, ParamValue(inValue));
-    };
-    const auto hardwareEvents = [&] {
-        std::vector<std::string> events;
-        const nlohmann::json& document = presets.GetStatistics().GetDocument();
-        if (document.contains("Events"))
-            for (const nlohmann::json& event : document["Events"])
-                if (event.value("Category", "") == "HW")
-                    events.push_back(event.value("Event", "") +
-                                     (event.contains("content") && event["content"].is_string()
-                                          ? " " + event["content"].get<std::string>()
-                                          : ""));
-        return events;
     };
 
     const uint32_t shift = host(17);
@@ -392,7 +384,7 @@ TEST_F(ProductHardwareScreens, ShiftAndTheActiveFilterButtonAndTheirUsage)
 
     set(SourceKind::kMidi, host(16), 1.0f);
     set(SourceKind::kMidi, host(16), 0.0f);
-    EXPECT_EQ(hardwareEvents(),
+    EXPECT_EQ(HardwareEvents(),
               (std::vector<std::string>{"Active Filter Preset", "Next"}));
 }
 
@@ -402,25 +394,12 @@ TEST_F(ProductHardwareScreens, ShiftAndTheActiveFilterButtonAndTheirUsage)
 // categories.
 TEST_F(ProductHardwareScreens, TheMultiFilterSnapshotAndCategoryButtons)
 {
-    Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct->mController->GetPresetManager();
     auto& browser = Browser();
     ASSERT_TRUE(ListFilled());
     BaseController& controller = *mProduct->mController;
     const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
     const auto set = [&](int32_t inSource, uint32_t inId, float inValue) {
         controller.SetParamValue(inSource, inId, ParamValue(inValue));
-    };
-    const auto hardwareEvents = [&] {
-        std::vector<std::string> events;
-        const nlohmann::json& document = presets.GetStatistics().GetDocument();
-        if (document.contains("Events"))
-            for (const nlohmann::json& event : document["Events"])
-                if (event.value("Category", "") == "HW")
-                    events.push_back(event.value("Event", "") +
-                                     (event.contains("content") && !event["content"].is_null()
-                                          ? " " + event["content"].dump()
-                                          : ""));
-        return events;
     };
 
     const uint32_t multi = host(9);
@@ -460,7 +439,7 @@ TEST_F(ProductHardwareScreens, TheMultiFilterSnapshotAndCategoryButtons)
     set(SourceKind::kMidi, category, 1.0f);
     EXPECT_TRUE(browser.IsBrowsing());
 
-    EXPECT_EQ(hardwareEvents(),
+    EXPECT_EQ(HardwareEvents(),
               (std::vector<std::string>{"Snapshot 2", "Snapshot 64", "Active Filter Category", "Active Filter Category"}));
 }
 
