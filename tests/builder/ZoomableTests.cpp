@@ -1,7 +1,10 @@
 // The zoomable view as the builder makes it: the scroll slots with the scrolling signal, zooming
 // by its buttons around the pressed point, the container following its child's height, a header
-// pinned over the horizontal scroll, the edge auto-scroll of a dragged child, and the refusals.
+// pinned over the horizontal scroll, the edge auto-scroll of a dragged child, the window that shows
+// told to a time ruler connected both ways, and the refusals.
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
+
+#include "jucecorvanelib/src/widgets/TimeRuler.h"
 
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/BuilderTestSupport.h"
@@ -121,6 +124,72 @@ TEST_F(Zoomables, ADraggedChildAtTheTopEdgeScrollsUpUntilTheTop)
     // Ten pixels a tick until the top, where it stops by itself.
     ASSERT_TRUE(UiSession::RunUntil([&] { return !zoomable->isTimerRunning(ZoomableComponent::kAutoScrollTimer); }, 20s));
     EXPECT_EQ(zoomable->GetViewport().getViewPosition().y, 0);
+}
+
+TEST_F(Zoomables, ATimeRulerConnectedBothWaysShowsTheWindowOfTheChildAndMovesIt)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">
+            <zoomablecomponent title="Zoom" x="0" y="0" w="400" h="100" attached_comp="Track" zooming="0" scroll-x-on-drag="0" show-scrollbar="0">
+              <smartcomponent title="Track" x="0" y="0" w="400" h="100" is-resizing="0" check-bounds="0"/>
+            </zoomablecomponent>
+            <smartcomponent title="Axis" x="0" y="100" w="400" h="16">
+              <timeruler title="Ruler" x="0" y="0" w="400" h="16" max_time="120" ruler_height="16"/>
+            </smartcomponent></components><actions>
+            <connect src="Zoom" signal="ZoomChanged" dest="Ruler" slot="NewZoom"/>
+            <connect src="Ruler" signal="ZoomChanged" dest="Zoom" slot="NewZoom"/></actions></gui>)"))
+        << mBuilder->GetLastError();
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(Find("Zoom"));
+    auto* ruler = dynamic_cast<TimeRuler*>(Find("Ruler"));
+    ASSERT_TRUE(zoomable != nullptr && ruler != nullptr);
+    zoomable->UpdateLayout();
+    std::vector<std::pair<double, double>> told;
+    boost::any_cast<DeclarativeUI::Signal<void(double, double)>*>(zoomable->FindSignal("ZoomChanged")->value)
+        ->connect([&](double inVisible, double inStart) { told.emplace_back(inVisible, inStart); });
+    SmartComponent* track = Find("Track");
+    const auto call = [&](const char* inSlot, double inA, double inB) {
+        boost::any_cast<std::function<void(double, double)>>(zoomable->FindSlot(inSlot)->value)(inA, inB);
+    };
+
+    // Whatever moves the child, the ruler shows the same part of its axis: a fit, a scroll, the
+    // narrowest fit (a 256th: as far as the ruler zooms).
+    const struct
+    {
+        const char* mWhat;
+        std::function<void()> mMove;
+        int mWidth, mX;
+    } moves[] = {
+        {"a fit to a quarter", [&] { zoomable->ZoomToFit(0.25); }, 1600, 0},
+        {"a scroll to the end", [&] { zoomable->ScrollToProportion(1.0, 0.0); }, 1600, -1200},
+        {"a fit to less than a 256th", [&] { zoomable->ZoomToFit(0.001); }, 400 * 256, 0},
+    };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.mWhat);
+        move.mMove();
+        EXPECT_EQ(track->getWidth(), move.mWidth);
+        EXPECT_EQ(track->getX(), move.mX);
+        EXPECT_EQ(ruler->getWidth(), track->getWidth());
+        EXPECT_EQ(ruler->getX(), track->getX());
+        ASSERT_FALSE(told.empty());
+        EXPECT_DOUBLE_EQ(told.back().first, 400.0 / move.mWidth);
+        EXPECT_DOUBLE_EQ(told.back().second, -double(move.mX) / move.mWidth);
+    }
+
+    // The ruler's own change moves the child; the window it takes is not told back.
+    const size_t count = told.size();
+    ruler->ResetZoomTo(2.0f);
+    EXPECT_EQ(track->getWidth(), 800);
+    EXPECT_EQ(track->getX(), 0);
+    EXPECT_EQ(told.size(), count);
+    call("NewZoom", 0.5, 0.25);
+    EXPECT_EQ(track->getX(), -200);
+    // No window, a window wider than the child: nothing, or the whole child.
+    call("NewZoom", 0.0, 0.0);
+    EXPECT_EQ(track->getWidth(), 800);
+    call("NewZoom", 3.0, 0.5);
+    EXPECT_EQ(track->getWidth(), 400);
+    EXPECT_EQ(track->getX(), 0);
+    EXPECT_EQ(told.size(), count);
 }
 
 TEST_F(Zoomables, BadDeclarationsAreRefused)

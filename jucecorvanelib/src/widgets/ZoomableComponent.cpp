@@ -62,7 +62,10 @@ ZoomableComponent::ZoomableComponent(const std::string& inName, std::string inAt
       mAttachedName(std::move(inAttachedName)), mZooming(inZooming), mStretchWidth(inStretchWidth),
       mButtonCombos(inButtonCombos)
 {
-    mViewport.mOnVisibleAreaChanged = [this](const juce::Rectangle<int>& inArea) { OnVisibleAreaChanged(inArea); };
+    mViewport.mOnVisibleAreaChanged = [this](const juce::Rectangle<int>& inArea) {
+        OnVisibleAreaChanged(inArea);
+        AnnounceWindow();
+    };
     mViewport.setWantsKeyboardFocus(inUseKeyboard);
     SetScrollbarColour(juce::Colour(kThumbColour));
     SetScrollbarBackgroundColour(juce::Colour(kTrackColour));
@@ -82,6 +85,9 @@ ZoomableComponent::ZoomableComponent(const std::string& inName, std::string inAt
                                        [this](double inX, double inY) { ScrollToProportion(inX, inY); });
     RegisterSlot<void(double)>("ZoomToFit", DeclarativeUI::SignatureIndexOf<void(double)>,
                                [this](double inPart) { ZoomToFit(inPart); });
+    RegisterSignal("ZoomChanged", DeclarativeUI::SignatureIndexOf<void(double, double)>, &mZoomChanged);
+    RegisterSlot<void(double, double)>("NewZoom", DeclarativeUI::SignatureIndexOf<void(double, double)>,
+                                       [this](double inVisible, double inStart) { NewZoom(inVisible, inStart); });
 }
 
 ZoomableComponent::~ZoomableComponent()
@@ -403,6 +409,33 @@ void ZoomableComponent::ZoomToFit(double inPart)
     const int width = std::max(getWidth(), Nearest(double(getWidth()) / part));
     mAttached->setBounds(0, mAttached->getY(), width, mAttached->getHeight());
     ScrollTo({0, mViewport.getViewPosition().y});
+}
+
+void ZoomableComponent::NewZoom(double inVisible, double inStart)
+{
+    if (mAttached == nullptr || !(inVisible > 0.0))
+        return;
+    mTakingWindow = true;
+    const int width = std::max(getWidth(), Nearest(double(mViewport.getViewWidth()) / std::min(inVisible, 1.0)));
+    mAttached->setBounds(0, mAttached->getY(), width, mAttached->getHeight());
+    ScrollTo({std::max(0, Nearest(juce::jlimit(0.0, 1.0, inStart) * double(width))), mViewport.getViewPosition().y});
+    mTakingWindow = false;
+    AnnounceWindow();
+}
+
+void ZoomableComponent::AnnounceWindow()
+{
+    if (mAttached == nullptr || mAttached->getWidth() <= 0)
+        return;
+    const double width = double(mAttached->getWidth());
+    const juce::Point<double> window{std::min(1.0, double(mViewport.getViewWidth()) / width),
+                                     juce::jlimit(0.0, 1.0, double(-mAttached->getX()) / width)};
+    if (window == mAnnouncedWindow)
+        return;
+    mAnnouncedWindow = window;
+    // A window taken from outside is not told back.
+    if (!mTakingWindow)
+        mZoomChanged(window.x, window.y);
 }
 
 void ZoomableComponent::onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent& inEvent)

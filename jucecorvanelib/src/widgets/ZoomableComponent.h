@@ -4,9 +4,12 @@
 // horizontally; with Command held (or without "button-combos") dragging zooms the child's width
 // around the pressed point, with Shift+Command its height; Command+double-click fits the child
 // again; the buttons "h_zoom_in" and "h_zoom_out" zoom by a tenth; the slot "ZoomToFit" (double p)
-// widens the child so that its first part p (0 < p < 1, at least 1/64) fills the container, and
-// shows the whole child for any other p. "IsScrolling" tells 1 at each
-// scroll and 0 half a second after the last. The container can follow the child's height or
+// widens the child so that its first part p (0 < p < 1, at least 1/256) fills the container, and
+// shows the whole child for any other p. "ZoomChanged" (visible length, visible start; fractions of
+// the child's width) tells each change of the part of the child that shows, whatever moved it; the
+// slot "NewZoom" takes such a window (the child as wide as the box over the length, scrolled to the
+// start) without telling it back, so a time ruler can be connected both ways. "IsScrolling" tells
+// 1 at each scroll and 0 half a second after the last. The container can follow the child's height or
 // width ("adapt-to-children-height"/"-width", capped by "max-height"/"max-width"), keeps the
 // scroll proportion across layouts, and scrolls by itself while a dragged child rests near its
 // top or bottom edge (slot "ChildDraggedY").
@@ -41,7 +44,8 @@ public:
     static constexpr int kScrollEndTimer = 0;
     static constexpr int kAutoScrollTimer = 1;
     static constexpr int kScrollEndMs = 500;
-    static constexpr double kSmallestFitPart = 1.0 / 64.0;
+    // The time rulers above or below an editor zoom at most 256 times.
+    static constexpr double kSmallestFitPart = 1.0 / 256.0;
 
     // The viewport that tells its owner of every change of the visible area.
     class Viewport : public CorvaneViewport
@@ -74,7 +78,11 @@ public:
     void UpdateLayout() override;
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
-    void onSmartComponentResized(DeclarativeUI::SmartComponent*) override { AdaptToChildren(); }
+    void onSmartComponentResized(DeclarativeUI::SmartComponent*) override
+    {
+        AdaptToChildren();
+        AnnounceWindow();
+    }
     void onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent) override;
     void timerCallback(int inTimerId) override;
 
@@ -84,6 +92,9 @@ public:
     void AdaptToChildren();
     void OnChildDraggedY(int inY);
     void ZoomToFit(double inPart);
+    // The window (visible length, visible start) as "ZoomChanged" tells it; a length of 0 or less
+    // is ignored.
+    void NewZoom(double inVisible, double inStart);
     // A view position through the viewport's clamping, the content keeping its size.
     void ScrollTo(juce::Point<int> inPosition);
     void ScrollToProportion(double inX, double inY);
@@ -107,6 +118,8 @@ private:
                         SShared& ioShared);
     void RestoreScroll();
     void Zoom(float inFactor, int inAnchorX);
+    // Emits "ZoomChanged" when the part of the child that shows differs from the last told.
+    void AnnounceWindow();
 
     Viewport mViewport;
     std::string mAttachedName;
@@ -135,6 +148,9 @@ private:
     bool mAdaptWidth = false;
     int mMaxWidth = 0;
     DeclarativeUI::Signal<void(int)> mIsScrolling;
+    DeclarativeUI::Signal<void(double, double)> mZoomChanged;
+    juce::Point<double> mAnnouncedWindow{-1.0, -1.0};
+    bool mTakingWindow = false;
     std::vector<ZoomableHeader*> mHeaders;
 };
 
