@@ -81,6 +81,8 @@ TEST(PanelContrast, TextOutlinesAndRingsStandOutFromWhatTheyAreDrawnOn)
         {"Mode Tab", "text-color-active", "Mode Tab", "bg-active-color", 4.5},
         {"Effect Target", "text-color", "Section", "bg-color", 4.5},
         {"Shape Hint", "text-color", "Section", "bg-color", 4.5},
+        {"Time Axis", "marker-text-color", "Section", "bg-color", 4.5},
+        {"Time Axis", "marker-line-color", "Section", "bg-color", 3.0},
         {"Message", "text-color", "Message Bar", "bg-color", 4.5},
         {"Knob", "center-value-color", "Knob", "center-color", 4.5},
         {"Knob", "bg-color", "Section", "bg-color", 3.0},

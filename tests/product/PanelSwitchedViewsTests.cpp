@@ -6,7 +6,8 @@
 // tabs, clicked with the X server's pointer, write the mode; the tabs of a line's envelopes choose the
 // envelope its editor shows, in the panel of that envelope's mode; a line's editors share one time
 // scale, on which the longest envelope shown fills its box, again after a point is let go or a
-// preset loads. A point of the multi-point editor dragged with the X server's
+// preset loads; beneath each, a time axis in seconds shows the part of the editor its box shows,
+// and zooms and scrolls it when dragged. A point of the multi-point editor dragged with the X server's
 // pointer is one undo step of its function's parameters, and the engine plays it. The modulation
 // matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
 // the wheel scrolls the grid down to its last rows, whose effects' rows name what the effect each
@@ -19,6 +20,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/TimeRuler.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
 #include "tests/common/AudioTestUtils.h"
@@ -344,6 +346,7 @@ TEST_F(PanelSwitchedViews, ALinesMultiPointEnvelopesShareOneTimeScaleFittedToThe
     juce::Component* box = Find("Line 2 Amp Multi Zoom");
     ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > box->getWidth() * 3; }, 20s)) << amp->getWidth();
     EXPECT_EQ(dcw->getWidth(), amp->getWidth());
+    EXPECT_NEAR(Find("Line 2 Amp Multi Ruler")->getWidth(), amp->getWidth(), 1);
     EXPECT_GT(amp->GetPoint(3).getRight(), box->getWidth() * 85 / 100);
     EXPECT_LT(amp->GetPoint(3).getBounds().getCentreX(), box->getWidth());
 
@@ -399,6 +402,33 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
     const juce::Rectangle<int> area =
         Find("Line 1 Env Amp")->getScreenBounds().getUnion(Find("Line 1 ADSR Panel")->getScreenBounds());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelopes-adsr-zoom", {16, 0.01}));
+
+    // The time axis beneath shows the part of the editor its box shows, in seconds: the release
+    // point ends the 0.955 s of the default sound's envelope (each of its four stages placed to
+    // the whole pixel).
+    auto* ruler = dynamic_cast<Corvane::JuceCorvaneLib::TimeRuler*>(Find("Line 1 Amp ADSR Ruler"));
+    ASSERT_NE(ruler, nullptr);
+    const auto sameWindow = [&] { return std::abs(ruler->getWidth() - amp->getWidth()) <= 1 && ruler->getX() == amp->getX(); };
+    EXPECT_TRUE(sameWindow()) << ruler->getWidth() << " " << amp->getWidth();
+    EXPECT_NEAR(double(amp->GetPoint(4).GetCentre().x) / ruler->getWidth() * ruler->GetMaxTime(), 0.955,
+                4.0 * ruler->GetMaxTime() / ruler->getWidth());
+    // A drag down on the axis with the X server's pointer zooms the editor in with it, a drag
+    // sideways scrolls both, a double click fits the line's envelopes again.
+    const int fitted = amp->getWidth();
+    const juce::Point<int> onAxis = ruler->getParentComponent()->getScreenBounds().getCentre();
+    Drag(onAxis, onAxis + juce::Point<int>(0, 60));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getWidth() > fitted * 3 / 2 && sameWindow(); }, 20s))
+        << amp->getWidth() << " " << ruler->getWidth();
+    Drag(onAxis, onAxis - juce::Point<int>(120, 0));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return amp->getX() < -100 && sameWindow(); }, 20s)) << amp->getX();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(onAxis.x), std::to_string(onAxis.y)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    // (The fit from another scale settles within a pixel of the box's edge, not of the first fit.)
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return std::abs(amp->getWidth() - fitted) < fitted / 100 && amp->getX() == 0 && sameWindow(); }, 20s))
+        << amp->getWidth() << " " << amp->getX();
+    EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
+    EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth() + 1);
 
     // The release point dragged halfway back to the sustain point by the X server's pointer (taken
     // by its upper half: at level 0 its centre lies on the box's lower edge): a shorter release,

@@ -384,6 +384,20 @@ TEST_F(EnvelopeEditor, SlotsColourThePointsAndHandlesAndTheLastPointIsReportedWh
     EXPECT_EQ(envelope->GetHandle(0)->mColour, juce::Colour(0xff112233u));
     boost::any_cast<TextSlot>(envelope->FindSlot("SetSegmentPointColor")->value)("zz");
     EXPECT_EQ(envelope->GetHandle(0)->mColour, juce::Colour(0x00FFFFFFu));
+
+    // An envelope so short that its release point reaches past the editor's left edge still sets
+    // the scale; one of no length at all sets none.
+    for (const float release : {0.3f, 0.0f})
+    {
+        SCOPED_TRACE(release);
+        mBank.mValues = {{1, 0.0f}, {2, 0.0f}, {3, release}, {100, 0.5f}};
+        auto tiny = Build("<adsrenvelope point-size=\"20\">" + Adsr() + "</adsrenvelope>", 600);
+        panel.addAndMakeVisible(*tiny);
+        EXPECT_LT(tiny->GetPoint(4).getX(), 0);
+        EXPECT_EQ(tiny->GetLastPointPosition(),
+                  release > 0.0f ? float(tiny->GetPoint(4).getRight()) / float(tiny->getWidth()) : 0.0f);
+        EXPECT_EQ(tiny->GetPoint(4).GetCentre().x > 0, release > 0.0f);
+    }
 }
 
 TEST_F(EnvelopeEditor, PicturesOfTheEditStates)

@@ -372,9 +372,11 @@ double ADSREnvelope::LastPointPosition() const
 float ADSREnvelope::GetLastPointPosition()
 {
     // A part of the editor's own width, so the answer stays the same however far a zoom box
-    // has widened the editor.
+    // has widened the editor. An envelope of no length sets no scale; a short one does, though
+    // its release point reaches past the left edge.
     const DraggablePoint& last = *mPoints[4];
-    if ((mEditState != 2 && mEditState != 3) || !ShownInItsView(*this) || last.getX() <= 0 || getWidth() <= 0)
+    if ((mEditState != 2 && mEditState != 3) || !ShownInItsView(*this) || last.GetCentre().x <= 0 ||
+        getWidth() <= 0)
         return 0.0f;
     return float(last.getX() + last.getWidth()) / float(getWidth());
 }
