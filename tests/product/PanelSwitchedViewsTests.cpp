@@ -429,6 +429,21 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
         << amp->getWidth() << " " << amp->getX();
     EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
     EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth() + 1);
+    // The envelope's rate multiplier at 2 plays its stages twice as fast: its axes, of both the
+    // ADSR and the multi-point editor, end at 60 s; the DCW envelope's stay at 120 s.
+    const auto maxTime = [&](const char* inRuler) {
+        return dynamic_cast<Corvane::JuceCorvaneLib::TimeRuler*>(Find(inRuler))->GetMaxTime();
+    };
+    EXPECT_FLOAT_EQ(maxTime("Line 1 Amp Multi Ruler"), 120.0f);
+    ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("Osc1_AMPEGRateMult"), 1.9 / 9.9),
+              Steinberg::kResultOk);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(ruler->GetMaxTime() - 60.0f) < 0.01f; }, 20s))
+        << ruler->GetMaxTime();
+    EXPECT_NEAR(maxTime("Line 1 Amp Multi Ruler"), 60.0f, 0.01f);
+    EXPECT_FLOAT_EQ(maxTime("Line 1 DCW ADSR Ruler"), 120.0f);
+    ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id("Osc1_AMPEGRateMult"), 0.9 / 9.9),
+              Steinberg::kResultOk);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(ruler->GetMaxTime() - 120.0f) < 0.01f; }, 20s));
 
     // The release point dragged halfway back to the sustain point by the X server's pointer (taken
     // by its upper half: at level 0 its centre lies on the box's lower edge): a shorter release,
