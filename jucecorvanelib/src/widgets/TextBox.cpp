@@ -88,6 +88,10 @@ TextBox::TextBox(const std::string& inName, const STextBoxAttribute& inAttribute
     addAndMakeVisible(mEditor);
     mEditor.setPopupMenuEnabled(false);
     mEditor.addListener(this);
+    // The editor's caret blinks on a timer of its own from the first text set, focused or not:
+    // it exists only while the editor has the keyboard focus.
+    mEditor.setCaretVisible(false);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
     mEditor.setInterceptsMouseClicks(false, false);
     mEditor.setMouseClickGrabsKeyboardFocus(false);
     mEditor.setWantsKeyboardFocus(false);
@@ -152,7 +156,13 @@ TextBox::TextBox(const std::string& inName, const STextBoxAttribute& inAttribute
 TextBox::~TextBox()
 {
     DisconnectIncoming();
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     mEditor.removeListener(this);
+}
+
+void TextBox::globalFocusChanged(juce::Component* inFocused)
+{
+    mEditor.setCaretVisible(inFocused != nullptr && (inFocused == &mEditor || mEditor.isParentOf(inFocused)));
 }
 
 void TextBox::Emit(std::unique_ptr<DeclarativeUI::Signal<void()>>& ioSignal)

@@ -39,7 +39,7 @@ private:
     int mMaxLength;
 };
 
-class TextBox : public DeclarativeUI::SmartComponent, private juce::TextEditor::Listener
+class TextBox : public DeclarativeUI::SmartComponent, private juce::TextEditor::Listener, private juce::FocusChangeListener
 {
 public:
     enum DataType : int32_t
@@ -189,6 +189,7 @@ private:
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
+    void globalFocusChanged(juce::Component* inFocused) override;
     void OnGlobalMouseUp(const juce::MouseEvent& inEvent);
 
     std::unique_ptr<GlobalMouseHandler> mGlobalMouseHandler;
