@@ -153,14 +153,19 @@ protected:
                    std::to_string(inRow));
     }
     // Return in the naming popup once it shows (its corner in its own colour).
-    bool AcceptName()
+    // The naming popup drawn and its field taking the keys: the field begins editing a while after
+    // the popup opens (a key before that is lost), and shows it (its focus look, then the caret).
+    bool NamingPopupTakesTheKeys()
     {
         const juce::Rectangle<int> popup = PanelBounds("TextInputPopup");
         const juce::Point<int> corner = popup.getTopLeft() + juce::Point<int>(12, 12);
-        return WaitFor([&] { return CaptureScreen({corner.x, corner.y, 1, 1}).getPixelAt(0, 0) == juce::Colour(0xFF2A2F3Au); },
-                       20s) &&
-               XdoTool({"key", "Return"});
+        if (!WaitFor([&] { return CaptureScreen({corner.x, corner.y, 1, 1}).getPixelAt(0, 0) == juce::Colour(0xFF2A2F3Au); }, 20s))
+            return false;
+        const juce::Rectangle<int> field = PanelBounds("TextInputPopup Text Entry");
+        const juce::Image opened = CaptureScreen(field);
+        return WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(field), opened, 0).mDifferingPixels > 0; }, 20s);
     }
+    bool AcceptName() { return NamingPopupTakesTheKeys() && XdoTool({"key", "Return"}); }
     // A new playlist by New and the name it proposes.
     bool NewPlaylist(int inPlaylists)
     {

@@ -272,14 +272,11 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
         return sql("SELECT p.name FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key JOIN Playlist_Songs s ON "
                    "s.key_id = pp.song_key ORDER BY s.idx, pp.idx");
     };
-    const auto pixel = [](juce::Point<int> inAt) { return CaptureScreen({inAt.x, inAt.y, 1, 1}).getPixelAt(0, 0); };
 
     // New, then Return in the naming popup: "Playlist 1" with its first song.
     ASSERT_TRUE(ClickAt(PanelBounds("New Playlist Button").getCentre()));
-    // The popup's corner in its own colour, then Return in its field.
-    const juce::Rectangle<int> popup = PanelBounds("TextInputPopup");
-    ASSERT_TRUE(WaitFor([&] { return pixel(popup.getTopLeft() + juce::Point<int>(12, 12)) == juce::Colour(0xFF2A2F3Au); }, 20s));
-    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    // Return in its field once the field takes the keys.
+    ASSERT_TRUE(AcceptName());
     ASSERT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlists_V2") == "Playlist 1"; }, 20s));
     EXPECT_EQ(sql("SELECT name FROM Playlist_Songs"), "Song 1");
 
