@@ -88,6 +88,8 @@ void Oscilloscope::ShowingChanged(bool inShowing)
     if (inShowing)
         mForceRedraw = true;
     UpdateReading();
+    if (inShowing && isTimerRunning())
+        startTimer(kRefreshPeriodMs);
     SmartComponent::ShowingChanged(inShowing);
 }
 
@@ -145,6 +147,10 @@ void Oscilloscope::timerCallback()
     UpdateReading();
     mTrace.DropShown();
     const bool showing = isShowing();
+    // Hidden (its page closed, the editor closed) it only looks now and then whether it shows again.
+    const int period = showing ? kRefreshPeriodMs : kHiddenPeriodMs;
+    if (getTimerInterval() != period)
+        startTimer(period);
     if (mFrequenciesChanged && showing)
     {
         mTrace.SetPeriod(OscilloscopeTrace::DisplayPeriod(mFrequencies, mTrace.GetPeriod()));

@@ -44,6 +44,7 @@ class Oscilloscope : public DeclarativeUI::SmartComponent, public DeclarativeUI:
 public:
     static constexpr int kInitPeriodMs = 100;
     static constexpr int kRefreshPeriodMs = 20;
+    static constexpr int kHiddenPeriodMs = 250;
     static constexpr uint32_t kTextColour = 0xFFAAAAAA;
     static constexpr uint32_t kTraceColour = 0xFF21DD98;
 
