@@ -902,11 +902,13 @@ void OutputHWManager::SendParameterDisplay()
     const auto position = uint8_t(std::clamp(mParamValue, 0.0f, 1.0f) * 127.0f);
     if (mSysexBrowser != nullptr)
     {
+        // The event's texts are views: the value shown lives here until the event is handled.
+        const std::string shown = ParamValueShown();
         HardwareEvent event;
         event.type = HardwareEvent::kParameter;
         event.styleFlag = mParamStyle;
         event.paramName = mParamName;
-        event.valueText = ParamValueShown();
+        event.valueText = shown;
         event.value127 = position;
         DispatchHardwareEvent(event);
         return;
