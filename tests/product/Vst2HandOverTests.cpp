@@ -81,7 +81,10 @@ TEST(ProductVst2, AudioThreadParameterWritesAreLockFreeAndCoalesced)
     {
         EXPECT_EQ(locks, 0u);
     }
-    EXPECT_LT(ResidentBytes(), residentBefore + (8u << 20)) << "memory grew with the writes";
+    // Ten million writes kept anywhere would take 80 MB at least; the bound leaves room for what
+    // the instance's own start-up (the preset database filled in the background) takes meanwhile,
+    // which the sanitizer builds keep resident.
+    EXPECT_LT(ResidentBytes(), residentBefore + (32u << 20)) << "memory grew with the writes";
     EXPECT_FLOAT_EQ(effect->getParameter(effect, index), last);
 
     // A main-thread opcode holds the message loop (any cycle under way has ended) and hands the
