@@ -825,6 +825,8 @@ public:
         uint64_t mGeneration = 0;
     };
     NKSColorUpdaterTimer& GetNKSColorUpdaterTimer() { return mNKSColorUpdaterTimer; }
+    // How long after createView an NKS host gets the colours of all keys.
+    static constexpr std::chrono::milliseconds kNKSColourDelay{500};
 
     // The remote text console, owned from here on (null: none); message thread.
     void SetRemoteController(std::unique_ptr<IRemoteController> inConsole) { mRemoteController = std::move(inConsole); }

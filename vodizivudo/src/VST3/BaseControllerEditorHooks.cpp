@@ -43,6 +43,9 @@ Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
     Steinberg::IPlugView* view = mEditor->CreateView();
     if (mParamMappingMgr)
         mParamMappingMgr->RefreshMappingDisplays(false);
+    // The keyboard's colours follow half a second after the view, once the GUI has settled.
+    if (mNKSHostNotifier.IsNKSHost())
+        mNKSColorUpdaterTimer.Start(kNKSColourDelay);
     return view;
 }
 

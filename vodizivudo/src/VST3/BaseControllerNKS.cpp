@@ -130,18 +130,18 @@ void BaseController::ExportNKSPages()
     const std::string name = kInstrumentId < kInstrumentsWithNames
                                  ? JuceCorvaneLib::GetInstrumentName(JuceCorvaneLib::InstrumentId(kInstrumentId), false)
                                  : std::string();
-    NKSSection performance{"Main", GetSmallControllerKnobParams()};
-    std::vector<NKSGroup> groups = BuildNKSGroups();
+    const NKSSection performance{"Main", GetSmallControllerKnobParams()};
+    const std::vector<NKSGroup> groups = BuildNKSGroups();
     std::ofstream file(desktop + "/" + name + "_NKS2.txt", std::ios::out | std::ios::trunc);
+    // The menu lists what the file received: nothing when it could not be opened.
+    std::vector<MenuEntry> menu;
     if (file.is_open())
-        WriteNKSPagesText(file, performance, groups);
-    else
     {
-        performance.mParams.clear();
-        groups.clear();
+        WriteNKSPagesText(file, performance, groups);
+        menu = PagesMenu(performance, groups);
     }
     if (mEditorView != nullptr)
-        mEditorView->ShowMenuAtMouse(PagesMenu(performance, groups));
+        mEditorView->ShowMenuAtMouse(menu);
 }
 
 void BaseController::UpdateNKSKeyColours(int64_t inParamId)
