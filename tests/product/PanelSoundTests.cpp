@@ -1,7 +1,8 @@
 // The panel's controls change what the product plays: a knob of an effect type's page, dragged
-// with the X server's pointer, audibly changes a phrase played through the slot; the
-// arpeggiator, switched on with its button, plays a held chord as single notes at the rate its
-// knob shows; the lock switches keep their section through a preset load.
+// with the X server's pointer, audibly changes a phrase played through the slot (the mix of a
+// chorus, phaser or flanger taken down stops its sweep); the arpeggiator, switched on with its
+// button, plays a held chord as single notes at the rate its knob shows; the lock switches keep
+// their section through a preset load.
 
 #include "ArpeggioNotes.h"
 #include "PanelInProcess.h"
@@ -77,8 +78,8 @@ TEST_F(PanelSound, AKnobOfAnEffectPageChangesThePhrase)
     // Per effect type (its item of the slot's type): a knob of its page, dragged its height up
     // (to its top) or down (to its bottom). A knob of an effect without an LFO changes the phrase
     // far more than playing it twice does; a reverb's or a delay's mix taken to its top makes
-    // the phrase's tail (after the chord's release) louder. The chorus, phaser and flanger run
-    // LFOs that never play a phrase twice alike, and are left out.
+    // the phrase's tail (after the chord's release) louder. The chorus, phaser and flanger (LFOs
+    // that never play a phrase twice alike) are heard in the next test.
     const struct
     {
         int mType;
@@ -128,6 +129,58 @@ TEST_F(PanelSound, AKnobOfAnEffectPageChangesThePhrase)
             EXPECT_GT(changed, level * 0.05);
             EXPECT_GT(changed, repeat * 4.0 + 1e-6);
         }
+        Corvane::Test::WriteWav(Corvane::Test::TestAudioPath(std::string("panel-") + page.mKnob), {1, int(kRate), after});
+    }
+}
+
+TEST_F(PanelSound, TheMixKnobOfAModulationEffectPageTakenDownStopsItsSweep)
+{
+    // The chorus, phaser and flanger run LFOs that never play a phrase twice alike: at Init's mix
+    // the phrase moves far from the one the slot plays with no effect, and differs from play to
+    // play. The page's mix knob dragged its height down (to its bottom) leaves no sweep to hear:
+    // the phrase plays alike each time, as it does with no effect.
+    const struct
+    {
+        int mType;
+        const char* mKnob;
+        const char* mParam;
+    } pages[] = {
+        {3, "FX 1 Chorus Mix", "FX1_Chorus_DryWet"},
+        {4, "FX 1 Phaser Mix", "FX1_Phaser_Gain"},
+        {5, "FX 1 Flanger Mix", "FX1_Flanger_Chorus_DryWet"},
+    };
+    const auto twice = [&] {
+        Silence();
+        std::vector<float> first = Phrase();
+        Silence();
+        return std::make_pair(first, Phrase());
+    };
+    SetItem("FX1_ModuleType", 0, 10);
+    const auto [dry, dryAgain] = twice();
+    const double level = Corvane::Test::Rms(dry), dryRepeat = RmsOfDifference(dry, dryAgain);
+    ASSERT_GT(level, 1e-3);
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.mKnob);
+        SetItem("FX1_ModuleType", page.mType, 10);
+        const auto [before, beforeAgain] = twice();
+        EXPECT_GT(RmsOfDifference(before, dry), level * 0.05);
+        const double sweep = RmsOfDifference(before, beforeAgain);
+        EXPECT_GT(sweep, dryRepeat * 4.0 + 1e-6);
+
+        juce::Component* knob = Find(page.mKnob);
+        ASSERT_NE(knob, nullptr);
+        UiSession::RunUntil([&] { return knob->isShowing(); }, 10s);
+        ASSERT_TRUE(knob->isShowing());
+        ASSERT_GT(Value(page.mParam), 0.2);
+        const juce::Point<int> centre = knob->getScreenBounds().getCentre();
+        Drag(centre, centre + juce::Point<int>(0, knob->getHeight() + 8));
+        UiSession::RunUntil([&] { return Value(page.mParam) < 1e-6; }, 10s);
+        EXPECT_LT(Value(page.mParam), 1e-6);
+
+        const auto [after, afterAgain] = twice();
+        EXPECT_LT(RmsOfDifference(after, afterAgain), dryRepeat * 2.0 + 1e-6);
+        EXPECT_LT(RmsOfDifference(after, afterAgain), sweep * 0.25);
         Corvane::Test::WriteWav(Corvane::Test::TestAudioPath(std::string("panel-") + page.mKnob), {1, int(kRate), after});
     }
 }
