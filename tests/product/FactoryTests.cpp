@@ -7,6 +7,7 @@
 #include "tests/common/LogCapture.h"
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
+#include "vodizivudo/src/VST3/NKSInterfaces.h"
 #include "vodizivudo/src/VST3/PluginCompatibility.h"
 #include "vodizivudo/src/VST3/sdk/IPluginCompatibility.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
@@ -57,6 +58,30 @@ TEST(LumoFactory, TheControllerKeepsOneConvertor)
     EXPECT_NE(convertor, nullptr);
     EXPECT_EQ(lumo->GetSysexConvertor(), convertor);
     EXPECT_EQ(convertor->GetPatchCount(), 0);
+    static_cast<Vst::IEditController*>(edit)->release();
+    instance->release();
+}
+
+TEST(LumoFactory, TheProductsInstanceAnswersTheNKSInterfaces)
+{
+    FUnknown* instance = Corvane::Lumo::CreateLumoControllerInstance(nullptr);
+    ASSERT_NE(instance, nullptr);
+    void* edit = nullptr;
+    ASSERT_EQ(instance->queryInterface(Vst::IEditController::iid, &edit), kResultOk);
+    auto* lumo = dynamic_cast<LumoController*>(static_cast<Vst::IEditController*>(edit));
+    ASSERT_NE(lumo, nullptr);
+    // The product's own interface, then the controller's: asked from the instance a host holds.
+    for (const auto& [iid, expected] :
+         {std::pair<const TUID*, void*>{&Corvane::Lumo::IStandaloneHostConnection::iid,
+                                        static_cast<Corvane::Lumo::IStandaloneHostConnection*>(lumo)},
+          {&nks::INKS1Plugin::iid, static_cast<nks::INKS1Plugin*>(lumo)},
+          {&nks::INKSMetadataPlugin::iid, static_cast<nks::INKSMetadataPlugin*>(lumo)}})
+    {
+        void* answer = nullptr;
+        ASSERT_EQ(instance->queryInterface(*iid, &answer), kResultOk);
+        EXPECT_EQ(answer, expected);
+        instance->release();   // the answer's reference
+    }
     static_cast<Vst::IEditController*>(edit)->release();
     instance->release();
 }
