@@ -522,6 +522,39 @@ TEST_F(ManagerTest, SysexPatchesBecomeNumberedPresetsOfTheSysexBank)
     EXPECT_EQ(Manager().GetSysexConvertor(), &convertor);
 }
 
+TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
+{
+    FakeConvertor convertor;
+    mController.mConvertor = &convertor;
+    const fs::path bank = mFolder / "preset" / GetInstrumentName(37, true) / "User" / "Mine_Sysex";
+    struct Case
+    {
+        std::vector<std::string> mPatches;
+        const char* mFile;
+        std::vector<std::string> mNames;
+    };
+    for (const Case& c : {Case{{".."}, "dump.syx", {"dump"}}, Case{{".", " .. "}, "two.syx", {"01 .", "02 .."}},
+                          Case{{".."}, "...syx", {""}}})
+    {
+        SCOPED_TRACE(c.mFile);
+        convertor.mNames = c.mPatches;
+        std::vector<PresetData> records;
+        Manager().ImportSysexFile((mFolder / c.mFile).string(), records, "Mine");
+        ASSERT_EQ(records.size(), c.mNames.size());
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            EXPECT_EQ(records[i].mId.mName, c.mNames[i]);
+            if (!c.mNames[i].empty())
+                EXPECT_TRUE(fs::is_regular_file(bank / c.mNames[i]));
+        }
+    }
+    // The nameless preset is not written.
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(mFolder / "preset"))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);
+}
+
 struct TextCase
 {
     const char* name;

@@ -28,6 +28,9 @@ std::string CleanPatchName(const std::string& name)
     return first < last ? std::string(first, last) : std::string();
 }
 
+// The preset's name becomes its file's name: "." or ".." would name a folder instead.
+bool NamesAFolder(const std::string& name) { return name == "." || name == ".."; }
+
 } // namespace
 
 bool PresetManager::CanImportSysex(const std::string& path)
@@ -60,10 +63,13 @@ void PresetManager::ImportSysexFile(const std::string& path, std::vector<PresetD
         const auto index = uint32_t(i);
         std::string prefix = (i < 9 ? "0" : "") + std::to_string(i + 1) + " ";
         std::string name = CleanPatchName(convertor->GetPatchName(index));
+        const std::string fileName = std::filesystem::path(path).stem().string();
         if (name.empty())
-            name = std::filesystem::path(path).stem().string();
+            name = fileName;
         if (count == 1)
             prefix.clear();
+        if (NamesAFolder(prefix + name))
+            name = NamesAFolder(fileName) ? std::string() : fileName;   // nameless: the import refuses it
         PresetData& record = records.emplace_back();
         record.mId.mName = prefix + name;
         record.mId.mBank = bank + "_Sysex";
