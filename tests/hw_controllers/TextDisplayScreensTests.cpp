@@ -2,6 +2,7 @@
 // parameter: a preset (instrument or part line, the loaded preset's mark, sub-type, liked mark),
 // the filter being browsed (brackets, centring).
 
+#include "AnnouncementRecorder.h"
 #include "HardwareDisplayText.h"
 #include "ScreenTreeSupport.h"
 
@@ -144,18 +145,8 @@ TEST_F(TextDisplay, AMovedParameterShowsItsNameValueAndTheControllerItCameThroug
 // each 300 ms, while the parameter stays the same.
 TEST_F(TextDisplay, AMovedParameterIsToldByNameThenByValue)
 {
-    using Corvane::JuceCorvaneLib::PresetBrowserController;
-    std::vector<std::string> told;
-    PresetBrowserController::SetAnnouncementsEnabled(true);
-    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
-    struct Quiet
-    {
-        ~Quiet()
-        {
-            PresetBrowserController::SetAnnouncementPoster({});
-            PresetBrowserController::SetAnnouncementsEnabled(false);
-        }
-    } silence;
+    AnnouncementRecorder recorder;
+    std::vector<std::string>& told = recorder.Told();
     auto& controller = *mInstance.mController;
     const uint32_t volume = *controller.GetParamIdFromName("MasterVolume", 0);
     const std::string name = controller.GetParameterInBank(volume, 0)->GetName();

@@ -5,6 +5,7 @@
 
 #include "ProductInProcess.h"
 
+#include "tests/hw_controllers/AnnouncementRecorder.h"
 #include "tests/hw_controllers/HardwareDisplayText.h"
 #include "tests/presetdb/BrowserViewDoubles.h"
 #include "tests/common/LogCapture.h"
@@ -616,20 +617,10 @@ TEST_F(ProductHardwareScreens, ATextDisplayShowsTheFilterWalkWithItsIcon)
 // browses once, then each preset's name; its press tells the load.
 TEST_F(ProductHardwareScreens, TheHardwaresBrowsingIsCountedAndAnnounced)
 {
-    using Corvane::JuceCorvaneLib::PresetBrowserController;
     ASSERT_TRUE(ListFilled());
     ASSERT_GE(Browser().GetResultListPresets().size(), 3u);
-    std::vector<std::string> told;
-    PresetBrowserController::SetAnnouncementsEnabled(true);
-    PresetBrowserController::SetAnnouncementPoster([&](const std::string& inText) { told.push_back(inText); });
-    struct Quiet
-    {
-        ~Quiet()
-        {
-            PresetBrowserController::SetAnnouncementPoster({});
-            PresetBrowserController::SetAnnouncementsEnabled(false);
-        }
-    } quiet;
+    HardwareTest::AnnouncementRecorder recorder;
+    std::vector<std::string>& told = recorder.Told();
     BaseController& controller = *mProduct->mController;
     const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
     const auto set = [&](uint32_t inIndex, float inValue) {
