@@ -110,11 +110,16 @@ protected:
         mRecorder.mLeds.emplace_back(Id(inName), inName, inItems);
         Controller().AddParamListener(Id(inName), &mRecorder);
     }
-    // The controller description the MIDI output selected.
+    // The controller description the MIDI output selected. Chosen, it shows the current preset;
+    // its screens and LEDs are let settle (their timers run out) before the test goes on.
     void ChooseController(const std::string& inName)
     {
         Controller().SetCurrentMidiControllerName(inName);
         ASSERT_EQ(Controller().GetCurrentMidiControllerName(), inName);
+        ASSERT_TRUE(PumpUntil([&] {
+            return !mManager->isTimerRunning(OutputHWManager::kScreenSet) &&
+                   !mManager->isTimerRunning(OutputHWManager::kLedRefresh);
+        }));
     }
     void SetStep(const std::string& inName, int inStep)
     {

@@ -652,3 +652,54 @@ TEST_F(ProductHardwareScreens, TheHardwaresBrowsingIsCountedAndAnnounced)
     EXPECT_EQ(HardwareEvents(), (std::vector<std::string>{"Browse Preset", "Browse Preset", "Validate Preset",
                                                           "Browse Filter", "Validate Filter"}));
 }
+
+// A controller chosen, or the editor opened, shows the current preset on the hardware; the editor
+// reads the screens' document again. While Shift is held with Previous or Next, the screen keeps
+// the filter being walked instead.
+TEST_F(ProductHardwareScreens, TheScreensAreRefreshedWithThePresetUnlessShiftWalksTheFilters)
+{
+    ASSERT_TRUE(ListFilled());
+    BaseController& controller = *mProduct->mController;
+    const auto host = [&](uint32_t inIndex) { return *controller.GetReservedHostParamId(inIndex, 0); };
+    constexpr uint32_t kNext = 16, kShift = 17;
+
+    // The editor's view rebuilds the tree: the root hidden here is a new, visible one after.
+    struct Editor : IControllerEditor
+    {
+        void ShowPartEditor(uint32_t) override {}
+        Steinberg::IPlugView* CreateView() override { return nullptr; }
+        void OnViewDestroyed(Steinberg::Vst::EditorView*) override {}
+        bool LoadGuiXML(int32_t) override { return true; }
+        int32_t RebuildEditor() override { return 0; }
+    };
+    GetControllerServiceFactories().mEditor = [](BaseController&) { return std::make_unique<Editor>(); };
+    ASSERT_NE(mManager->GetRootComponent(), nullptr);
+    mManager->GetRootComponent()->SetVisible(false);
+    EXPECT_EQ(controller.createView("editor"), nullptr);
+    ASSERT_NE(mManager->GetRootComponent(), nullptr);
+    EXPECT_TRUE(mManager->GetRootComponent()->IsVisible());
+    EXPECT_NE(mManager->GetSysexBrowser(), nullptr);
+
+    // A text display shows the current preset as soon as it is chosen.
+    controller.SelectMidiControllerByName("Kibo 3");
+    ASSERT_EQ(mManager->GetSysexBrowser(), nullptr);
+    const std::string presetScreen = HardwareTest::HardwareDisplayText(controller);
+    EXPECT_NE(presetScreen.find(std::string("\x02*") + mManager->GetPresetDisplayName(
+                                    controller.GetPresetManager()->GetCurrentPresetData()) + std::string(1, '\0')),
+              std::string::npos)
+        << presetScreen;
+
+    // Shift walks the filters; held with Next, a refresh keeps the walk on the screen.
+    controller.SetParamValue(SourceKind::kMidi, host(kShift), ParamValue(1.0f));
+    const std::string walkScreen = HardwareTest::HardwareDisplayText(controller);
+    ASSERT_NE(walkScreen, presetScreen);
+    controller.SetParamValue(SourceKind::kFramework, host(kNext), ParamValue(1.0f));
+    mManager->ShowCurrentPreset(false);
+    ASSERT_EQ(HardwareTest::HardwareDisplayText(controller), presetScreen);
+    mManager->RefreshBrowser(true);
+    EXPECT_EQ(HardwareTest::HardwareDisplayText(controller), walkScreen);
+    // Next released: the refresh shows the preset again.
+    controller.SetParamValue(SourceKind::kFramework, host(kNext), ParamValue(0.0f));
+    mManager->RefreshBrowser(true);
+    EXPECT_EQ(HardwareTest::HardwareDisplayText(controller), presetScreen);
+}

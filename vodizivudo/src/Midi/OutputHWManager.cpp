@@ -207,13 +207,34 @@ bool OutputHWManager::DispatchHardwareEvent(const HardwareEvent& inEvent)
     return mSysexBrowser != nullptr && mSysexBrowser->DispatchEvent(inEvent);
 }
 
+bool OutputHWManager::IsShiftNavigationHeld(const JuceCorvaneLib::PresetBrowserController& inBrowser) const
+{
+    const auto held = [this](std::string_view inName) {
+        const auto value = ReservedFloat(inName);
+        return value && *value != 0.0f;
+    };
+    return held("HW Controller Shift") &&
+           (held("Previous Preset") || held("Next Preset") || inBrowser.GetFilters().mPendingIndex >= 0);
+}
+
 void OutputHWManager::RefreshBrowser(bool inFull)
 {
-    if (mSysexBrowser == nullptr)
-        return;
-    RefreshFromPreset(false);
-    if (inFull)
+    if (mController->GetPresetManager() != nullptr)
+    {
+        // Shift held with Previous or Next (or a step pending) walks the filters: the screen keeps
+        // showing where that walk is.
+        JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+        if (IsShiftNavigationHeld(browser))
+        {
+            const JuceCorvaneLib::BrowseDisplayTexts texts = browser.GetBrowseDisplayTexts();
+            if (!texts.itemText.empty() && !texts.contextText.empty())
+                ShowBrowseTexts(texts);
+            return;
+        }
+    }
+    if (mSysexBrowser != nullptr && inFull)
         mSysexBrowser->Display(true);
+    ShowCurrentPreset(false);
 }
 
 void OutputHWManager::RefreshParts()

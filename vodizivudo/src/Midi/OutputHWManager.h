@@ -71,6 +71,9 @@ public:
 
     // ---- what the controller asks (VodizivUdo::IOutputHWManager) --------------------------------
     bool BuildSysexBrowser(const std::string& inControllerName, bool inForceRebuild) override;
+    // After a build: the screens (redrawn whole with inFull) and the current preset; while Shift is
+    // held with Previous or Next, the filter being walked instead. Throws without the preset
+    // browser's controller when there is a preset manager.
     void RefreshBrowser(bool inFull) override;
     void RefreshParts() override;
     UndoSystem::Listener* GetUndoListener() override { return this; }
@@ -306,6 +309,8 @@ private:
     void RefreshEntryLevelLeds();
     // The bar of the current labels, after the state has set them again.
     std::string UpdatedButtonBar();
+    // Shift is held with Previous or Next held, or with a preset step pending.
+    bool IsShiftNavigationHeld(const JuceCorvaneLib::PresetBrowserController& inBrowser) const;
     // A normalised reserved value; none without the parameter.
     std::optional<float> ReservedFloat(std::string_view inName) const;
     // Writes state / (items) to an LED parameter that must have inItems values.

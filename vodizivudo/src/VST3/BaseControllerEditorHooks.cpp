@@ -46,6 +46,11 @@ Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
     // The keyboard's colours follow half a second after the view, once the GUI has settled.
     if (mNKSHostNotifier.IsNKSHost())
         mNKSColorUpdaterTimer.Start(kNKSColourDelay);
+    // The hardware's screens are read again with the view (a changed document shows), and the
+    // hardware shows the current preset.
+    if (mOutputHWManager && (!mPresetManager || FindBrowser(mPresetManager.get()) != nullptr) &&
+        mOutputHWManager->BuildSysexBrowser("", true))
+        mOutputHWManager->RefreshBrowser(true);
     return view;
 }
 
