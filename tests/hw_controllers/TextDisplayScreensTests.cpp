@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowseNode.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Midi/ControllerDescription.h"
 
 using namespace Corvane::VodizivUdo;
 using namespace HardwareTest;
@@ -172,4 +173,45 @@ TEST_F(TextDisplay, AMovedParameterIsToldByNameThenByValue)
     ASSERT_TRUE(PumpUntil([&] { return told.size() > 1 || !refreshing(); }));
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told.back(), loudest);
+}
+
+// A like on a text display: "Liked" or "Unliked" and the name on the first and third lines for
+// 2 s, then the preset that was on display; nothing on a controller whose description asks for
+// no like animation.
+TEST_F(TextDisplay, ALikeShowsForTwoSecondsThenThePresetReturns)
+{
+    mManager->ShowPreset(Preset("Warm Pad", 37, "Pad", ""));
+    const std::string preset = Shown();
+    struct Case
+    {
+        bool liked;
+        std::string text;
+    };
+    for (const Case& c : {Case{true, "Liked Warm Pad"}, Case{false, "Unliked Warm Pad"}})
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(mManager->ShowLiked(c.liked, "Warm Pad"));
+        EXPECT_EQ(Shown(), TextLines({{1, c.text}, {2, ""}, {3, c.text}}));
+        ASSERT_TRUE(PumpUntil([&] { return Shown() == preset; }, std::chrono::seconds(4)));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    }
+
+    struct NoLikeAnimation : IOutputMidiManager
+    {
+        bool OpenPort(const std::string&) override { return false; }
+        std::string GetPortName() const override { return {}; }
+        IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
+        IMidiOutputPort* GetCurrentOutputPort() override { return nullptr; }
+        bool WantsPortFailureNotice() const override { return false; }
+        uint32_t GetCurrentControllerCapabilities() const override { return kFlagDontDisplayLikeAnimation; }
+    };
+    const ControllerServiceFactories saved = GetControllerServiceFactories();
+    GetControllerServiceFactories().mOutputMidiManager = [](BaseController&) {
+        return std::make_unique<NoLikeAnimation>();
+    };
+    mInstance.mController->CreateOutputMidiManager();
+    GetControllerServiceFactories() = saved;
+    EXPECT_FALSE(mManager->ShowLiked(true, "Warm Pad"));
+    EXPECT_EQ(Shown(), preset);
+    EXPECT_FALSE(mManager->isTimerRunning(OutputHWManager::kLikedEnd));
 }

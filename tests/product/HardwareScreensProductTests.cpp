@@ -703,3 +703,38 @@ TEST_F(ProductHardwareScreens, TheScreensAreRefreshedWithThePresetUnlessShiftWal
     mManager->RefreshBrowser(true);
     EXPECT_EQ(HardwareTest::HardwareDisplayText(controller), presetScreen);
 }
+
+// A macro that drives nothing is shown as "Unassigned" with its value from 0 to 127.
+TEST_F(ProductHardwareScreens, AnUnassignedMacroShowsItsValueFrom0To127)
+{
+    BaseController& controller = *mProduct->mController;
+    controller.SelectMidiControllerByName("Kibo 3");
+    ASSERT_EQ(mManager->GetSysexBrowser(), nullptr);
+    const IParamMappingManager* mappings = controller.GetParamMappingMgr();
+    ASSERT_NE(mappings, nullptr);
+    std::optional<uint32_t> unassigned;
+    for (const char* name : {"Macro1", "Macro2", "Macro3", "Macro4"})
+    {
+        const uint32_t id = *controller.GetParamIdFromName(name, 0);
+        bool drives = false;
+        for (size_t slot = 0; slot < 4; ++slot)
+            drives = drives || mappings->GetMappedParamIdAt(id, slot).has_value();
+        if (!drives)
+        {
+            unassigned = id;
+            break;
+        }
+    }
+    ASSERT_TRUE(unassigned.has_value()) << "every macro of the start-up sound drives a parameter";
+    controller.setParamNormalized(*unassigned, 0.5);
+    mManager->OnMidiControllerValue(*unassigned, 20, false, true, 0.5f);
+    const std::string expected = HardwareTest::TextLines({{1, "Unassigned"}, {2, "63"}, {3, ""}, {4, "c\x14\x3F;"}});
+    EXPECT_EQ(HardwareTest::HardwareDisplayText(controller), expected);
+    // Its refreshes keep it so.
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] {
+        mProduct->RunMessageTimers();
+        return !mManager->isTimerRunning(OutputHWManager::kParamRefresh) &&
+               !mManager->isTimerRunning(OutputHWManager::kParamRefreshAgain);
+    }));
+    EXPECT_EQ(HardwareTest::HardwareDisplayText(controller), expected);
+}

@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/Midi/ControllerDescription.h"
 #include "vodizivudo/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "vodizivudo/src/Midi/Controllers/SysexUIBuilder.h"
 #include "vodizivudo/src/Midi/EntryLevelScreens.h"
@@ -82,6 +83,7 @@ OutputHWManager::~OutputHWManager()
     stopTimer(kParamDisplayEnd);
     stopTimer(kParamRefresh);
     stopTimer(kParamRefreshAgain);
+    stopTimer(kLikedEnd);
     stopTimer(kScreenSet);
     stopTimer(kLedRefresh);
     stopTimer(kLoadBrowsedPreset);
@@ -469,6 +471,23 @@ void OutputHWManager::SetLikedMode(bool inLiked)
 {
     if (mSysexBrowser != nullptr)
         mSysexBrowser->mLikedModeChanged(inLiked ? 1 : 0);
+}
+
+bool OutputHWManager::ShowLiked(bool inLiked, const std::string& inPresetName)
+{
+    if (mSysexBrowser != nullptr)
+    {
+        mSysexBrowser->mLikeChanged(inLiked ? 1 : 0);
+        return true;
+    }
+    if (const IOutputMidiManager* output = mController->GetOutputMidiManager();
+        output != nullptr && (output->GetCurrentControllerCapabilities() & kFlagDontDisplayLikeAnimation) != 0)
+        return false;
+    const std::string text = (inLiked ? "Liked " : "Unliked ") + inPresetName;
+    SetHardwareDisplayText(EncodeScreenLines({{1, text}, {2, ""}, {3, text}}), true);
+    stopTimer(kLikedEnd);
+    startTimer(kLikedEnd, kLikedMs);
+    return true;
 }
 
 void OutputHWManager::NotifyFilterListsChanged()
@@ -872,13 +891,17 @@ void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inContro
     mParamStyle = inKnob;
     mParamId = inParamId;
     mParamValue = inValue;
-    if (std::string name = WithoutNuls(param->GetName()); name != mParamName)
+    mParamUnassignedMacro = IsUnassignedMacro(inParamId, *descriptor);
+    if (std::string name = mParamUnassignedMacro ? std::string("Unassigned") : WithoutNuls(param->GetName());
+        name != mParamName)
     {
         mParamName = std::move(name);
         mParamNameChanged = true;
     }
     // A value without a text keeps the last one.
-    if (std::string text = DescriptorValueText(*descriptor, inValue); !text.empty())
+    if (mParamUnassignedMacro)
+        mParamValueText = std::to_string(int32_t(127.0f * inValue));
+    else if (std::string text = DescriptorValueText(*descriptor, inValue); !text.empty())
         mParamValueText = std::move(text);
     mParamApplied = inApplied;
     // The wheels, the expression and the pedals move parameters while playing: their values are
@@ -892,6 +915,17 @@ void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inContro
         startTimer(kParamRefresh, kRefreshMs);
     }
     startTimer(kParamDisplayEnd, kParamDisplayMs);
+}
+
+bool OutputHWManager::IsUnassignedMacro(uint32_t inParamId, const ParamDescriptor& inDescriptor) const
+{
+    const IParamMappingManager* mappings = mController->GetParamMappingMgr();
+    if (mappings == nullptr || inDescriptor.mMappingParam.empty())
+        return false;
+    for (size_t slot = 0; slot < std::max<uint64_t>(inDescriptor.mNbMapping, 1); ++slot)
+        if (mappings->GetMappedParamIdAt(inParamId, slot))
+            return false;
+    return !mappings->GetMappedParamId(inParamId);
 }
 
 void OutputHWManager::AnnounceParameter()
@@ -971,13 +1005,27 @@ void OutputHWManager::timerCallback(int inTimerId)
             break;
         // The value the parameter has come to meanwhile.
         if (const auto value = mController->TryGetParamFloat(mParamId))
-            if (const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(mParamId))
+        {
+            if (mParamUnassignedMacro)
+                mParamValueText = std::to_string(int32_t(127.0f * *value));
+            else if (const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(mParamId))
                 if (std::string text = DescriptorValueText(*descriptor, *value); !text.empty())
                     mParamValueText = std::move(text);
+        }
         SendParameterDisplay();
         AnnounceParameter();
         if (inTimerId == kParamRefresh)
             startTimer(kParamRefreshAgain, kRefreshMs);
+        break;
+    case kLikedEnd:
+        // The preset on display before the like comes back.
+        CopyPresetModifiedFlag();
+        if (mSysexBrowser != nullptr)
+            RefreshFromPreset(false);
+        else if (IsTastraEssentialMk3())
+            ShowEntryLevelPreset(mBrowsedPreset, true);
+        else
+            ShowPresetAsText(mBrowsedPreset);
         break;
     case kScreenSet:
         if (std::exchange(mScreensPending, false))

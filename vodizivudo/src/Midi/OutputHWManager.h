@@ -55,13 +55,14 @@ public:
         kParamDisplayEnd = 0,
         kParamRefresh = 1,
         kParamRefreshAgain = 2,
+        kLikedEnd = 5,
         kScreenSet = 6,
         kLedRefresh = 7,
         kLoadBrowsedPreset = 8,
         kParamHold = 9,
     };
     static constexpr int kParamDisplayMs = 2000, kRefreshMs = 33, kLoadDelayMs = 300, kParamHoldMs = 200,
-                         kLedRefreshMs = 100;
+                         kLedRefreshMs = 100, kLikedMs = 2000;
     // The entry-level keyboard's screens: the main screen, the popup line and the button bar,
     // sent in this order; an empty one is not sent.
     using ScreenSet = std::array<std::string, 3>;
@@ -110,6 +111,10 @@ public:
     void NotifyPartsChanged() override;
     void NotifyBrowserOpened() override {}
     void SetLikedMode(bool inLiked) override;
+    // A preset was liked or unliked: the screens' like mark follows; a text display shows
+    // "Liked <name>" (or "Unliked <name>") for 2 s, then the preset again. False, and nothing
+    // shown, on a controller whose description asks for no like animation.
+    bool ShowLiked(bool inLiked, const std::string& inPresetName);
     void SetFilterBrowsing(bool inBrowsing) override;
     bool IsTastra3() const override;
     void NotifyFilterListsChanged() override;
@@ -319,6 +324,8 @@ private:
     std::optional<uint32_t> FindReserved(std::string_view inName) const;
     void SetReservedFloat(std::string_view inName, float inValue);
     void SendParameterDisplay();
+    // A macro (a parameter with mapping slots) none of whose slots drives a parameter.
+    bool IsUnassignedMacro(uint32_t inParamId, const ParamDescriptor& inDescriptor) const;
     // Tells a screen reader the parameter on display (while the preset manager exists).
     void AnnounceParameter();
     // The value text on display, marked while the assignment has not taken the value.
@@ -342,6 +349,8 @@ private:
     bool mParamNameChanged = true;
     std::chrono::steady_clock::time_point mLastAnnounce = std::chrono::steady_clock::now();
     bool mParamSilent = false;
+    // The parameter on display is a macro that drives nothing: "Unassigned", its value 0-127.
+    bool mParamUnassignedMacro = false;
     JuceCorvaneLib::PresetData mCurrentPreset;
     JuceCorvaneLib::PresetData mBrowsedPreset;
     bool mBrowsingOtherPreset = false;
