@@ -286,21 +286,22 @@ TEST(NKSColours, TimerRefreshesAllColoursOnceThenStops)
     auto* colours = new Colours();
     ControllerInstance instance(false, colours);
     ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    MovedClock clock;
     BaseController::NKSColorUpdaterTimer& timer = colours->GetNKSColorUpdaterTimer();
     timer.Start(std::chrono::milliseconds(1));
     EXPECT_TRUE(timer.IsRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     colours->DispatchMessages();
     EXPECT_EQ(colours->mUpdates, std::vector<int64_t>{-1});
     EXPECT_FALSE(timer.IsRunning());
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     colours->DispatchMessages();
     EXPECT_EQ(colours->mUpdates.size(), 1u);
 
     // Stopped before it fires: nothing.
     timer.Start(std::chrono::milliseconds(1));
     timer.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     colours->DispatchMessages();
     EXPECT_EQ(colours->mUpdates.size(), 1u);
 }
