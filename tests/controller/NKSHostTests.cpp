@@ -1,10 +1,12 @@
 // What an NKS host meets through the whole controller: the same interface answers from every
 // interface pointer of the object, pages that hold every automatable parameter, the pages' menu
-// the developer export shows, and the key colours half a second after the view is created.
+// the developer export shows, the vendor calls that reach the NKS channel, and the key colours
+// half a second after the view is created.
 
 #include "ControllerTestUtils.h"
 
 #include "vodizivudo/src/VST3/ControllerServices.h"
+#include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/NKSInterfaces.h"
 #include "vodizivudo/src/VST3/NKSPages.h"
 
@@ -284,4 +286,22 @@ TEST_F(NKSHost, TheViewBringsTheKeyColoursHalfASecondLater)
     clock.Advance(std::chrono::milliseconds(1000));
     Controller().DispatchMessages();
     EXPECT_EQ(mColours.size(), 128u);
+}
+
+TEST_F(NKSHost, VendorCallsReachTheControllersNKSChannel)
+{
+    void* answer = nullptr;
+    ASSERT_EQ(Controller().queryInterface(nks::INKS1Plugin::iid, &answer), Steinberg::kResultOk);
+    auto* vendor = static_cast<nks::INKS1Plugin*>(answer);
+    // A view-mode request is answered and noted; the 'NI' 12 request fills in its answer.
+    uint8_t viewMode[8] = {1};
+    EXPECT_EQ(vendor->ForwardNKSVendorCall(int32_t((NKSHostNotifier::kTagni << 16) | 13), 4, viewMode), 1);
+    EXPECT_TRUE(Controller().GetNKSHostNotifier().TakeViewModeChanged());
+    int32_t version = 0;
+    EXPECT_EQ(vendor->ForwardNKSVendorCall(int32_t((NKSHostNotifier::kTagNI << 16) | 12), 0, &version), 1);
+    EXPECT_EQ(version, 3);
+    // Requests the channel does not know are refused.
+    EXPECT_EQ(vendor->ForwardNKSVendorCall(int32_t((NKSHostNotifier::kTagNI << 16) | 99), 0, &version), 0);
+    EXPECT_EQ(vendor->ForwardNKSVendorCall(int32_t((0x4142u << 16) | 12), 0, &version), 0);
+    vendor->release();
 }
