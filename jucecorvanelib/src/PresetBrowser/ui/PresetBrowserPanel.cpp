@@ -413,16 +413,7 @@ void PresetBrowser::OnSortChanged(uint32_t inColumn, uint32_t inOption, bool inA
 void PresetBrowser::OnFavoritesToggled(bool inOn, bool inFromUser)
 {
     mController.GetFilters().mState.likedFirst = inOn;
-    if (inFromUser)
-        RefillInOrder(inOn);
-    else
-    {
-        mController.filterPresetList(false, true);
-        if (inOn && mResultList != nullptr)
-            mResultList->ScrollToTop();
-    }
-    if (inFromUser)
-        KeepPreference(mManager, "Pref_presetbrowserresultlist_favorites", inOn ? 1.0f : 0.0f);
+    ApplyOrderToggle(inOn, inFromUser, "Pref_presetbrowserresultlist_favorites");
 }
 
 void PresetBrowser::OnFeaturedToggled(bool inOn, bool inFromUser)
@@ -440,16 +431,21 @@ void PresetBrowser::OnFeaturedToggled(bool inOn, bool inFromUser)
             mHeader->ResetColumns(-1);
     }
     state.featuredOrder = inOn;
-    if (inFromUser)
-        RefillInOrder(inOn);
-    else
+    ApplyOrderToggle(inOn, inFromUser, "Pref_presetbrowserresultlist_featured");
+}
+
+void PresetBrowser::ApplyOrderToggle(bool inOn, bool inFromUser, const char* inPreference)
+{
+    if (!inFromUser)
     {
+        // Restored from the preferences: the rows at once, nothing kept again.
         mController.filterPresetList(false, true);
         if (inOn && mResultList != nullptr)
             mResultList->ScrollToTop();
+        return;
     }
-    if (inFromUser)
-        KeepPreference(mManager, "Pref_presetbrowserresultlist_featured", inOn ? 1.0f : 0.0f);
+    RefillInOrder(inOn);
+    KeepPreference(mManager, inPreference, inOn ? 1.0f : 0.0f);
 }
 
 IFilterPanel* PresetBrowser::FindFilterPanel(const std::string& inName)

@@ -137,6 +137,10 @@ private:
     void SaveSortMode();
     // The list read again in the order the header now asks for, at the top of it when asked.
     void RefillInOrder(bool inScrollToTop);
+    // After the liked-first or featured button: from the user the list is read again in the new
+    // order (at its top when on) and the state kept under the preference key; restored, the rows
+    // are filtered at once.
+    void ApplyOrderToggle(bool inOn, bool inFromUser, const char* inPreference);
     void RegisterPageSlots();
     void RegisterModeSlots();
     // Closing clears the category's open flag and focuses its button; opening closes the others
