@@ -49,7 +49,10 @@ inline bool DragTo(juce::Point<int> inFrom, juce::Point<int> inTo)
 
 // A press on a menu's item once it shows highlighted (its row's lower edge changes colour), held
 // as a hand holds it: the menu looks at its mouse button on a timer of its own, and misses a
-// press shorter than that.
+// press shorter than that; and it takes no release in the first 250 ms after it opened, which a
+// sub-menu pressed as soon as it shows is within (the press was then lost: its item never ran).
+// Held longer than that from the highlight, which shows only once the menu opened, the release
+// always comes later.
 inline bool PressMenuItem(juce::Point<int> inAt)
 {
     const juce::Rectangle<int> edge{inAt.x - 40, inAt.y + 8, 80, 2};
@@ -60,7 +63,7 @@ inline bool PressMenuItem(juce::Point<int> inAt)
         return false;
     if (!XdoTool({"mousedown", "1"}))
         return false;
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(400ms);
     return XdoTool({"mouseup", "1"});
 }
 
