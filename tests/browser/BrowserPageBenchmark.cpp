@@ -8,8 +8,8 @@
 // that gesture; it asserts no time. After a write the page's rows are read on a worker (as in the
 // plug-in, whose message loop takes the worker's rows): the stall is then the showing and the
 // hand-over of the rows, each with its paint; the same refresh read on the message thread is
-// timed beside it. The page's building, a sort and a typed search read their rows on a worker too
-// and are timed the same way. The target: no step stalls the message thread above 50 ms; a figure
+// timed beside it. The page's building, a type filter pressed, a sort and a typed search read
+// their rows on a worker too and are timed the same way. The target: no step stalls the message thread above 50 ms; a figure
 // above it is marked. Not part of the test suite.
 #include "tests/browser/BrowserTestSupport.h"
 #include "tests/presetdb/PostedTasks.h"
@@ -141,11 +141,16 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
     std::printf("  scroll step:           %7.1f ms longest, %.1f ms median (50 steps over %d px)\n", steps.back(),
                 steps[steps.size() / 2], range);
 
+    // A type filter pressed on and off, its rows read on a worker; the same read on this thread.
     auto& types = *dynamic_cast<SmartFilledComponent*>(Find("List Types Filter"));
-    const double filterOn = Time([&] { types.ClickItem(0); });
-    std::printf("  type filter on:        %7.1f ms%s\n", filterOn, Mark(filterOn));
-    const double filterOff = Time([&] { types.ClickItem(0); });
-    std::printf("  type filter off:       %7.1f ms%s\n", filterOff, Mark(filterOff));
+    mController->SetBackgroundPoster(mTasks.Poster());
+    TimeWithWorker("type filter on:", [&] { types.ClickItem(0); });
+    TimeWithWorker("type filter off:", [&] { types.ClickItem(0); });
+    mController->SetBackgroundPoster(nullptr);
+    const double filterOn = Time([&] { types.ClickItem(1); });
+    std::printf("  type filter on, read on this thread:  %5.1f ms%s\n", filterOn, Mark(filterOn));
+    const double filterOff = Time([&] { types.ClickItem(1); });
+    std::printf("  type filter off, read on this thread: %5.1f ms%s\n", filterOff, Mark(filterOff));
 
     // A search and a sort, their rows read on a worker; the same read on this thread beside them.
     auto& search = *dynamic_cast<SmartSearchBar*>(Find("searchbar"));

@@ -1,14 +1,16 @@
 // The browser page refilled from rows its controller's worker read: built, shown again after a
-// write, sorted, searched, and after a save whose preset becomes the loaded one.
+// write, sorted, searched, filtered, and after a save whose preset becomes the loaded one.
 
 #include "tests/browser/BrowserTestSupport.h"
 #include "tests/presetdb/PostedTasks.h"
 #include "tests/uitest/Input.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -122,8 +124,53 @@ INSTANTIATE_TEST_SUITE_P(
                         page.GetSearchBar()->SetTextBoxText("pad");
                         page.GetSearchBar()->RunSearch();
                     },
+                    {"Amber Pad", "Echo Pad"}},
+        ReorderCase{"TypePressed",
+                    [](PresetBrowser& page, Database&) {
+                        auto* types = dynamic_cast<SmartFilledComponent*>(page.FindChild("List Types Filter", true));
+                        ASSERT_NE(types, nullptr);
+                        const std::vector<std::string>& shown = types->GetShownItems();
+                        const auto pad = std::find(shown.begin(), shown.end(), "Pad");
+                        ASSERT_NE(pad, shown.end());
+                        ASSERT_TRUE(types->ClickItem(int(pad - shown.begin())));
+                    },
                     {"Amber Pad", "Echo Pad"}}),
     [](const ::testing::TestParamInfo<ReorderCase>& info) { return std::string(info.param.what); });
+
+// A filter pressed, then taken away in the strip of the filters in force: the strip shows it at
+// once, the rows come from the worker.
+class BrowserPageRefillStrip : public BrowserPageRefill
+{
+protected:
+    void SetUp() override
+    {
+        std::string document = kBrowserPageDocument;
+        document.insert(document.find("</presetbrowser>"),
+                        R"(<activefilterscomponent title="Active Filters" x="0" y="282" w="100" h="18" item-h="16" elem-by-row="2" cross="1"/>)");
+        ASSERT_NO_FATAL_FAILURE(Build(SmallLibrary(), document));
+    }
+};
+
+TEST_F(BrowserPageRefillStrip, AFilterPressedOrTakenAwayIsInTheStripAtOnceAndItsRowsComeFromTheWorker)
+{
+    auto* strip = dynamic_cast<ActiveFiltersComponent*>(Find("Active Filters"));
+    ASSERT_NE(strip, nullptr);
+    const std::vector<std::string> all = RowNames();
+
+    MouseClick(*mView, ItemCentre("List Types Filter", "Bass"));
+    EXPECT_EQ(strip->GetShownItems(), std::vector<std::string>{"Bass"});
+    EXPECT_TRUE(mController->IsRefillPending());
+    EXPECT_EQ(RowNames(), all);
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Deep Bass", "Fuzz Bass"}));
+
+    MouseClick(*mView, mView->getLocalPoint(strip, strip->GetItemBounds(0).getCentre()).toFloat());
+    EXPECT_TRUE(strip->GetShownItems().empty());
+    EXPECT_TRUE(mController->GetFilters().mTypes.mSelection.empty());
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Deep Bass", "Fuzz Bass"}));
+    RunUntilRefilled();
+    EXPECT_EQ(RowNames(), all);
+}
 
 // The suggestions are read with the search's rows and show when they come; closed meanwhile (a row
 // clicked), they stay closed.

@@ -152,3 +152,49 @@ TEST_F(BrowserRefillTest, AfterADeleteTheNextRowIsLoadedFromTheListReadOnAWorker
     ASSERT_EQ(manager.loadedPaths.size(), loads + 1);
     EXPECT_EQ(manager.loadedPaths.back(), rows.back().filePath);
 }
+
+TEST_F(BrowserRefillTest, AfterTheDatabaseChangedTheTickReadsTheRowsOnAWorker)
+{
+    ASSERT_TRUE(controller->IsDatabaseChanged());   // the population wrote
+    controller->SetBackgroundPoster(tasks.Poster());
+    Rename("Preset 7", "A First");
+    controller->timerCallback(0);
+    EXPECT_FALSE(controller->IsDatabaseChanged());
+    EXPECT_TRUE(controller->IsRefillPending());
+    EXPECT_EQ(FirstRow(), "Preset 0");   // the rows held meanwhile
+
+    RunUntilRefilled();
+    EXPECT_EQ(FirstRow(), "A First");
+    EXPECT_EQ(controller->GetFilters().mPresetList.size(), 30u);
+}
+
+// At start-up the list's first rows are read on a worker once the library is indexed; a program
+// change that comes before them loads its row when they come.
+TEST_F(BrowserControllerTest, AProgramChangeBeforeTheFirstRowsLoadsItsRowWhenTheyCome)
+{
+    for (int i = 0; i < 12; ++i)
+        WriteOwnPreset(true, "Bank", "Preset " + std::to_string(10 + i));
+    PostedTasks tasks;
+    MakeController().SetBackgroundPoster(tasks.Poster());
+    controller->Initialize(true, true, false);
+    for (int tick = 0; tick < 2000 && manager.databaseChanged == 0; ++tick)
+    {
+        controller->timerCallback(0);
+        if (manager.databaseChanged == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(manager.databaseChanged, 1);
+    const std::vector<PresetRow>& rows = controller->GetFilters().mPresetList;
+    EXPECT_TRUE(controller->IsRefillPending());
+    EXPECT_TRUE(rows.empty());
+
+    EXPECT_FALSE(controller->LoadPresetAtIndex(3));
+    EXPECT_TRUE(manager.loadedPaths.empty());
+    while (controller->IsRefillPending())
+        ASSERT_TRUE(tasks.RunNext()) << "no refill came back";
+    ASSERT_EQ(rows.size(), 12u);
+    ASSERT_EQ(manager.loadedPaths.size(), 1u);
+    EXPECT_EQ(manager.loadedPaths.back(), rows[3].filePath);
+    EXPECT_EQ(rows[3].id.mName, "Preset 13");
+    controller.reset();   // its workers go before the queue they post to
+}

@@ -39,7 +39,7 @@ void ActiveFilterList::Rebuild(PresetFilters& filters)
         {
             // A toggle of a selected item deselects it and runs the preset query again.
             mEntries.push_back({static_cast<int32_t>(entry.category), name,
-                                [controller, name] { controller->SelectItem(name, true, true, true); }});
+                                [controller, name] { controller->PressItem(name, true); }});
         }
     }
     FillPanel();

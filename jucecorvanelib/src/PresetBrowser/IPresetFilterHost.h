@@ -32,6 +32,9 @@ public:
     virtual Database& GetDatabase() = 0;
     // Re-runs the preset query (the filter controllers pass true, true).
     virtual void filterPresetList(bool runQuery, bool reselect) = 0;
+    // Re-runs it after the user pressed an item (or took a filter away): a host that reads its
+    // rows off the message thread shows them when they come. At once here.
+    virtual void RefillAfterPress() { filterPresetList(true, true); }
     virtual FilterTypesController& GetTypesController() = 0;
     virtual FilterSubtypesController& GetSubtypesController() = 0;
 

@@ -310,9 +310,12 @@ void PresetBrowserController::timerCallback(int timerId)
         }
         if (mDatabaseChanged.load())
         {
-            UpdateSmartFilledControllers(false);
+            // Cleared first: a change meanwhile is read with the rows, a later one on the next tick.
             mDatabaseChanged.exchange(false);
-            filterPresetList(true, true);
+            RefillInBackground([this] {
+                UpdateSmartFilledControllers(false);
+                filterPresetList(true, true);
+            });
             return;
         }
         if (mPopulationTask.valid())
@@ -376,9 +379,12 @@ void PresetBrowserController::SetBrowserVisible(bool visible)
 void PresetBrowserController::PrepareResultListOnce()
 {
     // Without an editor nobody shows the browser: once the database is complete, the result list
-    // is filled all the same, so that program changes find the rows they select.
-    if (!mBrowserPrepared && !mPopulationTask.valid())
-        EnsureBrowserReady();
+    // is filled all the same (read off this thread where it can), so that program changes find
+    // the rows they select; one that comes before them waits for them.
+    if (mBrowserPrepared || mPopulationTask.valid())
+        return;
+    EnsureBrowserReady(false);
+    RefillInBackground([this] { UpdateSmartFilledControllers(true); });
 }
 
 void PresetBrowserController::EnsureBrowserReady(bool refill)

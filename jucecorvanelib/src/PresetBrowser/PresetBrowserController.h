@@ -178,6 +178,8 @@ public:
 
     // ---- filter state and preset query (the filters do the work) ----
     void filterPresetList(bool runQuery, bool reselect) override;
+    // After a press on a filter item: the rows read off the message thread where it can.
+    void RefillAfterPress() override;
     void UpdateSmartFilledControllers(bool all) override;
     PresetFilters& GetFilters() { return mFilters; }
     // List queries of menus, dialogs and devices, on the calling thread's connection.
@@ -240,6 +242,8 @@ public:
     bool SelectPresetInList(const std::string& path);
     void ClearCurrentPreset();
     void SetCurrentRow(const PresetDataId& id, const std::string& path, int32_t index);
+    // The preset of that row of the list loaded. Asked while the list is empty and its first
+    // rows are being read, the row is loaded once they came (false now).
     virtual bool LoadPresetAtIndex(int32_t index);
     virtual bool LoadPresetFromPath(int32_t value, int32_t keep, const std::string& path, int32_t flags);
     virtual void NotifyPresetLoaded(bool fromPlaylist);
@@ -601,6 +605,8 @@ private:
     int mTimerInterval = 0;
     std::vector<std::function<void()>> mPendingRefreshes;
     std::vector<SqlText> mPendingSuggestions;
+    // A row asked of LoadPresetAtIndex while the first rows were being read, -1 for none.
+    int32_t mIndexAwaitingRows = -1;
     // Last: its workers are waited for before anything they read goes.
     BackgroundRefill mRefill{mModel.GetDatabase()};
 };

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 
 #include <system_error>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -42,6 +43,11 @@ void PresetBrowserController::RefreshAfterWrite(bool select)
     *later = true;
 }
 
+void PresetBrowserController::RefillAfterPress()
+{
+    RefillInBackground([this] { filterPresetList(true, true); });
+}
+
 void PresetBrowserController::RefillInBackground(std::function<void()> refresh, std::vector<SqlText> suggestions)
 {
     mPendingRefreshes.push_back(std::move(refresh));
@@ -57,6 +63,9 @@ void PresetBrowserController::RunPendingRefreshes()
     mPendingSuggestions.clear();
     for (const std::function<void()>& refresh : refreshes)
         refresh();
+    // A row asked for before the list had any (a program change at start-up), once it has them.
+    if (mIndexAwaitingRows >= 0 && !IsRefillPending())
+        LoadPresetAtIndex(std::exchange(mIndexAwaitingRows, -1));
 }
 
 void PresetBrowserController::StartRefill(int triesLeft)

@@ -209,6 +209,11 @@ void PresetBrowserController::StepAndLoadPreset(int32_t step)
 bool PresetBrowserController::LoadPresetAtIndex(int32_t index)
 {
     const auto& rows = mFilters.mPresetList;
+    if (index >= 0 && rows.empty() && IsRefillPending())
+    {
+        mIndexAwaitingRows = index;
+        return false;
+    }
     if (index < 0 || rows.empty() || static_cast<size_t>(index) >= rows.size())
         return false;
     const PresetRow row = rows[static_cast<size_t>(index)];

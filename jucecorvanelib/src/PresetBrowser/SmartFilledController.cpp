@@ -191,7 +191,11 @@ void SmartFilledController::RefreshViews()
 
 void SmartFilledController::ApplyFilters()
 {
-    if (mController != nullptr)
+    if (mController == nullptr)
+        return;
+    if (mPressing)
+        mController->RefillAfterPress();
+    else
         mController->filterPresetList(true, true);
 }
 
@@ -355,6 +359,21 @@ void SmartFilledController::SelectItem(const std::string& name, bool additive, b
         ApplyFilters();
     if (updateBrowserState && mController != nullptr)
         mController->RefreshSavedBrowserState();
+}
+
+void SmartFilledController::PressItem(const std::string& name, bool additive)
+{
+    mPressing = true;
+    try
+    {
+        SelectItem(name, additive, true, true);
+    }
+    catch (...)
+    {
+        mPressing = false;
+        throw;
+    }
+    mPressing = false;
 }
 
 void SmartFilledController::SetSelection(const std::vector<std::string>& names, bool apply)

@@ -81,6 +81,9 @@ public:
     void SetShowAllItems(bool showAll);
     void SetAllEntry(bool hasAll, bool hideAll);
     void SelectItem(const std::string& name, bool additive, bool apply, bool updateBrowserState);
+    // The user's press on the item (or on its filter in the strip of the filters in force): the
+    // selection toggled as SelectItem does, the strip at once, the rows as the host reads them.
+    void PressItem(const std::string& name, bool additive);
     void SetSelection(const std::vector<std::string>& names, bool apply);
     void BuildKeyIdCondition(const std::string& connector, SqlText& output, const std::vector<std::string>& names);
     bool IsItemShown(const std::string& name, bool emptyNamesCount) const;
@@ -88,6 +91,8 @@ public:
                                bool unitStep) const;
 
     IPresetFilterHost* mController = nullptr;
+    // Set while PressItem runs: the query goes to the host's RefillAfterPress.
+    bool mPressing = false;
     std::vector<IFilterPanel*> mViews;
     IFilterPanel* mHomeView = nullptr;
     SmartFilledInfo mInfo;

@@ -424,7 +424,7 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
         StartNewItem(inShownIndex);
         return true;
     }
-    mModel->SelectItem(name, inAdd, true, true);
+    mModel->PressItem(name, inAdd);
     mModel->OnItemClicked(true);
     mItemClicked(name);
     if (mFocusResultsAfterClick)
