@@ -7,7 +7,8 @@
 // envelope its editor shows, in the panel of that envelope's mode; a line's editors share one time
 // scale, on which the longest envelope shown fills its box, again after a point is let go or a
 // preset loads; beneath each, a time axis in seconds shows the part of the editor its box shows,
-// and zooms and scrolls it when dragged. A point of the multi-point editor dragged with the X server's
+// and zooms and scrolls it when dragged; the eight-stage editor places its points at their stages'
+// times, and a point dragged across takes the rate that ends its stage there. A point of the multi-point editor dragged with the X server's
 // pointer is one undo step of its function's parameters, and the engine plays it. The modulation
 // matrix's source tabs show their page of columns and switch the grid's knobs to the page's routes;
 // the wheel scrolls the grid down to its last rows, whose effects' rows name what the effect each
@@ -481,6 +482,88 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
     EXPECT_GT(amp->GetPoint(4).getRight(), box->getWidth() * 95 / 100);
     EXPECT_LE(amp->GetPoint(4).getRight(), box->getWidth() + 1);
     EXPECT_EQ(dcw->getWidth(), amp->getWidth());
+}
+
+TEST_F(PanelSwitchedViews, ALinesEightStageEnvelopeLiesOnItsTimeAxis)
+{
+    namespace Times = Corvane::Lumo::StageEnvelopeTimes;
+    // Line 1's amplitude envelope in its eight-stage mode, set by the host: 0 -> 99 -> 50 -> 70 -> 0
+    // at rates 40, 45, 50 and 35, some 4 s in all, where the editor spans 832 s.
+    const auto set = [&](const std::string& inName, double inValue) {
+        ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), inValue), Steinberg::kResultOk);
+    };
+    const auto setting = [&](const std::string& inName) {
+        return std::min(int(std::floor(mProduct.mPlugin->GetController()->getParamNormalized(Id(inName)) * 100.0)), 99);
+    };
+    std::vector<int> rates = {0, 40, 45, 50, 35}, levels = {0, 99, 50, 70, 0};
+    SetItem("Osc1_AMPEGMode", 0, 3);
+    set("Osc1_AMPEGEndStage", 2 / 6.0);
+    for (int k = 1; k <= 4; ++k)
+    {
+        set("Osc1_MSEGAMPStage" + std::to_string(k) + "_Rate", rates[size_t(k)] / 99.0);
+        if (k < 4)
+            set("Osc1_MSEGAMPStage" + std::to_string(k) + "_Level", levels[size_t(k)] / 99.0);
+    }
+    const auto seconds = [&](int inIndex) {
+        double ms = 0.0;
+        for (int i = 1; i <= inIndex; ++i)
+            ms += Times::StageMs(Times::Kind::kLevel, rates[size_t(i)], levels[size_t(i - 1)], levels[size_t(i)]);
+        return ms * 0.001;
+    };
+    Click("Line 1 Env Amp");
+    auto* editor = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find("Line 1 Amp Stages"));
+    auto* ruler = dynamic_cast<Corvane::JuceCorvaneLib::TimeRuler*>(Find("Line 1 Amp Stages Ruler"));
+    juce::Component* box = Find("Line 1 Amp Stages Zoom");
+    ASSERT_TRUE(editor != nullptr && ruler != nullptr && box != nullptr);
+    EXPECT_EQ(ShownEditors(1, {"Line 1 Amp Stages"}), std::vector<std::string>{"Line 1 Amp Stages"});
+    ASSERT_EQ(editor->GetActiveCount(), 5);
+
+    // Fitted: the end point near the box's right edge; the axis shows the editor's window and
+    // ends at the editor's span; each point sits at its stages' time on the axis.
+    const auto fitted = [&] {
+        return editor->GetPoint(4).getRight() > box->getWidth() * 95 / 100 &&
+               editor->GetPoint(4).getRight() <= box->getWidth() + 1 && std::abs(ruler->getWidth() - editor->getWidth()) <= 1 &&
+               ruler->getX() == editor->getX();
+    };
+    ASSERT_TRUE(UiSession::RunUntil(fitted, 20s)) << editor->getWidth() << " " << editor->GetPoint(4).getRight();
+    EXPECT_NEAR(ruler->GetMaxTime(), editor->SpanSeconds(), 0.01);
+    const auto onAxis = [&](int inIndex) {
+        return double(editor->GetPoint(inIndex).GetCentre().x) / ruler->getWidth() * ruler->GetMaxTime();
+    };
+    const double secondsPerPixel = ruler->GetMaxTime() / ruler->getWidth();
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NEAR(onAxis(i), seconds(i), (0.5 * i + 1.0) * secondsPerPixel) << i;
+
+    // Point 2 dragged 30 px right with the X server's pointer: a slower rate ends its stage near
+    // where it was let go (a rate's step apart); the other stages keep their rates; let go, the
+    // longer envelope is fitted again.
+    const juce::Point<int> from = editor->GetPoint(2).getScreenBounds().getCentre();
+    const juce::Point<int> to = from + juce::Point<int>(30, 0);
+    const double aimed = onAxis(2) + 30 * secondsPerPixel;
+    Drag(from, to);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return setting("Osc1_MSEGAMPStage2_Rate") < 45; }, 20s));
+    rates[2] = setting("Osc1_MSEGAMPStage2_Rate");
+    EXPECT_NEAR(seconds(2), aimed, seconds(2) * 0.1);
+    for (int k : {1, 3, 4})
+        EXPECT_EQ(setting("Osc1_MSEGAMPStage" + std::to_string(k) + "_Rate"), rates[size_t(k)]) << k;
+    EXPECT_EQ(setting("Osc1_MSEGAMPStage2_Level"), 50);
+    ASSERT_TRUE(UiSession::RunUntil(fitted, 20s)) << editor->getWidth() << " " << editor->GetPoint(4).getRight();
+    const double perPixel = ruler->GetMaxTime() / ruler->getWidth();
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NEAR(onAxis(i), seconds(i), (0.5 * i + 1.0) * perPixel) << i;
+
+    // The envelope's rate multiplier at 2 halves its times: the axis ends at half the span.
+    set("Osc1_AMPEGRateMult", 1.9 / 9.9);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(ruler->GetMaxTime() - editor->SpanSeconds() / 2) < 0.01; }, 20s))
+        << ruler->GetMaxTime();
+    set("Osc1_AMPEGRateMult", 0.9 / 9.9);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(ruler->GetMaxTime() - editor->SpanSeconds()) < 0.01; }, 20s));
+
+    // The envelope as a musician sees it, the pointer off the panel.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    const juce::Rectangle<int> area =
+        Find("Line 1 Env Amp")->getScreenBounds().getUnion(Find("Line 1 Stages Panel")->getScreenBounds());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(area), "product", "editor-envelope-stages", {16, 0.01}));
 }
 
 TEST_F(PanelSwitchedViews, TheMatrixSourceTabsSwitchTheGridToTheirRoutesAndTheWheelReachesTheLastRows)

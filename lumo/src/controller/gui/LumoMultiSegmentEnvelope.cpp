@@ -1,14 +1,31 @@
 #include "lumo/src/controller/gui/LumoMultiSegmentEnvelope.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvane::Lumo
 {
 
 using JuceCorvaneLib::DeclarativeUI::IParameterController;
+
+namespace
+{
+// A rate's or a level's setting (0..99) of its normalised value, as the engine steps it, and back.
+int SettingOf(float inValue)
+{
+    return std::clamp(int(std::floor(double(inValue) * StageEnvelopeTimes::kSettings)), 0,
+                      StageEnvelopeTimes::kSettings - 1);
+}
+float ValueOf(int inSetting)
+{
+    return float(inSetting) / float(StageEnvelopeTimes::kSettings - 1);
+}
+} // namespace
 
 LumoMultiSegmentEnvelope* LumoMultiSegmentEnvelope::Create(const ProductElementContext& inContext)
 {
@@ -39,6 +56,20 @@ void LumoMultiSegmentEnvelope::InitFromXML(const std::vector<std::string>& inPar
                                            const rapidxml::xml_node<char>* inNode, JuceCorvaneLib::SShared& ioShared)
 {
     BasicMultiPointEnvelopEditor::InitFromXML(inParamNames, inNode, ioShared);
+    const std::string scale = ::XMLUtils::GetResolvedStringAttribute(ioShared, "time-scale", inNode, nullptr, "");
+    if (scale == "level")
+        mTimeScale = StageEnvelopeTimes::Kind::kLevel;
+    else if (scale == "pitch")
+        mTimeScale = StageEnvelopeTimes::Kind::kPitch;
+    else if (!scale.empty())
+        throw CException("[LumoMultiSegmentEnvelope] Unknown time-scale " + scale, "InitFromXML", __LINE__);
+    // On a time axis a stage's length hangs on the levels on both its sides: the points after a
+    // moved one always move with it, and the end point lies where the envelope ends.
+    if (mTimeScale)
+    {
+        mForceRelativeMove = true;
+        mConstrainedLastPoint = false;
+    }
     // A later match replaces an earlier one.
     for (size_t i = 0; i < inParamNames.size(); ++i)
     {
@@ -99,6 +130,55 @@ int LumoMultiSegmentEnvelope::YValueToPixel(int inIndex)
     if (inIndex == mActivePointCount - 1)
         return getHeight() - PointSize() + PointSize() / 2;
     return BasicMultiPointEnvelopEditor::YValueToPixel(inIndex);
+}
+
+double LumoMultiSegmentEnvelope::SpanSeconds() const
+{
+    return mTimeScale ? StageEnvelopeTimes::LongestEnvelopeMs(*mTimeScale) * 0.001 : 0.0;
+}
+
+double LumoMultiSegmentEnvelope::PixelsPerMs() const
+{
+    return mTimeScale ? double(getWidth()) / StageEnvelopeTimes::LongestEnvelopeMs(*mTimeScale) : 0.0;
+}
+
+double LumoMultiSegmentEnvelope::StageMs(int inIndex)
+{
+    if (!mTimeScale || inIndex < 1 || inIndex >= mActivePointCount)
+        return 0.0;
+    const size_t i = size_t(inIndex);
+    // The end point ends on level 0 whatever its value says.
+    const float to = inIndex == mActivePointCount - 1 ? 0.0f : mPointY[i];
+    return StageEnvelopeTimes::StageMs(*mTimeScale, SettingOf(mPointX[i]), SettingOf(mPointY[i - 1]), SettingOf(to));
+}
+
+double LumoMultiSegmentEnvelope::PointSeconds(int inIndex)
+{
+    double ms = 0.0;
+    for (int i = 1; i <= inIndex && i < mActivePointCount; ++i)
+        ms += StageMs(i);
+    return ms * 0.001;
+}
+
+int LumoMultiSegmentEnvelope::XValueToPixel(int inIndex)
+{
+    if (!mTimeScale)
+        return BasicMultiPointEnvelopEditor::XValueToPixel(inIndex);
+    if (inIndex < 1 || inIndex >= mActivePointCount)
+        return 0;
+    return CentreOf(inIndex - 1).x + int(std::lround(StageMs(inIndex) * PixelsPerMs()));
+}
+
+float LumoMultiSegmentEnvelope::XPixelToValue(int inPixelX, int inPreviousIndex)
+{
+    const int index = inPreviousIndex + 1;
+    if (!mTimeScale || index < 1 || index >= mActivePointCount || PixelsPerMs() <= 0.0)
+        return BasicMultiPointEnvelopEditor::XPixelToValue(inPixelX, inPreviousIndex);
+    const size_t i = size_t(index);
+    const double ms = double(inPixelX - CentreOf(inPreviousIndex).x) / PixelsPerMs();
+    const float to = index == mActivePointCount - 1 ? 0.0f : mPointY[i];
+    return ValueOf(StageEnvelopeTimes::RateForMs(*mTimeScale, ms, SettingOf(mPointY[i - 1]), SettingOf(to),
+                                                 SettingOf(mPointX[i])));
 }
 
 int LumoMultiSegmentEnvelope::StageWidth() const
@@ -196,7 +276,7 @@ void LumoMultiSegmentEnvelope::NotifyPointAdded(int inIndex)
     UpdateSustainMarker();
     UpdateEndPointLook();
     // A new point reaches no further than one stage past the previous one.
-    if (inIndex >= 1 && size_t(inIndex) < mPointComponents.size())
+    if (!mTimeScale && inIndex >= 1 && size_t(inIndex) < mPointComponents.size())
     {
         const juce::Point<int> centre = CentreOf(inIndex);
         const int reach = CentreOf(inIndex - 1).x + StageWidth();
@@ -216,12 +296,57 @@ void LumoMultiSegmentEnvelope::NotifyPointRemoved(int inIndex)
 int LumoMultiSegmentEnvelope::AddPoint(int inPixelX, int inPixelY, bool inWithUndo, float inLeftCurve,
                                        float inRightCurve)
 {
-    const int index = BasicMultiPointEnvelopEditor::AddPoint(inPixelX, inPixelY, inWithUndo, inLeftCurve, inRightCurve);
+    if (!mTimeScale)
+    {
+        const int index = BasicMultiPointEnvelopEditor::AddPoint(inPixelX, inPixelY, inWithUndo, inLeftCurve, inRightCurve);
+        HideStartPoint();
+        ZeroLastLevel();
+        UpdateEndPointLook();
+        repaint();
+        return index;
+    }
+    // The new point's rate from where it lies on the time axis with its level; the point it comes
+    // before keeps its rate. Written once the values are right.
+    const std::vector<float> rates = mPointX;
+    const int index = BasicMultiPointEnvelopEditor::AddPoint(inPixelX, inPixelY, false, inLeftCurve, inRightCurve);
+    if (index >= 1 && index < mActivePointCount)
+    {
+        if (index + 1 < mActivePointCount && size_t(index) < rates.size())
+            mPointX[size_t(index + 1)] = rates[size_t(index)];
+        mPointX[size_t(index)] = XPixelToValue(inPixelX, index - 1);
+        for (int n = index; n < mActivePointCount; ++n)
+            PlacePoint(n);
+    }
+    if (inWithUndo && index >= 0)
+        AddPointWithUndo(index);
     HideStartPoint();
     ZeroLastLevel();
     UpdateEndPointLook();
     repaint();
     return index;
+}
+
+void LumoMultiSegmentEnvelope::RemovePoint(int inIndex, bool inWithUndo)
+{
+    if (!mTimeScale)
+    {
+        BasicMultiPointEnvelopEditor::RemovePoint(inIndex, inWithUndo);
+        return;
+    }
+    // The point after the removed one keeps its rate.
+    const std::vector<float> rates = mPointX;
+    const int count = mActivePointCount;
+    BasicMultiPointEnvelopEditor::RemovePoint(inIndex, false);
+    if (mActivePointCount == count)
+        return;
+    if (inIndex >= 1 && inIndex < mActivePointCount && size_t(inIndex + 1) < rates.size())
+    {
+        mPointX[size_t(inIndex)] = rates[size_t(inIndex + 1)];
+        for (int n = inIndex; n < mActivePointCount; ++n)
+            PlacePoint(n);
+    }
+    if (inWithUndo)
+        RemovePointWithUndo(inIndex);
 }
 
 void LumoMultiSegmentEnvelope::MovePoint(int inPixelX, int inPixelY, int inIndex, bool inWriteNow, bool inShift)
@@ -234,13 +359,41 @@ void LumoMultiSegmentEnvelope::MovePoint(int inPixelX, int inPixelY, int inIndex
         IMultiPointEnvelopeEditor::MovePoint(inPixelX, YValueToPixel(inIndex), inIndex, inWriteNow, inShift);
         return;
     }
+    if (!mTimeScale || inIndex >= mMaxPointCount)
+    {
+        BasicMultiPointEnvelopEditor::MovePoint(inPixelX, inPixelY, inIndex, inWriteNow, inShift);
+        return;
+    }
+    // On a time axis the rate taken from the pointer's x depends on the level it sets: the level
+    // first. A drag straight across keeps the level (its pixel would round it to a neighbour, and
+    // lengthen or shorten the stages on both sides).
+    const size_t i = size_t(inIndex);
+    const bool across = inPixelY == CentreOf(inIndex).y;
+    const float level = across ? mPointY[i] : std::clamp(YPixelToValue(ConstrainPointY(inIndex, inPixelY)), 0.0f, 1.0f);
+    mPointY[i] = level;
     BasicMultiPointEnvelopEditor::MovePoint(inPixelX, inPixelY, inIndex, inWriteNow, inShift);
+    if (mPointY[i] == level)
+        return;
+    mPointY[i] = level;
+    for (int n = inIndex; n < mActivePointCount; ++n)
+        PlacePoint(n);
+    if (inWriteNow)
+        WritePointParams(inIndex);
 }
 
 int LumoMultiSegmentEnvelope::ConstrainPointX(int inIndex, int inPixelX, bool inMovingFollowers)
 {
     if (inIndex < 1 || size_t(inIndex) >= mPointComponents.size())
         return inPixelX;
+    if (mTimeScale)
+    {
+        // From the previous point to where the slowest rate ends the stage.
+        const int from = CentreOf(inIndex - 1).x;
+        const size_t i = size_t(inIndex);
+        const float to = inIndex == mActivePointCount - 1 ? 0.0f : mPointY[i];
+        const double longest = StageEnvelopeTimes::StageMs(*mTimeScale, 0, SettingOf(mPointY[i - 1]), SettingOf(to));
+        return std::clamp(inPixelX, from, from + int(std::lround(longest * PixelsPerMs())));
+    }
     const int last = mActivePointCount - 1;
     const int width = getWidth();
     const int stage = StageWidth();

@@ -8,12 +8,25 @@
 // named "Sustain Point"; again removes it), marked with the "sustain-point-img" image. A stage is
 // never wider than the editor's width over (maximum points - 1).
 //
+// With the attribute "time-scale" ("level" for an amplitude or DCW envelope, "pitch" for a pitch
+// envelope) the editor draws the stages on a time axis instead: its width spans the longest
+// envelope of eight stages (each a full swing at the slowest rate; SpanSeconds), a point lies as
+// far right of the previous one as its stage lasts (StageEnvelopeTimes: its rate and the levels
+// on both sides), and a dragged point goes to the pointer as near as a rate takes it: its level
+// from the pointer's height, then the rate whose stage ends nearest to the pointer's x. A stage
+// between equal levels takes no time whatever its rate, so a drag across it keeps its rate. The
+// points after a moved one keep their rates and move with it; an added or removed point leaves
+// the other points' rates as they were.
+//
 // Parameter list: the x (rate) and y (level) of points 1 to M - 1 in pairs from list index 0, the
 // last point's level left out (it is always 0); then the auxiliary parameters by name.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "lumo/src/controller/gui/ProductElements.h"
+#include "lumo/src/controller/gui/StageEnvelopeTimes.h"
+
+#include <optional>
 
 namespace Corvane::Lumo
 {
@@ -46,6 +59,9 @@ public:
     void MovePoint(int inPixelX, int inPixelY, int inIndex, bool inWriteNow, bool inShift) override;
     void PlacePoint(int inIndex) override;
     int ConstrainPointX(int inIndex, int inPixelX, bool inMovingFollowers) override;
+    void RemovePoint(int inIndex, bool inWithUndo) override;
+    float XPixelToValue(int inPixelX, int inPreviousIndex) override;
+    int XValueToPixel(int inIndex) override;
     // The double click: toggles the sustain point.
     void ResetPointLevel(JuceCorvaneLib::DraggablePoint& ioPoint, int inIndex) override;
     void ParameterValueChanged(int32_t inParamId) override;
@@ -55,6 +71,10 @@ public:
     int GetSustainIndex() const { return mSustainIndex; }
     int GetSustainParam() const { return mSustainParam; }
     int GetEndStageParam() const { return mEndStageParam; }
+    // On a time axis: the time the editor's width spans (at a rate multiplier of 1), and the time
+    // point inIndex ends at, in seconds; 0 without a time axis.
+    double SpanSeconds() const;
+    double PointSeconds(int inIndex);
 
 private:
     void HideStartPoint();
@@ -62,10 +82,14 @@ private:
     void UpdateEndPointLook();
     void WriteEndStage();
     void ZeroLastLevel();
+    // The time of the stage point inIndex ends, in ms (its rate, its level and the previous one's).
+    double StageMs(int inIndex);
+    double PixelsPerMs() const;
 
     int mSustainParam = -1;
     int mEndStageParam = -1;
     int mSustainIndex = 0;
+    std::optional<StageEnvelopeTimes::Kind> mTimeScale;
 };
 
 } // namespace Corvane::Lumo
