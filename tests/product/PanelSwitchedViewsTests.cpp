@@ -497,6 +497,24 @@ TEST_F(PanelSwitchedViews, ALinesEightStageEnvelopeLiesOnItsTimeAxis)
     };
     std::vector<int> rates = {0, 40, 45, 50, 35}, levels = {0, 99, 50, 70, 0};
     SetItem("Osc1_AMPEGMode", 0, 3);
+    Click("Line 1 Env Amp");
+    auto* editor = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find("Line 1 Amp Stages"));
+    auto* ruler = dynamic_cast<Corvane::JuceCorvaneLib::TimeRuler*>(Find("Line 1 Amp Stages Ruler"));
+    juce::Component* box = Find("Line 1 Amp Stages Zoom");
+    ASSERT_TRUE(editor != nullptr && ruler != nullptr && box != nullptr);
+    EXPECT_EQ(ShownEditors(1, {"Line 1 Amp Stages"}), std::vector<std::string>{"Line 1 Amp Stages"});
+
+    // The default sound's eight stages are silent (every level 0): they take no time, and their
+    // points lie on one another at 0 s. A drag up from the pile with the X server's pointer takes
+    // the first stage's point (not the end point beneath it, which only moves across).
+    ASSERT_EQ(editor->GetActiveCount(), 3);
+    EXPECT_EQ(editor->GetPoint(1).GetCentre().x, editor->GetPoint(2).GetCentre().x);
+    const juce::Point<int> pile = editor->GetPoint(1).getScreenBounds().getCentre() - juce::Point<int>(0, 2);
+    Drag(pile, pile - juce::Point<int>(0, 40));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return setting("Osc1_MSEGAMPStage1_Level") > 20; }, 20s))
+        << setting("Osc1_MSEGAMPStage1_Level");
+    EXPECT_GT(editor->GetPoint(2).GetCentre().x, editor->GetPoint(1).GetCentre().x);
+
     set("Osc1_AMPEGEndStage", 2 / 6.0);
     for (int k = 1; k <= 4; ++k)
     {
@@ -510,13 +528,11 @@ TEST_F(PanelSwitchedViews, ALinesEightStageEnvelopeLiesOnItsTimeAxis)
             ms += Times::StageMs(Times::Kind::kLevel, rates[size_t(i)], levels[size_t(i - 1)], levels[size_t(i)]);
         return ms * 0.001;
     };
-    Click("Line 1 Env Amp");
-    auto* editor = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find("Line 1 Amp Stages"));
-    auto* ruler = dynamic_cast<Corvane::JuceCorvaneLib::TimeRuler*>(Find("Line 1 Amp Stages Ruler"));
-    juce::Component* box = Find("Line 1 Amp Stages Zoom");
-    ASSERT_TRUE(editor != nullptr && ruler != nullptr && box != nullptr);
-    EXPECT_EQ(ShownEditors(1, {"Line 1 Amp Stages"}), std::vector<std::string>{"Line 1 Amp Stages"});
-    ASSERT_EQ(editor->GetActiveCount(), 5);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor->GetActiveCount() == 5; }, 20s));
+    // The host's values keep the scale; a double click on the axis fits the envelope again.
+    const juce::Point<int> axis = ruler->getParentComponent()->getScreenBounds().getCentre();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(axis.x), std::to_string(axis.y)}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
 
     // Fitted: the end point near the box's right edge; the axis shows the editor's window and
     // ends at the editor's span; each point sits at its stages' time on the axis.

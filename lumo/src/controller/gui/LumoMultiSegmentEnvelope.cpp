@@ -225,6 +225,11 @@ void LumoMultiSegmentEnvelope::UpdateEndPointLook()
 {
     for (size_t i = 0; i < mPointComponents.size(); ++i)
         mPointComponents[i]->setAlpha(i + 1 == mPointComponents.size() ? 0.6f : 1.0f);
+    // On a time axis points between equal levels lie on one another (all of them on a silent
+    // envelope's): the end point, which moves only across, lies beneath the others so that a press
+    // on the pile takes a point that can rise.
+    if (mTimeScale && mPointComponents.size() >= 3)
+        mPointComponents.back()->toBehind(mPointComponents[1].get());
 }
 
 void LumoMultiSegmentEnvelope::UpdateSustainMarker()

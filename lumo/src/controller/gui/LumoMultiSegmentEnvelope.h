@@ -14,7 +14,8 @@
 // far right of the previous one as its stage lasts (StageEnvelopeTimes: its rate and the levels
 // on both sides), and a dragged point goes to the pointer as near as a rate takes it: its level
 // from the pointer's height, then the rate whose stage ends nearest to the pointer's x. A stage
-// between equal levels takes no time whatever its rate, so a drag across it keeps its rate. The
+// between equal levels takes no time whatever its rate, so a drag across it keeps its rate (and
+// its point lies on the previous one; the end point lies beneath the others). The
 // points after a moved one keep their rates and move with it; an added or removed point leaves
 // the other points' rates as they were.
 //
