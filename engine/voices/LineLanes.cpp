@@ -16,15 +16,16 @@ using LaneKernel::Block;
 // Decided when the library loads, so the audio thread never meets a guarded initialisation.
 const bool kAvx2 = CpuHasAvx2();
 
-// A lane's walk besides what the kernel holds: the shapes and slot, and the last wrap.
+// A lane's walk besides what the kernel holds: the shapes and slot, and the last wrap (set for
+// the group's lanes only, so a block's array is not cleared first).
 struct Walk
 {
-    const LineLane* lane = nullptr;
-    float amount1 = 0.0f;
-    float amount2 = 0.0f;
-    int current = 0;
-    int lastWrap = -1;
-    float lastWrapShape2 = 0.0f;
+    const LineLane* lane;
+    float amount1;
+    float amount2;
+    int current;
+    int lastWrap;
+    float lastWrapShape2;
 };
 
 int KindOf(const PhaseDistortionLine& line, int slot)
@@ -41,6 +42,31 @@ void SetBend(LaneKernel::Bend& bend, int l, const PhaseDistortionLine& line, int
     bend.kind[l] = kind;
     for (int i = 0; i < 3; ++i)
         bend.p[i][l] = p[i];
+}
+
+uint32_t ShapeBits(float shape)
+{
+    uint32_t bits;
+    __builtin_memcpy(&bits, &shape, sizeof bits);
+    return bits;
+}
+
+// The transfer of the slot a lane's state plays, at its shape: kept in the state from the block
+// before while the waveform number and shape are the same (BendParameters depends on nothing
+// else).
+void SetPlayingBend(LaneKernel::Bend& bend, int l, const PhaseDistortionLine& line, LineOscillatorState& s)
+{
+    const int kind = KindOf(line, s.current);
+    const float shape = s.current == 0 ? s.amount1 : s.amount2;
+    LineOscillatorState::LaneBend& kept = s.laneBend;
+    if (kept.kind != kind || kept.shapeBits != ShapeBits(shape)) {
+        BendParameters(kind, shape, kept.p);
+        kept.kind = kind;
+        kept.shapeBits = ShapeBits(shape);
+    }
+    bend.kind[l] = kind;
+    for (int i = 0; i < 3; ++i)
+        bend.p[i][l] = kept.p[i];
 }
 
 // What PhaseWalk::Wrap does, for lane l at sample j: the sample plays the slot chosen after the
@@ -99,14 +125,14 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
         }
         const LineLane& lane = lanes[l];
         PhaseDistortionLine& line = *lane.line;
-        const LineOscillatorState& s = *lane.state;
+        LineOscillatorState& s = *lane.state;
         walks[l] = {&lane, s.amount1, s.amount2, s.current, -1, 0.0f};
         b.phase[l] = s.phase;
         b.increment[l] = s.increment;
         b.dcInput[l] = s.dcInput;
         b.dcOutput[l] = s.dcOutput;
         b.out[l] = lane.out;
-        SetBend(b.now, l, line, s.current, s.current == 0 ? s.amount1 : s.amount2);
+        SetPlayingBend(b.now, l, line, s);
         b.kinds |= 1u << KindOf(line, 0);
         if (line.dual)
             b.kinds |= 1u << KindOf(line, 1);
@@ -136,6 +162,11 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
         s.current = w.current;
         s.dcInput = b.dcInput[l];
         s.dcOutput = b.dcOutput[l];
+        // The walk ends on the playing slot's transfer at its shape (a wrap's next one).
+        s.laneBend.kind = b.now.kind[l];
+        s.laneBend.shapeBits = ShapeBits(s.current == 0 ? s.amount1 : s.amount2);
+        for (int i = 0; i < 3; ++i)
+            s.laneBend.p[i] = b.now.p[i][l];
         if (line.dual && frames > 0) { // what the walk leaves for a later stale read (PhaseWalk::Store)
             s.pendingWave2 = line.waveform2;
             s.pendingPhase2 = b.lastPhase[l];

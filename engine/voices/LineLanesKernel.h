@@ -53,7 +53,8 @@ struct Block
     const float* table = nullptr;
     float scale = 1.0f;
     uint32_t mask = 0;
-    float* out[kMaxLanes] = {};
+    // Lanes [0, lanes) only.
+    float* out[kMaxLanes];
     // The scalar side: a lane's wrap at sample j (phase[lane] holds its phase after the step;
     // the callback takes 1 off it and fills now and next for the lane), and its new increment
     // from the key of sample j (written to increment[lane]).
@@ -212,46 +213,70 @@ static inline typename V::F Sawtooth(typename V::F phase, typename V::F k, typen
     return V::Add(phase, ScalarMin<V>(rising, falling));
 }
 
-// The distorted phases of the lanes' waveforms at their phases.
+// Lane masks of the waveforms present (bit k of present: waveform k), for Transfer.
 template <class V>
-static inline typename V::F Transfer(typename V::F phase, typename V::I kinds, const typename V::F (&p)[3],
+static inline void KindMasks(typename V::I kinds, uint32_t present, typename V::F (&is)[5])
+{
+    for (int k = 0; k < 5; ++k)
+        is[k] = (present >> k & 1u) != 0 ? V::KindIs(kinds, k) : V::Set1(0.0f);
+}
+
+// The distorted phases of the lanes' waveforms at their phases; is[k]: the lanes playing
+// waveform k. Every lane gets its own waveform's value: the first waveform present gives the
+// start for all lanes, each later one replaces its lanes' values.
+template <class V>
+static inline typename V::F Transfer(typename V::F phase, const typename V::F (&is)[5], const typename V::F (&p)[3],
                                      uint32_t present, typename V::F active)
 {
     using F = typename V::F;
     F result = V::Set1(0.0f);
-    if (present & 1u) { // sawtooth
-        result = V::Select(result, Sawtooth<V>(phase, p[0], p[1], p[2]), V::KindIs(kinds, 0));
-    }
+    bool first = true;
+    auto put = [&](F value, F lanes) {
+        result = first ? value : V::Select(result, value, lanes);
+        first = false;
+    };
+    if (present & 1u) // sawtooth
+        put(Sawtooth<V>(phase, p[0], p[1], p[2]), is[0]);
     if (present & 2u) { // square: Max(0, Min(Min(d phase, 0.5), top - d phase))
         const F dp = V::Mul(p[0], phase);
         const F inner = ScalarMin<V>(ScalarMin<V>(dp, V::Set1(0.5f)), V::Sub(p[1], dp));
-        result = V::Select(result, ScalarMax<V>(V::Set1(0.0f), inner), V::KindIs(kinds, 1));
+        put(ScalarMax<V>(V::Set1(0.0f), inner), is[1]);
     }
     if (present & 4u) { // pulse: Min(1, Max(0, (phase - half) / r))
         const F x = V::Div(V::Sub(phase, p[0]), p[1]);
-        result = V::Select(result, ScalarMin<V>(V::Set1(1.0f), ScalarMax<V>(V::Set1(0.0f), x)), V::KindIs(kinds, 2));
+        put(ScalarMin<V>(V::Set1(1.0f), ScalarMax<V>(V::Set1(0.0f), x)), is[2]);
     }
     if (present & 8u) { // double sine: the fraction of twice the sawtooth's transfer
-        const F lanes = V::And(V::KindIs(kinds, 3), active);
+        const F lanes = V::And(is[3], active);
         F u = V::Mul(V::Set1(2.0f), Sawtooth<V>(phase, p[0], p[1], p[2]));
         for (F m = V::And(V::Ge(u, V::Set1(1.0f)), lanes); V::Bits(m) != 0; m = V::And(V::Ge(u, V::Set1(1.0f)), lanes))
             u = V::Select(u, V::Sub(u, V::Set1(1.0f)), m);
         for (F m = V::And(V::Lt(u, V::Set1(0.0f)), lanes); V::Bits(m) != 0; m = V::And(V::Lt(u, V::Set1(0.0f)), lanes))
             u = V::Select(u, V::Add(u, V::Set1(1.0f)), m);
-        result = V::Select(result, u, lanes);
+        put(u, lanes);
     }
     if (present & 16u) { // saw-pulse: phase below one half, else Min(1, 0.5 + (0.5 phase - 0.25) / w)
         const F falling = V::Add(V::Set1(0.5f), V::Div(V::Sub(V::Mul(V::Set1(0.5f), phase), V::Set1(0.25f)), p[0]));
         const F value = V::Select(ScalarMin<V>(V::Set1(1.0f), falling), phase, V::Lt(phase, V::Set1(0.5f)));
-        result = V::Select(result, value, V::KindIs(kinds, 4));
+        put(value, is[4]);
     }
     return result;
 }
 
+// Transfer of lanes whose waveforms are kinds.
 template <class V>
-static inline void LoadBend(const Bend& bend, typename V::I& kinds, typename V::F (&p)[3])
+static inline typename V::F Transfer(typename V::F phase, typename V::I kinds, const typename V::F (&p)[3],
+                                     uint32_t present, typename V::F active)
 {
-    kinds = V::LoadI(bend.kind);
+    typename V::F is[5];
+    KindMasks<V>(kinds, present, is);
+    return Transfer<V>(phase, is, p, present, active);
+}
+
+template <class V>
+static inline void LoadBend(const Bend& bend, uint32_t present, typename V::F (&is)[5], typename V::F (&p)[3])
+{
+    KindMasks<V>(V::LoadI(bend.kind), present, is);
     for (int i = 0; i < 3; ++i)
         p[i] = V::Load(bend.p[i]);
 }
@@ -283,11 +308,12 @@ static inline void Run(Block& b)
     const F zero = V::Set1(0.0f);
 
     F phase = V::Load(b.phase);
+    F last = phase;
     F increment = V::Load(b.increment);
-    I kinds;
-    F p[3];
-    LoadBend<V>(b.now, kinds, p);
     const uint32_t present = b.kinds;
+    F is[5];
+    F p[3];
+    LoadBend<V>(b.now, present, is, p);
     const int frames = b.frames;
     for (int j = 0; j < frames; ++j) {
         if (const int due = b.updateAt[j & 15] & activeMask) {
@@ -305,10 +331,10 @@ static inline void Run(Block& b)
                 if (wraps >> l & 1)
                     b.wrap(b.owner, b, l, j);
             stepped = V::Load(b.phase);
-            LoadBend<V>(b.now, kinds, p);
+            LoadBend<V>(b.now, present, is, p);
         }
         // TableIndex: held to [0, largest index] (a NaN gives 0), truncated.
-        const F v = V::Mul(Transfer<V>(phase, kinds, p, present, active), scale);
+        const F v = V::Mul(Transfer<V>(phase, is, p, present, active), scale);
         const I k = V::Truncate(V::Min(V::Max(v, zero), upper));
         V::Store(weight[j], V::Sub(v, V::ToFloat(k)));
         V::StoreI(index[j], V::AndI(k, mask));
@@ -320,12 +346,12 @@ static inline void Run(Block& b)
                         b.now.p[i][l] = b.next.p[i][l];
                 }
             }
-            LoadBend<V>(b.now, kinds, p);
+            LoadBend<V>(b.now, present, is, p);
         }
-        if (j == frames - 1)
-            V::Store(b.lastPhase, phase);
+        last = phase;
         phase = stepped;
     }
+    V::Store(b.lastPhase, last);
     V::Store(b.phase, phase);
     V::Store(b.increment, increment);
 

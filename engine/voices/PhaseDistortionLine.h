@@ -58,6 +58,14 @@ struct LineOscillatorState
     float pendingPhase2 = 0.0f;
     float pendingShape2 = 0.0f;
     int current = 0; // 0: output 1, 1: output 2
+    // The lanes' transfer parameters (BendParameters) of the slot playing at its shape, as the
+    // last lane block left them (LineLanes): the same waveform number and shape bits give them.
+    struct LaneBend
+    {
+        int32_t kind = -1;
+        uint32_t shapeBits = 0;
+        float p[3] = {};
+    } laneBend;
     int32_t decimatorToggle = 0;
     float decimatedOutput = 0.0f;
     float decimatorInput[2] = {};
