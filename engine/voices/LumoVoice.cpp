@@ -63,6 +63,26 @@ LUMO_SIMD_CLONES void AddPannedMix(const float* __restrict o1, const float* __re
     }
 }
 
+// Two lines without ring modulation into the mix alone: each line's output, (line + noise) x
+// amplitude x level, panned and added as it is computed (the operations of MixChunk's two-line
+// form and AddPannedMix, in their order).
+LUMO_SIMD_CLONES void AddTwoLinesMix(const float* __restrict s1, const float* __restrict s2,
+                                     const float* __restrict noise, const float* __restrict a1,
+                                     const float* __restrict a2, float level1, float level2,
+                                     const float* __restrict g0, const float* __restrict g1,
+                                     const float* __restrict g2, const float* __restrict g3, float* __restrict left,
+                                     float* __restrict right, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const float o1 = (s1[j] + noise[j]) * a1[j] * level1;
+        const float o2 = (s2[j] + noise[j]) * a2[j] * level2;
+        const float l1 = o1 * g0[j], r1 = o1 * g1[j];
+        const float l2 = o2 * g2[j], r2 = o2 * g3[j];
+        left[j] += l1 + l2;
+        right[j] += r1 + r2;
+    }
+}
+
 } // namespace
 
 LumoVoice::LumoVoice(LumoSynth& owner) : synth(&owner)
@@ -713,8 +733,24 @@ void LumoVoice::MixChunk(bool dcBlocked)
             PhaseDistortionLine::DcBlock(oscillators[1], step2, count);
     }
 
-    alignas(16) float o1[kChunk], o2[kChunk];
     const float level1 = mix.level[0], level2 = mix.level[1], ring = mix.ring;
+    // Pan: the synth's shared gains unless this voice spreads its unison pan.
+    const float spread = 2.0f * sy.panSpread * unisonPan;
+    // The line outputs are control-rate sources: the matrix reads a block's first sample alone.
+    static_assert(ModSource::kLine1Output >= int(LumoModulations::kAudioSources) &&
+                  ModSource::kLine2Output >= int(LumoModulations::kAudioSources));
+    if (lineMode == 2 && modMode != 1 && spread == 0.0f && !sy.lineOutputsWanted) {
+        AddTwoLinesMix(step1, step2, noise, a1, a2, level1, level2, sy.PanGainBuffer(0, 0) + offset,
+                       sy.PanGainBuffer(0, 1) + offset, sy.PanGainBuffer(1, 0) + offset, sy.PanGainBuffer(1, 1) + offset,
+                       outputs[0] + offset, outputs[1] + offset, count);
+        if (offset == 0 && count > 0) {
+            sy.VoiceSourceRow(v, ModSource::kLine1Output)[0] = Clamp((step1[0] + noise[0]) * a1[0] * level1, -1.0f, 1.0f);
+            sy.VoiceSourceRow(v, ModSource::kLine2Output)[0] = Clamp((step2[0] + noise[0]) * a2[0] * level2, -1.0f, 1.0f);
+        }
+        return;
+    }
+
+    alignas(16) float o1[kChunk], o2[kChunk];
     if (lineMode == 0) {
         for (int j = 0; j < count; ++j) {
             o1[j] = (step1[j] + noise[j]) * level1 * a1[j];
@@ -753,8 +789,6 @@ void LumoVoice::MixChunk(bool dcBlocked)
             o2[j] = (step2[j] + noise[j]) * a1[j] * level2;
         }
     }
-    // Pan: the synth's shared gains unless this voice spreads its unison pan.
-    const float spread = 2.0f * sy.panSpread * unisonPan;
     alignas(16) float ownGains[4][kChunk];
     const float* gains[4];
     if (spread == 0.0f) {
@@ -780,9 +814,6 @@ void LumoVoice::MixChunk(bool dcBlocked)
                   sy.LineOutputBuffer(3) + offset, count);
     else
         AddPannedMix(o1, o2, gains[0], gains[1], gains[2], gains[3], outputs[0] + offset, outputs[1] + offset, count);
-    // The line outputs are control-rate sources: the matrix reads a block's first sample alone.
-    static_assert(ModSource::kLine1Output >= int(LumoModulations::kAudioSources) &&
-                  ModSource::kLine2Output >= int(LumoModulations::kAudioSources));
     if (offset == 0 && count > 0) {
         sy.VoiceSourceRow(v, ModSource::kLine1Output)[0] = Clamp(o1[0], -1.0f, 1.0f);
         sy.VoiceSourceRow(v, ModSource::kLine2Output)[0] = Clamp(o2[0], -1.0f, 1.0f);
