@@ -284,9 +284,10 @@ static inline void LoadBend(const Bend& bend, uint32_t present, typename V::F (&
 // Two passes over the samples: the phase walk and the transfers, whose only recursion is the
 // phase's addition, record each sample's table position; then the table reads and the DC blocker,
 // whose recursion waits on each output. Lane l's sample j goes to rows[j][l]; each lane's output
-// row is copied out at the end.
-template <class V>
-static inline void Run(Block& b)
+// row is copied out at the end. Updates: some lane's increment may be recomputed; Present: the
+// waveforms present when known when compiling (0: b.kinds).
+template <class V, bool Updates, uint32_t Present>
+static inline void RunWith(Block& b)
 {
     using F = typename V::F;
     using I = typename V::I;
@@ -310,13 +311,13 @@ static inline void Run(Block& b)
     F phase = V::Load(b.phase);
     F last = phase;
     F increment = V::Load(b.increment);
-    const uint32_t present = b.kinds;
+    const uint32_t present = Present != 0 ? Present : b.kinds;
     F is[5];
     F p[3];
     LoadBend<V>(b.now, present, is, p);
     const int frames = b.frames;
     for (int j = 0; j < frames; ++j) {
-        if (const int due = b.updateAt[j & 15] & activeMask) {
+        if (const int due = Updates ? b.updateAt[j & 15] & activeMask : 0) {
             V::Store(b.increment, increment);
             for (int l = 0; l < W; ++l)
                 if (due >> l & 1)
@@ -377,6 +378,24 @@ static inline void Run(Block& b)
         for (int j = j0; j < frames; ++j)
             o[j] = rows[j][l];
     }
+}
+
+// RunWith for the block: without the increment checks when no lane recomputes its increment,
+// and with the waveforms known for the usual pairs (sawtooth with square, or sawtooth alone).
+template <class V>
+static inline void Run(Block& b)
+{
+    uint32_t updates = 0;
+    for (uint8_t u : b.updateAt)
+        updates |= u;
+    if (updates != 0)
+        RunWith<V, true, 0u>(b);
+    else if (b.kinds == 3u)
+        RunWith<V, false, 3u>(b);
+    else if (b.kinds == 1u)
+        RunWith<V, false, 1u>(b);
+    else
+        RunWith<V, false, 0u>(b);
 }
 
 } // namespace Corvane::Lumo::LaneKernel
