@@ -142,7 +142,7 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
         const uint32_t counter = line.callCounter;
         const int first = int((16 - counter) & 15);
         bool holds = true;
-        for (int j = first; j < frames && holds; j += 16)
+        for (int j = first; j < frames && holds; j += lane.oneKey ? frames : 16)
             holds = line.IncrementHolds(s, lane.k[j], false);
         if (!holds)
             b.updateAt[first] |= uint8_t(1u << l);

@@ -20,6 +20,8 @@ struct LineLane
     const float* x = nullptr;
     float b = 0.0f;
     float* out = nullptr;
+    // Every k[j] of the chunk is the same value (a one-value chunk): one increment check does.
+    bool oneKey = false;
 };
 
 class LineLanes

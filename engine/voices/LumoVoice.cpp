@@ -489,13 +489,9 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
     // An envelope held at one level for the whole chunk leaves its values in its own row (not
     // the synth's shared scratch row): read there, they need no copy. Only a chunk without a
     // full step keeps them there (a full step may finish the voice, which clears its rows).
-    bool held[8] = {};
-    bool* holds[8] = {};
-    for (int r = 0; r < running; ++r)
-        holds[r] = sy.IsScratchRow(envelopeStates[order[r]].sourceRow) ? nullptr : &held[r];
-
-    const uint32_t eventsBefore = envelopeEvents;
-    int done = 0;
+    for (int e = 0; e < 8; ++e)
+        valuesAt[e] = values[e];
+    heldMask = 0;
     // A held note's usual chunk: every running envelope holds one level throughout.
     float levels[8];
     bool allHeld = frames > 0;
@@ -504,10 +500,24 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
     if (allHeld) {
         for (int r = 0; r < running; ++r) {
             const int e = order[r];
-            sy.envelopes[e].TickHeld(envelopeStates[e], uint32_t(offset), frames, values[e], holds[r], levels[r]);
+            EnvelopeState& s = envelopeStates[e];
+            bool held = false;
+            sy.envelopes[e].TickHeld(s, uint32_t(offset), frames, values[e], sy.IsScratchRow(s.sourceRow) ? nullptr : &held,
+                                     levels[r]);
+            if (held) {
+                valuesAt[e] = s.sourceRow + offset;
+                heldMask |= 1u << e;
+            }
         }
-        done = frames;
+        return frames;
     }
+    bool held[8] = {};
+    bool* holds[8] = {};
+    for (int r = 0; r < running; ++r)
+        holds[r] = sy.IsScratchRow(envelopeStates[order[r]].sourceRow) ? nullptr : &held[r];
+
+    const uint32_t eventsBefore = envelopeEvents;
+    int done = 0;
     while (done < frames) {
         // Each envelope runs alone as far as its inline steps go. They touch nothing but their
         // own state and row, so the order between envelopes does not matter up to the first
@@ -558,9 +568,6 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
         if (envelopeEvents != eventsBefore)
             break;
     }
-    heldMask = 0;
-    for (int e = 0; e < 8; ++e)
-        valuesAt[e] = values[e];
     for (int r = 0; r < running; ++r) {
         if (held[r]) {
             valuesAt[order[r]] = envelopeStates[order[r]].sourceRow + offset;
@@ -649,10 +656,10 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
     if (deferred) {
         if (uses1)
             mDeferred[mDeferredCount++] = {sy.lines[0].get(), &oscillators[0], pitch1, dcw1,
-                                           set.lines[0].dcwKeyFollow, step1};
+                                           set.lines[0].dcwKeyFollow, step1, constant};
         if (uses2)
             mDeferred[mDeferredCount++] = {sy.lines[1].get(), &oscillators[1], pitch2, line2Dcw, line2KeyFollow,
-                                           step2};
+                                           step2, constant};
     } else {
         // The lines render in the voices' order: those left to the lanes first.
         sy.RenderDeferredLines();
