@@ -272,10 +272,14 @@ void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, Read&& read, const flo
 
 // The lines of both channels of one voice over a stretch, side by side in one loop: each with
 // the operations RunLine gives it (reads at cells from TapCells, every tap a sample or more
-// away), so the processor overlaps the two recursions.
+// away), so the processor overlaps the two recursions. The cursors run as copies of their own,
+// which the line's writes cannot reach, so their positions and all-pass states stay in registers
+// through the loop; the copies store them into the lines at the end (the cursors given are
+// left behind).
 struct LineCells
 {
-    DelayLineBase<float>::Cursor* cursor;
+    const DelayLineBase<float>::Cursor* cursor; // copied, then stored into its line
+
     const int32_t* nearCells;
     const int32_t* farCells;
     const float* coefficient;
@@ -290,10 +294,11 @@ void RunLinePair(const LineCells& a, const LineCells& b, const float* feedback, 
                  uint32_t n)
 {
     float lsA = *a.lpState, hsA = *a.hpState, lsB = *b.lpState, hsB = *b.hpState;
+    DelayLineBase<float>::Cursor cursorA(*a.cursor), cursorB(*b.cursor);
     for (uint32_t j = 0; j < n; ++j)
     {
-        float ya = a.cursor->ReadAllpassCells(a.nearCells[j], a.farCells[j], a.coefficient[j]);
-        float yb = b.cursor->ReadAllpassCells(b.nearCells[j], b.farCells[j], b.coefficient[j]);
+        float ya = cursorA.ReadAllpassCells(a.nearCells[j], a.farCells[j], a.coefficient[j]);
+        float yb = cursorB.ReadAllpassCells(b.nearCells[j], b.farCells[j], b.coefficient[j]);
         if constexpr (kLowPass)
         {
             ya = lp.Run(ya, lsA);
@@ -304,11 +309,13 @@ void RunLinePair(const LineCells& a, const LineCells& b, const float* feedback, 
             ya = hp.Run(ya, hsA);
             yb = hp.Run(yb, hsB);
         }
-        a.cursor->Write(a.in[j] - feedback[j] * ya);
-        b.cursor->Write(b.in[j] - feedback[j] * yb);
+        cursorA.Write(a.in[j] - feedback[j] * ya);
+        cursorB.Write(b.in[j] - feedback[j] * yb);
         a.out[j] = ya;
         b.out[j] = yb;
     }
+    cursorA.Store();
+    cursorB.Store();
     *a.lpState = lsA;
     *a.hpState = hsA;
     *b.lpState = lsB;
@@ -684,8 +691,6 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
             lines[m] = {&cursors[m],  nearCells[m],     farCells[m],     coefficient[m],
                         input[m],     &mLpState[m][v], &mHpState[m][v], reads[m][v]};
         RunLinePairWithFilters(mLpOn, mHpOn, lines[0], lines[1], feedback + start, mLp, mHp, len);
-        cursors[0].Store();
-        cursors[1].Store();
         return true;
     };
     StretchInputs(stereo, in0 + start, in1 + start, input, len);
