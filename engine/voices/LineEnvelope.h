@@ -144,6 +144,15 @@ struct EnvelopeDefinition
     // The level every sample of a run holds where no step changes anything but the level (an
     // idle envelope, an ADSR in its sustain): true with it in level. In LineEnvelopeTick.h.
     inline bool HeldLevel(const EnvelopeState& state, float& level) const;
+    // TickRunPair takes this envelope's run: an ADSR in its decay, or in its release with a
+    // release coefficient. In LineEnvelopeTick.h.
+    inline bool RunsPaired(const EnvelopeState& state) const;
+    // TickRun of two envelopes side by side (both RunsPaired; their states and outputs apart), so
+    // that their recursions overlap: stops before the first sample where either run would stop
+    // (at most n) and returns how many, each envelope left as its own TickRun of that many
+    // samples leaves it. In LineEnvelopeTick.h.
+    static inline int TickRunPair(const EnvelopeDefinition& a, EnvelopeState& stateA, float* outA,
+                                  const EnvelopeDefinition& b, EnvelopeState& stateB, float* outB, uint32_t j, int n);
     // TickRun of n > 0 samples at the level HeldLevel gave. In LineEnvelopeTick.h.
     inline void TickHeld(EnvelopeState& state, uint32_t j, int n, float* out, bool* held, float level) const;
     // Multi-point mode, once per block before the ticks.

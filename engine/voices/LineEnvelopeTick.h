@@ -53,7 +53,112 @@ inline void FillRun(EnvelopeState& s, float* row, uint32_t j, int from, int n, f
         FillHeldRow(s, row, j + uint32_t(from), j + uint32_t(n), y);
 }
 
+// The rate row a run reads: none for the zero row, whose samples are all 0 (the multiplier of a
+// rate modulation of 0, StillMultiplier, for every step).
+inline const float* FedRateRow(const LumoSynth* synth, const EnvelopeState& s)
+{
+    return s.rateRow != nullptr && !(synth != nullptr && synth->IsZeroRow(s.rateRow)) ? s.rateRow : nullptr;
+}
+inline float StillMultiplier(float base, float rateFactor)
+{
+    const float d = 0.0f;
+    return std::clamp(10.0f * d + base, 0.1f, 10.0f) * rateFactor;
+}
+
+// One envelope's part of TickRunPair: TickRun's ADSR decay or release, its state in locals.
+struct ExponentialRun
+{
+    float* row;
+    const float* rateRow;
+    float* out;
+    float velocity, rateFactor, base, still, coefficient, position, level;
+    bool decay;
+    float peak, sustain, releaseStart;
+
+    ExponentialRun(const EnvelopeDefinition& d, const EnvelopeState& s, float* o)
+        : row(s.sourceRow), rateRow(FedRateRow(d.synth, s)), out(o), velocity(s.velocityScale),
+          rateFactor(s.rateFactor), base(d.rateBase), still(StillMultiplier(d.rateBase, s.rateFactor)),
+          coefficient(s.stage == 2 ? d.decayCoefficient : d.releaseCoefficient), position(s.position),
+          level(s.level), decay(s.stage == 2), peak(d.peakSmoothed), sustain(d.sustainSmoothed),
+          releaseStart(s.releaseStartLevel)
+    {
+    }
+    float Next(uint32_t k) const
+    {
+        const float m = rateRow ? std::clamp(10.0f * rateRow[k] + base, 0.1f, 10.0f) * rateFactor : still;
+        return position - m * position * coefficient;
+    }
+    void Emit(uint32_t k, int i)
+    {
+        level = decay ? peak + (sustain - peak) * (1.0f - position) : position * releaseStart;
+        const float y = level * velocity;
+        if (row)
+            row[k] = y;
+        out[i] = y;
+    }
+    void Finish(EnvelopeState& s, int i) const
+    {
+        s.position = position;
+        if (i > 0) {
+            if (row)
+                s.ForgetHeldRow();
+            s.level = level;
+            s.output = level * velocity;
+        }
+    }
+};
+
 } // namespace EnvelopeDetail
+
+inline bool EnvelopeDefinition::RunsPaired(const EnvelopeState& s) const
+{
+    return mode == kAdsr && (s.stage == 2 || (s.stage == 4 && releaseCoefficient != 0.0f));
+}
+
+inline int EnvelopeDefinition::TickRunPair(const EnvelopeDefinition& a, EnvelopeState& stateA, float* outA,
+                                           const EnvelopeDefinition& b, EnvelopeState& stateB, float* outB,
+                                           uint32_t j, int n)
+{
+    EnvelopeDetail::ExponentialRun ra(a, stateA, outA), rb(b, stateB, outB);
+    int i = 0;
+    if (!ra.rateRow && !rb.rateRow && ra.decay && rb.decay) {
+        // Both decaying at unmodulated rates (the usual pair): the same steps, written out.
+        const float stepA = ra.still, stepB = rb.still;
+        for (; i < n; ++i) {
+            const float nextA = ra.position - stepA * ra.position * ra.coefficient;
+            const float nextB = rb.position - stepB * rb.position * rb.coefficient;
+            if (nextA < EnvelopeDetail::kAdsrEnd || nextB < EnvelopeDetail::kAdsrEnd)
+                break;
+            ra.position = nextA;
+            rb.position = nextB;
+            const uint32_t k = j + uint32_t(i);
+            ra.level = ra.peak + (ra.sustain - ra.peak) * (1.0f - nextA);
+            rb.level = rb.peak + (rb.sustain - rb.peak) * (1.0f - nextB);
+            const float yA = ra.level * ra.velocity, yB = rb.level * rb.velocity;
+            if (ra.row)
+                ra.row[k] = yA;
+            ra.out[i] = yA;
+            if (rb.row)
+                rb.row[k] = yB;
+            rb.out[i] = yB;
+        }
+        n = i;
+    }
+    for (; i < n; ++i) {
+        const uint32_t k = j + uint32_t(i);
+        const float nextA = ra.Next(k);
+        const float nextB = rb.Next(k);
+        if (nextA < EnvelopeDetail::kAdsrEnd || nextB < EnvelopeDetail::kAdsrEnd)
+            break;
+        ra.position = nextA;
+        rb.position = nextB;
+        ra.Emit(k, i);
+        rb.Emit(k, i);
+    }
+    ra.Finish(stateA, i);
+    rb.Finish(stateB, i);
+    return i;
+}
 
 inline bool EnvelopeDefinition::HeldLevel(const EnvelopeState& s, float& level) const
 {
@@ -139,14 +244,15 @@ inline float EnvelopeDefinition::TickInline(EnvelopeState& s, int v, uint32_t j,
 inline int EnvelopeDefinition::TickRun(EnvelopeState& s, uint32_t j, int n, float* out, bool* held) const
 {
     // The state lives in locals for the run; stores to out and the row could alias the members.
+    // Without a rate row (or with the zero row) every step's rate multiplier is the same one.
     float* row = s.sourceRow;
-    const float* rateRow = s.rateRow;
+    const float* rateRow = EnvelopeDetail::FedRateRow(synth, s);
     const float velocity = s.velocityScale;
     const float rateFactor = s.rateFactor;
     const float base = rateBase;
+    const float still = EnvelopeDetail::StillMultiplier(base, rateFactor);
     auto multiplier = [&](int i) {
-        const float d = rateRow ? rateRow[j + uint32_t(i)] : 0.0f;
-        return std::clamp(10.0f * d + base, 0.1f, 10.0f) * rateFactor;
+        return rateRow ? std::clamp(10.0f * rateRow[j + uint32_t(i)] + base, 0.1f, 10.0f) * rateFactor : still;
     };
     float level = s.level;
     int i = 0;

@@ -135,6 +135,8 @@ public:
     float* VoiceSourceRow(int v, int s);
     // The row every write without a matrix row of its own goes to (shared by all of them).
     bool IsScratchRow(const float* row) const { return row == mScratchRow; }
+    // The row of zeros every destination row without a feed is (never written).
+    bool IsZeroRow(const float* row) const { return row == mZeroRow; }
     const float* GlobalDestinationRow(int d);
     float* GlobalSourceRow(int s);
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }

@@ -522,14 +522,40 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
         // Each envelope runs alone as far as its inline steps go. They touch nothing but their
         // own state and row, so the order between envelopes does not matter up to the first
         // sample where one needs a full step: the runs are taken back to that sample.
+        // ADSR envelopes in their decays and releases run two by two, side by side.
         EnvelopeState::RunFields saved[8];
         int got[8];
+        int partner[8];
+        int waiting = -1;
+        for (int r = 0; r < running; ++r) {
+            partner[r] = -1;
+            if (!sy.envelopes[order[r]].RunsPaired(envelopeStates[order[r]]))
+                continue;
+            if (waiting < 0) {
+                waiting = r;
+            } else {
+                partner[waiting] = r;
+                partner[r] = waiting;
+                waiting = -1;
+            }
+        }
         int reach = frames - done;
         for (int r = 0; r < running; ++r) {
             const int e = order[r];
+            const int q = partner[r];
+            if (q >= 0 && q < r)
+                continue; // ran with its partner
             saved[r] = envelopeStates[e].SaveRun();
-            got[r] = sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done,
-                                             holds[r]);
+            if (q >= 0) {
+                const int f = order[q];
+                saved[q] = envelopeStates[f].SaveRun();
+                got[r] = got[q] = EnvelopeDefinition::TickRunPair(sy.envelopes[e], envelopeStates[e], values[e] + done,
+                                                                  sy.envelopes[f], envelopeStates[f], values[f] + done,
+                                                                  uint32_t(offset + done), reach);
+            } else {
+                got[r] = sy.envelopes[e].TickRun(envelopeStates[e], uint32_t(offset + done), reach, values[e] + done,
+                                                 holds[r]);
+            }
             reach = std::min(reach, got[r]);
         }
         for (int r = 0; r < running; ++r) {

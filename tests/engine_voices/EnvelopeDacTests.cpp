@@ -2,10 +2,13 @@
 // synth's modulated-delay units, against their constants and closed forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "SynthFixture.h"
+#include "engine/voices/LineEnvelopeTick.h"
 #include "engine/voices/LumoDAC.h"
 #include "engine/voices/LumoDACShape.h"
 #include "engine/voices/ModulatedDelayUnits.h"
@@ -638,5 +641,82 @@ TEST(LineEnvelope, ForcedReleaseTakes20MsFromFullLevelInEveryMode)
         const int ticks = TicksInStage(h, 2, EnvelopeStage::kRelease);
         EXPECT_NEAR(ticks, 0.02 * SynthHarness::kRate, 2);
         EXPECT_EQ(s.stage, EnvelopeStage::kIdle);
+    }
+}
+
+TEST(LineEnvelope, PairedRunsGiveEachEnvelopeItsOwnRun)
+{
+    // Two ADSR envelopes run side by side against each one's own TickRun of as many samples:
+    // decays and releases of different lengths, a run ending inside the block by either one,
+    // rate rows of zeros, modulated ones and none, a row written or not, and a run cut short by n.
+    SynthHarness h;
+    LumoVoice& v = h.Voice(0);
+    alignas(16) float rates[2][64];
+    for (int i = 0; i < 64; ++i) {
+        rates[0][i] = 0.3f * std::sin(0.2f * float(i));
+        rates[1][i] = -0.05f * float(i % 7);
+    }
+    alignas(16) float zeros[64] = {};
+    struct Case
+    {
+        int stage[2];
+        float position[2];
+        float coefficient[2];
+        const float* rateRow[2];
+        bool rows;
+        int n;
+    };
+    const Case cases[] = {
+        {{2, 2}, {0.8f, 0.3f}, {0.01f, 0.02f}, {nullptr, nullptr}, true, 64},
+        {{2, 2}, {0.8f, 2e-6f}, {0.01f, 0.02f}, {zeros, zeros}, true, 64},  // B ends inside
+        {{2, 2}, {1.3e-6f, 0.5f}, {0.1f, 0.02f}, {zeros, nullptr}, false, 64}, // A ends inside
+        {{4, 4}, {0.9f, 0.6f}, {0.03f, 0.001f}, {rates[0], rates[1]}, true, 48},
+        {{2, 4}, {0.7f, 0.4f}, {0.05f, 0.2f}, {rates[0], zeros}, true, 64},
+        {{4, 2}, {0.2f, 1e-6f}, {0.5f, 0.01f}, {nullptr, rates[1]}, false, 17},
+        {{2, 2}, {0.5f, 0.5f}, {0.0f, 0.01f}, {nullptr, nullptr}, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stages " << c.stage[0] << "/" << c.stage[1] << ", n " << c.n);
+        EnvelopeDefinition defs[2] = {h.synth->envelopes[4], h.synth->envelopes[5]};
+        EnvelopeState paired[2], alone[2];
+        alignas(16) float rows[4][64] = {}, outs[4][64] = {};
+        for (int k = 0; k < 2; ++k) {
+            defs[k].decayCoefficient = c.coefficient[k];
+            defs[k].releaseCoefficient = c.coefficient[k];
+            defs[k].peakSmoothed = 1.0f - 0.1f * float(k);
+            defs[k].sustainSmoothed = 0.25f + 0.1f * float(k);
+            EnvelopeState s;
+            s.stage = c.stage[k];
+            s.position = c.position[k];
+            s.velocityScale = 0.7f + 0.2f * float(k);
+            s.rateFactor = 1.1f + 0.5f * float(k);
+            s.releaseStartLevel = 0.6f;
+            s.level = 0.5f;
+            s.rateRow = c.rateRow[k] == zeros ? v.synth->VoiceDestinationRow(-1, 4 + k) : c.rateRow[k];
+            paired[k] = alone[k] = s;
+            paired[k].sourceRow = c.rows ? rows[k] : nullptr;
+            alone[k].sourceRow = c.rows ? rows[2 + k] : nullptr;
+            ASSERT_TRUE(defs[k].RunsPaired(paired[k]));
+        }
+        // Where each run alone stops within n (into rows and outputs of their own).
+        int first = c.n;
+        for (int k = 0; k < 2; ++k) {
+            alignas(16) float row[64], out[64];
+            EnvelopeState s = alone[k];
+            s.sourceRow = c.rows ? row : nullptr;
+            first = std::min(first, defs[k].TickRun(s, 0, c.n, out));
+        }
+        const int got = EnvelopeDefinition::TickRunPair(defs[0], paired[0], outs[0], defs[1], paired[1], outs[1], 0, c.n);
+        EXPECT_EQ(got, first);
+        int own[2];
+        for (int k = 0; k < 2; ++k)
+            own[k] = defs[k].TickRun(alone[k], 0, got, outs[2 + k]);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(own[k], got);
+            EXPECT_EQ(std::memcmp(outs[k], outs[2 + k], sizeof(float) * size_t(got)), 0) << "envelope " << k;
+            EXPECT_EQ(std::memcmp(rows[k], rows[2 + k], sizeof rows[k]), 0) << "envelope " << k;
+            const EnvelopeState::RunFields a = paired[k].SaveRun(), b = alone[k].SaveRun();
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "envelope " << k;
+        }
     }
 }
