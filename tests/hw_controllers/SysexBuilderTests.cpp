@@ -99,6 +99,7 @@ TEST_F(ScreenTree, DisplaysAreThrottledPerComponent)
     counted.SetBuilt();
 
     // A burst renders at once, then once more when the 66 ms timer fires, which then stops.
+    Corvane::Test::LogCapture log({"controllers"}, "sysex-builder", true);
     counted.Display(false);
     counted.Display(false);
     counted.Display(false);
@@ -106,6 +107,11 @@ TEST_F(ScreenTree, DisplaysAreThrottledPerComponent)
     EXPECT_TRUE(PumpUntil([&] { return counted.mRenders == 2; }));
     EXPECT_TRUE(PumpUntil([&] { return !counted.isTimerRunning(SysexComponent::kRefreshTimer); }));
     EXPECT_EQ(counted.mRenders, 2);
+    // Each request, the timer's start and its render are logged with the file and function.
+    EXPECT_TRUE(log.Contains("SysexComponent.cpp:")) << log.All();
+    EXPECT_EQ(log.Count("[Display] Display component Counted"), 3u) << log.All();
+    EXPECT_EQ(log.Count("[Display] startTimer(Refresh) in Counted"), 1u) << log.All();
+    EXPECT_EQ(log.Count("[timerCallback] Counted DisplayImpl() in timerCallback()"), 1u) << log.All();
     counted.Display(false);
     EXPECT_EQ(counted.mRenders, 3);
 

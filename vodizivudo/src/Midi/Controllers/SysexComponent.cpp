@@ -107,7 +107,8 @@ void SysexComponent::timerCallback(int inTimerId)
         return;
     if (mRefreshPending)
     {
-        CLOG_DEBUG("controllers", mName, " DisplayImpl() in timerCallback()");
+        CLOG_DEBUG("controllers", "SysexComponent.cpp:", __LINE__, " [timerCallback] ", mName,
+                   " DisplayImpl() in timerCallback()");
         DisplayImpl();
         mRefreshPending = false;
     }
@@ -183,7 +184,7 @@ void SysexComponent::UpdateVisibility()
 
 void SysexComponent::Display(bool inRecursive)
 {
-    CLOG_INFO("controllers", "Display component ", mName);
+    CLOG_INFO("controllers", "SysexComponent.cpp:", __LINE__, " [Display] Display component ", mName);
     const bool displaysChildren = DisplaysChildren();
     if (mBuilt && IsEffectivelyVisible())
     {
@@ -199,7 +200,7 @@ void SysexComponent::Display(bool inRecursive)
                 mDisplayRequested = false;
             else
             {
-                CLOG_DEBUG("controllers", "startTimer(Refresh) in ", mName);
+                CLOG_DEBUG("controllers", "SysexComponent.cpp:", __LINE__, " [Display] startTimer(Refresh) in ", mName);
                 startTimer(kRefreshTimer, kRefreshMs);
             }
         }
