@@ -1,5 +1,5 @@
 // The result list's current-preset marker (for a preset manager that recommends presets): where it
-// shows, and what a click on it does.
+// shows, and what a click on it does; the first row's mark.
 
 #include "tests/browser/BrowserTestSupport.h"
 
@@ -91,6 +91,33 @@ TEST_F(ResultListMarker, TheMarkerGoesWithTheSingleSelectionOrTheLoadedRowAndACl
     // The slot does what the marker does.
     ASSERT_TRUE(CallSlot<void()>(*mList, "OpenRecommendation"));
     EXPECT_EQ(mHeard.mCount, 2);
+}
+
+// The first row's mark: off as the element builds it; on, a frame in the first-row colour (opaque
+// white) around row 0 alone, selected or not.
+TEST_F(ResultListMarker, TheFirstRowsMarkIsAFrameInItsColourAroundThatRowAlone)
+{
+    EXPECT_FALSE(mList->HasFirstRowHighlight());
+    EXPECT_EQ(mList->GetFirstRowColour(), juce::Colours::white);
+    const int w = mList->getWidth();
+    const int h = mList->GetRowHeight();
+    const juce::Point<int> frame[] = {{w / 2, 0}, {0, h / 2}, {w - 1, h / 2}, {w / 2, h - 1}};
+    for (const bool selected : {false, true})
+    {
+        SCOPED_TRACE(selected ? "row 0 selected" : "nothing selected");
+        mList->SetSelection(selected ? std::vector<int>{0} : std::vector<int>{}, false);
+        mList->SetFirstRowHighlight(false);
+        const juce::Image plain = RenderComponent(*mList);
+        mList->SetFirstRowHighlight(true);
+        const juce::Image marked = RenderComponent(*mList);
+        for (const juce::Point<int> at : frame)
+        {
+            EXPECT_EQ(marked.getPixelAt(at.x, at.y), juce::Colours::white) << at.toString();
+            EXPECT_NE(plain.getPixelAt(at.x, at.y), juce::Colours::white) << at.toString();
+        }
+        const juce::Rectangle<int> rest{0, h, w, mList->getHeight() - h};
+        EXPECT_EQ(ComparePictures(marked.getClippedImage(rest), plain.getClippedImage(rest), 0).mDifferingPixels, 0);
+    }
 }
 
 } // namespace

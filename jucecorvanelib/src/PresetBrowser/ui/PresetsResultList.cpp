@@ -54,8 +54,8 @@ PresetsResultList* PresetsResultList::Create(const rapidxml::xml_node<char>* inN
 }
 
 PresetsResultList::PresetsResultList(const std::string& inName, const SResultListInfos& inStyle,
-                                     ColumnsToDisplay inColumns)
-    : ResultList(inName, inStyle, *this, {}), mDisplay(inColumns)
+                                     ColumnsToDisplay inColumns, juce::Colour inFirstRowColour)
+    : ResultList(inName, inStyle, *this, {}), mDisplay(inColumns), mFirstRowColour(inFirstRowColour)
 {
     mNotifyPopupClicks = true;
     mRows.push_back({});   // the list starts with one empty row
@@ -87,6 +87,14 @@ PresetsResultList::PresetsResultList(const std::string& inName, const SResultLis
         add(kTwo);
     else
         add(kThree);
+}
+
+void PresetsResultList::SetFirstRowHighlight(bool inOn)
+{
+    if (inOn == mFirstRowHighlight)
+        return;
+    mFirstRowHighlight = inOn;
+    RepaintRow(0);
 }
 
 std::string PresetsResultList::GetCellText(int inRow, int inColumn) const
@@ -438,6 +446,11 @@ void PresetsResultList::PaintContent(juce::Graphics& g)
             g.setColour(mTextHoverColour.withAlpha(uint8_t(0x33)));
             g.drawText(heartOutline, heartCentre - h / 2, row * h, h, h, juce::Justification::centred, false);
         }
+    }
+    if (mFirstRowHighlight && first == 0 && last > 0)
+    {
+        g.setColour(mFirstRowColour);
+        g.drawRect(0, 0, width, h, std::max(1, int(GetScale())));
     }
 }
 

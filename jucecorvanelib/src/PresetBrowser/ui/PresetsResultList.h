@@ -15,6 +15,8 @@
 // that recommends presets) a marker at the row's right end shows on the selected row, or on the
 // loaded preset's row among several selected; a click on it, or the slot "OpenRecommendation",
 // brings the selection to the top and emits "OpenRecommendation".
+// The first row can be marked (a frame in the first-row colour, opaque white from the element);
+// nothing in the product marks it.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
@@ -59,7 +61,8 @@ public:
     // The element's creator; a missing style attribute throws CException.
     static PresetsResultList* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
 
-    PresetsResultList(const std::string& inName, const SResultListInfos& inStyle, ColumnsToDisplay inColumns);
+    PresetsResultList(const std::string& inName, const SResultListInfos& inStyle, ColumnsToDisplay inColumns,
+                      juce::Colour inFirstRowColour = juce::Colours::white);
 
     // ---- rows ----
     std::string GetCellText(int inRow, int inColumn) const override;
@@ -135,10 +138,17 @@ public:
     int mFeaturedIconOffset = 40;
     int mFavoriteX = -1;
 
+    // ---- the first row's mark ----
+    void SetFirstRowHighlight(bool inOn);
+    bool HasFirstRowHighlight() const { return mFirstRowHighlight; }
+    juce::Colour GetFirstRowColour() const { return mFirstRowColour; }
+
 private:
     void EmitCount();
 
     ColumnsToDisplay mDisplay;
+    juce::Colour mFirstRowColour;
+    bool mFirstRowHighlight = false;
     bool mHeartClick = false;
     bool mDragging = false;
     std::vector<int> mDragRows;
