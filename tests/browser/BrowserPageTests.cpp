@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
@@ -237,6 +238,61 @@ TEST_F(BrowserPage, TheActiveFiltersStripShowsTheFiltersInForceAndAPressTakesTha
     MouseClick(*mView, mView->getLocalPoint(strip, strip->GetItemBounds(0).getCentre()).toFloat());
     EXPECT_TRUE(strip->GetShownItems().empty());
     EXPECT_EQ(RowNames().size(), presets.size());
+}
+
+// The strip's items are buttons drawn on, each with a cross of the icon font's glyph that leaves
+// the press to its item; a button keeps its cross when it shows another filter.
+TEST_F(BrowserPage, TheActiveFiltersItemsAreButtonsWithACrossThatLeavesThePressToThem)
+{
+    std::string document = kBrowserPageDocument;
+    document.insert(document.find("</presetbrowser>"),
+                    R"(<activefilterscomponent title="Active Filters" x="0" y="262" w="200" h="38" predefined-style="Filter" item-h="18" elem-by-row="2" cross="1" item-active-color="FF2E6AB0" last-element="1" last-element-name="Clear"/>)");
+    ASSERT_NE(BuildPage(SmallLibrary(), document), nullptr);
+    auto* strip = dynamic_cast<ActiveFiltersComponent*>(Find("Active Filters"));
+    ASSERT_NE(strip, nullptr);
+    MouseClick(*mView, ItemCentre("List Types Filter", "Pad"));
+    MouseClick(*mView, ItemCentre("List Packs Filter", "Extra"));
+    ASSERT_EQ(strip->GetShownItems(), (std::vector<std::string>{"Extra", "Pad", "Clear"}));
+
+    std::vector<juce::Component*> crosses;
+    for (size_t index = 0; index < 3; ++index)
+    {
+        SCOPED_TRACE(strip->GetShownItems()[index]);
+        EditableButton* item = strip->GetItemButton(index);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getParentComponent(), strip);
+        EXPECT_EQ(item->getBounds(), strip->GetItemBounds(int(index)));
+        EXPECT_EQ(item->GetText(), strip->GetShownItems()[index]);
+        EXPECT_FALSE(item->IsEditable());
+        const bool filter = index < 2;
+        EXPECT_EQ(item->GetToggleState(), filter);
+        auto* cross = dynamic_cast<Button*>(item->GetCross());
+        if (!filter)
+        {
+            EXPECT_TRUE(cross == nullptr || !cross->isVisible());
+            continue;
+        }
+        ASSERT_NE(cross, nullptr);
+        crosses.push_back(cross);
+        EXPECT_EQ(cross->getParentComponent(), item);
+        EXPECT_EQ(cross->getName(), item->getName() + " delete");
+        EXPECT_EQ(cross->GetIcon().mText, "\xEE\xA4\x85");
+        EXPECT_TRUE(cross->isVisible());
+        bool self = true, children = true;
+        cross->getInterceptsMouseClicks(self, children);
+        EXPECT_FALSE(self || children);
+        EXPECT_TRUE(item->getLocalBounds().contains(cross->getBounds()));
+        EXPECT_GT(cross->getX(), item->getWidth() / 2);
+    }
+
+    // A press on the first item's cross takes its filter away; the button now showing Pad keeps
+    // its cross.
+    const juce::Rectangle<int> cross = crosses[0]->getBounds() + strip->GetItemButton(0)->getPosition();
+    MouseClick(*mView, mView->getLocalPoint(strip, cross.getCentre()).toFloat());
+    ASSERT_EQ(strip->GetShownItems(), (std::vector<std::string>{"Pad", "Clear"}));
+    EXPECT_TRUE(mController->GetFilters().mPacks.mSelection.empty());
+    EXPECT_EQ(strip->GetItemButton(0)->GetCross(), crosses[0]);
+    EXPECT_EQ(strip->GetItemButton(0)->GetText(), "Pad");
 }
 
 // The strip's last element follows the filters while there is one: a press on it is told and

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 
 #include <gtest/gtest.h>
 
@@ -322,7 +323,11 @@ TEST_F(SearchDialogWithFilters, TheArrowsAtTheTextsEndsWalkTheFiltersInForceAndR
     EXPECT_EQ(strip.getTitle().toStdString(),
               filters[0] + ": Active filter, press Enter to remove it or arrow keys to navigate through other active filters.");
     ASSERT_NO_FATAL_FAILURE(Key("Right", [&] { return ring(1); }));
+    // The item with the ring is drawn as under the pointer, the other not.
+    EXPECT_TRUE(strip.GetItemButton(1)->IsHovered());
+    EXPECT_FALSE(strip.GetItemButton(0)->IsHovered());
     ASSERT_NO_FATAL_FAILURE(Key("Right", inEditor));
+    EXPECT_FALSE(strip.GetItemButton(1)->IsHovered());
     // Left only from the text's start, to the last filter; Return removes the filter with the
     // ring, the rows follow, and with the last one gone the keyboard is back in the text.
     ASSERT_NO_FATAL_FAILURE(Key("Left", [&] { return mBar->GetEditor().getCaretPosition() == 0; }));

@@ -56,6 +56,12 @@ public:
     // Negative: at the left end, the label after it.
     void SetLeadingIconX(int inX) { mLeadingIconX = inX; }
     void SetExtrasOnHoverOnly(bool inOnly) { mExtrasOnHoverOnly = inOnly; }
+    // Drawn as under the pointer (an owner's keyboard ring on it), or as the pointer has it.
+    void SetHighlighted(bool inOn)
+    {
+        mForcedHover = inOn;
+        repaint();
+    }
 
     // The parts, owned and added as children; null takes one away.
     void SetLeadingIcon(std::unique_ptr<juce::Component> inPart) { Adopt(mLeadingIcon, std::move(inPart)); }

@@ -298,8 +298,7 @@ void SmartFilledComponent::PlaceItemComponents()
         return;
     while (mTiles.size() < mShown.size())
     {
-        auto tile = std::make_unique<DeclarativeUI::SmartComponent>(GetTitle() + " Item " + std::to_string(mTiles.size()));
-        tile->setInterceptsMouseClicks(false, true);
+        std::unique_ptr<DeclarativeUI::SmartComponent> tile = MakeItemComponent(mTiles.size());
         addChildComponent(tile.get());
         tile->AttachToParentContext();
         mTiles.push_back(std::move(tile));
@@ -315,6 +314,13 @@ void SmartFilledComponent::PlaceItemComponents()
         tile.SetText(mShown[index]);
         LayoutItem(index);
     }
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemComponent(size_t inShownIndex)
+{
+    auto tile = std::make_unique<DeclarativeUI::SmartComponent>(GetTitle() + " Item " + std::to_string(inShownIndex));
+    tile->setInterceptsMouseClicks(false, true);
+    return tile;
 }
 
 DeclarativeUI::SmartComponent* SmartFilledComponent::GetItemComponent(size_t inShownIndex) const
@@ -569,6 +575,8 @@ void SmartFilledComponent::mouseExit(const juce::MouseEvent& inEvent)
 void SmartFilledComponent::PaintContent(juce::Graphics& g)
 {
     g.fillAll(GetDrawable().mBackground.GetColour());
+    if (mItemComponentsDrawItems && mUsesItemComponents)
+        return;
     const juce::Colour textColour = GetDrawable().mText.GetColour();
     const float scale = GetScale();
     const juce::Font font = GetDrawable().mText.GetFont();

@@ -180,6 +180,11 @@ protected:
     // A tile was just placed over the shown item of that index, and the tile of a shown item
     // shows that item; nothing here.
     virtual void LayoutItem(size_t /*inShownIndex*/) {}
+    // The component of a shown item, made on first need: here a tile that leaves the clicks
+    // outside its controls to the panel.
+    virtual std::unique_ptr<DeclarativeUI::SmartComponent> MakeItemComponent(size_t inShownIndex);
+    // The item components draw their items themselves: the panel draws only its background.
+    bool mItemComponentsDrawItems = false;
     virtual void FillItem(DeclarativeUI::SmartComponent& /*inTile*/, const std::string& /*inName*/, bool /*inSelected*/) {}
     // Fills the tile of a shown item again.
     void UpdateItem(size_t inShownIndex);
