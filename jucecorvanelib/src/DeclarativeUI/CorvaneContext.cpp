@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IOpenGLBackground.h"
+
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "basictools/xml_tools.h"
@@ -11,6 +13,11 @@
 namespace Corvane::JuceCorvaneLib {
 
 const std::string CorvaneContext::kDefaultProgram = "common/Default";
+
+IOpenGLBackground* CorvaneContext::GetOpenGLBackground() const
+{
+    return dynamic_cast<IOpenGLBackground*>(mOpenGLBackground.getComponent());
+}
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 namespace Corvane::JuceCorvaneLib {
 
+class IOpenGLBackground;
+
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -67,7 +69,14 @@ public:
     // Some component draws with OpenGL: pictures of the view read the OpenGL layers back.
     bool mNeedsFullViewImage = false;
 
+    // ---- the view's OpenGL background (message thread) ---------------------------------------
+    // The component of the view that draws it; null when none, and once it is gone.
+    void SetOpenGLBackground(juce::Component* inComponent) { mOpenGLBackground = inComponent; }
+    // The background, null when none or when its component went.
+    IOpenGLBackground* GetOpenGLBackground() const;
+
 private:
+    juce::Component::SafePointer<juce::Component> mOpenGLBackground;
     std::deque<juce::Rectangle<int>> mScissors;
     std::deque<juce::Rectangle<int>> mViewports;
 };

@@ -8,9 +8,11 @@
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+#include "jucecorvanelib/src/DeclarativeUI/IOpenGLBackground.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -250,47 +252,30 @@ void SmartComponent::RefreshCachedImages()
             child->RefreshCachedImages();
 }
 
-juce::Image SmartComponent::RenderToCachedImage()
+namespace
 {
-    const auto* display =
-        juce::Desktop::getInstance().getDisplays().getDisplayForPoint(localPointToGlobal(juce::Point<int>()));
-    if (display == nullptr)
-        return {};
-    const juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, float(display->scale));
-    juce::Image image(juce::Image::ARGB, snapshot.getWidth(), snapshot.getHeight(), true);
-    juce::Graphics g(image);
-    g.drawImageAt(snapshot, 0, 0);
-    // The OpenGL layer of the view: what the components draw with OpenGL, read back and laid
-    // over the software picture.
-    if (const juce::Image layer = RenderOpenGLLayer(); layer.isValid())
-        g.drawImage(layer, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    return image;
-}
-
-juce::Image SmartComponent::RenderOpenGLLayer()
+// Runs the drawing on the render thread, between two frames and with the context's lock against
+// the view's own pass, over the area (0, 0, width, height) cleared transparent, and reads what it
+// drew back (rows top first).
+juce::Image DrawAndReadBack(CorvaneContext& ioContext, int inWidth, int inHeight, const std::function<void()>& inDraw)
 {
-    CorvaneContext* context = mDrawableContext;
-    if (context == nullptr || context->mOpenGLContext == nullptr || !context->mNeedsFullViewImage ||
-        context->mRoot != this || !NeedsOpenGLRendering() || !context->mOpenGLContext->isAttached() || !isVisible())
-        return {};
     juce::Image layer;
-    // The render thread owns the OpenGL context: the work runs there, between two frames, with
-    // the context's lock against the view's own pass.
-    context->mOpenGLContext->executeOnGLThread(
-        [this, context, &layer](juce::OpenGLContext&) {
+    ioContext.mOpenGLContext->executeOnGLThread(
+        [&](juce::OpenGLContext&) {
             using namespace juce::gl;
-            const std::lock_guard<std::mutex> lock(context->mRenderLock);
-            const int width = getWidth();
-            const int height = getHeight();
-            context->mTransform = {};
-            context->PushClipViewport({0, 0, width, height});
-            context->SetComponentViewport();
+            const std::lock_guard<std::mutex> lock(ioContext.mRenderLock);
+            ioContext.mTransform = {};
+            ioContext.PushClipViewport({0, 0, inWidth, inHeight});
+            ioContext.SetComponentViewport();
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
             glLoadIdentity();
-            RenderOpenGLChildren({0, 0});
-            const juce::Rectangle<int> area = context->GetTopScissor();
+            inDraw();
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            const juce::Rectangle<int> area = ioContext.GetTopScissor();
             juce::Image pixels(juce::Image::ARGB, std::max(1, area.getWidth()), std::max(1, area.getHeight()), true);
             {
                 const juce::Image::BitmapData data(pixels, juce::Image::BitmapData::writeOnly);
@@ -304,11 +289,76 @@ juce::Image SmartComponent::RenderOpenGLLayer()
                     std::memcpy(data.getLinePointer(pixels.getHeight() - 1 - y), row.data(), row.size());
                 }
             }
-            context->PopClipViewport();
+            ioContext.PopClipViewport();
             layer = pixels;
         },
         true);
     return layer;
+}
+
+// Pictures of the component read OpenGL layers back: it is the root of a view with an attached
+// context in which something draws with OpenGL.
+bool ReadsOpenGLBack(const SmartComponent& inComponent)
+{
+    const CorvaneContext* context = inComponent.GetDrawableContext();
+    return context != nullptr && context->mOpenGLContext != nullptr && context->mNeedsFullViewImage &&
+           context->mRoot == &inComponent && inComponent.NeedsOpenGLRendering() &&
+           context->mOpenGLContext->isAttached() && inComponent.isVisible();
+}
+} // namespace
+
+juce::Image SmartComponent::RenderToCachedImage()
+{
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForPoint(localPointToGlobal(juce::Point<int>()));
+    if (display == nullptr)
+        return {};
+    // The view's OpenGL background lies under everything the toolkit paints. Its component is
+    // looked up here, on the message thread, which waits while the render thread draws it.
+    IOpenGLBackground* background = mDrawableContext != nullptr ? mDrawableContext->GetOpenGLBackground() : nullptr;
+    if (background != nullptr && !ReadsOpenGLBack(*this))
+        background = nullptr;
+    juce::Image snapshot;
+    if (background == nullptr)
+        snapshot = createComponentSnapshot(getLocalBounds(), true, float(display->scale));
+    else
+    {
+        // The toolkit's snapshot of an opaque component is opaque black where nothing paints; over
+        // the background that is left clear.
+        const float scale = float(display->scale);
+        snapshot = juce::Image(juce::Image::ARGB, std::max(1, juce::roundToInt(scale * float(getWidth()))),
+                               std::max(1, juce::roundToInt(scale * float(getHeight()))), true);
+        juce::Graphics g(snapshot);
+        g.addTransform(juce::AffineTransform::scale(float(snapshot.getWidth()) / float(std::max(1, getWidth())),
+                                                    float(snapshot.getHeight()) / float(std::max(1, getHeight()))));
+        paintEntireComponent(g, true);
+    }
+    juce::Image image(juce::Image::ARGB, snapshot.getWidth(), snapshot.getHeight(), true);
+    juce::Graphics g(image);
+    if (background != nullptr)
+    {
+        const int width = getWidth(), height = getHeight();
+        const juce::Image layer = DrawAndReadBack(*mDrawableContext, width, height, [&] {
+            using namespace juce::gl;
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+            background->RenderOpenGLBackground(width, height);
+        });
+        g.drawImage(layer, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+    g.drawImageAt(snapshot, 0, 0);
+    // The OpenGL layer of the view: what the components draw with OpenGL, read back and laid
+    // over the software picture.
+    if (const juce::Image layer = RenderOpenGLLayer(); layer.isValid())
+        g.drawImage(layer, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    return image;
+}
+
+juce::Image SmartComponent::RenderOpenGLLayer()
+{
+    if (!ReadsOpenGLBack(*this))
+        return {};
+    return DrawAndReadBack(*mDrawableContext, getWidth(), getHeight(), [this] { RenderOpenGLChildren({0, 0}); });
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/ColorSelector.h"
+#include "jucecorvanelib/src/UIBuilder/ViewComp.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/debug/DebugWindow.h"
@@ -172,7 +173,10 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
                 mShared.mDoubleConstants["PH"] = mViewComponent->getHeight();
         }
         mViewComponent->InitFromXML(components, mShared);
+        const std::string openGLBackground = XMLUtils::GetResolvedStringAttribute(
+            mShared, "opengl-bg", components, GetStyleNode(mShared, components->first_attribute("predefined-style")), "");
         BuildComponentsNode(*components, mViewComponent, 0);
+        SetViewOpenGLBackground(openGLBackground);
         CLOG("timing", 1, "BuildComponentsNode : ", MicrosecondsSince(componentsStart) / 1000, " ms");
 
         if (inComponentsNode == nullptr)
@@ -228,6 +232,17 @@ void UIBuilder::RunAfterLoadHooks()
             component->InitAsynchronouslyAtTheEnd();
     CLOG("timing", 1, "InitAsynchronouslyAtTheEnd (not asynchronous for now) : ", MicrosecondsSince(endStart) / 1000,
          " ms");
+}
+
+void UIBuilder::SetViewOpenGLBackground(const std::string& inName)
+{
+    if (inName.empty())
+        return;
+    auto* view = dynamic_cast<ViewComp*>(mViewComponent);
+    if (mShared.mSlotIndex != 0)
+        view = dynamic_cast<ViewComp*>(GetSharedComponent("View Component"));
+    if (view != nullptr)
+        view->SetOpenGLBackground(mViewComponent->FindChild(inName, true));
 }
 
 std::string UIBuilder::RelativeToResources(const std::string& inPath) const

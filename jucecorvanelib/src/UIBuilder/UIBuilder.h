@@ -315,6 +315,9 @@ protected:
     void CreateColorSelector();
     void ChooseStoredSkin();
     void RunAfterLoadHooks();
+    // The view's OpenGL background: the component of that name in the view's tree, when it is one
+    // (nothing for an empty name).
+    void SetViewOpenGLBackground(const std::string& inName);
     // The registered components the listener listens to now. The view's components may be gone
     // before their builder (the view's root is destroyed first): a destroyed component has left
     // the listener's records, so only live ones are given.

@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/IOpenGLBackground.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIStrings.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
@@ -59,6 +60,11 @@ void ViewComp::SetSize(int inWidth, int inHeight)
 {
     mRequestedHeight = inHeight;
     SmartComponent::SetSize(inWidth, std::min(inHeight, GetAvailableScreenHeight()));
+}
+
+void ViewComp::SetOpenGLBackground(juce::Component* inComponent)
+{
+    mDrawingState->SetOpenGLBackground(dynamic_cast<IOpenGLBackground*>(inComponent) != nullptr ? inComponent : nullptr);
 }
 
 void ViewComp::FitBaseView()

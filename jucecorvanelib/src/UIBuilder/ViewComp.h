@@ -82,6 +82,10 @@ public:
     bool GetShowRepaintZones() const { return mShowRepaintZones; }
     void PaintOverlay(juce::Graphics& g) override;
     CorvaneContext& GetDrawingState() { return *mDrawingState; }
+    // The view's OpenGL background: the component when it is an IOpenGLBackground, else none.
+    // Pictures of the view lay it under the software painting; it is forgotten when it goes.
+    void SetOpenGLBackground(juce::Component* inComponent);
+    IOpenGLBackground* GetOpenGLBackground() const { return mDrawingState->GetOpenGLBackground(); }
     // The popup that showed the last build error (null when none).
     IMessagePopup* GetErrorPopup() const { return mErrorPopup; }
     // Opens the product's resources page (https addresses only); the base view's builder gives it.
