@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/ALookAndFeel.h"
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 #include "jucecorvanelib/src/graphics/DrawableImage.h"
@@ -292,4 +294,28 @@ TEST_F(SmartComponentXML, SizesFitTheText)
     Probe* single = Build(R"(<c x="0" y="0" w="50" h="10" text="x" fit-height-to-text="1"/>)");
     EXPECT_EQ(single->getHeight(), 10);
     EXPECT_TRUE(single->GetFitHeightToText());
+}
+
+// A look-and-feel of the component's own: its popup-menu font follows the component's look scale
+// at every layout, from the unscaled height; the process-wide one is left alone.
+TEST_F(SmartComponentXML, AnOwnLookAndFeelScalesItsPopupFontAtEachLayout)
+{
+    Probe* menu = Build(R"(<a x="0" y="0" w="100" h="40">
+        <lookandfeel><constants name="popupmenu-item-height" value="20"/></lookandfeel></a>)");
+    auto* own = dynamic_cast<BaseLookAndFeel*>(&menu->getLookAndFeel());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, ALookAndFeel::GetInstance());
+    const float unscaled = own->GetDefaultPopupMenuFont().getHeight();
+    const float processWide = ALookAndFeel::GetInstance()->getPopupMenuFont().getHeight();
+    CorvaneContext context;
+    menu->SetDrawableContext(&context);
+    for (const float scale : {1.5f, 2.0f, 0.75f})
+    {
+        SCOPED_TRACE(scale);
+        context.mScale = scale;
+        menu->setSize(menu->getWidth() + 1, menu->getHeight());
+        EXPECT_FLOAT_EQ(own->getPopupMenuFont().getHeight(), scale * unscaled);
+    }
+    EXPECT_FLOAT_EQ(ALookAndFeel::GetInstance()->getPopupMenuFont().getHeight(), processWide);
+    menu->SetDrawableContext(nullptr);
 }
