@@ -123,7 +123,10 @@ TEST_F(OpenGLBackground, APictureOfTheViewShowsTheBackgroundUnderTheSoftwarePain
     EXPECT_TRUE(MatchesPicture(picture, "builder", "opengl-background"));
     EXPECT_FALSE(log.Contains("[OpenGL Error]")) << log.All();
 
-    // Without a background nothing of it shows.
+    // Without a background nothing of it shows. One OpenGL view at a time: the toolkit renders
+    // every context of the process on one thread, and a picture waits for that thread while the
+    // other view's frame may wait for the message thread.
+    mEditors.clear();
     TestEditor& plain = Open(Document(""), true);
     EXPECT_EQ(plain.mView->GetOpenGLBackground(), nullptr);
     const juce::Image without = plain.mView->RenderToCachedImage();
