@@ -162,3 +162,41 @@ TEST_F(OpenGLBackground, OnlyAComponentThatDrawsABackgroundBecomesIt)
     editor.mView->ReleaseNamedChild("Backdrop").reset();
     EXPECT_EQ(editor.mView->GetOpenGLBackground(), nullptr);
 }
+
+// The toolkit renders the OpenGL contexts of the process on one thread. While another view keeps
+// that thread waiting for the message thread (its components repaint all the time), a picture of
+// this view gives up on its OpenGL layers after a while instead of waiting for ever, and gets them
+// again once the other view is quiet.
+TEST_F(OpenGLBackground, APictureDoesNotWaitForEverOnAnotherViewsFrames)
+{
+    LogCapture log({"gui"}, "opengl_background_busy");
+    TestEditor& busy = Open(Document(""), true);
+    TestEditor& pictured = Open(Document(R"(opengl-bg="Backdrop")"), true);
+    struct Repainter : juce::Timer
+    {
+        void timerCallback() override { mPanel->SetText("busy " + std::to_string(++mCount)); }
+        DeclarativeUI::SmartComponent* mPanel = nullptr;
+        int mCount = 0;
+    } repainter;
+    repainter.mPanel = busy.mTestBuilder->GetSharedComponent("Panel");
+    repainter.startTimerHz(200);
+    UiSession::RunUntil([&] { return repainter.mCount > 20; }, 5000ms);
+
+    const auto start = std::chrono::steady_clock::now();
+    const juce::Image picture = pictured.mView->RenderToCachedImage();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_EQ(picture.getPixelAt(225, 65), juce::Colour(0xFFBF616Au)) << "the software painting is there";
+
+    repainter.stopTimer();
+    UiSession::RunFor(200ms);
+    juce::Image quiet;
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] {
+            quiet = pictured.mView->RenderToCachedImage();
+            return quiet.isValid() && quiet.getPixelAt(10, 10) == juce::Colour(0xFF2B804Cu);
+        },
+        20000ms))
+        << log.All();
+    EXPECT_EQ(quiet.getPixelAt(225, 65), juce::Colour(0xFFBF616Au));
+}

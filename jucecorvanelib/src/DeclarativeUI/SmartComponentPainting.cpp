@@ -4,6 +4,7 @@
 // and highlight overlays, and the frozen state that paints a cached picture instead.
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
+#include "basictools/Log.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 
@@ -11,6 +12,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/IOpenGLBackground.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -254,28 +257,52 @@ void SmartComponent::RefreshCachedImages()
 
 namespace
 {
+// The longest a picture waits for the render thread. The toolkit renders every OpenGL context of
+// the process on one thread; while another view of the process waits there for the message
+// thread (to paint its components), the render thread cannot come to this view's work until the
+// message thread is free again. The picture then goes without its OpenGL layer.
+constexpr auto kReadBackWait = std::chrono::seconds(2);
+
+// What the render thread hands back, shared with it: the waiting side gives up by setting
+// mCancelled, after which the work touches nothing of the picture's.
+struct ReadBack
+{
+    std::mutex mLock;
+    std::condition_variable mDone;
+    bool mFinished = false;
+    bool mCancelled = false;
+    juce::Image mLayer;
+};
+
 // Runs the drawing on the render thread, between two frames and with the context's lock against
 // the view's own pass, over the area (0, 0, width, height) cleared transparent, and reads what it
-// drew back (rows top first).
+// drew back (rows top first). Null when the render thread did not come to it in time.
 juce::Image DrawAndReadBack(CorvaneContext& ioContext, int inWidth, int inHeight, const std::function<void()>& inDraw)
 {
-    juce::Image layer;
+    auto readBack = std::make_shared<ReadBack>();
+    CorvaneContext* context = &ioContext;
+    const std::function<void()>* draw = &inDraw;
     ioContext.mOpenGLContext->executeOnGLThread(
-        [&](juce::OpenGLContext&) {
+        [readBack, context, draw, inWidth, inHeight](juce::OpenGLContext&) {
+            // Held for the whole work: the waiting side cannot give up meanwhile, so what the
+            // pointers name lives while they are used.
+            const std::lock_guard<std::mutex> state(readBack->mLock);
+            if (readBack->mCancelled)
+                return;
             using namespace juce::gl;
-            const std::lock_guard<std::mutex> lock(ioContext.mRenderLock);
-            ioContext.mTransform = {};
-            ioContext.PushClipViewport({0, 0, inWidth, inHeight});
-            ioContext.SetComponentViewport();
+            const std::lock_guard<std::mutex> lock(context->mRenderLock);
+            context->mTransform = {};
+            context->PushClipViewport({0, 0, inWidth, inHeight});
+            context->SetComponentViewport();
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glMatrixMode(GL_PROJECTION);
             glPushMatrix();
             glLoadIdentity();
-            inDraw();
+            (*draw)();
             glMatrixMode(GL_PROJECTION);
             glPopMatrix();
-            const juce::Rectangle<int> area = ioContext.GetTopScissor();
+            const juce::Rectangle<int> area = context->GetTopScissor();
             juce::Image pixels(juce::Image::ARGB, std::max(1, area.getWidth()), std::max(1, area.getHeight()), true);
             {
                 const juce::Image::BitmapData data(pixels, juce::Image::BitmapData::writeOnly);
@@ -289,11 +316,20 @@ juce::Image DrawAndReadBack(CorvaneContext& ioContext, int inWidth, int inHeight
                     std::memcpy(data.getLinePointer(pixels.getHeight() - 1 - y), row.data(), row.size());
                 }
             }
-            ioContext.PopClipViewport();
-            layer = pixels;
+            context->PopClipViewport();
+            readBack->mLayer = pixels;
+            readBack->mFinished = true;
+            readBack->mDone.notify_all();
         },
-        true);
-    return layer;
+        false);
+    std::unique_lock<std::mutex> state(readBack->mLock);
+    if (!readBack->mDone.wait_for(state, kReadBackWait, [&] { return readBack->mFinished; }))
+    {
+        readBack->mCancelled = true;
+        CLOG("gui", CLog::kWarning, "[RenderToCachedImage] the OpenGL layer was not drawn in time: the picture goes without it");
+        return {};
+    }
+    return readBack->mLayer;
 }
 
 // Pictures of the component read OpenGL layers back: it is the root of a view with an attached
@@ -335,6 +371,7 @@ juce::Image SmartComponent::RenderToCachedImage()
     }
     juce::Image image(juce::Image::ARGB, snapshot.getWidth(), snapshot.getHeight(), true);
     juce::Graphics g(image);
+    bool renderThreadAnswered = true;
     if (background != nullptr)
     {
         const int width = getWidth(), height = getHeight();
@@ -344,12 +381,13 @@ juce::Image SmartComponent::RenderToCachedImage()
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
             background->RenderOpenGLBackground(width, height);
         });
+        renderThreadAnswered = layer.isValid();
         g.drawImage(layer, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     }
     g.drawImageAt(snapshot, 0, 0);
     // The OpenGL layer of the view: what the components draw with OpenGL, read back and laid
-    // over the software picture.
-    if (const juce::Image layer = RenderOpenGLLayer(); layer.isValid())
+    // over the software picture (not waited for again when the render thread did not answer).
+    if (const juce::Image layer = renderThreadAnswered ? RenderOpenGLLayer() : juce::Image(); layer.isValid())
         g.drawImage(layer, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     return image;
 }
