@@ -568,6 +568,14 @@ TEST_F(PanelSwitchedViews, ALinesEightStageEnvelopeLiesOnItsTimeAxis)
     for (int i = 1; i < 5; ++i)
         EXPECT_NEAR(onAxis(i), seconds(i), (0.5 * i + 1.0) * perPixel) << i;
 
+    // The pitch envelope's stages run on the pitch tables: its editor spans eight full swings at
+    // the slowest pitch rate, as does its axis.
+    auto* pitch = dynamic_cast<Corvane::Lumo::LumoMultiSegmentEnvelope*>(Find("Line 1 Pitch Stages"));
+    auto* pitchRuler = dynamic_cast<Corvane::JuceCorvaneLib::TimeRuler*>(Find("Line 1 Pitch Stages Ruler"));
+    ASSERT_TRUE(pitch != nullptr && pitchRuler != nullptr);
+    EXPECT_NEAR(pitch->SpanSeconds(), Times::LongestEnvelopeMs(Times::Kind::kPitch) * 0.001, 1e-9);
+    EXPECT_NEAR(pitchRuler->GetMaxTime(), pitch->SpanSeconds(), 0.01);
+    EXPECT_NEAR(editor->SpanSeconds(), Times::LongestEnvelopeMs(Times::Kind::kLevel) * 0.001, 1e-9);
     // The envelope's rate multiplier at 2 halves its times: the axis ends at half the span.
     set("Osc1_AMPEGRateMult", 1.9 / 9.9);
     ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(ruler->GetMaxTime() - editor->SpanSeconds() / 2) < 0.01; }, 20s))
