@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/DropPresetComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
@@ -147,6 +148,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"smartfilledbankimage", &CreateFromXml<SmartFilledBankImage>},
         {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},
         {"editablebutton", &CreateFromXml<EditableButton>},
+        {"droppresetcomponent", &CreateFromXml<DropPresetComponent>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
         {"search-result-dialog", &CreateSearchResultDialog},
         {"preset-viewer", &CreateInfoViewer},

@@ -29,6 +29,10 @@ public:
     virtual ~IPresetDragSource() = default;
     virtual std::vector<DraggedPreset> GetDraggedPresets() = 0;
     virtual int GetDraggedPresetCount() = 0;
+    // The file of the (first) dragged preset; empty here.
+    virtual std::string GetDraggedPresetPath() { return {}; }
+    // How many presets a drop target counts in the drag: the prepared list's when there is one.
+    int CountDraggedPresets() { return mPreparedValid ? int(mPrepared.size()) : GetDraggedPresetCount(); }
 
     // The list prepared when the drag started, once; else what the source gives now.
     std::vector<DraggedPreset> TakeDraggedPresets()

@@ -276,6 +276,14 @@ std::vector<DraggedPreset> PresetsResultList::GetDraggedPresetsOf(const std::vec
     return presets;
 }
 
+std::string PresetsResultList::GetDraggedPresetPath()
+{
+    if (mDragRows.empty() || mDragRows.front() < 0 || size_t(mDragRows.front()) >= mRows.size())
+        return {};
+    const std::vector<DraggedPreset> first = GetDraggedPresetsOf({mDragRows.front()});
+    return first.empty() ? std::string() : first.front().mPath;
+}
+
 void PresetsResultList::mouseDrag(const juce::MouseEvent& inEvent)
 {
     ResultList::mouseDrag(inEvent);

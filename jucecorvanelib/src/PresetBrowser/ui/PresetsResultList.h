@@ -112,6 +112,8 @@ public:
     std::vector<DraggedPreset> GetDraggedPresets() override { return GetDraggedPresetsOf(mDragRows); }
     std::vector<DraggedPreset> GetDraggedPresetsOf(const std::vector<int>& inRows) const;
     int GetDraggedPresetCount() override { return int(mDragRows.size()); }
+    // The first dragged row's file, empty without one.
+    std::string GetDraggedPresetPath() override;
     // The files of the rows' presets (the browser page gives them).
     std::function<std::vector<std::string>(const std::vector<int>&)> mRowPaths;
     // The page's tag operations on the selected rows: the tag of that place in the tag table
