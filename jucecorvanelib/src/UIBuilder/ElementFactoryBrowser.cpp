@@ -140,6 +140,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlist", &CreateResultList},
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
+        {"simplefilledcomponent", &CreateFromXml<SmartFilledComponent>},
         {"editablesmartfilledcomponent", &CreateFromXml<EditableSmartFilledComponent>},
         {"smartfilledwithimage", &CreateFromXml<SmartFilledWithImage>},
         {"smartfilledicon", &CreateFromXml<SmartFilledIcon>},

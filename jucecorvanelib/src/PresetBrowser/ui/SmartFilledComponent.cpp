@@ -97,6 +97,7 @@ SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartCom
 {
     RegisterSignal("ItemClicked", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mItemClicked);
     RegisterSignal("LastAdditionalElementClicked", DeclarativeUI::SignatureIndexOf<void()>, &mLastElementClicked);
+    RegisterPanelSignals();
 }
 
 SmartFilledComponent::~SmartFilledComponent()
@@ -167,6 +168,7 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
     FitHeightToItems();
     PlaceItemComponents();
     RefreshAllItems();
+    mIsEmpty(mItems.empty() ? 1 : 0);   // the last element counts as an item
 }
 
 void SmartFilledComponent::SetModel(SmartFilledController* inController)
@@ -433,6 +435,7 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
     mModel->PressItem(name, inAdd);
     mModel->OnItemClicked(true);
     mItemClicked(name);
+    TellPressed(name);
     if (mFocusResultsAfterClick)
         if (auto* browser = dynamic_cast<PresetBrowserController*>(mModel->mController))
             if (IPresetBrowserView* view = browser->GetBrowserView())
@@ -490,6 +493,8 @@ void SmartFilledComponent::ToggleChosen(int inShownIndex)
         mChosen.insert(name);
     repaint();
     mItemClicked(name);
+    mAddOrRemoveNames(name, chosen ? 1 : 0);
+    TellPressed(name);
     if (mChoiceListener)
         mChoiceListener(name, chosen);
 }
@@ -550,6 +555,8 @@ void SmartFilledComponent::AddTypedItem(const std::string& inName)
     mChosen.insert(inName);
     FillItems(items, true, false);
     grabKeyboardFocus();
+    mAddOrRemoveNames(inName, 1);
+    mSelectedNamesSignal(JoinedSelection());
     if (mChoiceListener)
         mChoiceListener(inName, true);
 }

@@ -18,6 +18,12 @@
 // leaving the field or an empty or known name adds nothing).
 // With "last-element" (and its name, "last-element-name") one more item follows the names: no
 // value, never drawn selected; a press on it emits "LastAdditionalElementClicked" alone.
+// Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp):
+// "FillWithNames" (text of names joined by ",", all chosen), "SelectedNames" (the names chosen),
+// "ClearSelection", "ClearSelectionAndRefilter". Signals: "AddOrRemoveNames" (a name the user
+// turned on 1 or off 0, or typed), "SelectedNames" (the chosen names, sorted, joined by ","),
+// "ElementClicked" and "ElementClickedString" (its name) on a press of an item, "IsEmpty" (1 when
+// the panel was filled with no item) after a filling.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -211,6 +217,21 @@ private:
     int mFocused = -1;
     DeclarativeUI::Signal<void(const std::string&)> mItemClicked;
     DeclarativeUI::Signal<void()> mLastElementClicked;
+    DeclarativeUI::Signal<void(const std::string&, int)> mAddOrRemoveNames;
+    DeclarativeUI::Signal<void(const std::string&)> mSelectedNamesSignal;
+    DeclarativeUI::Signal<void()> mElementClicked;
+    DeclarativeUI::Signal<void(const std::string&)> mElementClickedString;
+    DeclarativeUI::Signal<void(int)> mIsEmpty;
+    // The panel's own signals and slots (SmartFilledSignals.cpp).
+    void RegisterPanelSignals();
+    // The chosen names (or the filter controller's selection), sorted, joined by ",".
+    std::string JoinedSelection() const;
+    // "FillWithNames", "SelectedNames", "ClearSelection": the names as the text gives them.
+    void FillWithNames(const std::string& inText);
+    void ApplySelectedNames(const std::string& inText);
+    void ClearChosen(bool inRefilter);
+    // A press on an item told: "ElementClicked", "ElementClickedString", "SelectedNames".
+    void TellPressed(const std::string& inName);
     int mLastShown = -1;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTiles;
     bool mUsesItemComponents = false;

@@ -1,0 +1,102 @@
+// The plain filter panel, element "simplefilledcomponent", filled and chosen in through its slots
+// and telling what is pressed and chosen through its signals; a second panel mirrors the first's
+// choice through the document's connection.
+#include "tests/builder/BuilderTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "tests/builder/SlotCalls.h"
+#include "tests/uitest/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/signals2.hpp>
+
+using namespace Corvane::JuceCorvaneLib;
+using Strings = std::vector<std::string>;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+const char* const kPanels = R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Styles" x="0" y="0" w="200" h="60" item-h="20" elem-by-row="3" item-bg-color="FF323845"
+      item-active-color="FF2E6AB0" text-color="FFC3C9D4" text-fontsize="12"/>
+    <simplefilledcomponent title="Mirror" x="0" y="100" w="200" h="60" item-h="20" elem-by-row="3"/>
+  </components>
+  <actions>
+    <connect src="Styles" signal="SelectedNames" dest="Mirror" slot="FillWithNames"/>
+  </actions>
+</rootnode>)";
+
+class SimpleFilledPanel : public BuilderTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Build(kPanels)) << Error();
+        mStyles = dynamic_cast<SmartFilledComponent*>(Find("Styles"));
+        mMirror = dynamic_cast<SmartFilledComponent*>(Find("Mirror"));
+        ASSERT_TRUE(mStyles != nullptr && mMirror != nullptr);
+        const auto signal = [&](SmartFilledComponent& inPanel, const char* inName) { return inPanel.FindSignal(inName)->value; };
+        mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(const std::string&, int)>*>(signal(*mStyles, "AddOrRemoveNames"))
+                                      ->connect([this](const std::string& inName, int inOn) {
+                                          mHeard.push_back(inName + (inOn != 0 ? " on" : " off"));
+                                      }));
+        mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(signal(*mStyles, "ElementClickedString"))
+                                      ->connect([this](const std::string& inName) { mHeard.push_back("clicked " + inName); }));
+        mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(signal(*mStyles, "ElementClicked"))
+                                      ->connect([this] { ++mClicks; }));
+        mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(signal(*mMirror, "IsEmpty"))
+                                      ->connect([this](int inEmpty) { mMirrorEmpty.push_back(inEmpty); }));
+    }
+    bool Slot(const char* inName, const std::string& inText)
+    {
+        return CallSlot<void(const std::string&)>(*mStyles, inName, inText);
+    }
+
+    SmartFilledComponent* mStyles = nullptr;
+    SmartFilledComponent* mMirror = nullptr;
+    Strings mHeard;
+    int mClicks = 0;
+    std::vector<int> mMirrorEmpty;
+    std::vector<boost::signals2::scoped_connection> mConnections;
+};
+
+TEST_F(SimpleFilledPanel, FilledAndChosenByItsSlotsItTellsWhatIsPressedAndChosen)
+{
+    // Filled: every name chosen, and the mirror filled with them.
+    ASSERT_TRUE(Slot("FillWithNames", "Warm,Dark,Airy"));
+    EXPECT_EQ(mStyles->GetShownItems(), (Strings{"Warm", "Dark", "Airy"}));
+    EXPECT_EQ(mStyles->GetSelectedItems(), (Strings{"Warm", "Dark", "Airy"}));
+    EXPECT_EQ(mMirror->GetShownItems(), (Strings{"Airy", "Dark", "Warm"}));
+    EXPECT_EQ(mMirrorEmpty, std::vector<int>{0});
+
+    ASSERT_TRUE(Slot("SelectedNames", "Dark,Unknown"));
+    EXPECT_EQ(mStyles->GetSelectedItems(), Strings{"Dark"});
+    EXPECT_EQ(mMirror->GetShownItems(), Strings{"Dark"});
+
+    // A press turns an item on or off and is told so.
+    const auto press = [&](const std::string& inName) {
+        const Strings& shown = mStyles->GetShownItems();
+        const int index = int(std::find(shown.begin(), shown.end(), inName) - shown.begin());
+        MouseClick(*mView, mView->getLocalPoint(mStyles, mStyles->GetItemBounds(index).getCentre()).toFloat());
+    };
+    press("Warm");
+    press("Dark");
+    EXPECT_EQ(mHeard, (Strings{"Warm on", "clicked Warm", "Dark off", "clicked Dark"}));
+    EXPECT_EQ(mClicks, 2);
+    EXPECT_EQ(mStyles->GetSelectedItems(), Strings{"Warm"});
+    EXPECT_EQ(mMirror->GetShownItems(), Strings{"Warm"});
+
+    // Cleared: nothing chosen, the mirror empty and telling so.
+    ASSERT_TRUE(CallSlot<void()>(*mStyles, "ClearSelection"));
+    EXPECT_TRUE(mStyles->GetSelectedItems().empty());
+    EXPECT_EQ(mStyles->GetShownItems().size(), 3u);
+    EXPECT_TRUE(mMirror->GetShownItems().empty());
+    EXPECT_EQ(mMirrorEmpty.back(), 1);
+}
+
+} // namespace
+} // namespace Corvane::Test
