@@ -274,12 +274,15 @@ TEST_F(PlaylistViews, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndPlaylists
     ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 3; }, 20s))
         << ::testing::PrintToString(ItemNames(*mEditor)) << " in " << mModel->GetCurrentPlaylistName() << ", "
         << ::testing::PrintToString(ItemNames(*mMenu));
-    // Both presets selected (a click, then Shift and a click) and copied.
+    // Both presets selected (a click, then Shift and a click) and copied; a drop target would
+    // load the first of them (the playlist's own copy).
     ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 1)));
     ASSERT_TRUE(XdoTool({"keydown", "shift"}));
     ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 2)));
     ASSERT_TRUE(XdoTool({"keyup", "shift"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetSelection().size() == 2; }, 20s));
+    EXPECT_EQ(mEditor->GetDraggedPresetPath(),
+              Sql("SELECT file_path FROM Preset_Id WHERE name = 'Echo Pad' AND file_path LIKE '%/Playlist 1/%'"));
     mEditor->grabKeyboardFocus();
     ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->hasKeyboardFocus(false); }, 20s));
     ASSERT_TRUE(XdoTool({"key", "ctrl+c"}));
@@ -290,6 +293,8 @@ TEST_F(PlaylistViews, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndPlaylists
     ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mEditor, 0)));
     mEditor->grabKeyboardFocus();
     ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->hasKeyboardFocus(false) && !mEditor->GetSelection().empty(); }, 20s));
+    // A song's header is no preset to drop.
+    EXPECT_EQ(mEditor->GetDraggedPresetPath(), "");
     ASSERT_TRUE(XdoTool({"key", "ctrl+v"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return mEditor->GetItems().size() == 3; }, 20s));
     EXPECT_EQ(ItemNames(*mEditor), (std::vector<std::string>{"Song 1", "Echo Pad", "Fuzz Bass"}));

@@ -457,6 +457,14 @@ int PlaylistComponent::GetDraggedPresetCount()
     return mSelectionKind == kPresets ? int(mSelected.size()) : 0;
 }
 
+std::string PlaylistComponent::GetDraggedPresetPath()
+{
+    if (CountDraggedPresets() <= 0 || mSelected.empty() || mPlaylists == nullptr)
+        return {};
+    const std::vector<PlaylistPresetInfo> lowest = mPlaylists->GetPresetsOfElements({*mSelected.begin()});
+    return lowest.empty() ? std::string() : lowest.front().filePath;
+}
+
 std::vector<DraggedPreset> PlaylistComponent::GetDraggedPresets()
 {
     std::vector<DraggedPreset> presets;

@@ -87,6 +87,8 @@ public:
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     std::vector<DraggedPreset> GetDraggedPresets() override;
     int GetDraggedPresetCount() override;
+    // The file of the lowest selected preset while presets are dragged, else empty.
+    std::string GetDraggedPresetPath() override;
     bool isInterestedInDragSource(const SourceDetails& inDetails) override;
     void itemDragMove(const SourceDetails& inDetails) override;
     void itemDragExit(const SourceDetails& inDetails) override;
