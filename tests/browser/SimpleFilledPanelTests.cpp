@@ -50,6 +50,10 @@ protected:
                                       ->connect([this] { ++mClicks; }));
         mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(signal(*mMirror, "IsEmpty"))
                                       ->connect([this](int inEmpty) { mMirrorEmpty.push_back(inEmpty); }));
+        mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(signal(*mStyles, "ComponentChanged"))
+                                      ->connect([this](const std::string& inNames) { mShownChosen.push_back(inNames); }));
+        mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(signal(*mStyles, "Reorganized"))
+                                      ->connect([this] { ++mLayouts; }));
     }
     bool Slot(const char* inName, const std::string& inText)
     {
@@ -61,6 +65,8 @@ protected:
     Strings mHeard;
     int mClicks = 0;
     std::vector<int> mMirrorEmpty;
+    Strings mShownChosen;
+    int mLayouts = 0;
     std::vector<boost::signals2::scoped_connection> mConnections;
 };
 
@@ -72,6 +78,8 @@ TEST_F(SimpleFilledPanel, FilledAndChosenByItsSlotsItTellsWhatIsPressedAndChosen
     EXPECT_EQ(mStyles->GetSelectedItems(), (Strings{"Warm", "Dark", "Airy"}));
     EXPECT_EQ(mMirror->GetShownItems(), (Strings{"Airy", "Dark", "Warm"}));
     EXPECT_EQ(mMirrorEmpty, std::vector<int>{0});
+    ASSERT_FALSE(mShownChosen.empty());
+    EXPECT_EQ(mShownChosen.back(), "Airy,Dark,Warm");
 
     ASSERT_TRUE(Slot("SelectedNames", "Dark,Unknown"));
     EXPECT_EQ(mStyles->GetSelectedItems(), Strings{"Dark"});
@@ -96,6 +104,18 @@ TEST_F(SimpleFilledPanel, FilledAndChosenByItsSlotsItTellsWhatIsPressedAndChosen
     EXPECT_EQ(mStyles->GetShownItems().size(), 3u);
     EXPECT_TRUE(mMirror->GetShownItems().empty());
     EXPECT_EQ(mMirrorEmpty.back(), 1);
+}
+
+// Laid out again it tells so; the keys' ring goes to its first item when asked.
+TEST_F(SimpleFilledPanel, ItTellsOfItsLayoutAndTakesTheRingOnItsFirstItem)
+{
+    ASSERT_TRUE(Slot("FillWithNames", "Warm,Dark"));
+    const int layouts = mLayouts;
+    mStyles->setBounds(mStyles->getBounds().withWidth(180));
+    EXPECT_GT(mLayouts, layouts);
+    EXPECT_EQ(mStyles->GetFocusedItem(), -1);
+    ASSERT_TRUE(CallSlot<void(int)>(*mStyles, "FocusFirstButton", 1));
+    EXPECT_EQ(mStyles->GetFocusedItem(), 0);
 }
 
 } // namespace

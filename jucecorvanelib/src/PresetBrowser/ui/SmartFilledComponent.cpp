@@ -168,7 +168,7 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
     FitHeightToItems();
     PlaceItemComponents();
     RefreshAllItems();
-    mIsEmpty(mItems.empty() ? 1 : 0);   // the last element counts as an item
+    TellFilled();
 }
 
 void SmartFilledComponent::SetModel(SmartFilledController* inController)
@@ -390,6 +390,7 @@ void SmartFilledComponent::UpdateLayout()
     SmartComponent::UpdateLayout();
     FitHeightToItems();
     PlaceItemComponents();
+    mReorganized();
 }
 
 void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)

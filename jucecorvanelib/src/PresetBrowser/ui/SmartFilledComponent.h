@@ -20,10 +20,12 @@
 // value, never drawn selected; a press on it emits "LastAdditionalElementClicked" alone.
 // Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp):
 // "FillWithNames" (text of names joined by ",", all chosen), "SelectedNames" (the names chosen),
-// "ClearSelection", "ClearSelectionAndRefilter". Signals: "AddOrRemoveNames" (a name the user
-// turned on 1 or off 0, or typed), "SelectedNames" (the chosen names, sorted, joined by ","),
-// "ElementClicked" and "ElementClickedString" (its name) on a press of an item, "IsEmpty" (1 when
-// the panel was filled with no item) after a filling.
+// "ClearSelection", "ClearSelectionAndRefilter", "FocusFirstButton" and "GrabKeyboardFocus" (the
+// keys to the panel, the ring on its first item or where it was). Signals: "AddOrRemoveNames" (a
+// name the user turned on 1 or off 0, or typed), "SelectedNames" (the chosen names, sorted,
+// joined by ","), "ElementClicked" and "ElementClickedString" (its name) on a press of an item;
+// after a filling "IsEmpty" (1 when the panel was filled with no item) and "ComponentChanged"
+// (the chosen names it shows, sorted, joined by ","); "Reorganized" after every layout.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -222,6 +224,11 @@ private:
     DeclarativeUI::Signal<void()> mElementClicked;
     DeclarativeUI::Signal<void(const std::string&)> mElementClickedString;
     DeclarativeUI::Signal<void(int)> mIsEmpty;
+    DeclarativeUI::Signal<void(const std::string&)> mComponentChanged;
+    DeclarativeUI::Signal<void()> mReorganized;
+    // After a filling: "IsEmpty" and "ComponentChanged" (the latter alone: TellShownSelection).
+    void TellFilled();
+    void TellShownSelection();
     // The panel's own signals and slots (SmartFilledSignals.cpp).
     void RegisterPanelSignals();
     // The chosen names (or the filter controller's selection), sorted, joined by ",".

@@ -28,11 +28,37 @@ void SmartFilledComponent::RegisterPanelSignals()
     RegisterSignal("ElementClicked", SignatureIndexOf<void()>, &mElementClicked);
     RegisterSignal("ElementClickedString", SignatureIndexOf<void(const std::string&)>, &mElementClickedString);
     RegisterSignal("IsEmpty", SignatureIndexOf<void(int)>, &mIsEmpty);
+    RegisterSignal("ComponentChanged", SignatureIndexOf<void(const std::string&)>, &mComponentChanged);
+    RegisterSignal("Reorganized", SignatureIndexOf<void()>, &mReorganized);
     RegisterSlot<void(const std::string&)>("FillWithNames", e_void_string, [this](const std::string& inText) { FillWithNames(inText); });
     RegisterSlot<void(const std::string&)>("SelectedNames", e_void_string,
                                            [this](const std::string& inText) { ApplySelectedNames(inText); });
     RegisterSlot<void()>("ClearSelection", e_void_void, [this] { ClearChosen(false); });
     RegisterSlot<void()>("ClearSelectionAndRefilter", e_void_void, [this] { ClearChosen(true); });
+    RegisterSlot<void(int)>("FocusFirstButton", e_void_int, [this](int) {
+        grabKeyboardFocus();
+        FocusEnd(true);
+    });
+    RegisterSlot<void(int)>("GrabKeyboardFocus", e_void_int, [this](int) { grabKeyboardFocus(); });
+}
+
+void SmartFilledComponent::TellFilled()
+{
+    mIsEmpty(mItems.empty() ? 1 : 0);   // the last element counts as an item
+    TellShownSelection();
+}
+
+void SmartFilledComponent::TellShownSelection()
+{
+    std::vector<std::string> shown;
+    for (size_t index = 0; index < mShown.size(); ++index)
+        if (!IsLastElement(int(index)) && IsItemSelected(mShown[index]))
+            shown.push_back(mShown[index]);
+    std::sort(shown.begin(), shown.end());
+    std::string joined;
+    for (const std::string& name : shown)
+        joined += (joined.empty() ? "" : ",") + name;
+    mComponentChanged(joined);
 }
 
 std::string SmartFilledComponent::JoinedSelection() const
@@ -63,6 +89,7 @@ void SmartFilledComponent::FillWithNames(const std::string& inText)
         SetItems(names);
         SelectItems(names);
     }
+    TellShownSelection();
     mSelectedNamesSignal(JoinedSelection());
 }
 
