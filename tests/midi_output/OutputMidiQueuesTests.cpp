@@ -1,6 +1,7 @@
 // What engine hosting queues on the audio thread for the hardware: the note words and All Notes
 // Off as they reach the port through the sender thread, rings of 512 that drop and count when
-// full, no allocation and no lock on the audio side, and a manager destroyed with entries queued.
+// full, no wake-up lost, no allocation and no lock on the audio side, and a manager destroyed with
+// entries queued.
 
 #include "MidiOutputDoubles.h"
 #include "tests/common/AllocationCounter.h"
@@ -69,6 +70,25 @@ TEST_F(Queues, NoteWordsAndAllNotesOffReachThePort)
     mRecord.Clear();
     manager->SendAllNotesOff();
     EXPECT_EQ(WaitForSent(2), (std::vector<Bytes>{{0xB0, 123, 0}, {0xB1, 123, 0}}));
+}
+
+// The sender sleeps until woken, with no poll to rescue a lost wake-up: a note pushed and woken
+// at any moment, also while the sender is still busy with the one before, goes out.
+TEST_F(Queues, EveryWakeUpReachesTheSenderHoweverItFalls)
+{
+    auto manager = Make("all");
+    mRecord.Clear();
+    for (int round = 0; round < 5000; ++round)
+    {
+        // The second wake falls before, during or after the sender's pass for the first.
+        for (const uint8_t note : {uint8_t(60), uint8_t(61)})
+        {
+            ASSERT_TRUE(manager->PushNote(note, 1, true, 1, 0));
+            manager->WakeSender();
+        }
+        ASSERT_EQ(WaitForSent(2).size(), 2u) << "round " << round;
+        mRecord.Clear();
+    }
 }
 
 TEST_F(Queues, AFullRingDropsAndCountsUntilTheSenderEmptiesIt)

@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +27,8 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include <semaphore.h>
 
 namespace Corvane::VodizivUdo
 {
@@ -223,8 +224,9 @@ private:
     std::atomic<uint64_t> mDroppedNotes{0};
     std::atomic<uint64_t> mDroppedPackets{0};
     uint64_t mReportedDrops = 0;   // sender thread
-    std::condition_variable mSenderWakeUp;
-    std::mutex mSenderMutex;
+    // The sender sleeps on a semaphore: posting it takes no lock on the audio thread, and a post
+    // made before the sender waits is kept, so the sender needs no poll.
+    sem_t mSenderWake;
     std::atomic<uint8_t> mPortLock{0};
     std::atomic<bool> mStopRequested{false};
     std::atomic<bool> mWakeRequested{false};

@@ -7,14 +7,13 @@
 #include "basictools/Log.h"
 #include "basictools/MultiThreadLoader.h"
 
+#include <cerrno>
+
 namespace Corvane::VodizivUdo
 {
 
 namespace
 {
-// The wake-up flag is tested again after this long, so a notification that fell between the
-// sender's test and its wait is not lost.
-constexpr auto kSenderPoll = std::chrono::milliseconds(20);
 constexpr uint8_t kAllNotesOff = 123;
 } // namespace
 
@@ -22,6 +21,7 @@ OutputMidiManager::OutputMidiManager(IOutputMidiHost* inHost, std::unique_ptr<IM
                                      int32_t inRpnFormat)
     : mHost(inHost), mPortFactory(std::move(inFactory)), mRpnFormat(inRpnFormat)
 {
+    sem_init(&mSenderWake, 0, 0);
     mSenderThread = std::thread([this] { WaitAndSendQueueDataToOutput(); });
 }
 
@@ -38,13 +38,10 @@ OutputMidiManager::~OutputMidiManager()
     }
     mAlive.reset();
     mStopRequested.exchange(true);
-    {
-        std::lock_guard<std::mutex> lock(mSenderMutex);
-        mWakeRequested.store(true, std::memory_order_release);
-        mSenderWakeUp.notify_one();
-    }
+    sem_post(&mSenderWake);
     if (mSenderThread.joinable())
         mSenderThread.join();
+    sem_destroy(&mSenderWake);
     if (mHost != nullptr)
         for (const uint32_t id : mListenedParams)
             mHost->StopListeningTo(id);
@@ -102,8 +99,9 @@ bool OutputMidiManager::HasQueuedData() const
 
 void OutputMidiManager::WakeSender()
 {
-    mWakeRequested.store(true, std::memory_order_release);
-    mSenderWakeUp.notify_one();
+    // One post per wake-up the sender has not yet taken: the semaphore's count stays small.
+    if (!mWakeRequested.exchange(true, std::memory_order_acq_rel))
+        sem_post(&mSenderWake);
 }
 
 void OutputMidiManager::ProcessParameterPacketQueue()
@@ -156,11 +154,13 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
 {
     static constexpr char kName[] = "OutputMidiMgr";
     SetCurrentThreadName(kName, sizeof(kName) - 1);
-    std::unique_lock<std::mutex> lock(mSenderMutex);
     while (!mStopRequested.load(std::memory_order_acquire))
     {
-        while (!mWakeRequested.load(std::memory_order_acquire) && !mStopRequested.load(std::memory_order_acquire))
-            mSenderWakeUp.wait_for(lock, kSenderPoll);
+        while (sem_wait(&mSenderWake) != 0 && errno == EINTR)
+            continue;
+        if (mStopRequested.load(std::memory_order_acquire))
+            break;
+        // Cleared before the queues are read: what is pushed from here on posts again.
         mWakeRequested.exchange(false, std::memory_order_acq_rel);
         try
         {
