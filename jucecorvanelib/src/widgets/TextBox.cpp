@@ -26,16 +26,29 @@ std::string HexText(unsigned long long inValue)
 }
 } // namespace
 
-// Registered with the desktop for the box's whole life: a mouse release anywhere may end the edit.
+// A mouse release anywhere may end the edit. Registered with the desktop only while the box edits
+// or has the focus: while any global listener exists the toolkit polls the pointer ten times a
+// second. Removing it from within its own call is safe (it is not destroyed then).
 class TextBox::GlobalMouseHandler : public juce::MouseListener
 {
 public:
-    explicit GlobalMouseHandler(TextBox& inBox) : mBox(inBox) { juce::Desktop::getInstance().addGlobalMouseListener(this); }
-    ~GlobalMouseHandler() override { juce::Desktop::getInstance().removeGlobalMouseListener(this); }
+    explicit GlobalMouseHandler(TextBox& inBox) : mBox(inBox) {}
+    ~GlobalMouseHandler() override { Listen(false); }
+    void Listen(bool inListen)
+    {
+        if (inListen == mListening)
+            return;
+        mListening = inListen;
+        if (inListen)
+            juce::Desktop::getInstance().addGlobalMouseListener(this);
+        else
+            juce::Desktop::getInstance().removeGlobalMouseListener(this);
+    }
     void mouseUp(const juce::MouseEvent& inEvent) override { mBox.OnGlobalMouseUp(inEvent); }
 
 private:
     TextBox& mBox;
+    bool mListening = false;
 };
 
 juce::String RemoveCharactersFilter::filterNewText(juce::TextEditor& inEditor, const juce::String& inNewInput)
@@ -163,6 +176,12 @@ TextBox::~TextBox()
 void TextBox::globalFocusChanged(juce::Component* inFocused)
 {
     mEditor.setCaretVisible(inFocused != nullptr && (inFocused == &mEditor || mEditor.isParentOf(inFocused)));
+    UpdateGlobalMouseListening();
+}
+
+void TextBox::UpdateGlobalMouseListening()
+{
+    mGlobalMouseHandler->Listen(mEditing || EditorHasFocus());
 }
 
 void TextBox::Emit(std::unique_ptr<DeclarativeUI::Signal<void()>>& ioSignal)
@@ -208,6 +227,7 @@ bool TextBox::IsEditable() const
 void TextBox::SetEditing(bool inEditing)
 {
     mEditing = inEditing;
+    UpdateGlobalMouseListening();
     UpdateFocusLook(inEditing);
     if (mHideEditorWhenNotFocused)
     {
@@ -448,6 +468,7 @@ void TextBox::focusGained(FocusChangeType inCause)
         ShowEditorOrText(true);
     }
     FocusEditor();
+    UpdateGlobalMouseListening();
 }
 
 void TextBox::focusOfChildComponentChanged(FocusChangeType /*inCause*/)
@@ -519,6 +540,7 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
         if (mCurrentlyEditingSignal)
             (*mCurrentlyEditingSignal)(0);
     }
+    UpdateGlobalMouseListening();
     if (mForceEmptyText && mEditor.isEmpty())
         mEditor.setText(ToJuceString(mEmptyText), true);
     ValidateText();

@@ -190,6 +190,7 @@ private:
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
     void globalFocusChanged(juce::Component* inFocused) override;
+    void UpdateGlobalMouseListening();
     void OnGlobalMouseUp(const juce::MouseEvent& inEvent);
 
     std::unique_ptr<GlobalMouseHandler> mGlobalMouseHandler;
