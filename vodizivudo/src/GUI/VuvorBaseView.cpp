@@ -10,6 +10,7 @@
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
 
@@ -150,6 +151,15 @@ VuvorBaseView::~VuvorBaseView()
     if (mComponent && mComponent->isOnDesktop())
         mComponent->removeFromDesktop();
     mComponent.reset();
+    ForgetAttached();
+}
+
+void VuvorBaseView::ForgetAttached()
+{
+    if (!mCountedAttached)
+        return;
+    mCountedAttached = false;
+    CountAttachedView(false);
 }
 
 JuceCorvaneLib::BaseView* VuvorBaseView::GetComponent() const
@@ -224,6 +234,11 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     mComponent->addToDesktop(0, parent);
     systemWindow = parent;
     attachedToParent();
+    if (!mCountedAttached)
+    {
+        mCountedAttached = true;
+        CountAttachedView(true);
+    }
     mComponent->setVisible(true);
     if (mRoot != nullptr)
     {
@@ -249,6 +264,7 @@ tresult VuvorBaseView::removed()
     }
     systemWindow = nullptr;
     removedFromParent();
+    ForgetAttached();
     return kResultOk;
 }
 

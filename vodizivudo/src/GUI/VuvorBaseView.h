@@ -74,6 +74,8 @@ private:
     void timerCallback() override;
 
     class Component;
+    // No longer counted among the views attached to a host window.
+    void ForgetAttached();
     // The root's scaled size as the view's rectangle.
     Steinberg::ViewRect RootRect() const;
     // The resolution whose scaled size is the largest one within the rectangle (the smallest when
@@ -84,6 +86,7 @@ private:
     VuvorViewComp* mRoot;
     std::unique_ptr<Component> mComponent;
     bool mResizingFromHost = false;
+    bool mCountedAttached = false;   // counted among the views attached to a host window
     // The window's states at the last poll; true at first, so a hidden or unfocused start is told.
     bool mIsShowing = true;
     bool mIsKeyWindow = true;

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+#include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,6 +40,7 @@ public:
                 break;
             }
         DispatchQueuedDisplayEvents();
+        StopPointerPollWhileNoViewIsAttached();
     }
 
     std::vector<int> GetEventDescriptors() override { return juce::LinuxEventLoopInternal::getRegisteredFds(); }
