@@ -44,7 +44,9 @@ std::string RunSqlite3(const std::string& database, const std::string& sql, bool
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addclose(&actions, input[1]);
-    std::vector<std::string> args = {"sqlite3", "-batch", database};
+    // The product may hold a write open at that moment (a worker of its own): wait for it rather
+    // than print nothing.
+    std::vector<std::string> args = {"sqlite3", "-batch", "-cmd", ".timeout 10000", database};
     if (!sqlOnStdin)
         args.push_back(sql);
     std::vector<char*> argv;
