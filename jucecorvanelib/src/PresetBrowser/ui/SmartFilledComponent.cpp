@@ -56,6 +56,15 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mLastElement = XMLUtils::GetBoundedAttribute<int>("last-element", inNode, style, 0, ioShared.mDoubleConstants,
                                                              std::numeric_limits<int>::max()) > 0;
     panel->mLastElementName = XMLUtils::GetStringAttribute("last-element-name", inNode, style, "");
+    panel->mTitleTextColour = colour("title-text-color", juce::Colour(0x00FFFFFFu));
+    panel->mTitleTextSelectedColour = colour("title-text-selected-color", juce::Colour(0x00FFFFFFu));
+    // Paged from the first item on.
+    panel->mRowsPerPage = number("max-rows", 0);
+    if (panel->mRowsPerPage > 0)
+    {
+        panel->mFirstVisible = 0;
+        panel->mShowAll = false;
+    }
 }
 
 std::string SmartFilledComponent::GetItemImage(const std::string& inName, bool inHover)
@@ -98,6 +107,7 @@ SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartCom
     RegisterSignal("ItemClicked", DeclarativeUI::SignatureIndexOf<void(const std::string&)>, &mItemClicked);
     RegisterSignal("LastAdditionalElementClicked", DeclarativeUI::SignatureIndexOf<void()>, &mLastElementClicked);
     RegisterPanelSignals();
+    RegisterPagingSignals();
 }
 
 SmartFilledComponent::~SmartFilledComponent()
@@ -165,9 +175,11 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
     mHovered = -1;
     if (size_t(mFocused + 1) > mShown.size())
         mFocused = -1;
+    TellPagesFilled();
     FitHeightToItems();
     PlaceItemComponents();
     RefreshAllItems();
+    TellListenersColour();
     TellFilled();
 }
 
@@ -180,7 +192,7 @@ void SmartFilledComponent::SetModel(SmartFilledController* inController)
 
 bool SmartFilledComponent::IsReachable(int inShownIndex) const
 {
-    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size())
+    if (!IsOnPage(inShownIndex))
         return false;
     return mNotMatching != Obscure || IsItemMatching(mShown[size_t(inShownIndex)]);
 }
@@ -309,7 +321,7 @@ void SmartFilledComponent::PlaceItemComponents()
     {
         DeclarativeUI::SmartComponent& tile = *mTiles[index];
         const bool used = index < mShown.size();
-        tile.setVisible(used);
+        tile.setVisible(used && IsOnPage(int(index)));
         if (!used)
             continue;
         tile.setBounds(GetItemBounds(int(index)));
@@ -357,7 +369,15 @@ void SmartFilledComponent::HighlightItem(int32_t inPosition, float)
     repaint();
 }
 
-juce::Rectangle<int> SmartFilledComponent::GetItemBounds(int inIndex) const
+juce::Rectangle<int> SmartFilledComponent::GetItemBounds(int inShownIndex) const
+{
+    // Off the page an item has no place.
+    if (!IsOnPage(inShownIndex))
+        return {};
+    return GetCellBounds(inShownIndex - int(GetPageStart()));
+}
+
+juce::Rectangle<int> SmartFilledComponent::GetCellBounds(int inIndex) const
 {
     const float scale = GetScale();
     const int gap = int(float(mPadding) * scale);
@@ -370,7 +390,7 @@ juce::Rectangle<int> SmartFilledComponent::GetItemBounds(int inIndex) const
 
 int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
 {
-    for (size_t index = 0; index < mShown.size(); ++index)
+    for (size_t index = GetPageStart(); index < GetPageEnd(); ++index)
         if (GetItemBounds(int(index)).contains(inPoint))
             return int(index);
     return -1;
@@ -378,9 +398,10 @@ int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
 
 void SmartFilledComponent::FitHeightToItems()
 {
-    const int rows = std::max(1, int((mShown.size() + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow)));
-    // The first item of the last row (the bounds take an item's index, not a row's).
-    const int height = GetItemBounds((rows - 1) * mElementsPerRow).getBottom() + int(float(mPadding) * GetScale());
+    const size_t count = GetPageEnd() - GetPageStart();
+    const int rows = std::max(1, int((count + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow)));
+    // The first cell of the last row (the bounds take an item's place, not a row's).
+    const int height = GetCellBounds((rows - 1) * mElementsPerRow).getBottom() + int(float(mPadding) * GetScale());
     if (height != getHeight() && getWidth() > 0)
         setSize(getWidth(), height);
 }
@@ -388,8 +409,14 @@ void SmartFilledComponent::FitHeightToItems()
 void SmartFilledComponent::UpdateLayout()
 {
     SmartComponent::UpdateLayout();
+    Reorganize();
+}
+
+void SmartFilledComponent::Reorganize()
+{
     FitHeightToItems();
     PlaceItemComponents();
+    repaint();
     mReorganized();
 }
 
@@ -588,7 +615,7 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
     const juce::Colour textColour = GetDrawable().mText.GetColour();
     const float scale = GetScale();
     const juce::Font font = GetDrawable().mText.GetFont();
-    for (size_t index = 0; index < mShown.size(); ++index)
+    for (size_t index = GetPageStart(); index < GetPageEnd(); ++index)
     {
         const std::string& name = mShown[index];
         const juce::Rectangle<int> bounds = GetItemBounds(int(index));

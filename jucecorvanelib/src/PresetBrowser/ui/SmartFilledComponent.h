@@ -26,6 +26,15 @@
 // joined by ","), "ElementClicked" and "ElementClickedString" (its name) on a press of an item;
 // after a filling "IsEmpty" (1 when the panel was filled with no item) and "ComponentChanged"
 // (the chosen names it shows, sorted, joined by ","); "Reorganized" after every layout.
+// "UpdateListenersColor" after a filling and after "SetTextColorActive" (the slot that sets the
+// chosen items' text colour, ARGB in hexadecimal): the colour for a title over the panel,
+// "title-text-selected-color" while an item is chosen, "title-text-color" while none is (each
+// falling back on the chosen or the panel's text colour).
+// Paging ("max-rows", SmartFilledPaging.cpp): at most that many rows show, from the first shown
+// item of the page on; "ScrollNext" and "ScrollPrevious" move the page by one item less than a row
+// and tell "DisablePrevious" (1 on the first page) and "DisableNext" (1 when nothing follows);
+// "ShowAll" 1 shows every item until "ShowAll" 0. A filling tells "DisableNext" and "HideSeeAll"
+// (1 when all items fit in a row).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -87,6 +96,22 @@ public:
     void mouseExit(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
     void UpdateLayout() override;
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
+
+    // ---- paging ----
+    // Whether only a page of the items shows ("max-rows" set and not all asked for).
+    bool IsPaging() const { return mFirstVisible >= 0 && !mShowAll; }
+    // The first and one past the last shown item on the page (all of them without paging).
+    size_t GetPageStart() const;
+    size_t GetPageEnd() const;
+    bool IsOnPage(int inShownIndex) const;
+    void ScrollPrevious();
+    void ScrollNext();
+    void ShowAll(bool inAll);
+    // "SetTextColorActive": the chosen items' text colour (and the title's while one is chosen).
+    void SetTextColourActive(juce::Colour inColour);
+    // The colour "UpdateListenersColor" tells.
+    juce::Colour GetListenersColour() const;
 
     // ---- choosing, without a filter controller ----
     // The item that types a new name, last of the items given.
@@ -142,6 +167,13 @@ public:
         mItemDisableColour;
     bool mLastElement = false;
     std::string mLastElementName;
+    // A title's colours over the panel ("UpdateListenersColor"); transparent white: none given.
+    juce::Colour mTitleTextColour{0x00FFFFFFu}, mTitleTextSelectedColour{0x00FFFFFFu};
+    // Rows a page ("max-rows", 0: no paging), the page's first shown item (-1 without paging) and
+    // whether every item shows all the same.
+    int mRowsPerPage = 0;
+    int mFirstVisible = -1;
+    bool mShowAll = true;
     // The shown item of that index is the last element.
     bool IsLastElement(int inShownIndex) const { return inShownIndex >= 0 && inShownIndex == mLastShown; }
 
@@ -202,6 +234,15 @@ protected:
 
 private:
     void FitHeightToItems();
+    // Places the items again (the page, the tiles, the panel's height) and tells "Reorganized".
+    void Reorganize();
+    // The cell of the item at that place on the page.
+    juce::Rectangle<int> GetCellBounds(int inPosition) const;
+    // The paging signals and slots, and what a filling tells of the pages.
+    void RegisterPagingSignals();
+    void TellPagesFilled();
+    void TellPageMoved();
+    void TellListenersColour();
     // Whether the keys may stop on the shown item (a faded one they pass).
     bool IsReachable(int inShownIndex) const;
     void ShowFocusedItem();
@@ -226,6 +267,8 @@ private:
     DeclarativeUI::Signal<void(int)> mIsEmpty;
     DeclarativeUI::Signal<void(const std::string&)> mComponentChanged;
     DeclarativeUI::Signal<void()> mReorganized;
+    DeclarativeUI::Signal<void(int)> mDisablePrevious, mDisableNext, mHideSeeAll;
+    DeclarativeUI::Signal<void(const std::string&)> mUpdateListenersColor;
     // After a filling: "IsEmpty" and "ComponentChanged" (the latter alone: TellShownSelection).
     void TellFilled();
     void TellShownSelection();

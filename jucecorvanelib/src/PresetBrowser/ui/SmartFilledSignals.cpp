@@ -90,6 +90,8 @@ void SmartFilledComponent::FillWithNames(const std::string& inText)
         SelectItems(names);
     }
     TellShownSelection();
+    // The filling told the colour before the names were chosen.
+    TellListenersColour();
     mSelectedNamesSignal(JoinedSelection());
 }
 
