@@ -45,6 +45,11 @@ namespace {
 constexpr float kSampleRate = 48000.0f;
 constexpr int kHostBlock = 64;
 constexpr int kVoiceCounts[] = {1, 8, 16, 32};
+// Audio rendered after the notes start and before any timing: the patch's envelopes reach their
+// sustain within about 1.2 s, so every round measures held voices (a shorter warm-up left the
+// first round in the decays, which cost more and widened the spread).
+constexpr float kWarmUpSeconds = 2.0f;
+constexpr int kWarmUpHostBlocks = int(kWarmUpSeconds * kSampleRate) / kHostBlock;
 
 double ThreadCpuSeconds()
 {
@@ -85,6 +90,9 @@ NamedValues BenchmarkPatch(EngineHost& host, std::string* error)
     };
     for (const auto& [index, value] : overrides)
         values[EngineParameterName(host, index)] = value;
+    // The CPU limiter fades voices when blocks take long (a busy machine, a profiler): off, so
+    // every round plays the same voices.
+    values["PolyMaxAllowedCPU"] = 0.0f;
     return values;
 }
 
@@ -110,7 +118,8 @@ public:
         mHost.LoadPreset(EngineValues(mHost, patch));
         for (int v = 0; v < voices; ++v)
             mHost.Midi(0x90, uint8_t(36 + v), 100);
-        mHost.RenderBlocks(200);
+        for (int i = 0; i < kWarmUpHostBlocks; ++i)
+            HostBlock();
     }
 
     void HostBlock() override
@@ -162,7 +171,7 @@ public:
         for (int v = 0; v < voices; ++v)
             notes.push_back({0, {0x90, uint8_t(36 + v), 100}});
         subject->Render(notes);
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < kWarmUpHostBlocks; ++i)
             subject->Render({});
         return subject;
     }
