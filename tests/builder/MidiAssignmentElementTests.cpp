@@ -173,7 +173,8 @@ TEST_F(MidiAssignmentElements, TheRowEditorsMoveTheAssignmentWithItsRange)
         EXPECT_NEAR(At(c.cc, 0).max, 0.75f, 1e-2f);
         const auto others = mManager.GetCurrentMidiConfig(false).GetParamCCs(2, false);
         EXPECT_EQ(others.empty() ? -1 : others.front().first, c.otherCC);
-        mList->RefreshPendingRow();
+        // The edited row is rebuilt by the list on a later turn of the message loop.
+        ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return !mList->HasPendingRow(); }, std::chrono::seconds(5)));
     }
 
     // Another channel: the assignment moves there with its range.

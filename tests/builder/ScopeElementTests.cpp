@@ -99,14 +99,15 @@ TEST_F(ScopeElements, TheScopeShowsOnePeriodOfTheNoteWhileItShows)
     ASSERT_TRUE(PlayUntil(480.0, 0.5, onePeriod)) << "period " << scope.GetTrace().GetPeriod();
     EXPECT_NEAR(scope.GetTrace().GetPeriod(), 1.0f / 480.0f, 1e-6f);
 
-    // Hidden, it stops reading, and the stream stops taking samples.
+    // Hidden, it stops reading and refreshing (no wake-ups while nobody sees it), and the stream
+    // stops taking samples.
     mView->setVisible(false);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return !scope.IsReading(); }, 5s));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !scope.IsReading() && !scope.IsRefreshing(); }, 5s));
     EXPECT_FALSE(mStream.HasReaders());
     const float sample = 0.25f;
     EXPECT_EQ(mStream.Write(&sample, 1), 0u);
     mView->setVisible(true);
-    ASSERT_TRUE(UiSession::RunUntil([&] { return mStream.HasReaders(); }, 5s));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mStream.HasReaders() && scope.IsRefreshing(); }, 5s));
     // Gone, it reads no more.
     mView.reset();
     EXPECT_FALSE(mStream.HasReaders());
@@ -140,6 +141,18 @@ TEST_F(ScopeElements, TheSpectrumShowsTheNoteAtItsFrequency)
                std::max_element(levels.begin(), levels.end()) - levels.begin() == std::ptrdiff_t(column);
     };
     ASSERT_TRUE(PlayUntil(frequency, 0.5, shown)) << spectrum.GetShownLevels(0)[column];
+
+    // Hidden, it stops its timer and its reading; shown again it goes on.
+    mView->setVisible(false);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !spectrum.isTimerRunning() && !mStream.HasReaders(); }, 5s));
+    mView->setVisible(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return spectrum.isTimerRunning() && mStream.HasReaders(); }, 5s));
+    // Its window taken off the desktop without a word (a closed editor), it stops at its next look;
+    // back on the desktop it goes on.
+    mView->removeFromDesktop();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !spectrum.isTimerRunning(); }, 5s));
+    mView->addToDesktop(0);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return spectrum.isTimerRunning() && mStream.HasReaders(); }, 5s));
     mView.reset();
     EXPECT_FALSE(mStream.HasReaders());
 }

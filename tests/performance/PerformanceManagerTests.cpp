@@ -68,6 +68,24 @@ TEST(PerformanceManager, AggregatesOnceEnabled)
     EXPECT_EQ(aggregate.mean.numSamples, 0);
 }
 
+TEST(PerformanceManager, AtRestTheThreadSleepsUntilARecordOrASettingWakesIt)
+{
+    PerformanceManagerImpl manager;
+    ASSERT_TRUE(manager.PushAudioStatistics(Block(1.0f, 480)));
+    ASSERT_TRUE(WaitFor([] { return PerformanceManagerImpl::IsAsleep(); }));
+    ASSERT_TRUE(manager.PushAudioStatistics(Block(2.0f, 480)));
+    AudioProcessingStatistics history[2];
+    ASSERT_TRUE(WaitFor([&] { return manager.CopyAudioHistory(history, 2) == 2; }));
+    ASSERT_TRUE(WaitFor([] { return PerformanceManagerImpl::IsAsleep(); }));
+    manager.EnableStatistics(true);
+    ASSERT_TRUE(WaitFor([&] { return manager.GetAudioStatistics().mean.totalTime == 1.5f; }));
+    ASSERT_TRUE(WaitFor([] { return PerformanceManagerImpl::IsAsleep(); }));
+    RenderStatistics frame;
+    frame.renderFrame = 4.0f;
+    ASSERT_TRUE(manager.PushRenderStatistics(frame));
+    ASSERT_TRUE(WaitFor([&] { return manager.GetRenderStatistics().mean.renderFrame == 4.0f; }));
+}
+
 TEST(PerformanceManager, FirstFrameWithAGpuTimeIsTheFirstPaint)
 {
     PerformanceManagerImpl manager;

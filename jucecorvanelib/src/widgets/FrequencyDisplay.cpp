@@ -204,7 +204,16 @@ void Spectrum::ShowingChanged(bool inShowing)
     UpdateReading();
     if (inShowing && isTimerRunning())
         startTimer(mPullPeriodMs);
+    ResumeIfShown();
     SmartComponent::ShowingChanged(inShowing);
+}
+
+void Spectrum::ResumeIfShown()
+{
+    if (!mPausedHidden || !ShowingWatcher::CanShow(*this))
+        return;
+    mPausedHidden = false;
+    startTimer(mPullPeriodMs);
 }
 
 void Spectrum::UpdateReading()
@@ -221,6 +230,7 @@ void Spectrum::ParameterValueChanged(int32_t inParamId)
     if (found == mCurves.end())
         return;
     stopTimer();
+    mPausedHidden = false;
     FeedbackStream* stream = nullptr;
     if (!ReadStreamAddress(GetParameterController(inParamId), stream))
         return;
@@ -234,9 +244,16 @@ void Spectrum::ParameterValueChanged(int32_t inParamId)
 void Spectrum::timerCallback()
 {
     UpdateReading();
-    // Hidden (another effect's page, a closed editor) it only looks now and then whether it shows
-    // again: the pages of every slot's effects hold a screen each.
+    // Hidden (another effect's page, a closed editor: the pages of every slot's effects hold a
+    // screen each) it stops until it may show again; in a minimised window it only looks now and
+    // then whether it shows again.
     const bool showing = isShowing();
+    if (!showing && !ShowingWatcher::CanShow(*this))
+    {
+        stopTimer();
+        mPausedHidden = true;
+        return;
+    }
     const int period = showing ? mPullPeriodMs : std::max(mPullPeriodMs, kHiddenPeriodMs);
     if (getTimerInterval() != period)
         startTimer(period);

@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/FrequencyAnalysis.h"
+#include "jucecorvanelib/src/widgets/ShowingWatcher.h"
 #include "jucecorvanelib/src/widgets/StreamReading.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -141,6 +142,8 @@ private:
     void Configure(float inSampleRate);
     void GridRectangles(std::vector<GridRectangle>& outRectangles) const;
     void UpdateReading();
+    // Starts the timer again once a spectrum that stopped it while hidden may show.
+    void ResumeIfShown();
     void PaintCurves(juce::Graphics& g);
     void PaintGridSoftware(juce::Graphics& g);
     void RepaintAfterAnalysis();
@@ -182,6 +185,8 @@ private:
     std::vector<float> mStrip;
     std::vector<float> mPolygon;
     std::vector<GridRectangle> mDrawGrid;
+    bool mPausedHidden = false;
+    ShowingWatcher mShowingWatcher{*this, [this] { ResumeIfShown(); }};
 };
 
 } // namespace Corvane::JuceCorvaneLib

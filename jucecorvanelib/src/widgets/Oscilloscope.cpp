@@ -90,7 +90,16 @@ void Oscilloscope::ShowingChanged(bool inShowing)
     UpdateReading();
     if (inShowing && isTimerRunning())
         startTimer(kRefreshPeriodMs);
+    ResumeIfShown();
     SmartComponent::ShowingChanged(inShowing);
+}
+
+void Oscilloscope::ResumeIfShown()
+{
+    if (!mPausedHidden || !ShowingWatcher::CanShow(*this))
+        return;
+    mPausedHidden = false;
+    startTimer(kRefreshPeriodMs);
 }
 
 void Oscilloscope::UpdateReading()
@@ -115,6 +124,7 @@ void Oscilloscope::ParameterValueChanged(int32_t inParamId)
     if (uint32_t(inParamId) == mStreamParam)
     {
         stopTimer();
+        mPausedHidden = false;
         FeedbackStream* stream = nullptr;
         if (!ReadStreamAddress(GetParameterController(inParamId), stream))
             return;
@@ -147,7 +157,14 @@ void Oscilloscope::timerCallback()
     UpdateReading();
     mTrace.DropShown();
     const bool showing = isShowing();
-    // Hidden (its page closed, the editor closed) it only looks now and then whether it shows again.
+    // Hidden (its page closed, the editor closed) it stops until it may show again; in a minimised
+    // window it only looks now and then whether it shows again.
+    if (!showing && !ShowingWatcher::CanShow(*this))
+    {
+        stopTimer();
+        mPausedHidden = true;
+        return;
+    }
     const int period = showing ? kRefreshPeriodMs : kHiddenPeriodMs;
     if (getTimerInterval() != period)
         startTimer(period);

@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/OscilloscopeTrace.h"
+#include "jucecorvanelib/src/widgets/ShowingWatcher.h"
 #include "jucecorvanelib/src/widgets/StreamReading.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -93,6 +94,8 @@ private:
 
     // Counts the scope among the stream's readers while it shows and has one, not otherwise.
     void UpdateReading();
+    // Starts the refresh again once a scope that stopped it while hidden may show.
+    void ResumeIfShown();
 
     uint32_t mStreamParam;
     int64_t mFrequencyParam = -1;
@@ -107,6 +110,8 @@ private:
     mutable std::mutex mDisplayLock;
     std::vector<float> mDisplay;
     InitTimer mInitTimer{*this};
+    bool mPausedHidden = false;
+    ShowingWatcher mShowingWatcher{*this, [this] { ResumeIfShown(); }};
 };
 
 class OpenGLOscilloscope : public Oscilloscope

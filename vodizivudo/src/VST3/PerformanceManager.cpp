@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <thread>
+
+#include <semaphore.h>
 
 namespace Corvane::VodizivUdo
 {
@@ -24,9 +27,9 @@ const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::stead
 
 // One thread for every living manager: drains their queues once a millisecond while records
 // arrive (a host playing, an editor drawing). Between records it looks less and less often, down
-// to every 32 ms, so that an instance at rest costs next to nothing; the queues hold far more than
-// arrives meanwhile. It never waits for the managers' list, so that a manager going may stop it
-// while holding the list.
+// to every 32 ms, then sleeps until a record or a change of settings wakes it, so that an instance
+// at rest costs nothing; the queues hold far more than arrives meanwhile. It never waits for the
+// managers' list, so that a manager going may stop it while holding the list.
 constexpr char kThreadName[] = "PerformanceManagers";
 constexpr std::chrono::milliseconds kBusyPause{1};
 constexpr std::chrono::milliseconds kIdlePause{32};
@@ -34,7 +37,12 @@ constexpr std::chrono::milliseconds kIdlePause{32};
 class ManagersThread
 {
 public:
-    ~ManagersThread() { Stop(); }
+    ManagersThread() { sem_init(&mSleep, 0, 0); }
+    ~ManagersThread()
+    {
+        Stop();
+        sem_destroy(&mSleep);
+    }
     void Add(PerformanceManagerImpl* inManager)
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -53,6 +61,13 @@ public:
             Stop();
     }
     bool IsRunning() const { return mRunning; }
+    bool IsAsleep() const { return mSleeping; }
+    // Any thread, the audio thread too (no lock, no allocation): one post per sleep.
+    void Wake()
+    {
+        if (mSleeping.exchange(false, std::memory_order_acq_rel))
+            sem_post(&mSleep);
+    }
 
 private:
     void Stop()
@@ -64,7 +79,33 @@ private:
             mExit = true;
         }
         mWake.notify_all();
+        sem_post(&mSleep);
         mThread.join();
+        // A post the thread did not take would only cut its next sleep short.
+        while (sem_trywait(&mSleep) == 0)
+        {
+        }
+        mSleeping = false;
+    }
+    // Whether any record arrived (or the list was busy, so that nothing could be looked at).
+    bool Drain()
+    {
+        if (!mMutex.try_lock())
+            return true;
+        bool arrived = false;
+        for (PerformanceManagerImpl* manager : mManagers)
+        {
+            arrived = manager->ProcessQueues() || arrived;
+            manager->UpdateStatistics();
+        }
+        mMutex.unlock();
+        return arrived;
+    }
+    void Sleep()
+    {
+        while (sem_wait(&mSleep) != 0 && errno == EINTR)
+        {
+        }
     }
     void Run()
     {
@@ -73,15 +114,23 @@ private:
         std::chrono::milliseconds pause = kBusyPause;
         while (!mExit)
         {
-            bool arrived = false;
-            if (mMutex.try_lock())
+            // After the longest pause the flag goes up before the last look: a record pushed after
+            // it wakes the thread, one pushed before it is drained now.
+            const bool mayStop = pause == kIdlePause;
+            if (mayStop)
+                mSleeping.store(true, std::memory_order_release);
+            const bool arrived = Drain();
+            if (mayStop)
             {
-                for (PerformanceManagerImpl* manager : mManagers)
+                if (!arrived)
                 {
-                    arrived = manager->ProcessQueues() || arrived;
-                    manager->UpdateStatistics();
+                    Sleep();
+                    pause = kBusyPause;
+                    continue;
                 }
-                mMutex.unlock();
+                // Someone saw the flag and posts: take that post, or the next sleep ends at once.
+                if (!mSleeping.exchange(false, std::memory_order_acq_rel))
+                    Sleep();
             }
             pause = arrived ? kBusyPause : std::min(pause * 2, kIdlePause);
             std::unique_lock<std::mutex> lock(mPauseMutex);
@@ -95,6 +144,8 @@ private:
     std::thread mThread;
     std::mutex mPauseMutex;
     std::condition_variable mWake;
+    sem_t mSleep;
+    std::atomic<bool> mSleeping{false};
     std::atomic<bool> mExit{false};
     std::atomic<bool> mRunning{false};
 };
@@ -151,6 +202,8 @@ void PerformanceManagerImpl::StopDraining() { GetManagersThread().Remove(this); 
 
 bool PerformanceManagerImpl::IsActive() { return GetManagersThread().IsRunning(); }
 
+bool PerformanceManagerImpl::IsAsleep() { return GetManagersThread().IsAsleep(); }
+
 void PerformanceManagerImpl::RecordValue(const std::string& inName, const std::string& inUnit, float inValue)
 {
     SetNamedDataPoint(inName.c_str(), inUnit.c_str(), inValue);
@@ -194,7 +247,9 @@ void PerformanceManagerImpl::CleanNamedDataPoints()
 
 bool PerformanceManagerImpl::PushAudioStatistics(const AudioProcessingStatistics& inRecord)
 {
-    return mAudio.queue.Push(inRecord);
+    const bool pushed = mAudio.queue.Push(inRecord);
+    GetManagersThread().Wake();
+    return pushed;
 }
 
 bool PerformanceManagerImpl::PushRenderStatistics(const RenderStatistics& inRecord)
@@ -206,7 +261,15 @@ bool PerformanceManagerImpl::PushRenderStatistics(const RenderStatistics& inReco
         SetNamedDataPoint("First onscreen paint", "s",
                           static_cast<float>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count() * 1e-9));
     }
-    return mRender.queue.Push(inRecord);
+    const bool pushed = mRender.queue.Push(inRecord);
+    GetManagersThread().Wake();
+    return pushed;
+}
+
+void PerformanceManagerImpl::EnableStatistics(bool inEnabled)
+{
+    mStatisticsEnabled = inEnabled;
+    GetManagersThread().Wake();
 }
 
 StatisticsAggregate<AudioProcessingStatistics> PerformanceManagerImpl::GetAudioStatistics() const

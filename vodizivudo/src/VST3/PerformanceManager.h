@@ -54,9 +54,11 @@ public:
     void CleanNamedDataPoints();
 
     // Min, max and mean are computed only once enabled.
-    void EnableStatistics(bool inEnabled) { mStatisticsEnabled = inEnabled; }
+    void EnableStatistics(bool inEnabled);
     // The managers' thread runs: pushes will be drained.
     static bool IsActive();
+    // Whether the draining thread sleeps until a record or a setting wakes it (at rest).
+    static bool IsAsleep();
     // Audio thread. False, the record dropped, when 4096 wait.
     bool PushAudioStatistics(const Performance::AudioProcessingStatistics& inRecord);
     // Render thread; the first frame with a GPU time sets "First onscreen paint" (s since load).

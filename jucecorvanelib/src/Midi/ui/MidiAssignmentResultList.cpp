@@ -73,41 +73,6 @@ MidiAssignmentResultListHeader::MidiAssignmentResultListHeader(const std::string
     mColumns = MakeColumns(true);
 }
 
-// Tells the list when it stops showing because it or one of its parents was hidden.
-class MidiAssignmentResultList::ShowingWatcher : public juce::ComponentMovementWatcher
-{
-public:
-    explicit ShowingWatcher(MidiAssignmentResultList& inList)
-        : juce::ComponentMovementWatcher(&inList), mList(inList), mShowing(Shown(inList))
-    {
-    }
-    void componentMovedOrResized(bool, bool) override {}
-    void componentPeerChanged() override {}
-    void componentVisibilityChanged() override {}
-    // Any of the watched components shown or hidden, whether or not the view is on the desktop.
-    void componentVisibilityChanged(juce::Component& inComponent) override
-    {
-        juce::ComponentMovementWatcher::componentVisibilityChanged(inComponent);
-        const bool showing = Shown(mList);
-        if (mShowing && !showing)
-            mList.OnHidden();
-        mShowing = showing;
-    }
-
-private:
-    // Visible with every parent below the top (on the desktop or not).
-    static bool Shown(const juce::Component& inComponent)
-    {
-        for (const juce::Component* c = &inComponent; c->getParentComponent() != nullptr; c = c->getParentComponent())
-            if (!c->isVisible())
-                return false;
-        return true;
-    }
-
-    MidiAssignmentResultList& mList;
-    bool mShowing;
-};
-
 MidiSliderStyle MidiAssignmentResultList::ReadSliderStyle(const rapidxml::xml_node<char>* inNode,
                                                           const std::string& inName, SShared& ioShared)
 {
@@ -157,8 +122,15 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& inName, co
     mColumns = MakeColumns(false);
     mDeleteEnabled = !IsControllerEditMode();
     mExtraRows = 0;
-    mShowingWatcher = std::make_unique<ShowingWatcher>(*this);
-    startTimer(kPendingRowPeriodMs);
+    // Told when it stops showing because it or one of its parents was hidden (whether or not the
+    // view is on the desktop).
+    mShown = ShowingWatcher::VisibleBelowTop(*this);
+    mShowingWatcher = std::make_unique<ShowingWatcher>(*this, [this] {
+        const bool shown = ShowingWatcher::VisibleBelowTop(*this);
+        if (mShown && !shown)
+            OnHidden();
+        mShown = shown;
+    });
 }
 
 MidiAssignmentResultList::~MidiAssignmentResultList()
@@ -470,7 +442,11 @@ void MidiAssignmentResultList::OnMidiCCAssigned(int32_t inParamId, int32_t inCC,
         ScrollRowIntoView(int(mRows.size()) - 1);
     }
     else
+    {
+        // Rebuilt on the next turn of the message loop: the row's own editor may be what assigned it.
         mPendingRow = PendingRow{size_t(found - mRows.begin()), std::move(controller), inChannel, inCC};
+        startTimer(kPendingRowPeriodMs);
+    }
     UpdateLayout();
 }
 

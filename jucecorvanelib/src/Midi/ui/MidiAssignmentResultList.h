@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/Midi/ui/MidiAssignmentRowEditors.h"
 #include "jucecorvanelib/src/widgets/ResultList.h"
 #include "jucecorvanelib/src/widgets/ResultListHeader.h"
+#include "jucecorvanelib/src/widgets/ShowingWatcher.h"
 
 #include <functional>
 #include <memory>
@@ -121,13 +122,13 @@ public:
     std::vector<std::pair<std::string, int32_t>> AssignableParameters() const;
     // Shows the parameters; the chosen id goes to the callback (nothing when dismissed).
     void ChooseParameterFromMenu(std::function<void(int32_t)> inChosen);
-    // Runs the pending row rebuild now (the timer does it every 50 ms).
+    // Runs the pending row rebuild now (the timer does it 50 ms after a row's assignment changed).
     void RefreshPendingRow();
+    bool HasPendingRow() const { return mPendingRow.has_value(); }
     bool IsControllerEditMode() const { return mSliderStyle.controllerEditMode; }
     Button* GetAssignButton() const { return mAssignButton; }
 
 private:
-    class ShowingWatcher;
     struct PendingRow
     {
         size_t index = 0;
@@ -136,7 +137,11 @@ private:
         int32_t cc = -1;
     };
 
-    void timerCallback() override { RefreshPendingRow(); }
+    void timerCallback() override
+    {
+        stopTimer();
+        RefreshPendingRow();
+    }
     std::unique_ptr<DeclarativeUI::IParameterController> MakeController(int32_t inParamId);
     MidiAssignmentRow BuildRow(std::unique_ptr<DeclarativeUI::IParameterController> inController,
                                const MidiAssignmentConfig& inConfig, int32_t inChannel, int32_t inCC, int inY);
@@ -154,6 +159,7 @@ private:
     Button* mAssignButton = nullptr;
     std::optional<PendingRow> mPendingRow;
     bool mInRowClick = false;
+    bool mShown = false;
     std::unique_ptr<ShowingWatcher> mShowingWatcher;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
