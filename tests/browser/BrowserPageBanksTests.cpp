@@ -5,7 +5,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "tests/builder/SlotCalls.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "tests/presetdb/PostedTasks.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Pictures.h"
@@ -153,7 +153,7 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
     std::printf("  type filter off, read on this thread: %5.1f ms%s\n", filterOff, Mark(filterOff));
 
     // A search and a sort, their rows read on a worker; the same read on this thread beside them.
-    auto& search = *dynamic_cast<SmartSearchBar*>(Find("searchbar"));
+    auto& search = *dynamic_cast<SmartSearchBarPresetBrowser*>(Find("searchbar"));
     const auto typeSearch = [&](const char* inText) {
         search.SetTextBoxText(inText);
         search.RunSearch();

@@ -8,7 +8,7 @@
 // and follow it.
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/SlotCalls.h"
 

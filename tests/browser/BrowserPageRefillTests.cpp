@@ -11,7 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <boost/filesystem.hpp>
@@ -176,7 +176,7 @@ TEST_F(BrowserPageRefillStrip, AFilterPressedOrTakenAwayIsInTheStripAtOnceAndIts
 // clicked), they stay closed.
 TEST_F(BrowserPageRefill, TheSearchsSuggestionsComeWithItsRowsUnlessClosedMeanwhile)
 {
-    SmartSearchBar& bar = *mPage->GetSearchBar();
+    SmartSearchBarPresetBrowser& bar = *mPage->GetSearchBar();
     const auto offered = [&] {
         std::vector<std::string> values;
         if (bar.GetResultDialog()->IsOpen())

@@ -13,7 +13,7 @@
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
@@ -188,7 +188,7 @@ TEST_F(BrowserPage, ASortArrowOrdersByItsColumnAndASecondClickReversesIt)
 TEST_F(BrowserPage, TypingNarrowsTheRowsAndASuggestionBecomesAFilter)
 {
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
-    SmartSearchBar& bar = *mPage->GetSearchBar();
+    SmartSearchBarPresetBrowser& bar = *mPage->GetSearchBar();
     bar.FocusEditor();
     for (const char c : std::string("pad"))
         PressKey(bar.GetEditor(), juce::KeyPress(c, 0, juce::juce_wchar(c)));
@@ -333,7 +333,7 @@ TEST_F(BrowserPage, TheSearchEditorsTitleTellsTheFiltersInForceAndWhatTheKeysDo)
     document.insert(document.find("</presetbrowser>"),
                     R"(<activefilterscomponent title="Active Filters" x="0" y="282" w="100" h="18" item-h="16" elem-by-row="2"/>)");
     ASSERT_NE(BuildPage(SmallLibrary(), document), nullptr);
-    SmartSearchBar& bar = *mPage->GetSearchBar();
+    SmartSearchBarPresetBrowser& bar = *mPage->GetSearchBar();
     bar.UpdateAccessibleTitle();
     EXPECT_EQ(bar.GetEditor().getTitle().toStdString(), "Search editor, Currently  no active filters." + typeIn);
     mController->GetFilters().mTypes.SelectItem("Pad", false, true, true);
@@ -641,7 +641,7 @@ TEST_F(BrowserPage, AListStyleWithoutARequiredAttributeNamesIt)
 TEST_F(BrowserPage, ARowClickClosesTheSearchSuggestions)
 {
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
-    SmartSearchBar& bar = *mPage->GetSearchBar();
+    SmartSearchBarPresetBrowser& bar = *mPage->GetSearchBar();
     bar.SetTextBoxText("a");
     bar.RunSearch();
     ASSERT_TRUE(bar.GetResultDialog()->IsOpen());
@@ -655,7 +655,7 @@ TEST_F(BrowserPage, ASearchKeyWithoutThePagesListIsLoggedAndNotTaken)
 {
     LogCapture log({"gui"}, "browser_page_search_keys");
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
-    SmartSearchBar& bar = *mPage->GetSearchBar();
+    SmartSearchBarPresetBrowser& bar = *mPage->GetSearchBar();
     const std::string missing = "Missing components in SmartSearchBarPresetBrowser::keyPressed.";
     EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
     EXPECT_EQ(log.Count(missing), 0u);

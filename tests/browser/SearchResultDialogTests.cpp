@@ -9,7 +9,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
@@ -101,7 +101,7 @@ protected:
         return names;
     }
 
-    SmartSearchBar* mBar = nullptr;
+    SmartSearchBarPresetBrowser* mBar = nullptr;
     SearchResultDialog* mDialog = nullptr;
 };
 

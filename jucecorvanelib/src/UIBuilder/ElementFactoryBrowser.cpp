@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledPictures.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledTypes.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/UserPresets/ui/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistLiveComponent.h"
@@ -91,7 +92,7 @@ DeclarativeUI::SmartComponent* CreateSimpleToolbar(const ElementContext& inConte
 
 DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
-    return SmartSearchBar::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
+    return SmartSearchBarPresetBrowser::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
 }
 DeclarativeUI::SmartComponent* CreateSearchResultDialog(const ElementContext& inContext)
 {
@@ -150,6 +151,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"activefilterscomponent", &CreateFromXml<ActiveFiltersComponent>},
         {"editablebutton", &CreateFromXml<EditableButton>},
         {"droppresetcomponent", &CreateFromXml<DropPresetComponent>},
+        {"smartsearchbar", &CreateFromXml<SmartSearchBar>},
         {"smartsearchbarpresetbrowser", &CreateSearchBar},
         {"search-result-dialog", &CreateSearchResultDialog},
         {"preset-viewer", &CreateInfoViewer},

@@ -47,7 +47,7 @@ class IPresetManager;
 class ISamplesManager;
 class MultiSampleMemory;
 class SampleMissingPopup;
-class SmartSearchBar;
+class SmartSearchBarPresetBrowser;
 class TagsListComponent;
 class ViewTooltips;
 
@@ -171,7 +171,7 @@ public:
     struct WellKnownComponents
     {
         BrowserToolbarPreset* mToolbarPreset = nullptr;   // "ToolbarPreset"
-        SmartSearchBar* mSearchBar = nullptr;             // "searchbar"
+        SmartSearchBarPresetBrowser* mSearchBar = nullptr;             // "searchbar"
         Button* mAllSoundsButton = nullptr;               // "All Sounds Button"
         Button* mPresetLibraryButton = nullptr;           // "Toolbar_Preset_Lib"
         TagsListComponent* mTagsList = nullptr;           // "Tags List"

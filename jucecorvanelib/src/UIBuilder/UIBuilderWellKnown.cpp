@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/UserPresets/ui/TagsListComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 

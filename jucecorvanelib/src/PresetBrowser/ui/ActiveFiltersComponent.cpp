@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
@@ -208,7 +208,7 @@ void ActiveFiltersComponent::LeaveToSearch(bool inEditor)
     if (page == nullptr)
         return;
     page->HideFilterPanels();
-    SmartSearchBar* bar = page->GetSearchBar();
+    SmartSearchBarPresetBrowser* bar = page->GetSearchBar();
     if (bar == nullptr || !bar->isShowing())
         return;
     if (inEditor)

@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/ProductInfoUrl.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/ResultListTags.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
@@ -187,7 +187,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     mHeader = dynamic_cast<PresetsResultListHeader*>(FindChild("PRL Header", true));
     if (mHeader != nullptr)
         mHeader->AddHeaderListener(this);
-    mSearchBar = dynamic_cast<SmartSearchBar*>(FindChild("searchbar", true));
+    mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild("searchbar", true));
     mClearSearchButton = FindChild("clear_searchbar_button", true);
     if (mClearSearchButton != nullptr)
         mClearSearchButton->AddListener(this);

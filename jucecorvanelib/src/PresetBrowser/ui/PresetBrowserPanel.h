@@ -30,7 +30,7 @@ class IPresetManager;
 class PresetBrowserController;
 class PresetFilters;
 class SmartFilledController;
-class SmartSearchBar;
+class SmartSearchBarPresetBrowser;
 
 class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
@@ -91,7 +91,7 @@ public:
 
     PresetsResultList* GetPresetList() const { return mResultList; }
     PresetsResultListHeader* GetHeader() const { return mHeader; }
-    SmartSearchBar* GetSearchBar() const { return mSearchBar; }
+    SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
     // The page's "Liked Sounds Button" (the tag list's entry before its first tag), null when none.
     DeclarativeUI::SmartComponent* GetLikedButton() const { return mLikedButton; }
     PresetBrowserController& GetController() const { return mController; }
@@ -154,7 +154,7 @@ private:
     PresetBrowserController& mController;
     PresetsResultList* mResultList = nullptr;
     PresetsResultListHeader* mHeader = nullptr;
-    SmartSearchBar* mSearchBar = nullptr;
+    SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     DeclarativeUI::SmartComponent* mClearSearchButton = nullptr;
     DeclarativeUI::SmartComponent* mLikedButton = nullptr;
     bool mBound = false;

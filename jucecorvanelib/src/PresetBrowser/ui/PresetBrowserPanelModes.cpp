@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 namespace Corvane::JuceCorvaneLib

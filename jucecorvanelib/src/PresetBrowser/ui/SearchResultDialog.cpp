@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
-#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <limits>
@@ -111,7 +111,7 @@ void SearchResultInfo::Apply() const
 }
 
 SearchResultComponent::SearchResultComponent(const std::string& inName, SearchResultInfo inInfo, int32_t inIndex,
-                                             SmartSearchBar* inBar)
+                                             SmartSearchBarPresetBrowser* inBar)
     : SmartComponent(inName), mInfo(std::move(inInfo)), mIndex(inIndex), mSearchBar(inBar)
 {
 }
@@ -124,7 +124,7 @@ void SearchResultComponent::mouseDown(const juce::MouseEvent&)
     if (mIndex < 0 || size_t(mIndex) >= items.size() || items[size_t(mIndex)] == nullptr)
         return;
     // The bar deletes this label when it empties the dialog: nothing of it is read afterwards.
-    SmartSearchBar* bar = mSearchBar;
+    SmartSearchBarPresetBrowser* bar = mSearchBar;
     bar->ApplyResult(*items[size_t(mIndex)]);
     bar->FocusResultList();
 }

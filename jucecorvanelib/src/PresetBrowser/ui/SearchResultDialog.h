@@ -29,7 +29,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class PresetBrowserController;
-class SmartSearchBar;
+class SmartSearchBarPresetBrowser;
 
 namespace SearchResults
 {
@@ -62,13 +62,13 @@ class SearchResultDialog;
 class SearchResultComponent : public DeclarativeUI::SmartComponent
 {
 public:
-    SearchResultComponent(const std::string& inName, SearchResultInfo inInfo, int32_t inIndex, SmartSearchBar* inBar);
+    SearchResultComponent(const std::string& inName, SearchResultInfo inInfo, int32_t inIndex, SmartSearchBarPresetBrowser* inBar);
     void mouseDown(const juce::MouseEvent& inEvent) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     SearchResultInfo mInfo;
     int32_t mIndex;
-    SmartSearchBar* mSearchBar;
+    SmartSearchBarPresetBrowser* mSearchBar;
 };
 
 class SearchResultDialog : public DeclarativeUI::SmartComponent
@@ -107,7 +107,7 @@ public:
     int32_t GetVisibleRows() const { return mVisibleRows; }
     DeclarativeUI::SmartComponent* GetZone(size_t inZone) const { return mZones[inZone]; }
     DeclarativeUI::SmartComponent* GetResults(size_t inZone) const { return mResults[inZone]; }
-    void SetSearchBar(SmartSearchBar* inBar) { mSearchBar = inBar; }
+    void SetSearchBar(SmartSearchBarPresetBrowser* inBar) { mSearchBar = inBar; }
 
     int32_t mItemGap = 10;
     int32_t mItemPadding = 30;
@@ -131,7 +131,7 @@ private:
 
     bool mOpen = false;
     PresetBrowserController& mController;
-    SmartSearchBar* mSearchBar = nullptr;
+    SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     std::array<DeclarativeUI::SmartComponent*, SearchResults::kZoneCount> mResults{};
     std::array<DeclarativeUI::SmartComponent*, SearchResults::kZoneCount> mZones{};
     std::vector<SearchResultComponent*> mItems;

@@ -1,93 +1,58 @@
 #pragma once
-// The preset browser's search field, element "smartsearchbarpresetbrowser": a text box whose text,
-// once typing pauses for "refresh-delay" milliseconds (400 by default), becomes the browser
-// controller's search text and narrows the result list; the filter values that contain the text
-// show in the view's search result dialog ("SearchResultDialog") under the field: Down walks into
-// it, Escape closes it, a label chosen there becomes a filter, the field empties and the result
-// list takes the focus. Return without a suggestion chosen validates the search: "FilterValidated"
-// 1 then 0, "FilterValidatedVoid", and the result list takes the focus with its first row (which
-// loads). With the focus outside the editor (on the field itself, or on a suggestion, which hands
-// the field the keys it does not take), Return gives it back to the editor and Backspace or Delete
-// emits "DeleteKeyPressed". Left at the text's start and Right at its end (or on the field itself)
-// take the keyboard to the last or the first filter in force ("Active Filters"); Tab in the
-// editor gives it to the field. A screen reader hears "No active filter" when there is none, and
-// "No filter found" for Down without suggestions. Without a dialog in the view the field searches alone. Signals
-// "SearchChanged", "SearchChangedString" (the text), "IsEmpty" (1 when empty); slot
-// "ClearSearchBar".
+// A search field, element "smartsearchbar": a text box (editable whatever the element says, at
+// most 32 name characters) that tells its text once typing pauses: every change restarts a wait of
+// "refresh-delay" milliseconds (400 by default), after which "SearchChanged" and
+// "SearchChangedString" (the text) are emitted; "IsEmpty" (1 when empty) follows each change at
+// once. Slot "ClearSearchBar": the field emptied, "IsEmpty" 1, the search told after the wait.
+// Return in the field starts a second wait (the delay and 5 ms) that ends in OnReturnTimer. The
+// preset browser's search field (SmartSearchBarPresetBrowser.h) builds on it.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
-#include <cstdint>
-#include <memory>
-
 namespace Corvane::JuceCorvaneLib
 {
 
-class PresetBrowserController;
-class SearchResultComponent;
-class SearchResultDialog;
-
-class SmartSearchBar : public TextBox, private juce::Timer, private juce::KeyListener
+class SmartSearchBar : public TextBox, protected juce::MultiTimer, protected juce::KeyListener
 {
 public:
     static constexpr int kMaxLength = 32;
 
-    static SmartSearchBar* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared,
-                                  PresetBrowserController& ioController);
-    SmartSearchBar(const std::string& inName, const STextBoxAttribute& inAttributes, PresetBrowserController& ioController);
+    static SmartSearchBar* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
+    SmartSearchBar(const std::string& inName, const STextBoxAttribute& inAttributes);
     ~SmartSearchBar() override;
 
+    // Every change of the text: "IsEmpty" and the wait restarted.
     void FilterInputText(const std::string& inText) override;
-    void InitAfterAllGUILoaded(SShared& ioShared) override;
-    bool keyPressed(const juce::KeyPress& inKey) override;
-    void mouseDown(const juce::MouseEvent& inEvent) override;
-    void focusGained(FocusChangeType inCause) override;
-    void focusLost(FocusChangeType inCause) override;
-    void focusOfChildComponentChanged(FocusChangeType inCause) override;
-    void ShowingChanged(bool inShowing) override;
-    // The next focus loss commits the text (a row of the result list was clicked): the suggestions
-    // close first.
-    void SetValidationPending(bool inPending) override;
-    // The editor's title for screen readers: the filters in force and what the keys do.
-    void UpdateAccessibleTitle() override;
-    // "Currently <n> Active filters : <name>, ..." from the page's active-filters strip.
-    std::string DescribeActiveFilters() const;
-    // The typed text as the controller's search, and the suggestions under the field.
-    void RunSearch();
-    // The chosen label's value toggled as a filter; the dialog closed, the field emptied.
-    void ApplyResult(const SearchResultComponent& inLabel);
-    // The browser page's result list focused, its first row selected.
-    void FocusResultList();
-    void HideSuggestions();
-    SearchResultDialog* GetResultDialog() const;
-    bool IsRefreshPending() const { return isTimerRunning(); }
+    // Whether a change waits to be told.
+    bool IsRefreshPending() const { return isTimerRunning(kSearchTimer); }
 
     int mRefreshDelay = 400;
 
-private:
-    void timerCallback() override;
+protected:
+    enum Timers : int
+    {
+        kSearchTimer = 0,
+        kReturnTimer = 1,
+    };
+    // The element's text-box attributes, editable; its "refresh-delay".
+    static STextBoxAttribute ReadAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+    static int ReadRefreshDelay(const rapidxml::xml_node<char>* inNode, SShared& ioShared);
+    // The wait after typing ran out (before the search signals), and the one after Return.
+    virtual void OnSearchTimer() {}
+    virtual void OnReturnTimer() {}
+    void timerCallback(int inTimerId) override;
+    void StopSearchTimer() { stopTimer(kSearchTimer); }
+    // A key typed in the editor, offered here first: Return starts its wait; the editor keeps it.
     bool keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin) override;
-    void ShowSuggestions(const std::string& inText);
-    bool HandleSuggestionKey(const juce::KeyPress& inKey);
-    // Return without a suggestion chosen: a pending refresh first, then the validation.
-    void ValidateSearch();
-    // The ring on the last (or first) filter in force; told when there is none.
-    void FocusActiveFilters(bool inLast);
+    using TextBox::keyPressed;
 
-    PresetBrowserController& mController;
-    // Owned by the view, which may delete it before the bar.
-    juce::Component::SafePointer<SearchResultDialog> mResultDialog;
-    std::string mSearchedText;
-    uint64_t mSuggestionsAsked = 0;   // the search whose suggestions may still show
-    bool mSearchValidationQueued = false;
-    bool mTakingFocusFromEditor = false;
     DeclarativeUI::Signal<void()> mSearchChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSearchChangedString;
     DeclarativeUI::Signal<void(int)> mIsEmpty;
-    DeclarativeUI::Signal<void()> mFilterValidatedVoid;
-    DeclarativeUI::Signal<void(int)> mFilterValidated;
-    DeclarativeUI::Signal<void()> mDeleteKeyPressed;
+
+private:
+    void RestartSearchTimer();
 };
 
 } // namespace Corvane::JuceCorvaneLib
