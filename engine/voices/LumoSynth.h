@@ -139,6 +139,8 @@ public:
     bool IsZeroRow(const float* row) const { return row == mZeroRow; }
     const float* GlobalDestinationRow(int d);
     float* GlobalSourceRow(int s);
+    // What the row accessors above give depends on.
+    RowLayout CurrentRowLayout() const;
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
     // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
     bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
@@ -310,6 +312,26 @@ inline const float* LumoSynth::VoiceDestinationRow(int v, int d)
         return GlobalDestinationRow(d);
     const dsp::ModulationBuffer b = modulations->GetVoiceDestinationBuffer(uint32_t(v), uint32_t(d));
     return RowsUsable(b.length) ? b.data : mZeroRow;
+}
+
+inline RowLayout LumoSynth::CurrentRowLayout() const
+{
+    RowLayout r;
+    r.own[0] = mZeroRow;
+    r.own[1] = mScratchRow;
+    r.fed = mFedDestinations;
+    r.frames = mCurrentFrames;
+    if (modulations) {
+        r.matrix = modulations;
+        const dsp::ModulationBuffer first = modulations->GetVoiceSourceBuffer(0, 0);
+        r.stores[0] = first.data;
+        r.stores[1] = modulations->GetGlobalSourceBuffer(0).data;
+        r.stores[2] = modulations->GetVoiceDestinationBuffer(0, 0).data;
+        r.stores[3] = modulations->GetGlobalDestinationBuffer(0).data;
+        r.matrixLength = first.length;
+        r.sharedDestinations = modulations->mGlobalDestinations;
+    }
+    return r;
 }
 
 inline float* LumoSynth::VoiceSourceRow(int v, int s)

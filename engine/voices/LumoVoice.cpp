@@ -26,6 +26,8 @@ constexpr int kPitch[2] = {0, 1};
 constexpr int kDcw[2] = {2, 3};
 constexpr int kAmp[2] = {4, 5};
 constexpr int kMod[2] = {6, 7};
+// The order in which a sample's envelope steps run.
+constexpr int kEnvelopeTickOrder[8] = {4, 2, 0, 6, 5, 3, 1, 7};
 // Release order of NoteOff, also used for starting.
 constexpr int kEnvelopeOrder[8] = {4, 2, 0, 5, 3, 1, 6, 7};
 
@@ -146,7 +148,11 @@ __attribute__((always_inline)) inline void LumoVoice::BindRows(int e, int v)
     }
 }
 
-void LumoVoice::BindEnvelopeRows(int e, int v) { BindRows(e, v); }
+void LumoVoice::BindEnvelopeRows(int e, int v)
+{
+    mRowsMemo.voice = -1; // the next block binds its rows again
+    BindRows(e, v);
+}
 
 void LumoVoice::NoteOn(bool retrigger, double velocityIn)
 {
@@ -294,14 +300,23 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
     UpdateModulators();
 
-    for (int e = 0; e < 8; ++e)
+    uint32_t bound = 0;
+    for (int e = 0; e < 8; ++e) {
         in.runs[e] = EnvelopeRuns(e);
+        bound |= uint32_t(in.runs[e]) << e;
+    }
+    for (int k = 0; k < 2; ++k)
+        bound |= uint32_t(UsesVoiceModEnvelope(k)) << (8 + k);
+    const RowLayout layout = sy.CurrentRowLayout();
+    const bool rowsBound = mRowsMemo.voice == v && mRowsMemo.bound == bound && mRowsMemo.layout.Same(layout);
+    mRowsMemo = {layout, v, bound};
     // Block preparation, modulation envelopes first.
     const int prepOrder[8] = {6, 7, 0, 1, 2, 3, 4, 5};
     for (int e : prepOrder) {
         if (!in.runs[e])
             continue;
-        BindRows(e, v);
+        if (!rowsBound)
+            BindRows(e, v);
         if (sy.envelopes[e].mode == kMultiPoint)
             sy.envelopes[e].RunMultiPoint(envelopeStates[e], v, *this);
     }
@@ -375,7 +390,9 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     phasesRestarted = false;
     const float* at[8];
     uint32_t held = 0;
-    const int count = RunEnvelopes(in, offset, frames, values, at, held);
+    const int count = RunHeldEnvelopes(in, offset, frames, values, at, held)
+                          ? frames
+                          : RunEnvelopes(in, offset, frames, values, at, held);
 
     // Glide and key pressure (a 0.2 s one-pole). At rest (no glide running, the smoothed
     // pressure at its key value) every sample repeats the last one.
@@ -473,16 +490,44 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     return count;
 }
 
+bool LumoVoice::RunHeldEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk],
+                                 const float** valuesAt, uint32_t& heldMask)
+{
+    LumoSynth& sy = *synth;
+    if (frames <= 0)
+        return false;
+    // The envelopes in the order of RunEnvelopes' steps, each index a constant.
+    float levels[8] = {};
+#pragma GCC unroll 8
+    for (int e : kEnvelopeTickOrder)
+        if (in.runs[e] && !sy.envelopes[e].HeldLevel(envelopeStates[e], levels[e]))
+            return false;
+    heldMask = 0;
+#pragma GCC unroll 8
+    for (int e : kEnvelopeTickOrder) {
+        valuesAt[e] = values[e];
+        if (!in.runs[e])
+            continue;
+        EnvelopeState& s = envelopeStates[e];
+        bool held = false;
+        sy.envelopes[e].TickHeld(s, uint32_t(offset), frames, values[e], sy.IsScratchRow(s.sourceRow) ? nullptr : &held,
+                                 levels[e]);
+        if (held) {
+            valuesAt[e] = s.sourceRow + offset;
+            heldMask |= 1u << e;
+        }
+    }
+    return true;
+}
+
 int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk],
                             const float** valuesAt, uint32_t& heldMask)
 {
     LumoSynth& sy = *synth;
     const int v = in.voiceIndex;
-    // Per-sample order of the envelopes.
-    static constexpr int kOrder[8] = {4, 2, 0, 6, 5, 3, 1, 7};
     int order[8];
     int running = 0;
-    for (int e : kOrder)
+    for (int e : kEnvelopeTickOrder)
         if (in.runs[e])
             order[running++] = e;
 
@@ -492,25 +537,6 @@ int LumoVoice::RunEnvelopes(const BlockInputs& in, int offset, int frames, float
     for (int e = 0; e < 8; ++e)
         valuesAt[e] = values[e];
     heldMask = 0;
-    // A held note's usual chunk: every running envelope holds one level throughout.
-    float levels[8];
-    bool allHeld = frames > 0;
-    for (int r = 0; r < running && allHeld; ++r)
-        allHeld = sy.envelopes[order[r]].HeldLevel(envelopeStates[order[r]], levels[r]);
-    if (allHeld) {
-        for (int r = 0; r < running; ++r) {
-            const int e = order[r];
-            EnvelopeState& s = envelopeStates[e];
-            bool held = false;
-            sy.envelopes[e].TickHeld(s, uint32_t(offset), frames, values[e], sy.IsScratchRow(s.sourceRow) ? nullptr : &held,
-                                     levels[r]);
-            if (held) {
-                valuesAt[e] = s.sourceRow + offset;
-                heldMask |= 1u << e;
-            }
-        }
-        return frames;
-    }
     bool held[8] = {};
     bool* holds[8] = {};
     for (int r = 0; r < running; ++r)

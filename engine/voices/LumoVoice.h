@@ -124,6 +124,16 @@ private:
         BlockInputs inputs;
     };
     InputsMemo mInputsMemo;
+    // The rows BindRows gave the running envelopes in the last block, and from what: a block with
+    // the same layout, voice, running envelopes and modulation envelopes' own or shared rows finds
+    // them bound already (nothing else sets an envelope's rows).
+    struct RowsMemo
+    {
+        RowLayout layout;
+        int voice = -1;
+        uint32_t bound = 0; // bit e: envelope e bound; bit 8 + k: modulation envelope k has its own rows
+    };
+    RowsMemo mRowsMemo;
 
     // BindEnvelopeRows' work, inline in the block's preparation.
     void BindRows(int e, int v);
@@ -170,6 +180,10 @@ private:
     // held: bit e set for an envelope held at one level over the returned samples.
     int RunEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk], const float** valuesAt,
                      uint32_t& held);
+    // A held note's usual chunk: when every running envelope holds one level throughout, what
+    // RunEnvelopes gives for them over all frames, and true; else false, nothing done.
+    bool RunHeldEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk],
+                          const float** valuesAt, uint32_t& held);
     // MixLines' work (its clones are called from this file only).
     LUMO_SIMD_CLONES void MixChunk(bool dcBlocked);
     // constant: every input is one value over the chunk (glide and pressure at rest, the synth's

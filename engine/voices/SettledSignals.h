@@ -2,7 +2,8 @@
 // The synth's block signals once they settle: a one-pole smoothing run that stops when its value
 // no longer moves, and remembers what it settled for so that a later block with the same value
 // and inputs is not stepped at all; and a row that remembers being filled with one value, so that
-// filling it with that value again is left out. Audio thread only.
+// filling it with that value again is left out; and what the matrix rows a voice binds come from,
+// so that a block with the same layout keeps them bound. Audio thread only.
 
 #include <algorithm>
 #include <array>
@@ -125,6 +126,28 @@ private:
     float* mData = nullptr;
     uint32_t mBits = 0;
     int mFrames = 0;
+};
+
+// What the synth's row accessors give besides the voice and the row's number: the matrix, where
+// its rows lie and how long they are, the fed and the shared destinations, the block's frames,
+// the synth's own zero and scratch rows. Equal layouts give equal rows.
+struct RowLayout
+{
+    const void* matrix = nullptr;
+    const float* stores[4] = {};
+    const float* own[2] = {};
+    uint64_t fed = 0;
+    uint64_t sharedDestinations = 0;
+    uint32_t matrixLength = 0;
+    int frames = -1;
+
+    bool Same(const RowLayout& o) const
+    {
+        return matrix == o.matrix && stores[0] == o.stores[0] && stores[1] == o.stores[1] &&
+               stores[2] == o.stores[2] && stores[3] == o.stores[3] && own[0] == o.own[0] && own[1] == o.own[1] &&
+               fed == o.fed && sharedDestinations == o.sharedDestinations && matrixLength == o.matrixLength &&
+               frames == o.frames;
+    }
 };
 
 } // namespace Corvane::Lumo
