@@ -482,12 +482,17 @@ void LumoSynth::RenderDeferredLines()
 {
     if (mParkedCount == 0)
         return;
+    // A voice alone has rendered its own lines: no lanes are set up (or written) for it.
+    int deferred = 0;
+    for (int i = 0; i < mParkedCount; ++i)
+        deferred += mParked[i]->DeferredLineCount();
+    if (deferred == 0)
+        return;
     LineLane lanes[2 * kMaxParked];
     int n = 0;
     for (int i = 0; i < mParkedCount; ++i)
         n += mParked[i]->TakeDeferredLines(lanes + n);
-    if (n > 0)
-        LineLanes::Render(lanes, n, mParked[0]->PendingFrames());
+    LineLanes::Render(lanes, n, mParked[0]->PendingFrames());
 }
 
 void LumoSynth::MixParkedVoices()

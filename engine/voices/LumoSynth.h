@@ -141,6 +141,16 @@ public:
     float* GlobalSourceRow(int s);
     // What the row accessors above give depends on.
     RowLayout CurrentRowLayout() const;
+    // Counts the changes of CurrentRowLayout seen by its calls: equal epochs, equal rows.
+    uint64_t RowLayoutEpoch()
+    {
+        const RowLayout now = CurrentRowLayout();
+        if (!now.Same(mRowLayout)) {
+            mRowLayout = now;
+            ++mRowLayoutEpoch;
+        }
+        return mRowLayoutEpoch;
+    }
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
     // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
     bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
@@ -287,6 +297,8 @@ private:
     } mVibratoDepthMemo;
     VoiceSettings mSettingsSeen;
     uint32_t mSettingsEpoch = 0;
+    RowLayout mRowLayout;
+    uint64_t mRowLayoutEpoch = 0;
     float* mZeroRow = nullptr;
     float* mScratchRow = nullptr;
     float* mGainRow = nullptr;

@@ -307,8 +307,8 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
     }
     for (int k = 0; k < 2; ++k)
         bound |= uint32_t(UsesVoiceModEnvelope(k)) << (8 + k);
-    const RowLayout layout = sy.CurrentRowLayout();
-    const bool rowsBound = mRowsMemo.voice == v && mRowsMemo.bound == bound && mRowsMemo.layout.Same(layout);
+    const uint64_t layout = sy.RowLayoutEpoch();
+    const bool rowsBound = mRowsMemo.layoutEpoch == layout && mRowsMemo.voice == v && mRowsMemo.bound == bound;
     mRowsMemo = {layout, v, bound};
     // Block preparation, modulation envelopes first.
     const int prepOrder[8] = {6, 7, 0, 1, 2, 3, 4, 5};

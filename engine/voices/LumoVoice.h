@@ -67,6 +67,8 @@ public:
     // LumoSynth::RenderDeferredLines): appended to lanes, line 1 first; returns how many (0 when
     // the voice rendered its own). They come out DC-blocked.
     int TakeDeferredLines(LineLane* lanes);
+    // How many lines TakeDeferredLines would append.
+    int DeferredLineCount() const { return mDeferredCount; }
     // Levels, amplitudes, noise or ring modulation and pan of the pending chunk, added into the
     // outputs and line buffers; dcBlocked: its lines' DC blockers have run.
     void MixLines(bool dcBlocked);
@@ -129,7 +131,7 @@ private:
     // them bound already (nothing else sets an envelope's rows).
     struct RowsMemo
     {
-        RowLayout layout;
+        uint64_t layoutEpoch = 0; // the synth's RowLayoutEpoch (from 1)
         int voice = -1;
         uint32_t bound = 0; // bit e: envelope e bound; bit 8 + k: modulation envelope k has its own rows
     };

@@ -344,3 +344,75 @@ TEST(SettledSignals, HeldEnvelopeRowsHoldTheirLevelsEveryBlock)
     h.Render(48000);
     expectRowsHold("a new note at the same levels");
 }
+
+// The rows a running envelope reads and writes are the ones the synth's accessors give for the
+// block, also in blocks where the voice kept them bound from the block before: after blocks of
+// other frames, the matrix resized, its rows shorter than the blocks (no rows: the synth's own)
+// and as long as they, a rate destination fed and then shared by the voices, the matrix taken
+// away and given back.
+TEST(SettledSignals, EnvelopesUseTheRowsOfTheirBlock)
+{
+    using Matrix = Corvane::dsp::LumoModulations;
+    SynthHarness h;
+    Matrix matrix;
+    h.UseMatrix(matrix);
+    h.synth->pendingLineMode = 2; // both lines: six envelopes run
+    h.synth->ApplySettingsNow();
+    auto block = [&](int frames) {
+        alignas(16) float l[SynthHarness::kBlock];
+        alignas(16) float r[SynthHarness::kBlock];
+        float* outs[2] = {l, r};
+        h.synth->Process(nullptr, outs, 0, 2, frames);
+    };
+    constexpr uint32_t kSources = 28, kFedDestination = 4, kFeedingSource = 0;
+    const struct
+    {
+        const char* when;
+        std::function<void()> change;
+        int frames;
+    } steps[] = {
+        {"held", [] {}, SynthHarness::kBlock},
+        {"blocks of fewer frames", [] {}, 40},
+        {"whole blocks again", [] {}, SynthHarness::kBlock},
+        {"the matrix resized", [&] { matrix.Configure(2 * SynthHarness::kBlock, float(SynthHarness::kRate)); },
+         SynthHarness::kBlock},
+        {"the matrix's rows shorter than the blocks",
+         [&] { matrix.Configure(SynthHarness::kBlock / 2, float(SynthHarness::kRate)); }, SynthHarness::kBlock},
+        {"blocks as short as its rows", [] {}, SynthHarness::kBlock / 2},
+        {"the matrix at the block size", [&] { matrix.Configure(SynthHarness::kBlock, float(SynthHarness::kRate)); },
+         SynthHarness::kBlock},
+        {"a rate destination fed",
+         [&] {
+             const uint32_t route = kFedDestination * kSources + kFeedingSource;
+             matrix.SetParameterValue(route, 0.75f);
+             matrix.SetParameterValue(Matrix::kRoutes + route, 1.0f);
+         },
+         SynthHarness::kBlock},
+        {"that destination shared", [&] { matrix.SetDestinationGlobal(kFedDestination, true); }, SynthHarness::kBlock},
+        {"no matrix", [&] { h.synth->modulations = nullptr; }, SynthHarness::kBlock},
+        {"the matrix again", [&] { h.synth->modulations = &matrix; }, SynthHarness::kBlock},
+    };
+    h.NoteOn(57);
+    h.NoteOn(64);
+    h.Render(48000);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.when);
+        step.change();
+        for (int b = 0; b < 2; ++b) { // the second block finds its rows bound
+            block(step.frames);
+            int checked = 0;
+            for (int v = 0; v < h.synth->VoiceCount(); ++v) {
+                LumoVoice& voice = h.Voice(v);
+                if (!voice.IsActive())
+                    continue;
+                for (int e = 0; e < 6; ++e) {
+                    EXPECT_EQ(voice.envelopeStates[e].sourceRow, h.synth->VoiceSourceRow(v, e)) << "envelope " << e;
+                    EXPECT_EQ(voice.envelopeStates[e].rateRow, h.synth->VoiceDestinationRow(v, e)) << "envelope " << e;
+                    ++checked;
+                }
+            }
+            ASSERT_EQ(checked, 12);
+        }
+    }
+    EXPECT_EQ(h.synth->VoiceDestinationRow(0, kFedDestination), h.synth->GlobalDestinationRow(kFedDestination));
+}
