@@ -46,9 +46,25 @@ elseif(NOT LUMO_SANITIZE STREQUAL "")
 endif()
 # Sanitizer builds optimise lightly and keep line tables only: instrumented code at -O2 with full
 # debug info costs about twice the compile time, and the reports need no more than file and line.
+# The normal build keeps line tables too (stack traces, profiles and crash reports name file and
+# line): full debug info cost a third of each unit's compile time and made every test executable
+# some 380 MB, which the linker spent most of its time on. LUMO_FULL_DEBUG_INFO=ON gives a debugger
+# the variables and types again.
+option(LUMO_FULL_DEBUG_INFO "RelWithDebInfo with full debug info (-g) instead of line tables (-g1)" OFF)
 if(NOT LUMO_SANITIZE STREQUAL "")
   set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+elseif(NOT LUMO_FULL_DEBUG_INFO)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+endif()
+
+# LLVM's linker where it is installed: it links a test executable in a third of the CPU time of
+# the default one (and in a tenth of its wall time), and the tree links some hundred of them.
+find_program(LUMO_LLD ld.lld)
+option(LUMO_USE_LLD "Link with LLVM's linker (ld.lld) when it is installed" ON)
+if(LUMO_USE_LLD AND LUMO_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # Shared libraries resolve every symbol at link time; only their entry points are exported.

@@ -1,11 +1,13 @@
 # Precompiled headers: the headers most units parse (the standard library's, JUCE's user-interface
-# modules, GoogleTest) are compiled once a build and loaded by every unit that needs them. Three
+# modules, GoogleTest) are compiled once a build and loaded by every unit that needs them. A few
 # headers serve all targets, each made by a small target of its own with the flags of its users:
+#   lumo_pch_lib       the libraries without JUCE (the standard library's headers);
 #   lumo_pch_ui        the libraries that link JUCE;
 #   lumo_pch_test      the test executables without JUCE;
-#   lumo_pch_ui_test   the test executables with JUCE.
-# Other targets (the engine, the libraries without JUCE, the tools, and POCO's users, whose
-# definitions change the system headers) compile without one. A source
+#   lumo_pch_ui_test   the test executables with JUCE;
+# and each of them with _poco for the targets whose compile settings come from POCO (its
+# definitions change the system headers). The engine library's code (engine/, basictools/,
+# processorsdk/, kept as it compares with earlier builds) and the tools compile without one. A source
 # that sets a JUCE option before its includes is marked SKIP_PRECOMPILE_HEADERS where it is listed.
 #
 # With ccache, the header's users hit the cache in another clone only if the header itself does
@@ -19,19 +21,28 @@ set(_lumo_pch_std <algorithm> <array> <atomic> <cmath> <cstdint> <functional> <m
 set(_lumo_pch_juce <juce_gui_basics/juce_gui_basics.h>)
 set(_lumo_pch_gtest <gtest/gtest.h> <gmock/gmock.h>)
 
-# TRUE in out when target links lib, directly or through the interfaces of what it links.
+# TRUE in out when target's compile settings come from lib: it links lib, directly or through the
+# interfaces of what it links. What a library links privately reaches its own units only.
 function(_lumo_links target lib out)
-  get_property(_known GLOBAL PROPERTY _LUMO_LINKS_${target}_${lib} SET)
+  _lumo_links_through(${target} ${lib} TRUE _result)
+  set(${out} ${_result} PARENT_SCOPE)
+endfunction()
+
+# The same, for a target linked (own TRUE: the target itself, whose private links count) or for
+# a dependency (own FALSE: only its interface).
+function(_lumo_links_through target lib own out)
+  set(_key _LUMO_LINKS_${target}_${lib}_${own})
+  get_property(_known GLOBAL PROPERTY ${_key} SET)
   if(_known)
-    get_property(_result GLOBAL PROPERTY _LUMO_LINKS_${target}_${lib})
+    get_property(_result GLOBAL PROPERTY ${_key})
     set(${out} ${_result} PARENT_SCOPE)
     return()
   endif()
-  set_property(GLOBAL PROPERTY _LUMO_LINKS_${target}_${lib} FALSE)   # cuts cycles
+  set_property(GLOBAL PROPERTY ${_key} FALSE)   # cuts cycles
   set(_result FALSE)
   get_target_property(_type ${target} TYPE)
   set(_deps "")
-  if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+  if(own AND NOT _type STREQUAL "INTERFACE_LIBRARY")
     get_target_property(_direct ${target} LINK_LIBRARIES)
     if(_direct)
       list(APPEND _deps ${_direct})
@@ -52,7 +63,7 @@ function(_lumo_links target lib out)
     if(TARGET ${_d})
       get_target_property(_imported ${_d} IMPORTED)
       if(NOT _imported)
-        _lumo_links(${_d} ${lib} _sub)
+        _lumo_links_through(${_d} ${lib} FALSE _sub)
         if(_sub)
           set(_result TRUE)
           break()
@@ -60,7 +71,7 @@ function(_lumo_links target lib out)
       endif()
     endif()
   endforeach()
-  set_property(GLOBAL PROPERTY _LUMO_LINKS_${target}_${lib} ${_result})
+  set_property(GLOBAL PROPERTY ${_key} ${_result})
   set(${out} ${_result} PARENT_SCOPE)
 endfunction()
 
@@ -80,7 +91,7 @@ function(_lumo_pch_target name kind)
   set_target_properties(${name} PROPERTIES LUMO_NO_UNITY TRUE)
 endfunction()
 
-# Gives every library with JUCE and every test executable its precompiled header (call it once
+# Gives every library and test executable its precompiled header (call it once
 # all targets exist, after the unity batches).
 function(lumo_precompiled_headers_all)
   if(NOT LUMO_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -96,7 +107,8 @@ function(lumo_precompiled_headers_all)
     if(_t STREQUAL "lumo_juce" OR _target_dir MATCHES "^(engine|basictools|processorsdk)(/|$)")
       continue()
     endif()
-    # POCO's users compile with its large-file definitions, which change the system headers.
+    # POCO's users compile with its large-file definitions, which change the system headers:
+    # theirs is a header of its own, made with those definitions.
     set(_poco FALSE)
     foreach(_lib Poco::Foundation Poco::XML Poco::Zip)
       _lumo_links(${_t} ${_lib} _uses)
@@ -104,40 +116,50 @@ function(lumo_precompiled_headers_all)
         set(_poco TRUE)
       endif()
     endforeach()
-    if(_poco)
-      continue()
-    endif()
     set(_juce FALSE)
     if(TARGET lumo_juce)
       _lumo_links(${_t} lumo_juce _juce)
     endif()
-    set(_pch "")
-    if(_t IN_LIST _tests)
-      if(_juce)
-        set(_pch lumo_pch_ui_test)
-      else()
-        set(_pch lumo_pch_test)
-      endif()
-    elseif(_juce AND _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      set(_pch lumo_pch_ui)
-    endif()
-    if(NOT _pch)
+    # The headers are C++ ones: a target with C sources keeps compiling without.
+    get_target_property(_sources ${_t} SOURCES)
+    if(_sources MATCHES "\\.c(;|$)")
       continue()
+    endif()
+    if(_t IN_LIST _tests)
+      set(_kind test)
+    elseif(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      set(_kind library)
+    else()
+      continue()
+    endif()
+    set(_pch lumo_pch)
+    set(_headers ${_lumo_pch_std})
+    if(_juce)
+      string(APPEND _pch _ui)
+      list(APPEND _headers ${_lumo_pch_juce})
+    elseif(_kind STREQUAL "library")
+      string(APPEND _pch _lib)
+    endif()
+    if(_kind STREQUAL "test")
+      string(APPEND _pch _test)
+      list(APPEND _headers ${_lumo_pch_gtest})
+    endif()
+    if(_poco)
+      string(APPEND _pch _poco)
     endif()
     if(NOT _pch IN_LIST _made)
       list(APPEND _made ${_pch})
-      if(_pch STREQUAL "lumo_pch_ui")
-        _lumo_pch_target(${_pch} library)
+      _lumo_pch_target(${_pch} ${_kind})
+      if(_juce)
         target_link_libraries(${_pch} PRIVATE lumo_juce)
-        target_precompile_headers(${_pch} PRIVATE ${_lumo_pch_std} ${_lumo_pch_juce})
-      elseif(_pch STREQUAL "lumo_pch_ui_test")
-        _lumo_pch_target(${_pch} test)
-        target_link_libraries(${_pch} PRIVATE lumo_juce)
-        target_precompile_headers(${_pch} PRIVATE ${_lumo_pch_std} ${_lumo_pch_juce} ${_lumo_pch_gtest})
-      else()
-        _lumo_pch_target(${_pch} test)
-        target_precompile_headers(${_pch} PRIVATE ${_lumo_pch_std} ${_lumo_pch_gtest})
       endif()
+      if(_poco)
+        if(NOT TARGET Poco::Foundation)   # found in the folders that use it
+          find_package(Poco REQUIRED COMPONENTS Foundation)
+        endif()
+        target_link_libraries(${_pch} PRIVATE Poco::Foundation)
+      endif()
+      target_precompile_headers(${_pch} PRIVATE ${_headers})
     endif()
     target_precompile_headers(${_t} REUSE_FROM ${_pch})
     if(LUMO_CCACHE)
