@@ -63,13 +63,18 @@ protected:
         mConnections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(inPanel.FindSignal(inSignal)->value)
                                       ->connect([&ioHeard](int inValue) { ioHeard.push_back(inValue); }));
     }
-    // The names with a place in the panel, in order.
+    // The names with a place in the panel, in order; their buttons show, the others' not.
     Strings OnPage() const
     {
         Strings names;
         for (size_t index = 0; index < mPanel->GetShownItems().size(); ++index)
-            if (!mPanel->GetItemBounds(int(index)).isEmpty())
+        {
+            const bool placed = !mPanel->GetItemBounds(int(index)).isEmpty();
+            if (placed)
                 names.push_back(mPanel->GetShownItems()[index]);
+            const juce::Component* button = mPanel->GetItemComponent(index);
+            EXPECT_TRUE(button != nullptr && button->isVisible() == placed) << index;
+        }
         return names;
     }
     // A click of the X pointer at a point of the component; true once the condition holds.

@@ -3,6 +3,7 @@
 // choice through the document's connection.
 #include "tests/builder/BuilderTestSupport.h"
 
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
@@ -104,6 +105,41 @@ TEST_F(SimpleFilledPanel, FilledAndChosenByItsSlotsItTellsWhatIsPressedAndChosen
     EXPECT_EQ(mStyles->GetShownItems().size(), 3u);
     EXPECT_TRUE(mMirror->GetShownItems().empty());
     EXPECT_EQ(mMirrorEmpty.back(), 1);
+}
+
+// Its items are buttons over their places, named after the panel, on while chosen; a press on one
+// is the panel's press of that item.
+TEST_F(SimpleFilledPanel, ItsItemsAreButtonsThatShowTheChoiceAndTakeThePress)
+{
+    ASSERT_TRUE(Slot("FillWithNames", "Warm,Dark,Airy"));
+    ASSERT_TRUE(Slot("SelectedNames", "Dark"));
+    const Strings& shown = mStyles->GetShownItems();
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t index = 0; index < shown.size(); ++index)
+    {
+        SCOPED_TRACE(shown[index]);
+        auto* button = dynamic_cast<EditableButton*>(mStyles->GetItemComponent(index));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getName().toStdString(), "Styles filters button " + std::to_string(index));
+        EXPECT_FALSE(button->IsEditable());
+        EXPECT_EQ(button->GetText(), shown[index]);
+        EXPECT_EQ(button->GetToggleState(), shown[index] == "Dark");
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->getBounds(), mStyles->GetItemBounds(int(index)));
+    }
+
+    // The press lands on Warm's button; both chosen buttons are on, Airy's off.
+    const juce::Point<int> warm = mView->getLocalPoint(mStyles, mStyles->GetItemBounds(0).getCentre());
+    MouseClick(*mView, warm.toFloat());
+    EXPECT_EQ(mView->getComponentAt(warm), mStyles->GetItemComponent(0));
+    EXPECT_EQ(mStyles->GetSelectedItems(), (Strings{"Warm", "Dark"}));
+    EXPECT_EQ(mHeard, (Strings{"Warm on", "clicked Warm"}));
+    EXPECT_TRUE(dynamic_cast<EditableButton*>(mStyles->GetItemComponent(0))->GetToggleState());
+    EXPECT_FALSE(dynamic_cast<EditableButton*>(mStyles->GetItemComponent(2))->GetToggleState());
+    // A second press turns it off again (the button does not keep its own state).
+    MouseClick(*mView, warm.toFloat());
+    EXPECT_EQ(mStyles->GetSelectedItems(), Strings{"Dark"});
+    EXPECT_FALSE(dynamic_cast<EditableButton*>(mStyles->GetItemComponent(0))->GetToggleState());
 }
 
 // Laid out again it tells so; the keys' ring goes to its first item when asked.

@@ -112,6 +112,8 @@ SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartCom
 
 SmartFilledComponent::~SmartFilledComponent()
 {
+    // The buttons go before their listener.
+    mTiles.clear();
     if (mModel != nullptr)
         mModel->RemoveView(this);
 }
@@ -187,7 +189,7 @@ void SmartFilledComponent::SetModel(SmartFilledController* inController)
 {
     mModel = inController;
     // Only a panel that filters takes the keys (a shown list would be a stop of Tab for nothing).
-    setWantsKeyboardFocus(inController != nullptr && !mUsesItemComponents);
+    setWantsKeyboardFocus(inController != nullptr && (!mUsesItemComponents || mItemButtons));
 }
 
 bool SmartFilledComponent::IsReachable(int inShownIndex) const
@@ -255,7 +257,7 @@ void SmartFilledComponent::ShowFocusedItem()
 bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
 {
     const juce::ModifierKeys mods = inKey.getModifiers();
-    if ((mModel == nullptr && !mChoosing) || mUsesItemComponents || mods.isShiftDown() || mods.isAltDown())
+    if ((mModel == nullptr && !mChoosing) || (mUsesItemComponents && !mItemButtons) || mods.isShiftDown() || mods.isAltDown())
         return SmartComponent::keyPressed(inKey);
     const int code = inKey.getKeyCode();
     if (!mArrowKeyNavigation && code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey)
@@ -332,6 +334,8 @@ void SmartFilledComponent::PlaceItemComponents()
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemComponent(size_t inShownIndex)
 {
+    if (mItemButtons)
+        return MakeItemButton(inShownIndex);
     auto tile = std::make_unique<DeclarativeUI::SmartComponent>(GetTitle() + " Item " + std::to_string(inShownIndex));
     tile->setInterceptsMouseClicks(false, true);
     return tile;
@@ -482,7 +486,7 @@ void SmartFilledComponent::SetItems(const std::vector<std::string>& inNames)
     EndNewItem(false);
     mChoosing = true;
     mChosen.clear();
-    setWantsKeyboardFocus(!mUsesItemComponents);
+    setWantsKeyboardFocus(!mUsesItemComponents || mItemButtons);
     FillItems(inNames, false, false);
 }
 
@@ -519,7 +523,7 @@ void SmartFilledComponent::ToggleChosen(int inShownIndex)
     const bool chosen = mChosen.erase(name) == 0;
     if (chosen)
         mChosen.insert(name);
-    repaint();
+    RefreshAllItems();
     mItemClicked(name);
     mAddOrRemoveNames(name, chosen ? 1 : 0);
     TellPressed(name);
@@ -560,6 +564,8 @@ void SmartFilledComponent::StartNewItem(int inShownIndex)
         field.setWidth(std::min(int(float(mNewItemWidth) * GetScale()), getWidth() - field.getX()));
     editor.setBounds(field);
     editor.setVisible(true);
+    // Over the item's button.
+    editor.toFront(false);
     editor.grabKeyboardFocus();
 }
 

@@ -18,7 +18,9 @@
 // leaving the field or an empty or known name adds nothing).
 // With "last-element" (and its name, "last-element-name") one more item follows the names: no
 // value, never drawn selected; a press on it emits "LastAdditionalElementClicked" alone.
-// Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp):
+// Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp),
+// its items editable buttons (not editable) named "<panel> filters button <n>" that draw
+// themselves (SmartFilledButtons.cpp); the keys and their ring stay the panel's:
 // "FillWithNames" (text of names joined by ",", all chosen), "SelectedNames" (the names chosen),
 // "ClearSelection", "ClearSelectionAndRefilter", "FocusFirstButton" and "GrabKeyboardFocus" (the
 // keys to the panel, the ring on its first item or where it was). Signals: "AddOrRemoveNames" (a
@@ -62,6 +64,9 @@ public:
     // A missing "item-h" throws CException.
     static SmartFilledComponent* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                         SShared& ioShared);
+    // "simplefilledcomponent": the same panel with item buttons.
+    static SmartFilledComponent* CreateSimple(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                              SShared& ioShared);
     explicit SmartFilledComponent(const std::string& inName);
     ~SmartFilledComponent() override;
 
@@ -95,6 +100,8 @@ public:
     void mouseMove(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
     void PaintContent(juce::Graphics& g) override;
+    // The keys' ring over item buttons.
+    void PaintOverlay(juce::Graphics& g) override;
     void UpdateLayout() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
 
@@ -219,13 +226,19 @@ protected:
     }
     // A tile was just placed over the shown item of that index, and the tile of a shown item
     // shows that item; nothing here.
-    virtual void LayoutItem(size_t /*inShownIndex*/) {}
+    virtual void LayoutItem(size_t inShownIndex);
     // The component of a shown item, made on first need: here a tile that leaves the clicks
     // outside its controls to the panel.
     virtual std::unique_ptr<DeclarativeUI::SmartComponent> MakeItemComponent(size_t inShownIndex);
     // The item components draw their items themselves: the panel draws only its background.
     bool mItemComponentsDrawItems = false;
-    virtual void FillItem(DeclarativeUI::SmartComponent& /*inTile*/, const std::string& /*inName*/, bool /*inSelected*/) {}
+    // The tile of a shown item shows it: an item button takes its name, state and colours; other
+    // tiles nothing here.
+    virtual void FillItem(DeclarativeUI::SmartComponent& ioTile, const std::string& inName, bool inSelected);
+    // From now on the items are buttons drawn in the panel's colours; a press on one is the
+    // panel's press of that item (the keys stay the panel's).
+    void UseItemButtons();
+    bool UsesItemButtons() const { return mItemButtons; }
     // Fills the tile of a shown item again.
     void UpdateItem(size_t inShownIndex);
     // Where the shown item of that index sits in the filled names.
@@ -290,6 +303,12 @@ private:
     std::unique_ptr<juce::TextEditor> mNewItemEditor;
     std::function<void(const std::string&, bool)> mChoiceListener;
     std::map<std::string, std::string> mImageCache;
+    // The item buttons' presses come through it.
+    class ItemButtonListener;
+    std::unique_ptr<ItemButtonListener> mItemButtonListener;
+    bool mItemButtons = false;
+    std::unique_ptr<DeclarativeUI::SmartComponent> MakeItemButton(size_t inShownIndex);
+    void OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent);
 };
 
 } // namespace Corvane::JuceCorvaneLib

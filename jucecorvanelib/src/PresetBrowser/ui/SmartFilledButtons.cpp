@@ -1,0 +1,113 @@
+// The filter panel's items as editable buttons (not editable): each shows its item in the panel's
+// colours, and a press on one is the panel's press of that item.
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class SmartFilledComponent::ItemButtonListener : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    explicit ItemButtonListener(SmartFilledComponent& ioPanel) : ISmartComponentListener(ioPanel.GetTitle() + "_Listener"), mPanel(ioPanel) {}
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent) override
+    {
+        mPanel.OnItemButtonPressed(inButton, inEvent);
+    }
+
+private:
+    SmartFilledComponent& mPanel;
+};
+
+SmartFilledComponent* SmartFilledComponent::CreateSimple(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                                                         SShared& ioShared)
+{
+    SmartFilledComponent* panel = Create(inNode, inName, ioShared);
+    panel->UseItemButtons();
+    return panel;
+}
+
+void SmartFilledComponent::UseItemButtons()
+{
+    mUsesItemComponents = true;
+    mItemComponentsDrawItems = true;
+    mItemButtons = true;
+    if (mItemButtonListener == nullptr)
+        mItemButtonListener = std::make_unique<ItemButtonListener>(*this);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemButton(size_t inShownIndex)
+{
+    auto button = std::make_unique<EditableButton>(GetTitle() + " filters button " + std::to_string(inShownIndex), false);
+    // The keys and the focus stay the panel's.
+    button->setWantsKeyboardFocus(false);
+    button->setMouseClickGrabsKeyboardFocus(false);
+    // The panel decides the item's state; the press counts on the way down, as the panel's own did.
+    Button::ToggleAttributes toggle;
+    toggle.mClickOnMouseDown = true;
+    toggle.mTextColourHover = mTextHoverColour;
+    toggle.mHoverActiveColour = mItemActiveColour;
+    button->SetToggleAttributes(toggle);
+    button->GetHoverDrawable().SetBackgroundColour(mItemHoverColour);
+    button->AddListener(mItemButtonListener.get());
+    return button;
+}
+
+void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const std::string& inName, bool inSelected)
+{
+    auto* button = dynamic_cast<EditableButton*>(&ioTile);
+    if (!mItemButtons || button == nullptr)
+        return;
+    int shown = -1;
+    for (size_t index = 0; index < mTiles.size() && shown < 0; ++index)
+        if (mTiles[index].get() == &ioTile)
+            shown = int(index);
+    const bool on = inSelected && !IsLastElement(shown);
+    const bool faded = mNotMatching == Obscure && !IsItemMatching(inName);
+    ADrawable& look = button->GetDrawable();
+    look.SetFont(GetDrawable().mText.GetFont(), true);
+    look.mText.SetJustification(mTextJustification.getFlags());
+    look.SetRoundedCornersSize(float(mCornerSize) * GetScale());
+    button->SetBackgroundColourInactive(mItemColour);
+    button->SetBackgroundColourActive(mItemActiveColour);
+    button->SetTextColourInactive(faded ? mItemDisableColour : GetDrawable().mText.GetColour());
+    button->SetTextColourActive(mTextActiveColour);
+    button->SetToggleState(on);
+    button->SetAccessibilityTexts(inName, "", "", false);
+    button->repaint();
+}
+
+void SmartFilledComponent::LayoutItem(size_t inShownIndex)
+{
+    if (auto* button = mItemButtons && inShownIndex < mTiles.size() ? dynamic_cast<EditableButton*>(mTiles[inShownIndex].get()) : nullptr)
+        button->GetDrawable().mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+}
+
+void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent)
+{
+    for (size_t index = 0; index < mShown.size() && index < mTiles.size(); ++index)
+        if (mTiles[index].get() == inButton)
+        {
+            // As a press on the panel: it takes the keys (when it wants them) and the ring.
+            if (getWantsKeyboardFocus())
+                grabKeyboardFocus();
+            mFocused = int(index);
+            PressItem(int(index), inEvent.mods.isCommandDown());
+            break;
+        }
+    // The button turned itself over on the press; the panel's state is what it shows.
+    RefreshAllItems();
+}
+
+void SmartFilledComponent::PaintOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintOverlay(g);
+    if (!mItemButtons || !IsOnPage(mFocused) || !hasKeyboardFocus(false))
+        return;
+    g.setColour(mTextHoverColour);
+    g.drawRoundedRectangle(GetItemBounds(mFocused).toFloat().reduced(0.75f), float(mCornerSize) * GetScale(), 1.5f);
+}
+
+} // namespace Corvane::JuceCorvaneLib
