@@ -47,8 +47,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemBut
     // The panel decides the item's state; the press counts on the way down, as the panel's own did.
     Button::ToggleAttributes toggle;
     toggle.mClickOnMouseDown = true;
+    // Under the pointer: the hover colours, a chosen item its own.
     toggle.mTextColourHover = mTextHoverColour;
-    toggle.mHoverActiveColour = mItemActiveColour;
     button->SetToggleAttributes(toggle);
     button->GetHoverDrawable().SetBackgroundColour(mItemHoverColour);
     button->AddListener(mItemButtonListener.get());
@@ -75,6 +75,8 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     button->SetTextColourInactive(faded ? mItemDisableColour : GetDrawable().mText.GetColour());
     button->SetTextColourActive(mTextActiveColour);
     button->SetToggleState(on);
+    // The item the filter controller points at is drawn as under the pointer.
+    button->SetHighlighted(shown >= 0 && shown == mHighlighted);
     button->SetAccessibilityTexts(inName, "", "", false);
     button->repaint();
 }

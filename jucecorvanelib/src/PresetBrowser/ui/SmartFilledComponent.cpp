@@ -370,6 +370,8 @@ void SmartFilledComponent::HighlightItem(int32_t inPosition, float)
         if (found != mShown.end())
             mHighlighted = int(found - mShown.begin());
     }
+    if (mItemButtons)
+        RefreshAllItems();
     repaint();
 }
 
