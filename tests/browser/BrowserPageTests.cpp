@@ -105,6 +105,41 @@ TEST_F(BrowserPage, ShowsTheIndexedPresetsAndATypeClickNarrowsThemAsTheDatabaseS
     EXPECT_EQ(RowNames().size(), 7u);
 }
 
+// The filter items are buttons named after their panel, on while their filter is in force, the
+// banks holding none of the rows written faded; a panel that takes no presses looks the same.
+TEST_F(BrowserPage, TheFilterItemsAreButtonsOnWhileTheirFilterIsInForce)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    MouseClick(*mView, ItemCentre("List Types Filter", "Keys"));
+    auto& types = *dynamic_cast<SmartFilledComponent*>(Find("List Types Filter"));
+    ASSERT_FALSE(types.GetShownItems().empty());
+    for (size_t index = 0; index < types.GetShownItems().size(); ++index)
+    {
+        const std::string& name = types.GetShownItems()[index];
+        SCOPED_TRACE(name);
+        auto* button = dynamic_cast<EditableButton*>(types.GetItemComponent(index));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getName().toStdString(), "List Types Filter filters button " + std::to_string(index));
+        EXPECT_EQ(button->GetText(), name);
+        EXPECT_EQ(button->GetToggleState(), name == "Keys");
+    }
+    auto& banks = *dynamic_cast<SmartFilledComponent*>(Find("List Packs Filter"));
+    const std::vector<std::string>& bankNames = banks.GetShownItems();
+    // Keys are only in Extra.
+    EXPECT_FALSE(banks.IsItemMatching("Core"));
+    for (size_t index = 0; index < bankNames.size(); ++index)
+    {
+        const std::string& name = bankNames[index];
+        auto* button = dynamic_cast<EditableButton*>(banks.GetItemComponent(index));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->GetDrawable().mText.GetColour() == banks.mItemDisableColour, !banks.IsItemMatching(name)) << name;
+    }
+
+    const juce::Image enabled = RenderComponent(types);
+    types.setEnabled(false);
+    EXPECT_EQ(ComparePictures(RenderComponent(types), enabled, 0).mDifferingPixels, 0);
+}
+
 TEST_F(BrowserPage, AClickLoadsTheRowTheArrowsMoveAndWrapAndADoubleClickLoadsNothingMore)
 {
     ASSERT_NE(BuildPage(SmallLibrary()), nullptr);

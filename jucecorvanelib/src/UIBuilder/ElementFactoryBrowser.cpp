@@ -90,11 +90,6 @@ DeclarativeUI::SmartComponent* CreateSimpleToolbar(const ElementContext& inConte
     return SimpleBrowserToolbarPreset::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, inContext.mBuilder);
 }
 
-DeclarativeUI::SmartComponent* CreateSimpleFilled(const ElementContext& inContext)
-{
-    return SmartFilledComponent::CreateSimple(&inContext.mNode, inContext.mTitle, inContext.mShared);
-}
-
 DeclarativeUI::SmartComponent* CreateSearchBar(const ElementContext& inContext)
 {
     return SmartSearchBarPresetBrowser::Create(&inContext.mNode, inContext.mTitle, inContext.mShared, RequiredController(inContext));
@@ -146,7 +141,7 @@ std::vector<ElementRow> BrowserElementRows()
         {"presetbrowserresultlist", &CreateResultList},
         {"presetbrowserresultlistheader", &CreateFromXml<PresetsResultListHeader>},
         {"smartfilledcomponent", &CreateFromXml<SmartFilledComponent>},
-        {"simplefilledcomponent", &CreateSimpleFilled},
+        {"simplefilledcomponent", &CreateFromXml<SmartFilledComponent>},
         {"editablesmartfilledcomponent", &CreateFromXml<EditableSmartFilledComponent>},
         {"smartfilledwithimage", &CreateFromXml<SmartFilledWithImage>},
         {"smartfilledicon", &CreateFromXml<SmartFilledIcon>},

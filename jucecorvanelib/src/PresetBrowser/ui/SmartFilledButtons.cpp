@@ -21,14 +21,6 @@ private:
     SmartFilledComponent& mPanel;
 };
 
-SmartFilledComponent* SmartFilledComponent::CreateSimple(const rapidxml::xml_node<char>* inNode, const std::string& inName,
-                                                         SShared& ioShared)
-{
-    SmartFilledComponent* panel = Create(inNode, inName, ioShared);
-    panel->UseItemButtons();
-    return panel;
-}
-
 void SmartFilledComponent::UseItemButtons()
 {
     mUsesItemComponents = true;
@@ -51,6 +43,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemBut
     toggle.mTextColourHover = mTextHoverColour;
     button->SetToggleAttributes(toggle);
     button->GetHoverDrawable().SetBackgroundColour(mItemHoverColour);
+    // In a panel that takes no presses (a preset's characteristics it may not edit) the items
+    // still show what is chosen: no disabled veil (their disabled look is their own, FillItem).
+    button->SetDisableColour(juce::Colour(0x00FFFFFFu));
     button->AddListener(mItemButtonListener.get());
     return button;
 }
@@ -66,14 +61,20 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
             shown = int(index);
     const bool on = inSelected && !IsLastElement(shown);
     const bool faded = mNotMatching == Obscure && !IsItemMatching(inName);
-    ADrawable& look = button->GetDrawable();
-    look.SetFont(GetDrawable().mText.GetFont(), true);
-    look.mText.SetJustification(mTextJustification.getFlags());
-    look.SetRoundedCornersSize(float(mCornerSize) * GetScale());
+    for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
+    {
+        look->SetFont(GetDrawable().mText.GetFont(), true);
+        look->mText.SetJustification(mTextJustification.getFlags());
+        look->SetRoundedCornersSize(float(mCornerSize) * GetScale());
+    }
+    const juce::Colour text = faded ? mItemDisableColour : GetDrawable().mText.GetColour();
     button->SetBackgroundColourInactive(mItemColour);
     button->SetBackgroundColourActive(mItemActiveColour);
-    button->SetTextColourInactive(faded ? mItemDisableColour : GetDrawable().mText.GetColour());
+    button->SetTextColourInactive(text);
     button->SetTextColourActive(mTextActiveColour);
+    ADrawable& still = button->GetDisabledDrawable();
+    still.SetBackgroundColour(on ? mItemActiveColour : mItemColour);
+    still.SetTextColour(on ? mTextActiveColour : text);
     button->SetToggleState(on);
     // The item the filter controller points at is drawn as under the pointer.
     button->SetHighlighted(shown >= 0 && shown == mHighlighted);
@@ -84,7 +85,8 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
 void SmartFilledComponent::LayoutItem(size_t inShownIndex)
 {
     if (auto* button = mItemButtons && inShownIndex < mTiles.size() ? dynamic_cast<EditableButton*>(mTiles[inShownIndex].get()) : nullptr)
-        button->GetDrawable().mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+        for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
+            look->mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
 }
 
 void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent)

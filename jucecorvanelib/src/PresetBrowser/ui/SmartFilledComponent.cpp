@@ -22,6 +22,7 @@ SmartFilledComponent* SmartFilledComponent::Create(const rapidxml::xml_node<char
 {
     auto panel = std::make_unique<SmartFilledComponent>(inName);
     ReadAttributes(*panel, inNode, ioShared);
+    panel->UseItemButtons();
     return panel.release();
 }
 

@@ -18,9 +18,10 @@
 // leaving the field or an empty or known name adds nothing).
 // With "last-element" (and its name, "last-element-name") one more item follows the names: no
 // value, never drawn selected; a press on it emits "LastAdditionalElementClicked" alone.
-// Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp),
-// its items editable buttons (not editable) named "<panel> filters button <n>" that draw
-// themselves (SmartFilledButtons.cpp); the keys and their ring stay the panel's:
+// The panels of "smartfilledcomponent" and "simplefilledcomponent" show their items as editable
+// buttons (not editable) named "<panel> filters button <n>" that draw themselves
+// (SmartFilledButtons.cpp); the keys and their ring stay the panel's.
+// Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp):
 // "FillWithNames" (text of names joined by ",", all chosen), "SelectedNames" (the names chosen),
 // "ClearSelection", "ClearSelectionAndRefilter", "FocusFirstButton" and "GrabKeyboardFocus" (the
 // keys to the panel, the ring on its first item or where it was). Signals: "AddOrRemoveNames" (a
@@ -61,12 +62,9 @@ public:
         Hide = 2,
     };
 
-    // A missing "item-h" throws CException.
+    // A missing "item-h" throws CException. Its items are buttons (UseItemButtons).
     static SmartFilledComponent* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                         SShared& ioShared);
-    // "simplefilledcomponent": the same panel with item buttons.
-    static SmartFilledComponent* CreateSimple(const rapidxml::xml_node<char>* inNode, const std::string& inName,
-                                              SShared& ioShared);
     explicit SmartFilledComponent(const std::string& inName);
     ~SmartFilledComponent() override;
 
