@@ -4,6 +4,7 @@
 #include "BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableSmartFilledComponent.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ protected:
         MoveTo(ioPanel.localPointToGlobal(ioPanel.GetItemBounds(int(shown.size()) - 1).getCentre()));
         ASSERT_TRUE(XdoTool({"click", "1"}));
         ASSERT_TRUE(UiSession::RunUntil([&] { return ioPanel.GetNewItemEditor() != nullptr && ioPanel.GetNewItemEditor()->hasKeyboardFocus(false); }, 20s));
+        // The field lies over the item's button, which a press would otherwise reach.
+        const juce::Point<int> centre = ioPanel.GetItemBounds(int(shown.size()) - 1).getCentre();
+        juce::Component* top = ioPanel.getComponentAt(centre);
+        EXPECT_TRUE(top == ioPanel.GetNewItemEditor() || ioPanel.GetNewItemEditor()->isParentOf(top));
         if (!inText.empty())
             ASSERT_TRUE(XdoTool({"type", inText}));
         ASSERT_TRUE(XdoTool({"key", "Return"}));
@@ -55,6 +60,7 @@ TEST_F(EditableFilterPanel, ATypedNameJoinsTheControllersItemsChosen)
     ASSERT_NE(types, nullptr);
     const Strings before = panel.GetShownItems();
     EXPECT_EQ(before.back(), " + ");
+    EXPECT_NE(dynamic_cast<EditableButton*>(panel.GetItemComponent(before.size() - 1)), nullptr) << "the items are buttons";
     const size_t rows = RowNames().size();
 
     // The field over " + ", as wide and in the colour asked for.

@@ -3,7 +3,8 @@
 // item " + " opens a field where the user types a new name; the field is "edit-width" wide and
 // writes in "edit-text-color". With a filter controller the new name joins the controller's items
 // chosen and available, and every panel of the controller shows it; without one it is chosen
-// among the panel's own items. An empty name, or one already there, adds nothing.
+// among the panel's own items. An empty name, or one already there, adds nothing. Its items are
+// item buttons, the field opens over the button of " + ".
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
