@@ -81,6 +81,17 @@ private:
     Window mWindow = 0;
 };
 
+// While one lives the editor renders through OpenGL also where the display's OpenGL is a software
+// rasteriser (the private X server offers no direct rendering): for the tests of the OpenGL path.
+class SoftwareOpenGLAllowed
+{
+public:
+    SoftwareOpenGLAllowed() { ::setenv("LUMO_SOFTWARE_OPENGL", "1", 1); }
+    ~SoftwareOpenGLAllowed() { ::unsetenv("LUMO_SOFTWARE_OPENGL"); }
+    SoftwareOpenGLAllowed(const SoftwareOpenGLAllowed&) = delete;
+    SoftwareOpenGLAllowed& operator=(const SoftwareOpenGLAllowed&) = delete;
+};
+
 class EditorHost : public Corvane::Test::DisplayTest
 {
 protected:

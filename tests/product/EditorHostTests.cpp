@@ -3,7 +3,8 @@
 // component is embedded in that window and painted there, and closing and reopening it leaves
 // nothing behind; two instances show their editors at once; a knob turned by the mouse is an edit
 // the host sees, on the first screen and on the modulation matrix behind its tab; the effects'
-// screens drawn through the view's OpenGL context look as the software path paints them.
+// screens drawn through the view's OpenGL context look as the software path paints them; on a
+// display without direct rendering the toolkit paints the panel, as OpenGL shows it.
 
 #include "EditorHost.h"
 #include "GestureChecks.h"
@@ -83,6 +84,7 @@ TEST_F(EditorHost, TheEffectScreensDrawnThroughOpenGLShowWhatTheSoftwarePathPain
 {
     // The host puts each effect with a screen into the first slot: its page with its screen (the
     // filter screens' fills drawn with OpenGL into their textures), as the software path paints it.
+    const SoftwareOpenGLAllowed openGL;
     Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
     const Steinberg::Vst::ParamID type = FindParamByTitle(controller, "FX 1 Type");
     ASSERT_NE(type, Steinberg::Vst::kNoParamId);
@@ -115,6 +117,28 @@ TEST_F(EditorHost, TheEffectScreensDrawnThroughOpenGLShowWhatTheSoftwarePathPain
         EXPECT_TRUE(Corvane::Test::PicturesMatch(drawn, painted, "product", "editor-effect-page-" + page.mPage,
                                                  {16, 0.01}));
     }
+}
+
+TEST_F(EditorHost, WithoutDirectRenderingTheToolkitPaintsWhatOpenGLShows)
+{
+    // The private X server offers no direct rendering: the editor makes no OpenGL context (no
+    // render thread of its own) and the toolkit paints the panel.
+    const auto renderThreads = [] {
+        const std::vector<std::string> names = ThreadNames();
+        return std::count(names.begin(), names.end(), "OpenGL Renderer");
+    };
+    const auto before = renderThreads();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1260", "1010"}));
+    OpenEditor();
+    const juce::Image painted = Screenshot();
+    ASSERT_TRUE(painted.isValid());
+    EXPECT_EQ(renderThreads(), before);
+    CloseEditor();
+    // With the software rasteriser allowed the same panel comes through the view's OpenGL context.
+    const SoftwareOpenGLAllowed openGL;
+    OpenEditor();
+    EXPECT_TRUE(WaitFor([&] { return renderThreads() > before; }, 10s));
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(Screenshot(), painted, "product", "editor-panel-opengl", {16, 0.01}));
 }
 
 TEST_F(EditorHost, AKnobTurnedByTheMouseIsAnEditTheHostAndTheEngineHear)
@@ -211,6 +235,7 @@ TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
     // The first opening starts what the process keeps: the toolkit's timer and, once the view's
     // OpenGL context is made, the software GL driver's threads, all there by the first painted
     // panel.
+    const SoftwareOpenGLAllowed openGL;
     OpenEditor();
     ASSERT_TRUE(WaitFor([] { return HasThreadNamed("llvmpipe-0"); }, 5s));
     ASSERT_TRUE(Screenshot().isValid());

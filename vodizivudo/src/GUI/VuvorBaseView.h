@@ -4,10 +4,10 @@
 // window ("X11EmbedWindowID"), reports the root's size, snaps the host's sizes to the GUI's
 // resolutions, follows the host's content scale, asks the host's frame to resize when the GUI
 // changes size, and makes the root's OpenGL context while it is attached (painted by the toolkit
-// when no context can be made). Every 100 ms it polls its window: a change of visibility goes to
-// the controller's "GUI Visible", and when the window loses the keyboard focus the parameter
-// tooltip is hidden (the toolkit's view of the window: the focus lies in it or one of its
-// children, and it is shown).
+// when no context can be made or the display's OpenGL is a software rasteriser). Every 100 ms it
+// polls its window: a change of visibility goes to the controller's "GUI Visible", and when the
+// window loses the keyboard focus the parameter tooltip is hidden (the toolkit's view of the
+// window: the focus lies in it or one of its children, and it is shown).
 //
 // Keys no widget takes: first the preset browser's and the log keys (EditorBrowserKeys); shift
 // with R rebuilds the GUI from its files while the "debug" mode marker file exists (the

@@ -3,6 +3,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "vodizivudo/src/VST3/sdk/juce/DirectRendering.h"
 
 #include <algorithm>
 #include <climits>
@@ -114,7 +115,8 @@ void VuvorViewComp::ApplyDrawnScale()
 void VuvorViewComp::RenewOpenGLContext()
 {
     mDisplayScale = 0.0f;
-    if (GetDrawnScale() == 1.0f)
+    // A software rasteriser paints what the toolkit paints, at a far higher cost.
+    if (GetDrawnScale() == 1.0f && DisplayRendersOpenGLInHardware())
         CreateOpenGLContext();
     else
         DeleteOpenGLContext();

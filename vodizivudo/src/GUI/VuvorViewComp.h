@@ -66,8 +66,9 @@ public:
     // at the zoom.
     void SetViewSize(int inWidth, int inHeight, float inZoom) override;
     float GetZoom() const { return mZoom; }
-    // The OpenGL context made anew while the panel is at its own size; none while it is scaled:
-    // the OpenGL pass draws the panel at its own size, the toolkit paints a scaled one.
+    // The OpenGL context made anew while the panel is at its own size; none while it is scaled
+    // (the OpenGL pass draws the panel at its own size, the toolkit paints a scaled one) or while
+    // the display's OpenGL is a software rasteriser (DirectRendering.h): the toolkit paints then.
     void RenewOpenGLContext();
     float GetContentScale() const { return mContentScale; }
     // The size the root takes in its base view (design size times the content scale and zoom).
