@@ -159,6 +159,8 @@ TEST_F(ConsoleUi, AClickOnAFilterItemSelectsItInTheOpenBrowser)
 
 TEST_F(ConsoleUi, TheEditorsFramesGoIntoTheRecording)
 {
+    // The frames of the view's OpenGL context are recorded: the context is made on this display too.
+    const SoftwareOpenGLAllowed openGL;
     const std::string report = (std::filesystem::temp_directory_path() / ("lumo-console-frames-" + std::to_string(::getpid()) + ".json")).string();
     EXPECT_EQ(Ask("perf start Frames"), "Started recording performance statistics.");
     OpenEditor();
