@@ -100,8 +100,17 @@ public:
     virtual bool IsLoadingPreset() const { return false; }
 
     // The MIDI-learn state that shows this parameter's assignment (null when none).
-    void SetMidiAssignable(MidiAssignable* inAssignable) { mMidiAssignable = inAssignable; }
+    void SetMidiAssignable(MidiAssignable* inAssignable)
+    {
+        mMidiAssignable = inAssignable;
+        MidiAssignableLinked();
+    }
     MidiAssignable* GetMidiAssignable() const { return mMidiAssignable; }
+
+protected:
+    // A MIDI-learn state was linked or unlinked (GetMidiAssignable tells which): a controller
+    // that keeps the state up to date starts following the controller's MIDI learn here.
+    virtual void MidiAssignableLinked() {}
 
 private:
     MidiAssignable* mMidiAssignable = nullptr;

@@ -22,7 +22,7 @@ constexpr uint64_t kAssignmentFieldsSize = 12;
 } // namespace
 
 MidiLearnFollower::MidiLearnFollower(IParamManager* inManager, const VuvorGuiParamController& inOwner)
-    : mOwner(inOwner)
+    : mManager(inManager), mOwner(inOwner)
 {
     const IParamManager::MidiLearnParamIds ids =
         inManager != nullptr ? inManager->GetMidiLearnParamIds() : IParamManager::MidiLearnParamIds{};
@@ -33,10 +33,17 @@ MidiLearnFollower::MidiLearnFollower(IParamManager* inManager, const VuvorGuiPar
     mMapAssignTargetId = ids.mMapAssignTarget;
     mMacroAssignedId = ids.mMacroAssigned;
     mTransferModeId = ids.mTransferMode;
+}
+
+void MidiLearnFollower::Follow()
+{
+    if (mFollowing || mManager == nullptr)
+        return;
+    mFollowing = true;
     for (const uint32_t id : {mLearnModeId, mSelectionId, mAssignmentChangedId, mMapAssignModeId, mMapAssignTargetId,
                               mMacroAssignedId, mTransferModeId})
         if (id != kNone)
-            inManager->RegisterController(id, this);
+            mManager->RegisterController(id, this);
 }
 
 void MidiLearnFollower::OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin)

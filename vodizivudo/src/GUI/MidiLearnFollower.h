@@ -21,9 +21,16 @@ class MidiLearnFollower : public IParamListener
 {
 public:
     MidiLearnFollower(IParamManager* inManager, const VuvorGuiParamController& inOwner);
+    // Registers for the reserved parameters (once): called when a MIDI-learn state is first linked
+    // to the owner. Until then there is no state to keep, and most controllers (those of actions,
+    // the A/B comparison's one per setting parameter) never get one: registering each of them
+    // for seven parameters made a fifth of an editor's build time and 7 MB.
+    void Follow();
     void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inOrigin) override;
 
 private:
+    IParamManager* mManager;
+    bool mFollowing = false;
     const VuvorGuiParamController& mOwner;
     uint32_t mLearnModeId;
     uint32_t mSelectionId;

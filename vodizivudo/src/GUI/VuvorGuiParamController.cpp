@@ -43,6 +43,12 @@ VuvorGuiParamController::VuvorGuiParamController(IParamManager* inManager, uint3
 {
 }
 
+void VuvorGuiParamController::MidiAssignableLinked()
+{
+    if (GetMidiAssignable() != nullptr)
+        mLearnFollower.Follow();
+}
+
 float VuvorGuiParamController::GetValue() const
 {
     const ParamInterface* param = GetParamManager()->GetParamForUI(GetParamId());

@@ -61,6 +61,10 @@ public:
     void OnParamChanged(const ParamValue& inValue) override;
     void OnParamChangedFromSource6(const ParamValue& inValue) override;
 
+protected:
+    // The widget's MIDI-learn state follows the controller's learn from its first link on.
+    void MidiAssignableLinked() override;
+
 private:
     void NotifyListener();
 

@@ -702,8 +702,12 @@ void MidiAssignmentResultList::OnHidden()
 {
     if (IsControllerEditMode())
         return;
-    mManager.SetMidiLearnActive(false);
-    mManager.SetMidiLearnParam(-1, false);
+    // Each reaches every widget of the view: only what is set is cleared (the list goes hidden
+    // again and again while the view is built).
+    if (mManager.IsMidiLearnActive())
+        mManager.SetMidiLearnActive(false);
+    if (mManager.GetMidiLearnParam() != -1)
+        mManager.SetMidiLearnParam(-1, false);
     ClearSelectionAndNotify();
     mPendingRow.reset();
     mRows.erase(std::remove_if(mRows.begin(), mRows.end(), [](const MidiAssignmentRow& inRow) { return inRow.cc == -1; }),
