@@ -19,10 +19,25 @@
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
+#include <malloc.h>
+
 #include <stdexcept>
 
 namespace Corvane::VodizivUdo
 {
+
+namespace
+{
+// The heap's free pages go back to the system. Building the GUI reads and drops its XML documents
+// and much more (about 15 MB), and a closed editor leaves its window's pictures: the allocator
+// would otherwise keep them as free space of the process.
+void ReturnFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+} // namespace
 
 ControllerEditor::ControllerEditor(BaseController& inController) : mController(inController)
 {
@@ -125,6 +140,7 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
         mPlugView->AttachRoot(mRoot.get(), &builder);
     mRoot->EmitGuiLoaded();
     mController.SetSlotGuiBuilding(0, false);
+    ReturnFreeMemory();
     return built;
 }
 
@@ -200,6 +216,7 @@ void ControllerEditor::OnViewDestroyed(Steinberg::Vst::EditorView* inView)
     }
     if (static_cast<Steinberg::Vst::EditorView*>(mPlugView) == inView)
         mPlugView = nullptr;
+    ReturnFreeMemory();
 }
 
 int32_t ControllerEditor::RebuildEditor()
