@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
+#include "vodizivudo/src/GUI/FreeMemory.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
 #include "vodizivudo/src/GUI/VuvorUIBuilder.h"
@@ -19,25 +20,10 @@
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
-#include <malloc.h>
-
 #include <stdexcept>
 
 namespace Corvane::VodizivUdo
 {
-
-namespace
-{
-// The heap's free pages go back to the system. Building the GUI reads and drops its XML documents
-// and much more (about 15 MB), and a closed editor leaves its window's pictures: the allocator
-// would otherwise keep them as free space of the process.
-void ReturnFreeMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-} // namespace
 
 ControllerEditor::ControllerEditor(BaseController& inController) : mController(inController)
 {

@@ -16,6 +16,7 @@ add_library(vodizivudo_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EditorBrowserKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComputerKeyboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerEditor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ControllerEditorSlots.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerEditorSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FreeMemory.cpp)
 target_include_directories(vodizivudo_editor PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_editor PUBLIC vodizivudo_controller jcl_graphics jcl_builder PRIVATE vst3sdk_juce_display lumo_warnings)

@@ -8,6 +8,7 @@
 #include "vodizivudo/src/GUI/EditorBrowserKeys.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
+#include "vodizivudo/src/GUI/FreeMemory.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
@@ -128,6 +129,13 @@ public:
         BaseView::focusOfChildComponentChanged(inCause);
     }
 
+    // Drawn over the whole panel: the panel has been painted.
+    void PaintOverlay(juce::Graphics& g) override
+    {
+        BaseView::PaintOverlay(g);
+        mOwner.mPainted = true;
+    }
+
 private:
     VuvorBaseView& mOwner;
     ComputerKeyboard mKeyboard;
@@ -240,6 +248,8 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         CountAttachedView(true);
     }
     mComponent->setVisible(true);
+    mPainted = false;
+    mReturnMemoryAfterPaint = true;
     if (mRoot != nullptr)
     {
         mRoot->RenewOpenGLContext();
@@ -358,6 +368,11 @@ void VuvorBaseView::timerCallback()
 {
     if (!mComponent)
         return;
+    if (mReturnMemoryAfterPaint && mPainted)
+    {
+        mReturnMemoryAfterPaint = false;
+        ReturnFreeMemory();
+    }
     const bool showing = mComponent->isShowing();
     const juce::ComponentPeer* peer = mComponent->getPeer();
     const bool key = peer != nullptr ? peer->isFocused() : mComponent->hasKeyboardFocus(true);

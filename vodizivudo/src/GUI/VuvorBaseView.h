@@ -7,7 +7,8 @@
 // when no context can be made or the display's OpenGL is a software rasteriser). Every 100 ms it
 // polls its window: a change of visibility goes to the controller's "GUI Visible", and when the
 // window loses the keyboard focus the parameter tooltip is hidden (the toolkit's view of the
-// window: the focus lies in it or one of its children, and it is shown).
+// window: the focus lies in it or one of its children, and it is shown). The first poll after the
+// panel is painted gives the heap's free pages back to the system.
 //
 // Keys no widget takes: first the preset browser's and the log keys (EditorBrowserKeys); shift
 // with R rebuilds the GUI from its files while the "debug" mode marker file exists (the
@@ -90,6 +91,10 @@ private:
     // The window's states at the last poll; true at first, so a hidden or unfocused start is told.
     bool mIsShowing = true;
     bool mIsKeyWindow = true;
+    // The first poll after the first paint of an attached view gives the paint's passing
+    // allocations back to the system (FreeMemory.h).
+    bool mPainted = false;
+    bool mReturnMemoryAfterPaint = false;
 };
 
 } // namespace Corvane::VodizivUdo
