@@ -2,7 +2,8 @@
 // manager the headless host loads the bundle, prepares an instance (no blocks run) and measures:
 //  - the instance's CPU share at rest without an editor (the process's CPU time over a window);
 //  - for each opening: createView to the first complete paint (the first picture of the window
-//    equal to the one it settles on), resident memory and threads with the editor open, its CPU
+//    equal to the one it settles on), resident memory (the heap's free pages given back first)
+//    and threads with the editor open, its CPU
 //    share with the editor open and nothing moving, and memory and threads after closing.
 // A fixed number of openings (the first and the reopenings apart). Figures go to standard output.
 
@@ -11,6 +12,7 @@
 #include "tests/uitest/Xvfb.h"
 #include "tools/host/EditorWindow.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,6 +57,14 @@ long StatusField(const std::string& inName)
     return -1;
 }
 
+// Resident memory in kB once the heap's free pages are given back: what the process uses, not the
+// free space the allocator keeps (among it the screen captures this benchmark reads, 4 MB each).
+long ResidentKb()
+{
+    malloc_trim(0);
+    return StatusField("VmRSS");
+}
+
 // The process's CPU time over the window, as a share of one core in per cent.
 double CpuShare(std::chrono::milliseconds inWindow)
 {
@@ -81,15 +92,18 @@ bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds in
         std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
         return false;
     }
-    std::vector<std::pair<Clock::time_point, std::vector<uint32_t>>> frames;
+    // Each distinct picture by its hash: the benchmark keeps no pictures of its own.
+    std::vector<std::pair<Clock::time_point, size_t>> frames;
     auto lastChange = Clock::now();
     while (Clock::now() - lastChange < 1s && Clock::now() - opened < 60s)
     {
-        std::vector<uint32_t> frame = ioEditor.Capture();
-        if (frames.empty() || frame != frames.back().second)
+        const std::vector<uint32_t> frame = ioEditor.Capture();
+        const size_t hash = std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size() * sizeof(uint32_t)));
+        if (frames.empty() || hash != frames.back().second)
         {
             lastChange = Clock::now();
-            frames.emplace_back(lastChange, std::move(frame));
+            frames.emplace_back(lastChange, hash);
         }
         std::this_thread::sleep_for(2ms);
     }
@@ -101,14 +115,13 @@ bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds in
     const auto first = std::find_if(frames.begin(), frames.end(),
                                     [&](const auto& inFrame) { return inFrame.second == frames.back().second; });
     outOpening.mFirstPaintMs = std::chrono::duration<double, std::milli>(first->first - opened).count();
-    frames.clear();
-    outOpening.mRssOpenKb = StatusField("VmRSS");
+    outOpening.mRssOpenKb = ResidentKb();
     outOpening.mThreadsOpen = StatusField("Threads");
     outOpening.mCpuOpen = CpuShare(inIdle);
     ioEditor.Close();
     // What the closing lets go of goes in the next cycles.
     std::this_thread::sleep_for(1s);
-    outOpening.mRssClosedKb = StatusField("VmRSS");
+    outOpening.mRssClosedKb = ResidentKb();
     outOpening.mThreadsClosed = StatusField("Threads");
     return true;
 }
@@ -165,7 +178,7 @@ int main(int argc, char** argv)
         }
         // The start-up's work (the preset database filled in the background) settles first.
         std::this_thread::sleep_for(3s);
-        const long rssClosed = StatusField("VmRSS");
+        const long rssClosed = ResidentKb();
         const long threadsClosed = StatusField("Threads");
         const double cpuClosed = CpuShare(idle);
 
