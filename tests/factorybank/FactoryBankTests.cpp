@@ -100,14 +100,16 @@ TEST(FactoryBank, InitPresetHoldsTheDefaults)
 TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
 {
     const auto presets = Lumo::ReadFactoryBank(kDescription, Descriptors());
-    ASSERT_GE(presets.size(), 64u);
+    ASSERT_GE(presets.size(), 128u);
     std::set<std::string> names;
     std::set<std::string> types;
+    std::set<std::pair<std::string, std::string>> subtypes;
     for (const auto& preset : presets)
     {
         SCOPED_TRACE(preset.mId.mName);
         EXPECT_TRUE(names.insert(preset.mId.mName).second) << "duplicate name";
         types.insert(preset.mId.mType);
+        subtypes.insert({preset.mId.mType, preset.mId.mSubtype});
         EXPECT_TRUE(preset.mId.mIsFactory);
         EXPECT_EQ(preset.mId.mBank, "Lumo V Factory");
         EXPECT_FALSE(preset.mId.mComment.empty());
@@ -119,12 +121,17 @@ TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
         ASSERT_TRUE(JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + preset.mId.mName, read, 0));
         EXPECT_TRUE(JuceCorvaneLib::ArePresetsEqual(read, preset));
     }
-    // Every instrument type the browser offers, but the two that hold no sound of their own.
-    for (const auto& [type, subtypes] : JuceCorvaneLib::GetAllowedTypeMap(false))
+    // Every instrument type and subtype the browser offers, but the two types that hold no sound
+    // of their own.
+    for (const auto& [type, allowed] : JuceCorvaneLib::GetAllowedTypeMap(false))
     {
         if (type != "Template" && type != "Custom")
         {
             EXPECT_TRUE(types.count(type)) << type;
+            for (const auto& subtype : allowed)
+            {
+                EXPECT_TRUE(subtypes.count({type, subtype})) << type << " / " << subtype;
+            }
         }
     }
 }
