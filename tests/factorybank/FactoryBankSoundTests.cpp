@@ -66,6 +66,8 @@ constexpr double kReleaseClick = 6.0;
 // the spectral centroid) where the preset claims so; velocities 40 against 110.
 constexpr double kLevelResponse = 4.0;
 constexpr double kBrightnessResponse = 1.1;
+// A sequence that claims rests leaves out at least this many of the held chord's steps.
+constexpr long kStepsLeftOut = 3;
 
 const VodizivUdo::ParameterDescriptors& Descriptors()
 {
@@ -183,6 +185,17 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     if (claims.interval)
     {
         EXPECT_TRUE(twoLines) << "an interval needs two lines";
+    }
+    // Steps that change from one to the next are claimed, and need the arpeggiator.
+    for (const std::string way : {"rests"})
+    {
+        const auto [name, still] = Sound::WithoutStepVariation(way).front();
+        const bool varies = std::fabs(values.at(name) - Lumo::ToStoredValue(Descriptors(), name, still)) > 1e-6f;
+        EXPECT_EQ(varies, Contains(claims.steps, way)) << "the steps' " << way;
+    }
+    if (!claims.steps.empty())
+    {
+        EXPECT_TRUE(Is(values, "ArpSeq_ArpSeqMode", "\"On\"")) << "steps play through the arpeggiator";
     }
     const std::string typical = EnvelopeOfType(claims.type, claims.subtype);
     if (!typical.empty())
@@ -314,6 +327,23 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         if (ring >= loudest - kDrumRing)
             fault("envelope", "a drum still rings at " + Db(ring - loudest) + " after 0.75 s");
     }
+    // A sequence that leaves steps out at random leaves out some of the steps it plays with every
+    // step kept (the random draws come in the same order). Effects off, so that echoes do not
+    // blur the steps.
+    if (!claims.steps.empty())
+    {
+        const StoredValues dry = player.With(values, {{"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""},
+                                                      {"FX3_Bypass", "\"On\""}, {"FX4_Bypass", "\"On\""}});
+        const auto played = Sound::NoteStarts(player.PlayChord(dry), 0, Sound::kHeldFrames);
+        const auto every = Sound::NoteStarts(player.PlayChord(player.With(dry, Sound::WithoutStepVariation("rests"))), 0,
+                                             Sound::kHeldFrames);
+        const auto near = [](size_t a, size_t b) { return std::max(a, b) - std::min(a, b) <= size_t(0.015 * Sound::kMeasureRate); };
+        const auto left = std::count_if(every.begin(), every.end(), [&](size_t start) {
+            return std::none_of(played.begin(), played.end(), [&](size_t s) { return near(s, start); });
+        });
+        if (left < kStepsLeftOut)
+            fault("steps", std::to_string(left) + " of " + std::to_string(every.size()) + " steps left out");
+    }
     // A second after the keys are let go the sound has died away.
     const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
     if (after >= loudest - kAfterRelease)
@@ -406,6 +436,7 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"Marimba Bar", "a chord over full scale", {{"MasterVolume", "6"}}, "peak"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
         {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
+        {"Pulse Runner", "every step played", {{"ArpSeq_TrigProba1", "100"}}, "steps"},
         {"Drawbar Organ", "a release that never ends", {{"Osc1_AMPEGADSRRelease", "8"}, {"Osc2_AMPEGADSRRelease", "8"}}, "release"},
     };
     Sound::PresetPlayer player(Descriptors());

@@ -43,6 +43,15 @@ ReadableValues WithoutPart(const std::string& part)
     return found != Parts().end() ? found->second : ReadableValues{};
 }
 
+ReadableValues WithoutStepVariation(const std::string& lane)
+{
+    static const std::map<std::string, ReadableValues> lanes = {
+        {"rests", {{"ArpSeq_TrigProba1", "100"}}},
+    };
+    const auto found = lanes.find(lane);
+    return found != lanes.end() ? found->second : ReadableValues{};
+}
+
 ReadableValues PlainTone(int line)
 {
     ReadableValues values;
@@ -102,6 +111,13 @@ std::vector<PresetClaims> ReadPresetClaims(const std::string& descriptionPath)
                     fail(key + " cannot give \"" + response + "\"");
                 (key == "modWheel" ? claims.modWheel : claims.aftertouch) = response;
             }
+            else if (key == "steps")
+                for (const auto& lane : value)
+                {
+                    claims.steps.push_back(lane.get<std::string>());
+                    if (WithoutStepVariation(claims.steps.back()).empty())
+                        fail("steps cannot vary in \"" + claims.steps.back() + "\"");
+                }
             else
                 fail("unknown claim \"" + key + "\"");
         }

@@ -14,6 +14,8 @@
 //   "velocity": what a harder key does: "level" (louder), "brightness" (brighter)
 //   "modWheel", "aftertouch": what the controller turned up does: "level", "brightness",
 //               "vibrato" or "effect"
+//   "steps":    what changes from one step of the arpeggiator to the next, drawn at every step:
+//               "rests" (the step's chance under 100 %: steps left out)
 
 #include "tests/factorybank/PresetPlayer.h"
 
@@ -37,6 +39,7 @@ struct PresetClaims
     std::vector<std::string> velocity;
     std::string modWheel;
     std::string aftertouch;
+    std::vector<std::string> steps;
 };
 
 // The claims of every preset of the description, in its order. Throws std::runtime_error naming
@@ -45,6 +48,10 @@ std::vector<PresetClaims> ReadPresetClaims(const std::string& descriptionPath);
 
 // What takes the named part out of a preset (description values); empty for an unknown name.
 ReadableValues WithoutPart(const std::string& part);
+
+// What keeps the steps from varying as the named claim says ("rests": every step plays). Empty for
+// an unknown name.
+ReadableValues WithoutStepVariation(const std::string& lane);
 
 // What leaves one line's plain tone: the other line silent, no effects, line modulation, noise,
 // vibrato, LFOs, arpeggio or unison. `line` is 1 or 2.

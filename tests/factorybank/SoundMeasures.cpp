@@ -161,29 +161,35 @@ std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t fr
     return levels;
 }
 
-int CountNoteStarts(const Stereo& audio, size_t from, size_t to)
+std::vector<size_t> NoteStarts(const Stereo& audio, size_t from, size_t to)
 {
-    const auto levels = LevelsOverTime(audio, size_t(kMeasureRate / 100), from, to);
-    int starts = 0;
+    const size_t window = size_t(kMeasureRate / 100);
+    const auto levels = LevelsOverTime(audio, window, from, to);
+    std::vector<size_t> starts;
     bool armed = true;
     double low = 1e9, high = -1e9;
-    for (double level : levels)
+    for (size_t i = 0; i < levels.size(); ++i)
     {
-        low = std::min(low, level);
-        high = std::max(high, level);
-        if (armed && level >= low + 6.0)
+        low = std::min(low, levels[i]);
+        high = std::max(high, levels[i]);
+        if (armed && levels[i] >= low + 6.0)
         {
-            ++starts;
+            starts.push_back(from + i * window);
             armed = false;
-            high = level;
+            high = levels[i];
         }
-        else if (!armed && level <= high - 6.0)
+        else if (!armed && levels[i] <= high - 6.0)
         {
             armed = true;
-            low = level;
+            low = levels[i];
         }
     }
     return starts;
+}
+
+int CountNoteStarts(const Stereo& audio, size_t from, size_t to)
+{
+    return int(NoteStarts(audio, from, to).size());
 }
 
 double Fundamental(const std::vector<float>& samples, size_t from, double withinDb)

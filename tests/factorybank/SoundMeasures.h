@@ -35,8 +35,10 @@ double DifferenceDb(const Stereo& reference, const Stereo& other);
 std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t from, size_t to);
 
 // Notes that start within the frames [from, to): rises of the 10 ms level by 6 dB or more after
-// it fell by as much since the previous start.
+// it fell by as much since the previous start. NoteStarts gives the frame of each start (the
+// 10 ms window it rises in).
 int CountNoteStarts(const Stereo& audio, size_t from, size_t to);
+std::vector<size_t> NoteStarts(const Stereo& audio, size_t from, size_t to);
 
 // Fundamental of a held tone in the frames [from, from + 32768) of one channel: the lowest
 // spectral peak (the largest bin within 12 Hz) within `withinDb` of the strongest, refined
