@@ -7,6 +7,7 @@
 // rate modulation. Audio thread only.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace Corvane::Lumo {
@@ -27,16 +28,29 @@ constexpr int32_t kRetriggerFade = -2;
 constexpr int32_t kIdle = -1;
 } // namespace EnvelopeStage
 
-struct EnvelopeState
+// The fields a held level and an ADSR run read and write come first, in the state's first
+// cache line (a held note's block touches only that line of each envelope).
+struct alignas(64) EnvelopeState
 {
     float position = 0.0f;
     int32_t stage = EnvelopeStage::kIdle;
     float velocityScale = 0.0f;
-    float pendingVelocity = 0.0f;
     float level = 0.0f;
     float output = 0.0f;
-    float releaseStartLevel = 0.0f;
+    // What the last held run left in a source row: heldRow holds the value of bits heldBits over
+    // samples [heldFrom, heldTo), so a held level there writes nothing again. Anything else the
+    // envelope writes to its row forgets it (ForgetHeldRow).
+    uint32_t heldBits = 0;
+    const float* heldRow = nullptr;
+    uint32_t heldFrom = 0;
+    uint32_t heldTo = 0;
+    // Rows of the current block: rate modulation read, envelope value written.
+    const float* rateRow = nullptr;
+    float* sourceRow = nullptr;
     float rateFactor = 1.0f;
+    float releaseStartLevel = 0.0f;
+
+    float pendingVelocity = 0.0f;
     bool released = false;
     float segmentStart = 0.0f;
     float segmentTarget = 0.0f;
@@ -49,16 +63,6 @@ struct EnvelopeState
     int32_t sustainStage = -1;
     // Eight-stage release forced by Stop (fast): runs at the fast-release step.
     bool forcedRelease = false;
-    // Rows of the current block: rate modulation read, envelope value written.
-    const float* rateRow = nullptr;
-    float* sourceRow = nullptr;
-    // What the last held run left in a source row: heldRow holds the value of bits heldBits over
-    // samples [heldFrom, heldTo), so a held level there writes nothing again. Anything else the
-    // envelope writes to its row forgets it (ForgetHeldRow).
-    const float* heldRow = nullptr;
-    uint32_t heldBits = 0;
-    uint32_t heldFrom = 0;
-    uint32_t heldTo = 0;
 
     void ForgetHeldRow() { heldRow = nullptr; }
 
@@ -85,6 +89,8 @@ struct EnvelopeState
         forcedRelease = false;
     }
 };
+static_assert(offsetof(EnvelopeState, releaseStartLevel) + sizeof(float) <= 64,
+              "the held and run fields share the state's first cache line");
 
 struct EnvelopeDefinition
 {
