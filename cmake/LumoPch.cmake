@@ -91,6 +91,43 @@ function(_lumo_pch_target name kind)
   set_target_properties(${name} PROPERTIES LUMO_NO_UNITY TRUE)
 endfunction()
 
+# The paths a test executable is given (lumo_add_test: LUMO_SOURCE_DIR, LUMO_BINARY_DIR and
+# LUMO_INSTALLED_RESOURCES, string literals there) become calls declared in its precompiled header
+# (cmake/LumoTestDirs.h) and defined in lumo_test_dirs: as literals they made each clone's test
+# units differ, and no test unit hit the compiler cache in another clone.
+function(_lumo_test_dirs_from_pch target)
+  if(NOT TARGET lumo_test_dirs)
+    set(_resources "")
+    if(DEFINED LUMO_VST3_BUNDLE)
+      set(_resources "${LUMO_VST3_BUNDLE}/Contents/Resources/")
+    endif()
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/pch/lumo_test_dirs.cpp" CONTENT
+"// Made by the build (cmake/LumoPch.cmake): where the test programs find their files.
+extern \"C\" const char* lumo_test_source_dir() { return \"@PROJECT_SOURCE_DIR@\"; }
+extern \"C\" const char* lumo_test_binary_dir() { return \"@PROJECT_BINARY_DIR@\"; }
+extern \"C\" const char* lumo_test_installed_resources() { return \"@_resources@\"; }
+" @ONLY)
+    add_library(lumo_test_dirs STATIC "${PROJECT_BINARY_DIR}/pch/lumo_test_dirs.cpp")
+    set_target_properties(lumo_test_dirs PROPERTIES LUMO_NO_UNITY TRUE)
+  endif()
+  get_target_property(_defs ${target} COMPILE_DEFINITIONS)
+  set(_kept "")
+  foreach(_d IN LISTS _defs)
+    if(_d MATCHES "^LUMO_SOURCE_DIR=")
+      list(APPEND _kept "LUMO_SOURCE_DIR=lumo_test_source_dir()")
+    elseif(_d MATCHES "^LUMO_BINARY_DIR=")
+      list(APPEND _kept "LUMO_BINARY_DIR=lumo_test_binary_dir()")
+    elseif(_d MATCHES "^LUMO_INSTALLED_RESOURCES=")
+      list(APPEND _kept "LUMO_INSTALLED_RESOURCES=lumo_test_installed_resources()")
+    else()
+      list(APPEND _kept "${_d}")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${_kept}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE lumo_test_dirs)
+endfunction()
+
 # Gives every library and test executable its precompiled header (call it once
 # all targets exist, after the unity batches).
 function(lumo_precompiled_headers_all)
@@ -159,9 +196,16 @@ function(lumo_precompiled_headers_all)
         endif()
         target_link_libraries(${_pch} PRIVATE Poco::Foundation)
       endif()
+      if(_kind STREQUAL "test")
+        list(APPEND _headers <cmake/LumoTestDirs.h>)
+        target_include_directories(${_pch} PRIVATE "${PROJECT_SOURCE_DIR}")
+      endif()
       target_precompile_headers(${_pch} PRIVATE ${_headers})
     endif()
     target_precompile_headers(${_t} REUSE_FROM ${_pch})
+    if(_kind STREQUAL "test")
+      _lumo_test_dirs_from_pch(${_t})
+    endif()
     if(LUMO_CCACHE)
       # ccache caches a unit with a precompiled header only when it sees which header it loads.
       target_compile_options(${_t} PRIVATE -fpch-preprocess)

@@ -94,7 +94,7 @@ TEST_F(LegacyVelocity, TheIvorenPartsKeepTheOlderEditorWritingItsPointsAsOneGest
 TEST_F(LegacyVelocity, TheFactoryProfilesLoadAndASavedCurveComesBackAsAUserPreset)
 {
     // The shipped profiles, in the private resources folder.
-    for (const auto& entry : std::filesystem::directory_iterator(LUMO_SOURCE_DIR "/data/resources/vel_profiles/Factory"))
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(LUMO_SOURCE_DIR) / "data/resources/vel_profiles/Factory"))
     {
         std::ifstream in(entry.path());
         std::stringstream text;
