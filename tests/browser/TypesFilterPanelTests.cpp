@@ -3,6 +3,7 @@
 // pointer, and a picture.
 #include "BrowserTestSupport.h"
 
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledTypes.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Pictures.h"
@@ -65,6 +66,8 @@ TEST_F(TypesFilterPanel, EachTypeShowsItsSubtypesAndBothFilter)
     EXPECT_EQ(Without(pads->GetShownItems(), "All"), (Strings{"Airy", "Warm"}));
     EXPECT_EQ(Without(basses->GetShownItems(), "All"), (Strings{"Sub"}));
     EXPECT_TRUE(MatchesPicture(RenderComponent(types), "browser", "types-with-subtypes"));
+    // The subtypes are buttons.
+    EXPECT_NE(dynamic_cast<const EditableButton*>(pads->GetItemComponent(0)), nullptr);
 
     // A subtype under its type, then a type's name.
     ASSERT_NO_FATAL_FAILURE(ClickOn(*pads, "Warm"));

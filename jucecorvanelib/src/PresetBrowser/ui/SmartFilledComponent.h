@@ -103,6 +103,11 @@ public:
     void UpdateLayout() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
 
+    // From now on the items are buttons drawn in the panel's colours; a press on one is the
+    // panel's press of that item (the keys stay the panel's).
+    void UseItemButtons();
+    bool UsesItemButtons() const { return mItemButtons; }
+
     // ---- paging ----
     // Whether only a page of the items shows ("max-rows" set and not all asked for).
     bool IsPaging() const { return mFirstVisible >= 0 && !mShowAll; }
@@ -233,10 +238,6 @@ protected:
     // The tile of a shown item shows it: an item button takes its name, state and colours; other
     // tiles nothing here.
     virtual void FillItem(DeclarativeUI::SmartComponent& ioTile, const std::string& inName, bool inSelected);
-    // From now on the items are buttons drawn in the panel's colours; a press on one is the
-    // panel's press of that item (the keys stay the panel's).
-    void UseItemButtons();
-    bool UsesItemButtons() const { return mItemButtons; }
     // Fills the tile of a shown item again.
     void UpdateItem(size_t inShownIndex);
     // Where the shown item of that index sits in the filled names.

@@ -58,6 +58,7 @@ SmartFilledComponent& SmartFilledTypes::SubtypesPanelOf(DeclarativeUI::SmartComp
     if (const auto found = mSubtypePanels.find(&ioTile); found != mSubtypePanels.end())
         return *found->second;
     auto* panel = new SmartFilledComponent(GetTitle() + " subtypes filter " + ioTile.GetTitle());
+    panel->UseItemButtons();
     panel->mItemHeight = mSubtypeItemHeight;
     panel->mElementsPerRow = mSubtypeElementsPerRow;
     panel->mPadding = std::max(1, mPadding);
