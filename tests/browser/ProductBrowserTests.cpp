@@ -278,7 +278,9 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     // Return in its field once the field takes the keys.
     ASSERT_TRUE(AcceptName());
     ASSERT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlists_V2") == "Playlist 1"; }, 20s));
-    EXPECT_EQ(sql("SELECT name FROM Playlist_Songs"), "Song 1");
+    // Its song is written after it: the reader may see the playlist first.
+    EXPECT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlist_Songs") == "Song 1"; }, 20s))
+        << sql("SELECT name FROM Playlist_Songs");
 
     // Two rows dragged onto it: resting on it opens it (the editor covers the list), the drop adds
     // the row; All presets gives the list back.
