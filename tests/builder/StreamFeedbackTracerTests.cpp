@@ -129,10 +129,14 @@ TEST_F(StreamTracers, WholeColumnsArriveAndTheGeometryFollowsTheValues)
     call(1, 0);
     EXPECT_TRUE(tracer.GetStream(0).mShown);
     EXPECT_FALSE(tracer.GetStream(1).mShown);
+    tracer.startTimer(StreamFeedbackTracer::kIdlePeriodMs);
     tracer.setVisible(false);
     EXPECT_FALSE(mAudio.HasReaders());
+    // Hidden, its ticks stop at the next one (no wake-ups while nobody sees it); shown, they go on.
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !tracer.isTimerRunning(); }, 5s));
     tracer.setVisible(true);
     EXPECT_TRUE(mAudio.HasReaders());
+    EXPECT_TRUE(tracer.isTimerRunning());
     EXPECT_FLOAT_EQ(tracer.GetStream(1).mHistory.back(), 0.0f);
 }
 

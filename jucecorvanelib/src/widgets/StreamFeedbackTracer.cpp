@@ -222,7 +222,16 @@ void StreamFeedbackTracer::ShowingChanged(bool inShowing)
 {
     mPending = size_t(std::max(getWidth(), 0));
     UpdateReading();
+    ResumeIfShown();
     SmartComponent::ShowingChanged(inShowing);
+}
+
+void StreamFeedbackTracer::ResumeIfShown()
+{
+    if (!mPausedHidden || !ShowingWatcher::CanShow(*this))
+        return;
+    mPausedHidden = false;
+    startTimer(kIdlePeriodMs);
 }
 
 void StreamFeedbackTracer::UpdateLayout()
@@ -241,8 +250,15 @@ void StreamFeedbackTracer::UpdateLayout()
 void StreamFeedbackTracer::timerCallback()
 {
     stopTimer();
-    // A window shown or hidden as a whole tells no component: the tick looks for itself.
+    // A window shown or hidden as a whole tells no component: the tick looks for itself. Hidden
+    // (its page closed, the editor closed) it stops until it may show again; in a minimised window
+    // it looks now and then.
     UpdateReading();
+    if (!isShowing() && !ShowingWatcher::CanShow(*this))
+    {
+        mPausedHidden = true;
+        return;
+    }
     const bool bound = std::all_of(mStreams.begin(), mStreams.end(),
                                    [](const Stream& inStream) { return inStream.mReading.Get() != nullptr; });
     if (bound && isShowing())

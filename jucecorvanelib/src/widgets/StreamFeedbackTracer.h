@@ -20,6 +20,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/ShowingWatcher.h"
 #include "jucecorvanelib/src/widgets/StreamReading.h"
 
 #include <boost/circular_buffer.hpp>
@@ -121,6 +122,8 @@ protected:
 
 private:
     void UpdateReading();
+    // Starts the ticks again once a tracer that stopped them while hidden may show.
+    void ResumeIfShown();
     void PaintStreams(juce::Graphics& g) const;
     void DrawAudioStream(const Stream& inStream, float inWidth, float inHeight);
     void DrawValueStream(const Stream& inStream, float inWidth, float inHeight);
@@ -138,6 +141,8 @@ private:
     std::vector<float> mScratch;
     std::mutex mDrawLock;
     std::vector<float> mVertices;   // the OpenGL pass's scratch
+    bool mPausedHidden = false;
+    ShowingWatcher mShowingWatcher{*this, [this] { ResumeIfShown(); }};
 };
 
 class EnvFollowerVisualizer : public StreamFeedbackTracer
