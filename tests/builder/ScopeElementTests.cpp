@@ -98,6 +98,9 @@ TEST_F(ScopeElements, TheScopeShowsOnePeriodOfTheNoteWhileItShows)
     };
     ASSERT_TRUE(PlayUntil(480.0, 0.5, onePeriod)) << "period " << scope.GetTrace().GetPeriod();
     EXPECT_NEAR(scope.GetTrace().GetPeriod(), 1.0f / 480.0f, 1e-6f);
+    // Nothing arriving (a host running no blocks), it ticks slower; samples bring its pace back.
+    ASSERT_TRUE(UiSession::RunUntil([&] { return scope.getTimerInterval() == StreamPollPace::kRestingPeriodMs; }, 5s));
+    ASSERT_TRUE(PlayUntil(480.0, 0.5, [&] { return scope.getTimerInterval() == Oscilloscope::kRefreshPeriodMs; }));
 
     // Hidden, it stops reading and refreshing (no wake-ups while nobody sees it), and the stream
     // stops taking samples.
@@ -141,6 +144,8 @@ TEST_F(ScopeElements, TheSpectrumShowsTheNoteAtItsFrequency)
                std::max_element(levels.begin(), levels.end()) - levels.begin() == std::ptrdiff_t(column);
     };
     ASSERT_TRUE(PlayUntil(frequency, 0.5, shown)) << spectrum.GetShownLevels(0)[column];
+    ASSERT_TRUE(UiSession::RunUntil([&] { return spectrum.getTimerInterval() == StreamPollPace::kRestingPeriodMs; }, 5s));
+    ASSERT_TRUE(PlayUntil(frequency, 0.5, [&] { return spectrum.getTimerInterval() == spectrum.GetPullPeriod(); }));
 
     // Hidden, it stops its timer and its reading; shown again it goes on.
     mView->setVisible(false);

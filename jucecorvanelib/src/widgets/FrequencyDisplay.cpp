@@ -254,22 +254,34 @@ void Spectrum::timerCallback()
         mPausedHidden = true;
         return;
     }
-    const int period = showing ? mPullPeriodMs : std::max(mPullPeriodMs, kHiddenPeriodMs);
-    if (getTimerInterval() != period)
-        startTimer(period);
+    const auto tickEvery = [this](int inPeriodMs) {
+        if (getTimerInterval() != inPeriodMs)
+            startTimer(inPeriodMs);
+    };
     if (!showing)
+    {
+        tickEvery(std::max(mPullPeriodMs, kHiddenPeriodMs));
         return;
+    }
     if (std::any_of(mCurves.begin(), mCurves.end(), [](const Curve& inCurve) { return inCurve.mReading.Get() == nullptr; }))
+    {
+        tickEvery(mPullPeriodMs);
         return;
+    }
     bool analysed = false;
+    std::size_t arrived = 0;
     mScratch.resize(kReadChunk);
     for (Curve& curve : mCurves)
     {
         std::size_t taken = 0;
         while ((taken = curve.mReading.Get()->Read(mScratch.data(), mScratch.size())) > 0)
+        {
+            arrived += taken;
             if (curve.mDisplayed && curve.mAnalysis.Push(mScratch.data(), taken))
                 analysed = true;
+        }
     }
+    tickEvery(mPace.Next(mPullPeriodMs, arrived));
     if (!analysed)
         return;
     {

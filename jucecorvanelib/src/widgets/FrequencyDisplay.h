@@ -185,6 +185,7 @@ private:
     std::vector<float> mStrip;
     std::vector<float> mPolygon;
     std::vector<GridRectangle> mDrawGrid;
+    StreamPollPace mPace;
     bool mPausedHidden = false;
     ShowingWatcher mShowingWatcher{*this, [this] { ResumeIfShown(); }};
 };

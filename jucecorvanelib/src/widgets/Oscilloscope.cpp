@@ -165,14 +165,14 @@ void Oscilloscope::timerCallback()
         mPausedHidden = true;
         return;
     }
-    const int period = showing ? kRefreshPeriodMs : kHiddenPeriodMs;
-    if (getTimerInterval() != period)
-        startTimer(period);
+    if (!showing && getTimerInterval() != kHiddenPeriodMs)
+        startTimer(kHiddenPeriodMs);
     if (mFrequenciesChanged && showing)
     {
         mTrace.SetPeriod(OscilloscopeTrace::DisplayPeriod(mFrequencies, mTrace.GetPeriod()));
         mFrequenciesChanged = false;
     }
+    std::size_t arrived = 0;
     if (mReading.IsReading())
     {
         const auto now = std::chrono::steady_clock::now();
@@ -186,11 +186,18 @@ void Oscilloscope::timerCallback()
             {
                 mScratch.resize(std::size_t(due));
                 const std::size_t taken = mReading.Get()->Read(mScratch.data(), mScratch.size());
+                arrived = taken;
                 mTrace.Append(mScratch.data(), taken);
                 if (taken > 0)
                     mTrace.SetSamplesRead(int(taken));
             }
         }
+    }
+    if (showing)
+    {
+        const int period = mPace.Next(kRefreshPeriodMs, arrived);
+        if (getTimerInterval() != period)
+            startTimer(period);
     }
     if (mTrace.Update(getWidth(), showing, mForceRedraw) != OscilloscopeTrace::Result::kRedraw)
         return;

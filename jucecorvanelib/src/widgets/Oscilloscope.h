@@ -110,6 +110,7 @@ private:
     mutable std::mutex mDisplayLock;
     std::vector<float> mDisplay;
     InitTimer mInitTimer{*this};
+    StreamPollPace mPace;
     bool mPausedHidden = false;
     ShowingWatcher mShowingWatcher{*this, [this] { ResumeIfShown(); }};
 };

@@ -6,6 +6,9 @@
 
 #include "vodizivudo/src/CorvaneProcessor/FeedbackStream.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -46,6 +49,27 @@ public:
 private:
     VodizivUdo::FeedbackStream* mStream = nullptr;
     bool mReading = false;
+};
+
+// The refresh period of a shown view that polls its streams: its own while samples arrive, a
+// slower one once a few ticks in a row found none (a host running no blocks writes nothing, so
+// nothing moves), its own again from the first tick that finds some.
+class StreamPollPace
+{
+public:
+    static constexpr int kRestingPeriodMs = 100;
+    static constexpr int kEmptyTicksBeforeRest = 8;
+
+    // The period to tick at after a tick that took inTaken samples.
+    int Next(int inActivePeriodMs, std::size_t inTaken)
+    {
+        mEmptyTicks = inTaken > 0 ? 0 : std::min(mEmptyTicks + 1, kEmptyTicksBeforeRest);
+        return mEmptyTicks < kEmptyTicksBeforeRest ? inActivePeriodMs : std::max(inActivePeriodMs, kRestingPeriodMs);
+    }
+    void Reset() { mEmptyTicks = 0; }
+
+private:
+    int mEmptyTicks = 0;
 };
 
 } // namespace Corvane::JuceCorvaneLib
