@@ -5,6 +5,7 @@
 #include "BrowserTestSupport.h"
 
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledBank.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -147,6 +148,12 @@ TEST_F(BankPanels, ARightClickOpensTheMenuAndADeletionIsConfirmedFirst)
     // The right button: the menu, and the deletion asks before it deletes.
     ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(panel, "Mine"), "3"));
     ASSERT_NO_FATAL_FAILURE(ProductTest::ChooseMenuItemByText("Delete bank Mine"));
+    // The banks are item buttons; the right press on Mine's left its filter (and its button) on.
+    const auto& shown = panel.GetShownItems();
+    auto* mine = dynamic_cast<EditableButton*>(panel.GetItemComponent(size_t(std::find(shown.begin(), shown.end(), "Mine") - shown.begin())));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->GetToggleState());
+    EXPECT_EQ(RowNames(), Strings({"My Bass", "My Pad"}));
     auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));

@@ -1,7 +1,9 @@
 // The filter panels with pictures, from documents of their own: where the picture of an item
 // goes beside or above its name, and an icon item whose file is missing showing its name.
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledPictures.h"
 #include "tests/builder/BuilderTestSupport.h"
+#include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,11 @@ namespace
 class FilterPanelPictures : public Corvane::Test::BuilderTest
 {
 protected:
-    std::string WritePicture(const std::string& inName, int inWidth, int inHeight)
+    std::string WritePicture(const std::string& inName, int inWidth, int inHeight, juce::Colour inColour = {})
     {
         const std::string path = Write(inName, "");
         juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
+        image.clear(image.getBounds(), inColour);
         juce::File file(path);
         file.deleteFile();
         juce::FileOutputStream stream(file);
@@ -49,4 +52,43 @@ TEST_F(FilterPanelPictures, PicturesTakeTheirPlaceInTheItems)
     const std::string wide = WritePicture("icons/wide.png", 40, 20);
     EXPECT_EQ(icons.GetIconBounds({5, 6, 100, 20}, wide), juce::Rectangle<int>(5, 6, 40, 20));
     EXPECT_TRUE(icons.GetIconBounds({5, 6, 100, 20}, mFolder + "/icons/missing.png").isEmpty());
+}
+
+// The icons are item buttons: one whose file exists draws the picture at its own aspect ratio
+// over the item's fill and writes no name; one whose file is missing writes its name.
+TEST_F(FilterPanelPictures, IconItemsAreButtonsThatDrawTheirPicture)
+{
+    ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="400" h="40">
+        <smartfilledicon title="Icons" x="0" y="0" w="400" h="40" item-h="20" elem-by-row="2"
+          item-bg-color="FF203040" text-color="FFFFFFFF" text-fontsize="12"/>
+      </components></gui>)"))
+        << Error();
+    auto& icons = dynamic_cast<SmartFilledIcon&>(*Find("Icons"));
+    const std::string red = WritePicture("icons/red.png", 40, 20, juce::Colour(0xFFFF0000u));
+    const std::string missing = mFolder + "/icons/missing.png";
+    icons.FillItems({red, missing}, false, true);
+    for (size_t index = 0; index < 2; ++index)
+    {
+        auto* button = dynamic_cast<EditableButton*>(icons.GetItemComponent(index));
+        ASSERT_NE(button, nullptr) << index;
+        EXPECT_EQ(button->getBounds(), icons.GetItemBounds(int(index)));
+    }
+    const juce::Image image = RenderComponent(icons);
+    const juce::Rectangle<int> first = icons.GetItemBounds(0);
+    const juce::Rectangle<int> second = icons.GetItemBounds(1);
+    // The picture 40 wide at the item's height, the fill beyond it, and no text over either.
+    const auto count = [&](juce::Rectangle<int> inArea, auto inTest) {
+        int found = 0;
+        for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+            for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+                found += inTest(image.getPixelAt(x, y)) ? 1 : 0;
+        return found;
+    };
+    const auto isRed = [](juce::Colour inPixel) { return inPixel.getRed() > 240 && inPixel.getGreen() < 16; };
+    const auto isLight = [](juce::Colour inPixel) { return inPixel.getRed() > 150 && inPixel.getGreen() > 150 && inPixel.getBlue() > 150; };
+    EXPECT_EQ(count(first.withWidth(40).reduced(1), isRed), 38 * 18);
+    EXPECT_EQ(count(first.withTrimmedLeft(41), isRed), 0);
+    EXPECT_EQ(count(first, isLight), 0);
+    // The missing file's item writes its name.
+    EXPECT_GT(count(second, isLight), 20);
 }

@@ -66,8 +66,17 @@ TEST_F(TypesFilterPanel, EachTypeShowsItsSubtypesAndBothFilter)
     EXPECT_EQ(Without(pads->GetShownItems(), "All"), (Strings{"Airy", "Warm"}));
     EXPECT_EQ(Without(basses->GetShownItems(), "All"), (Strings{"Sub"}));
     EXPECT_TRUE(MatchesPicture(RenderComponent(types), "browser", "types-with-subtypes"));
-    // The subtypes are buttons.
+    // The types and their subtypes are buttons, a type's holding its subtypes.
     EXPECT_NE(dynamic_cast<const EditableButton*>(pads->GetItemComponent(0)), nullptr);
+    for (const char* type : {"Pad", "Bass"})
+    {
+        const auto& shown = types.GetShownItems();
+        const size_t index = size_t(std::find(shown.begin(), shown.end(), type) - shown.begin());
+        auto* button = dynamic_cast<const EditableButton*>(types.GetItemComponent(index));
+        ASSERT_NE(button, nullptr) << type;
+        EXPECT_EQ(button->GetToggleState(), false) << type;
+        EXPECT_TRUE(button->isParentOf(types.GetSubtypesPanel(type))) << type;
+    }
 
     // A subtype under its type, then a type's name.
     ASSERT_NO_FATAL_FAILURE(ClickOn(*pads, "Warm"));
@@ -78,4 +87,8 @@ TEST_F(TypesFilterPanel, EachTypeShowsItsSubtypesAndBothFilter)
     ASSERT_NO_FATAL_FAILURE(ClickOn(types, "Bass"));
     ASSERT_TRUE(UiSession::RunUntil([&] { return RowNames() == Strings({"Deep Bass"}); }, 20s))
         << ::testing::PrintToString(RowNames());
+    // The pressed type's button is on.
+    const auto& shown = types.GetShownItems();
+    const size_t bass = size_t(std::find(shown.begin(), shown.end(), "Bass") - shown.begin());
+    EXPECT_TRUE(dynamic_cast<const EditableButton*>(types.GetItemComponent(bass))->GetToggleState());
 }

@@ -332,6 +332,7 @@ SmartFilledBankList* SmartFilledBankList::Create(const rapidxml::xml_node<char>*
 {
     auto panel = std::make_unique<SmartFilledBankList>(inName);
     ReadAttributes(*panel, inNode, ioShared);
+    panel->UseItemButtons();
     return panel.release();
 }
 
@@ -347,6 +348,7 @@ SmartFilledBankImage* SmartFilledBankImage::Create(const rapidxml::xml_node<char
     auto panel = std::make_unique<SmartFilledBankImage>(inName);
     ReadAttributes(*panel, inNode, ioShared);
     ReadPictureAttributes(*panel, inNode, ioShared);
+    panel->UseItemButtons();
     return panel.release();
 }
 

@@ -21,27 +21,37 @@ private:
     SmartFilledComponent& mPanel;
 };
 
-void SmartFilledComponent::UseItemButtons()
+// An item button with the panel's picture of its item over it.
+class SmartFilledComponent::ItemButton : public EditableButton
+{
+public:
+    ItemButton(SmartFilledComponent& ioPanel, const std::string& inName) : EditableButton(inName, false), mPanel(ioPanel) {}
+    void PaintContent(juce::Graphics& g) override
+    {
+        EditableButton::PaintContent(g);
+        mPanel.PaintOverItemButton(g, *this, GetDrawable().mText.GetColour());
+    }
+
+private:
+    SmartFilledComponent& mPanel;
+};
+
+void SmartFilledComponent::UseItemButtons(bool inHoldControls)
 {
     mUsesItemComponents = true;
     mItemComponentsDrawItems = true;
     mItemButtons = true;
+    mItemButtonsHoldControls = inHoldControls;
     if (mItemButtonListener == nullptr)
         mItemButtonListener = std::make_unique<ItemButtonListener>(*this);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemButton(size_t inShownIndex)
 {
-    auto button = std::make_unique<EditableButton>(GetTitle() + " filters button " + std::to_string(inShownIndex), false);
+    auto button = std::make_unique<ItemButton>(*this, GetTitle() + " filters button " + std::to_string(inShownIndex));
     // The keys and the focus stay the panel's.
     button->setWantsKeyboardFocus(false);
     button->setMouseClickGrabsKeyboardFocus(false);
-    // The panel decides the item's state; the press counts on the way down, as the panel's own did.
-    Button::ToggleAttributes toggle;
-    toggle.mClickOnMouseDown = true;
-    // Under the pointer: the hover colours, a chosen item its own.
-    toggle.mTextColourHover = mTextHoverColour;
-    button->SetToggleAttributes(toggle);
     button->GetHoverDrawable().SetBackgroundColour(mItemHoverColour);
     // In a panel that takes no presses (a preset's characteristics it may not edit) the items
     // still show what is chosen: no disabled veil (their disabled look is their own, FillItem).
@@ -55,12 +65,18 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     auto* button = dynamic_cast<EditableButton*>(&ioTile);
     if (!mItemButtons || button == nullptr)
         return;
-    int shown = -1;
-    for (size_t index = 0; index < mTiles.size() && shown < 0; ++index)
-        if (mTiles[index].get() == &ioTile)
-            shown = int(index);
+    const int shown = TileIndex(&ioTile);
     const bool on = inSelected && !IsLastElement(shown);
     const bool faded = mNotMatching == Obscure && !IsItemMatching(inName);
+    // An item that is its picture writes no name (drawn transparent).
+    const bool written = ShowsItemText(inName);
+    const auto textColour = [written](juce::Colour inColour) { return written ? inColour : juce::Colour(0x00000000u); };
+    // The panel decides the item's state; the press counts on the way down, as the panel's own did.
+    Button::ToggleAttributes toggle;
+    toggle.mClickOnMouseDown = true;
+    // Under the pointer: the hover colours, a chosen item its own.
+    toggle.mTextColourHover = textColour(mTextHoverColour);
+    button->SetToggleAttributes(toggle);
     for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
     {
         look->SetFont(GetDrawable().mText.GetFont(), true);
@@ -70,11 +86,11 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     const juce::Colour text = faded ? mItemDisableColour : GetDrawable().mText.GetColour();
     button->SetBackgroundColourInactive(mItemColour);
     button->SetBackgroundColourActive(mItemActiveColour);
-    button->SetTextColourInactive(text);
-    button->SetTextColourActive(mTextActiveColour);
+    button->SetTextColourInactive(textColour(text));
+    button->SetTextColourActive(textColour(mTextActiveColour));
     ADrawable& still = button->GetDisabledDrawable();
     still.SetBackgroundColour(on ? mItemActiveColour : mItemColour);
-    still.SetTextColour(on ? mTextActiveColour : text);
+    still.SetTextColour(textColour(on ? mTextActiveColour : text));
     button->SetToggleState(on);
     // The item the filter controller points at is drawn as under the pointer.
     button->SetHighlighted(shown >= 0 && shown == mHighlighted);
@@ -89,18 +105,36 @@ void SmartFilledComponent::LayoutItem(size_t inShownIndex)
             look->mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
 }
 
-void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent)
+int SmartFilledComponent::TileIndex(const DeclarativeUI::SmartComponent* inTile) const
 {
     for (size_t index = 0; index < mShown.size() && index < mTiles.size(); ++index)
-        if (mTiles[index].get() == inButton)
-        {
-            // As a press on the panel: it takes the keys (when it wants them) and the ring.
-            if (getWantsKeyboardFocus())
-                grabKeyboardFocus();
-            mFocused = int(index);
-            PressItem(int(index), inEvent.mods.isCommandDown());
-            break;
-        }
+        if (mTiles[index].get() == inTile)
+            return int(index);
+    return -1;
+}
+
+void SmartFilledComponent::PaintOverItemButton(juce::Graphics& g, const DeclarativeUI::SmartComponent& inButton, juce::Colour inText)
+{
+    const int index = TileIndex(&inButton);
+    if (index < 0)
+        return;
+    const std::string& name = mShown[size_t(index)];
+    PaintItemPicture(g, inButton.getLocalBounds(), name, IsItemMatching(name));
+    PaintItemExtra(g, inButton.getLocalBounds(), inText, index);
+}
+
+void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent)
+{
+    const int index = TileIndex(inButton);
+    // A press for a pop-up menu the panel takes is no selection press.
+    if (index >= 0 && !(inEvent.mods.isPopupMenu() && OnItemPopupMenu(index, inEvent)))
+    {
+        // As a press on the panel: it takes the keys (when it wants them) and the ring.
+        if (getWantsKeyboardFocus())
+            grabKeyboardFocus();
+        mFocused = index;
+        PressItem(index, inEvent.mods.isCommandDown());
+    }
     // The button turned itself over on the press; the panel's state is what it shows.
     RefreshAllItems();
 }

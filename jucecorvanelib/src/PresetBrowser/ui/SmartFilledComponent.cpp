@@ -190,7 +190,7 @@ void SmartFilledComponent::SetModel(SmartFilledController* inController)
 {
     mModel = inController;
     // Only a panel that filters takes the keys (a shown list would be a stop of Tab for nothing).
-    setWantsKeyboardFocus(inController != nullptr && (!mUsesItemComponents || mItemButtons));
+    setWantsKeyboardFocus(inController != nullptr && TakesKeys());
 }
 
 bool SmartFilledComponent::IsReachable(int inShownIndex) const
@@ -258,7 +258,7 @@ void SmartFilledComponent::ShowFocusedItem()
 bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
 {
     const juce::ModifierKeys mods = inKey.getModifiers();
-    if ((mModel == nullptr && !mChoosing) || (mUsesItemComponents && !mItemButtons) || mods.isShiftDown() || mods.isAltDown())
+    if ((mModel == nullptr && !mChoosing) || !TakesKeys() || mods.isShiftDown() || mods.isAltDown())
         return SmartComponent::keyPressed(inKey);
     const int code = inKey.getKeyCode();
     if (!mArrowKeyNavigation && code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey)
@@ -489,7 +489,7 @@ void SmartFilledComponent::SetItems(const std::vector<std::string>& inNames)
     EndNewItem(false);
     mChoosing = true;
     mChosen.clear();
-    setWantsKeyboardFocus(!mUsesItemComponents || mItemButtons);
+    setWantsKeyboardFocus(TakesKeys());
     FillItems(inNames, false, false);
 }
 

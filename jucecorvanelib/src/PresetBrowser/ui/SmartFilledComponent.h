@@ -18,9 +18,10 @@
 // leaving the field or an empty or known name adds nothing).
 // With "last-element" (and its name, "last-element-name") one more item follows the names: no
 // value, never drawn selected; a press on it emits "LastAdditionalElementClicked" alone.
-// The panels of "smartfilledcomponent" and "simplefilledcomponent" show their items as editable
-// buttons (not editable) named "<panel> filters button <n>" that draw themselves
-// (SmartFilledButtons.cpp); the keys and their ring stay the panel's.
+// The panels of "smartfilledcomponent", "simplefilledcomponent" and their variants (types, banks,
+// pictures, icons) show their items as editable buttons (not editable) named
+// "<panel> filters button <n>" that draw themselves (SmartFilledButtons.cpp); the keys and their
+// ring stay the panel's.
 // Element "simplefilledcomponent" is such a panel filled by its slots (SmartFilledSignals.cpp):
 // "FillWithNames" (text of names joined by ",", all chosen), "SelectedNames" (the names chosen),
 // "ClearSelection", "ClearSelectionAndRefilter", "FocusFirstButton" and "GrabKeyboardFocus" (the
@@ -103,9 +104,11 @@ public:
     void UpdateLayout() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
 
-    // From now on the items are buttons drawn in the panel's colours; a press on one is the
-    // panel's press of that item (the keys stay the panel's).
-    void UseItemButtons();
+    // From now on the items are buttons drawn in the panel's colours (with the item's picture,
+    // PaintItemPicture); a press on one is the panel's press of that item (the keys stay the
+    // panel's). Buttons that hold controls of their own (LayoutItem gives them) leave the keys to
+    // those controls, as item components do.
+    void UseItemButtons(bool inHoldControls = false);
     bool UsesItemButtons() const { return mItemButtons; }
 
     // ---- paging ----
@@ -304,8 +307,16 @@ private:
     std::map<std::string, std::string> mImageCache;
     // The item buttons' presses come through it.
     class ItemButtonListener;
+    class ItemButton;
     std::unique_ptr<ItemButtonListener> mItemButtonListener;
     bool mItemButtons = false;
+    bool mItemButtonsHoldControls = false;
+    // Whether the panel itself takes the keys (not when its items' controls do).
+    bool TakesKeys() const { return !mUsesItemComponents || (mItemButtons && !mItemButtonsHoldControls); }
+    // Draws the item's picture and extra over an item button.
+    void PaintOverItemButton(juce::Graphics& g, const DeclarativeUI::SmartComponent& inButton, juce::Colour inText);
+    // The shown index of an item tile, -1 for none.
+    int TileIndex(const DeclarativeUI::SmartComponent* inTile) const;
     std::unique_ptr<DeclarativeUI::SmartComponent> MakeItemButton(size_t inShownIndex);
     void OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent);
 };

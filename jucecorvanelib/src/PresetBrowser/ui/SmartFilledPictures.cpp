@@ -31,6 +31,7 @@ SmartFilledWithImage* SmartFilledWithImage::Create(const rapidxml::xml_node<char
     auto panel = std::make_unique<SmartFilledWithImage>(inName);
     ReadAttributes(*panel, inNode, ioShared);
     ReadPictureAttributes(*panel, inNode, ioShared);
+    panel->UseItemButtons();
     return panel.release();
 }
 
@@ -100,6 +101,7 @@ SmartFilledIcon* SmartFilledIcon::Create(const rapidxml::xml_node<char>* inNode,
 {
     auto panel = std::make_unique<SmartFilledIcon>(inName);
     ReadAttributes(*panel, inNode, ioShared);
+    panel->UseItemButtons();
     return panel.release();
 }
 

@@ -33,7 +33,8 @@ SmartFilledTypes::SmartFilledTypes(const std::string& inName) : SmartFilledCompo
 {
     mArrowKeyNavigation = false;
     mFocusResultsAfterClick = true;
-    UseItemComponents();
+    // Each type's button holds its subtypes panel, which takes the keys.
+    UseItemButtons(true);
 }
 
 SmartFilledTypes::~SmartFilledTypes()
@@ -83,6 +84,7 @@ SmartFilledComponent& SmartFilledTypes::SubtypesPanelOf(DeclarativeUI::SmartComp
 
 void SmartFilledTypes::LayoutItem(size_t inShownIndex)
 {
+    SmartFilledComponent::LayoutItem(inShownIndex);
     DeclarativeUI::SmartComponent* tile = GetItemComponent(inShownIndex);
     if (tile == nullptr)
         return;
@@ -94,8 +96,9 @@ void SmartFilledTypes::LayoutItem(size_t inShownIndex)
     panel.UpdateLayout();
 }
 
-void SmartFilledTypes::FillItem(DeclarativeUI::SmartComponent& ioTile, const std::string& inType, bool)
+void SmartFilledTypes::FillItem(DeclarativeUI::SmartComponent& ioTile, const std::string& inType, bool inSelected)
 {
+    SmartFilledComponent::FillItem(ioTile, inType, inSelected);
     SmartFilledComponent& panel = SubtypesPanelOf(ioTile);
     SmartFilledController* model = GetModel();
     if (model != nullptr && model->mController != nullptr)

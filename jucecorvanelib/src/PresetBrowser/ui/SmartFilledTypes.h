@@ -4,7 +4,7 @@
 // by the type, a press on one of its subtypes by the subtype (the subtypes' filter controller);
 // the subtypes of a type show while the type matches. "subtype-item-h" and "subtype-elem-by-row"
 // size the subtypes (the type's "item-h" must leave room for them under its "title-h" name).
-// The subtypes are item buttons.
+// The types and their subtypes are item buttons (a type's holds its subtypes panel).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
