@@ -28,6 +28,9 @@ const char* const kPagedPanel = R"(<rootnode>
     <button title="Next" x="80" y="200" w="60" h="24" monostable="true" text="&gt;" bg-color="FF323845" text-color="FFE6E9EF"/>
     <button title="See All" x="160" y="200" w="60" h="24" text="All" bg-color="FF323845" text-color="FFE6E9EF"/>
     <simplefilledcomponent title="Unpaged" x="0" y="240" w="400" h="30" item-h="20" elem-by-row="4"/>
+    <simplefilledcomponent title="Bordered" x="0" y="120" w="400" h="30" item-h="20" elem-by-row="4" padding="4"
+      border="1" border-thickness="1" border-color="FF404040" item-border-thickness="2" item-bg-color="FF323845"
+      item-active-color="FF2E6AB0" text-color="FFC3C9D4" text-color-active="FF00FF00" text-fontsize="12"/>
   </components>
   <actions>
     <connect src="Previous" signal="MouseUpVoid" dest="Styles" slot="ScrollPrevious"/>
@@ -258,6 +261,42 @@ TEST_F(FilterPanelPaging, ThePanelTellsTheTitleColourOfItsChoice)
     EXPECT_EQ(unpagedColours.back(), "FFFFFFFF");
 }
 
+// With a border on the panel its items draw theirs: the panel's border colour, a chosen item's in
+// the chosen text colour (which "SetTextColorActive" changes), under the pointer the chosen
+// items' border at the highlight opacity.
+TEST_F(FilterPanelPaging, WithABorderOnThePanelTheItemsShowTheirChoiceInTheirBorders)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    auto& panel = dynamic_cast<SmartFilledComponent&>(*Find("Bordered"));
+    CallSlot<void(const std::string&)>(panel, "FillWithNames", std::string("Airy,Dark"));
+    CallSlot<void(const std::string&)>(panel, "SelectedNames", std::string("Airy"));
+    ASSERT_EQ(panel.GetSelectedItems(), Strings{"Airy"});
+    // The middle of an item's left edge, where its border is drawn.
+    const auto edge = [&](const std::string& inName) {
+        const Strings& shown = panel.GetShownItems();
+        const juce::Rectangle<int> item = panel.GetItemBounds(int(std::find(shown.begin(), shown.end(), inName) - shown.begin()));
+        return RenderComponent(panel).getPixelAt(item.getX(), item.getCentreY());
+    };
+    const auto near = [](juce::Colour inPixel, juce::uint32 inArgb) {
+        const juce::Colour want(inArgb);
+        return std::abs(inPixel.getRed() - want.getRed()) < 8 && std::abs(inPixel.getGreen() - want.getGreen()) < 8 &&
+               std::abs(inPixel.getBlue() - want.getBlue()) < 8;
+    };
+    EXPECT_TRUE(near(edge("Airy"), 0xFF00FF00u)) << edge("Airy").toDisplayString(true);
+    EXPECT_TRUE(near(edge("Dark"), 0xFF404040u)) << edge("Dark").toDisplayString(true);
+    CallSlot<void(const std::string&)>(panel, "SetTextColorActive", std::string("FFFF0000"));
+    EXPECT_TRUE(near(edge("Airy"), 0xFFFF0000u)) << edge("Airy").toDisplayString(true);
+    EXPECT_TRUE(near(edge("Dark"), 0xFF404040u)) << edge("Dark").toDisplayString(true);
+
+    // The pointer over Dark: red at 0.6 over the item's place.
+    const Strings& shown = panel.GetShownItems();
+    const juce::Rectangle<int> dark = panel.GetItemBounds(int(std::find(shown.begin(), shown.end(), "Dark") - shown.begin()));
+    const juce::Point<int> at = panel.localPointToGlobal(dark.getCentre());
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return edge("Dark").getRed() > 120 && edge("Dark").getGreen() < 60; }, std::chrono::seconds(20)))
+        << edge("Dark").toDisplayString(true);
+    EXPECT_TRUE(near(edge("Airy"), 0xFFFF0000u)) << edge("Airy").toDisplayString(true);
+}
+
 } // namespace
 } // namespace Corvane::Test
-

@@ -5,6 +5,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 
+#include <cmath>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -76,13 +78,27 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     toggle.mClickOnMouseDown = true;
     // Under the pointer: the hover colours, a chosen item its own.
     toggle.mTextColourHover = textColour(mTextHoverColour);
+    // With a border on the panel the items show theirs.
+    const bool bordered = GetDrawable().GetBorderEnabled() && GetDrawable().mBorder.GetThickness() > 0.0f;
+    const juce::Colour none(0x00FFFFFFu);
+    const juce::Colour chosenBorder = mBorderActiveColour != none ? mBorderActiveColour : mTextActiveColour;
+    if (bordered)
+    {
+        toggle.mBorderActive = chosenBorder;
+        toggle.mBorderHover = mBorderHoverColour != none ? mBorderHoverColour : chosenBorder.withAlpha(HighlightAlpha());
+    }
     button->SetToggleAttributes(toggle);
     for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
     {
         look->SetFont(GetDrawable().mText.GetFont(), true);
         look->mText.SetJustification(mTextJustification.getFlags());
         look->SetRoundedCornersSize(float(mCornerSize) * GetScale());
+        look->SetBorderEnabled(bordered);
+        if (bordered)
+            look->mBorder.SetThickness(float(mItemBorderThickness) * GetScale());
     }
+    if (bordered)
+        button->SetBorderColourInactive(GetDrawable().mBorder.GetColour());
     const juce::Colour text = faded ? mItemDisableColour : GetDrawable().mText.GetColour();
     button->SetBackgroundColourInactive(mItemColour);
     button->SetBackgroundColourActive(mItemActiveColour);
@@ -91,6 +107,8 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     ADrawable& still = button->GetDisabledDrawable();
     still.SetBackgroundColour(on ? mItemActiveColour : mItemColour);
     still.SetTextColour(textColour(on ? mTextActiveColour : text));
+    if (bordered)
+        still.mBorder.SetColour(on ? chosenBorder : GetDrawable().mBorder.GetColour());
     button->SetToggleState(on);
     // The item the filter controller points at is drawn as under the pointer.
     button->SetHighlighted(shown >= 0 && shown == mHighlighted);
@@ -103,6 +121,15 @@ void SmartFilledComponent::LayoutItem(size_t inShownIndex)
     if (auto* button = mItemButtons && inShownIndex < mTiles.size() ? dynamic_cast<EditableButton*>(mTiles[inShownIndex].get()) : nullptr)
         for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
             look->mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+}
+
+juce::uint8 SmartFilledComponent::HighlightAlpha() const
+{
+    if (mHighlightAlpha <= 0.0f)
+        return 0;
+    if (mHighlightAlpha >= 1.0f)
+        return 255;
+    return juce::uint8(std::lround(mHighlightAlpha * 255.0f));
 }
 
 int SmartFilledComponent::TileIndex(const DeclarativeUI::SmartComponent* inTile) const

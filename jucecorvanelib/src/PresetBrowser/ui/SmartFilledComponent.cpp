@@ -57,6 +57,11 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mLastElement = XMLUtils::GetBoundedAttribute<int>("last-element", inNode, style, 0, ioShared.mDoubleConstants,
                                                              std::numeric_limits<int>::max()) > 0;
     panel->mLastElementName = XMLUtils::GetStringAttribute("last-element-name", inNode, style, "");
+    panel->mItemBorderThickness = number("item-border-thickness", 0);
+    panel->mBorderActiveColour = colour("border-color-active", juce::Colour(0x00FFFFFFu));
+    panel->mBorderHoverColour = colour("border-hover-color", juce::Colour(0x00FFFFFFu));
+    panel->mHighlightAlpha = XMLUtils::GetBoundedAttribute<float>("highlight-alpha", inNode, style, 0.6f, ioShared.mDoubleConstants,
+                                                                  std::numeric_limits<float>::max());
     panel->mTitleTextColour = colour("title-text-color", juce::Colour(0x00FFFFFFu));
     panel->mTitleTextSelectedColour = colour("title-text-selected-color", juce::Colour(0x00FFFFFFu));
     // Paged from the first item on.

@@ -180,6 +180,13 @@ public:
         mItemDisableColour;
     bool mLastElement = false;
     std::string mLastElementName;
+    // The item buttons' borders, shown while the panel's own drawable shows a border: their
+    // thickness in unscaled pixels, the chosen items' colour ("border-color-active"; none: the
+    // chosen text colour) and the colour under the pointer ("border-hover-color"; none: the
+    // chosen items' border at "highlight-alpha" opacity).
+    int mItemBorderThickness = 0;
+    juce::Colour mBorderActiveColour{0x00FFFFFFu}, mBorderHoverColour{0x00FFFFFFu};
+    float mHighlightAlpha = 0.6f;
     // A title's colours over the panel ("UpdateListenersColor"); transparent white: none given.
     juce::Colour mTitleTextColour{0x00FFFFFFu}, mTitleTextSelectedColour{0x00FFFFFFu};
     // Rows a page ("max-rows", 0: no paging), the page's first shown item (-1 without paging) and
@@ -315,6 +322,8 @@ private:
     bool TakesKeys() const { return !mUsesItemComponents || (mItemButtons && !mItemButtonsHoldControls); }
     // Draws the item's picture and extra over an item button.
     void PaintOverItemButton(juce::Graphics& g, const DeclarativeUI::SmartComponent& inButton, juce::Colour inText);
+    // "highlight-alpha" as an opacity 0..255.
+    juce::uint8 HighlightAlpha() const;
     // The shown index of an item tile, -1 for none.
     int TileIndex(const DeclarativeUI::SmartComponent* inTile) const;
     std::unique_ptr<DeclarativeUI::SmartComponent> MakeItemButton(size_t inShownIndex);
