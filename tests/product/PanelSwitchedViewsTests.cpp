@@ -4,7 +4,8 @@
 // and the arpeggiator show their rate in notes while their sync is on; an envelope shows the editor of
 // its mode (eight stages, ADSR, or the points of its function for the multi-point mode) and its mode
 // tabs, clicked with the X server's pointer, write the mode; the tabs of a line's envelopes choose the
-// envelope its editor shows, in the panel of that envelope's mode; a line's editors share one time
+// envelope its editor shows, in the panel of that envelope's mode, and its velocity choice, which a
+// click in its menu sets as one undo step the engine plays; a line's editors share one time
 // scale, on which the longest envelope shown fills its box, again after a point is let go or a
 // preset loads; beneath each, a time axis in seconds shows the part of the editor its box shows,
 // and zooms and scrolls it when dragged; the eight-stage editor places its points at their stages'
@@ -17,8 +18,10 @@
 #include "BoundElements.h"
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
+#include "PanelMenus.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/widgets/Combobox.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/TimeRuler.h"
@@ -239,6 +242,74 @@ TEST_F(PanelSwitchedViews, AnEnvelopeShowsTheEditorOfItsModeAndItsTabsChooseTheM
     EXPECT_TRUE(Corvane::Test::MatchesPicture(
         SettledPicture(Find("Line 2 Env Amp")->getScreenBounds().getUnion(Find("Line 2 Multi Panel")->getScreenBounds())),
         "product", "line-2-dcw-envelope-multi", {16, 0.01}));
+}
+
+TEST_F(PanelSwitchedViews, EachEnvelopeShowsItsVelocityChoiceWhichOneClickSetsAndTheEnginePlays)
+{
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    const struct
+    {
+        int mLine;
+        std::string mTab, mParam;
+    } envelopes[] = {
+        {1, "Amp", "Osc1_AMPEGVelocity"},   {1, "DCW", "Osc1_DCWEGVelocity"},   {1, "Pitch", "Osc1_PitchEGVelocity"},
+        {2, "Amp", "Osc2_AMPEGVelocity"},   {2, "DCW", "Osc2_DCWEGVelocity"},   {2, "Pitch", "Osc2_PitchEGVelocity"},
+    };
+    // The tab of an envelope clicked with the X server's pointer shows that envelope's velocity
+    // choice beside its mode tabs, and no other of the line.
+    for (const auto& e : envelopes)
+    {
+        const std::string line = "Line " + std::to_string(e.mLine) + " ";
+        SCOPED_TRACE(line + e.mTab);
+        auto* box = dynamic_cast<Corvane::JuceCorvaneLib::Combobox*>(Find(line + e.mTab + " Env Velocity"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetParamIdFromIdx(0), Id(e.mParam));
+        Click(line + "Env " + e.mTab);
+        std::vector<std::string> cells;
+        for (const char* envelope : {"Amp", "DCW", "Pitch"})
+            cells.push_back(line + envelope + " Env Velocity Cell");
+        EXPECT_EQ(Shown(cells, {line + e.mTab + " Env Velocity Cell"}),
+                  std::vector<std::string>{line + e.mTab + " Env Velocity Cell"});
+    }
+
+    // A soft key's held level, from the second 100 ms of the note (then every sound is stopped).
+    constexpr int32_t kBlock = 256;
+    const auto softLevel = [&] {
+        mProduct.Play(2, kBlock, {{0, {0x90, 60, 40}}});
+        mProduct.Play(18, kBlock);
+        const std::vector<float> held = mProduct.Play(18, kBlock);
+        mProduct.Play(40, kBlock, {{0, {0xB0, 123, 0}}});
+        return Corvane::Test::Rms(held);
+    };
+    mProduct.Play(4, kBlock);
+    const double before = softLevel();
+
+    // Line 1's amplitude envelope shown, its velocity set to 15 in the choice's menu with the
+    // pointer: one edit the host sees, one undo step, and the soft key plays quieter.
+    Click("Line 1 Env Amp");
+    auto& box = dynamic_cast<Corvane::JuceCorvaneLib::Combobox&>(*Find("Line 1 Amp Env Velocity"));
+    const uint32_t velocity = Id("Osc1_AMPEGVelocity");
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+    Click("Line 1 Amp Env Velocity");
+    ProductTest::ChooseMenuItemByText(box.GetMenuText(15));
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return mProduct.mPlugin->GetController()->getParamNormalized(velocity) == 1.0; }, 20s));
+    std::vector<Corvane::Host::HostContext::Edit> edits;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        if (edit.id == velocity)
+            edits.push_back(edit);
+    ProductTest::ExpectOneGesture(edits, velocity, 1.0, 1);
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
+    // The host passes the edit on to the engine.
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    ASSERT_TRUE(mProduct.mPlugin->Process({}, {{velocity, 0, edits[edits.size() - 2].value}}, outputs, kBlock));
+    const double after = softLevel();
+    EXPECT_LT(after, before * 0.8) << "after " << after << " before " << before;
 }
 
 TEST_F(PanelSwitchedViews, TheMultiTabShowsTheFunctionsPointsAndADraggedPointIsOneStepTheEnginePlays)
