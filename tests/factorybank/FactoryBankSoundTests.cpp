@@ -50,6 +50,8 @@ constexpr double kMiddleC = 261.6255653;
 // A line's fundamental is within this of the strongest partial, and this close to its key.
 constexpr double kFundamentalWithin = 20.0;
 constexpr double kPitchCents = 20.0;
+// A sound that glides starts its first note after a load this close to the note's pitch.
+constexpr double kStartPitchCents = 50.0;
 // The channels are within this of each other (dB).
 constexpr double kChannelBalance = 3.0;
 // The first 10 ms of a tone that is not struck rise no more over what follows (dB).
@@ -248,8 +250,9 @@ bool LinePlays(const StoredValues& values, int line)
 
 // Every check of a preset's sound, on its phrase and the renders its claims need. Each fault
 // names its kind, so that a preset broken on purpose shows which check caught it.
+// `loadForgets` false: a load that keeps the note played before it as the glide's start.
 std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& claims, const StoredValues& values,
-                               Stereo& phrase)
+                               Stereo& phrase, bool loadForgets = true)
 {
     std::vector<Fault> faults;
     auto fault = [&](const std::string& kind, const std::string& detail) { faults.push_back({kind, detail}); };
@@ -297,6 +300,24 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
                                    std::to_string(expected) + " Hz (" + (channel == &tone.left ? "left" : "right") + ")");
         }
         lineHz[line - 1] = Sound::Fundamental(tone.left, kFrom);
+    }
+    // A sound that glides glides from the first note played after a load, not from a note
+    // played before it: the first note's plain tone (no pitch or DCW envelope), 5 to 25 ms after its
+    // key, is at its pitch although a note two octaves under it was played before the load.
+    if (!claims.unpitched && !Is(values, "Portamento", "\"0 ms\""))
+    {
+        const int line = LinePlays(values, 1) ? 1 : 2;
+        const StoredValues plain = player.With(values, Sound::PlainTone(line));
+        Sound::ReadableValues steady = Sound::WithoutPart("Pitch EG " + std::to_string(line));
+        for (const auto& value : Sound::WithoutPart("DCW EG " + std::to_string(line)))
+            steady.push_back(value);
+        const Stereo tone = player.PlayNoteAfter(player.With(plain, steady), 36, 60, 4800, loadForgets);
+        const double semitones = claims.transpose + (line == 2 ? claims.interval.value_or(0.0) : 0.0);
+        const double expected = kMiddleC * std::pow(2.0, semitones / 12.0);
+        const double hz = Sound::PeriodHz(tone.left, 240, 960, expected / 4.0, expected * 1.5);
+        if (hz <= 0.0 || std::fabs(1200.0 * std::log2(hz / expected)) > kStartPitchCents)
+            fault("glide", "the first note after a load starts at " + std::to_string(hz) + " Hz, not " +
+                               std::to_string(expected) + " Hz");
     }
     if (claims.interval && lineHz[0] > 0.0 && lineHz[1] > 0.0 &&
         std::fabs(1200.0 * std::log2(lineHz[1] / lineHz[0]) - 100.0 * *claims.interval) > kIntervalCents)
@@ -418,6 +439,7 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         const char* what;
         Sound::ReadableValues changes;
         const char* kind;
+        bool loadForgets = true;
     };
     const Broken cases[] = {
         {"Rubber Sub", "a bass moved up two octaves", {{"OctaveShift", "1"}}, "pitch"},
@@ -438,6 +460,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
         {"Pulse Runner", "every step played", {{"ArpSeq_TrigProba1", "100"}}, "steps"},
         {"Drawbar Organ", "a release that never ends", {{"Osc1_AMPEGADSRRelease", "8"}, {"Osc2_AMPEGADSRRelease", "8"}}, "release"},
+        {"Glass Lead", "a glide from the note played before the load", {}, "glide", false},
+        {"Rubber Sub", "a glide from the note played before the load", {}, "glide", false},
     };
     Sound::PresetPlayer player(Descriptors());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
@@ -445,7 +469,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
     {
         SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
         Stereo phrase;
-        const auto faults = SoundFaults(player, ClaimsOf(broken.preset), player.With(Values().at(broken.preset), broken.changes), phrase);
+        const auto faults = SoundFaults(player, ClaimsOf(broken.preset), player.With(Values().at(broken.preset), broken.changes),
+                                        phrase, broken.loadForgets);
         EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == broken.kind; }))
             << "no " << broken.kind << " fault; found:" << Describe(faults);
     }

@@ -24,6 +24,32 @@ Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t f
     return Play(values, {note}, 100, frames, frames);
 }
 
+Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload)
+{
+    EngineHost host(mLibrary);
+    if (!host.Initialize())
+        return {};
+    const uint32_t block = host.SetUp(float(kMeasureRate));
+    StoredValues played = values;
+    played["PolyMaxAllowedCPU"] = 0.0f;
+    const auto engineValues = EngineValues(host, played);
+    host.LoadPreset(engineValues);
+    host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
+    host.Midi(0x90, before, 100);
+    host.RenderBlocks(uint32_t(0.2 * kMeasureRate) / block);
+    host.Midi(0x80, before, 0);
+    host.RenderBlocks(uint32_t(kMeasureRate) / block);
+    if (reload)
+    {
+        host.LoadPreset(engineValues);
+        host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
+    }
+    host.ClearAudio();
+    host.Midi(0x90, note, 100);
+    host.RenderBlocks(uint32_t(frames / block));
+    return {host.Left(), host.Right()};
+}
+
 Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
                           size_t total)
 {

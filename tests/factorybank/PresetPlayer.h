@@ -45,6 +45,10 @@ public:
     Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord);
     // One note held for `frames`, stereo.
     Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames);
+    // One note held for `frames`, stereo, played after another: the sound loaded, `before` held
+    // for 0.2 s and let go for a second, the sound loaded again (unless `reload` is false), the
+    // note.
+    Stereo PlayNoteAfter(const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload = true);
     // The frame of the last render at which its notes were let go (the held frames rounded down
     // to whole engine blocks).
     size_t ReleaseFrame() const { return mReleaseFrame; }

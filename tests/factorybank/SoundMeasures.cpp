@@ -217,6 +217,41 @@ double Fundamental(const std::vector<float>& samples, size_t from, double within
     return 0.0;
 }
 
+double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, double lowestHz, double highestHz)
+{
+    const size_t shortest = std::max<size_t>(2, size_t(kMeasureRate / highestHz));
+    const size_t longest = size_t(kMeasureRate / lowestHz) + 1;
+    if (from + frames + longest + 1 > samples.size())
+        return 0.0;
+    const auto energy = [&](size_t start) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + frames; ++i)
+            sum += double(samples[i]) * samples[i];
+        return sum;
+    };
+    const double first = energy(from);
+    if (first < 1e-12)
+        return 0.0;
+    std::vector<double> r(longest + 2, 0.0);
+    for (size_t lag = shortest - 1; lag <= longest + 1; ++lag)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < from + frames; ++i)
+            sum += double(samples[i]) * samples[i + lag];
+        r[lag] = sum / std::sqrt(first * energy(from + lag) + 1e-30);
+    }
+    const double best = *std::max_element(r.begin() + long(shortest), r.begin() + long(longest + 1));
+    for (size_t lag = shortest; lag <= longest; ++lag)
+    {
+        if (r[lag] < best - 0.05 || r[lag] < r[lag - 1] || r[lag] < r[lag + 1])
+            continue;
+        const double denominator = r[lag - 1] - 2.0 * r[lag] + r[lag + 1];
+        const double offset = denominator != 0.0 ? 0.5 * (r[lag - 1] - r[lag + 1]) / denominator : 0.0;
+        return kMeasureRate / (double(lag) + offset);
+    }
+    return 0.0;
+}
+
 double ChannelBalanceDb(const Stereo& audio)
 {
     double left = 0.0, right = 0.0;

@@ -45,6 +45,12 @@ std::vector<size_t> NoteStarts(const Stereo& audio, size_t from, size_t to);
 // between bins; 0 when there is none.
 double Fundamental(const std::vector<float>& samples, size_t from, double withinDb = 30.0);
 
+// Frequency of a tone at the short stretch [from, from + frames) of one channel, between
+// `lowestHz` and `highestHz`: the stretch against itself a period later, the shortest period whose
+// normalised correlation comes within 0.05 of the best one's (the period, not a multiple of it),
+// refined between lags; 0 when the stretch is silent or the render too short.
+double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, double lowestHz, double highestHz);
+
 // Level of the right channel against the left's over the whole render, dB.
 double ChannelBalanceDb(const Stereo& audio);
 
