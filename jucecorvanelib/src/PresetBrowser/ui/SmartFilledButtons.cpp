@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 
 #include <cmath>
@@ -58,6 +59,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemBut
     // In a panel that takes no presses (a preset's characteristics it may not edit) the items
     // still show what is chosen: no disabled veil (their disabled look is their own, FillItem).
     button->SetDisableColour(juce::Colour(0x00FFFFFFu));
+    button->SetDisplayLimit(mDisplayLimit);
     button->AddListener(mItemButtonListener.get());
     return button;
 }
@@ -78,6 +80,8 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     toggle.mClickOnMouseDown = true;
     // Under the pointer: the hover colours, a chosen item its own.
     toggle.mTextColourHover = textColour(mTextHoverColour);
+    if (mHoverActiveColour != juce::Colour(0x00FFFFFFu))
+        toggle.mHoverActiveColour = mHoverActiveColour;
     // With a border on the panel the items show theirs.
     const bool bordered = GetDrawable().GetBorderEnabled() && GetDrawable().mBorder.GetThickness() > 0.0f;
     const juce::Colour none(0x00FFFFFFu);
@@ -105,10 +109,11 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     button->SetTextColourInactive(textColour(text));
     button->SetTextColourActive(textColour(mTextActiveColour));
     ADrawable& still = button->GetDisabledDrawable();
-    still.SetBackgroundColour(on ? mItemActiveColour : mItemColour);
+    still.SetBackgroundColour(mItemBgDisableColour != none ? mItemBgDisableColour : on ? mItemActiveColour : mItemColour);
     still.SetTextColour(textColour(on ? mTextActiveColour : text));
     if (bordered)
-        still.mBorder.SetColour(on ? chosenBorder : GetDrawable().mBorder.GetColour());
+        still.mBorder.SetColour(mItemBorderDisableColour != none ? mItemBorderDisableColour
+                                : on ? chosenBorder : GetDrawable().mBorder.GetColour());
     button->SetToggleState(on);
     // The item the filter controller points at is drawn as under the pointer.
     button->SetHighlighted(shown >= 0 && shown == mHighlighted);
@@ -121,6 +126,30 @@ void SmartFilledComponent::LayoutItem(size_t inShownIndex)
     if (auto* button = mItemButtons && inShownIndex < mTiles.size() ? dynamic_cast<EditableButton*>(mTiles[inShownIndex].get()) : nullptr)
         for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
             look->mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+}
+
+void SmartFilledComponent::ShowItemDescription(int inShownIndex)
+{
+    if (mModel == nullptr || !IsOnPage(inShownIndex))
+        return;
+    const juce::Component* top = getTopLevelComponent();
+    const juce::Rectangle<int> item = top->getLocalArea(this, GetItemBounds(inShownIndex));
+    FilterItemButton button{item.getX(), item.getY(), item.getWidth(), item.getHeight(), mShown[size_t(inShownIndex)]};
+    // Where the item stands in its row (on a page: the page's first item and the last of its row).
+    const int per = std::max(1, mElementsPerRow);
+    bool first = false;
+    bool last = false;
+    if (IsPaging())
+    {
+        first = inShownIndex == int(GetPageStart());
+        last = inShownIndex + 1 == per + int(GetPageStart());
+    }
+    else
+    {
+        first = inShownIndex % per == 0;
+        last = (inShownIndex + 1) % per == 0;
+    }
+    mModel->ShowItemDescription(&button, first, last, GetScale() * 10.0f);
 }
 
 juce::uint8 SmartFilledComponent::HighlightAlpha() const
@@ -160,7 +189,7 @@ void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* in
         if (getWantsKeyboardFocus())
             grabKeyboardFocus();
         mFocused = index;
-        PressItem(index, inEvent.mods.isCommandDown());
+        PressItem(index, mCommandSelection && inEvent.mods.isCommandDown());
     }
     // The button turned itself over on the press; the panel's state is what it shows.
     RefreshAllItems();

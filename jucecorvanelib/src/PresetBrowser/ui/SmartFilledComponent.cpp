@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/ResultListStyle.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace Corvane::JuceCorvaneLib
@@ -62,6 +63,17 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mBorderHoverColour = colour("border-hover-color", juce::Colour(0x00FFFFFFu));
     panel->mHighlightAlpha = XMLUtils::GetBoundedAttribute<float>("highlight-alpha", inNode, style, 0.6f, ioShared.mDoubleConstants,
                                                                   std::numeric_limits<float>::max());
+    panel->mHoverActiveColour = colour("hover-active-color", juce::Colour(0x00FFFFFFu));
+    panel->mItemBgDisableColour = colour("item-bg-disable-color", juce::Colour(0x00FFFFFFu));
+    panel->mItemBorderDisableColour = colour("item-border-disable-color", juce::Colour(0x00FFFFFFu));
+    panel->mDisplayLimit = std::atoi(XMLUtils::GetStringAttribute("nb-char-before-ellipsize", inNode, style, "0").c_str());
+    const auto flag = [&](const char* inAttribute, bool inDefault) {
+        return XMLUtils::GetBoolAttribute(inAttribute, inNode, style, inDefault, ioShared.mDoubleConstants);
+    };
+    panel->mCommandSelection = flag("multiple-selection-using-command", true);
+    panel->mCloseOnClick = flag("close-on-click", true);
+    panel->mPreviewPanel = flag("preview-panel", false);
+    panel->mDefaultSelected = ioShared.ResolveText(XMLUtils::GetStringAttribute("default-selected", inNode, style, ""));
     panel->mTitleTextColour = colour("title-text-color", juce::Colour(0x00FFFFFFu));
     panel->mTitleTextSelectedColour = colour("title-text-selected-color", juce::Colour(0x00FFFFFFu));
     // Paged from the first item on.
@@ -271,7 +283,7 @@ bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
     if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
     {
         if (mFocused >= 0)
-            PressItem(mFocused, mods.isCommandDown());
+            PressItem(mFocused, mCommandSelection && mods.isCommandDown());
         return true;
     }
     if (mods.isCommandDown() || mods.isCtrlDown())
@@ -441,7 +453,7 @@ void SmartFilledComponent::mouseDown(const juce::MouseEvent& inEvent)
         return;
     if (item >= 0)
         mFocused = item;
-    PressItem(item, inEvent.mods.isCommandDown());
+    PressItem(item, mCommandSelection && inEvent.mods.isCommandDown());
 }
 
 bool SmartFilledComponent::ClickItem(int inShownIndex)
@@ -453,6 +465,11 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
 {
     if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || !isEnabled())
         return false;
+    if (mPreviewPanel)
+    {
+        ShowItemDescription(inShownIndex);
+        return mModel != nullptr;
+    }
     if (IsLastElement(inShownIndex))
     {
         mLastElementClicked();
@@ -473,7 +490,7 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
         return true;
     }
     mModel->PressItem(name, inAdd);
-    mModel->OnItemClicked(true);
+    mModel->OnItemClicked(mCloseOnClick);
     mItemClicked(name);
     TellPressed(name);
     if (mFocusResultsAfterClick)

@@ -187,6 +187,22 @@ public:
     int mItemBorderThickness = 0;
     juce::Colour mBorderActiveColour{0x00FFFFFFu}, mBorderHoverColour{0x00FFFFFFu};
     float mHighlightAlpha = 0.6f;
+    // A chosen item's background under the pointer ("hover-active-color"; none: its chosen
+    // colour); a disabled item's background and border ("item-bg-disable-color",
+    // "item-border-disable-color"; none: its look in its state).
+    juce::Colour mHoverActiveColour{0x00FFFFFFu}, mItemBgDisableColour{0x00FFFFFFu}, mItemBorderDisableColour{0x00FFFFFFu};
+    // Names longer than that many characters are shortened on their items
+    // ("nb-char-before-ellipsize"; 0: never).
+    int mDisplayLimit = 0;
+    // A press with Command adds to the choice or takes from it ("multiple-selection-using-command").
+    bool mCommandSelection = true;
+    // A press may close the browser's filter panel ("close-on-click"; the filter controller decides).
+    bool mCloseOnClick = true;
+    // With a filter controller a press shows the item's description and nothing else
+    // ("preview-panel"); without one it is ignored.
+    bool mPreviewPanel = false;
+    // The name the filter controller chooses once the view is built ("default-selected").
+    std::string mDefaultSelected;
     // A title's colours over the panel ("UpdateListenersColor"); transparent white: none given.
     juce::Colour mTitleTextColour{0x00FFFFFFu}, mTitleTextSelectedColour{0x00FFFFFFu};
     // Rows a page ("max-rows", 0: no paging), the page's first shown item (-1 without paging) and
@@ -322,6 +338,8 @@ private:
     bool TakesKeys() const { return !mUsesItemComponents || (mItemButtons && !mItemButtonsHoldControls); }
     // Draws the item's picture and extra over an item button.
     void PaintOverItemButton(juce::Graphics& g, const DeclarativeUI::SmartComponent& inButton, juce::Colour inText);
+    // The filter controller shows the description of the shown item (a press on a preview panel).
+    void ShowItemDescription(int inShownIndex);
     // "highlight-alpha" as an opacity 0..255.
     juce::uint8 HighlightAlpha() const;
     // The shown index of an item tile, -1 for none.

@@ -116,6 +116,12 @@ void SmartFilledComponent::InitAfterAllGUILoaded(SShared& ioShared)
         mFirstVisible = std::max(mFirstVisible - std::max(1, mElementsPerRow - 1), 0);
         TellPageMoved();
     }
+    // The name chosen from the start ("default-selected"), told as a choice.
+    if (!mDefaultSelected.empty() && mModel != nullptr)
+    {
+        mModel->SetSelection({mDefaultSelected}, true);
+        mSelectedNamesSignal(JoinedSelection());
+    }
 }
 
 void SmartFilledComponent::SetTextColourActive(juce::Colour inColour)

@@ -1,0 +1,212 @@
+// The filter panel's options, each on a panel of its own document over a filter controller that
+// records what the panel asks of it, pressed with the X server's pointer: a preview panel that
+// only shows descriptions, a press that may not close the filter panel, Command presses that do
+// not add, a name chosen from the start, shortened names, and the chosen and disabled items'
+// colours.
+#include "tests/builder/BuilderTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/signals2.hpp>
+
+#include <chrono>
+
+using namespace Corvane::JuceCorvaneLib;
+using Strings = std::vector<std::string>;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+const char* const kOptionPanels = R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Preview" x="0" y="0" w="400" h="60" item-h="20" elem-by-row="4" preview-panel="1"/>
+    <simplefilledcomponent title="Options" x="0" y="70" w="400" h="60" item-h="20" elem-by-row="4" close-on-click="0"
+      multiple-selection-using-command="0" default-selected="Dark" nb-char-before-ellipsize="8"
+      item-bg-color="FF323845" item-active-color="FF2E6AB0" hover-active-color="FF00C000"
+      item-bg-disable-color="FF800000" text-color="FFC3C9D4" text-fontsize="12"/>
+    <simplefilledcomponent title="Plain" x="0" y="140" w="400" h="60" item-h="20" elem-by-row="4"
+      item-bg-color="FF323845" item-active-color="FF2E6AB0"/>
+  </components>
+</rootnode>)";
+
+const Strings kNames{"Airy", "Bright", "Clean", "Dark", "Deep", "Dry", "Fat", "Harmonically Rich"};
+
+// A filter controller that keeps what the panel asked of it.
+class RecordingFilter : public SmartFilledController
+{
+public:
+    struct Description
+    {
+        std::string name;
+        bool first;
+        bool last;
+        bool operator==(const Description& inOther) const
+        {
+            return name == inOther.name && first == inOther.first && last == inOther.last;
+        }
+    };
+    void ShowItemDescription(const FilterItemButton* inButton, bool inFirst, bool inLast, float) override
+    {
+        mDescriptions.push_back({inButton->text, inFirst, inLast});
+    }
+    void OnItemClicked(bool inCloseOnClick) override { mClicks.push_back(inCloseOnClick); }
+    std::vector<Description> mDescriptions;
+    std::vector<bool> mClicks;
+};
+
+class FilterPanelOptions : public BuilderTest
+{
+protected:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Build(kOptionPanels)) << Error();
+        for (const char* name : {"Preview", "Options", "Plain"})
+        {
+            auto* panel = dynamic_cast<SmartFilledComponent*>(Find(name));
+            ASSERT_NE(panel, nullptr) << name;
+            mFilters[name].mItems = kNames;
+            mFilters[name].mAvailable = {kNames.begin(), kNames.end()};
+            panel->SetModel(&mFilters[name]);
+            mFilters[name].AddView(panel);
+            mPanels[name] = panel;
+        }
+        ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    }
+    void TearDown() override
+    {
+        for (auto& [name, panel] : mPanels)
+            panel->SetModel(nullptr);
+    }
+    juce::Rectangle<int> ItemBounds(const std::string& inPanel, const std::string& inName)
+    {
+        const Strings& shown = mPanels[inPanel]->GetShownItems();
+        return mPanels[inPanel]->GetItemBounds(int(std::find(shown.begin(), shown.end(), inName) - shown.begin()));
+    }
+    // The X pointer over the item, then a click with the modifier key held (none: a plain click).
+    bool Press(const std::string& inPanel, const std::string& inName, const char* inModifier = nullptr)
+    {
+        const juce::Point<int> at = mPanels[inPanel]->localPointToGlobal(ItemBounds(inPanel, inName).getCentre());
+        if (!XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}))
+            return false;
+        if (inModifier != nullptr && !XdoTool({"keydown", inModifier}))
+            return false;
+        const bool clicked = XdoTool({"click", "1"});
+        if (inModifier != nullptr && !XdoTool({"keyup", inModifier}))
+            return false;
+        return clicked;
+    }
+    // The colour in the middle of the item's left part (beside its name's start).
+    juce::Colour FillOf(const std::string& inPanel, const std::string& inName)
+    {
+        const juce::Rectangle<int> item = ItemBounds(inPanel, inName);
+        return RenderComponent(*mPanels[inPanel]).getPixelAt(item.getRight() - 3, item.getCentreY());
+    }
+    std::map<std::string, RecordingFilter> mFilters;
+    std::map<std::string, SmartFilledComponent*> mPanels;
+};
+
+// A preview panel's press shows the item's description (where it stands in its row) and chooses
+// nothing; without a filter controller it does nothing at all.
+TEST_F(FilterPanelOptions, APreviewPanelsPressShowsTheDescriptionAndChoosesNothing)
+{
+    RecordingFilter& filter = mFilters["Preview"];
+    int clicked = 0;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(mPanels["Preview"]->FindSignal("ElementClicked")->value)->connect([&] {
+            ++clicked;
+        }));
+    struct Case
+    {
+        const char* name;
+        RecordingFilter::Description description;
+    };
+    for (const Case& c : std::vector<Case>{{"Dark", {"Dark", false, true}}, {"Deep", {"Deep", true, false}}, {"Bright", {"Bright", false, false}}})
+    {
+        SCOPED_TRACE(c.name);
+        const size_t told = filter.mDescriptions.size();
+        ASSERT_TRUE(Press("Preview", c.name));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mDescriptions.size() > told; }, std::chrono::seconds(20)));
+        EXPECT_EQ(filter.mDescriptions.back(), c.description);
+    }
+    EXPECT_TRUE(filter.mSelection.empty());
+    EXPECT_TRUE(filter.mClicks.empty());
+    EXPECT_EQ(clicked, 0);
+    // Without a filter controller the press is ignored.
+    mPanels["Preview"]->SetModel(nullptr);
+    EXPECT_FALSE(mPanels["Preview"]->ClickItem(0));
+}
+
+// "close-on-click" 0 tells the controller the press may not close the filter panel;
+// "multiple-selection-using-command" 0 makes a Command press choose the item alone; a plain panel
+// adds with Command and may close.
+TEST_F(FilterPanelOptions, APressTellsWhetherItMayCloseAndCommandAddsOnlyWhereAllowed)
+{
+    for (const char* panel : {"Options", "Plain"})
+    {
+        SCOPED_TRACE(panel);
+        RecordingFilter& filter = mFilters[panel];
+        filter.mSelection.clear();
+        ASSERT_TRUE(Press(panel, "Airy"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mSelection.count("Airy") != 0; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(Press(panel, "Clean", "ctrl"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mSelection.count("Clean") != 0; }, std::chrono::seconds(20)));
+        const bool adds = std::string(panel) == "Plain";
+        const std::set<std::string> chosen = adds ? std::set<std::string>{"Airy", "Clean"} : std::set<std::string>{"Clean"};
+        EXPECT_EQ(filter.mSelection, chosen);
+        EXPECT_EQ(filter.mClicks, std::vector<bool>(2, adds));
+    }
+}
+
+// The name chosen from the start is the controller's choice once the view is built, and told.
+TEST_F(FilterPanelOptions, TheDefaultNameIsChosenOnceTheViewIsBuilt)
+{
+    Strings told;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(mPanels["Options"]->FindSignal("SelectedNames")->value)
+            ->connect([&](const std::string& inNames) { told.push_back(inNames); }));
+    mPanels["Options"]->InitAfterAllGUILoaded(mBuilder->GetShared());
+    mPanels["Plain"]->InitAfterAllGUILoaded(mBuilder->GetShared());
+    EXPECT_EQ(mFilters["Options"].mSelection, std::set<std::string>{"Dark"});
+    EXPECT_EQ(told, Strings{"Dark"});
+    EXPECT_TRUE(mFilters["Plain"].mSelection.empty());
+}
+
+// A long name is shortened on its item (its whole name kept), and the chosen item under the
+// pointer and the disabled items take their own backgrounds.
+TEST_F(FilterPanelOptions, ItemsShortenLongNamesAndShowTheirHoverAndDisabledBackgrounds)
+{
+    const Strings& shown = mPanels["Options"]->GetShownItems();
+    const size_t rich = size_t(std::find(shown.begin(), shown.end(), "Harmonically Rich") - shown.begin());
+    auto* button = dynamic_cast<EditableButton*>(mPanels["Options"]->GetItemComponent(rich));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetText(), "Harmonically Rich");
+    EXPECT_NE(button->GetDisplayedText(), "Harmonically Rich");
+    EXPECT_EQ(dynamic_cast<EditableButton*>(mPanels["Options"]->GetItemComponent(0))->GetDisplayedText(), "Airy");
+
+    // Airy chosen; the pointer over it shows the chosen hover colour, off it the chosen colour.
+    ASSERT_TRUE(Press("Options", "Airy"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return FillOf("Options", "Airy") == juce::Colour(0xFF00C000u); }, std::chrono::seconds(20)))
+        << FillOf("Options", "Airy").toDisplayString(true);
+    const juce::Point<int> away = mPanels["Options"]->localPointToGlobal(ItemBounds("Options", "Bright").getCentre());
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(away.x), std::to_string(away.y)}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return FillOf("Options", "Airy") == juce::Colour(0xFF2E6AB0u); }, std::chrono::seconds(20)))
+        << FillOf("Options", "Airy").toDisplayString(true);
+
+    // Disabled: the disabled background where it is given, the items' own look where not.
+    mPanels["Options"]->setEnabled(false);
+    mPanels["Plain"]->setEnabled(false);
+    EXPECT_EQ(FillOf("Options", "Dark"), juce::Colour(0xFF800000u));
+    EXPECT_EQ(FillOf("Plain", "Dark"), juce::Colour(0xFF323845u));
+}
+
+} // namespace
+} // namespace Corvane::Test
