@@ -71,7 +71,7 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
     RegisterSignal("BrowserChanged", DeclarativeUI::SignatureIndexOf<void()>, &mNotification);
     RegisterSignal("FiltersReset", DeclarativeUI::SignatureIndexOf<void()>, &mFiltersReset);
     for (const char* name : {"OpenGuiPageLibrary", "OpenGuiPageExplore", "OpenGuiPageInstrument", "OpenGuiPageLiked",
-                             "FlashMidiLed"})
+                             "FlashMidiLed", "ActivatedProductsChanged"})
     {
         auto& signal = mPageSignals[name];
         signal = std::make_unique<DeclarativeUI::Signal<void()>>();

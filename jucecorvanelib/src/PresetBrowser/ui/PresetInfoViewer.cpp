@@ -70,6 +70,17 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
     RegisterSlot<void()>("ShowSelectedPreset", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(true); });
     RegisterSlot<void()>("delete-preset", DeclarativeUI::e_void_void, [this] { DeletePreset(); });
     RegisterSlot<void()>("SaveChanges", DeclarativeUI::e_void_void, [this] { SaveChanges(); });
+    // The document's other events that ask for the fields anew.
+    RegisterSlot<void()>("UpdateInfo", DeclarativeUI::e_void_void, [this] { ShowSelectedPreset(true); });
+    RegisterSlot<void(const std::string&, int)>("component-event", DeclarativeUI::e_void_string_int,
+                                                [this](const std::string&, int) { ShowSelectedPreset(true); });
+    RegisterSlot<void(int)>("ToggleEdit", DeclarativeUI::e_void_int,
+                            [this](int inOn) { EnableEditing(inOn != 0, mShown.size() == 1); });
+    RegisterSlot<void()>("SaveAndLoadNextPreset", DeclarativeUI::e_void_void, [this] {
+        SaveChanges();
+        mController.StepAndLoadPreset(1);
+    });
+    RegisterSignal("DisableEdit", DeclarativeUI::SignatureIndexOf<void()>, &mDisableEdit);
 }
 
 PresetInfoViewer::~PresetInfoViewer()
@@ -258,6 +269,8 @@ std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
 void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
 {
     mEditable = inEditable;
+    if (!inEditable)
+        mDisableEdit();
     // The name rules of the fields while they edit; a shown preset's texts stay as they are.
     const std::string extra = AllowedNameCharacters + ExtraTextCharacters;
     const auto set = [&](TextBox* ioBox, bool inOn, int inLength, const std::string& inAllowed) {

@@ -18,6 +18,10 @@
 // presets' own on, and "preset_viewer_characteristics" lists those; a press in a set turns a name on
 // or off, a press in the list takes it away, and the presets' files and rows take the change at
 // once (of several presets, each gains or loses that name and keeps its others).
+// "UpdateInfo" and "component-event" (any text and number) show the selection anew as well,
+// "ToggleEdit" (0 or 1) stops or allows the fields' editing (the signal "DisableEdit" tells each
+// time it stops), "SaveAndLoadNextPreset" writes what the fields changed and loads the list's next
+// preset.
 // The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
 // files and database rows); a selection holding a factory preset is refused there (in the sound
 // designer's mode too they may go).
@@ -116,6 +120,8 @@ private:
         bool chosen = false;
     };
     std::optional<Choice> mChoice;
+    // Told whenever the fields stop editing.
+    DeclarativeUI::Signal<void()> mDisableEdit;
     // Set while the viewer fills its fields or writes the presets, whose echoes it ignores.
     bool mBusy = false;
     // Between an edit and the arrival of the rows it asked for; an edit committed then is saved
