@@ -31,6 +31,9 @@ int64_t sUserCount = 0;
 // The threads inside a RealTimeThreadScope; 0 marks a free slot. pthread ids need no thread-local
 // storage, whose first use in a loaded library may allocate.
 std::array<std::atomic<pthread_t>, Corvane::RealTimeThreadScope::kMaxThreads> sRealTimeThreads{};
+// Slots at or above this were never taken. A thread reads its own marks, written before it raised
+// this, so a relaxed read covers every slot it may have taken.
+std::atomic<int> sSlotsUsed{0};
 // Statements dropped on those threads and not reported yet.
 std::atomic<uint64_t> sDroppedRealTime{0};
 
@@ -84,6 +87,10 @@ RealTimeThreadScope::RealTimeThreadScope() noexcept
         pthread_t expected{};
         if (sRealTimeThreads[size_t(i)].compare_exchange_strong(expected, self))
         {
+            int used = sSlotsUsed.load(std::memory_order_relaxed);
+            while (used <= i && !sSlotsUsed.compare_exchange_weak(used, i + 1, std::memory_order_relaxed))
+            {
+            }
             mSlot = i;
             return;
         }
@@ -99,9 +106,10 @@ RealTimeThreadScope::~RealTimeThreadScope()
 bool IsRealTimeThread() noexcept
 {
     const pthread_t self = pthread_self();
-    for (const auto& slot : sRealTimeThreads)
+    const int used = sSlotsUsed.load(std::memory_order_relaxed);
+    for (int i = 0; i < used; ++i)
     {
-        const pthread_t marked = slot.load(std::memory_order_relaxed);
+        const pthread_t marked = sRealTimeThreads[size_t(i)].load(std::memory_order_relaxed);
         if (marked != pthread_t{} && pthread_equal(marked, self))
             return true;
     }

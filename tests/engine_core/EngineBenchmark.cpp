@@ -68,6 +68,7 @@ struct Options
     int voices = 0; // one voice count only (a profile of it); 0: every count
     double seconds = 0.2; // thread CPU time of each subject in each round
     bool bundleWanted = true;
+    bool bundleOnly = false; // the bundle and the bare engine at 32 voices, nothing else
 };
 
 // The measured patch by parameter name: the init preset, both lines with a square on slot B and
@@ -396,7 +397,7 @@ int Run(const Options& options)
     std::vector<double> oneVoice, oneVoiceBaseline, oneVoiceRatios;
     for (int voices : kVoiceCounts)
     {
-        if (options.voices != 0 && voices != options.voices)
+        if (options.bundleOnly || (options.voices != 0 && voices != options.voices))
             continue;
         // Per copy the engine and the baseline side by side; the figures over every copy's rounds.
         std::vector<std::unique_ptr<EngineSubject>> owned;
@@ -447,22 +448,23 @@ int Run(const Options& options)
         }
     }
 
-    if (oneVoice.empty())
-        return 0;
-    const Spread block = SpreadOf(oneVoice);
-    std::printf("\nhost block at 1 voice (fixed cost per block and one voice): %.2f us [%.2f .. %.2f]",
-                block.median * 1e6, block.low * 1e6, block.high * 1e6);
-    if (baseline)
+    if (!oneVoice.empty())
     {
-        const Spread b = SpreadOf(oneVoiceBaseline);
-        const Spread r = SpreadOf(oneVoiceRatios);
-        std::printf(", baseline %.2f us, engine / baseline %.3f [%.3f .. %.3f]", b.median * 1e6, r.median, r.low,
-                    r.high);
+        const Spread block = SpreadOf(oneVoice);
+        std::printf("\nhost block at 1 voice (fixed cost per block and one voice): %.2f us [%.2f .. %.2f]",
+                    block.median * 1e6, block.low * 1e6, block.high * 1e6);
+        if (baseline)
+        {
+            const Spread b = SpreadOf(oneVoiceBaseline);
+            const Spread r = SpreadOf(oneVoiceRatios);
+            std::printf(", baseline %.2f us, engine / baseline %.3f [%.3f .. %.3f]", b.median * 1e6, r.median, r.low,
+                        r.high);
+        }
+        std::printf("\n");
     }
-    std::printf("\n");
 
 #ifdef LUMO_PRODUCT_BUNDLE
-    if (options.bundleWanted && options.voices == 0)
+    if (options.bundleWanted && (options.voices == 0 || options.bundleOnly))
     {
         auto module = Host::Vst3Module::Load(options.bundle, &error);
         std::unique_ptr<BundleSubject> bundle;
@@ -489,12 +491,13 @@ int Run(const Options& options)
 
 void Usage()
 {
-    std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle]\n"
+    std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle | --bundle-only]\n"
                 "                         [--rounds N] [--seconds S] [--voices N] [--copies N]\n"
                 "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
                 "                   on the same work in the same rounds, for speed-up ratios\n"
                 "  --engine PATH    the engine library measured (default: this build's)\n"
                 "  --bundle PATH    the product bundle measured beside the bare engine (default: this build's)\n"
+                "  --bundle-only    only the bundle beside the bare engine (for a profile of the two)\n"
                 "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n"
                 "  --voices N       only that many voices (1, 8, 16 or 32), without the bundle: for a profile\n"
                 "  --copies N       load each library from N copies of its file, the figures over all of them\n"
@@ -523,6 +526,8 @@ int main(int argc, char** argv)
             options.bundle = argv[++i];
         else if (a == "--no-bundle")
             options.bundleWanted = false;
+        else if (a == "--bundle-only")
+            options.bundleOnly = true;
         else if (a == "--rounds" && hasValue)
             options.rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--voices" && hasValue)

@@ -1,12 +1,9 @@
 #include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
 
 #include "basictools/Log.h"
+#include "vodizivudo/src/CorvaneProcessor/EngineFloatEnvironment.h"
 
-#include <cfenv>
 #include <cstring>
-#if defined(__SSE__) || defined(__x86_64__)
-#include <xmmintrin.h>
-#endif
 
 namespace Corvane::VodizivUdo
 {
@@ -43,26 +40,6 @@ struct ProcessContext
     uint32_t mOffset;
     IProcessor_V9* mProcessor;
     ProcessSlot mSlot;
-};
-
-// Default environment with denormals flushed for the engine block; restored on every path.
-class ScopedEngineFloatEnvironment
-{
-public:
-    ScopedEngineFloatEnvironment()
-    {
-        std::fegetenv(&mSaved);
-        std::fesetenv(FE_DFL_ENV);
-#if defined(__SSE__) || defined(__x86_64__)
-        _mm_setcsr(_mm_getcsr() | 0x8040u);   // flush-to-zero and denormals-are-zero
-#endif
-    }
-    ~ScopedEngineFloatEnvironment() { std::fesetenv(&mSaved); }
-    ScopedEngineFloatEnvironment(const ScopedEngineFloatEnvironment&) = delete;
-    ScopedEngineFloatEnvironment& operator=(const ScopedEngineFloatEnvironment&) = delete;
-
-private:
-    std::fenv_t mSaved;
 };
 
 bool ReadValue(void* inContext, uint32_t inId, float* outValue)

@@ -233,13 +233,6 @@ private:
         uint32_t mCount = 0;
     };
 
-    struct NoteDisplayEntry
-    {
-        int32_t mId = -1;
-        int32_t mReserved = 0;
-        float mValue = 0.0f;
-        uint8_t mChannel = 0;
-    };
     struct ValueCache
     {
         std::unique_ptr<std::atomic<float>[]> mVst;

@@ -20,6 +20,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Corvane::VodizivUdo
 {
 
@@ -32,6 +36,27 @@ constexpr float kClipCeiling = 3.9810717f;   // +12 dB
 constexpr float kClipA = -0.17016234f;
 constexpr float kClipB = 1.854857f;
 constexpr float kClipC = -1.0736517f;
+
+// The first sample whose magnitude is above kClipStart, numSamples when none is (a NaN is not).
+Steinberg::int32 FirstAboveKnee(const float* inSamples, Steinberg::int32 inCount)
+{
+    Steinberg::int32 i = 0;
+#if defined(__SSE2__)
+    const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 start = _mm_set1_ps(kClipStart);
+    for (; i + 8 <= inCount; i += 8)
+    {
+        const __m128 a = _mm_and_ps(_mm_loadu_ps(inSamples + i), magnitudeMask);
+        const __m128 b = _mm_and_ps(_mm_loadu_ps(inSamples + i + 4), magnitudeMask);
+        if (_mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(a, start), _mm_cmpgt_ps(b, start))) != 0)
+            break;
+    }
+#endif
+    for (; i < inCount; ++i)
+        if (std::fabs(inSamples[i]) > kClipStart)
+            return i;
+    return inCount;
+}
 
 void ClearOutputs(Steinberg::Vst::ProcessData& ioData, bool inPassThrough)
 {
@@ -99,7 +124,9 @@ void BaseController::ApplySafetyClip(Steinberg::Vst::ProcessData& ioData)
             float* samples = buffers.channelBuffers32[channel];
             if (samples == nullptr)
                 continue;
-            for (Steinberg::int32 i = 0; i < ioData.numSamples; ++i)
+            // Most blocks have no sample above the knee: the first one found (if any) starts the
+            // loop that shapes them.
+            for (Steinberg::int32 i = FirstAboveKnee(samples, ioData.numSamples); i < ioData.numSamples; ++i)
             {
                 const float x = samples[i];
                 const float magnitude = std::fabs(x);
