@@ -229,6 +229,61 @@ TEST(PlugInsMixer, AppliesTheFadeGainWithinTheBlockAndSilencesAZeroGain)
     }
 }
 
+TEST(PlugInsMixer, FeedbackStreamsGetTheEngineSamplesOfTheBlocksWhileTheyHaveAReader)
+{
+    // Two rigs play the same note: in the first every stream has a reader from the start, in the
+    // second all but the last get theirs after some blocks, and the last none.
+    constexpr uint32_t kHost = 64;
+    constexpr uint32_t kBlocks = 40;
+    constexpr uint32_t kLate = 15;
+    MixerRig early, late;
+    const uint32_t streams = early.mManager.GetMainInstance(0).mHandler->GetInfo().mFeedbackStreamNumber;
+    ASSERT_GT(streams, 1u);
+    for (MixerRig* rig : {&early, &late})
+    {
+        // The engine fills its streams while its editor is shown.
+        rig->mManager.GetMainInstance(0).mHandler->SetParameterValueChecked(
+            ParameterPacket{static_cast<int32_t>(Corvane::Test::EngineIndex::kGuiVisible), 0, 1.0f});
+        rig->mProcessData.ResizeFeedbackStreams(0, streams);
+        for (uint32_t s = 0; s < streams; ++s)
+            rig->mProcessData.SetFeedbackSampleRate(0, s, 44100.0f);
+    }
+    for (uint32_t s = 0; s < streams; ++s)
+        early.mProcessData.Queues(0).mFeedback[s].AddReader();
+    VstBlock earlyBlock(kHost), lateBlock(kHost);
+    for (uint32_t i = 0; i < kBlocks; ++i)
+    {
+        if (i == kLate)
+            for (uint32_t s = 0; s + 1 < streams; ++s)
+                late.mProcessData.Queues(0).mFeedback[s].AddReader();
+        for (auto [rig, block] : {std::pair{&early, &earlyBlock}, std::pair{&late, &lateBlock}})
+        {
+            Vst::ProcessData& data = block->Begin(kHost);
+            if (i == 0)
+                block->AddNote(Note{0, true, 60}, 0);
+            EXPECT_TRUE(rig->mMixer->Process(data, rig->mSwap));
+        }
+    }
+    float sounding = 0.0f;
+    for (uint32_t s = 0; s < streams; ++s)
+    {
+        SCOPED_TRACE(s);
+        std::vector<float> all(kBlocks * kHost + 1), fromLate(kBlocks * kHost + 1);
+        ASSERT_EQ(early.mProcessData.ReadFeedback(0, s, all.data(), all.size()), kBlocks * kHost);
+        const size_t got = late.mProcessData.ReadFeedback(0, s, fromLate.data(), fromLate.size());
+        if (s + 1 == streams)
+        {
+            EXPECT_EQ(got, 0u);
+            continue;
+        }
+        ASSERT_EQ(got, (kBlocks - kLate) * kHost);
+        for (size_t t = 0; t < got; ++t)
+            ASSERT_EQ(fromLate[t], all[kLate * kHost + t]) << "sample " << t;
+        sounding = std::max(sounding, Peak(std::vector<float>(fromLate.begin(), fromLate.begin() + got)));
+    }
+    EXPECT_GT(sounding, 0.0f) << "no stream carries anything";
+}
+
 TEST(PlugInsMixer, RefusesHostBlocksAboveFourThousandNinetySixFrames)
 {
     HostingTest::LogCapture log;

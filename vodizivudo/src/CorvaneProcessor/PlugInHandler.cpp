@@ -284,6 +284,7 @@ bool PlugInHandler::InitializeProcessor(IProcessor* inProcessor, Rebufferizer& i
     mFeedbackBufferPointers.clear();
     for (auto& buffer : mFeedbackBuffers)
         mFeedbackBufferPointers.push_back(buffer.data());
+    mFeedbackTargets = mFeedbackBufferPointers;
 
     if (mInfo.mVersion >= 2 && !ioRebufferizer.Init(mInfo, inIdOffset))
     {

@@ -127,6 +127,8 @@ public:
     const ParameterIdMap& GetParameterIds() const { return mParameterIds; }
     bool AreAllParametersContinuous() const { return mAllParametersContinuous; }
     float** GetFeedbackBuffers() { return mFeedbackBufferPointers.data(); }
+    // As many pointers as feedback buffers, for the audio thread's choice of those a block fills.
+    float** GetFeedbackTargets() { return mFeedbackTargets.data(); }
     const Rebufferizer& GetRebufferizer() const { return mRebufferizer; }
     Processor::IProcessor* GetProcessor() const { return mProcessor; }
 
@@ -146,6 +148,7 @@ protected:
     Rebufferizer mRebufferizer;
     std::vector<std::vector<float>> mFeedbackBuffers;
     std::vector<float*> mFeedbackBufferPointers;
+    std::vector<float*> mFeedbackTargets;
     SharedParameterMap mSharedParameterLinks;
     std::unordered_set<uint32_t> mTriggerTransitionParameters;
     int64_t mAsyncLoadStart = 0;

@@ -579,7 +579,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
         d.mNumOutputParameters = 0;
         d.mNumOutputData = 0;
         d.mNumOutputMidiEvents = 0;
-        mProcessData.SetUpAudio(*mHost, unit.mRecord, handler);
+        mProcessData.SetUpAudio(slot, *mHost, unit.mRecord, handler);
         if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
             CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
                        " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",

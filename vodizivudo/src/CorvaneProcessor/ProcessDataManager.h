@@ -144,7 +144,9 @@ public:
     bool SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
                                  PlugInHandler& inHandler, bool inWithParams);
     // Audio side: buses only. The record holds the engine's input and side-input counts on entry.
-    void SetUpAudio(Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler);
+    // Of the slot's feedback streams only those with readers get the engine's samples.
+    void SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
+                    PlugInHandler& inHandler);
     // Audio side: host events converted to engine packets (notes and polyphonic pressure); the
     // count written. Other kinds are logged and left out.
     static uint32_t SteinbergToCorvaneMIDIPacket(Steinberg::Vst::IEventList* inEvents, Processor::CorvaneMIDIPacket* outPackets,

@@ -51,7 +51,7 @@ bool ProcessDataManager::SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst
     d.mNumOutputParameters = 0;
     d.mNumOutputData = 0;
     d.mNumInputData = 0;
-    SetUpAudio(inHost, ioRecord, inHandler);
+    SetUpAudio(inSlot, inHost, ioRecord, inHandler);
     const bool result = inWithParams ? SetUpParams(inHost.inputParameterChanges, ioRecord, inSlot, inHandler) : true;
     d.mNumOutputMidiEvents = 0;
     if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
@@ -65,8 +65,8 @@ bool ProcessDataManager::SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst
     return result;
 }
 
-void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
-                                    PlugInHandler& inHandler)
+void ProcessDataManager::SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost,
+                                    ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler)
 {
     CorvaneProcessData& d = ioRecord.Data();
     d.mNumSamples = static_cast<uint32_t>(std::max(inHost.numSamples, 0));
@@ -119,8 +119,20 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& inHost, Process
         CLOG_DEBUG("process", "nb of aux channels not supported: ", d.mNumSideChainChannels);
 
     d.mNumFeedbackStreams = inHandler.GetInfo().mFeedbackStreamNumber;
-    if (d.mNumFeedbackStreams != 0)
-        d.mFeedbackStreams = inHandler.GetFeedbackBuffers();
+    if (d.mNumFeedbackStreams == 0)
+        return;
+    d.mFeedbackStreams = inHandler.GetFeedbackBuffers();
+    // A stream nobody reads is not copied out of the engine's blocks (the tear-down writes only
+    // the streams it gets); a reader that comes during the block gets the next one.
+    if (inSlot >= kSlotCount)
+        return;
+    const SlotQueues& queues = mQueues[inSlot];
+    if (d.mNumFeedbackStreams > queues.mFeedbackCount.load(std::memory_order_acquire))
+        return;
+    float** targets = inHandler.GetFeedbackTargets();
+    for (uint32_t s = 0; s < d.mNumFeedbackStreams; ++s)
+        targets[s] = queues.mFeedback[s].HasReaders() ? d.mFeedbackStreams[s] : nullptr;
+    d.mFeedbackStreams = targets;
 }
 
 uint32_t ProcessDataManager::SteinbergToCorvaneMIDIPacket(Steinberg::Vst::IEventList* inEvents,
