@@ -89,6 +89,10 @@ function(_lumo_pch_target name kind)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   endif()
   set_target_properties(${name} PROPERTIES LUMO_NO_UNITY TRUE)
+  if(LUMO_CCACHE)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${PROJECT_SOURCE_DIR}/cmake/lumo-pch-launcher.sh;${LUMO_CCACHE}")
+  endif()
 endfunction()
 
 # The paths a test executable is given (lumo_add_test: LUMO_SOURCE_DIR, LUMO_BINARY_DIR and
