@@ -15,7 +15,15 @@
 # measured against libraries built from earlier commits.
 
 option(LUMO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
-set(LUMO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Batches of 16 sources: the headers they share are parsed, and the templates they share
+# instantiated, once for 16 sources instead of 8 (the README's build figures say what it saved).
+set(_lumo_batch_help "Sources per unity batch (16; the build folders made before it had 8)")
+get_property(_lumo_batch_old_help CACHE LUMO_UNITY_BATCH_SIZE PROPERTY HELPSTRING)
+if(_lumo_batch_old_help STREQUAL "Sources per unity batch" AND LUMO_UNITY_BATCH_SIZE STREQUAL "8")
+  # A build folder's earlier default, not a choice: it takes the new one.
+  set(LUMO_UNITY_BATCH_SIZE 16 CACHE STRING "${_lumo_batch_help}" FORCE)
+endif()
+set(LUMO_UNITY_BATCH_SIZE 16 CACHE STRING "${_lumo_batch_help}")
 
 # The sources of target that may go into batches (relative to the source tree), or nothing.
 function(_lumo_unity_sources target out_batched out_kept)

@@ -59,14 +59,47 @@ def declared_name(statement):
     return None
 
 
-def scan(path):
+def later_declarators(statement):
+    """The names declared after the first in a declaration of several ("int a = 1, b = 2"): the
+    parts after each comma outside brackets."""
+    parts, depth, part = [], 0, ""
+    for c in statement:
+        if c in "([{<":
+            depth += 1
+        elif c in ")]}>":
+            depth = max(0, depth - 1)
+        elif c == "," and depth == 0:
+            parts.append(part)
+            part = ""
+            continue
+        part += c
+    parts.append(part)
+    found = []
+    for later in parts[1:]:
+        m = re.match(r"\s*[*&]*\s*(\w+)\s*(?:\[[^\]]*\])?\s*(?:=|\{|$)", later, re.S)
+        if m and m.group(1) not in KEYWORDS:
+            found.append(m.group(1))
+    return found
+
+
+def scan(path, root):
     """(file-scope names, leaves settings for the sources after it, must be alone), with what the
     headers beside it (quoted includes of its own folder, like a test's fixture) declare."""
     names, leaky, alone = scan_file(path)
     for header in re.findall(r'^\s*#\s*include\s*"([^"]+)"', path.read_text(errors="replace"), re.M):
         local = path.parent / header
+        from_top = False
+        if not local.is_file():
+            # A header of the source's own folder named from the top of the tree: its file-scope
+            # names count (its macros are seen by every source including it, as they would be alone).
+            local = root / header
+            from_top = True
+            if local.parent.resolve() != path.parent.resolve():
+                continue
         if local.is_file() and local.suffix in (".h", ".hpp"):
             header_names, header_leaky, _ = scan_file(local)
+            if from_top:
+                header_leaky = False
             # Two sources that include the same header see one declaration, not two.
             for name in header_names:
                 names.setdefault(name, f"header {local.resolve()}")
@@ -147,6 +180,11 @@ def scan_file(path):
                         if name and not MACRO_CALL.match(name):
                             # The same alias twice is allowed; anything else of one name clashes.
                             names[name] = " ".join(head.split()) if alias else None
+                        if not alias:
+                            # "constexpr int kA = 1, kB = 2;" declares every name after a comma too.
+                            for more in later_declarators(head):
+                                if not MACRO_CALL.match(more):
+                                    names[more] = None
             statement = ""
         else:
             statement += c
@@ -162,7 +200,7 @@ def batch(sources, root):
     infos = {}
     alone = []
     for s in sources:
-        names, leaky, must_be_alone = scan(root / s)
+        names, leaky, must_be_alone = scan(root / s, root)
         if must_be_alone:
             alone.append(s)
         else:

@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/graphics/OpenGLGraphicalUtility.h"
 
+using namespace juce::gl;
+
 namespace Corvane::JuceCorvaneLib
 {
 
