@@ -16,9 +16,14 @@
 
 option(LUMO_PRECOMPILED_HEADERS "Compile the common headers once (GCC)" ON)
 
-set(_lumo_pch_std <algorithm> <array> <atomic> <cmath> <cstdint> <functional> <map> <memory>
-  <mutex> <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <vector>)
-set(_lumo_pch_juce <juce_gui_basics/juce_gui_basics.h>)
+set(_lumo_pch_std <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <deque> <filesystem>
+  <fstream> <functional> <list> <map> <memory> <mutex> <optional> <random> <set> <sstream> <string>
+  <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
+# With JUCE: its user-interface modules and the headers most of the UI library's units parse
+# through its own (the signals of DeclarativeUI/Signals, the XML reader, the hash maps), some 200 to
+# 300 units each.
+set(_lumo_pch_juce <juce_gui_basics/juce_gui_basics.h> <juce_opengl/juce_opengl.h>
+  <boost/signals2/signal.hpp> <boost/any.hpp> <rapidxml/rapidxml.hpp> <tsl/robin_map.h>)
 set(_lumo_pch_gtest <gtest/gtest.h> <gmock/gmock.h>)
 
 # TRUE in out when target's compile settings come from lib: it links lib, directly or through the
