@@ -2,12 +2,18 @@
 // pointer: the Steps switch shows the step's lane bars, one drag across them writes the lanes'
 // parameters as one undo step (one gesture per parameter for the host), and the arpeggiator
 // plays what was drawn: an octave drawn up raises every note it plays by an octave at the same
-// onsets, a chance drawn to nothing silences it; undo gives the notes back.
+// onsets, a chance drawn to nothing silences it; undo gives the notes back. Beneath the bars, the
+// lanes' random amounts, how often they are drawn anew, their spread and the key's velocity share
+// are the page's knobs and choices: the octave's amount turned up with the values drawn anew at
+// every step moves the notes up and down.
 
 #include "ArpeggioNotes.h"
 #include "BoundElements.h"
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
+#include "PanelMenus.h"
+
+#include "jucecorvanelib/src/widgets/Combobox.h"
 
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
@@ -18,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 #include <thread>
 
 using Corvane::Host::MidiMessage;
@@ -150,4 +157,68 @@ TEST_F(PanelArpSteps, ADragAcrossTheStepsWritesTheLanesAsOneUndoStepAndTheArpegg
     for (const auto& [name, value] : lanesBefore)
         EXPECT_NEAR(Value(name), value, 1e-6) << name;
     EXPECT_EQ(Play().MedianPitch(), before.MedianPitch());
+}
+
+TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeggiatorPlaysThem)
+{
+    const std::pair<const char*, const char*> controls[] = {
+        {"Arp Step Octave Random", "ArpSeq_Random2_Amount"}, {"Arp Step Velocity Random", "ArpSeq_Random3_Amount"},
+        {"Arp Step Chance Random", "ArpSeq_Random4_Amount"}, {"Arp Step Gate Random", "ArpSeq_Random5_Amount"},
+        {"Arp Step Redraw", "ArpSeq_RandomizeRate"},         {"Arp Step Spread", "ArpSeq_RandomizeMode"},
+        {"Arp Step Key Velocity", "ArpSeq_VelocityAmount"},
+    };
+    for (const auto& [title, param] : controls)
+    {
+        auto* control = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find(title));
+        ASSERT_NE(control, nullptr) << title;
+        EXPECT_EQ(control->GetParamIdFromIdx(0), Id(param)) << title;
+    }
+    const auto historyOpens = ProductTest::UndoHistoryOpens();
+    HostSets("ArpSeq_RateUnSynced", 0.69);
+    HostSets("ArpSeq_ArpSeqMode", 1.0);
+    const auto pitches = [](const Notes& inNotes) { return std::set<int>(inNotes.mPitches.begin(), inNotes.mPitches.end()); };
+    const Notes before = Play();
+    ASSERT_GT(before.Onsets(), 5);
+    EXPECT_EQ(pitches(before).size(), 1u);
+
+    Click("Arp Steps Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Arp Step Redraw")->isShowing(); }, 20s));
+    std::this_thread::sleep_until(historyOpens);
+    auto& undo = mProduct.mController->GetUndoSystem();
+    const int stepsBefore = undo.GetTransactionCount();
+    mProduct.mPlugin->GetHostContext()->TakeEdits();
+    // The values drawn anew at every step, chosen in the Redraw menu with the pointer; the octave's
+    // random amount turned all the way up by a drag on its knob.
+    Click("Arp Step Redraw");
+    ProductTest::ChooseMenuItemByText(dynamic_cast<Corvane::JuceCorvaneLib::Combobox&>(*Find("Arp Step Redraw")).GetMenuText(5));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
+    // A musician's pause between two gestures: the history joins changes within 120 ms.
+    UiSession::RunFor(200ms);
+    const juce::Point<int> knob = Find("Arp Step Octave Random")->getScreenBounds().getCentre();
+    Drag(knob, knob - juce::Point<int>(0, 80));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Value("ArpSeq_Random2_Amount") == 1.0; }, 20s));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore + 1; }, 20s))
+        << undo.GetTransactionCount() - stepsBefore;
+    UiSession::RunFor(200ms);
+    EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
+    // One gesture each for the host, which passes the values on to the engine.
+    std::map<uint32_t, std::vector<Corvane::Host::HostContext::Edit>> edits;
+    for (const auto& edit : mProduct.mPlugin->GetHostContext()->TakeEdits())
+        edits[edit.id].push_back(edit);
+    for (const char* name : {"ArpSeq_RandomizeRate", "ArpSeq_Random2_Amount"})
+    {
+        SCOPED_TRACE(name);
+        ProductTest::ExpectOneGesture(edits[Id(name)], Id(name), Value(name), 0, 1e-4);
+        HostSets(name, Value(name));
+    }
+    EXPECT_NEAR(Value("ArpSeq_RandomizeRate"), 5.0 / 8.0, 1e-6);
+
+    // Played: the same onsets, the notes moved up and down, within the octave lane's two octaves
+    // either way.
+    const Notes drawn = Play();
+    EXPECT_NEAR(drawn.mOnsetsPerSecond, before.mOnsetsPerSecond, before.mOnsetsPerSecond * 0.2 + 0.5);
+    const std::set<int> moved = pitches(drawn);
+    EXPECT_GE(moved.size(), 3u);
+    for (int pitch : moved)
+        EXPECT_LE(std::abs(pitch - before.MedianPitch()), 24) << pitch;
 }
