@@ -68,8 +68,12 @@ constexpr double kReleaseClick = 6.0;
 // the spectral centroid) where the preset claims so; velocities 40 against 110.
 constexpr double kLevelResponse = 4.0;
 constexpr double kBrightnessResponse = 1.1;
-// A sequence that claims rests leaves out at least this many of the held chord's steps.
-constexpr long kStepsLeftOut = 3;
+// A sequence whose steps vary has this many of the held chord's steps differ from the same steps
+// with that lane held still: left out, or by an accent (dB) or a jump of the centroid (octaves; a
+// fifth is 0.58).
+constexpr int kStepsThatDiffer = 3;
+constexpr double kStepAccent = 3.0;
+constexpr double kStepJump = 0.58;
 
 const VodizivUdo::ParameterDescriptors& Descriptors()
 {
@@ -188,11 +192,13 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     {
         EXPECT_TRUE(twoLines) << "an interval needs two lines";
     }
-    // Steps that change from one to the next are claimed, and need the arpeggiator.
-    for (const std::string way : {"rests"})
+    // Steps that change from one to the next are claimed, lane by lane, and need the arpeggiator;
+    // a lane's random amount varies the steps only while its deviations are drawn anew.
+    for (const std::string way : {"rests", "velocity", "octave"})
     {
         const auto [name, still] = Sound::WithoutStepVariation(way).front();
-        const bool varies = std::fabs(values.at(name) - Lumo::ToStoredValue(Descriptors(), name, still)) > 1e-6f;
+        const bool varies = std::fabs(values.at(name) - Lumo::ToStoredValue(Descriptors(), name, still)) > 1e-6f &&
+                            (way == "rests" || !Is(values, "ArpSeq_RandomizeRate", "\"Off\""));
         EXPECT_EQ(varies, Contains(claims.steps, way)) << "the steps' " << way;
     }
     if (!claims.steps.empty())
@@ -348,22 +354,38 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         if (ring >= loudest - kDrumRing)
             fault("envelope", "a drum still rings at " + Db(ring - loudest) + " after 0.75 s");
     }
-    // A sequence that leaves steps out at random leaves out some of the steps it plays with every
-    // step kept (the random draws come in the same order). Effects off, so that echoes do not
-    // blur the steps.
+    // A sequence whose steps vary plays steps unlike the same steps with that lane held still
+    // (the other lanes and the random draws stay as they were: they come in the same order): steps
+    // left out, accents of 3 dB or more, jumps of a fifth or more in brightness. Effects off, so
+    // that echoes do not blur the steps.
     if (!claims.steps.empty())
     {
-        const StoredValues dry = player.With(values, {{"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""},
-                                                      {"FX3_Bypass", "\"On\""}, {"FX4_Bypass", "\"On\""}});
-        const auto played = Sound::NoteStarts(player.PlayChord(dry), 0, Sound::kHeldFrames);
-        const auto every = Sound::NoteStarts(player.PlayChord(player.With(dry, Sound::WithoutStepVariation("rests"))), 0,
-                                             Sound::kHeldFrames);
-        const auto near = [](size_t a, size_t b) { return std::max(a, b) - std::min(a, b) <= size_t(0.015 * Sound::kMeasureRate); };
-        const auto left = std::count_if(every.begin(), every.end(), [&](size_t start) {
-            return std::none_of(played.begin(), played.end(), [&](size_t s) { return near(s, start); });
-        });
-        if (left < kStepsLeftOut)
-            fault("steps", std::to_string(left) + " of " + std::to_string(every.size()) + " steps left out");
+        const Sound::ReadableValues dry = {
+            {"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""}, {"FX3_Bypass", "\"On\""}, {"FX4_Bypass", "\"On\""}};
+        const StoredValues played = player.With(values, dry);
+        const auto varied = Sound::Steps(player.PlayChord(played), 0, Sound::kHeldFrames);
+        for (const auto& lane : claims.steps)
+        {
+            const auto still = Sound::Steps(player.PlayChord(player.With(played, Sound::WithoutStepVariation(lane))), 0, Sound::kHeldFrames);
+            int differing = 0;
+            for (const auto& step : still)
+            {
+                const auto match = std::find_if(varied.begin(), varied.end(), [&](const Sound::Step& s) {
+                    return std::max(s.start, step.start) - std::min(s.start, step.start) <= size_t(0.015 * Sound::kMeasureRate);
+                });
+                if (lane == "rests")
+                    differing += match == varied.end();
+                else if (match == varied.end() || !(step.brightness > 0.0 && match->brightness > 0.0))
+                    continue;
+                else if (lane == "octave")
+                    differing += std::fabs(std::log2(match->brightness / step.brightness)) >= kStepJump;
+                else
+                    differing += std::fabs(match->peakDb - step.peakDb) >= kStepAccent;
+            }
+            if (differing < kStepsThatDiffer)
+                fault("steps", "the " + lane + " of " + std::to_string(differing) + " of " + std::to_string(still.size()) +
+                                   " steps differs");
+        }
     }
     // A second after the keys are let go the sound has died away.
     const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
@@ -459,6 +481,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
         {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
         {"Pulse Runner", "every step played", {{"ArpSeq_TrigProba1", "100"}}, "steps"},
+        {"Pulse Runner", "no accents", {{"ArpSeq_Random3_Amount", "0"}}, "steps"},
+        {"Swing Steps", "its step lanes drawn once, never again", {{"ArpSeq_RandomizeRate", "\"Off\""}}, "steps"},
         {"Drawbar Organ", "a release that never ends", {{"Osc1_AMPEGADSRRelease", "8"}, {"Osc2_AMPEGADSRRelease", "8"}}, "release"},
         {"Glass Lead", "a glide from the note played before the load", {}, "glide", false},
         {"Rubber Sub", "a glide from the note played before the load", {}, "glide", false},

@@ -47,6 +47,8 @@ ReadableValues WithoutStepVariation(const std::string& lane)
 {
     static const std::map<std::string, ReadableValues> lanes = {
         {"rests", {{"ArpSeq_TrigProba1", "100"}}},
+        {"octave", {{"ArpSeq_Random2_Amount", "0"}}},
+        {"velocity", {{"ArpSeq_Random3_Amount", "0"}}},
     };
     const auto found = lanes.find(lane);
     return found != lanes.end() ? found->second : ReadableValues{};

@@ -15,7 +15,8 @@
 //   "modWheel", "aftertouch": what the controller turned up does: "level", "brightness",
 //               "vibrato" or "effect"
 //   "steps":    what changes from one step of the arpeggiator to the next, drawn at every step:
-//               "rests" (the step's chance under 100 %: steps left out)
+//               "rests" (the step's chance under 100 %: steps left out), "velocity" (accents) or
+//               "octave" (jumps; the lane's random amount over 0 with its deviations drawn anew)
 
 #include "tests/factorybank/PresetPlayer.h"
 
@@ -49,8 +50,8 @@ std::vector<PresetClaims> ReadPresetClaims(const std::string& descriptionPath);
 // What takes the named part out of a preset (description values); empty for an unknown name.
 ReadableValues WithoutPart(const std::string& part);
 
-// What keeps the steps from varying as the named claim says ("rests": every step plays). Empty for
-// an unknown name.
+// What keeps the steps from varying as the named claim says ("rests": every step plays;
+// "velocity", "octave": the lane's random amount at 0). Empty for an unknown name.
 ReadableValues WithoutStepVariation(const std::string& lane);
 
 // What leaves one line's plain tone: the other line silent, no effects, line modulation, noise,

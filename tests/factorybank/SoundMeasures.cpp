@@ -192,6 +192,28 @@ int CountNoteStarts(const Stereo& audio, size_t from, size_t to)
     return int(NoteStarts(audio, from, to).size());
 }
 
+std::vector<Step> Steps(const Stereo& audio, size_t from, size_t to)
+{
+    const size_t window = size_t(kMeasureRate / 100);
+    const auto starts = NoteStarts(audio, from, to);
+    std::vector<Step> steps;
+    for (size_t n = 0; n + 1 < starts.size(); ++n)
+    {
+        const auto levels = LevelsOverTime(audio, window, starts[n], starts[n + 1]);
+        if (levels.empty())
+            continue;
+        Step step;
+        step.start = starts[n];
+        step.peakDb = *std::max_element(levels.begin(), levels.end());
+        auto held = std::find_if(std::max_element(levels.begin(), levels.end()), levels.end(),
+                                 [&](double l) { return l < step.peakDb - 12.0; });
+        step.seconds = double(held - levels.begin()) * double(window) / kMeasureRate;
+        step.brightness = Brightness(audio, starts[n], starts[n + 1]);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 double Fundamental(const std::vector<float>& samples, size_t from, double withinDb)
 {
     constexpr size_t kSize = 32768;

@@ -40,6 +40,18 @@ std::vector<double> LevelsOverTime(const Stereo& audio, size_t window, size_t fr
 int CountNoteStarts(const Stereo& audio, size_t from, size_t to);
 std::vector<size_t> NoteStarts(const Stereo& audio, size_t from, size_t to);
 
+// The notes a sequence plays within the frames [from, to), found as CountNoteStarts finds them:
+// each from its start to the next one's, with its loudest 10 ms (dB), how long it stays within
+// 12 dB of that (seconds) and its spectral centroid (Hz).
+struct Step
+{
+    size_t start = 0;
+    double peakDb = 0.0;
+    double seconds = 0.0;
+    double brightness = 0.0;
+};
+std::vector<Step> Steps(const Stereo& audio, size_t from, size_t to);
+
 // Fundamental of a held tone in the frames [from, from + 32768) of one channel: the lowest
 // spectral peak (the largest bin within 12 Hz) within `withinDb` of the strongest, refined
 // between bins; 0 when there is none.

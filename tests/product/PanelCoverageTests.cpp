@@ -28,6 +28,8 @@ const std::map<std::string, std::string> kWithoutControl = {
     {"LineMode", "the line switches and \"Copy of line 1\" write it (line manager)"},
     {"Osc1_AMPEGMode", "the envelope's Stages, ADSR and Multi tabs write it"},
     {"Osc1_DCWEGMode", "the envelope's Stages, ADSR and Multi tabs write it"},
+    {"ArpSeq_OctaveDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
+    {"ArpSeq_VelocityDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
 };
 
 // Filter parameters of the effect slots' core, which the slot's own filter parameters drive.
