@@ -1,8 +1,8 @@
 // The filter panel's options, each on a panel of its own document over a filter controller that
 // records what the panel asks of it, pressed with the X server's pointer: a preview panel that
 // only shows descriptions, a press that may not close the filter panel, Command presses that do
-// not add, a name chosen from the start, shortened names, and the chosen and disabled items'
-// colours.
+// not add, a name chosen from the start, shortened names, the chosen, disabled and pointed-at
+// items' colours, and lines between the rows.
 #include "tests/builder/BuilderTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
@@ -33,7 +33,9 @@ const char* const kOptionPanels = R"(<rootnode>
       item-bg-color="FF323845" item-active-color="FF2E6AB0" hover-active-color="FF00C000"
       item-bg-disable-color="FF800000" text-color="FFC3C9D4" text-fontsize="12"/>
     <simplefilledcomponent title="Plain" x="0" y="140" w="400" h="60" item-h="20" elem-by-row="4"
-      item-bg-color="FF323845" item-active-color="FF2E6AB0"/>
+      bg-color="FF000000" item-bg-color="FF323845" item-active-color="FF2E6AB0"/>
+    <simplefilledcomponent title="Lined" x="0" y="200" w="200" h="60" item-h="20" elem-by-row="2" padding="4"
+      separator="1" separator-color="FFFF0000" bg-color="FF000000" item-bg-color="FF323845"/>
   </components>
 </rootnode>)";
 
@@ -69,7 +71,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Build(kOptionPanels)) << Error();
-        for (const char* name : {"Preview", "Options", "Plain"})
+        for (const char* name : {"Preview", "Options", "Plain", "Lined"})
         {
             auto* panel = dynamic_cast<SmartFilledComponent*>(Find(name));
             ASSERT_NE(panel, nullptr) << name;
@@ -206,6 +208,36 @@ TEST_F(FilterPanelOptions, ItemsShortenLongNamesAndShowTheirHoverAndDisabledBack
     mPanels["Plain"]->setEnabled(false);
     EXPECT_EQ(FillOf("Options", "Dark"), juce::Colour(0xFF800000u));
     EXPECT_EQ(FillOf("Plain", "Dark"), juce::Colour(0xFF323845u));
+}
+
+// The item the filter controller points at (the keys' highlight) is drawn in white at 0x66 where
+// the panel gives no hover colour; the highlight gone, in its own colour again.
+TEST_F(FilterPanelOptions, ThePointedAtItemIsLitWithoutAHoverColour)
+{
+    mFilters["Plain"].SetFocusedIndex(1, 0.0f);
+    const juce::Colour lit = FillOf("Plain", "Bright");
+    EXPECT_NEAR(lit.getRed(), 102, 3) << lit.toDisplayString(true);
+    EXPECT_NEAR(lit.getBlue(), 102, 3) << lit.toDisplayString(true);
+    EXPECT_EQ(FillOf("Plain", "Airy"), juce::Colour(0xFF323845u));
+    mFilters["Plain"].SetFocusedIndex(-1, 0.0f);
+    EXPECT_EQ(FillOf("Plain", "Bright"), juce::Colour(0xFF323845u));
+}
+
+// With "separator" a line in "separator-color" lies above every row after the first, in the gap.
+TEST_F(FilterPanelOptions, SeparatorsLieBetweenTheRows)
+{
+    SmartFilledComponent& lined = *mPanels["Lined"];
+    ASSERT_EQ(lined.GetShownItems().size(), 8u);   // four rows of two
+    const juce::Image image = RenderComponent(lined);
+    std::vector<int> redRows;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const juce::Colour pixel = image.getPixelAt(lined.getWidth() / 2, y);
+        if (pixel.getRed() > 200 && pixel.getGreen() < 40)
+            redRows.push_back(y);
+    }
+    // Rows start at 4, 28, 52 and 76: two pixels just above the last three.
+    EXPECT_EQ(redRows, (std::vector<int>{26, 27, 50, 51, 74, 75}));
 }
 
 } // namespace

@@ -115,8 +115,13 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
         still.mBorder.SetColour(mItemBorderDisableColour != none ? mItemBorderDisableColour
                                 : on ? chosenBorder : GetDrawable().mBorder.GetColour());
     button->SetToggleState(on);
-    // The item the filter controller points at is drawn as under the pointer.
-    button->SetHighlighted(shown >= 0 && shown == mHighlighted);
+    // The item the filter controller points at is drawn as under the pointer (an unchosen one in
+    // white at 0x66 when the panel gives no hover colour).
+    const bool highlighted = shown >= 0 && shown == mHighlighted;
+    if (!on)
+        button->GetHoverDrawable().SetBackgroundColour(highlighted && !mItemHoverColourGiven ? juce::Colour(0x66FFFFFFu)
+                                                                                             : mItemHoverColour);
+    button->SetHighlighted(highlighted);
     button->SetAccessibilityTexts(inName, "", "", false);
     button->repaint();
 }
@@ -195,9 +200,25 @@ void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* in
     RefreshAllItems();
 }
 
+std::vector<juce::Rectangle<int>> SmartFilledComponent::GetSeparatorBounds() const
+{
+    std::vector<juce::Rectangle<int>> lines;
+    if (!mSeparator)
+        return lines;
+    // Two pixels at the panel's scale (one below it), just above the row's items.
+    const int thickness = int(2.0f * GetScale()) < 2 ? 1 : int(2.0f * GetScale());
+    const int per = std::max(1, mElementsPerRow);
+    for (size_t index = GetPageStart() + size_t(per); index < GetPageEnd(); index += size_t(per))
+        lines.emplace_back(0, GetItemBounds(int(index)).getY() - thickness, getWidth(), thickness);
+    return lines;
+}
+
 void SmartFilledComponent::PaintOverlay(juce::Graphics& g)
 {
     SmartComponent::PaintOverlay(g);
+    g.setColour(mSeparatorColour);
+    for (const juce::Rectangle<int>& line : GetSeparatorBounds())
+        g.fillRect(line);
     if (!mItemButtons || !IsOnPage(mFocused) || !hasKeyboardFocus(false))
         return;
     g.setColour(mTextHoverColour);

@@ -49,6 +49,7 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mItemColour = colour("item-bg-color", juce::Colour(0x00FFFFFFu));
     panel->mItemActiveColour = colour("item-active-color", juce::Colour(0x00FFFFFFu));
     panel->mItemHoverColour = colour("item-hover-color", panel->mItemColour);
+    panel->mItemHoverColourGiven = AColour::GetOptionalColourAttribute("item-hover-color", inNode, style, ioShared).has_value();
     panel->mTextActiveColour = colour("text-color-active", juce::Colours::white);
     panel->mTextHoverColour = colour("text-color-hover", panel->mTextActiveColour);
     panel->mItemDisableColour = colour("item-disable-color", juce::Colour(0x80FFFFFFu));
@@ -63,6 +64,9 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mBorderHoverColour = colour("border-hover-color", juce::Colour(0x00FFFFFFu));
     panel->mHighlightAlpha = XMLUtils::GetBoundedAttribute<float>("highlight-alpha", inNode, style, 0.6f, ioShared.mDoubleConstants,
                                                                   std::numeric_limits<float>::max());
+    panel->mSeparator = XMLUtils::GetBoundedAttribute<int>("separator", inNode, style, 0, ioShared.mDoubleConstants,
+                                                           std::numeric_limits<int>::max()) > 0;
+    panel->mSeparatorColour = colour("separator-color", juce::Colour(0x00FFFFFFu));
     panel->mHoverActiveColour = colour("hover-active-color", juce::Colour(0x00FFFFFFu));
     panel->mItemBgDisableColour = colour("item-bg-disable-color", juce::Colour(0x00FFFFFFu));
     panel->mItemBorderDisableColour = colour("item-border-disable-color", juce::Colour(0x00FFFFFFu));

@@ -191,6 +191,12 @@ public:
     // colour); a disabled item's background and border ("item-bg-disable-color",
     // "item-border-disable-color"; none: its look in its state).
     juce::Colour mHoverActiveColour{0x00FFFFFFu}, mItemBgDisableColour{0x00FFFFFFu}, mItemBorderDisableColour{0x00FFFFFFu};
+    // Lines between the rows ("separator", a number: on above 0) in "separator-color".
+    bool mSeparator = false;
+    juce::Colour mSeparatorColour{0x00FFFFFFu};
+    // "item-hover-color" was given (without it the item the filter controller points at is drawn
+    // in white at 0x66 over its fill).
+    bool mItemHoverColourGiven = false;
     // Names longer than that many characters are shortened on their items
     // ("nb-char-before-ellipsize"; 0: never).
     int mDisplayLimit = 0;
@@ -340,6 +346,8 @@ private:
     void PaintOverItemButton(juce::Graphics& g, const DeclarativeUI::SmartComponent& inButton, juce::Colour inText);
     // The filter controller shows the description of the shown item (a press on a preview panel).
     void ShowItemDescription(int inShownIndex);
+    // Where the line above each row after the first lies.
+    std::vector<juce::Rectangle<int>> GetSeparatorBounds() const;
     // "highlight-alpha" as an opacity 0..255.
     juce::uint8 HighlightAlpha() const;
     // The shown index of an item tile, -1 for none.

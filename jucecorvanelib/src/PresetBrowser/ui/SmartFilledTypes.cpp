@@ -68,6 +68,7 @@ SmartFilledComponent& SmartFilledTypes::SubtypesPanelOf(DeclarativeUI::SmartComp
     panel->mItemColour = mItemColour;
     panel->mItemActiveColour = mItemActiveColour;
     panel->mItemHoverColour = mItemHoverColour;
+    panel->mItemHoverColourGiven = mItemHoverColourGiven;
     panel->mTextActiveColour = mTextActiveColour;
     panel->mTextHoverColour = mTextHoverColour;
     panel->mItemDisableColour = mItemDisableColour;
